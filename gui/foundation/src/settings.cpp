@@ -1,0 +1,101 @@
+#include "foundation/settings.h"
+
+#include "foundation/language.h"
+#include "platform/registry.h"
+#include "platform/vbnum.h"
+
+#include <cstdlib>
+#include <stdexcept>
+
+namespace TORVE1 {
+namespace {
+
+std::string homeFolder() {
+  const char* home = std::getenv("HOME");
+  return home ? std::string(home) : std::string();
+}
+
+std::string trimBlanks(const std::string& s) {
+  const auto first = s.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  const auto last = s.find_last_not_of(' ');
+  return s.substr(first, last - first + 1);
+}
+
+// A value is used without its trailing blanks. (The old reader cut every
+// value to a 64-character field and kept as many characters as the value had
+// without its outer blanks, which lost the end of a value with leading
+// blanks; paths are no longer cut to a field's width.)
+std::string readValue(const std::string& app, const std::string& section, const std::string& key,
+                      const std::string& defaultValue) {
+  std::string stored = platform::GetSetting(app, section, key, defaultValue);
+  stored.erase(stored.find_last_not_of(' ') + 1);
+  return stored;
+}
+
+}  // namespace
+
+void ChooseSettingsKeys(const std::string& commandLine) {
+  const bool edition = commandLine.find(EditionWord) != std::string::npos;
+  SettingsApp = edition ? "Corvane" : "Corvane-NVX";
+  SettingsSection = edition ? "Project" : "Project-NVX";
+  SchedulesApp = edition ? "Corvane_Schedules" : "Corvane-NVX_Schedules";
+  SchedulesSection = edition ? "Project_Schedules" : "Project-NVX_Schedules";
+}
+
+void LoadSettings() {
+  const char separator = SystemDecimalSeparator();
+
+  SystemPath = readValue(SettingsApp, SettingsSection, "SystemPath", homeFolder() + "/Corvane");
+  LibraryPath = SystemPath + "/ZIZOZAR";
+  EnginePath = SystemPath + "/" + "VEDORA";
+  ComfortPath = SystemPath + "/COMFORT";
+  LocalPath = SystemPath + "/PROJECT";
+
+  SchedulesAll = readValue(SchedulesApp, SchedulesSection, "Schedules_All", homeFolder() + "/Corvane");
+  SchedulesSelected = readValue(SchedulesApp, SchedulesSection, "Schedules_Selected", homeFolder() + "/Corvane-nvx");
+
+  const std::string language = trimBlanks(readValue(SettingsApp, SettingsSection, "Language", "2"));
+  try {
+    LanguageIndex = vb::CInt(vb::Val(language));
+  } catch (const std::overflow_error&) {
+    LanguageIndex = -1;  // far outside the table's columns: the load fails
+  }
+
+  Shade::LoadLanguageFileReported(LanguageIndex);
+
+  DecimalFlag = separator == ',' ? 1 : 2;
+  AccuracyLevel = "2";
+}
+
+}  // namespace TORVE1
+
+namespace SysInit {
+
+bool SaveSettings(const TORVE1::SystemDataBoxes& boxes, std::string* error) {
+  using namespace TORVE1;
+  const std::string systemFolder = trimBlanks(boxes.systemFolder);
+  const std::string localFolder = trimBlanks(boxes.localFolder);
+  bool ok = true;
+  auto write = [&](const std::string& app, const std::string& section, const char* key, const std::string& value) {
+    if (!ok) return;
+    ok = platform::SaveSetting(app, section, key, value, error);
+  };
+
+  write(SettingsApp, SettingsSection, "Version", std::to_string(VersionMajor) + "." + std::to_string(VersionMinor));
+  write(SettingsApp, SettingsSection, "SystemPath", systemFolder);
+  write(SettingsApp, SettingsSection, "LocalPath", localFolder);
+  write(SettingsApp, SettingsSection, "AccuracyLevelAK", trimBlanks(boxes.accuracy));
+  if (boxes.languageListIndex >= 0) {
+    LanguageIndex = boxes.languageListIndex + 1;
+    write(SettingsApp, SettingsSection, "Language", std::to_string(LanguageIndex));
+    Shade::LoadLanguageFileReported(LanguageIndex);
+  }
+  write(SettingsApp, SettingsSection, "Regional", "1");
+  write(SchedulesApp, SchedulesSection, "Schedules_All", systemFolder + "/ZIZOZAR");
+  write(SchedulesApp, SchedulesSection, "Schedules_Selected", systemFolder + "/ZIZOZAR");
+  LocalPath = localFolder;
+  return ok;
+}
+
+}  // namespace SysInit

@@ -1,0 +1,25 @@
+// The help viewer: a small window per help-window name that shows one HTML
+// help page at a time. Pages are files named after their topic
+// ("12110.html") in a help folder; links between pages work, and a missing
+// page shows a clear message in the window instead of an empty one.
+#pragma once
+
+#include <QString>
+
+class QTextBrowser;
+class QWidget;
+
+namespace platform {
+
+// Shows the page of `topic` from `folder` in the help window `windowName`,
+// creating the window at the first call and raising it at later ones.
+void showHelpPage(const QString& windowName, const QString& folder, const QString& topic);
+// Shows a message in place of a page.
+void showHelpMessage(const QString& windowName, const QString& message);
+
+// The window of that name, or nullptr when none was opened (for tests and
+// for closing it).
+QWidget* helpWindow(const QString& windowName);
+QTextBrowser* helpBrowser(const QString& windowName);
+
+}  // namespace platform

@@ -1,0 +1,66 @@
+// Case-insensitive file names (CONVENTIONS §3).
+//
+// Windows did not distinguish WSState.dat, WSSTATE.Dat and wsstate.dat. Every
+// open for reading goes through resolve(); every write goes to
+// resolveForWrite(), so a write to an existing file goes to the spelling
+// found on disk and no twin files appear. Paths are never re-cased: a
+// spelling only comes from the caller or from the disk.
+//
+// Case folding: the ASCII letters, and the Latin-1 letters U+00C0..U+00DE
+// (except U+00D7 multiplication sign) onto U+00E0..U+00FE, both as UTF-8
+// (so "Å" matches "å", "Ö" matches "ö"). Nothing else is folded.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// The name with every foldable letter turned into its lower-case form.
+std::string foldCase(std::string_view name);
+
+// Names equal under the folding above.
+bool namesEqualNoCase(std::string_view a, std::string_view b);
+
+// Order by folded name, ties (names that differ only in case) by bytes.
+// A strict total order on distinct names; the sort order of listFolder().
+bool nameLessNoCase(std::string_view a, std::string_view b);
+
+// Wildcard match under the folding above: '*' any run of characters, '?'
+// exactly one character (a whole UTF-8 sequence). An empty pattern matches
+// everything. "*.CLI" matches "Stockholm.cli".
+bool globMatchNoCase(std::string_view pattern, std::string_view name);
+
+// The existing file or folder whatever the letter case of each component.
+// In each folder an exact spelling is preferred; if only spellings that
+// differ in case exist, the first in byte order is taken, so the result does
+// not depend on directory order. When the preferred spelling of a folder
+// does not hold the rest of the path, the next spelling is tried. Relative paths stay relative (resolved from
+// the current folder), "." and ".." pass through, empty components (double
+// or trailing slashes) are dropped. Nothing when there is no such entry (or
+// a folder on the way cannot be read). Never throws.
+std::optional<std::filesystem::path> resolve(const std::filesystem::path& p);
+
+// Where a write to p goes: the existing entry under any case spelling if
+// there is one; otherwise the longest existing leading part resolved as
+// above, followed by the remaining components as given (so the parent
+// folder is found whatever its case, and a new file gets the caller's
+// spelling). Never throws.
+std::filesystem::path resolveForWrite(const std::filesystem::path& p);
+
+enum class EntryKind { Any, Files, Folders };
+
+// The entries of a folder (found through resolve()) whose names match
+// `pattern` (globMatchNoCase; empty = all), restricted to regular files or
+// folders when asked (symbolic links count as what they point to). Sorted by
+// nameLessNoCase: case-insensitively, then by bytes. The paths returned are
+// the resolved folder joined with the names found on disk. Empty when the
+// folder does not exist or cannot be read.
+std::vector<std::filesystem::path> listFolder(const std::filesystem::path& folder,
+                                              std::string_view pattern = {},
+                                              EntryKind kind = EntryKind::Any);
+
+}  // namespace platform

@@ -1,0 +1,66 @@
+// File helpers every part uses (CONVENTIONS §4).
+//
+// Reads go through resolve() (case-insensitive names) and never create
+// anything. Writes go through resolveForWrite() and replace the file whole:
+// the bytes go to a temporary file beside the target, which is flushed to
+// disk and renamed over it, so a failure never leaves half a file.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// Writes `bytes` as the whole content of `target` (resolved with
+// resolveForWrite, so an existing file under another case spelling is the
+// one replaced). The temporary file is "." + name + ".tmp-XXXXXX" in the
+// same folder (mkstemp), fsync'ed, given the existing file's permission
+// bits (a new file gets 0666 less the umask), and renamed over the target;
+// then the folder is synced. A symbolic link as target is kept: the file it
+// points to is replaced. The folder must exist.
+// On failure: the temporary file is removed, the old file is untouched,
+// false is returned and *error (if given) names the file and the reason.
+bool writeFileAtomic(const std::filesystem::path& target, std::string_view bytes,
+                     std::string* error = nullptr);
+
+// The whole content of the file (found with resolve()). Nothing, with a
+// message naming the file and the reason in *error, when it does not exist,
+// is a folder or cannot be read.
+std::optional<std::string> readFile(const std::filesystem::path& p, std::string* error = nullptr);
+
+// Splits text into lines. Line ends are LF, CR LF or a lone CR; they are not
+// part of the lines. A final line end does not start another (empty) line:
+// "a\r\nb\r\n" -> {"a", "b"}, "a\n\n" -> {"a", ""}, "" -> {}.
+std::vector<std::string> splitLines(std::string_view text);
+
+// Each line followed by CR LF.
+std::string joinLinesCrlf(const std::vector<std::string>& lines);
+
+// Accumulates a file's content and writes it with writeFileAtomic on
+// commit(). Nothing touches the disk before commit().
+//   AtomicTextWriter w(path);
+//   w.line("first");  w.line("second");
+//   if (!w.commit(&error)) ...
+class AtomicTextWriter {
+ public:
+  explicit AtomicTextWriter(std::filesystem::path target) : target_(std::move(target)) {}
+
+  // Appends the text followed by CR LF.
+  AtomicTextWriter& line(std::string_view text = {});
+  // Appends raw bytes.
+  AtomicTextWriter& write(std::string_view bytes);
+
+  const std::string& content() const { return content_; }
+  const std::filesystem::path& target() const { return target_; }
+
+  bool commit(std::string* error = nullptr) const;
+
+ private:
+  std::filesystem::path target_;
+  std::string content_;
+};
+
+}  // namespace platform

@@ -1,0 +1,204 @@
+#include "platform/paths.h"
+
+#include <algorithm>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace platform {
+namespace {
+
+bool isContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+
+// Splits a name into characters: a UTF-8 lead byte with its continuation
+// bytes, or a single stray byte.
+std::vector<std::string_view> characters(std::string_view s) {
+  std::vector<std::string_view> out;
+  std::size_t i = 0;
+  while (i < s.size()) {
+    std::size_t j = i + 1;
+    if (static_cast<unsigned char>(s[i]) >= 0xC0)
+      while (j < s.size() && j - i < 4 && isContinuation(static_cast<unsigned char>(s[j]))) ++j;
+    out.push_back(s.substr(i, j - i));
+    i = j;
+  }
+  return out;
+}
+
+bool entryExists(const fs::path& p) {
+  std::error_code ec;
+  return fs::exists(p, ec);
+}
+
+// The entries of `folder` that `name` may stand for, in order of
+// preference: the exact spelling if it exists, then the other spellings
+// that differ only in case, in byte order.
+std::vector<fs::path> candidates(const fs::path& folder, const std::string& name) {
+  std::vector<fs::path> out;
+  fs::path exact = folder / name;
+  if (entryExists(exact)) out.push_back(std::move(exact));
+  const std::string folded = foldCase(name);
+  std::vector<std::string> others;
+  std::error_code ec;
+  fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec);
+  if (ec) return out;
+  for (fs::directory_iterator end; it != end; it.increment(ec)) {
+    if (ec) break;
+    std::string entry = it->path().filename().string();
+    if (entry == name || foldCase(entry) != folded) continue;
+    if (!entryExists(folder / entry)) continue;  // dangling link
+    others.push_back(std::move(entry));
+  }
+  std::sort(others.begin(), others.end());
+  for (auto& o : others) out.push_back(folder / o);
+  return out;
+}
+
+// Depth-first search over the case spellings of p's components, in order of
+// preference, so that a file is found even when an earlier-preferred folder
+// spelling does not hold it. Remembers the deepest existing leading part for
+// resolveForWrite.
+class Search {
+ public:
+  explicit Search(const fs::path& p) {
+    for (const auto& c : p.relative_path()) {
+      std::string s = c.string();
+      if (!s.empty()) components_.push_back(std::move(s));
+    }
+    found_ = step(p.root_path(), 0);
+  }
+
+  bool found() const { return found_; }
+  // The full resolution when found(), else the deepest leading part that exists.
+  const fs::path& best() const { return best_; }
+  std::size_t bestDepth() const { return bestDepth_; }
+  const std::vector<std::string>& components() const { return components_; }
+
+ private:
+  bool step(const fs::path& cur, std::size_t i) {
+    if (!haveBest_ || i > bestDepth_) {
+      best_ = cur;
+      bestDepth_ = i;
+      haveBest_ = true;
+    }
+    if (i == components_.size()) return true;
+    if (budget_-- <= 0) return false;  // pathological twin trees: give up
+    const std::string& c = components_[i];
+    if (c == "." || c == "..") {
+      const fs::path next = cur / c;
+      return entryExists(next) && step(next, i + 1);
+    }
+    for (const auto& next : candidates(cur, c))
+      if (step(next, i + 1)) return true;
+    return false;
+  }
+
+  std::vector<std::string> components_;
+  fs::path best_;
+  std::size_t bestDepth_ = 0;
+  bool haveBest_ = false;
+  bool found_ = false;
+  int budget_ = 10000;
+};
+
+}  // namespace
+
+std::string foldCase(std::string_view name) {
+  std::string out(name);
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    auto b = static_cast<unsigned char>(out[i]);
+    if (b >= 'A' && b <= 'Z') {
+      out[i] = static_cast<char>(b + 0x20);
+    } else if (b == 0xC3 && i + 1 < out.size()) {
+      // U+00C0..U+00DE are C3 80..C3 9E; U+00D7 (C3 97) is the multiplication sign.
+      auto n = static_cast<unsigned char>(out[i + 1]);
+      if (n >= 0x80 && n <= 0x9E && n != 0x97) out[i + 1] = static_cast<char>(n + 0x20);
+      ++i;
+    }
+  }
+  return out;
+}
+
+bool namesEqualNoCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && foldCase(a) == foldCase(b);
+}
+
+bool nameLessNoCase(std::string_view a, std::string_view b) {
+  const std::string fa = foldCase(a), fb = foldCase(b);
+  if (fa != fb) return fa < fb;
+  return a < b;
+}
+
+bool globMatchNoCase(std::string_view pattern, std::string_view name) {
+  if (pattern.empty()) return true;
+  const std::string fp = foldCase(pattern), fn = foldCase(name);
+  const auto pc = characters(fp), nc = characters(fn);
+  // Iterative wildcard match with one back-track point (the last '*').
+  std::size_t p = 0, n = 0, starP = std::string::npos, starN = 0;
+  while (n < nc.size()) {
+    if (p < pc.size() && pc[p] == "*") {
+      starP = p++;
+      starN = n;
+    } else if (p < pc.size() && (pc[p] == "?" || pc[p] == nc[n])) {
+      ++p;
+      ++n;
+    } else if (starP != std::string::npos) {
+      p = starP + 1;
+      n = ++starN;
+    } else {
+      return false;
+    }
+  }
+  while (p < pc.size() && pc[p] == "*") ++p;
+  return p == pc.size();
+}
+
+std::optional<fs::path> resolve(const fs::path& p) {
+  if (p.empty()) return std::nullopt;
+  if (entryExists(p)) return p;  // exact spelling of every component
+  const Search search(p);
+  if (!search.found()) return std::nullopt;
+  if (search.best().empty()) return fs::path(".");
+  return search.best();
+}
+
+fs::path resolveForWrite(const fs::path& p) {
+  if (p.empty()) return p;
+  if (entryExists(p)) return p;
+  const Search search(p);
+  fs::path out = search.best();
+  for (std::size_t i = search.bestDepth(); i < search.components().size(); ++i)
+    out /= search.components()[i];
+  return out;
+}
+
+std::vector<fs::path> listFolder(const fs::path& folder, std::string_view pattern,
+                                 EntryKind kind) {
+  std::vector<fs::path> out;
+  const auto dir = resolve(folder.empty() ? fs::path(".") : folder);
+  if (!dir) return out;
+  std::vector<std::string> names;
+  std::error_code ec;
+  fs::directory_iterator it(*dir, ec);
+  if (ec) return out;
+  for (fs::directory_iterator end; it != end; it.increment(ec)) {
+    if (ec) break;
+    std::string name = it->path().filename().string();
+    if (!globMatchNoCase(pattern, name)) continue;
+    if (kind != EntryKind::Any) {
+      std::error_code sec;
+      const auto st = fs::status(it->path(), sec);
+      if (sec) continue;
+      if (kind == EntryKind::Files && !fs::is_regular_file(st)) continue;
+      if (kind == EntryKind::Folders && !fs::is_directory(st)) continue;
+    }
+    names.push_back(std::move(name));
+  }
+  std::sort(names.begin(), names.end(),
+            [](const std::string& a, const std::string& b) { return nameLessNoCase(a, b); });
+  out.reserve(names.size());
+  for (const auto& n : names) out.push_back(*dir / n);
+  return out;
+}
+
+}  // namespace platform

@@ -1,0 +1,189 @@
+#include "platform/paths.h"
+
+#include "test_env.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace platform;
+using testenv::TempDir;
+using testenv::namesIn;
+using testenv::readRaw;
+using testenv::writeRaw;
+
+namespace {
+
+// Runs a test body with the current folder switched, restoring it after.
+class CurrentDir {
+ public:
+  explicit CurrentDir(const fs::path& p) : old_(fs::current_path()) { fs::current_path(p); }
+  ~CurrentDir() { fs::current_path(old_); }
+
+ private:
+  fs::path old_;
+};
+
+}  // namespace
+
+TEST(NamesNoCase, Folding) {
+  struct Case {
+    const char* a;
+    const char* b;
+    bool equal;
+  } cases[] = {
+      {"WSState.dat", "WSSTATE.Dat", true},
+      {"WSState.dat", "wsstate.dat", true},
+      {"WSState.dat", "WSState.da", false},
+      {"", "", true},
+      {"ÅÄÖ", "åäö", true},
+      {"Malmö", "MALMÖ", true},
+      {"ÀÞ", "àþ", true},
+      {"×", "÷", false},  // U+00D7 and U+00F7 are not letters
+      {"ß", "SS", false},
+      {"ÿ", "Ÿ", false},  // U+0178 is outside Latin-1
+      {"a_1-B", "A_1-b", true},
+      {"[", "{", false},  // ASCII punctuation is not folded
+      {"@", "`", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(namesEqualNoCase(c.a, c.b), c.equal) << c.a << " vs " << c.b;
+}
+
+TEST(NamesNoCase, OrderIsCaseInsensitiveThenBytes) {
+  EXPECT_TRUE(nameLessNoCase("apple", "Banana"));
+  EXPECT_TRUE(nameLessNoCase("ABC", "abc"));
+  EXPECT_FALSE(nameLessNoCase("abc", "ABC"));
+  EXPECT_FALSE(nameLessNoCase("abc", "abc"));
+}
+
+TEST(NamesNoCase, Glob) {
+  struct Case {
+    const char* pattern;
+    const char* name;
+    bool match;
+  } cases[] = {
+      {"*.CLI", "Stockholm.cli", true},
+      {"*.CLI", "Stockholm.CLI", true},
+      {"*.CLI", "Stockholm.cli.bak", false},
+      {"*.cli", "x.CLI", true},
+      {"*.CLI", ".cli", true},
+      {"", "anything", true},
+      {"*", "", true},
+      {"?", "", false},
+      {"base?", "BASE1", true},
+      {"base?", "base12", false},
+      {"?ebro", "Öbro", false},
+      {"?bro", "Öbro", true},  // '?' is one whole character
+      {"*ö*", "MALMÖ", true},
+      {"a*b*c", "aXbYbZc", true},
+      {"a*b*c", "aXbYbZ", false},
+      {"WSState.dat", "wsstate.DAT", true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(globMatchNoCase(c.pattern, c.name), c.match) << c.pattern << " vs " << c.name;
+}
+
+TEST(Resolve, FindsAnyCaseSpelling) {
+  TempDir tmp;
+  fs::create_directories(tmp / "PROJECT" / "Shade" / "Base1");
+  writeRaw(tmp / "PROJECT" / "Shade" / "Base1" / "WSSTATE.Dat", "x");
+
+  const auto found = resolve(tmp / "project" / "shade" / "base1" / "WSState.dat");
+  ASSERT_TRUE(found);
+  EXPECT_EQ(*found, tmp / "PROJECT" / "Shade" / "Base1" / "WSSTATE.Dat");
+
+  // Folders resolve too.
+  EXPECT_EQ(resolve(tmp / "project" / "SHADE"), tmp / "PROJECT" / "Shade");
+  // The exact spelling is returned as given.
+  EXPECT_EQ(resolve(tmp / "PROJECT" / "Shade"), tmp / "PROJECT" / "Shade");
+}
+
+TEST(Resolve, MissingGivesNothing) {
+  TempDir tmp;
+  fs::create_directories(tmp / "A");
+  EXPECT_FALSE(resolve(tmp / "A" / "missing.dat"));
+  EXPECT_FALSE(resolve(tmp / "B" / "x"));
+  EXPECT_FALSE(resolve(""));
+  writeRaw(tmp / "A" / "file", "x");
+  EXPECT_FALSE(resolve(tmp / "a" / "FILE" / "below"));  // a file is no folder
+  // Nothing was created on the way.
+  EXPECT_EQ(namesIn(tmp.path()), std::vector<std::string>{"A"});
+}
+
+TEST(Resolve, ExactSpellingPreferredElseFirstInByteOrder) {
+  TempDir tmp;
+  for (const char* n : {"data.DAT", "Data.dat", "DATA.dat"}) writeRaw(tmp / n, n);
+  EXPECT_EQ(resolve(tmp / "Data.dat"), tmp / "Data.dat");  // exact wins
+  EXPECT_EQ(resolve(tmp / "data.dat"), tmp / "DATA.dat");  // "DATA.dat" < "Data.dat" < "data.DAT"
+
+  // Exact preferred per component, also for folders on the way.
+  fs::create_directories(tmp / "SUB");
+  fs::create_directories(tmp / "sub");
+  writeRaw(tmp / "sub" / "f.txt", "lower");
+  writeRaw(tmp / "SUB" / "F.TXT", "upper");
+  EXPECT_EQ(resolve(tmp / "sub" / "F.txt"), tmp / "sub" / "f.txt");
+  EXPECT_EQ(resolve(tmp / "Sub" / "f.txt"), tmp / "SUB" / "F.TXT");  // "SUB" sorts first
+  // A folder spelling that does not hold the file is passed over.
+  writeRaw(tmp / "sub" / "only-lower.dat", "x");
+  EXPECT_EQ(resolve(tmp / "Sub" / "ONLY-LOWER.dat"), tmp / "sub" / "only-lower.dat");
+  EXPECT_EQ(resolveForWrite(tmp / "Sub" / "ONLY-LOWER.dat"), tmp / "sub" / "only-lower.dat");
+}
+
+TEST(Resolve, RelativeDotAndDotDot) {
+  TempDir tmp;
+  fs::create_directories(tmp / "Climate");
+  fs::create_directories(tmp / "Other");
+  writeRaw(tmp / "Climate" / "Lund.CLI", "x");
+  CurrentDir cd(tmp.path());
+  EXPECT_EQ(resolve("climate/lund.cli"), fs::path("Climate/Lund.CLI"));
+  EXPECT_EQ(resolve("./CLIMATE/./LUND.cli"), fs::path("./Climate/./Lund.CLI"));
+  EXPECT_EQ(resolve("other/../climate/lund.cli"), fs::path("Other/../Climate/Lund.CLI"));
+  EXPECT_EQ(resolve("climate//lund.cli"), fs::path("Climate/Lund.CLI"));
+  EXPECT_FALSE(resolve("missing/../climate/lund.cli"));
+}
+
+TEST(Resolve, Latin1Letters) {
+  TempDir tmp;
+  writeRaw(tmp / "MALMÖ.CLI", "x");
+  EXPECT_EQ(resolve(tmp / "malmö.cli"), tmp / "MALMÖ.CLI");
+}
+
+TEST(ResolveForWrite, ExistingFileUnderOtherCase) {
+  TempDir tmp;
+  fs::create_directories(tmp / "Base1");
+  writeRaw(tmp / "Base1" / "WSSTATE.Dat", "old");
+  EXPECT_EQ(resolveForWrite(tmp / "base1" / "WSState.dat"), tmp / "Base1" / "WSSTATE.Dat");
+}
+
+TEST(ResolveForWrite, NewFileKeepsGivenNameInResolvedFolder) {
+  TempDir tmp;
+  fs::create_directories(tmp / "PROJECT" / "Shade");
+  EXPECT_EQ(resolveForWrite(tmp / "project" / "SHADE" / "New.Dat"),
+            tmp / "PROJECT" / "Shade" / "New.Dat");
+  // Folders that do not exist yet keep their spelling after the existing part.
+  EXPECT_EQ(resolveForWrite(tmp / "project" / "NewCase" / "sub" / "x.dat"),
+            tmp / "PROJECT" / "NewCase" / "sub" / "x.dat");
+  EXPECT_EQ(namesIn(tmp / "PROJECT"), std::vector<std::string>{"Shade"});
+}
+
+TEST(ListFolder, SortedFilteredAndKinds) {
+  TempDir tmp;
+  fs::create_directories(tmp / "Climate");
+  for (const char* n : {"stockholm.cli", "Lund.CLI", "ABISKO.Cli", "lund.cli", "notes.txt"})
+    writeRaw(tmp / "Climate" / n, "x");
+  fs::create_directories(tmp / "Climate" / "Old.CLI");  // a folder with a matching name
+
+  const fs::path dir = tmp / "Climate";
+  const std::vector<fs::path> all = {dir / "ABISKO.Cli", dir / "Lund.CLI", dir / "lund.cli",
+                                     dir / "Old.CLI", dir / "stockholm.cli"};
+  EXPECT_EQ(listFolder(tmp / "CLIMATE", "*.cli"), all);
+
+  const std::vector<fs::path> files = {dir / "ABISKO.Cli", dir / "Lund.CLI", dir / "lund.cli",
+                                       dir / "stockholm.cli"};
+  EXPECT_EQ(listFolder(tmp / "climate", "*.CLI", EntryKind::Files), files);
+  EXPECT_EQ(listFolder(dir, "", EntryKind::Folders), std::vector<fs::path>{dir / "Old.CLI"});
+  EXPECT_EQ(listFolder(dir).size(), 6u);
+  EXPECT_TRUE(listFolder(tmp / "missing").empty());
+}
