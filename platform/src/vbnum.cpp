@@ -599,7 +599,7 @@ std::int32_t CLng(double value) {
 }
 
 std::int32_t CInt(double value) {
-  // Integers that were 16-bit are 32-bit here (CONVENTIONS §5); callers
+  // Integers that were 16-bit are 32-bit here; callers
   // check narrower ranges where the value is entered.
   const double r = roundHalfEvenWhole(value);
   if (!(r >= -2147483648.0 && r <= 2147483647.0)) throw std::overflow_error("CInt: value outside the 32-bit range");

@@ -360,7 +360,7 @@ TEST(VbNumNumberText, Table) {
 }
 
 TEST(VbNumNumberText, InputBoxRangeMessage) {
-  // Part 1.110: "Input value (Min: " + plain text + ", Max: " + plain text + ")"
+  // The input box's range message: "Input value (Min: " + plain text + ", Max: " + plain text + ")"
   // with single-precision bounds; each bound follows its colon after two blanks.
   const float lo = 1.0f;
   const float hi = 99999.0f;
@@ -564,8 +564,8 @@ TEST(VbNumFormat, FormatFieldExamplesOfPart1108) {
   }
 }
 
-// Callers of the spec: TORVE1.LoadSettings step 5 (Part 1.101) and
-// Shade.ParseDecimal (Part 1.108: every "," becomes ".", then the value).
+// As the callers use it: the language index of the settings and
+// Shade.ParseDecimal (every "," becomes ".", then the value).
 TEST(VbNumUsers, LanguageIndexAndParseDecimal) {
   EXPECT_EQ(vb::CInt(vb::Val("2.5")), 2);
   EXPECT_EQ(vb::CInt(vb::Val("1")), 1);

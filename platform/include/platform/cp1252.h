@@ -1,6 +1,6 @@
 // Windows-1252 text conversion.
 //
-// Files on disk are single-byte Windows-1252 (CONVENTIONS §4); source code and
+// Files on disk are single-byte Windows-1252; source code and
 // everything in memory that is not a file image is UTF-8. These functions
 // convert at the boundary.
 //

@@ -1,5 +1,5 @@
 // QString <-> Windows-1252 bytes, for the front end's file boundary
-// (CONVENTIONS §4). Same mapping as cp1252.h, including the five undefined
+//. Same mapping as cp1252.h, including the five undefined
 // bytes (0x81, 0x8D, 0x8F, 0x90, 0x9D <-> U+0081, ...), so any byte string
 // survives fromCp1252 -> toCp1252 unchanged.
 #pragma once

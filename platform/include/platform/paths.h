@@ -1,4 +1,4 @@
-// Case-insensitive file names (CONVENTIONS §3).
+// Case-insensitive file names.
 //
 // Windows did not distinguish WSState.dat, WSSTATE.Dat and wsstate.dat. Every
 // open for reading goes through resolve(); every write goes to

@@ -1,4 +1,4 @@
-// The settings store in place of the Windows registry (CONVENTIONS §3).
+// The settings store in place of the Windows registry.
 //
 // The file: $CORVANE_REGISTRY when set (it names the file itself), else
 // $XDG_CONFIG_HOME/corvane/registry.ini (XDG_CONFIG_HOME set and absolute),

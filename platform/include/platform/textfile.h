@@ -1,4 +1,4 @@
-// File helpers every part uses (CONVENTIONS §4).
+// File helpers every part uses.
 //
 // Reads go through resolve() (case-insensitive names) and never create
 // anything. Writes go through resolveForWrite() and replace the file whole:

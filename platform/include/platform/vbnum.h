@@ -28,7 +28,7 @@
 
 namespace vb {
 
-// The value of a text (Part 1.108 "Reading a number from a text").
+// The value of a text.
 // - Blanks, TABs, CR and LF anywhere in the text are removed first
 //   ("1 2 3" -> 123, "- 5" -> -5).
 // - Then: optional "+"/"-", digits with at most one point, optional exponent
@@ -53,7 +53,7 @@ double Val(std::string_view text);
 // Round to the nearest whole number, halves to even (2.5 -> 2, 3.5 -> 4,
 // -2.5 -> -2). Throws std::overflow_error when the rounded value is outside
 // the 32-bit range or the value is NaN. Both are 32-bit here: the old 16-bit
-// Integer is widened (CONVENTIONS §5), callers check narrower ranges.
+// Integer is widened, callers check narrower ranges.
 std::int32_t CInt(double value);
 std::int32_t CLng(double value);
 // Round to `digits` decimals, halves to even (digits >= 0; a negative count
@@ -149,7 +149,7 @@ std::string NumberText(long long value, char decimalSeparator = '.');
 //   recognised (any case).
 // - Infinity and NaN give the texts listed under Str.
 // The result keeps trailing blanks of the pattern (Shade.FormatDecimal
-// removes them, Part 1.108).
+// removes them).
 std::string Format(double value, std::string_view pattern, char decimalSeparator = '.');
 std::string Format(float value, std::string_view pattern, char decimalSeparator = '.');
 std::string Format(int value, std::string_view pattern, char decimalSeparator = '.');
