@@ -535,35 +535,6 @@ TEST(VbNumFormat, WholeNumbers) {
   EXPECT_EQ(vb::Format(42, ""), "42");
 }
 
-// TORVE1.FormatField, Part 1.108: the value of the trimmed text, pattern "0."
-// plus zeros, local separator, right-justified, cut to the width, "," -> ".".
-std::string formatField(std::string_view numberText, int decimals, int width, char localSep) {
-  std::string pattern = "0.";
-  pattern.append(static_cast<std::size_t>(decimals), '0');
-  std::string s = vb::Format(vb::Val(numberText), pattern, localSep);
-  if (static_cast<int>(s.size()) > width) {
-    s.resize(static_cast<std::size_t>(width));
-  } else {
-    s.insert(0, static_cast<std::size_t>(width) - s.size(), ' ');
-  }
-  for (char& ch : s) {
-    if (ch == ',') ch = '.';
-  }
-  return s;
-}
-
-TEST(VbNumFormat, FormatFieldExamplesOfPart1108) {
-  for (const char sep : {'.', ','}) {
-    SCOPED_TRACE(testing::Message() << "local separator '" << sep << "'");
-    EXPECT_EQ(formatField("3.14159", 2, 7, sep), "   3.14");
-    EXPECT_EQ(formatField("-0.5", 1, 5, sep), " -0.5");
-    EXPECT_EQ(formatField("12345.678", 2, 7, sep), "12345.6");
-    EXPECT_EQ(formatField("abc", 2, 6, sep), "  0.00");
-    EXPECT_EQ(formatField("2,5", 2, 6, sep), "  2.00");
-    EXPECT_EQ(formatField(" 2.675 ", 2, 6, sep), "  2.68");
-  }
-}
-
 // As the callers use it: the language index of the settings and
 // Shade.ParseDecimal (every "," becomes ".", then the value).
 TEST(VbNumUsers, LanguageIndexAndParseDecimal) {

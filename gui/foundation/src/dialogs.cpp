@@ -42,11 +42,18 @@ std::vector<ButtonDef> buttonsOf(int style) {
   }
 }
 
+// The old message box broke lines at CR and CR LF; Qt labels break at LF.
+QString displayText(QString text) {
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return text;
+}
+
 // The seam that shows real Qt dialogs.
 class QtSeam final : public Seam {
  public:
   int messageBox(const QString& prompt, int style, const QString& title) override {
-    QMessageBox box(iconOf(style), title, prompt, QMessageBox::NoButton, QApplication::activeWindow());
+    QMessageBox box(iconOf(style), title, displayText(prompt), QMessageBox::NoButton, QApplication::activeWindow());
     const auto defs = buttonsOf(style);
     for (const auto& d : defs) box.addButton(d.button);
     const std::size_t defaultIndex = (style & vbDefaultButton3) ? 2 : (style & vbDefaultButton2) ? 1 : 0;
@@ -64,7 +71,7 @@ class QtSeam final : public Seam {
 
   QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override {
     bool ok = false;
-    QString text = QInputDialog::getText(QApplication::activeWindow(), title, prompt, QLineEdit::Normal, defaultText, &ok);
+    QString text = QInputDialog::getText(QApplication::activeWindow(), title, displayText(prompt), QLineEdit::Normal, defaultText, &ok);
     return ok ? text : QString();
   }
 
