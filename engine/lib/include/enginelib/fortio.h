@@ -1,0 +1,268 @@
+// Fortran-style file input and output for the engines.
+//
+// The engines talk only through files in the formats of their original
+// Fortran: fixed-column formatted records, list-directed ("free-format")
+// records, unformatted sequential records framed by their byte length, and
+// direct-access files of fixed-length records. Files are addressed by unit
+// numbers held in a small table owned by the engine run (no global state).
+//
+// Text records are Windows-1252 bytes; readers accept LF and CR LF and strip
+// the CR before counting columns; formatted records are written with CR LF.
+// Opening an input file never creates it. A sequential write after reads
+// ends the file at the last record written.
+#pragma once
+
+#include <concepts>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fortio {
+
+// Every failure of this kit: which unit and file, which record, and what.
+class Error : public std::runtime_error {
+ public:
+  enum class Kind { Open, EndOfFile, BadValue, BadFormat, NotConnected, Write };
+  Error(Kind kind, std::string message) : std::runtime_error(std::move(message)), kind_(kind) {}
+  Kind kind() const { return kind_; }
+
+ private:
+  Kind kind_;
+};
+
+// ---------------------------------------------------------------- formats
+// One edit descriptor of a format: Iw, Fw.d, Ew.d, Aw (w 0: the value's own
+// length), nX, Tn, '/' and quoted literals. Repeat counts and parenthesised
+// groups are expanded by parseFormat.
+struct Edit {
+  enum class Type { I, F, E, A, X, T, Slash, Literal };
+  Type type;
+  int width = 0;
+  int decimals = 0;
+  std::string text;  // for literals
+};
+std::vector<Edit> parseFormat(std::string_view format);  // "(I2,1X,A10)"; throws Error::BadFormat
+
+// Fixed-column reading of one record. Fields beyond the end of the record
+// read as blanks; blanks inside a numeric field are ignored and a blank
+// field is 0; a real without a point gets `decimals` implied decimals; an
+// exponent may be written 1.5E+03, 1.5E3, 1.5D3 or 1.5+3. A field that is
+// not a number throws Error::BadValue naming its columns and its text (and
+// the `where` given, for example "unit 11 (/case/DAT1.DAT), record 3").
+class FieldReader {
+ public:
+  explicit FieldReader(std::string_view record);
+  FieldReader(std::string_view record, std::string where);
+  std::int32_t readInt(int width);
+  float readReal(int width, int decimals);
+  double readDouble(int width, int decimals);
+  std::string readText(int width);  // width 0: the rest of the record
+  void skip(int columns);   // nX
+  void tab(int column);     // Tn, columns counted from 1
+  std::size_t column() const;  // next column, from 1
+
+ private:
+  std::string field(int width);  // the next `width` columns, blanks past the end
+  [[noreturn]] void bad(std::string_view what, std::size_t first, int width, std::string_view text) const;
+
+  std::string record_;
+  std::string where_;
+  std::size_t pos_ = 0;  // next column, from 0
+};
+
+// Single fields as the F, E and I descriptors write them; a value that does
+// not fit its field is written as `width` asterisks. Rounding is on the exact
+// binary value, ties to even. F drops the zero before the point when the
+// field is one short ("-.50" in F4.2); width 0 gives the shortest form (I0,
+// F0.d). E needs width and decimals of at least 1 (else Error::BadFormat);
+// an exponent beyond 99 is written without its E ("0.1000+101").
+// Infinity and NaN are written "Infinity"/"Inf", "-Infinity"/"-Inf", "NaN".
+std::string formatI(long long value, int width);
+std::string formatF(double value, int width, int decimals);
+std::string formatE(double value, int width, int decimals);
+std::string formatA(std::string_view text, int width);  // cut or padded on the right; width 0: as it stands
+
+// Builds formatted records item by item; slash() ends a record.
+class RecordWriter {
+ public:
+  RecordWriter& i(long long value, int width);
+  RecordWriter& f(double value, int width, int decimals);
+  RecordWriter& e(double value, int width, int decimals);
+  RecordWriter& a(std::string_view text, int width = 0);
+  RecordWriter& x(int blanks);
+  RecordWriter& lit(std::string_view text);
+  RecordWriter& slash();
+  // The records built so far, the last one included even when not ended.
+  std::vector<std::string> records() const;
+
+ private:
+  std::vector<std::string> done_;
+  std::string current_;
+};
+
+// List-directed output for messages: the record starts with one blank; text
+// items follow as they stand; each number is written after one blank, whole
+// numbers in their shortest form, reals in the shortest form that reads back
+// as the same value, with a point ("2.5", "100.0", "1e+20"). Messages that
+// need a layout for their numbers use RecordWriter.
+class ListWriter {
+ public:
+  ListWriter& operator<<(std::string_view text);
+  ListWriter& operator<<(long long value);
+  ListWriter& operator<<(int value) { return *this << static_cast<long long>(value); }
+  // Other whole-number types (long, std::size_t, ...), not char or bool.
+  template <std::integral T>
+    requires(!std::same_as<T, bool> && !std::same_as<T, char>)
+  ListWriter& operator<<(T value) { return *this << static_cast<long long>(value); }
+  ListWriter& operator<<(float value);
+  ListWriter& operator<<(double value);
+  std::string record() const { return record_; }
+
+ private:
+  std::string record_ = " ";
+};
+
+// ------------------------------------------------------------------ units
+enum class Status { Old, New, Unknown, Replace, Scratch };
+enum class Access { Sequential, Direct };
+enum class Form { Formatted, Unformatted };
+
+class Units;
+
+// List-directed reading of one read statement: values separated by blanks,
+// commas, TABs and line ends; text values are apostrophe- (or quote-)
+// quoted strings, '' standing for one apostrophe, or the next word; a
+// statement continues on the next records when a record holds too few
+// values, and the rest of its last record is dropped when the statement ends
+// (destructor or end()). A statement that read nothing still passes over
+// one record, as an empty Fortran read does. After end() the next read
+// starts a new statement on the same reader.
+//
+// "r*v" gives r copies of v. A null value ("r*", or nothing between two
+// commas) and every item after "/" leave the variable unchanged: the opt*
+// reads return nothing, the fallback reads return the fallback, and
+// operator>> does not assign. The plain reads return 0 or "" then.
+// Integers accept a leading sign; reals accept 1, 1., .5, 1e5, 1.5D0, 1.5+3.
+// A value of the wrong kind throws Error::BadValue naming file and record;
+// running out of records throws Error::EndOfFile naming the file.
+class ListReader {
+ public:
+  ListReader(Units& units, int unit);
+  // An internal read of `text` (records split at line ends); `name` is used
+  // in messages.
+  explicit ListReader(std::string_view text, std::string name = "internal record");
+  ~ListReader();
+  ListReader(const ListReader&) = delete;
+  ListReader& operator=(const ListReader&) = delete;
+
+  std::int32_t readInt();
+  float readReal();
+  double readDouble();
+  std::string readText();
+  std::int32_t readInt(std::int32_t fallback);
+  float readReal(float fallback);
+  double readDouble(double fallback);
+  std::string readText(std::string fallback);
+  std::optional<std::int32_t> optInt();
+  std::optional<float> optReal();
+  std::optional<double> optDouble();
+  std::optional<std::string> optText();
+  void skip(int items = 1);  // passes over values of any kind
+  ListReader& operator>>(std::int32_t& v) { if (auto x = optInt()) v = *x; return *this; }
+  ListReader& operator>>(float& v) { if (auto x = optReal()) v = *x; return *this; }
+  ListReader& operator>>(double& v) { if (auto x = optDouble()) v = *x; return *this; }
+  ListReader& operator>>(std::string& v) { if (auto x = optText()) v = std::move(*x); return *this; }
+  void end();
+  bool slashSeen() const;  // a "/" ended the current statement
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+// The unit table of one engine run. Units are small integers chosen by the
+// engine; free units are searched from 11 to 99.
+class Units {
+ public:
+  Units();
+  ~Units();  // closes (and so writes out) every unit still open
+  Units(const Units&) = delete;
+  Units& operator=(const Units&) = delete;
+
+  // Opens `file` on `unit` (closing what the unit held). Old: the file must
+  // exist (else Error::Open naming it). New: must not exist. Unknown: read
+  // if it exists, else start empty; the file is made only when written.
+  // Replace: start empty. New and Replace make the file (empty if nothing is
+  // written) at close. Scratch: held in memory only, `file` may be empty.
+  // The name is resolved without regard to case; a file already open on
+  // another unit, a missing folder, or a direct-access open without a
+  // positive record length (bytes) throw Error::Open.
+  //
+  // The unit holds the file's bytes; writes change them in memory and are
+  // written out whole (platform::writeFileAtomic) by flush, close and
+  // closeAll, which also write a file opened New or Replace. A write failure
+  // throws Error::Write.
+  void open(int unit, const std::filesystem::path& file, Status status, Access access = Access::Sequential,
+            Form form = Form::Formatted, int recordLength = 0);
+  void close(int unit, bool deleteFile = false);  // an unconnected unit: nothing
+  void closeAll();   // writes out every unit; used on every stop path
+  void flush(int unit);  // writes the unit's file now if it was changed
+  bool isConnected(int unit) const;
+  std::optional<int> unitOf(const std::filesystem::path& file) const;  // inquire by file
+  std::filesystem::path fileOf(int unit) const;  // empty when not connected
+  std::optional<int> freeUnit() const;  // first unconnected unit from 11 to 99
+
+  // Formatted sequential: one record per call. readRecord returns nullopt
+  // at the end of the file.
+  std::optional<std::string> readRecord(int unit);
+  // The next record as a FieldReader whose messages name unit, file and
+  // record; Error::EndOfFile naming the file at the end.
+  FieldReader readFields(int unit);
+  void writeRecord(int unit, std::string_view record);
+  void writeRecords(int unit, const std::vector<std::string>& records);
+  ListReader list(int unit) { return ListReader(*this, unit); }
+
+  // Unformatted sequential records, each framed by its byte length as a
+  // 4-byte little-endian integer before and after. Corrupt framing (lengths
+  // that disagree or run past the end) throws Error::BadValue naming the
+  // file and the record number.
+  std::optional<std::string> readBinary(int unit);
+  void writeBinary(int unit, std::string_view bytes);
+
+  // Direct access: fixed-length records numbered from 1, no framing; a
+  // shorter record is padded with zero bytes (blanks on a formatted unit).
+  // Reading past the last record throws Error::EndOfFile; writing past it
+  // extends the file, records in the gap being zero bytes. A record longer
+  // than the record length throws Error::Write.
+  std::string readDirect(int unit, long record);
+  void writeDirect(int unit, long record, std::string_view bytes);
+
+  // Sequential positioning. After a read met the end of the file, backspace
+  // steps back over the end only, as in Fortran (the next read meets the end
+  // again).
+  void backspace(int unit);
+  void rewind(int unit);
+  void endfile(int unit);  // ends the file at the current position
+  void toEnd(int unit);    // positions after the last record, for appending
+
+  // Line number (from 1) of the record last read on a unit, for messages:
+  // the number of records before the current position (sequential), the last
+  // record read or written (direct); 0 when not connected.
+  long recordNumber(int unit) const;
+
+ private:
+  struct Connection;
+  Connection& connection(int unit);
+  const Connection* find(int unit) const;
+  void writeOut(Connection& c);
+  std::map<int, std::unique_ptr<Connection>> units_;
+  friend class ListReader;
+};
+
+}  // namespace fortio

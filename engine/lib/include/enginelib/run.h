@@ -1,0 +1,73 @@
+// The state of one engine run and how an engine stops.
+//
+// Each engine makes one EngineRun in main and passes it explicitly; it holds
+// the unit table, the program's name and arguments, and the flags that the
+// run services set. A stop is thrown as EngineStop and caught by runEngine,
+// which writes the message to the listing (unit 6) and the screen, closes
+// every unit (so nothing written is lost) and returns a non-zero status;
+// ECM.Dat keeps code -1 and the engine's name, since only a normal end
+// rewrites it. The messages of runEngine: the stop's own message; " Input
+// error: " and the reader's text for a fortio::Error of reading (it names the
+// file and record), " Output error: " for one of writing, " Internal error: "
+// for any other exception.
+//
+// The screen is the engine's text window: standard error, and the file
+// Screen.lis in the work folder.
+#pragma once
+
+#include "enginelib/fortio.h"
+
+#include <ctime>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace enginelib {
+
+inline constexpr int kListingUnit = 6;
+
+struct EngineRun {
+  EngineRun(std::string programName, std::vector<std::string> arguments);
+
+  std::string programName;             // "Vasp", "Vez", "Vito", "Vorn", "Vuna", "Vak"
+  std::vector<std::string> arguments;  // argv, argument 0 the program's own path
+  fortio::Units units;
+
+  // Set by corvane_check from DAT1.DAT.
+  bool product_mode = false;
+  float outer_layer_absorptance = 0.0f;
+  float outer_layer_emittance = 0.9f;
+
+  // The local clock of the banner's Date and Time lines; tests set a fixed one.
+  std::function<std::tm()> localClock;
+
+  // One record to the listing (unit 6); to the screen when no listing is open.
+  void listing(std::string_view record);
+  // One line to the screen: standard error and Screen.lis in the work folder.
+  void screen(std::string_view line);
+};
+
+// A stop: the message (may be empty for stops that carry only a number) and
+// the exit status (the stop code, or 1).
+class EngineStop : public std::exception {
+ public:
+  EngineStop(std::string message, int status = 1) : message_(std::move(message)), status_(status ? status : 1) {}
+  const char* what() const noexcept override { return message_.c_str(); }
+  const std::string& message() const { return message_; }
+  int status() const { return status_; }
+
+ private:
+  std::string message_;
+  int status_;
+};
+
+// Stops the run: the message goes to the listing and the screen.
+[[noreturn]] void stop(std::string message, int status = 1);
+
+// Runs an engine's body; an EngineStop or an input error (fortio::Error,
+// reported with its file and record) ends it as described above. Returns
+// the process exit status: 0 after a normal end.
+int runEngine(EngineRun& run, const std::function<void(EngineRun&)>& body);
+
+}  // namespace enginelib

@@ -1,0 +1,404 @@
+// The unit table of the Fortran-style I/O kit.
+//
+// Each connected unit holds its file's bytes in memory and a position in
+// them. Reads walk the bytes; a sequential write cuts the bytes at the
+// position and appends, so writing after reads ends the file at the last
+// record written. A changed file is written out whole through
+// platform::writeFileAtomic by flush(), close() and closeAll(); appending is
+// amortised constant time, so a file of many records costs one write.
+#include "enginelib/fortio.h"
+
+#include "platform/paths.h"
+#include "platform/textfile.h"
+
+#include <cstring>
+#include <iostream>
+#include <limits>
+#include <system_error>
+
+namespace fortio {
+
+namespace fs = std::filesystem;
+
+struct Units::Connection {
+  int unit = 0;
+  fs::path file;  // resolved and absolute; as given (maybe empty) for a scratch unit
+  Access access = Access::Sequential;
+  Form form = Form::Formatted;
+  int recordLength = 0;
+  bool scratch = false;
+
+  std::string data;
+  std::size_t offset = 0;  // next byte (sequential)
+  long records = 0;        // records before `offset` (sequential)
+  long lastDirect = 0;     // last record read or written (direct)
+  bool atEnd = false;      // a read met the end of the file
+  bool dirty = false;      // `data` differs from the file on disk
+
+  std::string where() const {
+    return "unit " + std::to_string(unit) + " (" + (file.empty() ? std::string("scratch") : file.string()) + ")";
+  }
+};
+
+namespace {
+
+fs::path absoluteNormal(const fs::path& p) {
+  std::error_code ec;
+  fs::path a = fs::absolute(p, ec);
+  if (ec) a = p;
+  return a.lexically_normal();
+}
+
+// Where a name leads: the existing file under any case spelling, else the
+// place a write would create it.
+fs::path located(const fs::path& file) {
+  if (auto existing = platform::resolve(file)) return absoluteNormal(*existing);
+  return absoluteNormal(platform::resolveForWrite(file));
+}
+
+bool samePath(const fs::path& a, const fs::path& b) {
+  return platform::namesEqualNoCase(a.generic_string(), b.generic_string());
+}
+
+void putLength(std::string& out, std::uint32_t n) {
+  for (int k = 0; k < 4; ++k) out += static_cast<char>((n >> (8 * k)) & 0xFFu);
+}
+
+std::int64_t getLength(const std::string& data, std::size_t at) {
+  std::uint32_t n = 0;
+  for (int k = 0; k < 4; ++k) n |= static_cast<std::uint32_t>(static_cast<unsigned char>(data[at + k])) << (8 * k);
+  return static_cast<std::int32_t>(n);  // the framing is a signed 32-bit length
+}
+
+constexpr int kFirstFreeUnit = 11;
+constexpr int kLastFreeUnit = 99;
+
+}  // namespace
+
+Units::Units() = default;
+
+Units::~Units() {
+  try {
+    closeAll();
+  } catch (const std::exception& e) {
+    // A destructor cannot throw; the screen is standard error.
+    std::cerr << e.what() << '\n';
+  }
+}
+
+Units::Connection& Units::connection(int unit) {
+  const auto it = units_.find(unit);
+  if (it == units_.end()) throw Error(Error::Kind::NotConnected, "unit " + std::to_string(unit) + " is not connected");
+  return *it->second;
+}
+
+const Units::Connection* Units::find(int unit) const {
+  const auto it = units_.find(unit);
+  return it == units_.end() ? nullptr : it->second.get();
+}
+
+void Units::open(int unit, const fs::path& file, Status status, Access access, Form form, int recordLength) {
+  close(unit);
+  auto c = std::make_unique<Connection>();
+  c->unit = unit;
+  c->access = access;
+  c->form = form;
+  c->recordLength = recordLength;
+  const std::string shown = file.string();
+  if (access == Access::Direct && recordLength <= 0)
+    throw Error(Error::Kind::Open, "cannot open " + shown + " on unit " + std::to_string(unit) +
+                                       ": direct access needs a positive record length");
+
+  if (status == Status::Scratch) {
+    c->scratch = true;
+    c->file = file;
+    units_[unit] = std::move(c);
+    return;
+  }
+  if (file.empty()) throw Error(Error::Kind::Open, "cannot open unit " + std::to_string(unit) + ": no file name");
+
+  const std::optional<fs::path> existing = platform::resolve(file);
+  std::error_code ec;
+  if (existing && fs::is_directory(*existing, ec))
+    throw Error(Error::Kind::Open, "cannot open " + shown + ": is a folder");
+  c->file = existing ? absoluteNormal(*existing) : absoluteNormal(platform::resolveForWrite(file));
+  for (const auto& [other, conn] : units_)
+    if (!conn->scratch && samePath(conn->file, c->file))
+      throw Error(Error::Kind::Open, "cannot open " + shown + ": already open on unit " + std::to_string(other));
+
+  if (status == Status::Old && !existing) throw Error(Error::Kind::Open, "cannot open " + shown + ": file not found");
+  if (status == Status::New && existing) throw Error(Error::Kind::Open, "cannot open " + shown + ": file already exists");
+  if (!existing && !fs::is_directory(c->file.parent_path(), ec))
+    throw Error(Error::Kind::Open, "cannot open " + shown + ": folder not found");
+
+  if (existing && (status == Status::Old || status == Status::Unknown)) {
+    std::string error;
+    auto bytes = platform::readFile(*existing, &error);
+    if (!bytes) throw Error(Error::Kind::Open, "cannot open " + shown + ": " + error);
+    c->data = std::move(*bytes);
+  }
+  // New and Replace make the file even when nothing is written to it.
+  c->dirty = status == Status::New || status == Status::Replace;
+  units_[unit] = std::move(c);
+}
+
+void Units::writeOut(Connection& c) {
+  if (c.scratch || !c.dirty) return;
+  std::string error;
+  if (!platform::writeFileAtomic(c.file, c.data, &error))
+    throw Error(Error::Kind::Write, "cannot write " + c.file.string() + ": " + error);
+  c.dirty = false;
+}
+
+void Units::close(int unit, bool deleteFile) {
+  const auto it = units_.find(unit);
+  if (it == units_.end()) return;
+  std::unique_ptr<Connection> c = std::move(it->second);
+  units_.erase(it);
+  if (c->scratch) return;
+  if (deleteFile) {
+    std::error_code ec;
+    fs::remove(c->file, ec);
+    if (ec) throw Error(Error::Kind::Write, "cannot delete " + c->file.string() + ": " + ec.message());
+    return;
+  }
+  writeOut(*c);
+}
+
+void Units::closeAll() {
+  std::string failures;
+  while (!units_.empty()) {
+    try {
+      close(units_.begin()->first);
+    } catch (const Error& e) {
+      failures += failures.empty() ? "" : "; ";
+      failures += e.what();
+    }
+  }
+  if (!failures.empty()) throw Error(Error::Kind::Write, failures);
+}
+
+void Units::flush(int unit) { writeOut(connection(unit)); }
+
+bool Units::isConnected(int unit) const { return find(unit) != nullptr; }
+
+std::optional<int> Units::unitOf(const fs::path& file) const {
+  if (file.empty()) return std::nullopt;
+  const fs::path target = located(file);
+  for (const auto& [unit, conn] : units_)
+    if (!conn->scratch && samePath(conn->file, target)) return unit;
+  return std::nullopt;
+}
+
+fs::path Units::fileOf(int unit) const {
+  const Connection* c = find(unit);
+  return c ? c->file : fs::path();
+}
+
+std::optional<int> Units::freeUnit() const {
+  for (int unit = kFirstFreeUnit; unit <= kLastFreeUnit; ++unit)
+    if (!isConnected(unit)) return unit;
+  return std::nullopt;
+}
+
+// Checks and write preparation as templates: the connection type is
+// private to Units.
+namespace {
+
+template <class C>
+void checkSequential(const C& c, Form wanted) {
+  if (c.access != Access::Sequential)
+    throw Error(Error::Kind::BadFormat, c.where() + " is open for direct access, not sequential");
+  if (c.form != wanted)
+    throw Error(Error::Kind::BadFormat,
+                c.where() + " is open for " + (c.form == Form::Formatted ? "formatted" : "unformatted") + " records");
+}
+
+template <class C>
+void checkDirect(const C& c) {
+  if (c.access != Access::Direct) throw Error(Error::Kind::BadFormat, c.where() + " is open for sequential access");
+}
+
+// Cuts the file at the position before a sequential write.
+template <class C>
+void startWrite(C& c) {
+  c.data.resize(c.offset);
+  if (c.form == Form::Formatted && !c.data.empty() && c.data.back() != '\n') c.data += "\r\n";
+  c.atEnd = false;
+  c.dirty = true;
+}
+
+}  // namespace
+
+std::optional<std::string> Units::readRecord(int unit) {
+  Connection& c = connection(unit);
+  checkSequential(c, Form::Formatted);
+  if (c.offset >= c.data.size()) {
+    c.atEnd = true;
+    return std::nullopt;
+  }
+  const std::size_t lf = c.data.find('\n', c.offset);
+  const std::size_t end = lf == std::string::npos ? c.data.size() : lf;
+  std::string record = c.data.substr(c.offset, end - c.offset);
+  if (!record.empty() && record.back() == '\r') record.pop_back();
+  c.offset = lf == std::string::npos ? c.data.size() : lf + 1;
+  ++c.records;
+  return record;
+}
+
+FieldReader Units::readFields(int unit) {
+  auto record = readRecord(unit);
+  const Connection& c = connection(unit);
+  if (!record)
+    throw Error(Error::Kind::EndOfFile, "end of file on " + c.where() + " after record " + std::to_string(c.records));
+  return FieldReader(*record, c.where() + ", record " + std::to_string(c.records));
+}
+
+void Units::writeRecord(int unit, std::string_view record) {
+  Connection& c = connection(unit);
+  checkSequential(c, Form::Formatted);
+  startWrite(c);
+  c.data += record;
+  c.data += "\r\n";
+  c.offset = c.data.size();
+  ++c.records;
+}
+
+void Units::writeRecords(int unit, const std::vector<std::string>& records) {
+  for (const auto& r : records) writeRecord(unit, r);
+}
+
+std::optional<std::string> Units::readBinary(int unit) {
+  Connection& c = connection(unit);
+  checkSequential(c, Form::Unformatted);
+  if (c.offset >= c.data.size()) {
+    c.atEnd = true;
+    return std::nullopt;
+  }
+  const long number = c.records + 1;
+  auto corrupt = [&](const std::string& what) -> Error {
+    return Error(Error::Kind::BadValue,
+                 "corrupt unformatted record " + std::to_string(number) + " on " + c.where() + ": " + what);
+  };
+  const std::size_t left = c.data.size() - c.offset;
+  if (left < 4) throw corrupt("only " + std::to_string(left) + " bytes left, no length marker");
+  const std::int64_t length = getLength(c.data, c.offset);
+  if (length < 0) throw corrupt("negative length " + std::to_string(length));
+  if (static_cast<std::uint64_t>(length) + 8 > left)
+    throw corrupt("length " + std::to_string(length) + " runs past the end of the file");
+  const std::int64_t after = getLength(c.data, c.offset + 4 + static_cast<std::size_t>(length));
+  if (after != length)
+    throw corrupt("length " + std::to_string(length) + " before the record and " + std::to_string(after) + " after it");
+  std::string bytes = c.data.substr(c.offset + 4, static_cast<std::size_t>(length));
+  c.offset += static_cast<std::size_t>(length) + 8;
+  ++c.records;
+  return bytes;
+}
+
+void Units::writeBinary(int unit, std::string_view bytes) {
+  Connection& c = connection(unit);
+  checkSequential(c, Form::Unformatted);
+  if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+    throw Error(Error::Kind::Write, c.where() + ": record of " + std::to_string(bytes.size()) + " bytes is too long");
+  startWrite(c);
+  putLength(c.data, static_cast<std::uint32_t>(bytes.size()));
+  c.data += bytes;
+  putLength(c.data, static_cast<std::uint32_t>(bytes.size()));
+  c.offset = c.data.size();
+  ++c.records;
+}
+
+std::string Units::readDirect(int unit, long record) {
+  Connection& c = connection(unit);
+  checkDirect(c);
+  if (record < 1) throw Error(Error::Kind::BadValue, c.where() + ": record number " + std::to_string(record) + " is not positive");
+  const auto length = static_cast<std::uint64_t>(c.recordLength);
+  const std::uint64_t start = static_cast<std::uint64_t>(record - 1) * length;
+  if (start + length > c.data.size())
+    throw Error(Error::Kind::EndOfFile, "record " + std::to_string(record) + " is beyond the end of " + c.where() + " (" +
+                                            std::to_string(c.data.size() / length) + " records)");
+  c.lastDirect = record;
+  return c.data.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length));
+}
+
+void Units::writeDirect(int unit, long record, std::string_view bytes) {
+  Connection& c = connection(unit);
+  checkDirect(c);
+  if (record < 1) throw Error(Error::Kind::Write, c.where() + ": record number " + std::to_string(record) + " is not positive");
+  const auto length = static_cast<std::size_t>(c.recordLength);
+  if (bytes.size() > length)
+    throw Error(Error::Kind::Write, c.where() + ": record " + std::to_string(record) + " of " + std::to_string(bytes.size()) +
+                                        " bytes is longer than the record length " + std::to_string(length));
+  const std::size_t start = static_cast<std::size_t>(record - 1) * length;
+  if (c.data.size() < start + length) c.data.resize(start + length, '\0');  // gap records are zero bytes
+  std::memcpy(c.data.data() + start, bytes.data(), bytes.size());
+  const char pad = c.form == Form::Formatted ? ' ' : '\0';
+  std::memset(c.data.data() + start + bytes.size(), pad, length - bytes.size());
+  c.lastDirect = record;
+  c.dirty = true;
+}
+
+void Units::backspace(int unit) {
+  Connection& c = connection(unit);
+  if (c.access != Access::Sequential) throw Error(Error::Kind::BadFormat, "backspace on " + c.where() + ", a direct-access unit");
+  if (c.atEnd) {  // step back over the end of the file only
+    c.atEnd = false;
+    return;
+  }
+  if (c.offset == 0) return;
+  if (c.form == Form::Formatted) {
+    std::size_t p = c.offset;
+    if (c.data[p - 1] == '\n') --p;  // the line end of the last record
+    const std::size_t lf = p == 0 ? std::string::npos : c.data.rfind('\n', p - 1);
+    c.offset = lf == std::string::npos ? 0 : lf + 1;
+  } else {
+    const long number = c.records;
+    if (c.offset < 8)
+      throw Error(Error::Kind::BadValue, "corrupt unformatted record " + std::to_string(number) + " on " + c.where() +
+                                             ": no length marker before the position");
+    const std::int64_t length = getLength(c.data, c.offset - 4);
+    if (length < 0 || static_cast<std::uint64_t>(length) + 8 > c.offset ||
+        getLength(c.data, c.offset - 8 - static_cast<std::size_t>(length)) != length)
+      throw Error(Error::Kind::BadValue, "corrupt unformatted record " + std::to_string(number) + " on " + c.where() +
+                                             ": length markers disagree");
+    c.offset -= static_cast<std::size_t>(length) + 8;
+  }
+  --c.records;
+}
+
+void Units::rewind(int unit) {
+  Connection& c = connection(unit);
+  c.offset = 0;
+  c.records = 0;
+  c.lastDirect = 0;
+  c.atEnd = false;
+}
+
+void Units::endfile(int unit) {
+  Connection& c = connection(unit);
+  if (c.access != Access::Sequential) throw Error(Error::Kind::BadFormat, "endfile on " + c.where() + ", a direct-access unit");
+  c.data.resize(c.offset);
+  c.atEnd = true;
+  c.dirty = true;
+}
+
+void Units::toEnd(int unit) {
+  Connection& c = connection(unit);
+  if (c.access != Access::Sequential) throw Error(Error::Kind::BadFormat, "append on " + c.where() + ", a direct-access unit");
+  if (c.form == Form::Formatted) {
+    while (readRecord(unit)) {
+    }
+  } else {
+    while (readBinary(unit)) {
+    }
+  }
+  c.atEnd = false;
+}
+
+long Units::recordNumber(int unit) const {
+  const Connection* c = find(unit);
+  if (!c) return 0;
+  return c->access == Access::Direct ? c->lastDirect : c->records;
+}
+
+}  // namespace fortio

@@ -1,0 +1,321 @@
+// Formats, fixed-column reads and formatted output of the Fortran-style
+// I/O kit; the output is compared with what gfortran writes.
+#include "enginelib/fortio.h"
+#include "fortio_oracle.h"
+#include "test_env.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+using fortio::Edit;
+using fortio::Error;
+using fortio::FieldReader;
+
+// ------------------------------------------------------------ FieldReader
+
+struct FieldCase {
+  const char* record;
+  char type;  // I integer, F real (float), D real (double)
+  int column;
+  int width;
+  int decimals;
+  double expected;
+};
+
+TEST(FieldReader, NumericFields) {
+  const FieldCase cases[] = {
+      {"  1234", 'F', 1, 6, 2, 12.34},         // no point: two implied decimals
+      {"  1234", 'D', 1, 6, 2, 12.34},
+      {"12.5  ", 'F', 1, 6, 2, 12.5},          // a point overrides the implied decimals
+      {"      ", 'F', 1, 6, 2, 0.0},           // blank field
+      {"", 'D', 1, 6, 2, 0.0},                 // record shorter than the field
+      {"12", 'I', 1, 5, 0, 12},                // the missing columns read as blanks
+      {"1 2", 'I', 1, 3, 0, 12},               // blanks inside a field are ignored
+      {"  -12", 'I', 1, 5, 0, -12},
+      {"   +7", 'I', 1, 5, 0, 7},
+      {"    -", 'I', 1, 5, 0, 0},              // a lone sign is a blank number
+      {"  -0.5", 'F', 1, 6, 2, -0.5},
+      {"   1.5E+03", 'F', 1, 10, 0, 1500.0},
+      {"1.5E3", 'D', 1, 10, 2, 1500.0},
+      {"1.5D3", 'D', 1, 10, 0, 1500.0},
+      {"1.5d+3", 'D', 1, 10, 0, 1500.0},
+      {"1.5+3", 'D', 1, 10, 0, 1500.0},        // exponent without its letter
+      {"1.5-2", 'D', 1, 10, 0, 0.015},
+      {" 15e3", 'D', 1, 10, 2, 150.0},          // implied decimals apply before the exponent
+      {"1.5e 2", 'D', 1, 10, 0, 150.0},
+      {"abc  42", 'I', 6, 2, 0, 42},           // Tn positions the field
+      {"xxxx 0.1", 'F', 5, 4, 0, 0.1},
+      {"  .", 'D', 1, 3, 0, 0.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("record '") + c.record + "' type " + c.type + " col " + std::to_string(c.column) +
+                 " width " + std::to_string(c.width) + "." + std::to_string(c.decimals));
+    FieldReader r(c.record);
+    r.tab(c.column);
+    switch (c.type) {
+      case 'I': EXPECT_EQ(r.readInt(c.width), static_cast<std::int32_t>(c.expected)); break;
+      case 'F': EXPECT_EQ(r.readReal(c.width, c.decimals), static_cast<float>(c.expected)); break;
+      default: EXPECT_EQ(r.readDouble(c.width, c.decimals), c.expected); break;
+    }
+    EXPECT_EQ(r.column(), static_cast<std::size_t>(c.column + c.width));
+  }
+}
+
+TEST(FieldReader, TextSkipAndTabWalkTheRecord) {
+  FieldReader r("C***VASP-S  12 3.5");
+  EXPECT_EQ(r.readText(10), "C***VASP-S");
+  r.skip(2);
+  EXPECT_EQ(r.readInt(2), 12);
+  EXPECT_EQ(r.column(), 15u);
+  EXPECT_EQ(r.readReal(4, 1), 3.5f);
+  EXPECT_EQ(r.readText(5), "     ");  // past the end: blanks
+  r.tab(3);
+  EXPECT_EQ(r.readText(0), "**VASP-S  12 3.5");  // width 0: the rest of the record
+  r.tab(1);
+  r.skip(14);
+  r.skip(-2);  // back over "12"
+  EXPECT_EQ(r.readInt(2), 12);
+}
+
+TEST(FieldReader, MalformedFieldNamesColumnsAndText) {
+  FieldReader r("  12  1x.5", "unit 11 (/case/DAT1.DAT), record 3");
+  EXPECT_EQ(r.readInt(4), 12);
+  try {
+    r.readReal(6, 2);
+    FAIL() << "no error";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.kind(), Error::Kind::BadValue);
+    EXPECT_STREQ(e.what(), "unit 11 (/case/DAT1.DAT), record 3: columns 5-10: not a number '1x.5'");
+  }
+
+  struct Bad {
+    const char* text;
+    bool integer;
+  };
+  for (const Bad b : {Bad{"1.5", true}, Bad{"--1", true}, Bad{"99999999999", true}, Bad{"1.5E", false},
+                      Bad{"1e5e", false}, Bad{"1.2.3", false}, Bad{"E5", false}}) {
+    SCOPED_TRACE(b.text);
+    FieldReader f(std::string("xx") + b.text);
+    f.skip(2);
+    const int width = static_cast<int>(std::string(b.text).size());
+    try {
+      if (b.integer) f.readInt(width);
+      else f.readDouble(width, 0);
+      ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.kind(), Error::Kind::BadValue);
+      const std::string m = e.what();
+      EXPECT_NE(m.find("columns 3-" + std::to_string(2 + width)), std::string::npos) << m;
+      EXPECT_NE(m.find(std::string("'") + b.text + "'"), std::string::npos) << m;
+    }
+  }
+}
+
+// ------------------------------------------------------------- parseFormat
+
+std::string describe(const std::vector<Edit>& edits) {
+  std::string s;
+  for (const auto& e : edits) {
+    if (!s.empty()) s += ' ';
+    switch (e.type) {
+      case Edit::Type::I: s += "I" + std::to_string(e.width); break;
+      case Edit::Type::F: s += "F" + std::to_string(e.width) + "." + std::to_string(e.decimals); break;
+      case Edit::Type::E: s += "E" + std::to_string(e.width) + "." + std::to_string(e.decimals); break;
+      case Edit::Type::A: s += "A" + std::to_string(e.width); break;
+      case Edit::Type::X: s += std::to_string(e.width) + "X"; break;
+      case Edit::Type::T: s += "T" + std::to_string(e.width); break;
+      case Edit::Type::Slash: s += "/"; break;
+      case Edit::Type::Literal: s += "<" + e.text + ">"; break;
+    }
+  }
+  return s;
+}
+
+TEST(ParseFormat, ExpandsRepeatsGroupsAndLiterals) {
+  EXPECT_EQ(describe(fortio::parseFormat("(I2,1X,A10)")), "I2 1X A10");
+  EXPECT_EQ(describe(fortio::parseFormat("( 2(i5, f5.1), 'it''s' , /, t10,E12.4, a, 3x, \"q\")")),
+            "I5 F5.1 I5 F5.1 <it's> / T10 E12.4 A0 3X <q>");
+  EXPECT_EQ(describe(fortio::parseFormat("(A10/3F10.2//I3)")), "A10 / F10.2 F10.2 F10.2 / / I3");
+  for (const char* bad : {"(I2,Q5)", "(F5)", "(I2", "I2)", "(0I2)", "('abc)", "(I)", "(F5.)", "(2)"}) {
+    SCOPED_TRACE(bad);
+    try {
+      fortio::parseFormat(bad);
+      ADD_FAILURE() << "accepted";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.kind(), Error::Kind::BadFormat);
+      EXPECT_NE(std::string(e.what()).find(bad), std::string::npos) << e.what();
+    }
+  }
+}
+
+// ------------------------------------------------------------------ output
+
+struct OutCase {
+  char type;  // I, F or E
+  int width;
+  int decimals;
+  double value;
+  bool single = false;  // the value is a single-precision real
+  long long integer = 0;
+};
+
+// gfortran's own output for the rules that matter most, so that they are
+// checked where gfortran is not installed; the oracle test below covers a
+// wider table against the compiler itself.
+TEST(FormatOutput, KnownFields) {
+  struct Known {
+    std::string field;
+    std::string expected;
+  };
+  const double inf = std::numeric_limits<double>::infinity();
+  const Known known[] = {
+      {fortio::formatF(0.25, 5, 1), "  0.2"},     // a tie rounds to even
+      {fortio::formatF(0.35, 5, 1), "  0.3"},     // 0.35 is a little below in binary
+      {fortio::formatF(2.5, 5, 0), "   2."},
+      {fortio::formatF(-0.05, 5, 1), " -0.1"},
+      {fortio::formatF(0.5, 4, 2), "0.50"},
+      {fortio::formatF(0.5, 3, 2), ".50"},        // no room for the zero
+      {fortio::formatF(-0.5, 4, 2), "-.50"},
+      {fortio::formatF(-0.5, 3, 2), "***"},
+      {fortio::formatF(-0.001, 6, 2), " -0.00"},  // the sign stays when the value rounds to zero
+      {fortio::formatF(0.4, 1, 0), "*"},          // F1.0 needs "0."
+      {fortio::formatF(1234.5, 0, 2), "1234.50"},
+      {fortio::formatF(0.25, 0, 2), ".25"},
+      {fortio::formatF(-inf, 8, 2), "    -Inf"},
+      {fortio::formatE(1234.5, 12, 4), "  0.1234E+04"},
+      {fortio::formatE(0.0, 12, 4), "  0.0000E+00"},
+      {fortio::formatE(-0.05, 10, 4), "-.5000E-01"},
+      {fortio::formatE(-0.05, 9, 4), "*********"},
+      {fortio::formatE(1e100, 12, 4), "  0.1000+101"},
+      {fortio::formatE(99.96, 8, 1), " 0.1E+03"},
+      {fortio::formatI(-10, 2), "**"},
+      {fortio::formatI(-77, 0), "-77"},
+      {fortio::formatA("Stockholm", 4), "Stoc"},
+      {fortio::formatA("ab", 4), "ab  "},
+      {fortio::formatA("ab", 0), "ab"},
+  };
+  for (const auto& k : known) EXPECT_EQ(k.field, k.expected);
+  EXPECT_THROW(fortio::formatE(1.0, 0, 3), Error);
+  EXPECT_THROW(fortio::formatE(1.0, 8, 0), Error);
+  EXPECT_THROW(fortio::formatF(1.0, -1, 0), Error);
+}
+
+// A Fortran constant for a value: real(8) (d exponent), real(4) (e), or
+// IEEE specials.
+std::string fortranConstant(const OutCase& c) {
+  if (c.type == 'I') return std::to_string(c.integer) + "_8";
+  const std::string kind = c.single ? "1.0" : "1d0";
+  if (std::isnan(c.value)) return "ieee_value(" + kind + ", ieee_quiet_nan)";
+  if (std::isinf(c.value))
+    return "ieee_value(" + kind + (c.value > 0 ? ", ieee_positive_inf)" : ", ieee_negative_inf)");
+  char buf[64];
+  const auto res = c.single ? std::to_chars(buf, buf + sizeof buf, static_cast<float>(c.value))
+                            : std::to_chars(buf, buf + sizeof buf, c.value);
+  std::string s(buf, res.ptr);
+  const char letter = c.single ? 'e' : 'd';
+  if (const auto e = s.find('e'); e != std::string::npos) s[e] = letter;
+  else s += std::string(1, letter) + "0";
+  return s;
+}
+
+std::string ours(const OutCase& c) {
+  switch (c.type) {
+    case 'I': return fortio::formatI(c.integer, c.width);
+    case 'F': return fortio::formatF(c.value, c.width, c.decimals);
+    default: return fortio::formatE(c.value, c.width, c.decimals);
+  }
+}
+
+std::string descriptor(const OutCase& c) {
+  std::string d = std::string(1, c.type) + std::to_string(c.width);
+  if (c.type != 'I') d += "." + std::to_string(c.decimals);
+  return d;
+}
+
+TEST(FormatOutput, MatchesGfortran) {
+  if (!fortio_oracle::haveGfortran()) GTEST_SKIP() << "gfortran not found";
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double huge = std::numeric_limits<double>::max();
+  std::vector<OutCase> cases = {
+      {'F', 5, 1, 0.25}, {'F', 5, 1, 0.35}, {'F', 5, 1, 2.5}, {'F', 5, 1, -0.05}, {'F', 5, 0, 2.5},
+      {'F', 5, 0, 3.5}, {'F', 5, 2, 0.125}, {'F', 5, 2, 0.375}, {'F', 4, 2, 0.5}, {'F', 3, 2, 0.5},
+      {'F', 4, 2, -0.5}, {'F', 5, 2, -0.5}, {'F', 3, 2, -0.5}, {'F', 2, 2, 0.5}, {'F', 5, 2, 0.0},
+      {'F', 5, 2, -0.0}, {'F', 6, 2, -0.001}, {'F', 6, 1, 1234.5}, {'F', 5, 1, 1234.5}, {'F', 5, 1, 99.96},
+      {'F', 4, 1, 99.96}, {'F', 2, 0, 0.4}, {'F', 1, 0, 0.4}, {'F', 2, 0, -0.05}, {'F', 3, 0, -0.05},
+      {'F', 40, 2, 1e30}, {'F', 8, 1, 1e10}, {'F', 12, 3, -273.15}, {'F', 10, 4, 1.0 / 3.0},
+      {'F', 0, 2, 0.25}, {'F', 0, 1, -1234.5}, {'F', 0, 0, 0.4}, {'F', 0, 3, -0.0005},
+      {'F', 8, 2, inf}, {'F', 7, 2, inf}, {'F', 3, 1, inf}, {'F', 8, 2, -inf}, {'F', 9, 2, -inf},
+      {'F', 4, 1, -inf}, {'F', 3, 1, -inf}, {'F', 5, 1, nan}, {'F', 2, 1, nan},
+      {'E', 12, 4, 1234.5}, {'E', 12, 4, 0.0}, {'E', 12, 4, -0.0}, {'E', 12, 4, -1e-10}, {'E', 10, 4, -0.05},
+      {'E', 9, 4, -0.05}, {'E', 9, 4, 0.25}, {'E', 8, 1, 99.96}, {'E', 9, 1, 2.5}, {'E', 9, 1, 3.5},
+      {'E', 12, 4, 1e100}, {'E', 12, 4, 1e-100}, {'E', 12, 4, -1e-300}, {'E', 12, 4, huge}, {'E', 4, 1, 0.0},
+      {'E', 14, 6, 6.02214076e23}, {'E', 12, 4, inf}, {'E', 12, 4, -inf}, {'E', 12, 4, nan}, {'E', 10, 3, 0.9995},
+  };
+  // Single-precision values, written from their exact binary value.
+  for (const OutCase& c : std::vector<OutCase>{{'F', 12, 10, 0.1, true},
+                                               {'F', 10, 3, 1234.5678, true},
+                                               {'E', 15, 8, 1.0 / 3.0, true},
+                                               {'F', 20, 14, 0.3, true},
+                                               {'F', 8, 3, -17.7775, true}}) {
+    OutCase s = c;
+    s.value = static_cast<float>(c.value);
+    cases.push_back(s);
+  }
+  for (long long v : {-1234LL, -10LL, 0LL, 123456LL, -77LL, 2147483647LL, -9876543210LL, 99LL, -9LL}) {
+    for (int w : {0, 1, 2, 3, 5, 11}) {
+      OutCase c{'I', w, 0, 0.0};
+      c.integer = v;
+      cases.push_back(c);
+    }
+  }
+
+  std::string program = "program fields\n  use, intrinsic :: ieee_arithmetic\n  implicit none\n";
+  for (const auto& c : cases)
+    program += "  write(*,'(A," + descriptor(c) + ",A)') '[', " + fortranConstant(c) + ", ']'\n";
+  program += "end program fields\n";
+
+  testenv::TempDir dir;
+  const std::string out = fortio_oracle::runFortran(dir.path(), program);
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start < out.size();) {
+    const std::size_t lf = out.find('\n', start);
+    lines.push_back(out.substr(start, lf - start));
+    start = lf == std::string::npos ? out.size() : lf + 1;
+  }
+  ASSERT_EQ(lines.size(), cases.size());
+  for (std::size_t k = 0; k < cases.size(); ++k) {
+    SCOPED_TRACE(descriptor(cases[k]) + " of " + fortranConstant(cases[k]));
+    EXPECT_EQ("[" + ours(cases[k]) + "]", lines[k]);
+  }
+}
+
+// ---------------------------------------------------------- record writers
+
+TEST(RecordWriter, BuildsRecordsItemByItem) {
+  fortio::RecordWriter w;
+  w.i(3, 2).x(1).a("Vasp", 10).lit("|").slash().f(1.5, 6, 2).lit(" m").e(1234.5, 11, 3).a("abc");
+  EXPECT_EQ(w.records(), (std::vector<std::string>{" 3 Vasp      |", "  1.50 m  0.123E+04abc"}));
+
+  fortio::RecordWriter ended;
+  ended.i(12345, 3).slash();  // a slash at the end leaves an empty record
+  EXPECT_EQ(ended.records(), (std::vector<std::string>{"***", ""}));
+  EXPECT_EQ(fortio::RecordWriter().records(), std::vector<std::string>{""});
+}
+
+TEST(ListWriter, OneLeadingBlankAndSimpleNumbers) {
+  EXPECT_EQ(fortio::ListWriter().record(), " ");
+  EXPECT_EQ((fortio::ListWriter() << "** Error : Can't open file").record(), " ** Error : Can't open file");
+  fortio::ListWriter w;
+  w << "Volume" << 3 << " has" << 2.5 << " m2," << 100.0f << 0.1f << 1e20 << -7LL << std::size_t{12} << -5L;
+  EXPECT_EQ(w.record(), " Volume 3 has 2.5 m2, 100.0 0.1 1e+20 -7 12 -5");
+}
+
+}  // namespace
