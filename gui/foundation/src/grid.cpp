@@ -1,4 +1,5 @@
 #include "foundation/grid.h"
+#include "foundation/helpers.h"
 
 #include "foundation/flexgrid.h"
 #include "foundation/settings.h"
@@ -18,12 +19,8 @@ QString trimBlanks(const QString& s) {
   while (last > first && s[last - 1] == QLatin1Char(' ')) --last;
   return s.mid(first, last - first);
 }
+std::string_view trimBlanks(std::string_view s) { return TORVE1::TrimView(s); }
 
-std::string_view trimBlanks(std::string_view s) {
-  const auto first = s.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
 
 bool validCell(const FlexGrid& grid, int row, int col) {
   return row >= 0 && row < grid.Rows() && col >= 0 && col < grid.Cols();

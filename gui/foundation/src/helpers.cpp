@@ -17,12 +17,6 @@
 
 namespace {
 
-std::string_view trimBlanks(std::string_view s) {
-  const auto first = s.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const auto last = s.find_last_not_of(' ');
-  return s.substr(first, last - first + 1);
-}
 
 std::string replaceAll(std::string_view text, char from, char to) {
   std::string out(text);
@@ -35,6 +29,15 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 }  // namespace
 
 namespace TORVE1 {
+
+std::string_view TrimView(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(' ');
+  return text.substr(first, last - first + 1);
+}
+
+std::string Trim(std::string_view text) { return std::string(TrimView(text)); }
 
 std::string LeftOf(std::string_view text, std::string_view separator) {
   if (separator.empty()) return {};
@@ -93,7 +96,7 @@ std::string ReadLineTrim(std::istream& in) {
   } else if (Traits::eq_int_type(buffer->sgetc(), Traits::eof())) {
     in.setstate(std::ios::eofbit);
   }
-  return std::string(trimBlanks(line));
+  return std::string(TrimView(line));
 }
 
 bool FileExists(const std::filesystem::path& path) {
@@ -129,7 +132,7 @@ std::string PadField(std::string_view text, int width, std::string_view justific
 
 std::string FormatField(std::string_view numberText, int decimals, int width) {
   const std::string pattern = "0." + std::string(std::max(decimals, 0), '0');
-  const double value = vb::Val(trimBlanks(numberText));
+  const double value = vb::Val(TrimView(numberText));
   const std::string formatted = vb::Format(value, pattern, SystemDecimalSeparator());
   return replaceAll(PadField(formatted, width, "H"), ',', '.');
 }
@@ -253,7 +256,7 @@ std::string FormatDecimal(int value, std::string_view pattern, std::string_view 
 }
 
 bool CheckNumberText(std::string_view text, int decimalsAllowed, int negativesAllowed) {
-  const std::string_view t = trimBlanks(text);
+  const std::string_view t = TORVE1::TrimView(text);
   if (t.empty()) return false;
   const char localSeparator = TORVE1::SystemDecimalSeparator();
 

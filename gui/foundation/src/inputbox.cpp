@@ -34,12 +34,6 @@ int textWidthTwips(const QWidget& form, const QString& text) {
   return pixelsToTwips(QFontMetrics(form.font()).horizontalAdvance(text));
 }
 
-std::string trimBlanks(std::string s) {
-  s.erase(0, std::min(s.find_first_not_of(' '), s.size()));
-  s.erase(s.find_last_not_of(' ') + 1);
-  return s;
-}
-
 }  // namespace
 
 InpBox::InpBox(QWidget* parent)
@@ -78,7 +72,7 @@ InpBox::InpBox(QWidget* parent)
 void InpBox::Command1_Click() {
   QString message;
   if (TORVE1::InputRangeCheck) {
-    const std::string typed = trimBlanks(platform::toCp1252(Text1->text()));
+    const std::string typed = TORVE1::Trim(platform::toCp1252(Text1->text()));
     if (TORVE1::IsNumericText(typed)) {
       const float value = static_cast<float>(vb::Val(typed));
       if (value < TORVE1::InputMin || value > TORVE1::InputMax) {

@@ -1,4 +1,5 @@
 #include "foundation/settings.h"
+#include "foundation/helpers.h"
 
 #include "foundation/language.h"
 #include "platform/registry.h"
@@ -13,13 +14,6 @@ namespace {
 std::string homeFolder() {
   const char* home = std::getenv("HOME");
   return home ? std::string(home) : std::string();
-}
-
-std::string trimBlanks(const std::string& s) {
-  const auto first = s.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  const auto last = s.find_last_not_of(' ');
-  return s.substr(first, last - first + 1);
 }
 
 // A value is used without its trailing blanks. (The old reader cut every
@@ -55,7 +49,7 @@ void LoadSettings() {
   SchedulesAll = readValue(SchedulesApp, SchedulesSection, "Schedules_All", homeFolder() + "/Corvane");
   SchedulesSelected = readValue(SchedulesApp, SchedulesSection, "Schedules_Selected", homeFolder() + "/Corvane-nvx");
 
-  const std::string language = trimBlanks(readValue(SettingsApp, SettingsSection, "Language", "2"));
+  const std::string language = TORVE1::Trim(readValue(SettingsApp, SettingsSection, "Language", "2"));
   try {
     LanguageIndex = vb::CInt(vb::Val(language));
   } catch (const std::overflow_error&) {
@@ -74,8 +68,8 @@ namespace SysInit {
 
 bool SaveSettings(const TORVE1::SystemDataBoxes& boxes, std::string* error) {
   using namespace TORVE1;
-  const std::string systemFolder = trimBlanks(boxes.systemFolder);
-  const std::string localFolder = trimBlanks(boxes.localFolder);
+  const std::string systemFolder = TORVE1::Trim(boxes.systemFolder);
+  const std::string localFolder = TORVE1::Trim(boxes.localFolder);
   bool ok = true;
   auto write = [&](const std::string& app, const std::string& section, const char* key, const std::string& value) {
     if (!ok) return;
@@ -85,7 +79,7 @@ bool SaveSettings(const TORVE1::SystemDataBoxes& boxes, std::string* error) {
   write(SettingsApp, SettingsSection, "Version", std::to_string(VersionMajor) + "." + std::to_string(VersionMinor));
   write(SettingsApp, SettingsSection, "SystemPath", systemFolder);
   write(SettingsApp, SettingsSection, "LocalPath", localFolder);
-  write(SettingsApp, SettingsSection, "AccuracyLevelAK", trimBlanks(boxes.accuracy));
+  write(SettingsApp, SettingsSection, "AccuracyLevelAK", TORVE1::Trim(boxes.accuracy));
   if (boxes.languageListIndex >= 0) {
     LanguageIndex = boxes.languageListIndex + 1;
     write(SettingsApp, SettingsSection, "Language", std::to_string(LanguageIndex));

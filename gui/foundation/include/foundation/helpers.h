@@ -50,6 +50,11 @@ std::string AfterFieldN(std::string_view text, std::string_view separator, int n
 // `while (!in.eof())` reads every line as the old end-of-file test did.
 std::string ReadLineTrim(std::istream& in);
 
+// The text without its leading and trailing blanks (TABs stay), as the old
+// Trim did; the view form refers into the argument.
+std::string Trim(std::string_view text);
+std::string_view TrimView(std::string_view text);
+
 // True when the path names a regular file (found whatever the case of its
 // name components) that can be opened for reading. Never reports anything.
 bool FileExists(const std::filesystem::path& path);

@@ -1,0 +1,295 @@
+// The case store: projects and cases on disk.
+//
+// The user's work lives in a fixed tree below the local folder
+// (TORVE1::LocalPath):
+//
+//   <LocalPath>/PROJECTS.LIB              one line per project
+//   <LocalPath>/<project>/CASES.LIB       one line per case of the project
+//   <LocalPath>/<project>/<case>/THERMAL.INP   the case's re-run status
+//
+// PROJECTS.LIB: "name<TAB>folder", both lower case; the store writes the
+// project name as the folder name too. CASES.LIB: "name - headline", the
+// name lower case, the headline as typed (may be empty: "name - "). A reader
+// trims each line; a case's name is the text before the first " -", trimmed
+// (a line without " -" is taken as a bare name), its headline the text after
+// the first " - ". THERMAL.INP: one line of six characters, one per engine
+// in the order VASP, VEZ, VITO, VORN, VUNA, VAK; "X" marks an engine that
+// must run again, anything else counts as not marked.
+//
+// All files are written with CR LF through a temporary file and a rename
+// (platform::writeFileAtomic), so a list is never half-written; an existing
+// file is replaced under the spelling found on disk. Readers accept LF and
+// CR LF and find files and folders whatever their letter case.
+//
+// Text kinds: paths (the *Path globals and every folder argument) are file
+// system strings (UTF-8, "/" as separator, never re-cased); names and
+// headlines are Windows-1252 strings, as the list files hold them. A name
+// joined to a path is converted to UTF-8 on the way.
+//
+// The operations set the current-project globals of foundation/settings.h
+// (ProjectName, ProjectPath, CaseName, CaseHeadline, CasePath). They do not
+// change the process's current folder.
+//
+// Errors: every operation returns a StoreResult that lists what failed, one
+// text per failed step naming the file or folder; callers that only need
+// the old silent behaviour ignore it. Steps that can fail without harm are
+// still skipped and the rest carried out, as before (a list that cannot be
+// written still leaves the folder made and the globals set). Steps that
+// would harm data are refused before anything changes: a name that would
+// leave its folder (see NameEscapeProblem), a delete of the local folder or
+// one of its ancestors, a rename onto another existing folder.
+//
+// Reserved names: the working case, the run cases and the base case
+// (IsReservedCase) and the base project (IsReservedProject) are not
+// protected by the store, because start-up and the calculations create,
+// copy onto and delete them through the same operations. The user's dialogs
+// test them before they call the store.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QComboBox;
+class QListWidget;
+
+namespace TORVE1 {
+
+// ---- Fixed names --------------------------------------------------------
+
+inline constexpr const char* kProjectsLibName = "PROJECTS.LIB";
+inline constexpr const char* kCasesLibName = "CASES.LIB";
+inline constexpr const char* kThermalName = "THERMAL.INP";
+
+// The project start-up opens, its base case and the working case.
+inline constexpr const char* kBaseProject = "shade";
+inline constexpr const char* kBaseCase = "base1";
+inline constexpr const char* kWorkingCase = "Temporar";
+// Cases that start-up and the calculations make and delete themselves (the
+// working case, the four run cases) and the base case they are made from.
+inline constexpr std::array<const char*, 6> kReservedCases = {"temporar", "tnosun",   "tnoshade",
+                                                              "tnothing", "sunon",    "base1"};
+
+// MarkModulesToRun's target meaning every case of the current project.
+inline constexpr const char* kAllCases = "ALL";
+
+// The re-run status of a newly created case: every engine must run.
+inline constexpr const char* kAllModulesMarked = "XXXXXX";
+inline constexpr int kModuleCount = 6;  // VASP, VEZ, VITO, VORN, VUNA, VAK
+
+// Result files that a copied case or project never carries (matched without
+// regard to letter case).
+inline constexpr std::array<const char*, 5> kResultFilePatterns = {"*.TXT", "*.LIS", "*.DDD", "*.GGG",
+                                                                   "*.PPP"};
+
+// ---- Results --------------------------------------------------------------
+
+// What a store operation could not do. Empty when everything succeeded.
+struct StoreResult {
+  std::vector<std::string> problems;  // one English text per failed step (UTF-8)
+
+  bool ok() const { return problems.empty(); }
+  explicit operator bool() const { return ok(); }
+  // The problems joined with line feeds ("" when ok).
+  std::string message() const;
+  // Appends the problems of another result.
+  StoreResult& add(const StoreResult& other);
+  StoreResult& add(std::string problem);
+};
+
+// ---- Names ----------------------------------------------------------------
+
+// The old test of a case name: true when it holds no blank and no ".". It
+// tests neither length nor ":" or "\" (the new-case dialog does that), and
+// callers refuse an empty name before they call.
+bool CheckCaseName(std::string_view name);
+
+// Nothing when the name can be a project or case name as far as the store
+// is concerned; otherwise a message for the user (UTF-8), naming the name.
+// Refused: an empty name, "." and "..", a name holding "/" or "\" (it would
+// leave the folder it belongs in), a control character (TAB, CR, LF, ...:
+// they would break the list files) and " -" (the list files' separator,
+// which would cut the name when it is read back). The store applies this
+// test itself in every operation that makes, renames or deletes by name.
+std::optional<std::string> NameEscapeProblem(std::string_view name);
+
+// True for the working case, the run cases and the base case, compared
+// without regard to letter case and outer blanks ("TEMPORAR", " base1").
+bool IsReservedCase(std::string_view name);
+// True for the base project "shade" (letter case and outer blanks ignored).
+bool IsReservedProject(std::string_view name);
+
+// Lower case of a Windows-1252 name (ASCII and the accented letters).
+std::string LowerName(std::string_view name);
+
+// ---- List files -----------------------------------------------------------
+
+// One line of PROJECTS.LIB: field 1 and field 2 (the folder name inside the
+// local folder), as written.
+struct ProjectEntry {
+  std::string name;
+  std::string folder;
+};
+
+// One line of CASES.LIB.
+struct CaseEntry {
+  std::string name;      // before the first " -", trimmed, lower case
+  std::string headline;  // after the first " - " (empty for "name -")
+};
+
+template <typename Entry>
+struct ListFile {
+  bool present = false;               // the file exists (an empty file counts)
+  std::vector<Entry> entries;         // in file order; empty lines are skipped
+  std::vector<std::string> problems;  // file and line of every unreadable line
+};
+
+// The list files of the current local folder and current project.
+std::string ProjectsLibPath();  // LocalPath + "/PROJECTS.LIB"
+std::string CasesLibPath();     // ProjectPath + "/CASES.LIB"
+// The folder of a case of the current project: ProjectPath + "/" + name.
+std::string CaseFolder(std::string_view caseName);
+
+// Reads PROJECTS.LIB of the local folder. A line without a TAB is reported
+// and listed with the whole line as name and folder.
+ListFile<ProjectEntry> ReadProjectsLib();
+// Reads CASES.LIB of the current project, or of the given project folder.
+ListFile<CaseEntry> ReadCasesLib();
+ListFile<CaseEntry> ReadCasesLib(const std::string& projectFolder);
+
+// How the dialogs show an entry: "name - folder" and "name - headline".
+std::string ProjectEntryText(const ProjectEntry& entry);
+std::string CaseEntryText(const CaseEntry& entry);
+
+// The dialogs' duplicate tests, on the list files as they are now: a project
+// whose field 1 equals the name or whose folder equals the folder name
+// (both compared in lower case; an empty folder name never matches); a case
+// of the current project whose name equals the name in lower case.
+bool ProjectListed(std::string_view name, std::string_view folderName = {});
+bool CaseListed(std::string_view name);
+
+// The entries FillCaseList adds: one per line of CASES.LIB of the current
+// project, "name - headline" (nothing when the file is missing).
+std::vector<std::string> CaseListEntries();
+// Appends those entries to a list or combo box (Windows-1252 converted to
+// QString); the list is not cleared and nothing is selected.
+void FillCaseList(QListWidget& list);
+void FillCaseList(QComboBox& list);
+
+// ---- Projects -------------------------------------------------------------
+
+// Appends "name<TAB>name" (lower case) to PROJECTS.LIB of the local folder
+// (made when missing), creates the folder with every missing level (an
+// existing folder is used), and makes the project current: ProjectName =
+// name in lower case, ProjectPath = folder without a final "/" (its letter
+// case kept), CaseName = "". CaseHeadline and CasePath keep their values.
+// Refused, with nothing done, when the name fails NameEscapeProblem or the
+// folder is empty.
+StoreResult CreateProject(std::string_view name, const std::string& folder);
+
+// Deletes the folder tree, then drops from PROJECTS.LIB every line whose
+// field 1 (trimmed) equals the trimmed name exactly (letter case included);
+// a missing PROJECTS.LIB is left alone. The globals are not changed.
+// Refused, with nothing done, when no local folder is set or the folder
+// does not lie strictly inside the local folder (after resolving "..",
+// symbolic links and letter case): a project folder always does.
+StoreResult DeleteProject(std::string_view name, const std::string& folder);
+
+// Rewrites field 1 of the line whose field 1 equals oldName exactly as
+// newName (lower case); field 2 and the folder stay. Nothing happens when
+// PROJECTS.LIB is missing. ProjectName is the caller's to update.
+StoreResult RenameProject(std::string_view oldName, std::string_view newName);
+
+// ---- Cases ----------------------------------------------------------------
+
+// Appends "name - headline" (name in lower case) to CASES.LIB of the current
+// project (made when missing; duplicates are not refused), makes the case
+// current (CaseName = name in lower case, CaseHeadline = headline, CasePath =
+// ProjectPath + "/" + name as passed), creates the case folder (one level;
+// an existing folder is used) and writes THERMAL.INP "XXXXXX", replacing an
+// existing one. Refused, with nothing done, when no project is current, the
+// name fails NameEscapeProblem or the headline holds a line break.
+StoreResult CreateCase(std::string_view name, std::string_view headline);
+
+// Deletes the case folder ProjectPath + "/" + name and drops from CASES.LIB
+// every line whose name equals the trimmed name in lower case. A missing
+// folder or list is no failure. The globals are not changed.
+StoreResult DeleteCase(std::string_view name);
+
+// Rewrites the line whose name equals oldName exactly and whose headline
+// (after " -", trimmed) equals oldHeadline exactly as "newname - newHeadline"
+// with the new name in lower case; when CaseName equals oldName exactly,
+// CaseName and CaseHeadline follow (CasePath is the caller's to update).
+// Unless headlineOnly, the folder ProjectPath/oldName is renamed to
+// ProjectPath/newName (as passed). Nothing happens when CASES.LIB is
+// missing. Refused, with nothing changed, when the new name fails
+// NameEscapeProblem or another folder of the new name exists; when the
+// folder cannot be renamed the list is put back as it was.
+StoreResult RenameCase(std::string_view oldName, std::string_view newName, std::string_view oldHeadline,
+                       std::string_view newHeadline, bool headlineOnly);
+
+// ---- Re-run status --------------------------------------------------------
+
+// The first line of THERMAL.INP in the case folder, trimmed; nothing (and
+// *error names the file) when the file is missing or unreadable.
+std::optional<std::string> ReadRunStatus(const std::string& caseFolder, std::string* error = nullptr);
+// Writes THERMAL.INP in the case folder as the single line `status`.
+StoreResult WriteRunStatus(const std::string& caseFolder, std::string_view status);
+
+// Puts "X" at the positions whose flag is true in THERMAL.INP of the case
+// folder; other positions keep their characters. A line shorter than six is
+// filled up with "-" first, and a missing THERMAL.INP in an existing case
+// folder is made from "------"; a missing case folder is reported and not
+// made.
+StoreResult MarkCaseModules(const std::string& caseFolder, bool vasp, bool vez, bool vito, bool vorn,
+                            bool vuna, bool vak);
+// MarkCaseModules on one case folder, or, when target is "ALL" (exact), on
+// every case listed in CASES.LIB of the current project (nothing when the
+// list is missing).
+StoreResult MarkModulesToRun(const std::string& target, bool vasp, bool vez, bool vito, bool vorn,
+                             bool vuna, bool vak);
+
+// ---- Folder trees ---------------------------------------------------------
+
+// Copies the tree below source into target (DIRCtrlSubs::CopyTree): the
+// target is made when missing, files of the same name (whatever their letter
+// case) are replaced, files that only the target has stay. Copying a folder
+// onto itself does nothing; copying into its own sub-folder is refused.
+StoreResult CopyFolder(const std::string& source, const std::string& target);
+
+// Copies one file whatever the letter case of its name, replacing the target
+// whole (through a temporary file); a failure is added to `result`.
+void CopyFileReplacing(const std::filesystem::path& source, const std::filesystem::path& target, StoreResult& result);
+// Deletes a folder tree (DIRCtrlSubs::DeleteTree). A missing folder is no
+// failure. Refused for an empty path, a root, and the local folder or one of
+// its ancestors.
+StoreResult DeleteFolder(const std::string& folder);
+// Deletes the result files of a case folder (kResultFilePatterns). Patterns
+// that match nothing are no failure.
+StoreResult DeleteResultFiles(const std::string& caseFolder);
+
+}  // namespace TORVE1
+
+// The folder-tree routines behind CopyFolder and DeleteFolder. They return
+// the old done flag: true when the routine completed. Problems (file and
+// reason) are appended to *problems when given.
+namespace DIRCtrlSubs {
+
+// False, with nothing done, when the source does not exist, the target
+// cannot be made, or the target lies inside the source.
+bool CopyTree(const std::string& source, const std::string& target, std::vector<std::string>* problems = nullptr);
+// The recursive worker: sub-folders first, then the level's files. Entries
+// are taken in name order (case-insensitive). Symbolic links to files are
+// copied as files; symbolic links to folders are not followed (reported).
+bool CopyDirTree(const std::string& source, const std::string& target, std::vector<std::string>* problems = nullptr);
+
+// False when the folder does not exist or something in it could not be
+// deleted (what could be deleted is gone). Symbolic links are removed, never
+// followed.
+bool DeleteTree(const std::string& path, std::vector<std::string>* problems = nullptr);
+bool DeleteDirTree(const std::string& path, std::vector<std::string>* problems = nullptr);
+
+}  // namespace DIRCtrlSubs

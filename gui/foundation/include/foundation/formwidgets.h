@@ -1,0 +1,100 @@
+// Small builders the dialogs use for their controls, so each form's
+// constructor only says what it has: every control gets its design name as
+// objectName.
+#pragma once
+
+#include "foundation/dialoglists.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace FormWidgets {
+
+inline QPushButton* makeButton(QDialog& form, const char* name, const QString& caption) {
+  auto* b = new QPushButton(caption, &form);
+  b->setObjectName(QString::fromLatin1(name));
+  b->setAutoDefault(false);
+  return b;
+}
+
+inline QLabel* makeLabel(QDialog& form, const char* name, const QString& caption) {
+  auto* l = new QLabel(caption, &form);
+  l->setObjectName(QString::fromLatin1(name));
+  return l;
+}
+
+inline QListWidget* makeList(QDialog& form, const char* name, bool sorted = false) {
+  auto* l = new QListWidget(&form);
+  l->setObjectName(QString::fromLatin1(name));
+  l->setSelectionMode(QAbstractItemView::SingleSelection);
+  l->setSortingEnabled(sorted);
+  l->setMinimumWidth(280);
+  return l;
+}
+
+inline QLineEdit* makeBox(QDialog& form, const char* name, int maxLength) {
+  auto* b = new QLineEdit(&form);
+  b->setObjectName(QString::fromLatin1(name));
+  b->setMaxLength(maxLength);
+  return b;
+}
+
+// Fixed-size modal form without control box.
+inline void setUpFrame(QDialog& form, const char* name, const QString& caption) {
+  form.setObjectName(QString::fromLatin1(name));
+  form.setWindowTitle(caption);
+  form.setModal(true);
+  form.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+}
+
+// The bold 8.25-point sans-serif font of the older dialogs.
+inline void useBoldFont(QDialog& form) {
+  QFont font = form.font();
+  font.setBold(true);
+  font.setPointSizeF(8.25);
+  form.setFont(font);
+}
+
+inline void finishLayout(QDialog& form, QLayout* layout) {
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  form.setLayout(layout);
+}
+
+inline QHBoxLayout* buttonRow(QPushButton* a, QPushButton* b, QPushButton* c) {
+  auto* row = new QHBoxLayout;
+  row->addWidget(a);
+  row->addWidget(b);
+  row->addWidget(c);
+  return row;
+}
+
+inline void selectFirst(QListWidget& list) {
+  if (list.count() > 0) list.setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+}
+
+// Runs `click` whenever a row becomes selected, by the user or by code, as
+// the old list's Click event did.
+template <class Form>
+void onRowSelected(Form* form, QListWidget* list, void (Form::*click)()) {
+  QObject::connect(list, &QListWidget::itemSelectionChanged, form, [form, list, click] {
+    if (DialogLists::FirstSelectedRow(*list) >= 0) (form->*click)();
+  });
+}
+
+// The mouse pointer shows the hourglass while the object lives.
+class Hourglass {
+ public:
+  Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~Hourglass() { QApplication::restoreOverrideCursor(); }
+  Hourglass(const Hourglass&) = delete;
+  Hourglass& operator=(const Hourglass&) = delete;
+};
+
+}  // namespace FormWidgets

@@ -1,0 +1,147 @@
+// The project's glazing libraries and the shared tables they are loaded into.
+//
+// Every project folder (TORVE1::ProjectPath) holds three TAB-separated text
+// libraries: the glass types Glasstp.INP, the gases Gastp.INP and the window
+// types Wndtp.LIB (glazing packages of panes and gas gaps). They are loaded
+// into three tables of texts that live for the whole run and are shared by
+// the glazing editors, the engine-run form (which writes the engines' window
+// library from them) and the shading-device forms. Cells hold numbers with a
+// point as decimal separator.
+//
+// Glass row (fields 1..53): 1 name, 2/3 front/back emissivity %, 4 data type
+// (1 angle table, 2 optical constants, 3 normal-incidence values, 4 spectral
+// file, 5 switchable glass), 5..7 type-dependent values, 8 number of angles
+// (0..11), 9..23 transmittance, 24..38 front reflectance, 39..53 back
+// reflectance at angles 1..15 (slot k of block b is field 8 + 15(b-1) + k).
+// Gas row (fields 1..12, 1..9 used): name, conductivity, dC/dT, viscosity,
+// dV/dT, density, dD/dT, Prandtl number, dP/dT.
+// Window-type row n is window type n (fields 1..20): 1 name, 2 pane count p
+// (1..5), then per pane i: 4i-1 glass name, 4i "Yes"/"No" (coating reversed),
+// and per gap i (1..p-1): 4i+1 width mm, 4i+2 gas name. Fields beyond 4p are
+// not read.
+//
+// Loaders never change the file they read. A missing file leaves the table
+// empty and is not an error. A file the editors cannot have written (too
+// many entries, a window-type number outside 1..40, a pane count outside
+// 1..5, a glass file that ends inside a record) is read as far as it makes
+// sense and each such place is listed in the result with file and line; the
+// table stays usable.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class FlexGrid;
+
+namespace TORVE2 {
+
+// A table of texts with rows 1..rows and fields 1..fields (both 1-based).
+class FieldTable {
+ public:
+  FieldTable(int rows, int fields);
+  int rows() const { return rows_; }
+  int fields() const { return fields_; }
+  // Throws std::out_of_range outside 1..rows, 1..fields.
+  std::string& at(int row, int field);
+  const std::string& at(int row, int field) const;
+  // Every cell empty again.
+  void clear();
+
+ private:
+  int rows_;
+  int fields_;
+  std::vector<std::string> cells_;
+};
+
+inline constexpr int kMaxGlassTypes = 80;
+inline constexpr int kGlassFields = 53;
+inline constexpr int kMaxGases = 10;
+inline constexpr int kGasFields = 12;
+inline constexpr int kMaxWindowTypes = 40;
+inline constexpr int kWindowTypeFields = 20;
+inline constexpr int kMaxPanes = 5;
+inline constexpr int kMaxAngles = 11;
+// Slots per angle block in the table; the file line holds slots 1..11 and
+// slot 15 as its twelfth value.
+inline constexpr int kAngleSlots = 15;
+
+inline FieldTable GlassTable{kMaxGlassTypes, kGlassFields};
+inline FieldTable GasTable{kMaxGases, kGasFields};
+inline FieldTable WindowTypeTable{kMaxWindowTypes, kWindowTypeFields};
+// Glass types and gases loaded (rows 1..count are in use). A window-type row
+// is in use when its name (field 1) is not empty.
+inline int GlassCount = 0;
+inline int GasCount = 0;
+// Pane count of the window type last looked at (the window-type editor's
+// type; LayerNameUnused overwrites it while it scans).
+inline int PaneCount = 0;
+
+// Field of slot k (1..15) of angle block b (1 transmittance, 2 front
+// reflectance, 3 back reflectance) in a glass row.
+constexpr int GlassSlotField(int block, int slot) { return 8 + (block - 1) * kAngleSlots + slot; }
+
+struct LibraryProblem {
+  int line = 0;  // 1-based line of the file
+  std::string message;
+};
+
+// What a loader or writer did: the file it looked at, whether it exists, and
+// every place of the file that could not be read as written by the editors.
+struct LibraryResult {
+  std::filesystem::path file;
+  bool found = false;
+  bool ok = true;  // false only when a writer could not write the file
+  std::vector<LibraryProblem> problems;
+  // "Glasstp.INP line 9: ..." lines, one per problem (and the write error).
+  std::string describe() const;
+};
+
+// Loaders. Each reads the file of TORVE1::ProjectPath; the explicit-folder
+// forms read the file of another project folder.
+// Glasstp.INP: four lines per glass (header fields 1..8; blocks 1, 2, 3 of up
+// to 15 TAB-ended slots). A glass with an empty name is read and dropped, so
+// the next glass takes its row. The table is emptied first.
+LibraryResult ReadGlassTypes();
+LibraryResult ReadGlassTypes(const std::filesystem::path& projectFolder);
+// Gastp.INP: one gas per line (fields 1..9). Empty lines and names count
+// like any other line. The table is emptied first.
+LibraryResult ReadGasTypes();
+LibraryResult ReadGasTypes(const std::filesystem::path& projectFolder);
+// Wndtp.LIB: "n TAB field 1 TAB ... field 20", one window type per line.
+// Empties the table, then fills row n of each line.
+LibraryResult ReadWindowTypes();
+LibraryResult ReadWindowTypes(const std::filesystem::path& projectFolder);
+
+// Writers of the editors, each replacing the file whole (CR LF lines).
+// Glasstp.INP: per glass rows 1..GlassCount, "field TAB" for fields 1..8
+// ("0" in field 8 of a data-type-3 glass), then per block slots 1..11 and
+// slot 15, each followed by a TAB.
+LibraryResult WriteGlassTypes();
+LibraryResult WriteGlassTypes(const std::filesystem::path& projectFolder);
+// Gastp.INP: per gas rows 1..GasCount, fields 1..9 each followed by a TAB.
+LibraryResult WriteGasTypes();
+LibraryResult WriteGasTypes(const std::filesystem::path& projectFolder);
+// Wndtp.LIB: per row in use, ascending, the number, a TAB and fields 1..20
+// joined by TABs. Marking the cases' engines for a re-run is the caller's
+// next step.
+LibraryResult WriteWindowTypes();
+LibraryResult WriteWindowTypes(const std::filesystem::path& projectFolder);
+
+// True when no window type of the saved window-type file uses the name
+// (exact, case-sensitive): kind 1 compares the panes' glass names, any other
+// kind the gaps' gas names. Reloads WindowTypeTable from the file first, so
+// unsaved edits are not seen.
+bool LayerNameUnused(std::string_view name, int kind);
+
+// Text of incidence angle k (1..count) of a glass with `count` angles:
+// "??" for a single angle, otherwise the plain text (" 0", " 30", " 12.85714")
+// of the single-precision (k - 1) x 90 / (count - 1).
+std::string AngleText(int k, int count);
+// Fills column 0 of the glass editor's angle grid: makes column 0 current,
+// then for each angle moves to its row and writes its text (no busy mark, so
+// the grid's RowColChange sees the moves). Count 0 writes nothing.
+void FillAngleColumn(FlexGrid& grid, int count);
+
+}  // namespace TORVE2

@@ -1,0 +1,87 @@
+// The loaded-form pattern of the front end's dialogs and forms.
+//
+// Loaded forms. A form is one instance reachable by its class name, as the
+// old default form instances were:
+//
+//   auto& f = OpenProject::Load();  // loads it hidden (its Form_Load runs) unless loaded
+//   f.ProjectList->item(0)->setSelected(true);
+//   f.Command1_Click();             // what the OK button does; the form unloads itself
+//   OpenProject::IsLoaded();        // false again
+//
+// Unload() ends a modal show, forgets the instance and deletes it later, so a
+// handler may unload its own form. ShowDialog() is how the main window shows
+// a dialog to the user: it loads the form (a caller may Load() it first and
+// preset controls), places it at left 400, top 500 twips, shows it modally
+// through the dialog seam and unloads it afterwards if it is still loaded.
+// Closing a form with Esc or the title bar runs its Cancel (reject()).
+//
+// Shown to a person or driven by code. ShownToUser() is true once the form
+// has been shown (ShowDialog, or any show event); a form that code drives
+// hidden is not. Checks that protect the user's work from the user (the
+// reserved cases, the base project) apply to forms shown to a person; the
+// code paths of start-up and the calculations (which copy onto the working
+// case and the run cases themselves) go through. Names that would leave
+// their folder are refused on both paths.
+//
+#pragma once
+
+#include "foundation/dialogs.h"
+#include "foundation/helpers.h"
+
+#include <QDialog>
+#include <QShowEvent>
+
+// ---- Loaded forms -----------------------------------------------------------
+
+// Base of a form used through one loaded instance. Form derives from
+// LoadedForm<Form>, has a private default constructor that builds its
+// controls (befriend LoadedForm<Form>) and a public Form_Load().
+template <class Form>
+class LoadedForm : public QDialog {
+ public:
+  // The loaded instance, loading it hidden first when needed.
+  static Form& Load() {
+    if (!instance_) {
+      instance_ = new Form();
+      instance_->Form_Load();
+    }
+    return *instance_;
+  }
+  // The loaded instance or nullptr.
+  static Form* Loaded() { return instance_; }
+  static bool IsLoaded() { return instance_ != nullptr; }
+  // Ends a modal show, forgets the instance and deletes it when control
+  // returns to the event loop. Nothing when the form is not loaded.
+  static void Unload() {
+    Form* form = instance_;
+    if (!form) return;
+    instance_ = nullptr;
+    form->QDialog::done(QDialog::Rejected);
+    form->deleteLater();
+  }
+  // Loads, places and shows the form modally; unloads it afterwards.
+  static void ShowDialog() {
+    Form& form = Load();
+    form.shownToUser_ = true;
+    TORVE1::PlaceForm(form);
+    Dialogs::ShowModal(form);
+    if (instance_ == &form) Unload();
+  }
+
+  // True once the form has been shown to a person.
+  bool ShownToUser() const { return shownToUser_; }
+
+  // Esc and the title bar's close run Unload (the forms' Cancel).
+  void reject() override { Unload(); }
+
+ protected:
+  LoadedForm() = default;
+  void showEvent(QShowEvent* event) override {
+    shownToUser_ = true;
+    QDialog::showEvent(event);
+  }
+
+ private:
+  inline static Form* instance_ = nullptr;
+  bool shownToUser_ = false;
+};

@@ -1,0 +1,681 @@
+#include "foundation/casestore.h"
+
+#include "foundation/helpers.h"
+#include "foundation/settings.h"
+#include "platform/cp1252.h"
+#include "platform/cp1252_qt.h"
+#include "platform/paths.h"
+#include "platform/textfile.h"
+
+#include <QComboBox>
+#include <QListWidget>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Names and headlines are Windows-1252; messages and paths are UTF-8.
+std::string u8(std::string_view cp1252) { return platform::cp1252ToUtf8(cp1252); }
+
+std::string inQuotes(std::string_view utf8) { return "\"" + std::string(utf8) + "\""; }
+
+std::string joinPath(const std::string& folder, std::string_view nameCp1252) {
+  std::string p = folder;
+  if (p.empty() || p.back() != '/') p += '/';
+  return p + u8(nameCp1252);
+}
+
+std::string dropFinalSlashes(std::string folder) {
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder;
+}
+
+// The case name of a trimmed CASES.LIB line: the text before the first " -",
+// trimmed; a line without " -" is a bare name.
+std::string caseNameOfLine(std::string_view line) {
+  const auto pos = line.find(" -");
+  return TORVE1::Trim(pos == std::string_view::npos ? line : line.substr(0, pos));
+}
+
+// Headline as the rename compares it: after the first " -", trimmed.
+std::string renameHeadlineOfLine(std::string_view line) {
+  const auto pos = line.find(" -");
+  return pos == std::string_view::npos ? std::string() : TORVE1::Trim(line.substr(pos + 2));
+}
+
+struct Lines {
+  bool present = false;
+  std::vector<std::string> lines;  // as in the file, line ends removed
+};
+
+// Reads a list file. A file that exists but cannot be read is a problem; a
+// missing one is simply not present.
+Lines readLines(const std::string& path, TORVE1::StoreResult* result) {
+  Lines out;
+  if (!platform::resolve(path)) return out;
+  std::string error;
+  auto content = platform::readFile(path, &error);
+  if (!content) {
+    if (result) result->add(error);
+    return out;
+  }
+  out.present = true;
+  out.lines = platform::splitLines(*content);
+  return out;
+}
+
+bool writeLines(const std::string& path, const std::vector<std::string>& lines, TORVE1::StoreResult& result) {
+  std::string error;
+  if (platform::writeFileAtomic(path, platform::joinLinesCrlf(lines), &error)) return true;
+  result.add(error);
+  return false;
+}
+
+// Appends one line, keeping the bytes already in the file; a last line
+// without its line end gets one first.
+void appendLine(const std::string& path, std::string_view line, TORVE1::StoreResult& result) {
+  std::string content;
+  if (platform::resolve(path)) {
+    std::string error;
+    auto old = platform::readFile(path, &error);
+    if (!old) {
+      result.add(error);
+      return;
+    }
+    content = std::move(*old);
+    if (!content.empty() && content.back() != '\n' && content.back() != '\r') content += "\r\n";
+  }
+  content += line;
+  content += "\r\n";
+  std::string error;
+  if (!platform::writeFileAtomic(path, content, &error)) result.add(error);
+}
+
+// The folder as an absolute path with "..", symbolic links and letter case
+// resolved where it exists; lexically normalised where it does not.
+fs::path normalFolder(const std::string& folder) {
+  std::error_code ec;
+  if (auto found = platform::resolve(folder)) {
+    fs::path c = fs::canonical(*found, ec);
+    if (!ec) return c;
+  }
+  fs::path p = fs::absolute(fs::path(folder), ec).lexically_normal();
+  if (!p.has_filename() && p.has_parent_path() && p != p.root_path()) p = p.parent_path();
+  return p;
+}
+
+// True when `a` is `b` or a folder above it (component by component).
+bool isSameOrAbove(const fs::path& a, const fs::path& b) {
+  std::vector<fs::path> ca, cb;
+  for (const auto& c : a)
+    if (!c.empty()) ca.push_back(c);
+  for (const auto& c : b)
+    if (!c.empty()) cb.push_back(c);
+  return ca.size() <= cb.size() && std::equal(ca.begin(), ca.end(), cb.begin());
+}
+
+bool isRoot(const fs::path& p) { return p.empty() || p == p.root_path() || !p.has_relative_path(); }
+
+bool hasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
+
+// Copies one file over `target` through a temporary file beside it, so the
+// target is either the old file or the whole new one.
+bool copyFileAtomic(const fs::path& source, const fs::path& target, std::vector<std::string>* problems) {
+  std::string tmpl = (target.parent_path() / ("." + target.filename().string() + ".copy-XXXXXX")).string();
+  const int fd = ::mkstemp(tmpl.data());
+  if (fd < 0) {
+    if (problems) problems->push_back("cannot copy " + source.string() + " to " + target.string() +
+                                      ": no temporary file in its folder");
+    return false;
+  }
+  ::close(fd);
+  std::error_code ec;
+  fs::copy_file(source, tmpl, fs::copy_options::overwrite_existing, ec);
+  if (!ec) fs::rename(tmpl, target, ec);
+  if (ec) {
+    std::error_code ignored;
+    fs::remove(tmpl, ignored);
+    if (problems) problems->push_back("cannot copy " + source.string() + " to " + target.string() + ": " +
+                                      ec.message());
+    return false;
+  }
+  return true;
+}
+
+std::vector<fs::path> sortedEntries(const fs::path& folder, std::vector<std::string>* problems, bool& ok) {
+  std::vector<fs::path> entries;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    entries.push_back(it->path());
+  if (ec) {
+    if (problems) problems->push_back("cannot list folder " + folder.string() + ": " + ec.message());
+    ok = false;
+  }
+  std::sort(entries.begin(), entries.end(), [](const fs::path& a, const fs::path& b) {
+    return platform::nameLessNoCase(a.filename().string(), b.filename().string());
+  });
+  return entries;
+}
+
+}  // namespace
+
+namespace TORVE1 {
+
+// ---- Results --------------------------------------------------------------
+
+std::string StoreResult::message() const {
+  std::string text;
+  for (const auto& p : problems) {
+    if (!text.empty()) text += '\n';
+    text += p;
+  }
+  return text;
+}
+
+StoreResult& StoreResult::add(const StoreResult& other) {
+  problems.insert(problems.end(), other.problems.begin(), other.problems.end());
+  return *this;
+}
+
+StoreResult& StoreResult::add(std::string problem) {
+  problems.push_back(std::move(problem));
+  return *this;
+}
+
+// ---- Names ----------------------------------------------------------------
+
+bool CheckCaseName(std::string_view name) {
+  return name.find(' ') == std::string_view::npos && name.find('.') == std::string_view::npos;
+}
+
+std::optional<std::string> NameEscapeProblem(std::string_view name) {
+  if (name.empty()) return std::string("A name must be given.");
+  const std::string shown = inQuotes(u8(name));
+  if (name == "." || name == "..")
+    return "The name " + shown + " cannot be used: \".\" and \"..\" are not names of a folder.";
+  if (name.find_first_of("/\\") != std::string_view::npos)
+    return "The name " + shown + " cannot be used: it must not hold \"/\" or \"\\\".";
+  for (unsigned char c : name)
+    if (c < 0x20 || c == 0x7F)
+      return "The name " + shown + " cannot be used: it must not hold a TAB, a line break or another control character.";
+  if (name.find(" -") != std::string_view::npos)
+    return "The name " + shown + " cannot be used: it must not hold a blank followed by \"-\".";
+  return std::nullopt;
+}
+
+std::string LowerName(std::string_view name) {
+  std::string out(name);
+  for (char& ch : out) {
+    const auto c = static_cast<unsigned char>(ch);
+    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
+      ch = static_cast<char>(c + 0x20);
+    else if (c == 0x8A || c == 0x8C || c == 0x8E)  // Š Œ Ž
+      ch = static_cast<char>(c + 0x10);
+    else if (c == 0x9F)  // Ÿ
+      ch = static_cast<char>(0xFF);
+  }
+  return out;
+}
+
+bool IsReservedCase(std::string_view name) {
+  const std::string lower = LowerName(TORVE1::Trim(name));
+  return std::any_of(kReservedCases.begin(), kReservedCases.end(),
+                     [&](const char* reserved) { return lower == reserved; });
+}
+
+bool IsReservedProject(std::string_view name) { return LowerName(TORVE1::Trim(name)) == kBaseProject; }
+
+// ---- List files -----------------------------------------------------------
+
+std::string ProjectsLibPath() { return joinPath(LocalPath, kProjectsLibName); }
+std::string CasesLibPath() { return joinPath(ProjectPath, kCasesLibName); }
+std::string CaseFolder(std::string_view caseName) { return joinPath(ProjectPath, caseName); }
+
+ListFile<ProjectEntry> ReadProjectsLib() {
+  ListFile<ProjectEntry> out;
+  StoreResult r;
+  const std::string path = ProjectsLibPath();
+  Lines file = readLines(path, &r);
+  out.present = file.present;
+  out.problems = r.problems;
+  int number = 0;
+  for (const auto& raw : file.lines) {
+    ++number;
+    const std::string line = TORVE1::Trim(raw);
+    if (line.empty()) continue;
+    const auto tab = line.find('\t');
+    if (tab == std::string::npos) {
+      out.problems.push_back(path + " line " + std::to_string(number) + ": no TAB between name and folder");
+      out.entries.push_back({line, line});
+      continue;
+    }
+    out.entries.push_back({line.substr(0, tab), line.substr(tab + 1)});
+  }
+  return out;
+}
+
+ListFile<CaseEntry> ReadCasesLib() { return ReadCasesLib(ProjectPath); }
+
+ListFile<CaseEntry> ReadCasesLib(const std::string& projectFolder) {
+  ListFile<CaseEntry> out;
+  StoreResult r;
+  const std::string path = joinPath(projectFolder, kCasesLibName);
+  Lines file = readLines(path, &r);
+  out.present = file.present;
+  out.problems = r.problems;
+  int number = 0;
+  for (const auto& raw : file.lines) {
+    ++number;
+    const std::string line = TORVE1::Trim(raw);
+    if (line.empty()) continue;
+    if (line.find(" -") == std::string::npos)
+      out.problems.push_back(path + " line " + std::to_string(number) + ": no \" - \" after the case name");
+    out.entries.push_back({LowerName(caseNameOfLine(line)), RightOf(line, " - ")});
+  }
+  return out;
+}
+
+std::string ProjectEntryText(const ProjectEntry& entry) { return entry.name + " - " + entry.folder; }
+std::string CaseEntryText(const CaseEntry& entry) { return entry.name + " - " + entry.headline; }
+
+bool ProjectListed(std::string_view name, std::string_view folderName) {
+  const std::string lowerName = LowerName(name);
+  const std::string lowerFolder = LowerName(folderName);
+  for (const auto& e : ReadProjectsLib().entries) {
+    if (LowerName(TORVE1::Trim(e.name)) == lowerName) return true;
+    if (!lowerFolder.empty() && LowerName(TORVE1::Trim(e.folder)) == lowerFolder) return true;
+  }
+  return false;
+}
+
+bool CaseListed(std::string_view name) {
+  const std::string lower = LowerName(name);
+  for (const auto& e : ReadCasesLib().entries)
+    if (e.name == lower) return true;
+  return false;
+}
+
+std::vector<std::string> CaseListEntries() {
+  std::vector<std::string> out;
+  for (const auto& e : ReadCasesLib().entries) out.push_back(CaseEntryText(e));
+  return out;
+}
+
+void FillCaseList(QListWidget& list) {
+  for (const auto& e : CaseListEntries()) list.addItem(platform::fromCp1252(e));
+}
+
+void FillCaseList(QComboBox& list) {
+  for (const auto& e : CaseListEntries()) list.addItem(platform::fromCp1252(e));
+}
+
+// ---- Projects -------------------------------------------------------------
+
+StoreResult CreateProject(std::string_view name, const std::string& folder) {
+  StoreResult r;
+  if (auto problem = NameEscapeProblem(name)) return r.add(*problem);
+  const std::string projectFolder = dropFinalSlashes(folder);
+  if (projectFolder.empty()) return r.add("No folder was given for the project " + inQuotes(u8(name)) + ".");
+
+  const std::string lower = LowerName(name);
+  if (LocalPath.empty())
+    r.add("The local folder is not set: the project " + inQuotes(u8(name)) + " is not listed.");
+  else
+    appendLine(ProjectsLibPath(), lower + "\t" + lower, r);
+
+  std::error_code ec;
+  const fs::path target = platform::resolveForWrite(projectFolder);
+  fs::create_directories(target, ec);
+  if (ec || !fs::is_directory(target))
+    r.add("cannot create folder " + target.string() + (ec ? ": " + ec.message() : std::string()));
+
+  ProjectName = lower;
+  ProjectPath = projectFolder;
+  CaseName.clear();
+  return r;
+}
+
+StoreResult DeleteProject(std::string_view name, const std::string& folder) {
+  StoreResult r;
+  if (LocalPath.empty()) return r.add("The local folder is not set: no project is deleted.");
+  const fs::path local = normalFolder(dropFinalSlashes(LocalPath));
+  const fs::path target = normalFolder(dropFinalSlashes(folder));
+  if (folder.empty() || isRoot(target) || !isSameOrAbove(local, target) || isSameOrAbove(target, local))
+    return r.add("The folder " + inQuotes(folder) + " is not a project folder inside " + local.string() +
+                 ": nothing is deleted.");
+
+  r.add(DeleteFolder(target.string()));
+
+  Lines file = readLines(ProjectsLibPath(), &r);
+  if (!file.present) return r;
+  const std::string wanted = TORVE1::Trim(name);
+  std::vector<std::string> kept;
+  for (const auto& raw : file.lines) {
+    const std::string line = TORVE1::Trim(raw);
+    const bool hasTab = line.find('\t') != std::string::npos;
+    if (hasTab && TORVE1::Trim(LeftOf(line, "\t")) == wanted) continue;
+    kept.push_back(line);
+  }
+  writeLines(ProjectsLibPath(), kept, r);
+  return r;
+}
+
+StoreResult RenameProject(std::string_view oldName, std::string_view newName) {
+  StoreResult r;
+  if (auto problem = NameEscapeProblem(newName)) return r.add(*problem);
+  Lines file = readLines(ProjectsLibPath(), &r);
+  if (!file.present) return r;
+  std::vector<std::string> lines;
+  for (const auto& raw : file.lines) {
+    const std::string line = TORVE1::Trim(raw);
+    if (line.find('\t') != std::string::npos && TORVE1::Trim(LeftOf(line, "\t")) == oldName)
+      lines.push_back(LowerName(newName) + "\t" + RightOf(line, "\t"));
+    else
+      lines.push_back(line);
+  }
+  writeLines(ProjectsLibPath(), lines, r);
+  return r;
+}
+
+// ---- Cases ----------------------------------------------------------------
+
+StoreResult CreateCase(std::string_view name, std::string_view headline) {
+  StoreResult r;
+  if (ProjectPath.empty()) return r.add("No project is open: the case " + inQuotes(u8(name)) + " is not made.");
+  if (auto problem = NameEscapeProblem(name)) return r.add(*problem);
+  if (hasLineBreak(headline)) return r.add("The headline of a case must not hold a line break.");
+
+  appendLine(CasesLibPath(), LowerName(name) + " - " + std::string(headline), r);
+
+  CaseName = LowerName(name);
+  CaseHeadline = std::string(headline);
+  CasePath = CaseFolder(name);
+
+  std::error_code ec;
+  const fs::path folder = platform::resolveForWrite(CasePath);
+  fs::create_directory(folder, ec);
+  if (ec || !fs::is_directory(folder)) {
+    r.add("cannot create folder " + folder.string() + (ec ? ": " + ec.message() : std::string()));
+    return r;
+  }
+  r.add(WriteRunStatus(CasePath, kAllModulesMarked));
+  return r;
+}
+
+StoreResult DeleteCase(std::string_view name) {
+  StoreResult r;
+  if (ProjectPath.empty()) return r.add("No project is open: the case " + inQuotes(u8(name)) + " is not deleted.");
+  if (auto problem = NameEscapeProblem(name)) return r.add(*problem);
+
+  r.add(DeleteFolder(CaseFolder(name)));
+
+  Lines file = readLines(CasesLibPath(), &r);
+  if (!file.present) return r;
+  const std::string wanted = LowerName(TORVE1::Trim(name));
+  std::vector<std::string> kept;
+  for (const auto& raw : file.lines) {
+    const std::string line = TORVE1::Trim(raw);
+    if (!line.empty() && LowerName(caseNameOfLine(line)) == wanted) continue;
+    kept.push_back(line);
+  }
+  writeLines(CasesLibPath(), kept, r);
+  return r;
+}
+
+StoreResult RenameCase(std::string_view oldName, std::string_view newName, std::string_view oldHeadline,
+                       std::string_view newHeadline, bool headlineOnly) {
+  StoreResult r;
+  if (ProjectPath.empty()) return r.add("No project is open: no case is renamed.");
+  if (auto problem = NameEscapeProblem(newName)) return r.add(*problem);
+  if (hasLineBreak(newHeadline)) return r.add("The headline of a case must not hold a line break.");
+
+  const std::string listPath = CasesLibPath();
+  if (!platform::resolve(listPath)) return r;
+  const auto oldContent = platform::readFile(listPath);
+  if (!oldContent) return r.add("cannot read " + listPath);
+
+  // Where the folder goes, checked before anything changes.
+  std::optional<fs::path> oldFolder;
+  fs::path newFolder;
+  if (!headlineOnly) {
+    if (auto problem = NameEscapeProblem(oldName)) return r.add(*problem);
+    oldFolder = platform::resolve(CaseFolder(oldName));
+    newFolder = platform::resolveForWrite(ProjectPath) / u8(newName);
+    if (auto existing = platform::resolve(CaseFolder(newName))) {
+      std::error_code ec;
+      if (!oldFolder || !fs::equivalent(*existing, *oldFolder, ec))
+        return r.add("The case cannot be renamed to " + inQuotes(u8(newName)) + ": the folder " +
+                     existing->string() + " exists.");
+    }
+  }
+
+  std::vector<std::string> lines;
+  for (const auto& raw : platform::splitLines(*oldContent)) {
+    const std::string line = TORVE1::Trim(raw);
+    if (!line.empty() && caseNameOfLine(line) == oldName && renameHeadlineOfLine(line) == oldHeadline)
+      lines.push_back(LowerName(newName) + " - " + std::string(newHeadline));
+    else
+      lines.push_back(line);
+  }
+  if (!writeLines(listPath, lines, r)) return r;
+
+  if (!headlineOnly) {
+    if (!oldFolder) {
+      r.add("The folder of the case " + inQuotes(u8(oldName)) + " does not exist: no folder was renamed.");
+    } else {
+      std::error_code ec;
+      fs::rename(*oldFolder, newFolder, ec);
+      if (ec) {
+        r.add("cannot rename folder " + oldFolder->string() + " to " + newFolder.string() + ": " + ec.message());
+        std::string error;
+        if (!platform::writeFileAtomic(listPath, *oldContent, &error)) r.add(error);
+        return r;
+      }
+    }
+  }
+
+  if (CaseName == oldName) {
+    CaseName = LowerName(newName);
+    CaseHeadline = std::string(newHeadline);
+  }
+  return r;
+}
+
+// ---- Re-run status --------------------------------------------------------
+
+std::optional<std::string> ReadRunStatus(const std::string& caseFolder, std::string* error) {
+  const std::string path = joinPath(caseFolder, kThermalName);
+  auto content = platform::readFile(path, error);
+  if (!content) return std::nullopt;
+  const auto lines = platform::splitLines(*content);
+  return lines.empty() ? std::string() : TORVE1::Trim(lines.front());
+}
+
+StoreResult WriteRunStatus(const std::string& caseFolder, std::string_view status) {
+  StoreResult r;
+  std::string error;
+  if (!platform::writeFileAtomic(joinPath(caseFolder, kThermalName), std::string(status) + "\r\n", &error))
+    r.add(error);
+  return r;
+}
+
+StoreResult MarkCaseModules(const std::string& caseFolder, bool vasp, bool vez, bool vito, bool vorn, bool vuna,
+                            bool vak) {
+  StoreResult r;
+  const auto folder = platform::resolve(caseFolder);
+  std::error_code ec;
+  if (caseFolder.empty() || !folder || !fs::is_directory(*folder, ec))
+    return r.add("The case folder " + inQuotes(caseFolder) + " does not exist: no engine is marked to run.");
+
+  std::string status;
+  if (platform::resolve(joinPath(caseFolder, kThermalName))) {
+    std::string error;
+    auto read = ReadRunStatus(caseFolder, &error);
+    if (!read) return r.add(error);
+    status = *read;
+  }
+  if (status.size() < static_cast<std::size_t>(kModuleCount)) status.resize(kModuleCount, '-');
+  const bool flags[kModuleCount] = {vasp, vez, vito, vorn, vuna, vak};
+  for (int k = 0; k < kModuleCount; ++k)
+    if (flags[k]) status[static_cast<std::size_t>(k)] = 'X';
+  return r.add(WriteRunStatus(caseFolder, status));
+}
+
+StoreResult MarkModulesToRun(const std::string& target, bool vasp, bool vez, bool vito, bool vorn, bool vuna,
+                             bool vak) {
+  if (target != kAllCases) return MarkCaseModules(target, vasp, vez, vito, vorn, vuna, vak);
+  StoreResult r;
+  const auto list = ReadCasesLib();
+  for (const auto& e : list.entries)
+    if (!e.name.empty()) r.add(MarkCaseModules(CaseFolder(e.name), vasp, vez, vito, vorn, vuna, vak));
+  return r;
+}
+
+// ---- Folder trees ---------------------------------------------------------
+
+StoreResult CopyFolder(const std::string& source, const std::string& target) {
+  StoreResult r;
+  DIRCtrlSubs::CopyTree(source, target, &r.problems);
+  return r;
+}
+
+StoreResult DeleteFolder(const std::string& folder) {
+  StoreResult r;
+  const fs::path target = normalFolder(dropFinalSlashes(folder));
+  if (folder.empty() || isRoot(target)) return r.add("The folder " + inQuotes(folder) + " is not deleted.");
+  if (!LocalPath.empty() && isSameOrAbove(target, normalFolder(dropFinalSlashes(LocalPath))))
+    return r.add("The folder " + target.string() + " holds the local folder: it is not deleted.");
+  if (!platform::resolve(folder)) return r;  // nothing to delete
+  DIRCtrlSubs::DeleteTree(folder, &r.problems);
+  return r;
+}
+
+StoreResult DeleteResultFiles(const std::string& caseFolder) {
+  StoreResult r;
+  for (const char* pattern : kResultFilePatterns) {
+    for (const auto& file : platform::listFolder(caseFolder, pattern, platform::EntryKind::Files)) {
+      std::error_code ec;
+      fs::remove(file, ec);
+      if (ec) r.add("cannot delete " + file.string() + ": " + ec.message());
+    }
+  }
+  return r;
+}
+
+}  // namespace TORVE1
+
+namespace DIRCtrlSubs {
+
+bool CopyTree(const std::string& source, const std::string& target, std::vector<std::string>* problems) {
+  const auto from = platform::resolve(source);
+  std::error_code ec;
+  if (!from || !fs::is_directory(*from, ec)) {
+    if (problems) problems->push_back("The folder " + source + " does not exist: nothing is copied.");
+    return false;
+  }
+  const fs::path to = platform::resolveForWrite(target);
+  if (fs::exists(to, ec) && fs::equivalent(*from, to, ec)) return true;  // onto itself: nothing to do
+  const fs::path fromNormal = normalFolder(from->string());
+  const fs::path toNormal = normalFolder(to.string());
+  if (isSameOrAbove(fromNormal, toNormal)) {
+    if (problems) problems->push_back("The folder " + source + " cannot be copied into its own sub-folder " + target + ".");
+    return false;
+  }
+  return CopyDirTree(from->string(), to.string(), problems);
+}
+
+bool CopyDirTree(const std::string& source, const std::string& target, std::vector<std::string>* problems) {
+  std::error_code ec;
+  const auto from = platform::resolve(source);
+  if (!from || !fs::is_directory(*from, ec)) {
+    if (problems) problems->push_back("The folder " + source + " does not exist: nothing is copied.");
+    return false;
+  }
+  const fs::path to = platform::resolveForWrite(target);
+  if (!fs::is_directory(to, ec)) {
+    fs::create_directories(to, ec);
+    if (ec || !fs::is_directory(to)) {
+      if (problems) problems->push_back("cannot create folder " + to.string() + (ec ? ": " + ec.message() : std::string()));
+      return false;
+    }
+  }
+
+  bool ok = true;
+  std::vector<fs::path> folders, files;
+  for (const auto& entry : sortedEntries(*from, problems, ok)) {
+    const auto linkStatus = fs::symlink_status(entry, ec);
+    const auto status = fs::status(entry, ec);
+    if (fs::is_symlink(linkStatus) && fs::is_directory(status)) {
+      if (problems) problems->push_back("not copied: " + entry.string() + " is a link to a folder");
+      ok = false;
+    } else if (fs::is_directory(status)) {
+      folders.push_back(entry);
+    } else if (fs::is_regular_file(status)) {
+      files.push_back(entry);
+    } else {
+      if (problems) problems->push_back("not copied: " + entry.string() + " is not a file or folder");
+      ok = false;
+    }
+  }
+  for (const auto& folder : folders)
+    if (!CopyDirTree(folder.string(), (to / folder.filename()).string(), problems)) ok = false;
+  for (const auto& file : files)
+    if (!copyFileAtomic(file, platform::resolveForWrite(to / file.filename()), problems)) ok = false;
+  return ok;
+}
+
+bool DeleteTree(const std::string& path, std::vector<std::string>* problems) {
+  const auto folder = platform::resolve(path);
+  std::error_code ec;
+  if (!folder || !fs::is_directory(fs::symlink_status(*folder, ec))) {
+    if (problems) problems->push_back("The folder " + path + " does not exist: nothing is deleted.");
+    return false;
+  }
+  return DeleteDirTree(folder->string(), problems);
+}
+
+bool DeleteDirTree(const std::string& path, std::vector<std::string>* problems) {
+  std::error_code ec;
+  const fs::path folder(path);
+  bool ok = true;
+  for (const auto& entry : sortedEntries(folder, problems, ok)) {
+    if (fs::is_directory(fs::symlink_status(entry, ec))) {
+      if (!DeleteDirTree(entry.string(), problems)) ok = false;
+    } else {
+      fs::remove(entry, ec);
+      if (ec) {
+        if (problems) problems->push_back("cannot delete " + entry.string() + ": " + ec.message());
+        ok = false;
+      }
+    }
+  }
+  if (!ok) return false;
+  fs::remove(folder, ec);
+  if (ec) {
+    if (problems) problems->push_back("cannot delete folder " + folder.string() + ": " + ec.message());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace DIRCtrlSubs
+
+namespace TORVE1 {
+
+void CopyFileReplacing(const std::filesystem::path& source, const std::filesystem::path& target, StoreResult& result) {
+  std::string error;
+  const auto bytes = platform::readFile(source, &error);
+  if (!bytes) {
+    result.add(error);
+    return;
+  }
+  if (!platform::writeFileAtomic(target, *bytes, &error)) result.add(error);
+}
+
+}  // namespace TORVE1

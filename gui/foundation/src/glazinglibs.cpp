@@ -1,0 +1,328 @@
+// Loaders and writers of the glazing libraries and the shared glazing tables.
+#include "foundation/glazinglibs.h"
+
+#include "foundation/flexgrid.h"
+#include "foundation/settings.h"
+#include "platform/paths.h"
+#include "platform/textfile.h"
+#include "platform/vbnum.h"
+
+#include <cmath>
+#include <optional>
+#include <stdexcept>
+
+namespace TORVE2 {
+
+namespace {
+
+constexpr const char* kGlassFile = "Glasstp.INP";
+constexpr const char* kGasFile = "Gastp.INP";
+// One file whatever the case: the loader has always opened "Wndtp.lib", the
+// writer "Wndtp.LIB"; resolve() finds either spelling.
+constexpr const char* kWindowTypeFileRead = "Wndtp.lib";
+constexpr const char* kWindowTypeFileWrite = "Wndtp.LIB";
+
+std::string TrimBlanks(std::string_view text) {
+  std::size_t first = 0;
+  std::size_t last = text.size();
+  while (first < last && text[first] == ' ') ++first;
+  while (last > first && text[last - 1] == ' ') --last;
+  return std::string(text.substr(first, last - first));
+}
+
+// The TAB-separated pieces of a line; the last piece is what follows the
+// last TAB (empty when the line ends with a TAB).
+std::vector<std::string_view> SplitTabs(std::string_view line) {
+  std::vector<std::string_view> pieces;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t tab = line.find('\t', start);
+    if (tab == std::string_view::npos) {
+      pieces.push_back(line.substr(start));
+      return pieces;
+    }
+    pieces.push_back(line.substr(start, tab - start));
+    start = tab + 1;
+  }
+}
+
+// Field n (1-based) of a line whose every field is followed by a TAB: a last
+// piece without a TAB behind it reads as empty, as the editors' files have
+// always been read.
+std::string TabEndedField(const std::vector<std::string_view>& pieces, int n) {
+  if (n < 1 || static_cast<std::size_t>(n) >= pieces.size()) return {};
+  return TrimBlanks(pieces[static_cast<std::size_t>(n - 1)]);
+}
+
+// The whole-number value of a text (value-of-text rule, rounded halves to
+// even); nullopt when the value is beyond the 32-bit range.
+std::optional<int> WholeValue(std::string_view text) {
+  try {
+    return vb::CInt(vb::Val(text));
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+bool OnlyBlankFrom(const std::vector<std::string>& lines, std::size_t from) {
+  for (std::size_t i = from; i < lines.size(); ++i)
+    if (lines[i].find_first_not_of(" \t") != std::string::npos) return false;
+  return true;
+}
+
+std::filesystem::path ProjectFolder() { return std::filesystem::path(TORVE1::ProjectPath); }
+
+// The file's lines, or nothing when it is missing (result.found stays false).
+std::optional<std::vector<std::string>> LoadLines(LibraryResult& result, const std::filesystem::path& wanted) {
+  const auto found = platform::resolve(wanted);
+  result.file = found ? *found : wanted;
+  if (!found) return std::nullopt;
+  std::string error;
+  const auto bytes = platform::readFile(*found, &error);
+  if (!bytes) {
+    // Exists but cannot be read: the table stays empty, as for a missing file,
+    // and the caller learns why.
+    result.problems.push_back({0, error});
+    return std::nullopt;
+  }
+  result.found = true;
+  return platform::splitLines(*bytes);
+}
+
+LibraryResult Commit(const std::filesystem::path& wanted, const platform::AtomicTextWriter& writer) {
+  LibraryResult result;
+  result.file = platform::resolveForWrite(wanted);
+  std::string error;
+  if (!writer.commit(&error)) {
+    result.ok = false;
+    result.problems.push_back({0, error});
+  }
+  result.found = result.ok;
+  return result;
+}
+
+}  // namespace
+
+FieldTable::FieldTable(int rows, int fields)
+    : rows_(rows), fields_(fields), cells_(static_cast<std::size_t>(rows) * static_cast<std::size_t>(fields)) {}
+
+std::string& FieldTable::at(int row, int field) {
+  return const_cast<std::string&>(static_cast<const FieldTable&>(*this).at(row, field));
+}
+
+const std::string& FieldTable::at(int row, int field) const {
+  if (row < 1 || row > rows_ || field < 1 || field > fields_)
+    throw std::out_of_range("table cell (" + std::to_string(row) + ", " + std::to_string(field) + ") outside " +
+                            std::to_string(rows_) + " x " + std::to_string(fields_));
+  return cells_[static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(fields_) +
+                static_cast<std::size_t>(field - 1)];
+}
+
+void FieldTable::clear() {
+  for (auto& cell : cells_) cell.clear();
+}
+
+std::string LibraryResult::describe() const {
+  std::string text;
+  const std::string name = file.filename().string();
+  for (const auto& p : problems) {
+    if (!text.empty()) text += '\n';
+    text += p.line > 0 ? name + " line " + std::to_string(p.line) + ": " + p.message : p.message;
+  }
+  return text;
+}
+
+LibraryResult ReadGlassTypes() { return ReadGlassTypes(ProjectFolder()); }
+
+LibraryResult ReadGlassTypes(const std::filesystem::path& projectFolder) {
+  LibraryResult result;
+  GlassTable.clear();
+  GlassCount = 0;
+  const auto lines = LoadLines(result, projectFolder / kGlassFile);
+  if (!lines) return result;
+
+  std::size_t next = 0;
+  while (next < lines->size()) {
+    if (GlassCount == kMaxGlassTypes && !OnlyBlankFrom(*lines, next)) {
+      result.problems.push_back({static_cast<int>(next + 1),
+                                 "more than " + std::to_string(kMaxGlassTypes) +
+                                     " glass types; the rest of the file is not read"});
+      break;
+    }
+    if (GlassCount == kMaxGlassTypes) break;
+    const int headerLine = static_cast<int>(next + 1);
+    const int row = GlassCount + 1;
+    const auto header = SplitTabs((*lines)[next++]);
+    // Field 1 is the part before the first TAB: a line without one has no name.
+    for (int field = 1; field <= 8; ++field) GlassTable.at(row, field) = TabEndedField(header, field);
+    const bool named = !GlassTable.at(row, 1).empty();
+
+    for (int block = 1; block <= 3; ++block) {
+      if (next >= lines->size()) {
+        if (named)
+          result.problems.push_back({headerLine, "the file ends inside the record of glass \"" +
+                                                     GlassTable.at(row, 1) + "\" (angle block " +
+                                                     std::to_string(block) + " missing)"});
+        break;
+      }
+      const auto values = SplitTabs((*lines)[next++]);
+      for (int slot = 1; slot <= kAngleSlots; ++slot)
+        GlassTable.at(row, GlassSlotField(block, slot)) = TabEndedField(values, slot);
+    }
+    if (named) {
+      GlassCount = row;
+    } else {
+      // Dropped: the next glass overwrites this row.
+      for (int field = 1; field <= kGlassFields; ++field) GlassTable.at(row, field).clear();
+    }
+  }
+  return result;
+}
+
+LibraryResult ReadGasTypes() { return ReadGasTypes(ProjectFolder()); }
+
+LibraryResult ReadGasTypes(const std::filesystem::path& projectFolder) {
+  LibraryResult result;
+  GasTable.clear();
+  GasCount = 0;
+  const auto lines = LoadLines(result, projectFolder / kGasFile);
+  if (!lines) return result;
+  for (std::size_t i = 0; i < lines->size(); ++i) {
+    if (GasCount == kMaxGases) {
+      if (OnlyBlankFrom(*lines, i)) break;
+      result.problems.push_back({static_cast<int>(i + 1), "more than " + std::to_string(kMaxGases) +
+                                                              " gases; the rest of the file is not read"});
+      break;
+    }
+    const int row = ++GasCount;
+    const auto pieces = SplitTabs((*lines)[i]);
+    for (int field = 1; field <= 9; ++field) GasTable.at(row, field) = TabEndedField(pieces, field);
+  }
+  return result;
+}
+
+LibraryResult ReadWindowTypes() { return ReadWindowTypes(ProjectFolder()); }
+
+LibraryResult ReadWindowTypes(const std::filesystem::path& projectFolder) {
+  LibraryResult result;
+  WindowTypeTable.clear();
+  const auto lines = LoadLines(result, projectFolder / kWindowTypeFileRead);
+  if (!lines) return result;
+  for (std::size_t i = 0; i < lines->size(); ++i) {
+    const int lineNo = static_cast<int>(i + 1);
+    const std::string& line = (*lines)[i];
+    if (TrimBlanks(line).empty()) continue;
+    const auto pieces = SplitTabs(line);
+    const auto number = pieces.size() > 1 ? WholeValue(TrimBlanks(pieces[0])) : std::optional<int>(0);
+    if (!number || *number < 1 || *number > kMaxWindowTypes) {
+      result.problems.push_back({lineNo, "window-type number \"" + TrimBlanks(pieces.size() > 1 ? pieces[0] : "") +
+                                             "\" is not 1 to " + std::to_string(kMaxWindowTypes) +
+                                             "; the line is not read"});
+      continue;
+    }
+    // Piece k (0-based) after the number is field k.
+    auto piece = [&](int field) {
+      return static_cast<std::size_t>(field) < pieces.size() ? TrimBlanks(pieces[static_cast<std::size_t>(field)])
+                                                             : std::string();
+    };
+    const int n = *number;
+    WindowTypeTable.at(n, 1) = piece(1);
+    WindowTypeTable.at(n, 2) = piece(2);
+    int panes = WholeValue(WindowTypeTable.at(n, 2)).value_or(0);
+    if (panes < 1 || panes > kMaxPanes) {
+      result.problems.push_back({lineNo, "window type " + std::to_string(n) + " has pane count \"" +
+                                             WindowTypeTable.at(n, 2) + "\", not 1 to " +
+                                             std::to_string(kMaxPanes)});
+      panes = panes < 1 ? 0 : kMaxPanes;
+    }
+    for (int field = 3; field <= 4 * panes; ++field) WindowTypeTable.at(n, field) = piece(field);
+  }
+  return result;
+}
+
+LibraryResult WriteGlassTypes() { return WriteGlassTypes(ProjectFolder()); }
+
+LibraryResult WriteGlassTypes(const std::filesystem::path& projectFolder) {
+  const auto target = platform::resolveForWrite(projectFolder / kGlassFile);
+  platform::AtomicTextWriter writer(target);
+  const int count = GlassCount < 0 ? 0 : (GlassCount > kMaxGlassTypes ? kMaxGlassTypes : GlassCount);
+  for (int row = 1; row <= count; ++row) {
+    std::string header;
+    const bool normalIncidence = vb::Val(GlassTable.at(row, 4)) == 3.0;
+    for (int field = 1; field <= 8; ++field)
+      header += (field == 8 && normalIncidence ? std::string("0") : GlassTable.at(row, field)) + '\t';
+    writer.line(header);
+    for (int block = 1; block <= 3; ++block) {
+      std::string values;
+      for (int slot = 1; slot <= kMaxAngles; ++slot) values += GlassTable.at(row, GlassSlotField(block, slot)) + '\t';
+      values += GlassTable.at(row, GlassSlotField(block, kAngleSlots)) + '\t';
+      writer.line(values);
+    }
+  }
+  return Commit(target, writer);
+}
+
+LibraryResult WriteGasTypes() { return WriteGasTypes(ProjectFolder()); }
+
+LibraryResult WriteGasTypes(const std::filesystem::path& projectFolder) {
+  const auto target = platform::resolveForWrite(projectFolder / kGasFile);
+  platform::AtomicTextWriter writer(target);
+  const int count = GasCount < 0 ? 0 : (GasCount > kMaxGases ? kMaxGases : GasCount);
+  for (int row = 1; row <= count; ++row) {
+    std::string line;
+    for (int field = 1; field <= 9; ++field) line += GasTable.at(row, field) + '\t';
+    writer.line(line);
+  }
+  return Commit(target, writer);
+}
+
+LibraryResult WriteWindowTypes() { return WriteWindowTypes(ProjectFolder()); }
+
+LibraryResult WriteWindowTypes(const std::filesystem::path& projectFolder) {
+  const auto target = platform::resolveForWrite(projectFolder / kWindowTypeFileWrite);
+  platform::AtomicTextWriter writer(target);
+  for (int n = 1; n <= kMaxWindowTypes; ++n) {
+    if (WindowTypeTable.at(n, 1).empty()) continue;
+    std::string line = std::to_string(n);
+    for (int field = 1; field <= kWindowTypeFields; ++field) line += '\t' + WindowTypeTable.at(n, field);
+    writer.line(line);
+  }
+  return Commit(target, writer);
+}
+
+bool LayerNameUnused(std::string_view name, int kind) {
+  ReadWindowTypes();
+  for (int n = 1; n <= kMaxWindowTypes; ++n) {
+    if (WindowTypeTable.at(n, 1).empty()) continue;
+    PaneCount = WholeValue(TrimBlanks(WindowTypeTable.at(n, 2))).value_or(0);
+    // The table holds at most five panes; a larger count cannot reach further.
+    const int panes = PaneCount > kMaxPanes ? kMaxPanes : PaneCount;
+    if (kind == 1) {
+      for (int i = 1; i <= panes; ++i)
+        if (WindowTypeTable.at(n, 4 * i - 1) == name) return false;
+    } else {
+      for (int i = 1; i <= panes - 1; ++i)
+        if (WindowTypeTable.at(n, 4 * i + 2) == name) return false;
+    }
+  }
+  return true;
+}
+
+std::string AngleText(int k, int count) {
+  if (count == 1) return "??";
+  if (count < 1) return {};
+  const float angle = static_cast<float>((k - 1) * (90.0 / (count - 1)));
+  return vb::Str(angle);
+}
+
+void FillAngleColumn(FlexGrid& grid, int count) {
+  grid.setCol(0);
+  // A row the grid lacks is skipped: moving there fails and the text would
+  // land in the current cell instead.
+  for (int k = 1; k <= count && k < grid.Rows(); ++k) {
+    grid.setRow(k);
+    grid.setText(QString::fromLatin1(AngleText(k, count)));
+  }
+}
+
+}  // namespace TORVE2

@@ -1,0 +1,46 @@
+// Starting a program and waiting for it to end.
+//
+// A program is started from an argument vector (posix_spawnp, never a
+// shell): argv[0] is the program, found through PATH when it holds no "/";
+// every further element reaches the child as one argument, blanks, quotes
+// and semicolons included. The child inherits the environment, the open
+// descriptors without close-on-exec and, unless another is given, the
+// current folder. The wait has no time limit.
+//
+// Standard library and POSIX only: usable by the front end and by tools.
+// The call blocks the calling thread; the front end's wrapper
+// (foundation/launcher.h) runs it on a worker thread and keeps repainting.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct LaunchOptions {
+  // Folder the child starts in; the caller's current folder when not given.
+  std::optional<std::string> workingDirectory;
+};
+
+struct LaunchResult {
+  bool started = false;    // the program was found and executed
+  int startErrno = 0;      // why it was not started (errno value)
+  int pid = 0;             // the child's process id once started
+  bool exited = false;     // ended normally ...
+  int exitStatus = 0;      // ... with this status
+  bool signaled = false;   // ended by a signal ...
+  int signalNumber = 0;    // ... this one
+
+  // Started and ended normally with status 0.
+  bool succeeded() const { return started && exited && exitStatus == 0; }
+  // One English sentence naming the program: why it could not be started,
+  // its exit status or the signal that ended it; "" when it succeeded.
+  std::string describe(const std::string& program) const;
+};
+
+// Starts argv[0] with the arguments argv[1..] and waits until it has ended.
+// An empty argv is not started (EINVAL).
+LaunchResult runAndWait(const std::vector<std::string>& argv, const LaunchOptions& options = {});
+
+}  // namespace platform

@@ -1,0 +1,536 @@
+// The case store on a folder tree in a temporary folder: the list files byte
+// for byte, the current-project globals, the folder trees, the re-run status,
+// and the refusals that keep names inside their folders.
+#include "foundation/casestore.h"
+#include "foundation/settings.h"
+#include "test_env.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QListWidget>
+
+#include <filesystem>
+#include <functional>
+
+namespace fs = std::filesystem;
+using testenv::readRaw;
+using testenv::writeRaw;
+
+namespace {
+
+class CaseStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved = {TORVE1::SystemPath, TORVE1::LocalPath,    TORVE1::ProjectName, TORVE1::ProjectPath,
+             TORVE1::CaseName,   TORVE1::CaseHeadline, TORVE1::CasePath};
+    system = dir / "Corvane";
+    local = system / "PROJECT";
+    fs::create_directories(local);
+    TORVE1::SystemPath = system.string();
+    TORVE1::LocalPath = local.string();
+    TORVE1::ProjectName.clear();
+    TORVE1::ProjectPath.clear();
+    TORVE1::CaseName.clear();
+    TORVE1::CaseHeadline.clear();
+    TORVE1::CasePath.clear();
+  }
+  void TearDown() override {
+    TORVE1::SystemPath = saved[0];
+    TORVE1::LocalPath = saved[1];
+    TORVE1::ProjectName = saved[2];
+    TORVE1::ProjectPath = saved[3];
+    TORVE1::CaseName = saved[4];
+    TORVE1::CaseHeadline = saved[5];
+    TORVE1::CasePath = saved[6];
+  }
+  // A current project "shade" in the folder "Shade" holding the given CASES.LIB.
+  fs::path openProject(std::optional<std::string> casesLib = std::nullopt) {
+    const fs::path p = local / "Shade";
+    fs::create_directories(p);
+    if (casesLib) writeRaw(p / "CASES.LIB", *casesLib);
+    TORVE1::ProjectName = "shade";
+    TORVE1::ProjectPath = p.string();
+    return p;
+  }
+
+  testenv::TempDir dir;
+  fs::path system, local;
+  std::vector<std::string> saved;
+};
+
+// ---- Projects ---------------------------------------------------------------
+
+TEST_F(CaseStoreTest, CreateProjectListsItAndMakesItCurrent) {
+  writeRaw(local / "PROJECTS.LIB", "old\told");  // last line without its line end
+  TORVE1::CaseName = "base1";
+  TORVE1::CaseHeadline = "kept";
+  TORVE1::CasePath = "/kept/path";
+
+  const auto r = TORVE1::CreateProject("Kontor", (local / "Kontor").string() + "/");
+  EXPECT_TRUE(r.ok()) << r.message();
+  EXPECT_EQ(readRaw(local / "PROJECTS.LIB"), "old\told\r\nkontor\tkontor\r\n");
+  EXPECT_TRUE(fs::is_directory(local / "Kontor"));
+  EXPECT_EQ(TORVE1::ProjectName, "kontor");
+  EXPECT_EQ(TORVE1::ProjectPath, (local / "Kontor").string());  // no final "/", case kept
+  EXPECT_EQ(TORVE1::CaseName, "");
+  EXPECT_EQ(TORVE1::CaseHeadline, "kept");
+  EXPECT_EQ(TORVE1::CasePath, "/kept/path");
+
+  // An existing folder is used; missing levels are made.
+  EXPECT_TRUE(TORVE1::CreateProject("Kontor", (local / "Kontor").string()).ok());
+  EXPECT_TRUE(TORVE1::CreateProject("deep", (local / "a" / "b" / "deep").string()).ok());
+  EXPECT_TRUE(fs::is_directory(local / "a" / "b" / "deep"));
+  EXPECT_EQ(readRaw(local / "PROJECTS.LIB"), "old\told\r\nkontor\tkontor\r\nkontor\tkontor\r\ndeep\tdeep\r\n");
+  EXPECT_EQ(testenv::namesIn(local), (std::vector<std::string>{"Kontor", "PROJECTS.LIB", "a"}));
+}
+
+TEST_F(CaseStoreTest, ProjectsLibIsReadWhateverItsSpellingAndLineEnds) {
+  writeRaw(local / "projects.lib", "  shade\tshade\nkontor\tkontor  \n\nbroken\n");
+  const auto list = TORVE1::ReadProjectsLib();
+  EXPECT_TRUE(list.present);
+  ASSERT_EQ(list.entries.size(), 3u);
+  EXPECT_EQ(TORVE1::ProjectEntryText(list.entries[0]), "shade - shade");
+  EXPECT_EQ(TORVE1::ProjectEntryText(list.entries[1]), "kontor - kontor");
+  EXPECT_EQ(list.entries[2].name, "broken");
+  ASSERT_EQ(list.problems.size(), 1u);
+  EXPECT_NE(list.problems[0].find("line 4"), std::string::npos) << list.problems[0];
+
+  EXPECT_TRUE(TORVE1::ProjectListed("SHADE"));
+  EXPECT_TRUE(TORVE1::ProjectListed("other", "Kontor"));
+  EXPECT_FALSE(TORVE1::ProjectListed("other", ""));
+
+  // A rewrite goes to the file found, not to a twin.
+  EXPECT_TRUE(TORVE1::CreateProject("ny", (local / "ny").string()).ok());
+  EXPECT_EQ(testenv::namesIn(local), (std::vector<std::string>{"ny", "projects.lib"}));
+}
+
+TEST_F(CaseStoreTest, DeleteProjectRemovesTreeAndExactLine) {
+  fs::create_directories(local / "kontor" / "base1");
+  writeRaw(local / "kontor" / "base1" / "THERMAL.INP", "XXXXXX\r\n");
+  writeRaw(local / "PROJECTS.LIB", "shade\tshade\r\nkontor\tkontor\r\nKontor\tkontor\r\n");
+
+  const auto r = TORVE1::DeleteProject("kontor", (local / "kontor").string());
+  EXPECT_TRUE(r.ok()) << r.message();
+  EXPECT_FALSE(fs::exists(local / "kontor"));
+  // The comparison is exact: a line spelled in capitals stays.
+  EXPECT_EQ(readRaw(local / "PROJECTS.LIB"), "shade\tshade\r\nKontor\tkontor\r\n");
+}
+
+TEST_F(CaseStoreTest, DeleteProjectRefusesFoldersThatAreNotProjectFolders) {
+  const fs::path outside = dir / "elsewhere";
+  fs::create_directories(outside);
+  writeRaw(outside / "keep.txt", "x");
+  writeRaw(local / "PROJECTS.LIB", "shade\tshade\r\n");
+  fs::create_directories(local / "shade");
+  const std::string rows[] = {
+      "", local.string(), local.string() + "/", system.string(), (local / "shade" / ".." ).string(),
+      (local / "..").string(), "/", outside.string(), (system / "ZIZOZAR").string(),
+      (dir / "corvane" / "project").string()};  // the local folder spelled in another case
+  for (const auto& folder : rows) {
+    SCOPED_TRACE(folder);
+    const auto r = TORVE1::DeleteProject("shade", folder);
+    EXPECT_FALSE(r.ok());
+    EXPECT_TRUE(fs::exists(local / "shade"));
+    EXPECT_TRUE(fs::exists(outside / "keep.txt"));
+    EXPECT_EQ(readRaw(local / "PROJECTS.LIB"), "shade\tshade\r\n");
+  }
+}
+
+TEST_F(CaseStoreTest, RenameProjectChangesOnlyTheListedName) {
+  fs::create_directories(local / "kontor");
+  writeRaw(local / "PROJECTS.LIB", "shade\tshade\r\nkontor\tkontor\r\n");
+  EXPECT_TRUE(TORVE1::RenameProject("kontor", "Arbete").ok());
+  EXPECT_EQ(readRaw(local / "PROJECTS.LIB"), "shade\tshade\r\narbete\tkontor\r\n");
+  EXPECT_TRUE(fs::is_directory(local / "kontor"));
+
+  fs::remove(local / "PROJECTS.LIB");
+  EXPECT_TRUE(TORVE1::RenameProject("shade", "x").ok());
+  EXPECT_FALSE(fs::exists(local / "PROJECTS.LIB"));
+}
+
+// ---- Cases --------------------------------------------------------------------
+
+TEST_F(CaseStoreTest, CreateCaseListsItMakesFolderAndStatus) {
+  const fs::path project = openProject();
+  writeRaw(project / "x", "");  // the project folder exists with content
+  const auto r = TORVE1::CreateCase("Base2", "");
+  EXPECT_TRUE(r.ok()) << r.message();
+  EXPECT_EQ(readRaw(project / "CASES.LIB"), "base2 - \r\n");
+  EXPECT_TRUE(fs::is_directory(project / "Base2"));
+  EXPECT_EQ(readRaw(project / "Base2" / "THERMAL.INP"), "XXXXXX\r\n");
+  EXPECT_EQ(TORVE1::CaseName, "base2");
+  EXPECT_EQ(TORVE1::CaseHeadline, "");
+  EXPECT_EQ(TORVE1::CasePath, (project / "Base2").string());
+
+  // A listed name is appended again (the dialogs refuse duplicates); an
+  // existing folder is used and its re-run status replaced under its spelling.
+  writeRaw(project / "Base2" / "Thermal.Inp", "------\r\n");
+  fs::remove(project / "Base2" / "THERMAL.INP");
+  const std::string headline = "F\xF6rsta f\xF6rs\xF6k - med streck";  // Windows-1252
+  EXPECT_TRUE(TORVE1::CreateCase("base2", headline).ok());
+  EXPECT_EQ(readRaw(project / "CASES.LIB"), "base2 - \r\nbase2 - " + headline + "\r\n");
+  EXPECT_EQ(testenv::namesIn(project / "Base2"), std::vector<std::string>{"Thermal.Inp"});
+  EXPECT_EQ(readRaw(project / "Base2" / "Thermal.Inp"), "XXXXXX\r\n");
+
+  // The reserved working case is made through the same call (start-up does).
+  EXPECT_TRUE(TORVE1::CreateCase("Temporar", " ").ok());
+  EXPECT_TRUE(fs::is_directory(project / "Temporar"));
+
+  const auto list = TORVE1::ReadCasesLib();
+  ASSERT_EQ(list.entries.size(), 3u);
+  EXPECT_EQ(list.entries[1].name, "base2");
+  EXPECT_EQ(list.entries[1].headline, headline);
+  EXPECT_EQ(list.entries[2].name, "temporar");
+  EXPECT_EQ(list.entries[2].headline, "");  // " - " + " " trims to "temporar -"
+}
+
+TEST_F(CaseStoreTest, CaseListReadsTrimmedLinesAndFillsListsWithoutClearing) {
+  openProject("  base1 - Grundfall  \ntemporar -\n\nTNoSun - a - b\r\nbare\n");
+  const auto list = TORVE1::ReadCasesLib();
+  EXPECT_TRUE(list.present);
+  ASSERT_EQ(list.problems.size(), 1u);
+  EXPECT_NE(list.problems[0].find("line 5"), std::string::npos) << list.problems[0];
+
+  const std::vector<std::string> expected = {"base1 - Grundfall", "temporar - ", "tnosun - a - b", "bare - "};
+  EXPECT_EQ(TORVE1::CaseListEntries(), expected);
+
+  QListWidget listBox;
+  listBox.addItem("already there");
+  TORVE1::FillCaseList(listBox);
+  ASSERT_EQ(listBox.count(), 5);
+  EXPECT_EQ(listBox.item(0)->text(), "already there");
+  EXPECT_EQ(listBox.item(3)->text(), "tnosun - a - b");
+  EXPECT_TRUE(listBox.selectedItems().isEmpty());
+  QComboBox combo;
+  TORVE1::FillCaseList(combo);
+  EXPECT_EQ(combo.count(), 4);
+
+  EXPECT_TRUE(TORVE1::CaseListed("TNOSUN"));
+  EXPECT_FALSE(TORVE1::CaseListed("tnoshade"));
+
+  // An empty CASES.LIB still counts as present; a missing one adds nothing.
+  openProject("");
+  EXPECT_TRUE(TORVE1::ReadCasesLib().present);
+  fs::remove(local / "Shade" / "CASES.LIB");
+  EXPECT_FALSE(TORVE1::ReadCasesLib().present);
+  QListWidget empty;
+  TORVE1::FillCaseList(empty);
+  EXPECT_EQ(empty.count(), 0);
+}
+
+TEST_F(CaseStoreTest, DeleteCaseRemovesFolderAndLinesInAnyCase) {
+  const fs::path project = openProject("base1 - a\r\nBASE2 - b\r\nbase2 - c\r\ntemporar - \r\n");
+  fs::create_directories(project / "Base2" / "sub");
+  writeRaw(project / "Base2" / "sub" / "f", "x");
+  TORVE1::CaseName = "base2";
+  TORVE1::CasePath = (project / "Base2").string();
+
+  const auto r = TORVE1::DeleteCase("base2");
+  EXPECT_TRUE(r.ok()) << r.message();
+  EXPECT_FALSE(fs::exists(project / "Base2"));
+  // The lines that stay are written trimmed.
+  EXPECT_EQ(readRaw(project / "CASES.LIB"), "base1 - a\r\ntemporar -\r\n");
+  EXPECT_EQ(TORVE1::CaseName, "base2");  // the dialogs clear the globals
+  EXPECT_EQ(TORVE1::CasePath, (project / "Base2").string());
+
+  // A case without a folder still loses its line; without a list the folder still goes.
+  EXPECT_TRUE(TORVE1::DeleteCase("temporar").ok());
+  EXPECT_EQ(readRaw(project / "CASES.LIB"), "base1 - a\r\n");
+  fs::remove(project / "CASES.LIB");
+  fs::create_directories(project / "base1");
+  EXPECT_TRUE(TORVE1::DeleteCase("base1").ok());
+  EXPECT_FALSE(fs::exists(project / "base1"));
+  EXPECT_FALSE(fs::exists(project / "CASES.LIB"));
+}
+
+TEST_F(CaseStoreTest, RenameCaseRewritesLineFolderAndCurrentCase) {
+  const fs::path project = openProject("base1 - Grund\r\nbase2 - Gammal\r\n");
+  fs::create_directories(project / "Base2");
+  TORVE1::CaseName = "base2";
+  TORVE1::CaseHeadline = "Gammal";
+  TORVE1::CasePath = (project / "Base2").string();
+
+  auto r = TORVE1::RenameCase("base2", "Ny", "Gammal", "Ny rubrik", false);
+  EXPECT_TRUE(r.ok()) << r.message();
+  EXPECT_EQ(readRaw(project / "CASES.LIB"), "base1 - Grund\r\nny - Ny rubrik\r\n");
+  EXPECT_EQ(testenv::namesIn(project), (std::vector<std::string>{"CASES.LIB", "Ny"}));
+  EXPECT_EQ(TORVE1::CaseName, "ny");
+  EXPECT_EQ(TORVE1::CaseHeadline, "Ny rubrik");
+  EXPECT_EQ(TORVE1::CasePath, (project / "Base2").string());  // the caller's to update
+
+  // The line holds the name in lower case, so a second rename finds it; a
+  // rename that changes only the letter case renames the folder as well.
+  r = TORVE1::RenameCase("ny", "NY", "Ny rubrik", "Ny rubrik", false);
+  EXPECT_TRUE(r.ok()) << r.message();
+  EXPECT_EQ(readRaw(project / "CASES.LIB"), "base1 - Grund\r\nny - Ny rubrik\r\n");
+  EXPECT_EQ(testenv::namesIn(project), (std::vector<std::string>{"CASES.LIB", "NY"}));
+
+  // Headline only: the folder keeps its name.
+  r = TORVE1::RenameCase("ny", "ny", "Ny rubrik", "Tredje", true);
+  EXPECT_TRUE(r.ok()) << r.message();
+  EXPECT_EQ(readRaw(project / "CASES.LIB"), "base1 - Grund\r\nny - Tredje\r\n");
+  EXPECT_TRUE(fs::is_directory(project / "NY"));
+}
+
+TEST_F(CaseStoreTest, RenameCaseOntoAnotherFolderOrWithoutListChangesNothing) {
+  const fs::path project = openProject("base1 - a\r\nbase2 - b\r\n");
+  fs::create_directories(project / "base1");
+  fs::create_directories(project / "Base2");
+  writeRaw(project / "base1" / "THERMAL.INP", "------\r\n");
+  TORVE1::CaseName = "base2";
+
+  auto r = TORVE1::RenameCase("base2", "BASE1", "b", "c", false);
+  EXPECT_FALSE(r.ok());
+  EXPECT_NE(r.message().find("exists"), std::string::npos) << r.message();
+  EXPECT_EQ(readRaw(project / "CASES.LIB"), "base1 - a\r\nbase2 - b\r\n");
+  EXPECT_EQ(testenv::namesIn(project), (std::vector<std::string>{"Base2", "CASES.LIB", "base1"}));
+  EXPECT_EQ(readRaw(project / "base1" / "THERMAL.INP"), "------\r\n");
+  EXPECT_EQ(TORVE1::CaseName, "base2");
+
+  fs::remove(project / "CASES.LIB");
+  r = TORVE1::RenameCase("base2", "ny", "b", "c", false);
+  EXPECT_TRUE(r.ok()) << r.message();
+  EXPECT_TRUE(fs::is_directory(project / "Base2"));
+  EXPECT_FALSE(fs::exists(project / "ny"));
+  EXPECT_FALSE(fs::exists(project / "CASES.LIB"));
+}
+
+// ---- Names --------------------------------------------------------------------
+
+TEST(CaseStoreNames, ChecksOfNames) {
+  const struct {
+    const char* name;
+    bool caseNameOk;    // the old test: no blank, no "."
+    bool staysInside;   // NameEscapeProblem finds nothing
+    bool reservedCase;
+  } rows[] = {
+      {"base2", true, true, false},       {"Temporar", true, true, true},   {"TEMPORAR", true, true, true},
+      {" base1 ", false, true, true},     {"TNoSun", true, true, true},     {"tnoshade", true, true, true},
+      {"tnothing", true, true, true},     {"SunOn", true, true, true},      {"temp", true, true, false},
+      {"", true, false, false},           {".", false, false, false},       {"..", false, false, false},
+      {"a.b", false, true, false},        {"a b", false, true, false},      {"a/b", true, false, false},
+      {"..\\x", false, false, false},     {"a\tb", true, false, false},     {"a\r\nb", true, false, false},
+      {"a -b", false, false, false},      {"a-b", true, true, false},       {"k:", true, true, false},
+      {"\xE5r", true, true, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(TORVE1::CheckCaseName(row.name), row.caseNameOk);
+    EXPECT_EQ(!TORVE1::NameEscapeProblem(row.name).has_value(), row.staysInside);
+    EXPECT_EQ(TORVE1::IsReservedCase(row.name), row.reservedCase);
+  }
+  EXPECT_EQ(*TORVE1::NameEscapeProblem(".."),
+            "The name \"..\" cannot be used: \".\" and \"..\" are not names of a folder.");
+  EXPECT_TRUE(TORVE1::IsReservedProject("Shade"));
+  EXPECT_FALSE(TORVE1::IsReservedProject("shade2"));
+  EXPECT_EQ(TORVE1::LowerName("AB\xC5\xC4\xD6\xD7\x8A"), "ab\xE5\xE4\xF6\xD7\x9A");
+}
+
+// A name that would leave its folder is refused by the store itself before
+// anything changes: nothing outside the project folder, and nothing in it,
+// is touched.
+TEST_F(CaseStoreTest, NamesThatWouldLeaveTheirFolderAreRefused) {
+  const fs::path project = openProject("base1 - a\r\n");
+  fs::create_directories(project / "base1");
+  writeRaw(local / "PROJECTS.LIB", "shade\tshade\r\n");
+  writeRaw(local / "sentinel", "x");
+  const auto snapshot = [&] {
+    return testenv::namesIn(local) == std::vector<std::string>{"PROJECTS.LIB", "Shade", "sentinel"} &&
+           testenv::namesIn(project) == std::vector<std::string>{"CASES.LIB", "base1"} &&
+           readRaw(project / "CASES.LIB") == "base1 - a\r\n" && readRaw(local / "PROJECTS.LIB") == "shade\tshade\r\n";
+  };
+  const struct {
+    const char* label;
+    std::function<TORVE1::StoreResult()> op;
+  } rows[] = {
+      {"delete ..", [] { return TORVE1::DeleteCase(".."); }},
+      {"delete empty", [] { return TORVE1::DeleteCase(""); }},
+      {"delete ../sentinel", [] { return TORVE1::DeleteCase("../sentinel"); }},
+      {"delete .", [] { return TORVE1::DeleteCase("."); }},
+      {"create ..", [] { return TORVE1::CreateCase("..", ""); }},
+      {"create a/b", [] { return TORVE1::CreateCase("a/b", ""); }},
+      {"create line break in headline", [] { return TORVE1::CreateCase("ok", "a\r\nfake - line"); }},
+      {"rename to ..", [] { return TORVE1::RenameCase("base1", "..", "a", "a", false); }},
+      {"rename to ../x", [] { return TORVE1::RenameCase("base1", "../x", "a", "a", false); }},
+      {"rename from ..", [] { return TORVE1::RenameCase("..", "x", "a", "a", false); }},
+      {"rename with separator", [] { return TORVE1::RenameCase("base1", "a - b", "a", "a", true); }},
+      {"project a/b", [&] { return TORVE1::CreateProject("a/b", (local / "x").string()); }},
+      {"project with TAB", [&] { return TORVE1::CreateProject("a\tb", (local / "x").string()); }},
+      {"rename project with TAB", [] { return TORVE1::RenameProject("shade", "a\tb"); }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.label);
+    const auto r = row.op();
+    EXPECT_FALSE(r.ok());
+    EXPECT_FALSE(r.message().empty());
+    EXPECT_TRUE(snapshot());
+  }
+
+  // Without a current project no case operation touches the disk.
+  TORVE1::ProjectPath.clear();
+  EXPECT_FALSE(TORVE1::DeleteCase("sentinel").ok());
+  EXPECT_FALSE(TORVE1::CreateCase("x", "").ok());
+  EXPECT_TRUE(snapshot());
+}
+
+// ---- Re-run status --------------------------------------------------------------
+
+TEST_F(CaseStoreTest, MarkCaseModulesPutsXAtTheFlaggedPositions) {
+  const fs::path project = openProject();
+  const fs::path c = project / "case";
+  fs::create_directories(c);
+  const struct {
+    std::optional<std::string> before;  // nothing: no THERMAL.INP
+    std::array<bool, 6> flags;
+    const char* after;
+  } rows[] = {
+      {"------\r\n", {true, false, false, false, false, true}, "X----X\r\n"},
+      {"------\n", {false, false, false, false, true, true}, "----XX\r\n"},
+      {"X-X-X-\r\n", {false, false, false, false, false, false}, "X-X-X-\r\n"},
+      {"  -?-?-?  \r\nrest\r\n", {false, true, false, false, false, false}, "-X-?-?\r\n"},
+      {"XX\r\n", {false, false, false, false, false, true}, "XX---X\r\n"},
+      {"", {true, false, false, false, false, false}, "X-----\r\n"},
+      {std::nullopt, {false, false, false, true, false, false}, "---X--\r\n"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.after);
+    fs::remove(c / "THERMAL.INP");
+    if (row.before) writeRaw(c / "THERMAL.INP", *row.before);
+    const auto& f = row.flags;
+    const auto r = TORVE1::MarkCaseModules(c.string(), f[0], f[1], f[2], f[3], f[4], f[5]);
+    EXPECT_TRUE(r.ok()) << r.message();
+    EXPECT_EQ(readRaw(c / "THERMAL.INP"), row.after);
+    EXPECT_EQ(TORVE1::ReadRunStatus(c.string()), std::string(row.after).substr(0, 6));
+  }
+
+  // A missing case folder is reported and not made.
+  const auto missing = TORVE1::MarkCaseModules((project / "gone").string(), true, true, true, true, true, true);
+  EXPECT_FALSE(missing.ok());
+  EXPECT_FALSE(fs::exists(project / "gone"));
+  std::string error;
+  EXPECT_FALSE(TORVE1::ReadRunStatus((project / "gone").string(), &error));
+  EXPECT_NE(error.find("THERMAL.INP"), std::string::npos) << error;
+}
+
+TEST_F(CaseStoreTest, MarkModulesToRunAllMarksEveryListedCase) {
+  const fs::path project = openProject("base1 - a\r\ntemporar - \r\n");
+  fs::create_directories(project / "base1");
+  fs::create_directories(project / "Temporar");
+  writeRaw(project / "base1" / "THERMAL.INP", "------\r\n");
+  writeRaw(project / "Temporar" / "Thermal.Inp", "-----X\r\n");
+
+  const auto r = TORVE1::MarkModulesToRun(TORVE1::kAllCases, true, true, false, false, false, false);
+  EXPECT_TRUE(r.ok()) << r.message();
+  EXPECT_EQ(readRaw(project / "base1" / "THERMAL.INP"), "XX----\r\n");
+  EXPECT_EQ(readRaw(project / "Temporar" / "Thermal.Inp"), "XX---X\r\n");
+  EXPECT_EQ(testenv::namesIn(project / "Temporar"), std::vector<std::string>{"Thermal.Inp"});
+
+  // One case folder by path.
+  EXPECT_TRUE(TORVE1::MarkModulesToRun((project / "base1").string(), false, false, false, false, false, true).ok());
+  EXPECT_EQ(readRaw(project / "base1" / "THERMAL.INP"), "XX---X\r\n");
+
+  // "ALL" without CASES.LIB changes nothing.
+  fs::remove(project / "CASES.LIB");
+  EXPECT_TRUE(TORVE1::MarkModulesToRun("ALL", true, true, true, true, true, true).ok());
+  EXPECT_EQ(readRaw(project / "base1" / "THERMAL.INP"), "XX---X\r\n");
+}
+
+// ---- Folder trees ---------------------------------------------------------------
+
+TEST_F(CaseStoreTest, CopyFolderMergesIntoTargetWithoutTwins) {
+  const fs::path project = openProject();
+  const fs::path src = project / "base1", dst = project / "Temporar";
+  fs::create_directories(src / "Sub" / "deeper");
+  writeRaw(src / "THERMAL.INP", "XXXXXX\r\n");
+  writeRaw(src / "SURFACE.INP", "surface");
+  writeRaw(src / "Sub" / "deeper" / "f.dat", "deep");
+  fs::create_directories(dst / "sub");
+  writeRaw(dst / "thermal.inp", "------\r\n");
+  writeRaw(dst / "only-target.dat", "stays");
+
+  // The target typed in capitals is the existing folder.
+  const auto r = TORVE1::CopyFolder(src.string(), (project / "TEMPORAR").string());
+  EXPECT_TRUE(r.ok()) << r.message();
+  EXPECT_EQ(testenv::namesIn(project), (std::vector<std::string>{"Temporar", "base1"}));
+  EXPECT_EQ(testenv::namesIn(dst), (std::vector<std::string>{"SURFACE.INP", "only-target.dat", "sub", "thermal.inp"}));
+  EXPECT_EQ(readRaw(dst / "thermal.inp"), "XXXXXX\r\n");
+  EXPECT_EQ(readRaw(dst / "only-target.dat"), "stays");
+  EXPECT_EQ(readRaw(dst / "sub" / "deeper" / "f.dat"), "deep");
+  EXPECT_EQ(readRaw(src / "SURFACE.INP"), "surface");  // the source is left as it was
+
+  // A new target is made.
+  EXPECT_TRUE(TORVE1::CopyFolder(src.string(), (project / "tnosun").string()).ok());
+  EXPECT_EQ(readRaw(project / "tnosun" / "Sub" / "deeper" / "f.dat"), "deep");
+}
+
+TEST_F(CaseStoreTest, CopyFolderRefusesWhatCannotBeCopiedSafely) {
+  const fs::path project = openProject();
+  const fs::path src = project / "base1";
+  fs::create_directories(src);
+  writeRaw(src / "a.dat", "a");
+
+  // Missing source: the target is untouched (and not made).
+  auto r = TORVE1::CopyFolder((project / "missing").string(), (project / "t").string());
+  EXPECT_FALSE(r.ok());
+  EXPECT_FALSE(fs::exists(project / "t"));
+
+  // Onto itself: nothing to do, nothing lost.
+  r = TORVE1::CopyFolder(src.string(), (project / "BASE1").string());
+  EXPECT_TRUE(r.ok()) << r.message();
+  EXPECT_EQ(readRaw(src / "a.dat"), "a");
+  EXPECT_EQ(testenv::namesIn(src), std::vector<std::string>{"a.dat"});
+
+  // Into its own sub-folder: refused before anything is made.
+  r = TORVE1::CopyFolder(src.string(), (src / "copy").string());
+  EXPECT_FALSE(r.ok());
+  EXPECT_FALSE(fs::exists(src / "copy"));
+
+  // A link to a folder is not followed; the rest is copied.
+  fs::create_directories(dir / "outside");
+  writeRaw(dir / "outside" / "big", "x");
+  fs::create_directory_symlink(dir / "outside", src / "link");
+  r = TORVE1::CopyFolder(src.string(), (project / "t").string());
+  EXPECT_FALSE(r.ok());
+  EXPECT_NE(r.message().find("link"), std::string::npos) << r.message();
+  EXPECT_EQ(testenv::namesIn(project / "t"), std::vector<std::string>{"a.dat"});
+}
+
+TEST_F(CaseStoreTest, DeleteFolderRemovesTreeButNeverFollowsLinks) {
+  const fs::path project = openProject();
+  const fs::path c = project / "tnothing";
+  fs::create_directories(c / "a" / "b");
+  writeRaw(c / "a" / "b" / "f", "x");
+  writeRaw(c / ".hidden", "x");
+  fs::create_directories(dir / "outside");
+  writeRaw(dir / "outside" / "keep", "x");
+  fs::create_directory_symlink(dir / "outside", c / "link");
+
+  auto r = TORVE1::DeleteFolder((project / "TNOTHING").string());
+  EXPECT_TRUE(r.ok()) << r.message();
+  EXPECT_FALSE(fs::exists(c));
+  EXPECT_EQ(readRaw(dir / "outside" / "keep"), "x");
+
+  EXPECT_TRUE(TORVE1::DeleteFolder(c.string()).ok());  // already gone
+  EXPECT_FALSE(DIRCtrlSubs::DeleteTree(c.string()));   // the old done flag: nothing deleted
+
+  for (const std::string& refused : {std::string(), std::string("/"), local.string(), system.string()}) {
+    SCOPED_TRACE(refused);
+    EXPECT_FALSE(TORVE1::DeleteFolder(refused).ok());
+    EXPECT_TRUE(fs::is_directory(project));
+  }
+}
+
+TEST_F(CaseStoreTest, DeleteResultFilesRemovesOnlyTheFiveKinds) {
+  const fs::path c = openProject() / "sunon";
+  fs::create_directories(c / "x.TXT");  // a folder, not a result file
+  for (const char* name : {"Vol_load.txt", "Surf_tmp.TXT", "VAK.LIS", "Comfort.DDD", "comfort.ggg", "a.PPP",
+                           "THERMAL.INP", "DAT1.DAT", "keep.txt.bak"})
+    writeRaw(c / name, "x");
+  const auto r = TORVE1::DeleteResultFiles(c.string());
+  EXPECT_TRUE(r.ok()) << r.message();
+  EXPECT_EQ(testenv::namesIn(c), (std::vector<std::string>{"DAT1.DAT", "THERMAL.INP", "keep.txt.bak", "x.TXT"}));
+  EXPECT_TRUE(TORVE1::DeleteResultFiles(c.string()).ok());  // nothing left to match
+}
+
+}  // namespace

@@ -1,0 +1,109 @@
+// Starting programs from an argument vector and waiting for them.
+#include "platform/launcher.h"
+#include "test_env.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct EndCase {
+  const char* label;
+  std::vector<std::string> argv;
+  bool started;
+  int startErrno;
+  int exitStatus;
+  const char* describeHas;  // "" when the run succeeds
+};
+
+TEST(Launcher, ReportsStartFailureAndExitStatus) {
+  const std::vector<EndCase> cases = {
+      {"true", {"/bin/true"}, true, 0, 0, ""},
+      {"false", {"/bin/false"}, true, 0, 1, "ended with exit status 1"},
+      {"status 7", {"/bin/sh", "-c", "exit 7"}, true, 0, 7, "ended with exit status 7"},
+      {"missing", {"/no/such/folder/vasp"}, false, ENOENT, 0, "/no/such/folder/vasp could not be started"},
+      {"empty argv", {}, false, EINVAL, 0, "could not be started"},
+      {"empty program", {""}, false, EINVAL, 0, "could not be started"},
+      {"found on PATH", {"true"}, true, 0, 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const auto r = platform::runAndWait(c.argv);
+    EXPECT_EQ(r.started, c.started);
+    EXPECT_EQ(r.startErrno, c.startErrno);
+    if (c.started) {
+      EXPECT_TRUE(r.exited);
+      EXPECT_EQ(r.exitStatus, c.exitStatus);
+      EXPECT_GT(r.pid, 0);
+    }
+    EXPECT_EQ(r.succeeded(), c.started && c.exitStatus == 0);
+    const std::string text = r.describe(c.argv.empty() ? "" : c.argv.front());
+    if (*c.describeHas == '\0')
+      EXPECT_EQ(text, "");
+    else
+      EXPECT_NE(text.find(c.describeHas), std::string::npos) << text;
+  }
+}
+
+TEST(Launcher, FileWithoutExecutePermissionIsNotStarted) {
+  testenv::TempDir dir;
+  const fs::path program = dir / "engine";
+  testenv::writeRaw(program, "#!/bin/sh\nexit 0\n");
+  ::chmod(program.c_str(), 0644);
+  if (::geteuid() == 0 && ::access(program.c_str(), X_OK) == 0) GTEST_SKIP() << "root may execute anything";
+  const auto r = platform::runAndWait({program.string()});
+  EXPECT_FALSE(r.started);
+  EXPECT_EQ(r.startErrno, EACCES);
+  EXPECT_NE(r.describe(program.string()).find("Permission denied"), std::string::npos);
+}
+
+TEST(Launcher, SignalThatEndsTheChildIsReported) {
+  const auto r = platform::runAndWait({"/bin/sh", "-c", "kill -TERM $$"});
+  ASSERT_TRUE(r.started);
+  EXPECT_FALSE(r.exited);
+  EXPECT_TRUE(r.signaled);
+  EXPECT_EQ(r.signalNumber, SIGTERM);
+  EXPECT_FALSE(r.succeeded());
+  EXPECT_NE(r.describe("sh").find("signal 15"), std::string::npos);
+}
+
+// Every argument arrives as one, byte for byte: nothing is split at blanks,
+// and quotes, semicolons and command substitutions are not interpreted.
+TEST(Launcher, ArgumentsReachTheChildUnchanged) {
+  testenv::TempDir dir;
+  const fs::path out = dir / "args.txt";
+  const std::vector<std::string> args = {"a b;c", "  two  blanks ", "it's \"quoted\"", "$(touch " +
+                                         (dir / "injected").string() + ")", "", "#hash", "*"};
+  std::vector<std::string> argv = {"/bin/sh", "-c", "printf '%s|' \"$@\" > \"$0\"", out.string()};
+  argv.insert(argv.end(), args.begin(), args.end());
+
+  const auto r = platform::runAndWait(argv);
+  ASSERT_TRUE(r.succeeded()) << r.describe("sh");
+  std::string expected;
+  for (const auto& a : args) expected += a + "|";
+  EXPECT_EQ(testenv::readRaw(out), expected);
+  EXPECT_FALSE(fs::exists(dir / "injected"));
+}
+
+TEST(Launcher, WaitsForTheChildAndStartsItInTheGivenFolder) {
+  testenv::TempDir dir;
+  platform::LaunchOptions options;
+  options.workingDirectory = dir.path().string();
+  // The file appears only after a pause: it exists on return only if the
+  // call waited for the child to end.
+  const auto r = platform::runAndWait({"/bin/sh", "-c", "sleep 0.2; pwd -P > here.txt"}, options);
+  ASSERT_TRUE(r.succeeded()) << r.describe("sh");
+  EXPECT_EQ(testenv::readRaw(dir / "here.txt"), fs::canonical(dir.path()).string() + "\n");
+
+  options.workingDirectory = (dir / "missing").string();
+  const auto missing = platform::runAndWait({"/bin/true"}, options);
+  EXPECT_FALSE(missing.started);
+  EXPECT_EQ(missing.startErrno, ENOENT);
+}
+
+}  // namespace
