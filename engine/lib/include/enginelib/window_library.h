@@ -1,0 +1,133 @@
+// The window library reader: Wndw.Lib into the glazing tables.
+//
+// Wndw.Lib is a stream of blank-separated tokens; line ends carry no meaning
+// and everything from a "!" to the end of its line is a comment. In order:
+//   G, then per glass: name, front and back emissivity, data-type code and
+//     the code's data (1: m and three tables of m values, T, Rf, Rb over the
+//     incidence angle 0..90 degrees; 2: thickness in mm, refractive index,
+//     extinction coefficient in 1/m; 3 and 5: normal T, Rf, Rb; 4 and 0:
+//     nothing, the values come from the glass's spectral file; -4 the
+//     spectral file's solar line only);
+//   N, then per gas: name and k, dk, u, du, r, dr, p, dp;
+//   W, then per window type: name, pane count L, and per pane: glass name,
+//     turned flag, and after every pane but the last: gap width in mm, gas name.
+// Names are lower-cased (A-Z and the Windows-1252 capitals of å, ä, ö) and
+// cut to 30 characters (gas names 16).
+//
+// For each glass the reader derives the one-slab model and fills the
+// glass's normal, diffuse and 19-point pane tables; after each window type it
+// computes the window's optics by angle into its optics slot.
+//
+// Every fault of the file is a fortio::Error naming the file, the line and
+// the token: a token that is not a number where one is read, a file that
+// ends before all announced items, a count above a table's capacity (80
+// glasses, 10 gases, 40 window types, 5 panes), a data-type code above 5,
+// an emissivity outside 0..1, angle-table or solar values outside 0..1, a
+// slab without thickness or with a refractive index below 1, a coating
+// class other than 0, 1 or 2, a pane or gap that names a glass or gas the
+// library does not hold. Whatever follows the last window type is not read.
+#pragma once
+
+#include "enginelib/glazing_tables.h"
+#include "enginelib/run.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace enginelib {
+
+struct WindowRegistry;
+
+// Opens `path` on `unit` (it must exist), fills `tables` and closes the
+// unit. The tables are cleared first; tables.library_path keeps the whole
+// path for the spectral files.
+void read_window_library(EngineRun& run, GlazingTables& tables, int unit, const std::string& path);
+// The same, and then empties the window registry (count 0, additional
+// layers off): registrations made against the old library do not survive.
+void read_window_library(EngineRun& run, GlazingTables& tables, WindowRegistry& registry, int unit,
+                         const std::string& path);
+
+// The tokeniser of the library over one open formatted unit. Each call takes
+// the next token, refilling its 256-character line buffer from the unit and
+// blanking everything from "!" on; only the blank separates tokens.
+class LibraryTokenizer {
+ public:
+  LibraryTokenizer(fortio::Units& units, int unit);
+
+  // `what` names the item in messages ("glass 2 front emissivity").
+  int next_int(std::string_view what);
+  float next_real(std::string_view what);
+  // The token cut to `length` characters and lower-cased.
+  std::string next_word(int length, std::string_view what);
+
+  long line() const { return line_; }  // line of the last token, from 1
+
+ private:
+  std::string nextToken(std::string_view what);
+  [[noreturn]] void bad(std::string_view token, std::string_view what, std::string_view rule) const;
+
+  fortio::Units& units_;
+  int unit_;
+  std::string buffer_;
+  std::size_t pos_ = 0;
+  long line_ = 0;
+};
+
+// The lower-casing of names: A-Z and the Windows-1252 bytes of Å, Ä, Ö.
+std::string lower_case_name(std::string_view name);
+
+// Index 1..count of the first glass (gas) whose stored name equals `name`,
+// 0 when none does.
+int find_glass(const GlazingTables& tables, std::string_view name);
+int find_gas(const GlazingTables& tables, std::string_view name);
+
+// Coating class of a glass given by its normal solar values: coated when
+// either reflectance is above 0.1; then class 1 when t is above 0.65, else 2;
+// uncoated 0.
+int coating_class_of(float t, float rf, float rb);
+
+// The slab model of a glass.
+struct SlabModel {
+  float refractive_index = 0.0f;
+  float extinction_coefficient = 0.0f;  // 1/m
+};
+// An uncoated glass whose normal transmittance t and reflectance r (one
+// side) the slab must reproduce: the reflectance ri of one air-glass
+// interface solves the slab equations,
+//   b = 1 + t^2 + r(2 - r),  ri = (b - sqrt(b^2 - 4 r(2 - r))) / (2 (2 - r)),
+//   n = (1 + sqrt ri) / (1 - sqrt ri),  k = ln(t ri / (r - ri)) / d.
+// Where the logarithm is undefined: t = 0 is an opaque slab (k d = 50); r
+// not above ri (no reflectance beyond the interfaces) gives k = -ln(t) / d;
+// ri = 1 (a perfect mirror) takes n = 1.52.
+SlabModel uncoated_slab(float t, float r, float thicknessM);
+// A coated glass: n = 1.52, k = 0.24 / d (class 1) or 0.36 / d (class 2).
+SlabModel coated_slab(int coatingClass, float thicknessM);
+
+// Radiative coefficient of a gap from the emissivities of the two surfaces
+// facing it: 5.67e-8 / (1/e1 + 1/e2 - 1), 0 when either is 0 (W/m2K4).
+float gap_radiation_coefficient(float emissivity1, float emissivity2);
+
+// The slab model of a glass of code 3, 4, 5 or 0 from its coating class and
+// normal values: band 1 when the glass has one band, else its solar values.
+SlabModel glass_slab_model(const GlassType& glass);
+
+// The diffuse and 19-point pane tables of a glass described by a slab:
+// each band keeps its measured normal values and takes the angular shape of
+// the slab, separately for transmittance and absorptance (a shape the slab
+// cannot give, its normal value being 0, is taken as constant). At cos index
+// 18 the tables hold the normal values; at cos index 0 and angle index 18
+// they are 0.
+void fill_slab_pane_tables(GlassType& glass);
+
+// The normal values and pane tables of an angle-table glass (code 1): m
+// values of T, Rf and Rb at incidence angles equally spaced over 0..90
+// degrees, entry 1 normal incidence; read by linear interpolation at the
+// angle of each table index. Both polarisations get the same values.
+void fill_angle_table_pane_tables(GlassType& glass, std::span<const float> t, std::span<const float> rf,
+                                  std::span<const float> rb);
+
+// The radiative coefficients of every gap of a window type.
+void derive_gap_radiation(const GlazingTables& tables, WindowType& type);
+
+}  // namespace enginelib

@@ -1,0 +1,549 @@
+// The window library reader and the glass tables derived from it.
+#include "enginelib/window_library.h"
+
+#include "enginelib/spectral.h"
+#include "enginelib/window_optics.h"
+#include "enginelib/window_registry.h"
+#include "fortio_numbers.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+#include <type_traits>
+#include <vector>
+
+namespace enginelib {
+
+namespace {
+
+constexpr std::size_t kLineBufferLength = 256;
+constexpr std::size_t kNumberFieldLength = 16;  // numbers are read from the token's first 16 characters
+
+constexpr float kStefanBoltzmann = 5.67e-8f;     // W/m2K4
+constexpr float kCoatedRefractiveIndex = 1.52f;
+constexpr float kCoatedHighTExtinctionDepth = 0.24f;  // k d of a coated glass of class 1
+constexpr float kCoatedLowTExtinctionDepth = 0.36f;   // k d of a coated glass of class 2
+constexpr float kOpaqueExtinctionDepth = 50.0f;       // k d of a slab that passes nothing
+constexpr float kCoatedReflectanceLimit = 0.1f;       // a glass reflecting more is coated
+constexpr float kCoatedTransmittanceLimit = 0.65f;    // class 1 above, class 2 at or below
+constexpr int kMaxGlassCode = 5;
+
+// Closes a unit when the read ends, also when it ends in an error.
+class UnitGuard {
+ public:
+  UnitGuard(fortio::Units& units, int unit) : units_(units), unit_(unit) {}
+  ~UnitGuard() {
+    try {
+      units_.close(unit_);
+    } catch (...) {
+      // Read-only: nothing to lose.
+    }
+  }
+  UnitGuard(const UnitGuard&) = delete;
+  UnitGuard& operator=(const UnitGuard&) = delete;
+
+ private:
+  fortio::Units& units_;
+  int unit_;
+};
+
+template <class T>
+void zero(T& value) {
+  static_assert(std::is_trivially_copyable_v<T>);
+  std::memset(static_cast<void*>(&value), 0, sizeof(T));
+}
+
+void clearTables(GlazingTables& tables) {
+  tables.library_path.clear();
+  tables.glass_count = 0;
+  for (auto& glass : tables.glass) {
+    glass.glass_name.clear();
+    glass.emissivity_front = glass.emissivity_back = 0.0f;
+    glass.glass_code = glass.coating_class = glass.band_count = 0;
+    glass.pane_thickness = glass.refractive_index = glass.extinction_coefficient = 0.0f;
+    glass.solar_t = glass.solar_rf = glass.solar_rb = 0.0f;
+    zero(glass.normal_t), zero(glass.normal_rf), zero(glass.normal_rb);
+    zero(glass.diffuse_t), zero(glass.diffuse_af), zero(glass.diffuse_ab);
+    zero(glass.pane_t), zero(glass.pane_af), zero(glass.pane_ab);
+    zero(glass.pane_t_pol), zero(glass.pane_af_pol), zero(glass.pane_ab_pol);
+    zero(glass.pane_t_ang), zero(glass.pane_af_ang), zero(glass.pane_ab_ang);
+  }
+  tables.gas_count = 0;
+  for (auto& gas : tables.gas) gas = GasType{};
+  // The optics of the previous library's types, and the slots of the
+  // registered window and of a blind alone, are zeroed in place; slots that
+  // were never written are still untouched zero pages and stay so.
+  for (int t = 0; t <= kCombinedSlot; ++t) {
+    if (t == 0 || t == kCombinedSlot || t <= tables.window_type_count) zero(tables.optics[static_cast<std::size_t>(t)]);
+  }
+  for (int t = 1; t <= std::min(tables.window_type_count, kMaxWindowTypes); ++t)
+    zero(tables.layer_records[static_cast<std::size_t>(t)]);
+  tables.window_type_count = 0;
+  for (auto& type : tables.window_types) type = WindowType{};
+  tables.blind.reset();
+  tables.spectrum = SolarSpectrum{};
+}
+
+std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+std::string shortest(float value) {
+  std::array<char, 32> text{};
+  const auto result = std::to_chars(text.data(), text.data() + text.size(), value);
+  return std::string(text.data(), result.ptr);
+}
+
+// A value of the library outside the range it must have.
+[[noreturn]] void badValue(const LibraryTokenizer& tokens, const std::string& path, std::string_view what,
+                           float value, std::string_view rule) {
+  throw fortio::Error(fortio::Error::Kind::BadValue,
+                      path + ", line " + std::to_string(tokens.line()) + ": " + std::string(what) + " " +
+                          shortest(value) + ", " + std::string(rule));
+}
+
+[[noreturn]] void overCapacity(const LibraryTokenizer& tokens, const std::string& path, int count,
+                               std::string_view items, int capacity) {
+  throw fortio::Error(fortio::Error::Kind::BadValue, path + ", line " + std::to_string(tokens.line()) + ": " +
+                                                         std::to_string(count) + " " + std::string(items) +
+                                                         ", at most " + std::to_string(capacity));
+}
+
+[[noreturn]] void notInLibrary(const std::string& path, long line, std::string_view what, std::string_view name) {
+  throw fortio::Error(fortio::Error::Kind::BadValue, path + ", line " + std::to_string(line) + ": " +
+                                                         std::string(what) + " " + quoted(name) +
+                                                         " is not in the library");
+}
+
+void requireFraction(const LibraryTokenizer& tokens, const std::string& path, std::string_view what, float value) {
+  if (!(value >= 0.0f && value <= 1.0f)) badValue(tokens, path, what, value, "must be 0 to 1");
+}
+
+std::string glassLabel(int g, const std::string& name) { return "glass " + std::to_string(g) + " (" + name + ")"; }
+std::string typeLabel(int t, const std::string& name) {
+  return "window type " + std::to_string(t) + " (" + name + ")";
+}
+
+float shapeRatio(float value, float normalValue) { return normalValue > 0.0f ? value / normalValue : 1.0f; }
+
+float degreesToRadians(float degrees) { return degrees * (std::numbers::pi_v<float> / 180.0f); }
+
+// One glass entry after its name and emissivities.
+void readGlassData(EngineRun& run, GlazingTables& tables, LibraryTokenizer& tokens, const std::string& path, int g) {
+  GlassType& glass = tables.glass[g];
+  const std::string label = glassLabel(g, glass.glass_name);
+  const int code = glass.glass_code;
+  const int kind = std::abs(code);
+  if (kind > kMaxGlassCode) {
+    throw fortio::Error(fortio::Error::Kind::BadValue, path + ", line " + std::to_string(tokens.line()) + ": " +
+                                                           label + " data-type code " + std::to_string(code) +
+                                                           ", must be 0 to 5 or -1 to -5");
+  }
+  glass.band_count = 1;
+  switch (kind) {
+    case 1: {
+      const int m = tokens.next_int(label + " number of angle values");
+      if (m < 1) badValue(tokens, path, label + " number of angle values", static_cast<float>(m), "must be 1 or more");
+      std::vector<float> t(static_cast<std::size_t>(m)), rf(t.size()), rb(t.size());
+      for (auto* values : {&t, &rf, &rb}) {
+        const char* name = values == &t ? " angle transmittance" : values == &rf ? " angle front reflectance"
+                                                                                 : " angle back reflectance";
+        for (float& v : *values) {
+          v = tokens.next_real(label + name);
+          requireFraction(tokens, path, label + name, v);
+        }
+      }
+      glass.coating_class = 0;
+      glass.pane_thickness = 1.0f;
+      fill_angle_table_pane_tables(glass, t, rf, rb);
+      const SlabModel slab = uncoated_slab(glass.normal_t[1], glass.normal_rf[1], glass.pane_thickness);
+      glass.refractive_index = slab.refractive_index;
+      glass.extinction_coefficient = slab.extinction_coefficient;
+      return;
+    }
+    case 2: {
+      const float thicknessMm = tokens.next_real(label + " thickness");
+      if (!(thicknessMm > 0.0f)) badValue(tokens, path, label + " thickness (mm)", thicknessMm, "must be above 0");
+      glass.pane_thickness = thicknessMm / 1000.0f;
+      glass.refractive_index = tokens.next_real(label + " refractive index");
+      if (!(glass.refractive_index >= 1.0f))
+        badValue(tokens, path, label + " refractive index", glass.refractive_index, "must be 1 or more");
+      glass.extinction_coefficient = tokens.next_real(label + " extinction coefficient");
+      if (!(glass.extinction_coefficient >= 0.0f))
+        badValue(tokens, path, label + " extinction coefficient", glass.extinction_coefficient, "must be 0 or more");
+      glass.coating_class = 0;
+      // The normal values are those of the given slab.
+      const SlabOptics normal =
+          slab_fresnel(glass.pane_thickness, glass.refractive_index, glass.extinction_coefficient, 1.0f);
+      glass.normal_t[1] = 0.5f * (normal.t[0] + normal.t[1]);
+      glass.normal_rf[1] = glass.normal_rb[1] = 0.5f * (normal.r[0] + normal.r[1]);
+      fill_slab_pane_tables(glass);
+      return;
+    }
+    case 3:
+    case 5:
+      glass.normal_t[1] = tokens.next_real(label + " normal transmittance");
+      requireFraction(tokens, path, label + " normal transmittance", glass.normal_t[1]);
+      glass.normal_rf[1] = tokens.next_real(label + " normal front reflectance");
+      requireFraction(tokens, path, label + " normal front reflectance", glass.normal_rf[1]);
+      glass.normal_rb[1] = tokens.next_real(label + " normal back reflectance");
+      requireFraction(tokens, path, label + " normal back reflectance", glass.normal_rb[1]);
+      glass.pane_thickness = 1.0f;
+      glass.coating_class = coating_class_of(glass.normal_t[1], glass.normal_rf[1], glass.normal_rb[1]);
+      break;
+    default: {  // 4, -4 and 0: the glass's spectral file
+      glass.pane_thickness = 1.0f;
+      const SpectralGlassData data =
+          read_spectral_glass_file(run, spectral_glass_path(tables.library_path, glass.glass_name), code == -4);
+      if (data.coating_class < 0 || data.coating_class > 2) {
+        throw fortio::Error(fortio::Error::Kind::BadValue,
+                            spectral_glass_path(tables.library_path, glass.glass_name) + ", line 7: coating class " +
+                                std::to_string(data.coating_class) + ", must be 0 or 1");
+      }
+      glass.coating_class = data.coating_class;
+      if (code == -4) {
+        glass.band_count = 1;
+        glass.normal_t[1] = data.solar_t;
+        glass.normal_rf[1] = data.solar_rf;
+        glass.normal_rb[1] = data.solar_rb;
+      } else {
+        glass.solar_t = data.solar_t;
+        glass.solar_rf = data.solar_rf;
+        glass.solar_rb = data.solar_rb;
+        glass.band_count = data.band_count;
+        glass.normal_t = data.t;
+        glass.normal_rf = data.rf;
+        glass.normal_rb = data.rb;
+      }
+      if (glass.coating_class == 1 && data.solar_t <= kCoatedTransmittanceLimit) glass.coating_class = 2;
+      break;
+    }
+  }
+  const SlabModel slab = glass_slab_model(glass);
+  glass.refractive_index = slab.refractive_index;
+  glass.extinction_coefficient = slab.extinction_coefficient;
+  fill_slab_pane_tables(glass);
+}
+
+}  // namespace
+
+// ------------------------------------------------------------- tokeniser
+
+LibraryTokenizer::LibraryTokenizer(fortio::Units& units, int unit) : units_(units), unit_(unit) {}
+
+void LibraryTokenizer::bad(std::string_view token, std::string_view what, std::string_view rule) const {
+  throw fortio::Error(fortio::Error::Kind::BadValue, units_.fileOf(unit_).string() + ", line " +
+                                                         std::to_string(line_) + ": " + std::string(what) + ": " +
+                                                         quoted(token) + " " + std::string(rule));
+}
+
+std::string LibraryTokenizer::nextToken(std::string_view what) {
+  while (true) {
+    const std::size_t start = buffer_.find_first_not_of(' ', pos_);
+    if (start != std::string::npos) {
+      std::size_t end = buffer_.find(' ', start);
+      if (end == std::string::npos) end = buffer_.size();
+      pos_ = end;
+      return buffer_.substr(start, end - start);
+    }
+    auto record = units_.readRecord(unit_);
+    if (!record) {
+      throw fortio::Error(fortio::Error::Kind::EndOfFile,
+                          units_.fileOf(unit_).string() + ": the file ends after line " +
+                              std::to_string(units_.recordNumber(unit_)) + ", before " + std::string(what));
+    }
+    line_ = units_.recordNumber(unit_);
+    buffer_ = record->substr(0, std::min(record->size(), kLineBufferLength));
+    if (const auto comment = buffer_.find('!'); comment != std::string::npos) buffer_.resize(comment);
+    pos_ = 0;
+  }
+}
+
+int LibraryTokenizer::next_int(std::string_view what) {
+  const std::string token = nextToken(what);
+  std::int32_t value = 0;
+  switch (fortio::detail::parseInt(std::string_view(token).substr(0, kNumberFieldLength), false, value)) {
+    case fortio::detail::NumberResult::Ok: return value;
+    case fortio::detail::NumberResult::OutOfRange: bad(token, what, "is out of range");
+    case fortio::detail::NumberResult::Malformed: break;
+  }
+  bad(token, what, "is not a whole number");
+}
+
+float LibraryTokenizer::next_real(std::string_view what) {
+  const std::string token = nextToken(what);
+  float value = 0.0f;
+  switch (fortio::detail::parseReal(std::string_view(token).substr(0, kNumberFieldLength), 0, false, value)) {
+    case fortio::detail::NumberResult::Ok:
+      if (!std::isfinite(value)) bad(token, what, "is not a finite number");
+      return value;
+    case fortio::detail::NumberResult::OutOfRange: bad(token, what, "is out of range");
+    case fortio::detail::NumberResult::Malformed: break;
+  }
+  bad(token, what, "is not a number");
+}
+
+std::string LibraryTokenizer::next_word(int length, std::string_view what) {
+  const std::string token = nextToken(what);
+  return lower_case_name(std::string_view(token).substr(0, static_cast<std::size_t>(std::max(length, 0))));
+}
+
+std::string lower_case_name(std::string_view name) {
+  std::string lower(name);
+  for (char& ch : lower) {
+    const auto byte = static_cast<unsigned char>(ch);
+    if (byte >= 'A' && byte <= 'Z') ch = static_cast<char>(byte - 'A' + 'a');
+    // Windows-1252 capitals of å, ä, ö.
+    else if (byte == 0xC5) ch = static_cast<char>(0xE5);
+    else if (byte == 0xC4) ch = static_cast<char>(0xE4);
+    else if (byte == 0xD6) ch = static_cast<char>(0xF6);
+  }
+  return lower;
+}
+
+int find_glass(const GlazingTables& tables, std::string_view name) {
+  for (int g = 1; g <= tables.glass_count; ++g)
+    if (tables.glass[g].glass_name == name) return g;
+  return 0;
+}
+
+int find_gas(const GlazingTables& tables, std::string_view name) {
+  for (int g = 1; g <= tables.gas_count; ++g)
+    if (tables.gas[g].gas_name == name) return g;
+  return 0;
+}
+
+// ------------------------------------------------------------- glass model
+
+int coating_class_of(float t, float rf, float rb) {
+  if (rf > kCoatedReflectanceLimit || rb > kCoatedReflectanceLimit) return t > kCoatedTransmittanceLimit ? 1 : 2;
+  return 0;
+}
+
+SlabModel uncoated_slab(float t, float r, float thicknessM) {
+  // Reflectance ri of one air-glass interface from the slab equations
+  // R = ri (1 + tau T), T = (1 - ri)^2 tau / (1 - ri^2 tau^2).
+  const float twoMinusR = 2.0f - r;
+  const float beta = 1.0f + t * t + r * twoMinusR;
+  const float disc = std::max(beta * beta - 4.0f * r * twoMinusR, 0.0f);
+  const float ri = (beta - std::sqrt(disc)) / (2.0f * twoMinusR);
+  SlabModel slab;
+  const float rootRi = std::sqrt(std::max(ri, 0.0f));
+  slab.refractive_index = rootRi < 1.0f ? (1.0f + rootRi) / (1.0f - rootRi) : kCoatedRefractiveIndex;
+  if (!(t > 0.0f) || rootRi >= 1.0f) {
+    slab.extinction_coefficient = kOpaqueExtinctionDepth / thicknessM;  // a slab that passes nothing
+  } else if (!(r - ri > 0.0f)) {
+    slab.extinction_coefficient = -std::log(t) / thicknessM;  // no reflectance beyond the interfaces
+  } else {
+    // t ri / (r - ri) is the reciprocal internal transmittance of the slab.
+    slab.extinction_coefficient = std::log(t * ri / (r - ri)) / thicknessM;
+  }
+  return slab;
+}
+
+SlabModel coated_slab(int coatingClass, float thicknessM) {
+  const float depth = coatingClass == 1 ? kCoatedHighTExtinctionDepth : kCoatedLowTExtinctionDepth;
+  return {kCoatedRefractiveIndex, depth / thicknessM};
+}
+
+SlabModel glass_slab_model(const GlassType& glass) {
+  if (glass.coating_class == 1 || glass.coating_class == 2) return coated_slab(glass.coating_class, glass.pane_thickness);
+  const bool oneBand = glass.band_count == 1;
+  return uncoated_slab(oneBand ? glass.normal_t[1] : glass.solar_t, oneBand ? glass.normal_rf[1] : glass.solar_rf,
+                       glass.pane_thickness);
+}
+
+float gap_radiation_coefficient(float emissivity1, float emissivity2) {
+  if (!(emissivity1 > 0.0f && emissivity2 > 0.0f)) return 0.0f;
+  // Two grey parallel plates.
+  return kStefanBoltzmann / (1.0f / emissivity1 + 1.0f / emissivity2 - 1.0f);
+}
+
+void fill_slab_pane_tables(GlassType& glass) {
+  const float d = glass.pane_thickness;
+  const float n = glass.refractive_index;
+  const float k = glass.extinction_coefficient;
+  const int bands = std::clamp(glass.band_count, 0, kMaxBands);
+
+  // Angle tables (incidence 5 i degrees); 90 degrees stays 0.
+  std::array<SlabOptics, kTablePoints> byAngle{};
+  PointTable tu{}, au{};
+  for (int i = 0; i < kTableSteps; ++i) {
+    byAngle[i] = slab_fresnel(d, n, k, std::cos(degreesToRadians(5.0f * static_cast<float>(i))));
+    tu[i] = 0.5f * (byAngle[i].t[0] + byAngle[i].t[1]);
+    au[i] = 0.5f * (byAngle[i].a[0] + byAngle[i].a[1]);
+  }
+  const float tu0 = tu[0];
+  const float au0 = au[0];
+  PointTable tShape{}, aShape{};
+  for (int i = 0; i < kTableSteps; ++i) {
+    tShape[i] = shapeRatio(tu[i], tu0);
+    aShape[i] = shapeRatio(au[i], au0);
+  }
+  const float rT = hemispherical_integral(tShape, kTableSteps);
+  const float rA = hemispherical_integral(aShape, kTableSteps);
+
+  // Cos tables (cos(incidence) = i/18); grazing incidence stays 0.
+  std::array<SlabOptics, kTablePoints> byCos{};
+  for (int i = 1; i <= kTableSteps; ++i)
+    byCos[i] = slab_fresnel(d, n, k, static_cast<float>(i) / static_cast<float>(kTableSteps));
+
+  for (int b = 1; b <= bands; ++b) {
+    const float t = glass.normal_t[b];
+    const float af = 1.0f - t - glass.normal_rf[b];
+    const float ab = 1.0f - t - glass.normal_rb[b];
+    for (int p = 0; p < 2; ++p) {
+      for (int i = 0; i < kTablePoints; ++i) {
+        const bool atEdge = i == kTableSteps;
+        glass.pane_t_ang[p][b][i] = atEdge ? 0.0f : t * shapeRatio(byAngle[i].t[p], tu0);
+        glass.pane_af_ang[p][b][i] = atEdge ? 0.0f : af * shapeRatio(byAngle[i].a[p], au0);
+        glass.pane_ab_ang[p][b][i] = atEdge ? 0.0f : ab * shapeRatio(byAngle[i].a[p], au0);
+        const bool grazing = i == 0;
+        glass.pane_t_pol[p][b][i] = grazing ? 0.0f : t * shapeRatio(byCos[i].t[p], tu0);
+        glass.pane_af_pol[p][b][i] = grazing ? 0.0f : af * shapeRatio(byCos[i].a[p], au0);
+        glass.pane_ab_pol[p][b][i] = grazing ? 0.0f : ab * shapeRatio(byCos[i].a[p], au0);
+      }
+    }
+    glass.diffuse_t[b] = t * rT;
+    glass.diffuse_af[b] = af * rA;
+    glass.diffuse_ab[b] = ab * rA;
+    for (int i = 0; i < kTablePoints; ++i) {
+      glass.pane_t[b][i] = 0.5f * (glass.pane_t_pol[0][b][i] + glass.pane_t_pol[1][b][i]);
+      glass.pane_af[b][i] = 0.5f * (glass.pane_af_pol[0][b][i] + glass.pane_af_pol[1][b][i]);
+      glass.pane_ab[b][i] = 0.5f * (glass.pane_ab_pol[0][b][i] + glass.pane_ab_pol[1][b][i]);
+    }
+  }
+}
+
+void fill_angle_table_pane_tables(GlassType& glass, std::span<const float> t, std::span<const float> rf,
+                                  std::span<const float> rb) {
+  const int steps = static_cast<int>(t.size()) - 1;
+  // x is the incidence angle as a fraction of 90 degrees.
+  const auto at = [steps](std::span<const float> values, float x) {
+    return steps < 1 ? values[0] : table_interp(values, steps, x);
+  };
+  const auto fill = [&](float x, float& tOut, float& afOut, float& abOut) {
+    tOut = at(t, x);
+    afOut = 1.0f - tOut - at(rf, x);
+    abOut = 1.0f - tOut - at(rb, x);
+  };
+  glass.band_count = 1;
+  glass.normal_t[1] = t[0];
+  glass.normal_rf[1] = rf[0];
+  glass.normal_rb[1] = rb[0];
+  PointTable tAngle{}, afAngle{}, abAngle{};
+  for (int i = 0; i < kTablePoints; ++i) {
+    fill(static_cast<float>(i) / kTableSteps, tAngle[i], afAngle[i], abAngle[i]);
+    const float c = static_cast<float>(i) / kTableSteps;
+    const float angleFraction = std::acos(c) / (0.5f * std::numbers::pi_v<float>);
+    float tc = 0.0f, afc = 0.0f, abc = 0.0f;
+    fill(angleFraction, tc, afc, abc);
+    glass.pane_t[1][i] = tc;
+    glass.pane_af[1][i] = afc;
+    glass.pane_ab[1][i] = abc;
+    for (int p = 0; p < 2; ++p) {
+      glass.pane_t_pol[p][1][i] = tc;
+      glass.pane_af_pol[p][1][i] = afc;
+      glass.pane_ab_pol[p][1][i] = abc;
+      glass.pane_t_ang[p][1][i] = tAngle[i];
+      glass.pane_af_ang[p][1][i] = afAngle[i];
+      glass.pane_ab_ang[p][1][i] = abAngle[i];
+    }
+  }
+  glass.diffuse_t[1] = hemispherical_integral(tAngle, kTableSteps);
+  glass.diffuse_af[1] = hemispherical_integral(afAngle, kTableSteps);
+  glass.diffuse_ab[1] = hemispherical_integral(abAngle, kTableSteps);
+}
+
+void derive_gap_radiation(const GlazingTables& tables, WindowType& type) {
+  for (int l = 2; l <= type.layer_count; ++l) {
+    const GlassType& outer = tables.glass[type.layer_glass[l - 1]];
+    const GlassType& inner = tables.glass[type.layer_glass[l]];
+    // The surfaces that face the gap: the outer pane's back and the inner pane's front, unless turned.
+    const float e1 = type.layer_turned[l - 1] != 0 ? outer.emissivity_front : outer.emissivity_back;
+    const float e2 = type.layer_turned[l] != 0 ? inner.emissivity_back : inner.emissivity_front;
+    type.gap_radiation[l] = gap_radiation_coefficient(e1, e2);
+  }
+}
+
+// ------------------------------------------------------------- reader
+
+void read_window_library(EngineRun& run, GlazingTables& tables, int unit, const std::string& path) {
+  clearTables(tables);
+  tables.library_path = path;
+  run.units.open(unit, path, fortio::Status::Old);
+  const UnitGuard closeLibrary(run.units, unit);
+  LibraryTokenizer tokens(run.units, unit);
+
+  const int glassCount = tokens.next_int("the number of glass types");
+  if (glassCount < 0) badValue(tokens, path, "the number of glass types", static_cast<float>(glassCount), "must be 0 or more");
+  if (glassCount > kMaxGlassTypes) overCapacity(tokens, path, glassCount, "glass types", kMaxGlassTypes);
+  for (int g = 1; g <= glassCount; ++g) {
+    GlassType& glass = tables.glass[g];
+    const std::string number = "glass " + std::to_string(g);
+    glass.glass_name = tokens.next_word(kGlassNameLength, number + " name");
+    const std::string label = glassLabel(g, glass.glass_name);
+    glass.emissivity_front = tokens.next_real(label + " front emissivity");
+    requireFraction(tokens, path, label + " front emissivity", glass.emissivity_front);
+    glass.emissivity_back = tokens.next_real(label + " back emissivity");
+    requireFraction(tokens, path, label + " back emissivity", glass.emissivity_back);
+    glass.glass_code = tokens.next_int(label + " data-type code");
+    tables.glass_count = g;
+    readGlassData(run, tables, tokens, path, g);
+  }
+
+  const int gasCount = tokens.next_int("the number of gas types");
+  if (gasCount < 0) badValue(tokens, path, "the number of gas types", static_cast<float>(gasCount), "must be 0 or more");
+  if (gasCount > kMaxGases) overCapacity(tokens, path, gasCount, "gas types", kMaxGases);
+  for (int g = 1; g <= gasCount; ++g) {
+    GasType& gas = tables.gas[g];
+    const std::string number = "gas " + std::to_string(g);
+    gas.gas_name = tokens.next_word(kGasNameLength, number + " name");
+    const std::string label = number + " (" + gas.gas_name + ") ";
+    for (auto [value, name] : {std::pair{&gas.k, "k"}, {&gas.dk, "dk"}, {&gas.u, "u"}, {&gas.du, "du"},
+                               {&gas.r, "r"}, {&gas.dr, "dr"}, {&gas.p, "p"}, {&gas.dp, "dp"}})
+      *value = tokens.next_real(label + name);
+    tables.gas_count = g;
+  }
+
+  const int typeCount = tokens.next_int("the number of window types");
+  if (typeCount < 0) badValue(tokens, path, "the number of window types", static_cast<float>(typeCount), "must be 0 or more");
+  if (typeCount > kMaxWindowTypes) overCapacity(tokens, path, typeCount, "window types", kMaxWindowTypes);
+  for (int t = 1; t <= typeCount; ++t) {
+    WindowType& type = tables.window_types[t];
+    type.type_name = tokens.next_word(kGlassNameLength, "window type " + std::to_string(t) + " name");
+    const std::string label = typeLabel(t, type.type_name);
+    const int layers = tokens.next_int(label + " number of panes");
+    if (layers < 0) badValue(tokens, path, label + " number of panes", static_cast<float>(layers), "must be 0 or more");
+    if (layers > kMaxTypeLayers) overCapacity(tokens, path, layers, "panes in " + label, kMaxTypeLayers);
+    type.layer_count = layers;
+    for (int l = 1; l <= layers; ++l) {
+      const std::string pane = label + " pane " + std::to_string(l);
+      const std::string glassName = tokens.next_word(kGlassNameLength, pane + " glass name");
+      const long glassLine = tokens.line();
+      type.layer_turned[l] = tokens.next_int(pane + " turned flag");
+      type.layer_glass[l] = find_glass(tables, glassName);
+      // The optics and the heat balance need every pane's glass and every gap's gas.
+      if (type.layer_glass[l] == 0) notInLibrary(path, glassLine, pane + " glass", glassName);
+      if (l < layers) {
+        const std::string gap = label + " gap " + std::to_string(l);
+        type.gap_width[l] = tokens.next_real(gap + " width") / 1000.0f;
+        const std::string gasName = tokens.next_word(kGlassNameLength, gap + " gas name");
+        type.gap_gas[l] = find_gas(tables, gasName);
+        if (type.gap_gas[l] == 0) notInLibrary(path, tokens.line(), gap + " gas", gasName);
+      }
+    }
+    derive_gap_radiation(tables, type);
+    tables.window_type_count = t;
+    window_angle_optics(run, tables, nullptr, t, t);
+  }
+}
+
+void read_window_library(EngineRun& run, GlazingTables& tables, WindowRegistry& registry, int unit,
+                         const std::string& path) {
+  read_window_library(run, tables, unit, path);
+  clear_window_registry(registry);
+}
+
+}  // namespace enginelib
