@@ -23,40 +23,14 @@ namespace {
 
 constexpr int kSmartRecordLines = 5;
 
-// The value of a text as the old conversion reads it; nothing for a number
-// beyond the double range.
-std::optional<double> valueOf(std::string_view text) {
-  try {
-    return vb::Val(text);
-  } catch (const std::overflow_error&) {
-    return std::nullopt;
-  }
-}
 
 bool sameValue(std::string_view a, std::string_view b) {
-  const auto x = valueOf(a);
-  const auto y = valueOf(b);
+  const auto x = TORVE1::SafeVal(a);
+  const auto y = TORVE1::SafeVal(b);
   return x && y && *x == *y;
 }
 
-// Comma-separated fields; a line without comma is one field.
-std::vector<std::string> splitCommas(std::string_view line) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  for (;;) {
-    const auto at = line.find(',', start);
-    if (at == std::string_view::npos) {
-      parts.emplace_back(line.substr(start));
-      return parts;
-    }
-    parts.emplace_back(line.substr(start, at - start));
-    start = at + 1;
-  }
-}
 
-std::string fieldAt(const std::vector<std::string>& parts, std::size_t index) {
-  return index < parts.size() ? parts[index] : std::string();
-}
 
 // The lines of an existing file; nothing (and false) when it is missing.
 // *readError is set when it exists but cannot be read.
@@ -89,10 +63,6 @@ bool removeFile(const fs::path& file, std::string* error) {
   return true;
 }
 
-bool isPlainFileName(std::string_view name) {
-  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
-         name.find('\\') == std::string_view::npos && name.find('\0') == std::string_view::npos;
-}
 
 // The lines of SmartWState.dat cut into five-line records. Blank lines after
 // the last record are not part of the data. A record cut short at the end
@@ -124,7 +94,7 @@ namespace Shade {
 bool BlindControlRecord(int mode, BlindControl& record, bool& found, std::string* error) {
   const fs::path file = blindControlFile();
   const auto matches = [&record](const std::vector<std::string>& fields) {
-    return sameValue(fieldAt(fields, 0), record.position) && sameValue(fieldAt(fields, 1), record.kind);
+    return sameValue(TORVE1::FieldAt(fields, 0), record.position) && sameValue(TORVE1::FieldAt(fields, 1), record.kind);
   };
   std::vector<std::string> lines;
   std::string readError;
@@ -151,11 +121,11 @@ bool BlindControlRecord(int mode, BlindControl& record, bool& found, std::string
       }
       record.offsetAngle = record.largestAngle = record.smallestAngle = "0";
       for (const auto& line : lines) {
-        const auto fields = splitCommas(line);
+        const auto fields = TORVE1::SplitFields(line, ',');
         if (!matches(fields)) continue;
         found = true;
-        record.offsetAngle = fieldAt(fields, 2);
-        record.largestAngle = fieldAt(fields, 3);
+        record.offsetAngle = TORVE1::FieldAt(fields, 2);
+        record.largestAngle = TORVE1::FieldAt(fields, 3);
         // The smallest angle is the rest of the line after the fourth comma.
         std::string rest;
         for (std::size_t k = 4; k < fields.size(); ++k) {
@@ -172,7 +142,7 @@ bool BlindControlRecord(int mode, BlindControl& record, bool& found, std::string
       if (!present && mode == BlindControlDelete) return true;
       std::vector<std::string> kept;
       for (const auto& line : lines)
-        if (!matches(splitCommas(line))) kept.push_back(line);
+        if (!matches(TORVE1::SplitFields(line, ','))) kept.push_back(line);
       if (mode == BlindControlReplace)
         kept.push_back(record.position + "," + record.kind + "," + record.offsetAngle + "," + record.largestAngle +
                        "," + record.smallestAngle);
@@ -213,7 +183,7 @@ bool LoadSmartWindowState(std::string_view glassName, std::vector<std::string>* 
     const auto tab = state.find('\t');
     const std::string threshold = TORVE1::Trim(tab == std::string::npos ? std::string_view(state)
                                                                       : std::string_view(state).substr(0, tab));
-    const auto value = valueOf(threshold);
+    const auto value = TORVE1::SafeVal(threshold);
     try {
       if (!value) throw std::overflow_error("beyond range");
       SmartLevel = vb::CInt(*value / 10);
@@ -231,7 +201,7 @@ bool LoadSmartWindowState(std::string_view glassName, std::vector<std::string>* 
 }
 
 bool RemoveSmartGlassEntry(std::string_view glassName, std::string_view fileName, std::string* error) {
-  if (!isPlainFileName(fileName)) {
+  if (!TORVE1::IsPlainFileName(fileName)) {
     setError(error, "\"" + std::string(fileName) + "\" is not a file name of the project folder");
     return false;
   }
@@ -275,7 +245,7 @@ int CountSmartGlassTypes() {
 int CountSmartGlassTypes(const std::vector<std::string>& dataTypeFields) {
   int count = 0;
   for (const auto& field : dataTypeFields) {
-    const auto value = valueOf(TORVE1::Trim(field));
+    const auto value = TORVE1::SafeVal(TORVE1::Trim(field));
     if (value && *value == 5) ++count;
   }
   return count;

@@ -1,5 +1,7 @@
 #include "foundation/helpers.h"
 
+#include <stdexcept>
+
 #include "foundation/dialogs.h"
 #include "foundation/settings.h"
 #include "foundation/twips.h"
@@ -38,6 +40,37 @@ std::string_view TrimView(std::string_view text) {
 }
 
 std::string Trim(std::string_view text) { return std::string(TrimView(text)); }
+
+std::vector<std::string> SplitFields(std::string_view line, char separator) {
+  std::vector<std::string> fields;
+  std::size_t start = 0;
+  for (;;) {
+    const auto at = line.find(separator, start);
+    if (at == std::string_view::npos) {
+      fields.emplace_back(line.substr(start));
+      return fields;
+    }
+    fields.emplace_back(line.substr(start, at - start));
+    start = at + 1;
+  }
+}
+
+std::string FieldAt(const std::vector<std::string>& fields, std::size_t index) {
+  return index < fields.size() ? fields[index] : std::string();
+}
+
+std::optional<double> SafeVal(std::string_view text) {
+  try {
+    return vb::Val(text);
+  } catch (const std::overflow_error&) {
+    return std::nullopt;
+  }
+}
+
+bool IsPlainFileName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
+         name.find('\\') == std::string_view::npos && name.find('\0') == std::string_view::npos;
+}
 
 std::string LeftOf(std::string_view text, std::string_view separator) {
   if (separator.empty()) return {};

@@ -28,33 +28,10 @@ constexpr int kFabricColumns = 10;
 constexpr int kFabricColumnTwips = 1300;
 constexpr int kFirstFabricDataRow = 2;
 
-std::optional<double> valueOf(std::string_view text) {
-  try {
-    return vb::Val(text);
-  } catch (const std::overflow_error&) {
-    return std::nullopt;
-  }
-}
 
-double valueOr0(std::string_view text) { return valueOf(text).value_or(0.0); }
+double valueOr0(std::string_view text) { return TORVE1::SafeVal(text).value_or(0.0); }
 
-std::vector<std::string> splitCommas(std::string_view line) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  for (;;) {
-    const auto at = line.find(',', start);
-    if (at == std::string_view::npos) {
-      parts.emplace_back(line.substr(start));
-      return parts;
-    }
-    parts.emplace_back(line.substr(start, at - start));
-    start = at + 1;
-  }
-}
 
-std::string fieldAt(const std::vector<std::string>& parts, std::size_t index) {
-  return index < parts.size() ? parts[index] : std::string();
-}
 
 struct FileLines {
   fs::path path;
@@ -78,10 +55,6 @@ FileLines readLines(const fs::path& file) {
 
 fs::path projectFile(std::string_view name) { return fs::path(TORVE1::ProjectPath) / std::string(name); }
 
-bool isPlainName(std::string_view name) {
-  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
-         name.find('\0') == std::string_view::npos;
-}
 
 std::string lowerCp1252(std::string s) {
   for (auto& ch : s) {
@@ -111,9 +84,9 @@ bool RebuildCorvaneLib(std::vector<std::string>* problems) {
   const FileLines state = readLines(fs::path(TORVE1::CasePath) / "WSState.dat");
   if (!state.error.empty()) note(state.error);
   for (std::size_t i = 0; i < state.lines.size(); ++i) {
-    const auto fields = splitCommas(TORVE1::Trim(state.lines[i]));
-    if (valueOr0(fieldAt(fields, 0)) != 2) continue;
-    const auto id = valueOf(fieldAt(fields, 3));
+    const auto fields = TORVE1::SplitFields(TORVE1::Trim(state.lines[i]), ',');
+    if (valueOr0(TORVE1::FieldAt(fields, 0)) != 2) continue;
+    const auto id = TORVE1::SafeVal(TORVE1::FieldAt(fields, 3));
     if (!id || std::fabs(*id) > 1e9) {
       note(state.path.string() + ": line " + std::to_string(i + 1) + ": product id out of range");
       continue;
@@ -133,7 +106,7 @@ bool RebuildCorvaneLib(std::vector<std::string>* problems) {
     }
     for (const auto& raw : products.lines) {
       const std::string line = TORVE1::Trim(raw);
-      const auto lineId = valueOf(TORVE1::Trim(fieldAt(splitCommas(line), 2)));
+      const auto lineId = TORVE1::SafeVal(TORVE1::Trim(TORVE1::FieldAt(TORVE1::SplitFields(line, ','), 2)));
       if (lineId && *lineId == *id) content += line + "\r\n";
     }
   }
@@ -152,11 +125,11 @@ std::string CasesUsingShadeType(int id) {
     const std::string line = TORVE1::Trim(raw);
     const auto dash = line.find(" -");
     const std::string name = TORVE1::Trim(lowerCp1252(dash == std::string::npos ? line : line.substr(0, dash)));
-    if (name.empty() || name == "temporar" || name == "base1" || !isPlainName(name)) continue;
+    if (name.empty() || name == "temporar" || name == "base1" || !TORVE1::IsPlainFileName(name)) continue;
     const FileLines state = readLines(fs::path(TORVE1::ProjectPath) / name / "Wsstate.dat");
     for (const auto& stateLine : state.lines) {
-      const auto fields = splitCommas(TORVE1::Trim(stateLine));
-      if (valueOr0(fieldAt(fields, 0)) == 2 && valueOr0(fieldAt(fields, 3)) == id) text += name + "\r";
+      const auto fields = TORVE1::SplitFields(TORVE1::Trim(stateLine), ',');
+      if (valueOr0(TORVE1::FieldAt(fields, 0)) == 2 && valueOr0(TORVE1::FieldAt(fields, 3)) == id) text += name + "\r";
     }
   }
   return text;
@@ -211,7 +184,7 @@ bool DropGroupRollback(std::string* error) {
 std::optional<fs::path> FabricClassFile(std::string_view productName) {
   const std::string name = TORVE1::Trim(productName);
   const std::string word = name.substr(0, name.find(' '));
-  if (word.empty() || !isPlainName(word)) return std::nullopt;
+  if (word.empty() || !TORVE1::IsPlainFileName(word)) return std::nullopt;
   return projectFile(word + std::string(kFabricClassSuffix));
 }
 
@@ -235,7 +208,7 @@ FabricClasses ReadFabricClasses(const fs::path& file) {
     const std::string& line = list.lines[i];
     if (TORVE1::Trim(line).empty()) continue;
     const auto comma = line.find(',');
-    const auto column = valueOf(comma == std::string::npos ? line : line.substr(0, comma));
+    const auto column = TORVE1::SafeVal(comma == std::string::npos ? line : line.substr(0, comma));
     if (column && *column < 0) {
       counter = kFirstFabricDataRow;
       continue;

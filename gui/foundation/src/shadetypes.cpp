@@ -23,20 +23,13 @@ constexpr int kLastSupplierEntry = 1099;
 constexpr int kOpticsCount = 16;
 constexpr int kGeometryCount = 4;
 
-std::optional<double> valueOf(std::string_view text) {
-  try {
-    return vb::Val(text);
-  } catch (const std::overflow_error&) {
-    return std::nullopt;
-  }
-}
 
-double valueOr0(std::string_view text) { return valueOf(text).value_or(0.0); }
+double valueOr0(std::string_view text) { return TORVE1::SafeVal(text).value_or(0.0); }
 
 // A value rounded to a whole number (halves to even); nothing when it does
 // not fit 32 bits.
 std::optional<int> wholeOf(std::string_view text) {
-  const auto v = valueOf(text);
+  const auto v = TORVE1::SafeVal(text);
   if (!v) return std::nullopt;
   try {
     return vb::CInt(*v);
@@ -56,23 +49,7 @@ std::optional<int> strictWhole(std::string_view text) {
   return wholeOf(t);
 }
 
-std::vector<std::string> splitCommas(std::string_view line) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  for (;;) {
-    const auto at = line.find(',', start);
-    if (at == std::string_view::npos) {
-      parts.emplace_back(line.substr(start));
-      return parts;
-    }
-    parts.emplace_back(line.substr(start, at - start));
-    start = at + 1;
-  }
-}
 
-std::string fieldAt(const std::vector<std::string>& parts, std::size_t index) {
-  return index < parts.size() ? parts[index] : std::string();
-}
 
 // Supplier of an id: the id divided by 1000, rounded down.
 int supplierOf(double id) { return static_cast<int>(std::floor(id / 1000.0)); }
@@ -121,11 +98,6 @@ FileLines readLines(const fs::path& file) {
 
 fs::path programTextFile() { return fs::path(TORVE1::LibraryPath) / "ProgramText.Dat"; }
 
-// A library file name that stays inside the project folder.
-bool isPlainFileName(std::string_view name) {
-  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
-         name.find('\0') == std::string_view::npos;
-}
 
 fs::path projectFile(std::string_view name) { return fs::path(TORVE1::ProjectPath) / std::string(name); }
 
@@ -134,7 +106,7 @@ std::string lineProblem(const fs::path& file, std::size_t lineIndex, const std::
 }
 
 bool isKindAndPosition(const std::vector<std::string>& fields, int kind, int position) {
-  return valueOr0(fieldAt(fields, 0)) == kind && valueOr0(fieldAt(fields, 1)) == position;
+  return valueOr0(TORVE1::FieldAt(fields, 0)) == kind && valueOr0(TORVE1::FieldAt(fields, 1)) == position;
 }
 
 }  // namespace
@@ -145,7 +117,7 @@ std::string LibraryFileName(std::string_view supplierName) {
   if (supplierName.empty()) return {};
   std::string name = "Shades_" + std::string(supplierName) + ".Lib";
   std::replace(name.begin(), name.end(), ' ', '_');
-  if (!isPlainFileName(name)) return {};
+  if (!TORVE1::IsPlainFileName(name)) return {};
   return name;
 }
 
@@ -160,7 +132,7 @@ bool ReadSupplierList(std::vector<std::string>* problems) {
     return false;
   }
   for (std::size_t i = 0; i < file.lines.size(); ++i) {
-    const auto fields = splitCommas(file.lines[i]);
+    const auto fields = TORVE1::SplitFields(file.lines[i], ',');
     if (fields.size() < 2) continue;
     const auto number = wholeOf(fields[0]);
     if (!number || *number < kFirstSupplierEntry || *number > kLastSupplierEntry) continue;
@@ -173,10 +145,10 @@ bool ReadSupplierList(std::vector<std::string>* problems) {
       SupplierLibraries.resize(static_cast<std::size_t>(s) + 1);
       SupplierCount = s;
     }
-    const auto count = wholeOf(fieldAt(fields, 1));
+    const auto count = wholeOf(TORVE1::FieldAt(fields, 1));
     if (!count && problems) problems->push_back(lineProblem(file.path, i, "product count out of range"));
     SupplierProductCounts[s] = count.value_or(0);
-    SupplierNames[s] = fieldAt(fields, 2);
+    SupplierNames[s] = TORVE1::FieldAt(fields, 2);
     SupplierLibraries[s] = LibraryFileName(SupplierNames[s]);
     if (!SupplierNames[s].empty() && SupplierLibraries[s].empty() && problems)
       problems->push_back(lineProblem(file.path, i, "supplier name \"" + SupplierNames[s] +
@@ -194,11 +166,11 @@ int SupplierIndex(std::string_view name) {
   const FileLines file = readLines(programTextFile());
   const std::string wanted = TORVE1::Trim(name);
   for (const auto& line : file.lines) {
-    const auto fields = splitCommas(line);
+    const auto fields = TORVE1::SplitFields(line, ',');
     if (fields.size() < 2) continue;
     const auto number = wholeOf(fields[0]);
     if (!number || *number < kFirstSupplierEntry || *number > kLastSupplierEntry) continue;
-    if (equalNoCase(TORVE1::Trim(fieldAt(fields, 2)), wanted)) return *number - 1000;
+    if (equalNoCase(TORVE1::Trim(TORVE1::FieldAt(fields, 2)), wanted)) return *number - 1000;
   }
   return -1;
 }
@@ -209,7 +181,7 @@ std::string ProgramText(int entryNumber) {
   for (const auto& line : file.lines) {
     const auto comma = line.find(',');
     if (comma == std::string::npos) continue;
-    const auto number = valueOf(std::string_view(line).substr(0, comma));
+    const auto number = TORVE1::SafeVal(std::string_view(line).substr(0, comma));
     if (!number || *number != entryNumber) continue;
     std::string_view text(line);
     text.remove_prefix(comma + 1);
@@ -228,10 +200,10 @@ std::string ProgramText(int entryNumber) {
 }
 
 int LibraryHoldsKind(std::string_view libraryFileName, int kind, int position) {
-  if (!isPlainFileName(libraryFileName)) return 0;
+  if (!TORVE1::IsPlainFileName(libraryFileName)) return 0;
   const FileLines file = readLines(projectFile(libraryFileName));
   for (const auto& line : file.lines)
-    if (isKindAndPosition(splitCommas(TORVE1::Trim(line)), kind, position)) return 1;
+    if (isKindAndPosition(TORVE1::SplitFields(TORVE1::Trim(line), ','), kind, position)) return 1;
   return 0;
 }
 
@@ -270,11 +242,11 @@ bool CaseSupplierEntry(const std::vector<std::string>& entries, int& index, int 
   const FileLines file = readLines(fs::path(TORVE1::CasePath) / "WSState.dat");
   bool found = false;
   for (const auto& raw : file.lines) {
-    const auto fields = splitCommas(TORVE1::Trim(raw));
-    if (valueOr0(fieldAt(fields, 0)) != 2) continue;
-    if (valueOr0(fieldAt(fields, 1)) != kind || valueOr0(fieldAt(fields, 2)) != position) continue;
+    const auto fields = TORVE1::SplitFields(TORVE1::Trim(raw), ',');
+    if (valueOr0(TORVE1::FieldAt(fields, 0)) != 2) continue;
+    if (valueOr0(TORVE1::FieldAt(fields, 1)) != kind || valueOr0(TORVE1::FieldAt(fields, 2)) != position) continue;
     found = true;
-    const int s = supplierOf(valueOr0(fieldAt(fields, 3)));
+    const int s = supplierOf(valueOr0(TORVE1::FieldAt(fields, 3)));
     for (std::size_t e = 0; e < entries.size(); ++e)
       if (EntrySupplierNumber(entries[e]) == s) index = static_cast<int>(e);
   }
@@ -315,25 +287,25 @@ void StripApostrophes(std::string& text) {
 }
 
 int TypeNumber(std::string_view productLine) {
-  const auto id = valueOf(fieldAt(splitCommas(productLine), 2));
+  const auto id = TORVE1::SafeVal(TORVE1::FieldAt(TORVE1::SplitFields(productLine, ','), 2));
   if (!id || std::fabs(*id) > 1e9) return 0;
   return static_cast<int>(*id - 1000.0 * supplierOf(*id));
 }
 
 bool ParseShadeType(std::string_view line, ShadeType& type, std::string* problem) {
-  const auto fields = splitCommas(line);
+  const auto fields = TORVE1::SplitFields(line, ',');
   const auto fail = [problem](std::string reason) {
     if (problem) *problem = std::move(reason);
     return false;
   };
-  const auto kind = wholeOf(fieldAt(fields, 0));
-  const auto position = strictWhole(fieldAt(fields, 1));
-  const auto id = strictWhole(fieldAt(fields, 2));
-  const auto model = wholeOf(fieldAt(fields, 3));
-  const auto aux = wholeOf(fieldAt(fields, 4));
-  const auto count = wholeOf(fieldAt(fields, 6));
-  if (!position) return fail("position \"" + TORVE1::Trim(fieldAt(fields, 1)) + "\" is not a whole number");
-  if (!id) return fail("product id \"" + TORVE1::Trim(fieldAt(fields, 2)) + "\" is not a whole number");
+  const auto kind = wholeOf(TORVE1::FieldAt(fields, 0));
+  const auto position = strictWhole(TORVE1::FieldAt(fields, 1));
+  const auto id = strictWhole(TORVE1::FieldAt(fields, 2));
+  const auto model = wholeOf(TORVE1::FieldAt(fields, 3));
+  const auto aux = wholeOf(TORVE1::FieldAt(fields, 4));
+  const auto count = wholeOf(TORVE1::FieldAt(fields, 6));
+  if (!position) return fail("position \"" + TORVE1::Trim(TORVE1::FieldAt(fields, 1)) + "\" is not a whole number");
+  if (!id) return fail("product id \"" + TORVE1::Trim(TORVE1::FieldAt(fields, 2)) + "\" is not a whole number");
   if (*id < 0 || *id > kMaxProductId)
     return fail("product id " + std::to_string(*id) + " outside 0 to " + std::to_string(kMaxProductId));
   if (!kind || !model || !aux || !count) return fail("a whole number is out of range");
@@ -344,15 +316,15 @@ bool ParseShadeType(std::string_view line, ShadeType& type, std::string* problem
   t.Id = *id;
   t.Model = *model;
   t.Aux = *aux;
-  t.Name = fieldAt(fields, 5);
+  t.Name = TORVE1::FieldAt(fields, 5);
   StripApostrophes(t.Name);
   t.Name = TORVE1::Trim(t.Name);
   t.ValueCount = *count;
   std::size_t next = 7;
   if (t.ValueCount > kOpticsCount) {
-    for (int g = 0; g < kGeometryCount; ++g) t.Geometry[g] = static_cast<float>(valueOr0(fieldAt(fields, next++)));
+    for (int g = 0; g < kGeometryCount; ++g) t.Geometry[g] = static_cast<float>(valueOr0(TORVE1::FieldAt(fields, next++)));
   }
-  for (int o = 0; o < kOpticsCount; ++o) t.Optics[o] = static_cast<float>(valueOr0(fieldAt(fields, next++)));
+  for (int o = 0; o < kOpticsCount; ++o) t.Optics[o] = static_cast<float>(valueOr0(TORVE1::FieldAt(fields, next++)));
   type = std::move(t);
   if (problem) {
     problem->clear();
@@ -365,7 +337,7 @@ bool ParseShadeType(std::string_view line, ShadeType& type, std::string* problem
 
 bool ReadShadeTypes(int& kind, int position, ShadeTypeList& list, std::vector<std::string>* problems) {
   list.clear();
-  if (CurrentLibrary.empty() || !isPlainFileName(CurrentLibrary)) return false;
+  if (CurrentLibrary.empty() || !TORVE1::IsPlainFileName(CurrentLibrary)) return false;
   const FileLines file = readLines(projectFile(CurrentLibrary));
   if (!file.present) {
     if (problems && !file.error.empty()) problems->push_back(file.error);
@@ -379,7 +351,7 @@ bool ReadShadeTypes(int& kind, int position, ShadeTypeList& list, std::vector<st
     if (line.empty()) continue;
     const int typeNumber = TypeNumber(line);
     if (typeNumber >= 1 && typeNumber <= kMaxTypeNumber) UsedTypeNumbers[static_cast<std::size_t>(typeNumber)] = true;
-    if (!everyLine && !isKindAndPosition(splitCommas(line), kind, position)) continue;
+    if (!everyLine && !isKindAndPosition(TORVE1::SplitFields(line, ','), kind, position)) continue;
     ShadeType type;
     std::string problem;
     const bool ok = ParseShadeType(line, type, &problem);
@@ -421,9 +393,9 @@ int NextFreeTypeNumber(int kind, int position, const ShadeTypeList& list) {
   for (const auto& type : list) mark(type.Id);
   const FileLines active = readLines(projectFile("Corvane.LIB"));
   for (const auto& raw : active.lines) {
-    const auto fields = splitCommas(TORVE1::Trim(raw));
+    const auto fields = TORVE1::SplitFields(TORVE1::Trim(raw), ',');
     if (isKindAndPosition(fields, kind, position)) continue;
-    const auto id = valueOf(fieldAt(fields, 2));
+    const auto id = TORVE1::SafeVal(TORVE1::FieldAt(fields, 2));
     if (id && *id == std::floor(*id)) mark(*id);
   }
   for (int n = 1; n <= kMaxTypeNumber; ++n)
@@ -446,7 +418,7 @@ std::string ShadeTypeLine(const ShadeType& type) {
 }
 
 bool SaveShadeTypes(int kind, int position, ShadeTypeList& list, std::string* error) {
-  if (CurrentLibrary.empty() || !isPlainFileName(CurrentLibrary)) return true;
+  if (CurrentLibrary.empty() || !TORVE1::IsPlainFileName(CurrentLibrary)) return true;
   const FileLines file = readLines(projectFile(CurrentLibrary));
   if (!file.present) {
     if (error && !file.error.empty()) *error = file.error;
@@ -454,9 +426,9 @@ bool SaveShadeTypes(int kind, int position, ShadeTypeList& list, std::string* er
   }
   std::string content;
   for (const auto& line : file.lines) {
-    const auto fields = splitCommas(line);
+    const auto fields = TORVE1::SplitFields(line, ',');
     if (isKindAndPosition(fields, kind, position)) continue;
-    const auto id = valueOf(fieldAt(fields, 2));
+    const auto id = TORVE1::SafeVal(TORVE1::FieldAt(fields, 2));
     bool keep = true;
     if (id && std::fabs(*id) <= 1e9) {
       const int supplier = supplierOf(*id);

@@ -21,6 +21,8 @@
 #include <array>
 #include <filesystem>
 #include <iosfwd>
+#include <optional>
+#include <vector>
 #include <string>
 #include <string_view>
 
@@ -54,6 +56,18 @@ std::string ReadLineTrim(std::istream& in);
 // Trim did; the view form refers into the argument.
 std::string Trim(std::string_view text);
 std::string_view TrimView(std::string_view text);
+
+// The fields of a line cut at every separator ("a,,b" gives a, "", b); the
+// field at an index, or "" past the last one.
+std::vector<std::string> SplitFields(std::string_view line, char separator);
+std::string FieldAt(const std::vector<std::string>& fields, std::size_t index);
+
+// The value of a text (Val), or nothing where Val would overflow.
+std::optional<double> SafeVal(std::string_view text);
+
+// A name that can be joined to a folder without leaving it: not empty, not
+// "." or "..", no "/", "\" or NUL.
+bool IsPlainFileName(std::string_view name);
 
 // True when the path names a regular file (found whatever the case of its
 // name components) that can be opened for reading. Never reports anything.
