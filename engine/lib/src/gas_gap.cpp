@@ -4,6 +4,7 @@
 
 #include "enginelib/fortio.h"
 #include "enginelib/run.h"
+#include "window_model_shared.h"
 
 #include <algorithm>
 #include <cmath>
@@ -214,6 +215,11 @@ VentGapFlow vent_gap_airflow(const VentGapInput& in, const GasType& air) {
 }
 
 void gap_conductance(WindowRegistry& registry, const GlazingTables& tables, int k, int index, int s) {
+  gap_conductance_with(registry, tables, k, index, s, GapModel{});
+}
+
+void gap_conductance_with(WindowRegistry& registry, const GlazingTables& tables, int k, int index, int s,
+                          const GapModel& model) {
   RegisteredWindow& w = registry.window(index);
   const WindowType& type = tables.window_types.at(static_cast<std::size_t>(w.window_type));
   const int n = type.layer_count;
@@ -257,7 +263,7 @@ void gap_conductance(WindowRegistry& registry, const GlazingTables& tables, int 
 
   float hc = 0.0f;
   const int vent = registry.vent_gap_position;
-  if (vent >= 0 && k == vent) {
+  if (model.ventilated_gap && vent >= 0 && k == vent) {
     // The air node of the ventilated gap carries the convection.
     if (s - k == registry.vent_gap_position_now - vent) {
       const WindowStateSettings& set = registry.settings;
@@ -314,7 +320,7 @@ void gap_conductance(WindowRegistry& registry, const GlazingTables& tables, int 
         const float k3 = t3 + kCelsiusToKelvin;
         w.device_bypass = area * (kStefanBoltzmann * w.neighbour_exchange[2] * cube_sum(k1, k3) + hb);
       }
-      if (k == n && registry.settings.vent_to_room) hc = 0.0f;  // the room side carries it
+      if (model.vent_to_room && k == n && registry.settings.vent_to_room) hc = 0.0f;  // the room side carries it
     }
   }
 

@@ -4,6 +4,7 @@
 #include "enginelib/fortio.h"
 #include "enginelib/gas_gap.h"
 #include "enginelib/run.h"
+#include "window_model_shared.h"
 
 #include <array>
 #include <cmath>
@@ -65,26 +66,55 @@ float room_film(float faceK, float airK, float factor) { return factor * std::po
 
 WindowSurfaceTemperatures window_heat_balance(WindowRegistry& registry, const GlazingTables& tables, int window_id,
                                               const WindowBoundary& b) {
+  BalanceModel model;
+  model.room.room_films = true;
+  model.room.radiant_conductance = b.room_radiant_conductance;
+  model.room.radiant_temperature = b.room_radiant_temperature;
+  model.room.convective_conductance = b.room_convective_conductance;
+  model.room.air_temperature = b.room_air_temperature;
+  return window_heat_balance_with(registry, tables, window_id, b.outer_conductance, b.outer_source,
+                                  b.outdoor_air_temperature, model);
+}
+
+WindowSurfaceTemperatures window_heat_balance_with(WindowRegistry& registry, const GlazingTables& tables,
+                                                   int window_id, float outer_conductance, float outer_source,
+                                                   float outdoor_air_temperature, const BalanceModel& model) {
+  const BalanceRoomSide& room = model.room;
+  const bool twoNodes = model.exterior_device_two_nodes;
   const int j = window_index(registry, window_id);
   RegisteredWindow& w = registry.window(j);
   const WindowType& type = tables.window_types.at(static_cast<std::size_t>(w.window_type));
   const int n = type.layer_count;
   const int c = w.device_position;
   const float area = window_conductance_factor(w.window_height, w.window_width);
-  const float s = b.room_radiant_conductance;
-  const float p = b.room_convective_conductance;
   const std::string who = " Window " + std::to_string(window_id) + " heat balance: ";
-  if (!(s + p > 0.0f)) {
-    stop(who + "the room-side conductance (radiant plus convective) is 0, it must be above 0");
+  // The room side as one conductance and source: its total and the
+  // matching sum of conductance x temperature; Tm their mean temperature.
+  float roomTotal = 0.0f, roomTotalSource = 0.0f;
+  if (room.room_films) {
+    const float s = room.radiant_conductance;
+    const float p = room.convective_conductance;
+    if (!(s + p > 0.0f)) {
+      stop(who + "the room-side conductance (radiant plus convective) is 0, it must be above 0");
+    }
+    roomTotal = s + p;
+    roomTotalSource = s * room.radiant_temperature + p * room.air_temperature;
+  } else {
+    if (!(room.conductance > 0.0f)) {
+      stop(who + "the room-side conductance is " + decimal_text(room.conductance, 3) +
+           " BTU/(h F), it must be above 0");
+    }
+    roomTotal = room.conductance;
+    roomTotalSource = room.source;
   }
-  const float trK = fahrenheit_to_kelvin(b.room_radiant_temperature);
-  const float taK = fahrenheit_to_kelvin(b.room_air_temperature);
-  const float tm = (s * b.room_radiant_temperature + p * b.room_air_temperature) / (s + p);
+  const float trK = fahrenheit_to_kelvin(room.radiant_temperature);
+  const float taK = fahrenheit_to_kelvin(room.air_temperature);
+  const float tm = roomTotalSource / roomTotal;
 
   // 1. Working values of this step.
   w.vent_coupling[0] = w.vent_coupling[1] = w.vent_coupling[2] = 0.0f;
   w.device_bypass = 0.0f;
-  w.vent_inlet_temperature = b.outdoor_air_temperature;
+  w.vent_inlet_temperature = outdoor_air_temperature;
   w.layer_coupling.fill(0.0f);
 
   // 2. Layer count and gap conductances.
@@ -96,9 +126,13 @@ WindowSurfaceTemperatures window_heat_balance(WindowRegistry& registry, const Gl
     if (c > n + 1) {
       stop(who + "device position " + std::to_string(c) + " for " + std::to_string(n) + " panes");
     }
-    layers = c == 1 ? n + 2 : n + 1;
+    layers = c == 1 && twoNodes ? n + 2 : n + 1;
   } else if (extraOn) {
     layers = n + 1;
+  }
+  if (deviceOn && c == 1 && !twoNodes && vent && registry.vent_gap_position == 0) {
+    stop(who + "an exterior device taken as one layer has no ventilated cavity behind it; the cavity needs the "
+               "device's two faces");
   }
   const int unknowns = layers + (vent ? 1 : 0);
   if (unknowns > kMaxUnknowns) {
@@ -108,7 +142,9 @@ WindowSurfaceTemperatures window_heat_balance(WindowRegistry& registry, const Gl
 
   if (deviceOn) {
     for (int k = 1; k <= c - 2; ++k) gap_conductance(registry, tables, k, j, k);
-    if (c == 1) {
+    if (c == 1 && !twoNodes) {
+      gap_conductance(registry, tables, 0, j, 1);  // device to pane 1
+    } else if (c == 1) {
       const float r = registry.settings.exterior_device_resistance;
       if (!(r > 0.0f)) {
         stop(who + "the exterior device has a thermal resistance of " + decimal_text(r, 3) +
@@ -122,7 +158,9 @@ WindowSurfaceTemperatures window_heat_balance(WindowRegistry& registry, const Gl
       gap_conductance(registry, tables, c - 1, j, c - 1);  // pane to device
       gap_conductance(registry, tables, c - 1, j, c);      // device to pane
     }
-    for (int k = c; k <= n - 1; ++k) gap_conductance(registry, tables, k, j, c == 1 ? k + 2 : k + 1);
+    for (int k = c; k <= n - 1; ++k) {
+      gap_conductance(registry, tables, k, j, c == 1 && twoNodes ? k + 2 : k + 1);
+    }
   } else if (extraOn) {
     if (w.extra_layer_side == 1) {
       w.layer_coupling[1] = w.extra_layer_ua;
@@ -138,7 +176,7 @@ WindowSurfaceTemperatures window_heat_balance(WindowRegistry& registry, const Gl
   // 3. Conductance matrix.
   Matrix m{};
   Vector rhs{};
-  m[1][1] = b.outer_conductance;
+  m[1][1] = outer_conductance;
   for (int k = 1; k <= layers - 1; ++k) {
     const float h = w.layer_coupling[k];
     m[k][k] += h;
@@ -151,7 +189,22 @@ WindowSurfaceTemperatures window_heat_balance(WindowRegistry& registry, const Gl
   const auto& t = w.layer_temperature;
   float roomCoupling = 0.0f, roomSource = 0.0f;          // slot L
   float paneRoomCoupling = 0.0f, paneRoomSource = 0.0f;  // slot L-1 behind an interior device
-  if (deviceOn && c == layers) {
+  if (!room.room_films) {
+    // One given coupling; an interior device shares it with the pane behind
+    // it in the proportion of their long-wave exchange with the room.
+    roomCoupling = room.conductance;
+    roomSource = room.source;
+    if (deviceOn && c == layers) {
+      const float f2 = w.neighbour_exchange[1], f3 = w.neighbour_exchange[2];
+      const float paneShare = f2 + f3 > 0.0f ? f3 / (f2 + f3) : 0.0f;
+      paneRoomCoupling = paneShare * room.conductance;
+      paneRoomSource = paneShare * room.source;
+      roomCoupling -= paneRoomCoupling;
+      roomSource -= paneRoomSource;
+      m[layers - 1][layers - 1] += paneRoomCoupling;
+      rhs[layers - 1] += paneRoomSource;
+    }
+  } else if (deviceOn && c == layers) {
     const float t1K = fahrenheit_to_kelvin(t[layers - 1]);
     const float tiK = fahrenheit_to_kelvin(t[layers]);
     const float hp = w.neighbour_exchange[2] * kStefanBoltzmann * cube_sum(t1K, trK);
@@ -164,9 +217,9 @@ WindowSurfaceTemperatures window_heat_balance(WindowRegistry& registry, const Gl
       cd = room_film(tiK, taK, 2.0f);
     }
     paneRoomCoupling = (hp + cp) * area;
-    paneRoomSource = (hp * b.room_radiant_temperature + cp * b.room_air_temperature) * area;
+    paneRoomSource = (hp * room.radiant_temperature + cp * room.air_temperature) * area;
     roomCoupling = (hd + cd) * area;
-    roomSource = (hd * b.room_radiant_temperature + cd * b.room_air_temperature) * area;
+    roomSource = (hd * room.radiant_temperature + cd * room.air_temperature) * area;
     m[layers - 1][layers - 1] += paneRoomCoupling;
     rhs[layers - 1] += paneRoomSource;
   } else {
@@ -176,7 +229,7 @@ WindowSurfaceTemperatures window_heat_balance(WindowRegistry& registry, const Gl
     const float hr = e * kStefanBoltzmann * cube_sum(trK, tiK);
     const float hc = room_film(tiK, taK, 2.0f);
     roomCoupling = (hr + hc) * area;
-    roomSource = (hr * b.room_radiant_temperature + hc * b.room_air_temperature) * area;
+    roomSource = (hr * room.radiant_temperature + hc * room.air_temperature) * area;
   }
   m[layers][layers] += roomCoupling;
   rhs[layers] += roomSource;
@@ -190,13 +243,13 @@ WindowSurfaceTemperatures window_heat_balance(WindowRegistry& registry, const Gl
   }
 
   // 6. Absorbed heat; the exterior device's inner face absorbs nothing.
-  if (deviceOn && c == 1) {
+  if (deviceOn && c == 1 && twoNodes) {
     rhs[1] += w.layer_absorbed[1];
     for (int k = 3; k <= layers; ++k) rhs[k] += w.layer_absorbed[k - 1];
   } else {
     for (int k = 1; k <= layers; ++k) rhs[k] += w.layer_absorbed[k];
   }
-  rhs[1] += b.outer_source;
+  rhs[1] += outer_source;
 
   // 7. The air of a ventilated gap, last unknown.
   const int air = layers + 1;
@@ -247,10 +300,10 @@ WindowSurfaceTemperatures window_heat_balance(WindowRegistry& registry, const Gl
   out.outer_surface = result[1];
   float qL = roomCoupling * result[layers] - roomSource;
   if (deviceOn && c == layers) qL += paneRoomCoupling * result[layers - 1] - paneRoomSource;
-  out.inner_surface = tm + qL / (s + p);
+  out.inner_surface = tm + qL / roomTotal;
   if (layers == 1) {
-    w.outer_layer_flux = (s * b.room_radiant_temperature + p * b.room_air_temperature) - (s + p) * result[1];
-    w.inner_layer_flux = b.outer_source - b.outer_conductance * result[1];
+    w.outer_layer_flux = roomTotalSource - roomTotal * result[1];
+    w.inner_layer_flux = outer_source - outer_conductance * result[1];
   } else {
     w.outer_layer_flux = w.layer_coupling[1] * (result[2] - result[1]);
     w.inner_layer_flux = w.layer_coupling[layers - 1] * (result[layers - 1] - result[layers]);

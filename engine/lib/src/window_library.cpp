@@ -5,6 +5,7 @@
 #include "enginelib/window_optics.h"
 #include "enginelib/window_registry.h"
 #include "fortio_numbers.h"
+#include "window_model_shared.h"
 
 #include <algorithm>
 #include <array>
@@ -65,22 +66,23 @@ void clearTables(GlazingTables& tables) {
     glass.glass_code = glass.coating_class = glass.band_count = 0;
     glass.pane_thickness = glass.refractive_index = glass.extinction_coefficient = 0.0f;
     glass.solar_t = glass.solar_rf = glass.solar_rb = 0.0f;
-    zero(glass.normal_t), zero(glass.normal_rf), zero(glass.normal_rb);
-    zero(glass.diffuse_t), zero(glass.diffuse_af), zero(glass.diffuse_ab);
-    zero(glass.pane_t), zero(glass.pane_af), zero(glass.pane_ab);
-    zero(glass.pane_t_pol), zero(glass.pane_af_pol), zero(glass.pane_ab_pol);
-    zero(glass.pane_t_ang), zero(glass.pane_af_ang), zero(glass.pane_ab_ang);
+    clear_glass_optics(glass);
   }
   tables.gas_count = 0;
   for (auto& gas : tables.gas) gas = GasType{};
-  // The optics of the previous library's types, and the slots of the
-  // registered window and of a blind alone, are zeroed in place; slots that
-  // were never written are still untouched zero pages and stay so.
-  for (int t = 0; t <= kCombinedSlot; ++t) {
-    if (t == 0 || t == kCombinedSlot || t <= tables.window_type_count) zero(tables.optics[static_cast<std::size_t>(t)]);
+  // The slots of the registered window and of a blind alone are zeroed in
+  // place, the optics and layer records of the previous library's types as
+  // far as they were written; capacity that was never written is still
+  // untouched zero pages and stays so.
+  zero(tables.optics[0]);
+  zero(tables.optics[kCombinedSlot]);
+  for (int t = 1; t <= kMaxWindowTypes; ++t) {
+    const auto ti = static_cast<std::size_t>(t);
+    clear_optics_bands(tables.optics[ti], 1, tables.optics_written[ti].bands);
+    clear_layer_records(tables.layer_records[ti], tables.layer_records_written[ti], 0, 0);
+    tables.optics_written[ti] = {};
+    tables.layer_records_written[ti] = {};
   }
-  for (int t = 1; t <= std::min(tables.window_type_count, kMaxWindowTypes); ++t)
-    zero(tables.layer_records[static_cast<std::size_t>(t)]);
   tables.window_type_count = 0;
   for (auto& type : tables.window_types) type = WindowType{};
   tables.blind.reset();
@@ -192,33 +194,9 @@ void readGlassData(EngineRun& run, GlazingTables& tables, LibraryTokenizer& toke
       glass.pane_thickness = 1.0f;
       glass.coating_class = coating_class_of(glass.normal_t[1], glass.normal_rf[1], glass.normal_rb[1]);
       break;
-    default: {  // 4, -4 and 0: the glass's spectral file
-      glass.pane_thickness = 1.0f;
-      const SpectralGlassData data =
-          read_spectral_glass_file(run, spectral_glass_path(tables.library_path, glass.glass_name), code == -4);
-      if (data.coating_class < 0 || data.coating_class > 2) {
-        throw fortio::Error(fortio::Error::Kind::BadValue,
-                            spectral_glass_path(tables.library_path, glass.glass_name) + ", line 7: coating class " +
-                                std::to_string(data.coating_class) + ", must be 0 or 1");
-      }
-      glass.coating_class = data.coating_class;
-      if (code == -4) {
-        glass.band_count = 1;
-        glass.normal_t[1] = data.solar_t;
-        glass.normal_rf[1] = data.solar_rf;
-        glass.normal_rb[1] = data.solar_rb;
-      } else {
-        glass.solar_t = data.solar_t;
-        glass.solar_rf = data.solar_rf;
-        glass.solar_rb = data.solar_rb;
-        glass.band_count = data.band_count;
-        glass.normal_t = data.t;
-        glass.normal_rf = data.rf;
-        glass.normal_rb = data.rb;
-      }
-      if (glass.coating_class == 1 && data.solar_t <= kCoatedTransmittanceLimit) glass.coating_class = 2;
+    default:  // 4, -4 and 0: the glass's spectral file
+      read_glass_spectral_data(run, tables, g, code);
       break;
-    }
   }
   const SlabModel slab = glass_slab_model(glass);
   glass.refractive_index = slab.refractive_index;
@@ -227,6 +205,41 @@ void readGlassData(EngineRun& run, GlazingTables& tables, LibraryTokenizer& toke
 }
 
 }  // namespace
+
+void clear_glass_optics(GlassType& glass) {
+  zero(glass.normal_t), zero(glass.normal_rf), zero(glass.normal_rb);
+  zero(glass.diffuse_t), zero(glass.diffuse_af), zero(glass.diffuse_ab);
+  zero(glass.pane_t), zero(glass.pane_af), zero(glass.pane_ab);
+  zero(glass.pane_t_pol), zero(glass.pane_af_pol), zero(glass.pane_ab_pol);
+  zero(glass.pane_t_ang), zero(glass.pane_af_ang), zero(glass.pane_ab_ang);
+}
+
+void read_glass_spectral_data(EngineRun& run, GlazingTables& tables, int g, int code) {
+  GlassType& glass = tables.glass[static_cast<std::size_t>(g)];
+  glass.pane_thickness = 1.0f;
+  const std::string path = spectral_glass_path(tables.library_path, glass.glass_name);
+  const SpectralGlassData data = read_spectral_glass_file(run, path, code == -4);
+  if (data.coating_class < 0 || data.coating_class > 2) {
+    throw fortio::Error(fortio::Error::Kind::BadValue, path + ", line 7: coating class " +
+                                                           std::to_string(data.coating_class) + ", must be 0 or 1");
+  }
+  glass.coating_class = data.coating_class;
+  if (code == -4) {
+    glass.band_count = 1;
+    glass.normal_t[1] = data.solar_t;
+    glass.normal_rf[1] = data.solar_rf;
+    glass.normal_rb[1] = data.solar_rb;
+  } else {
+    glass.solar_t = data.solar_t;
+    glass.solar_rf = data.solar_rf;
+    glass.solar_rb = data.solar_rb;
+    glass.band_count = data.band_count;
+    glass.normal_t = data.t;
+    glass.normal_rf = data.rf;
+    glass.normal_rb = data.rb;
+  }
+  if (glass.coating_class == 1 && data.solar_t <= kCoatedTransmittanceLimit) glass.coating_class = 2;
+}
 
 // ------------------------------------------------------------- tokeniser
 

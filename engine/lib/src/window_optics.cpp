@@ -4,6 +4,7 @@
 
 #include "enginelib/run.h"
 #include "enginelib/spectral.h"
+#include "window_model_shared.h"
 
 #include <algorithm>
 #include <charconv>
@@ -194,6 +195,42 @@ StackOptics layer_stack_optics(int layerCount, std::span<const DiffuseLayerRecor
   return out;
 }
 
+void clear_optics_bands(WindowOptics& o, int first, int last) {
+  first = std::max(first, 0);
+  last = std::min(last, kMaxBands);
+  if (first > last) return;
+  const auto b0 = static_cast<std::size_t>(first);
+  const auto b1 = static_cast<std::size_t>(last) + 1;
+  auto clearTable = [&](BandTable& t) { std::fill(t.begin() + b0, t.begin() + b1, PointTable{}); };
+  auto clearValues = [&](BandValues& v) { std::fill(v.begin() + b0, v.begin() + b1, 0.0f); };
+  for (BandTable* t : {&o.win_t_front, &o.win_r_front, &o.win_t_back, &o.win_r_back}) clearTable(*t);
+  for (auto* a : {&o.win_abs_front, &o.win_abs_back}) {
+    for (BandTable& t : *a) clearTable(t);
+  }
+  for (BandValues* v : {&o.win_td_front, &o.win_td_back, &o.win_rd_front, &o.win_rd_back, &o.win_td_front_upper,
+                        &o.win_td_front_lower, &o.win_rd_front_upper, &o.win_rd_front_lower, &o.win_td_back_upper,
+                        &o.win_td_back_lower, &o.win_rd_back_upper, &o.win_rd_back_lower}) {
+    clearValues(*v);
+  }
+  for (auto* a : {&o.win_ad_front, &o.win_ad_back, &o.win_ad_front_upper, &o.win_ad_front_lower,
+                  &o.win_ad_back_upper, &o.win_ad_back_lower}) {
+    for (BandValues& v : *a) clearValues(v);
+  }
+}
+
+void clear_layer_records(TypeLayerRecords& records, const GlazingTables::WrittenExtent& written, int keepBands,
+                         int keepPositions) {
+  const int positions = std::min(written.positions, kMaxLayerPositions);
+  const int bands = std::min(written.bands, kMaxBands);
+  for (int k = 1; k <= positions; ++k) {
+    for (int b = 1; b <= bands; ++b) {
+      if (k > keepPositions || b > keepBands) {
+        records[static_cast<std::size_t>(k)][static_cast<std::size_t>(b)] = {};
+      }
+    }
+  }
+}
+
 namespace {
 
 enum class LayerKind { Pane, Extra, Device };
@@ -210,21 +247,7 @@ std::string type_label(const GlazingTables& tables, int type) {
          ")";
 }
 
-void clear_slot(WindowOptics& o) {
-  for (BandTable* t : {&o.win_t_front, &o.win_r_front, &o.win_t_back, &o.win_r_back}) *t = {};
-  for (auto* a : {&o.win_abs_front, &o.win_abs_back}) {
-    for (BandTable& t : *a) t = {};
-  }
-  for (BandValues* v : {&o.win_td_front, &o.win_td_back, &o.win_rd_front, &o.win_rd_back, &o.win_td_front_upper,
-                        &o.win_td_front_lower, &o.win_rd_front_upper, &o.win_rd_front_lower, &o.win_td_back_upper,
-                        &o.win_td_back_lower, &o.win_rd_back_upper, &o.win_rd_back_lower}) {
-    *v = {};
-  }
-  for (auto* a : {&o.win_ad_front, &o.win_ad_back, &o.win_ad_front_upper, &o.win_ad_front_lower,
-                  &o.win_ad_back_upper, &o.win_ad_back_lower}) {
-    for (BandValues& v : *a) v = {};
-  }
-}
+void clear_slot(WindowOptics& o) { clear_optics_bands(o, 0, kMaxBands); }
 
 // A layer that passes the beam without scattering: transmittance t from
 // both sides, absorptance af from the front and ab from the back.
@@ -318,15 +341,26 @@ void window_angle_optics(EngineRun& run, GlazingTables& tables, const WindowLaye
   }
 
   WindowOptics& out = tables.optics[static_cast<std::size_t>(targetSlot)];
-  clear_slot(out);
+  if (targetSlot >= 1 && targetSlot <= kMaxWindowTypes) {
+    // A library slot: bands 1..bandCount of every table are written whole
+    // below, so only the bands an earlier computation wrote beyond them are
+    // cleared. Slots 0 and 41 have other writers and are cleared whole.
+    GlazingTables::WrittenExtent& written = tables.optics_written[static_cast<std::size_t>(targetSlot)];
+    if (written.bands > bandCount) clear_optics_bands(out, bandCount + 1, written.bands);
+    written = {bandCount, kMaxLayerPositions};
+  } else {
+    clear_slot(out);
+  }
   // A plain library type in its own slot keeps its layer records for later
-  // combinations with a device layer.
+  // combinations with a device layer: positions 1..count at bands
+  // 1..bandCount are written whole, what an earlier computation wrote
+  // beyond them is cleared.
   const bool keepRecords = additions == nullptr && targetSlot == sourceType;
   TypeLayerRecords* records = keepRecords ? &tables.layer_records[static_cast<std::size_t>(sourceType)] : nullptr;
   if (records != nullptr) {
-    for (auto& position : *records) {
-      for (LayerRecordsAtBand& band : position) band = {};
-    }
+    GlazingTables::WrittenExtent& written = tables.layer_records_written[static_cast<std::size_t>(sourceType)];
+    clear_layer_records(*records, written, bandCount, count);
+    written = {bandCount, count};
   }
 
   std::array<DiffuseLayerRecord, kMaxLayerPositions> diffuse{};

@@ -2,6 +2,7 @@
 #include "enginelib/window_registry.h"
 
 #include "enginelib/run.h"
+#include "window_model_shared.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -83,8 +84,8 @@ WindowConfiguration window_configuration(const GlazingTables& tables, int window
   return {1, n + 1};
 }
 
-int register_window(WindowRegistry& registry, const GlazingTables& tables, int window_id, int window_type,
-                    float height_ft, float width_ft, float tilt_rad) {
+int register_window_entry(WindowRegistry& registry, const GlazingTables& tables, int window_id, int window_type,
+                          float height_ft, float width_ft, float tilt_rad) {
   check_window_type(tables, window_type);
   int j = 0;
   for (int i = 1; i <= registry.window_count; ++i) {
@@ -102,15 +103,6 @@ int register_window(WindowRegistry& registry, const GlazingTables& tables, int w
   w.window_id = window_id;
   w.window_height = height_ft;
   w.window_width = width_ft;
-
-  if (window_configuration(tables, window_type).configuration == 3) {
-    w.smart_state = 1;
-    registry.smart_switched = 0;
-  } else {
-    w.smart_state = 0;
-    registry.smart_switched = -1;
-  }
-
   w.extra_layer_side = 0;
   w.device_position = 0;
   w.device_kind = 0;
@@ -122,7 +114,22 @@ int register_window(WindowRegistry& registry, const GlazingTables& tables, int w
   for (int m = 1; m <= n; ++m) {
     w.layer_temperature[m] = 32.0f + static_cast<float>(m) * 36.0f / static_cast<float>(n + 1);
   }
+  return j;
+}
 
+int register_window(WindowRegistry& registry, const GlazingTables& tables, int window_id, int window_type,
+                    float height_ft, float width_ft, float tilt_rad) {
+  const int j = register_window_entry(registry, tables, window_id, window_type, height_ft, width_ft, tilt_rad);
+  RegisteredWindow& w = registry.window(j);
+  if (window_configuration(tables, window_type).configuration == 3) {
+    w.smart_state = 1;
+    registry.smart_switched = 0;
+  } else {
+    w.smart_state = 0;
+    registry.smart_switched = -1;
+  }
+
+  const int n = type_of(tables, w).layer_count;
   const int setting = registry.settings.vent_gap_setting;
   if (setting == 0) {
     registry.vent_gap_position = -1;
@@ -259,10 +266,7 @@ void smart_window_states(EngineRun& run, WindowRegistry& registry, GlazingTables
   const int j = window_index(registry, window_id);
   RegisteredWindow& w = registry.window(j);
   WindowType& type = tables.window_types.at(static_cast<std::size_t>(w.window_type));
-  int layer = 0;
-  for (int l = 1; l <= type.layer_count && layer == 0; ++l) {
-    if (std::abs(glass_of(tables, type.layer_glass[l]).glass_code) == 5) layer = l;
-  }
+  const int layer = switchable_layer(tables, w.window_type);
   const int g = layer > 0 ? type.layer_glass[layer] : 0;
   if (layer > 0 && (g + 1 > tables.glass_count || std::abs(glass_of(tables, g + 1).glass_code) != 5)) {
     stop(" Switchable glass '" + glass_of(tables, g).glass_name +
@@ -283,6 +287,14 @@ void smart_window_states(EngineRun& run, WindowRegistry& registry, GlazingTables
   window_angle_optics(run, tables, nullptr, w.window_type, kCombinedSlot);
   w.smart_state = 1;
   registry.smart_switched = 0;
+}
+
+int switchable_layer(const GlazingTables& tables, int window_type) {
+  const WindowType& type = tables.window_types.at(static_cast<std::size_t>(window_type));
+  for (int l = 1; l <= type.layer_count; ++l) {
+    if (std::abs(glass_of(tables, type.layer_glass[l]).glass_code) == 5) return l;
+  }
+  return 0;
 }
 
 void set_smart_state(WindowRegistry& registry, int window_id, bool switched) {

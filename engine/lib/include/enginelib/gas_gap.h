@@ -110,4 +110,9 @@ VentGapFlow vent_gap_airflow(const VentGapInput& input, const GasType& air);
 // air temperatures of the gap.
 void gap_conductance(WindowRegistry& registry, const GlazingTables& tables, int k, int index, int s);
 
+// gap_conductance without the ventilated gap and without the gap open to the
+// room: every gap, the ventilated one included, is a closed gas layer with
+// its own convection.
+void gap_conductance_early(WindowRegistry& registry, const GlazingTables& tables, int k, int index, int s);
+
 }  // namespace enginelib

@@ -160,9 +160,15 @@ struct SolarSpectrum {
   BandValues irradiance{};             // [band]
 };
 
-// A fixed-capacity array of N tables in zero-filled heap memory (calloc):
-// the system hands out untouched zero pages, so capacity that is never
-// written costs nothing, as with the static tables of a Fortran program.
+// Zero-filled pages straight from the system, and their release. A fresh
+// mapping is zero without being written, also when the same size was just
+// released (where a heap allocator would have to clear reused memory).
+void* allocate_zero_pages(std::size_t bytes);
+void release_zero_pages(void* pages, std::size_t bytes) noexcept;
+
+// A fixed-capacity array of N tables in zero-filled memory from the system:
+// it hands out untouched zero pages, so capacity that is never written
+// costs nothing, as with the static tables of a Fortran program.
 // Indexed like std::array; reset() makes it all zero again.
 template <class T, std::size_t N>
 class ZeroFilledArray {
@@ -170,10 +176,7 @@ class ZeroFilledArray {
 
  public:
   ZeroFilledArray() { reset(); }
-  void reset() {
-    data_.reset(static_cast<T*>(std::calloc(N, sizeof(T))));
-    if (!data_) throw std::bad_alloc();
-  }
+  void reset() { data_.reset(static_cast<T*>(allocate_zero_pages(N * sizeof(T)))); }
   T& operator[](std::size_t i) { return data_.get()[i]; }
   const T& operator[](std::size_t i) const { return data_.get()[i]; }
   static constexpr std::size_t size() { return N; }
@@ -184,7 +187,7 @@ class ZeroFilledArray {
 
  private:
   struct Free {
-    void operator()(T* p) const noexcept { std::free(p); }
+    void operator()(T* p) const noexcept { release_zero_pages(p, N * sizeof(T)); }
   };
   std::unique_ptr<T, Free> data_;
 };
@@ -205,6 +208,17 @@ struct GlazingTables {
   ZeroFilledArray<BlindWindowTables, kBlindSlots> blind;                  // [registered-window slot 0..1]
 
   SolarSpectrum spectrum;
+
+  // How far window_angle_optics wrote the optics of each library slot
+  // 1..40 and the layer records of each library type: bands 1..bands,
+  // layer positions 1..positions. Clearing touches only that part, so
+  // that capacity a run never writes stays untouched zero memory.
+  struct WrittenExtent {
+    int bands = 0;
+    int positions = 0;
+  };
+  std::array<WrittenExtent, kMaxWindowTypes + 1> optics_written{};         // [library slot 1..40]
+  std::array<WrittenExtent, kMaxWindowTypes + 1> layer_records_written{};  // [library type 1..40]
 };
 
 // A zeroed set of tables on the heap.

@@ -44,4 +44,29 @@ struct WindowSurfaceTemperatures {
 WindowSurfaceTemperatures window_heat_balance(WindowRegistry& registry, const GlazingTables& tables, int window_id,
                                               const WindowBoundary& boundary);
 
+// The room side of the window as one coupling: a conductance to the room
+// and the matching sum of conductance x temperature.
+struct WindowRoomCoupling {
+  float outer_conductance = 0.0f;        // BTU/(h F)
+  float outer_source = 0.0f;             // BTU/h
+  float room_conductance = 0.0f;         // BTU/(h F): inner surface to the room, films included
+  float room_source = 0.0f;              // BTU/h: the matching sum of conductance x temperature
+  float outdoor_air_temperature = 0.0f;  // F: air entering a ventilated gap
+};
+
+// A variant of window_heat_balance: the room side enters as the given
+// coupling (no film coefficients are evaluated), an exterior device is one
+// layer (slot 1, the panes in 2..n+1; no thermal resistance between faces),
+// and an interior device shares the room coupling with the pane behind it,
+// in the proportion f3 : f2 of their long-wave exchange factors with the
+// room (an opaque device takes all of it). The effective inner surface
+// temperature is room_source / room_conductance plus the heat the window
+// gives the room over room_conductance.
+// Writes the same tables as window_heat_balance. Stops on the impossible
+// inputs of window_heat_balance, on a room conductance that is not above 0,
+// and for a ventilated cavity behind an exterior device (which needs the
+// device's two faces).
+WindowSurfaceTemperatures window_heat_balance_variant(WindowRegistry& registry, const GlazingTables& tables,
+                                                      int window_id, const WindowRoomCoupling& coupling);
+
 }  // namespace enginelib

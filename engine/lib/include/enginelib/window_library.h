@@ -60,6 +60,8 @@ class LibraryTokenizer {
   float next_real(std::string_view what);
   // The token cut to `length` characters and lower-cased.
   std::string next_word(int length, std::string_view what);
+  // The token cut to `length` characters, its letters as they stand.
+  std::string next_line_word(int length, std::string_view what);
 
   long line() const { return line_; }  // line of the last token, from 1
 
@@ -129,5 +131,21 @@ void fill_angle_table_pane_tables(GlassType& glass, std::span<const float> t, st
 
 // The radiative coefficients of every gap of a window type.
 void derive_gap_radiation(const GlazingTables& tables, WindowType& type);
+
+// --- Helpers of the reader ---------------------------------------------------
+
+// The slab model of an uncoated glass of thicknessM (m) from its normal
+// transmittance t and reflectance r, by the reader's formula
+// (uncoated_slab). Stops when the thickness is not above 0 or t or r is not
+// a fraction 0..1.
+SlabModel glass_index_from_tr(float thicknessM, float t, float r);
+
+// Reads the spectral file of glass 1..glass_count again as the reader does
+// for the data-type code `code` (4 or 0: the solar line and the bands; -4:
+// the solar line only), on the first free unit 11..99, and derives the
+// glass's slab model and pane tables afresh. The optics of window types that
+// use the glass are not recomputed. Stops when the glass is not in the
+// library or the code has no spectral file.
+void reread_spectral_file(EngineRun& run, GlazingTables& tables, int glass, int code);
 
 }  // namespace enginelib

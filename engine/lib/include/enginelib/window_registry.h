@@ -35,6 +35,7 @@
 
 #include <array>
 #include <functional>
+#include <span>
 
 namespace enginelib {
 
@@ -226,5 +227,41 @@ void add_outer_pane_gain(WindowRegistry& registry, int window_id, float gain);
 
 // The combined layers of the registered window as the optics take them.
 WindowLayerAdditions layer_additions(const RegisteredWindow& window);
+
+// --- Helpers around the registered window ----------------------------------
+
+// Layer 1..n of window type 1..40 whose glass is switchable (absolute
+// data-type code 5), the first such; 0 when none is.
+int switchable_layer(const GlazingTables& tables, int window_type);
+
+// Glass number of the switchable layer of window `index`'s type; 0 when the
+// type has no switchable pane.
+int switchable_glass_of(const WindowRegistry& registry, const GlazingTables& tables, int index);
+
+// Puts window `index` into smart state `state` (1 normal, 2 switched) by
+// giving its switchable layer the glass base_glass + state - 1 (the library
+// holds a switchable glass's switched state right after it): the layer
+// itself then carries the state. The optical accessors add the smart state
+// to the pane's glass number themselves and so expect set_smart_state; after
+// this routine they would read one glass too far.
+// Stops when the state is not 1 or 2, the type has no switchable pane, or
+// the glass is not a switchable glass of the library.
+void set_switchable_glass(WindowRegistry& registry, GlazingTables& tables, int index, int state, int base_glass);
+
+// register_window without the configuration, the smart state and the
+// ventilated gap: size, tilt, no added layers, start temperatures evenly
+// spread between 32 and 68 F. Returns the pane count of the type.
+int register_window_plain(WindowRegistry& registry, const GlazingTables& tables, int window_id, int window_type,
+                          float height_ft, float width_ft, float tilt_rad);
+
+// First position 1..count of `value` among values[0..count-1]; 0 when it is
+// absent. Stops when count is negative or more than the values given.
+int list_position(std::span<const int> values, int count, int value);
+
+// The same as add_outer_pane_gain.
+void add_outer_pane_gain_twin(WindowRegistry& registry, int window_id, float gain);
+
+// Does nothing; kept with the window routines.
+void empty_window_routine();
 
 }  // namespace enginelib

@@ -1,0 +1,72 @@
+// Shared steps of the window model that a routine and its variants call
+// with their one difference as a parameter. Private to the engine library.
+#pragma once
+
+#include "enginelib/glazing_tables.h"
+#include "enginelib/window_heat_balance.h"
+#include "enginelib/window_registry.h"
+
+namespace enginelib {
+
+struct EngineRun;
+
+// --- gap conductance -------------------------------------------------------
+
+// What gap_conductance takes into account beyond the closed gap.
+struct GapModel {
+  bool ventilated_gap = true;  // the ventilated gap's air node carries its convection
+  bool vent_to_room = true;    // a gap open to the room leaves its convection to the room side
+};
+void gap_conductance_with(WindowRegistry& registry, const GlazingTables& tables, int k, int index, int s,
+                          const GapModel& model);
+
+// --- heat balance ----------------------------------------------------------
+
+// The room side of the balance: film coefficients from the room's radiant
+// and air temperatures (room_films), or one given conductance and source.
+struct BalanceRoomSide {
+  bool room_films = true;
+  // Films: conductances (BTU/(h F)) and temperatures (F) of the room network.
+  float radiant_conductance = 0.0f, radiant_temperature = 0.0f;
+  float convective_conductance = 0.0f, air_temperature = 0.0f;
+  // Given: BTU/(h F) and BTU/h.
+  float conductance = 0.0f, source = 0.0f;
+};
+struct BalanceModel {
+  BalanceRoomSide room;
+  // An exterior device is two nodes (outer and inner face, coupled by its
+  // thermal resistance) or one layer.
+  bool exterior_device_two_nodes = true;
+};
+WindowSurfaceTemperatures window_heat_balance_with(WindowRegistry& registry, const GlazingTables& tables,
+                                                   int window_id, float outer_conductance, float outer_source,
+                                                   float outdoor_air_temperature, const BalanceModel& model);
+
+// --- registration ----------------------------------------------------------
+
+// Finds or appends the entry of window_id and stores its type, size and
+// tilt, clears the added layers and spreads the start temperatures of its
+// panes evenly between 32 and 68 F. Returns the index.
+int register_window_entry(WindowRegistry& registry, const GlazingTables& tables, int window_id, int window_type,
+                          float height_ft, float width_ft, float tilt_rad);
+
+// --- glass data ------------------------------------------------------------
+
+// Reads the spectral file of glass g as the library reader does for the
+// data-type code `code` (4 and 0 the bands, -4 the solar line only) into the
+// glass's coating class, band count and normal (and solar) values.
+void read_glass_spectral_data(EngineRun& run, GlazingTables& tables, int g, int code);
+
+// Zeroes the normal, diffuse and pane tables of a glass.
+void clear_glass_optics(GlassType& glass);
+
+// --- optics tables ----------------------------------------------------------
+
+// Zeroes bands first..last of every table of an optics slot.
+void clear_optics_bands(WindowOptics& optics, int first, int last);
+// Zeroes what `written` covers of a type's layer records, except positions
+// 1..keepPositions at bands 1..keepBands (which the caller rewrites whole).
+void clear_layer_records(TypeLayerRecords& records, const GlazingTables::WrittenExtent& written, int keepBands,
+                         int keepPositions);
+
+}  // namespace enginelib
