@@ -59,6 +59,7 @@ void LoadSettings() {
   Shade::LoadLanguageFileReported(LanguageIndex);
 
   DecimalFlag = separator == ',' ? 1 : 2;
+  if (SetAccuracyBoxText) SetAccuracyBoxText("2");
   AccuracyLevel = "2";
 }
 

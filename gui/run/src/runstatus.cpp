@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <limits>
 
-namespace ThermLoad {
+namespace RunStatus {
 
 namespace {
 
@@ -56,4 +56,4 @@ bool RunStatusOk(std::string& name) {
   return code == 0;
 }
 
-}  // namespace ThermLoad
+}  // namespace RunStatus

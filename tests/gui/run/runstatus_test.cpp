@@ -1,6 +1,6 @@
 // ECM.Dat between the calculation form and the engines: the front end's
 // start record and check, and the whole exchange with the engines' side.
-#include "run/runstatus.h"
+#include "run/thermload.h"
 
 #include "enginelib/runservices.h"
 #include "foundation/settings.h"

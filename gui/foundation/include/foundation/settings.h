@@ -10,6 +10,7 @@
 // "/ZIZOZAR", "/VEDORA", "/COMFORT" and "/PROJECT".
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace TORVE1 {
@@ -60,7 +61,21 @@ void ChooseSettingsKeys(const std::string& commandLine);
 // the system locale (QLocale's default, which tests may set).
 char SystemDecimalSeparator();
 
-// Reads the store and sets the shared variables above.
+// The file the platform's own context help opens (the old application help
+// file): LibraryPath + "/help/CORVANE.CMH" once the settings are confirmed or
+// the program has started. The front end's help goes through
+// modHTMLHelp::ShowHelpTopic.
+inline std::string ApplicationHelpFile;
+
+// Sets the text of the system-data dialog's accuracy box, loading the dialog
+// hidden first when it is not loaded (its load step then runs with the
+// settings read so far). The dialog lives above this library and installs
+// the hook; while it is unset LoadSettings leaves the dialog alone.
+inline std::function<void(const std::string& text)> SetAccuracyBoxText;
+
+// Reads the store and sets the shared variables above. Before it sets
+// AccuracyLevel to "2" it puts "2" into the system-data dialog's accuracy
+// box (SetAccuracyBoxText).
 void LoadSettings();
 
 // What the system-data dialog hands to SaveSettings: the texts of its folder

@@ -1,4 +1,5 @@
-// The front end's side of the run-status file ECM.Dat in the case folder.
+// The front end's side of the run-status file ECM.Dat in the case folder,
+// and the run's shared abort flag and calculation mode.
 //
 // Before the first engine of a case the calculation form writes the start
 // record " 0 Start     "; before each engine it checks the record: the
@@ -9,7 +10,25 @@
 
 #include <string>
 
-namespace ThermLoad {
+namespace TORVE1 {
+
+// Set when the running calculation is to stop: by the Abort button of the
+// g-value calculation and the Cancel button of the detailed calculation
+// (while a progress step lets events through), and by the window-library
+// writer when a window type has no panes. The calculation form tests it
+// before each engine; the calculations that drive a run clear it first.
+inline bool AbortRequested = false;
+
+// The running calculation: 1 the g-value calculation, 2 the energy-balance
+// calculation, any other value none. Decides which progress bars a progress
+// step advances.
+inline int CalculationMode = 0;
+
+}  // namespace TORVE1
+
+// The calculation form (run/thermload.h) offers these as
+// ThermLoad::WriteRunStart and ThermLoad::RunStatusOk.
+namespace RunStatus {
 
 // Writes the start record into ECM.Dat of TORVE1::CasePath (replacing the
 // file whole). False, with the reason in *error when given, when the file
@@ -22,4 +41,4 @@ bool WriteRunStart(std::string* error = nullptr);
 // empty. An unreadable code is not 0.
 bool RunStatusOk(std::string& name);
 
-}  // namespace ThermLoad
+}  // namespace RunStatus

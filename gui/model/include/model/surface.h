@@ -1,0 +1,270 @@
+// The building-element form Surface: the element table of the current case
+// and the operations through which the rest of the front end changes the
+// room model.
+//
+// The table (names and 28 attributes per element, numbered in
+// foundation/elementfile.h's SurfaceAttr) lives in the loaded form. Loading
+// the form reads the case's SURFACE.INP; OK (Command1_Click) checks the
+// current element, writes SURFACE.INP, marks all six engine modules of the
+// case to run again and unloads the form, which discards the table.
+//
+// Driven by code, the form stays hidden:
+//
+//   auto& s = Surface::Load();                 // reads TORVE1::CasePath/SURFACE.INP
+//   if (!s.SelectElement("Fin1"))              // whole-name lookup
+//     s.AddShade("Fin1");                      // new element, made current
+//   s.Zenith->setText("90");
+//   s.DoSurfaceInput(s.Zenith, 2);             // store the box as attribute 2
+//   s.M_Wind->setCurrentIndex(1);              // combo choices store themselves
+//   s.Command1_Click();                        // check, write, mark, unload
+//
+// Stores always go to the current element (the selected SurfList entry);
+// while the form fills its own controls (the showing flag) nothing is
+// stored. List entries read "<number padded to 3>| <name>"; entry row k is
+// element k + 1.
+//
+// Departures from the old form, all in the direction of keeping data:
+// - Elements are found by their whole name (FindElement, SelectElement,
+//   RemoveShade): "Fin1" never finds "Fin10".
+// - The table holds at most 100 elements: AddShade at 100 shows
+//   "No more than 100 building elements can be held" and adds nothing.
+// - AddShade and RemoveShade select an element through SurfList_Click, so
+//   the current element is checked first. When the check refuses it,
+//   nothing is added or removed (the check's message has been shown) and
+//   they return false.
+// - A library number that a combo does not list shows "Error in GetListIndex "
+//   (title "FATAL ERROR") with the combo and value, leaves the combo without
+//   a choice and keeps the attribute as it was; the program goes on.
+// - SURFACE.INP that cannot be read whole is reported in one message box
+//   (file and line of every problem) when the form loads; empty name lines
+//   of the file are dropped at once (a write drops them anyway), so list
+//   rows and elements always correspond.
+// - A failed write of SURFACE.INP is reported; the form then stays loaded
+//   and nothing is marked.
+//
+// The list buttons (Add, Insert, Copy, Delete, Rename) and Cancel's
+// save question belong to the shown dialog and are not wired yet; the
+// buttons' enabled states are kept as the operations above set them.
+//
+// All texts of the form are fixed; it takes none from the language table.
+#pragma once
+
+#include "foundation/elementfile.h"
+#include "foundation/loadedform.h"
+
+#include <QString>
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QComboBox;
+class QEvent;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QWidget;
+
+class Surface final : public LoadedForm<Surface> {
+ public:
+  // ---- Controls (design names) -------------------------------------------
+  QLabel* Label40 = nullptr;
+  QListWidget* SurfList = nullptr;      // one entry per named element
+  QPushButton* Command3D1 = nullptr;    // "&Add"
+  QPushButton* Command3D4 = nullptr;    // "&Insert"
+  QPushButton* Command3D3 = nullptr;    // "Co&py"
+  QPushButton* Command3D2 = nullptr;    // "&Delete"
+  QPushButton* Command3D5 = nullptr;    // "&Rename"
+  QPushButton* Command1 = nullptr;      // "&OK"
+  QPushButton* Command2 = nullptr;      // "&Cancel"
+  QPushButton* Command3 = nullptr;      // "&Help", invisible and disabled
+
+  QGroupBox* Frame3D1 = nullptr;        // geometry; enabled while an element is current
+  QComboBox* Shape = nullptr;           // attribute 1, positions 0..4
+  QLineEdit* Zenith = nullptr;          // 2
+  QLineEdit* Azimuth = nullptr;         // 3
+  QLineEdit* X = nullptr;               // 4
+  QLineEdit* Y = nullptr;               // 5
+  QLineEdit* Z = nullptr;               // 6
+  QLineEdit* A = nullptr;               // 9..14
+  QLineEdit* B = nullptr;
+  QLineEdit* C = nullptr;
+  QLineEdit* D = nullptr;
+  QLineEdit* E = nullptr;
+  QLineEdit* F = nullptr;
+  QLabel* Label13 = nullptr;            // "A".."F" above the dimension boxes
+  QLabel* Label14 = nullptr;
+  QLabel* Label15 = nullptr;
+  QLabel* Label16 = nullptr;
+  QLabel* Label17 = nullptr;
+  QLabel* Label18 = nullptr;
+  QComboBox* front = nullptr;           // "", "Ground", "Outdoor", "Volume 1".."Volume 8"
+  QComboBox* back = nullptr;            // "", "Outdoor", "Volume 1".."Volume 8"
+  QLabel* Label43 = nullptr;            // front volume code (attribute 7), hidden
+  QLabel* Label44 = nullptr;            // back volume code (attribute 8), hidden
+
+  QGroupBox* MainWallFrame = nullptr;   // opaque main section
+  QLabel* Label1 = nullptr;
+  QComboBox* M_Wall = nullptr;          // "", "0  | Shading screen", WALLS.LIB types (15)
+  QLabel* Label22 = nullptr;            // "Absorptance front:" / "Absorptance:"
+  QLineEdit* M_AbsF = nullptr;          // 16
+  QLabel* Label23 = nullptr;            // " %  back:" / " % Trans:"
+  QLineEdit* M_AbsB = nullptr;          // 17
+  QLabel* Label24 = nullptr;
+  QLineEdit* M_EmmF = nullptr;          // 18
+  QLabel* Label26 = nullptr;
+  QLineEdit* M_EmmB = nullptr;          // 19
+  QGroupBox* MainWinFrame = nullptr;    // transparent main section
+  QLabel* Label35 = nullptr;
+  QComboBox* M_Wind = nullptr;          // "", Wndtp.LIB types (20)
+  QLabel* Label36 = nullptr;
+  QComboBox* M_MovIns = nullptr;        // "", MOVEINS.LIB lines (21)
+
+  QGroupBox* HoleWallFrame = nullptr;   // opaque hole section (shape 2 only)
+  QLabel* Label34 = nullptr;
+  QComboBox* H_Wall = nullptr;          // "", WALLS.LIB types (22)
+  QLabel* Label33 = nullptr;
+  QLineEdit* H_AbsF = nullptr;          // 23
+  QLabel* Label32 = nullptr;
+  QLineEdit* H_AbsB = nullptr;          // 24
+  QLabel* Label30 = nullptr;
+  QLineEdit* H_EmmF = nullptr;          // 25
+  QLabel* Label29 = nullptr;
+  QLineEdit* H_EmmB = nullptr;          // 26
+  QGroupBox* HoleWinFrame = nullptr;    // transparent hole section (shape 2 only)
+  QLabel* Label38 = nullptr;
+  QComboBox* H_Wind = nullptr;          // "", Wndtp.LIB types (27)
+  QLabel* Label37 = nullptr;
+  QComboBox* H_MovIns = nullptr;        // "", MOVEINS.LIB lines (28)
+
+  // ---- Loading -------------------------------------------------------------
+  // Reads SURFACE.INP of TORVE1::CasePath and the project's WALLS.LIB,
+  // WNDTP.LIB and MOVEINS.LIB (TORVE1::ProjectPath), shows element 1.
+  void Form_Load();
+
+  // ---- Operations other forms call ---------------------------------------
+  // Removes the element named `name` (whole name, trimmed). False, and
+  // nothing removed, when no element bears it or when the check of the
+  // current element refuses the selection. Afterwards element 1 is current
+  // (or the table is empty).
+  bool RemoveShade(const QString& name);
+  // Appends an element named `name` (trimmed), made current: shape 0 at the
+  // origin, both sides outdoor, the shading screen with 70/20/87/87. Tests
+  // neither the name nor duplicates (callers first look the name up). False,
+  // and nothing added, at 100 elements or when the check of the current
+  // element refuses the selection.
+  bool AddShade(const QString& name);
+  // OK: checks the current element; when it passes writes SURFACE.INP, marks
+  // all six modules of the case to run again and unloads the form (the
+  // instance is deleted later; do not use it afterwards). True when written.
+  bool Command1_Click();
+  // Stores attribute |n| (1..28) of the current element; nothing while the
+  // showing flag is set. n = 1, 15, 20, 21, 22, 27, 28 take the form's own
+  // combos (`control` unused); 20 and 27 also empty the curtain. Any other n
+  // takes the trimmed text of `control`: a QLineEdit's text, or a QLabel's
+  // caption (volume codes: n = -7 with Label43, n = -8 with Label44).
+  void DoSurfaceInput(QWidget* control, int n);
+  // Enter (13) stores the box: M_AbsB 17, M_AbsF 16, M_EmmB 19, M_EmmF 18.
+  void M_AbsB_KeyPress(int keyAscii);
+  void M_AbsF_KeyPress(int keyAscii);
+  void M_EmmB_KeyPress(int keyAscii);
+  void M_EmmF_KeyPress(int keyAscii);
+  // Makes the selected SurfList entry the current element (also run by
+  // every change of the selection). Unless the showing flag is set, the
+  // current element is checked first; a refusal puts the selection back.
+  void SurfList_Click();
+
+  // The list row of the element named exactly `name` (trimmed), -1 if none.
+  int FindElement(const QString& name) const;
+  // Selects that element (running SurfList_Click); false when absent or
+  // refused by the check.
+  bool SelectElement(const QString& name);
+
+  // ---- Checks ------------------------------------------------------------
+  // Tests the controls as they stand. Every failure adds its line to one
+  // message box (title "Surface form check"); while the form is shown the
+  // first failing control gets the focus. True when everything passes.
+  bool CheckElement();
+
+  // ---- Combo and box handlers (also for code that sets a combo) ----------
+  // Setting a combo's current index to another row runs its handler (the
+  // old Click); setting the row it already has runs nothing, so call the
+  // handler directly to repeat a choice.
+  void Shape_Click();
+  void M_Wall_Click();
+  void M_Wind_Click();
+  void M_MovIns_Click();
+  void H_Wall_Click();
+  void H_Wind_Click();
+  void H_MovIns_Click();
+  void front_Click();
+  void back_Click();
+  // Enter in the volume combos and their focus loss: store the volume code.
+  void front_LostFocus();
+  void back_LostFocus();
+  // Enables A-F as shape needs them.
+  void ShowShapeDimensions();
+  // The row of the first entry whose number (text before " | ", trimmed)
+  // equals the trimmed value. -1 after the "Error in GetListIndex " message.
+  int GetListIndex(QComboBox& combo, const QString& value);
+
+  // ---- Read access to the table -------------------------------------------
+  int ElementCount() const { return count_; }
+  int CurrentElement() const { return current_; }
+  const std::string& ElementName(int element) const;
+  // Attribute k (1..28) of element (1..100); empty outside.
+  const std::string& Attribute(int element, int k) const;
+  const TORVE1::ElementTable& Table() const { return table_; }
+  bool Changed() const { return changed_; }
+  // Problems met reading SURFACE.INP when the form loaded.
+  const std::vector<std::string>& LoadProblems() const { return loadProblems_; }
+
+  // The fixed-text messages.
+  static constexpr const char* kLimitMessage = "No more than 100 building elements can be held";
+  static constexpr const char* kCheckTitle = "Surface form check";
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  friend class LoadedForm<Surface>;
+  Surface();
+
+  void fillLibraryCombos();
+  void fillVolumeCombos();
+  void fillShapeList();
+  void rebuildList(int selectRow);
+  void showCurrentElement();
+  void emptyFields();
+  void emptyTableView();
+  // The section rules; `preferred` (an attribute number or 0) names the
+  // choice just made, which wins when a window and a construction are both set.
+  void applyMainRule(int preferred);
+  void applyHoleRule(int preferred);
+  void disableMainWall();
+  void disableMainWin();
+  void disableHoleWall();
+  void disableHoleWin();
+  void setSectionEnabled(QGroupBox* section, bool on);
+  void resetBoxes(const std::array<QLineEdit*, 4>& boxes, int firstAttribute);
+  void relabelAbsorptance();
+  bool frontIsOutsideBoxes() const;
+  void setFrontBoxesByVolume();
+  void enableGeometry(bool on);
+  void removeCurrent();
+  void storeAttribute(int k, const std::string& value);
+  QString entryName(int row) const;
+  static std::string comboNumber(const QComboBox& combo);
+
+  TORVE1::ElementTable table_;
+  int count_ = 0;
+  int current_ = 0;  // 0 while no element is current
+  bool changed_ = false;
+  bool showing_ = false;
+  bool fillingVolumes_ = false;
+  bool revertingSelection_ = false;
+  std::vector<std::string> loadProblems_;
+};

@@ -1,0 +1,190 @@
+// The element check of the form Surface: tests the controls as they stand
+// and reports every failure in one message box.
+#include "model/surface.h"
+
+#include "foundation/dialogs.h"
+#include "foundation/helpers.h"
+#include "platform/cp1252_qt.h"
+#include "platform/vbnum.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+// Collects the messages of failed tests and the control of the first one.
+class Findings {
+ public:
+  void fail(const QString& message, QWidget* focus) {
+    text_ += message + QLatin1Char('\r');
+    note(focus);
+  }
+  // Makes `focus` the target when no earlier test has named one.
+  void note(QWidget* focus) {
+    if (!first_) first_ = focus;
+  }
+  bool empty() const { return text_.isEmpty(); }
+  const QString& text() const { return text_; }
+  QWidget* first() const { return first_; }
+
+ private:
+  QString text_;
+  QWidget* first_ = nullptr;
+};
+
+std::string trimmedText(const QLineEdit* box) { return TORVE1::Trim(platform::toCp1252(box->text())); }
+std::string trimmedText(const QLabel* label) { return TORVE1::Trim(platform::toCp1252(label->text())); }
+
+// The value of a text: its longest leading number read with a point, in
+// single precision; 0 when there is none.
+float valueOf(const std::string& text) { return static_cast<float>(vb::Val(text)); }
+
+bool inRange(const std::string& text, float low, float high) {
+  if (!TORVE1::IsNumericText(text)) return false;
+  const float v = valueOf(text);
+  return v >= low && v <= high;
+}
+
+// A bound as a single turns into text: whole numbers without decimals, a
+// leading zero before a fraction, the user's decimal separator.
+QString boundText(float value) {
+  std::string text = vb::NumberText(value);
+  if (text.rfind(".", 0) == 0) text.insert(0, "0");
+  if (text.rfind("-.", 0) == 0) text.insert(1, "0");
+  return platform::fromCp1252(Shade::ToLocalDecimal(text));
+}
+
+QString rangeMessage(const char* head, float low, float high) {
+  return QString::fromUtf8(head) + boundText(low) + QStringLiteral(" - ") + boundText(high) + QStringLiteral(")");
+}
+
+constexpr float kCoordinateLimit = 999999.0f;
+constexpr float kMinHoleSide = 0.01f;  // m, the least hole side and frame around a hole
+
+}  // namespace
+
+bool Surface::CheckElement() {
+  Findings found;
+  auto range = [&found](const std::string& text, float low, float high, const char* head, QWidget* focus) {
+    const bool ok = inRange(text, low, high);
+    if (!ok) found.fail(rangeMessage(head, low, high), focus);
+    return ok;
+  };
+  auto box = [&](QLineEdit* b, float low, float high, const char* head) {
+    return range(trimmedText(b), low, high, head, b);
+  };
+
+  // Geometry, while an element is current.
+  bool volumesPassed = false;
+  if (Frame3D1->isEnabledTo(this)) {
+    box(Zenith, -180, 180, "Zenith måste vara ett värde (");
+    box(Azimuth, -360, 360, "Azimuth måste vara ett värde (");
+    box(X, -kCoordinateLimit, kCoordinateLimit, "X måste vara ett värde(");
+    box(Y, -kCoordinateLimit, kCoordinateLimit, "Y måste vara ett värde (");
+    box(Z, -kCoordinateLimit, kCoordinateLimit, "Z måste vara ett värde (");
+    const bool frontOk = range(trimmedText(Label43), -1, 8, "Fram måste vara ett värde (", front);
+    const bool backOk = range(trimmedText(Label44), 0, 8, "Bak måste vara ett värde (", back);
+    volumesPassed = frontOk && backOk;
+  }
+
+  // The shading screen (entry 1 of M_Wall) hangs outdoors, and never as the
+  // rectangle with a hole.
+  const bool screen = M_Wall->currentIndex() == 1;
+  const float frontCode = valueOf(trimmedText(Label43));
+  const float backCode = valueOf(trimmedText(Label44));
+  if (screen && Shape->currentIndex() == 2) {
+    found.fail(QString::fromUtf8("Skugg skärm kan inte vara av typ 3 "), M_Wall);
+  } else if (volumesPassed && screen) {
+    if (frontCode == backCode && !(frontCode == 0 && backCode == 0))
+      found.fail(QString::fromUtf8("Fram och bak för skugg skärm kan bara vara ute "), front);
+    else if ((frontCode == 0) != (backCode == 0))
+      found.fail(QString::fromUtf8("Skugg skärm är inte tillåten mellan ute och inne "), front);
+  } else if (volumesPassed && frontCode == backCode) {
+    found.note(front);
+  }
+
+  // Dimensions by shape.
+  auto positiveStrict = [&](QLineEdit* b, const char* head) {
+    const std::string text = trimmedText(b);
+    if (!(TORVE1::IsNumericText(text) && valueOf(text) > 0 && valueOf(text) <= kCoordinateLimit))
+      found.fail(rangeMessage(head, 0, kCoordinateLimit), b);
+  };
+  const float a = valueOf(trimmedText(A)), b = valueOf(trimmedText(B)), c = valueOf(trimmedText(C));
+  const float d = valueOf(trimmedText(D)), e = valueOf(trimmedText(E)), f = valueOf(trimmedText(F));
+  switch (Shape->currentIndex()) {
+    case 0:
+      positiveStrict(A, "A must be a value (");
+      positiveStrict(B, "B must be a value (");
+      break;
+    case 1:
+      positiveStrict(A, "A must be a value (");
+      positiveStrict(C, "C must be a value (");
+      break;
+    case 2: {
+      positiveStrict(A, "A must be a value (");
+      positiveStrict(B, "B must be a value (");
+      box(C, kMinHoleSide, kCoordinateLimit, "C must be a value (");
+      box(D, kMinHoleSide, kCoordinateLimit, "D must be a value (");
+      // The hole (C x D at E, F) keeps a frame of at least 0.01 m.
+      const float bLessFrame = b - kMinHoleSide;
+      const float aLessFrame = a - kMinHoleSide;
+      if (!(bLessFrame >= e)) found.fail(QStringLiteral("B - E must be >= ") + boundText(kMinHoleSide), E);
+      if (!(c < e)) found.fail(QStringLiteral("C must be < E "), C);
+      if (!(aLessFrame >= f)) found.fail(QStringLiteral("A - F must be >= ") + boundText(kMinHoleSide), F);
+      if (!(d < f)) found.fail(QStringLiteral("D must be < F "), D);
+      break;
+    }
+    case 3:
+      positiveStrict(A, "A must be a value (");
+      positiveStrict(C, "C must be a value (");
+      positiveStrict(E, "E must be a value (");
+      break;
+    case 4:
+      positiveStrict(A, "A must be a value (");
+      positiveStrict(B, "B must be a value (");
+      positiveStrict(E, "E must be a value (");
+      if (!(e < f)) found.fail(QStringLiteral("F - E must be > ") + boundText(0), E);
+      break;
+    default: break;
+  }
+
+  // Opaque main area.
+  if (MainWallFrame->isEnabledTo(this)) {
+    if (M_Wall->currentIndex() <= 0) {
+      found.fail(QStringLiteral("A wall (main) must be selected"), M_Wall);
+    } else {
+      box(M_AbsF, 0, 100, "Absorptance must be a value (");
+      box(M_AbsB, 0, 100, "Absorptance must be a value (");
+      if (screen && valueOf(trimmedText(M_AbsF)) + valueOf(trimmedText(M_AbsB)) > 100)
+        found.fail(QStringLiteral("Absorptance + transmittance > ") + boundText(100), M_AbsB);
+      box(M_EmmF, 0, 100, "Emittance must be a value (");
+      box(M_EmmB, 1, 100, "Emittance must be a value (");
+    }
+  }
+
+  // The hole of a rectangle with a hole.
+  if (HoleWallFrame->isEnabledTo(this)) {
+    if (H_Wall->currentIndex() <= 0) {
+      found.fail(QStringLiteral("A wall (hole) must be selected"), H_Wall);
+    } else {
+      box(H_AbsF, 0, 100, "Absorptance must be a value (");
+      box(H_AbsB, 0, 100, "Absorptance must be a value (");
+      box(H_EmmF, 0, 100, "Emittance must be a value (");
+      box(H_EmmB, 1, 100, "Emittance must be a value (");
+    }
+    if (MainWinFrame->isEnabledTo(this) && M_Wind->currentIndex() <= 0)
+      found.fail(QStringLiteral("A  window (main) must be selected"), M_Wind);
+    if (HoleWinFrame->isEnabledTo(this) && H_Wind->currentIndex() <= 0)
+      found.fail(QStringLiteral("A  window (hole) must be selected"), H_Wind);
+  }
+
+  if (found.empty()) return true;
+  Dialogs::MsgBox(found.text(), Dialogs::vbExclamation, QString::fromLatin1(kCheckTitle));
+  if (isVisible() && found.first()) {
+    found.first()->setFocus();
+    if (auto* line = qobject_cast<QLineEdit*>(found.first())) line->selectAll();
+  }
+  return false;
+}

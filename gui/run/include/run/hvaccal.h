@@ -1,0 +1,89 @@
+// The HVAC calendar file HVAC_Cal.Inp of a case, as the calculation form
+// reads it to write the HVAC section of DAT4.DAT.
+//
+// Layout (CR LF lines, TAB-separated fields; numbers may carry blanks):
+//   1  internal-loads flag, TAB   (1: hourly loads from the file of line 2)
+//   2  internal-loads file name, TAB
+//   3  number of calendars, TAB, active calendar, TAB, number of volumes
+//   four calendar blocks: the name line, then eight volume blocks:
+//      operating type (first field; 0 weekend/weekday, 1 daily periods)
+//      period count M (at most 7), then per period:
+//         start date TAB end date ("1/7", "31/12")
+//         interval count K (at most 5), then K lines of eight fields:
+//         start hour, end hour, infiltration, max heating power, heating set
+//         point, max cooling power, cooling set point, internal loads
+//         (a field may be empty).
+// A case without the file gets the default calendar: calendar 1
+// "Default_Schedule-1 " with, for each volume of the case, the
+// weekend/weekday type and two periods without intervals (no heating, no
+// cooling, no infiltration, no internal loads).
+//
+// The reader never changes the file. A file cut short, a count that is not
+// a whole number in range (more than 7 periods, 5 intervals) or an active
+// calendar above 4 is reported in `problems` with the line; reading stops
+// there and the tables hold what was read before it.
+#pragma once
+
+#include "foundation/settings.h"
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace EngineInput {
+
+inline constexpr int kHvacCalendars = 4;
+inline constexpr int kHvacVolumes = 8;
+inline constexpr int kHvacPeriods = 7;
+inline constexpr int kHvacIntervals = 5;
+
+// One daily interval; values as stored (an empty text: not given).
+struct HvacInterval {
+  std::string startHour;
+  std::string endHour;
+  // infiltration (1/h), max heating power (W), heating set point (C),
+  // max cooling power (W), cooling set point (C), internal loads (W)
+  std::array<std::string, 6> values;
+};
+
+struct HvacPeriod {
+  std::string startDate;  // "day/month"
+  std::string endDate;
+  std::vector<HvacInterval> intervals;  // at most 5
+};
+
+struct HvacVolume {
+  double operatingType = 0;  // 0 weekend/weekday, 1 daily periods
+  std::vector<HvacPeriod> periods;  // at most 7
+};
+
+struct HvacCalendar {
+  std::string name;
+  std::array<HvacVolume, kHvacVolumes> volumes;  // volumes[v - 1]
+};
+
+struct HvacCalendars {
+  int internalLoadsFlag = 0;
+  std::string internalLoadsFile;
+  double calendarCount = 0;  // as read; not used further
+  int activeCalendar = 0;    // 1..4; below 1 means calendar 1
+  std::array<HvacCalendar, kHvacCalendars> calendars;  // calendars[c - 1]
+
+  std::filesystem::path file;  // the file read, or the one looked for
+  bool found = false;          // false: the default calendar
+  std::vector<std::string> problems;  // "HVAC_Cal.Inp line n: ..."
+
+  // The calendar DAT4.DAT carries: the active one, calendar 1 when the
+  // active number is below 1. Throws std::out_of_range above 4.
+  const HvacCalendar& active() const;
+};
+
+// The default calendar for `volumeCount` volumes (1..8).
+HvacCalendars DefaultHvacCalendar(int volumeCount);
+
+// Reads <caseFolder>/HVAC_Cal.Inp (any letter case), or gives the default
+// calendar for volumes 1..volumeCount when there is no such file.
+HvacCalendars ReadHvacCalendar(int volumeCount, const std::filesystem::path& caseFolder = TORVE1::CasePath);
+
+}  // namespace EngineInput

@@ -1,0 +1,195 @@
+// The calculation form ThermLoad ("Calculation"): the cases of the current
+// project in a grid, one row per case and one mark column per engine, and
+// the engine chain that its Run drives.
+//
+// Run writes the project's window library Wndw.Lib once, then for every row
+// whose "Include case" cell is marked makes that case current, writes its
+// engine input files DAT1.DAT to DAT4.DAT and the start record of ECM.Dat,
+// and starts the marked engines in the order VASP, VEZ, VITO, VORN, VUNA,
+// VAK through the launcher. Before each engine it checks ECM.Dat; after
+// each it checks that the engine ended with status 0 and left code 0 with
+// its own name there. A case whose chain broke runs none of its later
+// engines and reports each of them:
+//
+//   Some problem has occurred in Module : Vasp
+//    Module Vez will not be run !
+//
+// At a normal end each case's THERMAL.INP gets "-" at the position of
+// every engine that ended properly; an engine that failed, was not started
+// or was stopped by an abort keeps its mark, so the next run starts it
+// again. An abort (TORVE1::AbortRequested, tested before each engine) ends
+// the run at once: the run cases are deleted and no THERMAL.INP changes.
+// Run always ends by unloading the form.
+//
+// The form is driven by code as well: the g-value and detailed calculations
+// load it hidden, mark the cells of their run cases (SetCell, FindCaseRow)
+// and call Command1_Click.
+//
+// Engine cells: "X" marked, "" not marked, ">" about to start or running,
+// "> <" started and ended properly, ">!<" started and failed (it could not
+// be started, ended with a failure status, or did not record its normal end
+// in ECM.Dat), "!!" not started because the case's chain had broken.
+#pragma once
+
+#include "foundation/launcher.h"
+#include "foundation/loadedform.h"
+#include "run/inputfiles.h"
+#include "run/runstatus.h"
+#include "run/wndwlib.h"
+
+#include <QString>
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class FlexGrid;
+class QLabel;
+class QPushButton;
+
+class ThermLoad final : public LoadedForm<ThermLoad> {
+ public:
+  // Columns of ThermGrid.
+  enum Column : int {
+    CaseColumn = 0,   // "name - headline", the name in lower case
+    PrepareColumn,    // "X": write the engine input files only (not visible)
+    IncludeColumn,    // "X": run the case
+    VaspColumn,       // engine columns 3..8 in run order
+    VezColumn,
+    VitoColumn,
+    VornColumn,
+    VunaColumn,
+    VakColumn,
+    ColumnCount
+  };
+
+  // The engines of the chain in run order.
+  struct ChainEngine {
+    const char* name;            // as ECM.Dat and the messages spell it: "Vasp"
+    TORVE1::RunResult (*run)();  // its launcher
+  };
+  static constexpr std::array<ChainEngine, 6> kChainEngines = {{{"Vasp", &TORVE1::RunVasp},
+                                                                 {"Vez", &TORVE1::RunVez},
+                                                                 {"Vito", &TORVE1::RunVito},
+                                                                 {"Vorn", &TORVE1::RunVorn},
+                                                                 {"Vuna", &TORVE1::RunVuna},
+                                                                 {"Vak", &TORVE1::RunVak}}};
+
+  // Cell texts.
+  static constexpr const char* kMarked = "X";
+  static constexpr const char* kRunning = ">";
+  static constexpr const char* kDone = "> <";
+  static constexpr const char* kFailed = ">!<";
+  static constexpr const char* kNotRun = "!!";
+
+  // Message titles.
+  static constexpr const char* kCaseTitle = "ThermLoad - Calculation";
+  static constexpr const char* kProblemsTitle = "Problems";
+
+  FlexGrid* ThermGrid = nullptr;
+  QLabel* Label1 = nullptr;       // "Existing cases ( <local folder> )"
+  QLabel* Label2 = nullptr;       // "Modules"
+  QPushButton* Command1 = nullptr;  // "&Run" (default button)
+  QPushButton* Command2 = nullptr;  // "&Cancel"
+  QPushButton* Command3 = nullptr;  // "&Help" (disabled)
+  QPushButton* Command4 = nullptr;  // "Fill "
+  QPushButton* Command5 = nullptr;  // "Clear "
+
+  // Fills the grid from CASES.LIB of the current project (one row per
+  // case, in file order) with each case's marks from its THERMAL.INP.
+  void Form_Load();
+
+  // ---- Public procedures ----------------------------------------------------
+
+  // The two states of a switchable glass in SmartWState.dat of the project
+  // (the window-library writer reads them the same way).
+  static EngineInput::SmartWindowStates GetSmartWindowStates(std::string_view glassName);
+  // The product ids of the current case's shading devices (WSState.dat),
+  // positions 1 to 3; 0 for none.
+  static std::array<int, 3> GetWSSTATE();
+  // 1-based index of the product record with the id among the product
+  // records read for the case last prepared by Run; 0 when there is none.
+  int FindAllShadingType(int productId) const;
+  // Run. While it runs, the form's buttons and grid take no input; a second
+  // Run started meanwhile (from a progress step's events) does nothing.
+  void Command1_Click();
+  // Reloads the glass, gas and window-type tables and writes Wndw.Lib into
+  // the project folder. Shows nothing but the writer's own message for a
+  // window type without panes (which also sets TORVE1::AbortRequested); the
+  // result says whether the file was written. Needs no loaded form.
+  static EngineInput::WriteResult CreateWndw_Lib();
+
+  // ---- Grid -----------------------------------------------------------------
+
+  // The button of the last press on the grid; a click made with the right
+  // button is ignored.
+  void ThermGrid_MouseDown(Qt::MouseButton button);
+  // Acts on the grid's current cell: an engine cell toggles between "X" and
+  // empty; marking "Prepare" clears "Include case" of the row and the other
+  // way round; a marked one is cleared.
+  void ThermGrid_Click();
+  void Command2_Click();  // Cancel: unloads, nothing written
+  void Command3_Click();  // Help: does nothing
+  void Command4_Click();  // Fill: columns 2..8 of every row become "X"
+  void Command5_Click();  // Clear: columns 2..8 of every row become empty
+
+  // The row of the case with exactly this name (letter case ignored), -1
+  // when it is not listed. The name is the text before " - " of column 0.
+  int FindCaseRow(std::string_view caseName) const;
+  // Cell text of the grid (Windows-1252), and setting it, for the forms that
+  // drive a run.
+  std::string Cell(int row, int col) const;
+  void SetCell(int row, int col, std::string_view text);
+
+  // ---- Run status (ECM.Dat of the current case, run/runstatus.h) -------------
+
+  static bool WriteRunStart(std::string* error = nullptr) { return RunStatus::WriteRunStart(error); }
+  static bool RunStatusOk(std::string& name) { return RunStatus::RunStatusOk(name); }
+
+  // ---- The outcome of the last Run ------------------------------------------
+
+  struct RunOutcome {
+    bool aborted = false;  // the abort flag ended the run
+    // Cases (lower case) whose chain broke or whose input could not be
+    // written, in run order.
+    std::vector<std::string> failedCases;
+    // Cases whose marked engines all ended properly.
+    std::vector<std::string> completedCases;
+  };
+  // Kept after the form has unloaded itself.
+  static const RunOutcome& LastRunOutcome() { return lastOutcome_; }
+
+ private:
+  friend class LoadedForm<ThermLoad>;
+  ThermLoad();
+
+  // Reads the case tables and writes DAT1.DAT to DAT4.DAT of the current
+  // case. False, after a message, when a file could not be written.
+  bool PrepareCase();
+  // Fills the engine cells of a row from THERMAL.INP of the case.
+  void ReadCaseModuleMarks(int row, const std::string& caseName);
+  // "-" into THERMAL.INP for every engine that ended properly.
+  void MarkModulesDone();
+
+  // The case's folder in the current project (the spelling found on disk).
+  static std::string CaseFolderOf(const std::string& caseName);
+  // The case name of a row: column 0 before " - ", trimmed.
+  std::string RowCaseName(int row) const;
+  // Runs the marked engines of the current case, row `row`. False when the
+  // run is aborted.
+  bool RunCaseEngines(int row, bool& chainBroken);
+  // Why an engine that has returned did not end properly; "" when it did.
+  static std::string EngineEndProblem(const ChainEngine& engine, const TORVE1::RunResult& result);
+  // Shows the notes gathered during the run (reader problems, writer
+  // warnings), once, at its end.
+  void ShowRunNotes();
+
+  Qt::MouseButton lastButton_ = Qt::LeftButton;
+  bool running_ = false;
+  EngineInput::CaseTables tables_;
+  std::vector<std::string> runNotes_;
+  static RunOutcome lastOutcome_;
+};
+
+inline ThermLoad::RunOutcome ThermLoad::lastOutcome_{};

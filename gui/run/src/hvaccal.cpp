@@ -1,0 +1,183 @@
+#include "run/hvaccal.h"
+
+#include "foundation/helpers.h"
+#include "platform/paths.h"
+#include "platform/textfile.h"
+#include "platform/vbnum.h"
+
+#include <cmath>
+#include <optional>
+#include <stdexcept>
+
+namespace EngineInput {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kFileName = "HVAC_Cal.Inp";
+
+double value(std::string_view text) {
+  try {
+    return vb::Val(text);
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+std::vector<std::string> splitTabs(std::string_view line) {
+  std::vector<std::string> fields;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t tab = line.find('\t', start);
+    fields.emplace_back(line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
+    if (tab == std::string_view::npos) return fields;
+    start = tab + 1;
+  }
+}
+
+std::string field(const std::vector<std::string>& fields, std::size_t i) { return i < fields.size() ? fields[i] : ""; }
+
+// Reads the file's lines in order and notes where the structure breaks.
+class LineCursor {
+ public:
+  LineCursor(std::vector<std::string> lines, HvacCalendars& out) : lines_(std::move(lines)), out_(out) {}
+
+  // The next line, or nothing (with a problem naming what was expected)
+  // at the end of the file.
+  std::optional<std::string> next(const std::string& expected) {
+    if (index_ >= lines_.size()) {
+      fail(static_cast<int>(lines_.size()) + 1, "the file ends where " + expected + " should follow");
+      return std::nullopt;
+    }
+    return lines_[index_++];
+  }
+  int lineNumber() const { return static_cast<int>(index_); }  // of the line read last
+
+  // A whole count from 0 to `limit` on the line read last.
+  std::optional<int> count(const std::string& line, int limit, const std::string& what) {
+    const double v = value(line);
+    if (v >= 0 && v <= limit && v == std::floor(v)) return static_cast<int>(v);
+    fail(lineNumber(), what + " \"" + TORVE1::Trim(line) + "\" is not a whole number from 0 to " + std::to_string(limit));
+    return std::nullopt;
+  }
+
+  void fail(int line, const std::string& message) {
+    out_.problems.push_back(out_.file.string() + " line " + std::to_string(line) + ": " + message);
+  }
+
+ private:
+  std::vector<std::string> lines_;
+  std::size_t index_ = 0;
+  HvacCalendars& out_;
+};
+
+// Reads the calendars; false where the structure breaks (a problem says
+// where), after which the rest of the file is not read.
+bool readCalendars(LineCursor& in, HvacCalendars& out) {
+  for (int c = 1; c <= kHvacCalendars; ++c) {
+    const std::string where = "calendar " + std::to_string(c);
+    auto name = in.next("the name of " + where);
+    if (!name) return false;
+    HvacCalendar& cal = out.calendars[static_cast<std::size_t>(c - 1)];
+    cal.name = *name;
+    for (int v = 1; v <= kHvacVolumes; ++v) {
+      const std::string vol = where + ", volume " + std::to_string(v);
+      HvacVolume& volume = cal.volumes[static_cast<std::size_t>(v - 1)];
+      auto typeLine = in.next("the operating type of " + vol);
+      if (!typeLine) return false;
+      volume.operatingType = value(TORVE1::Trim(field(splitTabs(*typeLine), 0)));
+      auto periodLine = in.next("the period count of " + vol);
+      if (!periodLine) return false;
+      auto periods = in.count(*periodLine, kHvacPeriods, "the period count of " + vol);
+      if (!periods) return false;
+      for (int p = 1; p <= *periods; ++p) {
+        const std::string per = vol + ", period " + std::to_string(p);
+        auto dates = in.next("the dates of " + per);
+        if (!dates) return false;
+        HvacPeriod period;
+        period.startDate = TORVE1::Trim(field(splitTabs(*dates), 0));
+        period.endDate = TORVE1::Trim(TORVE1::RightOf(*dates, "\t"));
+        auto intervalLine = in.next("the interval count of " + per);
+        if (!intervalLine) return false;
+        auto intervals = in.count(*intervalLine, kHvacIntervals, "the interval count of " + per);
+        if (!intervals) return false;
+        for (int q = 1; q <= *intervals; ++q) {
+          auto line = in.next("interval " + std::to_string(q) + " of " + per);
+          if (!line) return false;
+          const std::vector<std::string> f = splitTabs(*line);
+          HvacInterval interval;
+          interval.startHour = field(f, 0);
+          interval.endHour = field(f, 1);
+          for (std::size_t k = 0; k < 5; ++k) interval.values[k] = field(f, 2 + k);
+          interval.values[5] = TORVE1::AfterFieldN(*line, "\t", 7);
+          period.intervals.push_back(std::move(interval));
+        }
+        volume.periods.push_back(std::move(period));
+      }
+    }
+  }
+  return true;
+}
+
+int wholeValue(std::string_view text) {
+  const double v = value(text);
+  return v > -1e9 && v < 1e9 ? vb::CInt(v) : 0;
+}
+
+}  // namespace
+
+const HvacCalendar& HvacCalendars::active() const {
+  const int c = activeCalendar < 1 ? 1 : activeCalendar;
+  if (c > kHvacCalendars) throw std::out_of_range("active HVAC calendar " + std::to_string(c) + " is not 1 to 4");
+  return calendars[static_cast<std::size_t>(c - 1)];
+}
+
+HvacCalendars DefaultHvacCalendar(int volumeCount) {
+  HvacCalendars out;
+  HvacCalendar& cal = out.calendars[0];
+  cal.name = "Default_Schedule-1 ";
+  for (int v = 1; v <= std::min(volumeCount, kHvacVolumes); ++v) {
+    HvacVolume& volume = cal.volumes[static_cast<std::size_t>(v - 1)];
+    volume.operatingType = 0;
+    volume.periods = {HvacPeriod{"1/1", "30/6", {}}, HvacPeriod{"1/7", "31/12", {}}};
+  }
+  return out;
+}
+
+HvacCalendars ReadHvacCalendar(int volumeCount, const fs::path& caseFolder) {
+  const fs::path wanted = caseFolder / kFileName;
+  const auto found = platform::resolve(wanted);
+  if (!found || !TORVE1::FileExists(*found)) {
+    HvacCalendars out = DefaultHvacCalendar(volumeCount);
+    out.file = wanted;
+    return out;
+  }
+  HvacCalendars out;
+  out.file = *found;
+  out.found = true;
+  std::string error;
+  const auto bytes = platform::readFile(*found, &error);
+  if (!bytes) {
+    out.problems.push_back(error);
+    return out;
+  }
+  LineCursor in(platform::splitLines(*bytes), out);
+  auto line1 = in.next("the internal-loads flag");
+  if (!line1) return out;
+  out.internalLoadsFlag = wholeValue(TORVE1::LeftOf(*line1, "\t"));
+  auto line2 = in.next("the internal-loads file name");
+  if (!line2) return out;
+  out.internalLoadsFile = TORVE1::LeftOf(*line2, "\t");
+  auto line3 = in.next("the calendar count and the active calendar");
+  if (!line3) return out;
+  const std::vector<std::string> f3 = splitTabs(*line3);
+  out.calendarCount = value(field(f3, 0));
+  out.activeCalendar = wholeValue(field(f3, 1));
+  if (out.activeCalendar > kHvacCalendars)
+    in.fail(3, "active calendar " + std::to_string(out.activeCalendar) + " is not 1 to 4");
+  readCalendars(in, out);
+  return out;
+}
+
+}  // namespace EngineInput

@@ -1,0 +1,239 @@
+// The site form on a hidden instance, as start-up and the calculations
+// drive it, and the climate-file mover.
+#include "climate/moveclimaticfiles.h"
+#include "climate/site.h"
+
+#include "foundation/settings.h"
+#include "scripted_fixture.h"
+#include "test_env.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+using testenv::readRaw;
+using testenv::writeRaw;
+
+namespace {
+
+const char* kSite = "59.3\r\n18.0\r\n15\r\n-20\r\n%CLIMATE%\r\n2001\r\n01\r\n01\r\n2001\r\n12\r\n31\r\n0\r\n0\r\n-1000\r\n";
+
+class SiteTest : public ScriptedDialogTest {
+ protected:
+  void SetUp() override {
+    ScriptedDialogTest::SetUp();
+    TORVE1::CasePath = (dir / "case").string();
+    fs::create_directories(TORVE1::CasePath);
+    climate = (dir / "Stockholm.CLI").string();
+    writeRaw(climate,
+             "Place: Stockholm\r\nLATITUDE: 59.35 N\r\nlongitude:18.07 E\r\nTime meridian:   15 deg\r\n"
+             "1:st day: 2001.01.02\r\nLast day: 2001.12.31\r\n");
+    std::string site = kSite;
+    site.replace(site.find("%CLIMATE%"), 9, climate);
+    writeRaw(caseFile("SITE.INP"), site);
+    writeRaw(caseFile("THERMAL.INP"), "------\r\n");
+  }
+  void TearDown() override {
+    Site::Unload();
+    MoveClimaticFiles::Unload();
+    ScriptedDialogTest::TearDown();
+  }
+  fs::path caseFile(const char* name) const { return fs::path(TORVE1::CasePath) / name; }
+  std::string siteLine(int n) const {
+    std::string text = readRaw(caseFile("SITE.INP"));
+    std::size_t at = 0;
+    for (int i = 1; i < n; ++i) at = text.find("\r\n", at) + 2;
+    return text.substr(at, text.find("\r\n", at) - at);
+  }
+  // The form's check message for the boxes as they are.
+  QString checkMessage(Site& site) {
+    script().answerMessage(Dialogs::vbOK);
+    EXPECT_FALSE(site.CheckInput());
+    return script().shown().empty() ? QString() : script().shown().back().prompt;
+  }
+
+  testenv::TempDir dir;
+  std::string climate;
+};
+
+TEST_F(SiteTest, LoadFillsTheBoxesAndOkWithoutChangesMarksNothing) {
+  Site& site = Site::Load();
+  EXPECT_EQ(site.Latitude->text(), "59.3");
+  EXPECT_EQ(site.Rotation->text(), "-20");
+  EXPECT_EQ(site.Climate->text().toStdString(), climate);
+  EXPECT_EQ(site.FDMonth->text(), "01");
+  EXPECT_FALSE(site.C_T->isChecked());
+  EXPECT_EQ(site.T_T->text(), "");  // a stored -1000 is cleared
+  EXPECT_FALSE(site.DataChanged());
+  EXPECT_FALSE(site.Command3->isEnabled());
+
+  site.Command1_Click();
+  EXPECT_FALSE(Site::IsLoaded());
+  EXPECT_EQ(siteLine(14), "-1000");
+  EXPECT_EQ(readRaw(caseFile("THERMAL.INP")), "------\r\n");
+}
+
+TEST_F(SiteTest, WithoutSiteFileTheDefaultsAreShown) {
+  fs::remove(caseFile("SITE.INP"));
+  Site& site = Site::Load();
+  EXPECT_EQ(site.Rotation->text(), "0");
+  EXPECT_EQ(site.Latitude->text(), "");
+  EXPECT_EQ(site.T_T->text(), " ");
+  EXPECT_EQ(site.L_S->text(), "Use hourly values from the climatic data file");
+  EXPECT_FALSE(site.DataChanged());
+}
+
+TEST_F(SiteTest, NoSunTickedByCodeMarksTheInsolationAndLoadEngines) {
+  Site& site = Site::Load();
+  site.C_S->setChecked(true);
+  site.C_S_Click();
+  EXPECT_EQ(site.L_S->text(), "Use hourly values from the climatic data file");  // hidden: label unchanged
+  site.T_T->setText("15");
+  site.Command1_Click();
+  EXPECT_FALSE(Site::IsLoaded());
+  EXPECT_EQ(siteLine(12), "1");
+  EXPECT_EQ(siteLine(13), "0");
+  EXPECT_EQ(siteLine(14), "15");
+  EXPECT_EQ(readRaw(caseFile("THERMAL.INP")), "----XX\r\n");
+}
+
+TEST_F(SiteTest, ChecksCollectEveryFailureInOneMessage) {
+  Site& site = Site::Load();
+  // Equal dates and 31 February pass.
+  site.FDMonth->setText("2");
+  site.FDDay->setText("31");
+  site.LDMonth->setText("2");
+  site.LDDay->setText("31");
+  site.LDYear->setText("2001");
+  EXPECT_TRUE(site.CheckInput());
+
+  site.Latitude->setText("91");
+  site.FDYear->setText("1900");
+  site.C_T->setChecked(true);
+  site.T_T->setText("");
+  site.Longitude->setText("x");
+  EXPECT_EQ(checkMessage(site),
+            "Latitude must be a value (-90 -  90)\rYear must be a value ( 1901 -  2099)\r"
+            "No outdoor temparture set !Longitude must be a value (-180 -  180)\r");
+  EXPECT_EQ(script().shown().back().title, "Site / Period / Climate - Check");
+  EXPECT_EQ(script().shown().back().style, Dialogs::vbExclamation);
+
+  site.Latitude->setText("55");
+  site.FDYear->setText("2001");
+  site.FDDay->setText("1");
+  site.FDMonth->setText("3");
+  site.T_T->setText("71");
+  site.Longitude->setText("18");
+  site.Climate->setText(QString::fromStdString(climate + ".missing"));
+  EXPECT_EQ(checkMessage(site),
+            "Last date must be greater than First date\r"
+            "File does not exist, or length > 60 characters long, or have spaces in it\r"
+            "Temperatur must be a value (-70 -  70)\r");
+
+  script().answerMessage(Dialogs::vbOK);
+  site.Command1_Click();  // a failed check writes nothing and keeps the form
+  EXPECT_TRUE(Site::IsLoaded());
+  EXPECT_EQ(siteLine(1), "59.3");
+}
+
+TEST_F(SiteTest, LongClimatePathWithBlanksPasses) {
+  const fs::path folder = dir / "a folder with blanks and a name well beyond sixty characters in all";
+  fs::create_directories(folder);
+  fs::copy_file(climate, folder / "x.CLI");
+  Site& site = Site::Load();
+  site.Climate->setText(QString::fromStdString((folder / "x.CLI").string()));
+  EXPECT_TRUE(site.CheckInput());
+}
+
+TEST_F(SiteTest, HeaderEntriesFillTheBoxes) {
+  Site& site = Site::Load();
+  EXPECT_TRUE(site.SetClimdata(*site.Latitude));
+  EXPECT_TRUE(site.SetClimdata(*site.Longitude));
+  EXPECT_TRUE(site.SetClimdata(*site.Timem));
+  EXPECT_TRUE(site.SetDates());
+  EXPECT_EQ(site.Latitude->text(), "59.35");
+  EXPECT_EQ(site.Longitude->text(), "18.07");
+  EXPECT_EQ(site.Timem->text(), "15");
+  EXPECT_EQ(site.FDYear->text(), "2001");
+  EXPECT_EQ(site.FDMonth->text(), "01");
+  EXPECT_EQ(site.FDDay->text(), "02");
+  EXPECT_EQ(site.LDDay->text(), "31");
+  EXPECT_TRUE(site.DataChanged());
+}
+
+TEST_F(SiteTest, MissingHeaderEntriesWarnAndUnreadableFilesAreLeftToTheCaller) {
+  writeRaw(climate, "LATITUDE: 59.35 N\r\nlongitude: 18.07\r\n");
+  Site& site = Site::Load();
+  script().answerMessage(Dialogs::vbOK, "time meridian");
+  EXPECT_TRUE(site.SetClimdata(*site.Timem));
+  EXPECT_EQ(site.Timem->text(), "");
+  EXPECT_EQ(script().shown().back().prompt,
+            QString::fromStdString(" No entry for the time meridian was found in the climate data file " + climate));
+  EXPECT_EQ(script().shown().back().title, "Latitude");
+  script().answerMessage(Dialogs::vbOK, "Start date").answerMessage(Dialogs::vbOK, "End date");
+  EXPECT_TRUE(site.SetDates());
+
+  site.Climate->setText(QString::fromStdString(climate + ".gone"));
+  site.Latitude->setText("1");
+  EXPECT_FALSE(site.SetClimdata(*site.Latitude));
+  EXPECT_EQ(site.Latitude->text(), "");
+  EXPECT_FALSE(site.SetDates());
+}
+
+TEST_F(SiteTest, CancelAsksOnlyAfterAChange) {
+  Site::Load().Command2_Click();
+  EXPECT_FALSE(Site::IsLoaded());
+
+  Site& site = Site::Load();
+  site.Latitude->setText("100");
+  script().answerMessage(Dialogs::vbYes, "Do you want to save changes").answerMessage(Dialogs::vbOK, "Latitude");
+  site.Command2_Click();
+  EXPECT_TRUE(Site::IsLoaded());
+  EXPECT_EQ(siteLine(1), "59.3");
+
+  script().answerMessage(Dialogs::vbNo, "Do you want to save changes");
+  site.Command2_Click();
+  EXPECT_FALSE(Site::IsLoaded());
+  EXPECT_EQ(siteLine(1), "59.3");
+}
+
+// ---- The climate-file mover ------------------------------------------------------
+
+TEST_F(SiteTest, MoverCopiesEveryListedFileAndReportsFailures) {
+  TORVE1::SystemPath = (dir / "Corvane").string();
+  const fs::path source = dir / "download";
+  fs::create_directories(source);
+  for (const char* name : {"a.cli", "B.CLI", "c.Cli"}) writeRaw(source / name, name);
+  writeRaw(source / "notes.txt", "x");
+
+  MoveClimaticFiles& mover = MoveClimaticFiles::Load();
+  mover.ShowFolder(source);
+  EXPECT_EQ(mover.File1->count(), 3);
+  script().answerMessage(Dialogs::vbOK);  // the climate folder is missing: the first copy fails
+  mover.Copy_Click();
+  EXPECT_FALSE(fs::exists(dir / "Corvane"));
+
+  fs::create_directories(dir / "Corvane/Climate");
+  writeRaw(dir / "Corvane/Climate/B.CLI", "old");
+  script().answerMessage(Dialogs::vbOK);
+  mover.Copy_Click();
+  EXPECT_EQ(readRaw(dir / "Corvane/Climate/a.cli"), "a.cli");
+  EXPECT_EQ(readRaw(dir / "Corvane/Climate/B.CLI"), "B.CLI");
+  EXPECT_EQ(readRaw(dir / "Corvane/Climate/c.Cli"), "c.Cli");
+  EXPECT_FALSE(fs::exists(dir / "Corvane/Climate/notes.txt"));
+  EXPECT_EQ(readRaw(source / "a.cli"), "a.cli");
+
+  // A folder without climate files: two warnings, nothing copied.
+  mover.ShowFolder(dir / "case");
+  script().answerMessage(Dialogs::vbOK).answerMessage(Dialogs::vbOK);
+  mover.Copy_Click();
+  EXPECT_EQ(script().shown().size(), 4u);
+}
+
+}  // namespace

@@ -1,0 +1,530 @@
+// The calculation form: its grid, and the engine chain of Run driven
+// against stand-in engines (standin_engine.cpp) that keep the ECM.Dat
+// protocol through the engine library and log every start.
+#include "run/thermload.h"
+
+#include "foundation/flexgrid.h"
+#include "foundation/settings.h"
+#include "run/runprogress.h"
+#include "scripted_fixture.h"
+#include "test_env.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using testenv::readRaw;
+using testenv::writeRaw;
+
+constexpr const char* kEngines[] = {"vasp", "vez", "vito", "vorn", "vuna", "vak"};
+
+// One wall element between volume 1 and outdoors, with its construction.
+std::string surfaceInp(const std::string& cornerX = "0") {
+  const std::vector<std::string> attributes = {"0", "90", "0", cornerX, "0", "0", "1", "0", "3", "2.7", "0", "0",
+                                               "0", "0", "1", "70", "70", "90", "90", "",  "",  "",  "",  "",
+                                               "",  "",  "",  ""};
+  std::string text = "Wall\r\n";
+  for (const auto& a : attributes) text += "\t" + a + "\r\n";
+  return text;
+}
+
+class ThermLoadTest : public ScriptedDialogTest {
+ protected:
+  void SetUp() override {
+    ScriptedDialogTest::SetUp();
+    env.set("HOME", tmp.path().string()).set("CORVANE_REGISTRY", (tmp / "registry.ini").string());
+    saved = {TORVE1::LocalPath, TORVE1::ProjectPath, TORVE1::EnginePath, TORVE1::CaseName, TORVE1::CaseHeadline,
+             TORVE1::CasePath, TORVE1::ProjectName};
+    TORVE1::LocalPath = (tmp / "PROJECT").string();
+    TORVE1::ProjectName = "shade";
+    TORVE1::ProjectPath = TORVE1::LocalPath + "/shade";
+    TORVE1::EnginePath = (tmp / "VEDORA").string();
+    TORVE1::CaseName = "temporar";
+    TORVE1::CaseHeadline = "working case";
+    TORVE1::CasePath = TORVE1::ProjectPath + "/Temporar";
+    TORVE1::AbortRequested = false;
+    TORVE1::CalculationMode = 0;
+    fs::create_directories(TORVE1::ProjectPath);
+    fs::create_directories(TORVE1::EnginePath);
+    writeRaw(project() / "WALLS.LIB", "1\tConcrete wall\r\n\t1\t150\r\n");
+    writeRaw(project() / "OPAQUE.LIB", "1\tConcrete\t1.7\t0.25\t2300\r\n");
+    for (const char* engine : kEngines) installEngine(engine);
+  }
+  void TearDown() override {
+    ThermLoad::Unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    TORVE1::LocalPath = saved[0];
+    TORVE1::ProjectPath = saved[1];
+    TORVE1::EnginePath = saved[2];
+    TORVE1::CaseName = saved[3];
+    TORVE1::CaseHeadline = saved[4];
+    TORVE1::CasePath = saved[5];
+    TORVE1::ProjectName = saved[6];
+    TORVE1::AbortRequested = false;
+    TORVE1::CalculationMode = 0;
+    ScriptedDialogTest::TearDown();
+  }
+
+  fs::path project() const { return TORVE1::ProjectPath; }
+  fs::path caseDir(const std::string& name) const { return project() / name; }
+
+  void installEngine(const char* engine) {
+    fs::create_symlink(fs::path(CORVANE_STANDIN_ENGINES) / engine, fs::path(TORVE1::EnginePath) / engine);
+  }
+  void removeEngine(const char* engine) { fs::remove(fs::path(TORVE1::EnginePath) / engine); }
+
+  // A case listed in CASES.LIB, with its folder, THERMAL.INP (none when
+  // empty) and a one-wall SURFACE.INP (none without volumes).
+  void addCase(const std::string& folder, const std::string& headline, const std::string& thermal = "XXXXXX",
+               bool withVolumes = true) {
+    std::string cases = readRaw(project() / "CASES.LIB");
+    cases += TORVE1::LowerName(folder) + " - " + headline + "\r\n";
+    writeRaw(project() / "CASES.LIB", cases);
+    fs::create_directories(caseDir(folder));
+    if (!thermal.empty()) writeRaw(caseDir(folder) / "THERMAL.INP", thermal + "\r\n");
+    if (withVolumes) writeRaw(caseDir(folder) / "SURFACE.INP", surfaceInp());
+  }
+  // What one stand-in engine does in a case.
+  void behave(const std::string& folder, const std::string& engine, const std::string& behaviour) {
+    std::string cfg = readRaw(caseDir(folder) / "StandIn.cfg");
+    writeRaw(caseDir(folder) / "StandIn.cfg", cfg + engine + " " + behaviour + "\n");
+  }
+  // The engines started in a case, in order.
+  std::vector<std::string> started(const std::string& folder) const {
+    std::istringstream log(readRaw(caseDir(folder) / "StandIn.log"));
+    std::vector<std::string> programs;
+    std::string program, rest;
+    while (log >> program && std::getline(log, rest)) programs.push_back(program);
+    return programs;
+  }
+  std::string thermal(const std::string& folder) const { return readRaw(caseDir(folder) / "THERMAL.INP"); }
+
+  // Loads the form hidden; the pointer shows the cells after Run, which
+  // unloads the form (it is deleted only when events are next processed).
+  QPointer<ThermLoad> load() { return QPointer<ThermLoad>(&ThermLoad::Load()); }
+  std::vector<std::string> engineCells(ThermLoad& form, int row) const {
+    std::vector<std::string> cells;
+    for (int c = ThermLoad::VaspColumn; c <= ThermLoad::VakColumn; ++c) cells.push_back(form.Cell(row, c));
+    return cells;
+  }
+  // The first message shown, for a failure report.
+  std::string firstMessage() {
+    return script().shown().empty() ? std::string() : script().shown().front().prompt.toStdString();
+  }
+
+  testenv::TempDir tmp;
+  testenv::EnvGuard env;
+  std::array<std::string, 7> saved;
+};
+
+constexpr int kWarning = Dialogs::vbOKOnly + Dialogs::vbExclamation;
+
+// ---- Loading and the grid ---------------------------------------------------
+
+TEST_F(ThermLoadTest, LoadListsTheCasesInFileOrderWithTheirMarks) {
+  addCase("Zeta", "last, but listed first", "X-X--X");
+  addCase("alpha", "no marks", "------");
+  addCase("beta", "without THERMAL.INP", "");
+  auto form = load();
+
+  ASSERT_EQ(form->ThermGrid->Rows(), 4);
+  EXPECT_EQ(form->ThermGrid->TextMatrix(1, 0), QStringLiteral("zeta - last, but listed first"));
+  EXPECT_EQ(form->ThermGrid->TextMatrix(2, 0), QStringLiteral("alpha - no marks"));
+  EXPECT_EQ(form->ThermGrid->TextMatrix(3, 0), QStringLiteral("beta - without THERMAL.INP"));
+  EXPECT_EQ(engineCells(*form, 1), (std::vector<std::string>{"X", "", "X", "", "", "X"}));
+  EXPECT_EQ(engineCells(*form, 2), std::vector<std::string>(6, ""));
+  EXPECT_EQ(engineCells(*form, 3), std::vector<std::string>(6, ""));
+  EXPECT_EQ(form->Cell(1, ThermLoad::IncludeColumn), "");
+  EXPECT_EQ(form->ThermGrid->TextMatrix(0, ThermLoad::IncludeColumn), QStringLiteral("Include case"));
+  EXPECT_EQ(form->ThermGrid->TextMatrix(0, ThermLoad::VakColumn), QStringLiteral("AK"));
+  EXPECT_EQ(form->Label1->text(), QStringLiteral("Existing cases ( ") + QString::fromStdString(TORVE1::LocalPath) + " )");
+  EXPECT_FALSE(form->Command3->isEnabled());
+  EXPECT_EQ(form->FindCaseRow("ZETA"), 1);
+  EXPECT_EQ(form->FindCaseRow("alph"), -1);  // whole names only
+}
+
+TEST_F(ThermLoadTest, WithoutCasesLibTheGridHasNoCaseRowsAndRunOnlyWritesTheLibrary) {
+  auto form = load();
+  EXPECT_EQ(form->ThermGrid->Rows(), 1);
+  form->Command1_Click();
+  EXPECT_TRUE(fs::exists(project() / "Wndw.Lib"));
+  EXPECT_FALSE(ThermLoad::IsLoaded());
+  EXPECT_TRUE(script().shown().empty());
+}
+
+TEST_F(ThermLoadTest, GridClicksToggleMarksAndKeepPrepareAndIncludeApart) {
+  addCase("base1", "base", "------");
+  auto form = load();
+  auto click = [&](int col, Qt::MouseButton button = Qt::LeftButton) {
+    form->ThermGrid->setRow(1);
+    form->ThermGrid->setCol(col);
+    form->ThermGrid_MouseDown(button);
+    form->ThermGrid_Click();
+  };
+  auto cell = [&](int col) { return form->Cell(1, col); };
+
+  click(ThermLoad::VezColumn);
+  EXPECT_EQ(cell(ThermLoad::VezColumn), "X");
+  click(ThermLoad::VezColumn, Qt::RightButton);
+  EXPECT_EQ(cell(ThermLoad::VezColumn), "X");  // right clicks are ignored
+  click(ThermLoad::VezColumn);
+  EXPECT_EQ(cell(ThermLoad::VezColumn), "");
+
+  click(ThermLoad::PrepareColumn);
+  EXPECT_EQ(cell(ThermLoad::PrepareColumn), "X");
+  click(ThermLoad::IncludeColumn);  // marking one clears the other
+  EXPECT_EQ(cell(ThermLoad::IncludeColumn), "X");
+  EXPECT_EQ(cell(ThermLoad::PrepareColumn), "");
+  click(ThermLoad::PrepareColumn);
+  EXPECT_EQ(cell(ThermLoad::PrepareColumn), "X");
+  EXPECT_EQ(cell(ThermLoad::IncludeColumn), "");
+  click(ThermLoad::PrepareColumn);
+  EXPECT_EQ(cell(ThermLoad::PrepareColumn), "");
+
+  form->SetCell(1, ThermLoad::PrepareColumn, "X");
+  form->Command4->click();  // Fill: Include and engines, not Prepare
+  EXPECT_EQ(engineCells(*form, 1), std::vector<std::string>(6, "X"));
+  EXPECT_EQ(cell(ThermLoad::IncludeColumn), "X");
+  EXPECT_EQ(cell(ThermLoad::PrepareColumn), "X");
+  form->Command5->click();  // Clear
+  EXPECT_EQ(engineCells(*form, 1), std::vector<std::string>(6, ""));
+  EXPECT_EQ(cell(ThermLoad::IncludeColumn), "");
+  EXPECT_EQ(cell(ThermLoad::PrepareColumn), "X");
+
+  form->Command2->click();  // Cancel writes nothing
+  EXPECT_FALSE(ThermLoad::IsLoaded());
+  EXPECT_EQ(thermal("base1"), "------\r\n");
+  EXPECT_FALSE(fs::exists(project() / "Wndw.Lib"));
+}
+
+// ---- Run ----------------------------------------------------------------------
+
+TEST_F(ThermLoadTest, FullRunWritesTheInputRunsEveryEngineInOrderAndMarksThemDone) {
+  addCase("Temporar", "working case");
+  addCase("tnosun", "no sun");
+  addCase("other", "not included", "XXXXXX");
+  auto form = load();
+  for (int row : {1, 2}) {
+    form->SetCell(row, ThermLoad::IncludeColumn, "X");
+  }
+  TORVE1::CaseName = "other";
+  TORVE1::CaseHeadline = "not included";
+  TORVE1::CasePath = caseDir("other").string();
+
+  form->Command1_Click();
+
+  EXPECT_TRUE(script().shown().empty()) << firstMessage();
+  EXPECT_TRUE(fs::exists(project() / "Wndw.Lib"));
+  for (const char* name : {"Temporar", "tnosun"}) {
+    SCOPED_TRACE(name);
+    for (const char* file : {"DAT1.DAT", "DAT2.DAT", "DAT3.DAT", "DAT4.DAT"}) EXPECT_TRUE(fs::exists(caseDir(name) / file)) << file;
+    EXPECT_EQ(started(name), (std::vector<std::string>{"vasp", "vez", "vito", "vorn", "vuna", "vak"}));
+    EXPECT_EQ(readRaw(caseDir(name) / "ECM.Dat"), " 0        Vak\r\n");
+    EXPECT_EQ(thermal(name), "------\r\n");
+  }
+  // Each engine got the case folder in its spelling on disk, ending with "/".
+  EXPECT_NE(readRaw(caseDir("Temporar") / "StandIn.log").find("vasp " + caseDir("Temporar").string() + "/\n"),
+            std::string::npos);
+  EXPECT_EQ(thermal("other"), "XXXXXX\r\n");
+  EXPECT_FALSE(fs::exists(caseDir("other") / "DAT1.DAT"));
+  ASSERT_TRUE(form);
+  EXPECT_EQ(engineCells(*form, 1), std::vector<std::string>(6, "> <"));
+  EXPECT_FALSE(ThermLoad::IsLoaded());
+  // The case current before the run is current again.
+  EXPECT_EQ(TORVE1::CaseName, "other");
+  EXPECT_EQ(TORVE1::CasePath, caseDir("other").string());
+  EXPECT_EQ(ThermLoad::LastRunOutcome().completedCases, (std::vector<std::string>{"temporar", "tnosun"}));
+  EXPECT_FALSE(ThermLoad::LastRunOutcome().aborted);
+}
+
+TEST_F(ThermLoadTest, EngineStoppingOnAnErrorEndsItsCaseButNotTheRun) {
+  addCase("first", "fails", "XX---X");
+  addCase("second", "runs", "X-----");
+  behave("first", "vasp", "stop");
+  auto form = load();
+  form->Command4_Click();  // Fill marks every engine of both rows
+  form->SetCell(1, ThermLoad::VitoColumn, "");
+  form->SetCell(1, ThermLoad::VornColumn, "");
+  form->SetCell(1, ThermLoad::VunaColumn, "");
+  for (int c = ThermLoad::VezColumn; c <= ThermLoad::VakColumn; ++c) form->SetCell(2, c, "");
+  script()
+      .answerMessage(Dialogs::vbOK, "Module Vasp did not end normally")
+      .answerMessage(Dialogs::vbOK, "Module Vez will not be run")
+      .answerMessage(Dialogs::vbOK, "Module Vak will not be run");
+
+  form->Command1_Click();
+
+  const auto& shown = script().shown();
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[0].title, QStringLiteral("Problems"));
+  EXPECT_EQ(shown[1].prompt, QStringLiteral("Some problem has occurred in Module : Vasp\r\n Module Vez will not be run !"));
+  EXPECT_EQ(shown[2].prompt, QStringLiteral("Some problem has occurred in Module : Vasp\r\n Module Vak will not be run !"));
+  EXPECT_EQ(shown[1].title, QStringLiteral("Problems"));
+  EXPECT_EQ(shown[1].style, kWarning);
+  ASSERT_TRUE(form);
+  EXPECT_EQ(engineCells(*form, 1), (std::vector<std::string>{">!<", "!!", "", "", "", "!!"}));
+  EXPECT_EQ(started("first"), std::vector<std::string>{"vasp"});
+  EXPECT_EQ(readRaw(caseDir("first") / "ECM.Dat"), "-1       Vasp\r\n");
+  // The failed engine is not marked done: the next run starts it again.
+  EXPECT_EQ(thermal("first"), "XX---X\r\n");
+  // The next case starts with a fresh start record.
+  EXPECT_EQ(started("second"), std::vector<std::string>{"vasp"});
+  EXPECT_EQ(thermal("second"), "------\r\n");
+  EXPECT_EQ(ThermLoad::LastRunOutcome().failedCases, std::vector<std::string>{"first"});
+}
+
+TEST_F(ThermLoadTest, EngineThatDidNotEndProperlyIsReportedAndNotMarkedDone) {
+  struct Case {
+    const char* behaviour;  // of VASP; "missing": no program
+    const char* reason;     // words of the first message
+  };
+  const Case cases[] = {
+      {"missing", "could not be started"},
+      {"badexit", "did not end normally"},
+      {"signal", "did not end normally"},
+      {"noprotocol", "without recording its normal end in ECM.Dat (found \"0 Start\")"},
+      {"vanish", "without recording its normal end in ECM.Dat (found no ECM.Dat)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.behaviour);
+    const std::string name = std::string("c") + c.behaviour;
+    addCase(name, "one engine fails", "XX----");
+    if (std::string(c.behaviour) == "missing") removeEngine("vasp");
+    else behave(name, "vasp", c.behaviour);
+    auto form = load();
+    const int row = form->FindCaseRow(name);
+    ASSERT_GT(row, 0);
+    for (int r = 1; r < form->ThermGrid->Rows(); ++r) form->SetCell(r, ThermLoad::IncludeColumn, r == row ? "X" : "");
+    script()
+        .answerMessage(Dialogs::vbOK, "Module Vasp")
+        .answerMessage(Dialogs::vbOK, "Some problem has occurred in Module : Vasp\r\n Module Vez will not be run !");
+    const std::size_t before = script().shown().size();
+
+    form->Command1_Click();
+
+    ASSERT_EQ(script().shown().size(), before + 2);
+    EXPECT_NE(script().shown()[before].prompt.indexOf(QString::fromUtf8(c.reason)), -1)
+        << script().shown()[before].prompt.toStdString();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->Cell(row, ThermLoad::VaspColumn), ">!<");
+    EXPECT_EQ(form->Cell(row, ThermLoad::VezColumn), "!!");
+    EXPECT_EQ(thermal(name), "XX----\r\n");
+    // VEZ never ran on input that VASP did not produce.
+    const auto programs = started(name);
+    EXPECT_EQ(std::count(programs.begin(), programs.end(), "vez"), 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (std::string(c.behaviour) == "missing") installEngine("vasp");
+  }
+}
+
+TEST_F(ThermLoadTest, IncludedCaseWithoutMarkedEnginesGetsItsInputOnly) {
+  addCase("base1", "input only", "------");
+  addCase("prep", "prepare only", "XXXXXX");
+  addCase("empty", "no elements", "XXXXXX", /*withVolumes=*/false);
+  auto form = load();
+  form->SetCell(1, ThermLoad::IncludeColumn, "X");
+  form->SetCell(2, ThermLoad::PrepareColumn, "X");
+  form->SetCell(3, ThermLoad::PrepareColumn, "X");
+  script().answerMessage(Dialogs::vbOK, "There are no volumes for case : ");
+
+  form->Command1_Click();
+
+  ASSERT_EQ(script().shown().size(), 1u);
+  EXPECT_EQ(script().shown()[0].prompt,
+            QStringLiteral("There are no volumes for case : ") + QString::fromStdString(caseDir("empty").string()));
+  EXPECT_EQ(script().shown()[0].title, QStringLiteral("ThermLoad - Calculation"));
+  EXPECT_EQ(script().shown()[0].style, kWarning);
+  for (const char* name : {"base1", "prep"}) {
+    SCOPED_TRACE(name);
+    for (const char* file : {"DAT1.DAT", "DAT2.DAT", "DAT3.DAT", "DAT4.DAT"}) EXPECT_TRUE(fs::exists(caseDir(name) / file)) << file;
+    EXPECT_TRUE(started(name).empty());
+  }
+  EXPECT_EQ(readRaw(caseDir("base1") / "ECM.Dat"), " 0 Start     \r\n");
+  EXPECT_FALSE(fs::exists(caseDir("prep") / "ECM.Dat"));  // Prepare writes no start record
+  EXPECT_EQ(thermal("base1"), "------\r\n");
+  EXPECT_EQ(thermal("prep"), "XXXXXX\r\n");
+  EXPECT_EQ(thermal("empty"), "XXXXXX\r\n");
+}
+
+TEST_F(ThermLoadTest, IncludedCaseWithoutVolumesIsSkippedAndTheRunGoesOn) {
+  addCase("empty", "no elements", "XXXXXX", /*withVolumes=*/false);
+  addCase("full", "runs", "XXXXXX");
+  auto form = load();
+  form->Command4_Click();
+  script().answerMessage(Dialogs::vbOK, "There are no volumes for case : ");
+
+  form->Command1_Click();
+
+  EXPECT_FALSE(fs::exists(caseDir("empty") / "DAT1.DAT"));
+  EXPECT_TRUE(started("empty").empty());
+  EXPECT_EQ(thermal("empty"), "XXXXXX\r\n");
+  EXPECT_EQ(started("full").size(), 6u);
+  EXPECT_EQ(thermal("full"), "------\r\n");
+}
+
+TEST_F(ThermLoadTest, InputThatDoesNotFitItsColumnsRunsNoEngineOfTheCase) {
+  addCase("wide", "corner far away", "XXXXXX");
+  addCase("fine", "runs", "XXXXXX");
+  writeRaw(caseDir("wide") / "SURFACE.INP", surfaceInp("12345678.25"));  // F10.2 cannot hold it
+  writeRaw(caseDir("wide") / "DAT1.DAT", "old\r\n");
+  auto form = load();
+  form->Command4_Click();
+  script().answerMessage(Dialogs::vbOK, "could not be written");
+
+  form->Command1_Click();
+
+  EXPECT_EQ(readRaw(caseDir("wide") / "DAT1.DAT"), "old\r\n");  // not cut, not replaced
+  EXPECT_TRUE(started("wide").empty());
+  ASSERT_TRUE(form);
+  EXPECT_EQ(engineCells(*form, 1), std::vector<std::string>(6, "!!"));
+  EXPECT_EQ(thermal("wide"), "XXXXXX\r\n");
+  EXPECT_EQ(started("fine").size(), 6u);
+  EXPECT_EQ(ThermLoad::LastRunOutcome().failedCases, std::vector<std::string>{"wide"});
+}
+
+TEST_F(ThermLoadTest, DrivingFormMarksACaseWithoutThermalInp) {
+  addCase("nothermal", "no THERMAL.INP yet", "");
+  auto form = load();
+  const int row = form->FindCaseRow("NoThermal");
+  ASSERT_EQ(row, 1);
+  form->SetCell(row, ThermLoad::IncludeColumn, "X");
+  form->SetCell(row, ThermLoad::VaspColumn, "X");
+  form->SetCell(row, ThermLoad::VezColumn, "X");
+
+  form->Command1_Click();
+
+  EXPECT_EQ(started("nothermal"), (std::vector<std::string>{"vasp", "vez"}));
+  // What is not known to have run stays marked to run.
+  EXPECT_EQ(thermal("nothermal"), "--XXXX\r\n");
+}
+
+TEST_F(ThermLoadTest, AbortDuringTheFirstCaseChangesNoRunStatusAndDeletesTheRunCases) {
+  addCase("Temporar", "working case", "XXXXXX");
+  for (const char* run : Shade::kRunCases) addCase(run, "run case", "XXXXXX");
+  auto form = load();
+  form->Command4_Click();
+
+  // The calculation's progress bar; the user presses Abort while VASP runs,
+  // which the step after VASP lets through.
+  QProgressBar bar;
+  bar.setRange(0, 100);
+  bar.setValue(0);
+  Shade::RegisterProgressBar(1, &bar);
+  QObject::connect(&bar, &QProgressBar::valueChanged, [](int value) {
+    if (value == 2) QMetaObject::invokeMethod(qApp, [] { TORVE1::AbortRequested = true; }, Qt::QueuedConnection);
+  });
+  TORVE1::CalculationMode = 1;
+
+  form->Command1_Click();
+
+  EXPECT_TRUE(ThermLoad::LastRunOutcome().aborted);
+  EXPECT_FALSE(ThermLoad::IsLoaded());
+  EXPECT_EQ(started("Temporar"), std::vector<std::string>{"vasp"});
+  EXPECT_EQ(thermal("Temporar"), "XXXXXX\r\n");
+  ASSERT_TRUE(form);
+  EXPECT_EQ(engineCells(*form, 1), (std::vector<std::string>{"> <", ">", "X", "X", "X", "X"}));
+  for (const char* run : Shade::kRunCases) EXPECT_FALSE(fs::exists(caseDir(run))) << run;
+  EXPECT_EQ(readRaw(project() / "CASES.LIB"), "temporar - working case\r\n");
+  // The current case stays the aborted one.
+  EXPECT_EQ(TORVE1::CaseName, "temporar");
+  EXPECT_EQ(bar.value(), 3);
+  EXPECT_TRUE(script().shown().empty());
+}
+
+TEST_F(ThermLoadTest, RunPressedAgainDuringARunDoesNothing) {
+  addCase("base1", "base", "XXXXXX");
+  auto form = load();
+  form->Command4_Click();
+  TORVE1::CalculationMode = 1;
+  QProgressBar bar;
+  Shade::RegisterProgressBar(1, &bar);
+  // Queued now, it runs in the first progress step, in the middle of Run.
+  QMetaObject::invokeMethod(
+      qApp, [] { if (ThermLoad* f = ThermLoad::Loaded()) f->Command1_Click(); }, Qt::QueuedConnection);
+
+  form->Command1_Click();
+
+  EXPECT_EQ(started("base1"), (std::vector<std::string>{"vasp", "vez", "vito", "vorn", "vuna", "vak"}));
+  EXPECT_EQ(thermal("base1"), "------\r\n");
+}
+
+TEST_F(ThermLoadTest, WindowTypeWithoutPanesStopsTheRunBeforeItsFirstEngine) {
+  addCase("base1", "base", "XXXXXX");
+  writeRaw(project() / "Wndtp.LIB", "1\tEmpty\t0\r\n");
+  auto form = load();
+  form->Command4_Click();
+  script()
+      .answerMessage(Dialogs::vbOK)  // the window-library writer's message
+      .answerMessage(Dialogs::vbOK, "pane count");  // and, at the end, the loader's report
+
+  form->Command1_Click();
+
+  EXPECT_TRUE(TORVE1::AbortRequested);
+  EXPECT_TRUE(ThermLoad::LastRunOutcome().aborted);
+  EXPECT_TRUE(fs::exists(project() / "Wndw.Lib"));
+  EXPECT_TRUE(started("base1").empty());
+  EXPECT_EQ(thermal("base1"), "XXXXXX\r\n");
+}
+
+TEST_F(ThermLoadTest, CaseNameLeavingTheProjectIsRefused) {
+  writeRaw(project() / "CASES.LIB", "../outside - escapes\r\n");
+  fs::create_directories(tmp / "PROJECT" / "outside");
+  writeRaw(tmp / "PROJECT" / "outside" / "SURFACE.INP", surfaceInp());
+  auto form = load();
+  ASSERT_EQ(form->ThermGrid->Rows(), 2);
+  form->Command4_Click();
+  script().answerMessage(Dialogs::vbOK, "outside");
+
+  form->Command1_Click();
+
+  EXPECT_FALSE(fs::exists(tmp / "PROJECT" / "outside" / "DAT1.DAT"));
+  EXPECT_FALSE(fs::exists(tmp / "PROJECT" / "outside" / "StandIn.log"));
+}
+
+// ---- Progress steps -----------------------------------------------------------
+
+TEST(StepProgress, MovesTheBarsOfTheRunningCalculationUpToTheirMaximum) {
+  QProgressBar gValue, detailed, progressForm;
+  for (QProgressBar* bar : {&gValue, &detailed, &progressForm}) {
+    bar->setRange(0, 2);
+    bar->setValue(0);
+  }
+  Shade::RegisterProgressBar(1, &gValue);
+  Shade::RegisterProgressBar(2, &detailed);
+  Shade::RegisterProgressBar(0, &progressForm);
+  {
+    QProgressBar gone;
+    Shade::RegisterProgressBar(1, &gone);  // destroyed: forgotten
+  }
+  const int savedMode = TORVE1::CalculationMode;
+
+  TORVE1::CalculationMode = 0;
+  Shade::StepProgress();
+  EXPECT_EQ(gValue.value(), 0);
+  EXPECT_EQ(progressForm.value(), 0);
+
+  TORVE1::CalculationMode = 1;
+  for (int i = 0; i < 3; ++i) Shade::StepProgress();
+  EXPECT_EQ(gValue.value(), 2);  // stops at its maximum
+  EXPECT_EQ(detailed.value(), 0);
+  EXPECT_EQ(progressForm.value(), 2);
+
+  TORVE1::CalculationMode = 2;
+  Shade::StepProgress();
+  EXPECT_EQ(detailed.value(), 1);
+  TORVE1::CalculationMode = savedMode;
+}
+
+}  // namespace
