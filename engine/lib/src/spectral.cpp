@@ -37,24 +37,6 @@ void dropLine(fortio::Units& units, int unit, const std::string& path, std::stri
   if (!units.readRecord(unit)) endsEarly(path, units.recordNumber(unit), what);
 }
 
-// Closes a unit when the read ends, also when it ends in an error.
-class UnitGuard {
- public:
-  UnitGuard(fortio::Units& units, int unit) : units_(units), unit_(unit) {}
-  ~UnitGuard() {
-    try {
-      units_.close(unit_);
-    } catch (...) {
-      // Read-only: nothing to lose.
-    }
-  }
-  UnitGuard(const UnitGuard&) = delete;
-  UnitGuard& operator=(const UnitGuard&) = delete;
-
- private:
-  fortio::Units& units_;
-  int unit_;
-};
 
 bool atEnd(fortio::Units& units, int unit) {
   if (!units.readRecord(unit)) return true;
@@ -78,7 +60,7 @@ SpectralGlassData read_spectral_glass_file(EngineRun& run, const std::string& pa
   const int unit = freeUnitOrStop(run);
   fortio::Units& units = run.units;
   units.open(unit, path, fortio::Status::Old);
-  const UnitGuard closeFile(units, unit);
+  const fortio::ScopedClose closeFile(units, unit);
 
   SpectralGlassData data;
   for (int line = 1; line < kSolarLine; ++line) dropLine(units, unit, path, "line 7 (the solar values)");
@@ -125,7 +107,7 @@ void load_solar_spectrum(EngineRun& run, GlazingTables& tables, int n) {
   const int unit = freeUnitOrStop(run);
   fortio::Units& units = run.units;
   units.open(unit, path, fortio::Status::Old);
-  const UnitGuard closeFile(units, unit);
+  const fortio::ScopedClose closeFile(units, unit);
   SolarSpectrum& spectrum = tables.spectrum;
   spectrum.spectrum_loaded = false;
   spectrum.line_count = 0;

@@ -32,24 +32,6 @@ constexpr float kCoatedReflectanceLimit = 0.1f;       // a glass reflecting more
 constexpr float kCoatedTransmittanceLimit = 0.65f;    // class 1 above, class 2 at or below
 constexpr int kMaxGlassCode = 5;
 
-// Closes a unit when the read ends, also when it ends in an error.
-class UnitGuard {
- public:
-  UnitGuard(fortio::Units& units, int unit) : units_(units), unit_(unit) {}
-  ~UnitGuard() {
-    try {
-      units_.close(unit_);
-    } catch (...) {
-      // Read-only: nothing to lose.
-    }
-  }
-  UnitGuard(const UnitGuard&) = delete;
-  UnitGuard& operator=(const UnitGuard&) = delete;
-
- private:
-  fortio::Units& units_;
-  int unit_;
-};
 
 template <class T>
 void zero(T& value) {
@@ -486,7 +468,7 @@ void read_window_library(EngineRun& run, GlazingTables& tables, int unit, const 
   clearTables(tables);
   tables.library_path = path;
   run.units.open(unit, path, fortio::Status::Old);
-  const UnitGuard closeLibrary(run.units, unit);
+  const fortio::ScopedClose closeLibrary(run.units, unit);
   LibraryTokenizer tokens(run.units, unit);
 
   const int glassCount = tokens.next_int("the number of glass types");

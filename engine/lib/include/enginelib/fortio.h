@@ -265,4 +265,23 @@ class Units {
   friend class ListReader;
 };
 
+// Closes a unit that was opened for reading when the scope ends, also when
+// it ends in an error (a failure to close is ignored: nothing was written).
+class ScopedClose {
+ public:
+  ScopedClose(Units& units, int unit) : units_(units), unit_(unit) {}
+  ~ScopedClose() {
+    try {
+      units_.close(unit_);
+    } catch (...) {
+    }
+  }
+  ScopedClose(const ScopedClose&) = delete;
+  ScopedClose& operator=(const ScopedClose&) = delete;
+
+ private:
+  Units& units_;
+  int unit_;
+};
+
 }  // namespace fortio
