@@ -1,0 +1,414 @@
+// The comfort base file's section search and the comfort geometry builder.
+#include "enginelib/comfort_base.h"
+
+#include "enginelib/calendar.h"
+#include "enginelib/fortio.h"
+#include "enginelib/runservices.h"
+
+#include "platform/paths.h"
+
+#include <array>
+#include <map>
+#include <optional>
+#include <system_error>
+#include <vector>
+
+namespace enginelib {
+
+namespace {
+
+using fortio::Error;
+
+constexpr int kHours = 24;
+constexpr int kQuarters = 4;        // insolation intervals per calendar month
+constexpr int kCornersPerLine = 3;  // nine coordinates a line
+
+std::string padded(std::string_view text, std::size_t width) {
+  std::string out(text.substr(0, std::min(text.size(), width)));
+  out.resize(width, ' ');
+  return out;
+}
+
+bool fileExists(const std::string& path) {
+  const auto found = platform::resolve(path);
+  std::error_code error;
+  return found && std::filesystem::is_regular_file(*found, error);
+}
+
+// Closes the units a routine opened, on every way out.
+class UnitsCloser {
+ public:
+  UnitsCloser(fortio::Units& units, std::initializer_list<int> list) : units_(units), list_(list) {}
+  ~UnitsCloser() {
+    for (int unit : list_) {
+      try {
+        if (units_.isConnected(unit)) units_.close(unit);
+      } catch (const std::exception&) {
+        // Opened for reading: nothing to lose.
+      }
+    }
+  }
+  UnitsCloser(const UnitsCloser&) = delete;
+  UnitsCloser& operator=(const UnitsCloser&) = delete;
+
+ private:
+  fortio::Units& units_;
+  std::vector<int> list_;
+};
+
+std::string where(const EngineRun& run, int unit) {
+  return run.units.fileOf(unit).string() + ", line " + std::to_string(run.units.recordNumber(unit));
+}
+
+[[noreturn]] void limit(const std::string& message) { stop(" build_comfort_ggg: " + message); }
+
+// What the builder keeps of one side of the comfort volume.
+struct ComfortSide {
+  int side = 0;          // side number (2k-1 front, 2k back of surface k)
+  int typeCode = 0;      // the surface's type code (VAK1)
+  int otherVolume = 0;   // the volume on the surface's other side (VAK1)
+  float r1 = 0.0f;       // radiation properties as VAK holds them (VAK1)
+  float r2 = 0.0f;
+  int corners = 0;
+  std::vector<float> xyz;  // 3 * corners (VASP)
+};
+
+// The sun direction and the sides' insolation values of one hour of one
+// quarter-month interval.
+struct SunHour {
+  float s1 = 0.0f;  // vertical component
+  float s2 = 0.0f;
+  float s3 = 0.0f;
+  std::array<float, kComfortMaxSides> side{};
+};
+
+class SunTable {
+ public:
+  explicit SunTable(int months) : hours_(static_cast<std::size_t>(months * kQuarters * kHours)) {}
+  SunHour& at(int month, int quarter, int hour) {
+    return hours_[static_cast<std::size_t>(((month - 1) * kQuarters + (quarter - 1)) * kHours + (hour - 1))];
+  }
+
+ private:
+  std::vector<SunHour> hours_;
+};
+
+int setStatus(int status, std::string* problem, std::string message) {
+  if (problem) *problem = std::move(message);
+  return status;
+}
+
+// Reads the day blocks of the insolation section (the unit stands after the
+// period line). The file ending while side records are looked for ends the
+// reading; what was not read stays 0.
+void readSunBlocks(EngineRun& run, int unit, const DayIntervalTable& table, const PeriodRecord& period,
+                   const std::map<int, int>& sideIndex, SunTable& sun) {
+  for (int month = 1; month <= table.rows(); ++month) {
+    for (int quarter = 1; quarter <= kQuarters; ++quarter) {
+      int status = 0;
+      if (!period_overlaps(table, period, month, quarter, status)) continue;
+      if (!run.units.readRecord(unit))
+        throw Error(Error::Kind::EndOfFile, run.units.fileOf(unit).string() + ": the insolation section ends before the day block of month " +
+                                                std::to_string(month) + ", interval " + std::to_string(quarter));
+      for (int hour = 1; hour <= kHours; ++hour) {
+        SunHour& h = sun.at(month, quarter, hour);
+        h = SunHour{};
+        {
+          auto list = run.units.list(unit);
+          list.readInt();
+          list.readInt();
+          h.s1 = list.readReal();
+          h.s2 = list.readReal();
+          h.s3 = list.readReal();
+        }
+        for (;;) {
+          const auto record = run.units.readRecord(unit);
+          if (!record) return;
+          std::optional<int> recordHour;
+          try {
+            recordHour = fortio::FieldReader(*record).readInt(4);
+          } catch (const Error&) {
+            // Not a side record: the next hour line, day line or end marker.
+          }
+          if (recordHour != hour) {
+            run.units.backspace(unit);
+            break;
+          }
+          fortio::FieldReader fields(*record, where(run, unit));
+          fields.readInt(4);
+          fields.readInt(2);
+          fields.readInt(4);
+          const int side = fields.readInt(4);
+          fields.readReal(10, 3);
+          fields.readReal(10, 3);
+          const float value = fields.readReal(10, 3);
+          const auto found = sideIndex.find(side);
+          if (found != sideIndex.end()) h.side[static_cast<std::size_t>(found->second)] = value;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+
+bool kmfrtbas_marker_matches(std::string_view line, std::string_view marker) {
+  constexpr auto width = static_cast<std::size_t>(kmfrtbas::kMarkerWidth);
+  return padded(line, width) == padded(marker, width);
+}
+
+void seek_kmfrtbas_section(EngineRun& run, int unit, std::string_view marker, int skipLines) {
+  const std::string path = work_file_path(run, kmfrtbas::kFileName);
+  run.units.open(unit, path, fortio::Status::Unknown);
+  for (;;) {
+    const auto record = run.units.readRecord(unit);
+    if (!record)
+      throw Error(Error::Kind::EndOfFile,
+                  run.units.fileOf(unit).string() + ": no section marker " + std::string(marker));
+    if (kmfrtbas_marker_matches(*record, marker)) break;
+  }
+  for (int i = 0; i < skipLines; ++i)
+    if (!run.units.readRecord(unit))
+      throw Error(Error::Kind::EndOfFile,
+                  run.units.fileOf(unit).string() + ": the file ends after the marker " + std::string(marker));
+}
+
+int build_comfort_ggg(EngineRun& run, int baseUnit, int surfUnit, int gggUnit, std::string* problem) {
+  UnitsCloser closer(run.units, {baseUnit, surfUnit});
+  const std::string gggPath = work_file_path(run, kComfortGeometryFileName);
+
+  // 1. The comfort volume; without one an old comfort geometry goes.
+  const int comfortVolume = read_dat4_header(run, baseUnit);
+  if (comfortVolume <= 0) {
+    run.units.open(gggUnit, gggPath, fortio::Status::Unknown);
+    run.units.close(gggUnit, true);
+    return setStatus(kComfortGggNothingToDo, problem, " No comfort volume is chosen in DAT4.DAT");
+  }
+
+  // 2. The input files.
+  const std::string surfPath = work_file_path(run, kSurfaceTemperatureFileName);
+  if (!fileExists(surfPath))
+    return setStatus(kComfortGggNothingToDo, problem, " " + surfPath + " does not exist");
+  run.units.open(surfUnit, surfPath, fortio::Status::Old);
+  if (!fileExists(work_file_path(run, kmfrtbas::kFileName)))
+    return setStatus(kComfortGggNothingToDo, problem, " " + work_file_path(run, kmfrtbas::kFileName) + " does not exist");
+
+  // 3. The building's rotation.
+  seek_kmfrtbas_section(run, baseUnit, kmfrtbas::kVunaStart, 1);
+  float rotationDeg = 0.0f;
+  {
+    auto list = run.units.list(baseUnit);
+    rotationDeg = list.readReal();
+  }
+  run.units.close(baseUnit);
+
+  // 4. The sides of the comfort volume.
+  seek_kmfrtbas_section(run, baseUnit, kmfrtbas::kVezStart, 1);
+  int sideCount = 0;
+  {
+    auto list = run.units.list(baseUnit);
+    sideCount = list.readInt();
+  }
+  if (sideCount < 0 || sideCount > kComfortMaxSides)
+    limit(where(run, baseUnit) + ": the comfort volume has " + std::to_string(sideCount) + " sides, at most " +
+          std::to_string(kComfortMaxSides) + " allowed");
+  std::vector<ComfortSide> sides(static_cast<std::size_t>(sideCount));
+  std::map<int, int> sideIndex;  // side number -> index in `sides`
+  for (int i = 0; i < sideCount; ++i) {
+    auto list = run.units.list(baseUnit);
+    list.readInt();
+    sides[i].side = list.readInt();
+    sideIndex.emplace(sides[i].side, i);
+  }
+  run.units.close(baseUnit);
+
+  // 5. Thermal, fixed part.
+  seek_kmfrtbas_section(run, baseUnit, kmfrtbas::kVak1Start, 1);
+  for (int i = 0; i < sideCount; ++i) {
+    auto list = run.units.list(baseUnit);
+    const int number = list.readInt();
+    if (number != i + 1)
+      return setStatus(kComfortGggVak1LineNumber, problem,
+                       " " + where(run, baseUnit) + ": VAK1 line number " + std::to_string(number) + ", expected " +
+                           std::to_string(i + 1));
+    list.readInt();  // surface
+    list.readInt();  // side
+    sides[i].typeCode = list.readInt();
+    list.readInt();  // the comfort volume
+    sides[i].otherVolume = list.readInt();
+    sides[i].r1 = list.readReal();
+    sides[i].r2 = list.readReal();
+  }
+  run.units.close(baseUnit);
+
+  // 6. Geometric factors again, with their line numbers checked.
+  seek_kmfrtbas_section(run, baseUnit, kmfrtbas::kVezStart, 0);
+  int volumeE = 0;
+  {
+    auto list = run.units.list(baseUnit);
+    volumeE = list.readInt();
+  }
+  if (!run.units.readRecord(baseUnit))
+    throw Error(Error::Kind::EndOfFile, run.units.fileOf(baseUnit).string() + ": no side count after C***VEZ-S");
+  for (int i = 0; i < sideCount; ++i) {
+    auto list = run.units.list(baseUnit);
+    const int number = list.readInt();
+    if (number != i + 1)
+      return setStatus(kComfortGggVezLineNumber, problem,
+                       " " + where(run, baseUnit) + ": geometric-factor line number " + std::to_string(number) +
+                           ", expected " + std::to_string(i + 1));
+  }
+  run.units.close(baseUnit);
+
+  // 7. Geometry: the corners of each side.
+  seek_kmfrtbas_section(run, baseUnit, kmfrtbas::kVaspStart, 1);
+  for (auto& side : sides) {
+    {
+      auto list = run.units.list(baseUnit);
+      for (int k = 0; k < 4; ++k) list.readInt();
+      side.corners = list.readInt();
+    }
+    if (side.corners < 1 || side.corners > kComfortMaxCorners)
+      limit(where(run, baseUnit) + ": side " + std::to_string(side.side) + " has " + std::to_string(side.corners) +
+            " corners, must have 1 to " + std::to_string(kComfortMaxCorners));
+    const int values = 3 * side.corners;
+    while (static_cast<int>(side.xyz.size()) < values) {
+      auto fields = run.units.readFields(baseUnit);
+      for (int k = 0; k < 3 * kCornersPerLine && static_cast<int>(side.xyz.size()) < values; ++k)
+        side.xyz.push_back(fields.readReal(7, 2));
+    }
+  }
+  run.units.close(baseUnit);
+
+  // 8. Title, counts and sides.
+  const std::string title = read_dat1_title(run, baseUnit);
+  fortio::RecordWriter out;
+  out.a(title, 80).slash();
+  out.i(volumeE, 10).f(rotationDeg, 10, 2).i(sideCount, 10).slash();
+  for (const auto& side : sides) {
+    out.i(side.otherVolume, 10).i(side.typeCode, 10).f(side.r2, 10, 2).f(side.r1, 10, 2).i(side.corners, 10).slash();
+    for (std::size_t k = 0; k < side.xyz.size(); ++k) {
+      out.f(side.xyz[k], 7, 2);
+      if ((k + 1) % (3 * kCornersPerLine) == 0 || k + 1 == side.xyz.size()) out.slash();
+    }
+  }
+
+  // 9. Insolation: the period and its quarter-month day blocks.
+  seek_kmfrtbas_section(run, baseUnit, kmfrtbas::kVunaStart, 2);
+  PeriodRecord period;
+  {
+    auto list = run.units.list(baseUnit);
+    period.firstYear = list.readInt();
+    period.firstMonth = list.readInt();
+    period.firstDay = list.readInt();
+    period.lastYear = list.readInt();
+    period.lastMonth = list.readInt();
+    period.lastDay = list.readInt();
+  }
+  const std::string periodWhere = where(run, baseUnit);
+  const int firstDay = dayNumberOf(period.firstYear, period.firstMonth, period.firstDay);
+  const int lastDay = dayNumberOf(period.lastYear, period.lastMonth, period.lastDay);
+  const int months = (period.lastYear - period.firstYear) * 12 + period.lastMonth - period.firstMonth + 1;
+  if (lastDay < firstDay || months > kComfortMaxMonths)
+    limit(periodWhere + ": the period must end after it starts and span at most " +
+          std::to_string(kComfortMaxMonths) + " calendar months");
+  const DayIntervalTable table = period_months(kDaysPerMonth, period, kQuarters);
+  SunTable sun(table.rows());
+  readSunBlocks(run, baseUnit, table, period, sideIndex, sun);
+  run.units.close(baseUnit);
+
+  // 10. Thermal hourly part, and the volumes of Surf_Tmp.TXT.
+  seek_kmfrtbas_section(run, baseUnit, kmfrtbas::kVak2Start, 0);
+  for (int i = 0; i < kSurfTmpHeaderLines; ++i)
+    if (!run.units.readRecord(surfUnit))
+      throw Error(Error::Kind::EndOfFile, run.units.fileOf(surfUnit).string() + ": the file ends in its header");
+  int selected = 0;
+  {
+    auto list = run.units.list(surfUnit);
+    selected = list.readInt();
+  }
+  std::map<int, int> surfaceCount;  // volume -> NSF
+  for (int i = 0; i < selected; ++i) {
+    auto list = run.units.list(surfUnit);
+    const int volume = list.readInt();
+    surfaceCount[volume] = list.readInt();
+  }
+  const auto comfortSurfaces = surfaceCount.find(comfortVolume);
+  if (comfortSurfaces == surfaceCount.end())
+    limit(run.units.fileOf(surfUnit).string() + " holds no temperatures of the comfort volume " +
+          std::to_string(comfortVolume));
+  if (comfortSurfaces->second < sideCount)
+    limit(run.units.fileOf(surfUnit).string() + ": the comfort volume " + std::to_string(comfortVolume) + " has " +
+          std::to_string(comfortSurfaces->second) + " surface temperatures for " + std::to_string(sideCount) +
+          " sides");
+
+  // 11. The number of days.
+  out.a(" " + std::to_string(lastDay - firstDay + 1)).slash();
+
+  // 12. The hour lines.
+  std::vector<float> vak2(static_cast<std::size_t>(sideCount));
+  std::vector<float> temperatures;
+  for (int day = firstDay; day <= lastDay; ++day) {
+    const PeriodIntervalHit hit = find_period_interval(day, table);
+    for (int hour = 1; hour <= kHours; ++hour) {
+      auto fields = run.units.readFields(baseUnit);
+      const int vak2Hour = fields.readInt(3);
+      if (vak2Hour != hour)
+        return setStatus(kComfortGggVak2Hour, problem,
+                         " " + where(run, baseUnit) + ": VAK2 record of hour " + std::to_string(vak2Hour) +
+                             ", expected hour " + std::to_string(hour));
+      fields.readInt(3);
+      const float irradianceWm2 = fields.readReal(10, 3);
+      const int count = fields.readInt(3);
+      if (count != sideCount)
+        limit(where(run, baseUnit) + ": VAK2 record with " + std::to_string(count) + " side values, the comfort volume has " +
+              std::to_string(sideCount) + " sides");
+      for (auto& value : vak2) value = fields.readReal(8, 3);
+
+      int surfHour = 0;
+      float nodeTemperatureC = 0.0f;
+      for (;;) {
+        auto list = run.units.list(surfUnit);
+        surfHour = list.readInt();
+        const int volume = list.readInt();
+        list.readInt();  // line number within the volume
+        const auto nsf = surfaceCount.find(volume);
+        if (nsf == surfaceCount.end())
+          throw Error(Error::Kind::BadValue, where(run, surfUnit) + ": volume " + std::to_string(volume) +
+                                                 " is not among the selected volumes");
+        temperatures.assign(static_cast<std::size_t>(nsf->second), 0.0f);
+        for (auto& t : temperatures) t = list.readReal();
+        const float node = list.readReal();
+        list.readReal();  // operative temperature
+        if (volume == comfortVolume) {
+          nodeTemperatureC = node;
+          break;
+        }
+      }
+      if (surfHour != hour)
+        return setStatus(kComfortGggSurfTmpHour, problem,
+                         " " + where(run, surfUnit) + ": temperatures of hour " + std::to_string(surfHour) +
+                             ", expected hour " + std::to_string(hour));
+
+      const SunHour& s = sun.at(hit.row, hit.column, hour);
+      out.i(hit.month, 3).i(hit.day, 3).i(hour, 3);
+      out.f(nodeTemperatureC, 10, 3).f(irradianceWm2, 10, 3);
+      out.f(s.s2, 7, 3).f(s.s3, 7, 3).f(s.s1, 7, 3);
+      for (int i = 0; i < sideCount; ++i)
+        out.f(vak2[i], 10, 3).f(temperatures[i], 10, 3).f(s.side[static_cast<std::size_t>(i)], 7, 3);
+      out.slash();
+    }
+  }
+
+  // 13. Only a complete comfort geometry replaces the old one.
+  run.units.close(baseUnit);
+  run.units.close(surfUnit);
+  std::vector<std::string> records = out.records();
+  records.pop_back();  // every record above was ended; this is the empty one after the last
+  run.units.open(gggUnit, gggPath, fortio::Status::Replace);
+  run.units.writeRecords(gggUnit, records);
+  run.units.close(gggUnit);
+  return kComfortGggWritten;
+}
+
+}  // namespace enginelib

@@ -1,0 +1,328 @@
+// Reading the case's window-and-shading state and the project's shading library.
+#include "enginelib/window_state.h"
+
+#include "enginelib/fortio.h"
+#include "enginelib/run.h"
+#include "enginelib/runservices.h"
+#include "platform/paths.h"
+
+#include <string>
+
+namespace enginelib {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr float kPercent = 100.0f;
+
+// PV values 4..6 of a PV awning: reflectance, module emittance, cover transmittance.
+constexpr std::array<float, 3> kPvDefaults{0.1f, 0.9f, 0.837f};
+
+// Device codes (device kind + 10 x position) with records longer than five fields.
+constexpr int kFixedSlatScreenOutside = 14;
+constexpr int kPvAwningOutside = 16;
+constexpr int kShutterOutside = 17;
+constexpr int kShutterKind = 7;
+
+// A file on its own free unit, closed again however the read ends.
+class OpenFile {
+ public:
+  OpenFile(EngineRun& run, const fs::path& file) : run_(run) {
+    if (!free_unit(run, unit_)) stop(" No free file unit (11-99) to read " + file.string());
+    run.units.open(unit_, file, fortio::Status::Old);
+  }
+  ~OpenFile() { run_.units.close(unit_); }
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+  int unit() const { return unit_; }
+
+ private:
+  EngineRun& run_;
+  int unit_ = 0;
+};
+
+bool end_of_file(const fortio::Error& e) { return e.kind() == fortio::Error::Kind::EndOfFile; }
+
+std::string where(const EngineRun& run, const OpenFile& f) {
+  return run.units.fileOf(f.unit()).string() + " line " + std::to_string(run.units.recordNumber(f.unit()));
+}
+
+void read_device_record(EngineRun& run, const OpenFile& f, WindowStateBlock& b, int& field4, int& field5) {
+  const int unit = f.unit();
+  int kind = 0, k = 0, p = 0;
+  {
+    auto r = run.units.list(unit);
+    r >> kind >> k >> p;
+  }
+  if (p < 1 || p > kDevicePositions) {
+    stop(" " + where(run, f) + ": device position " + std::to_string(p) + ", must be 1, 2 or 3");
+  }
+  run.units.backspace(unit);
+  const int code = k + 10 * p;
+  // Empty fields keep these presets; fields 4 and 5 keep the previous record's.
+  int field6 = -1;
+  float pv[3] = {0.0f, 0.0f, 0.0f};
+  {
+    auto r = run.units.list(unit);
+    r >> kind >> k >> p >> field4 >> field5;
+    if (code == kFixedSlatScreenOutside) {
+      r >> field6;
+      b.fixed_slat_value[p] = field6;
+    } else if (code == kPvAwningOutside) {
+      r >> field6 >> pv[0] >> pv[1] >> pv[2];
+      for (int i = 0; i < 3; ++i) b.pv_values[p][i] = pv[i];
+      for (int i = 0; i < 3; ++i) b.pv_values[p][3 + i] = kPvDefaults[i];
+    } else if (code == kShutterOutside) {
+      std::array<float, 5> shutter{};
+      r >> field6 >> pv[0] >> pv[1] >> pv[2];
+      for (float& v : shutter) r >> v;
+      b.shutter_values[p] = shutter;
+      b.shutter_value = shutter[0];
+      // Layer thickness (mm) over conductivity: the shutter's resistance in m2K/W.
+      const float conductivity = shutter[2];
+      b.shutter_ratio = conductivity > 0.0f ? shutter[1] / (conductivity * 1000.0f) : 0.0f;
+      b.shutter_read = true;
+    }
+  }
+  // The exterior shutter acts as a layer in front of the panes: position 2.
+  const int at = (p == 1 && k == kShutterKind) ? 2 : p;
+  b.device_kind[at] = k;
+  b.device_present[at] = 1;
+  b.device_id[at] = field4;
+  b.device_gap[at] = field5;
+  b.last_device_position = at;
+}
+
+void read_control_record(EngineRun& run, const OpenFile& f, WindowStateBlock& b) {
+  const int unit = f.unit();
+  int kind = 0;
+  {
+    auto r = run.units.list(unit);
+    r >> kind >> b.shading_control_mode;
+  }
+  run.units.backspace(unit);
+  if (b.shading_control_mode == 1 || b.shading_control_mode == 2) {
+    auto r = run.units.list(unit);
+    r >> kind >> b.shading_control_mode >> b.control_values[0] >> b.control_values[1];
+  } else {
+    run.units.readRecord(unit);  // the rest of the line is not read
+  }
+}
+
+void read_ventilation_record(EngineRun& run, const OpenFile& f, WindowStateBlock& b) {
+  auto r = run.units.list(f.unit());
+  int kind = 0;
+  r >> kind;
+  for (int i = 0; i < kVentilationValues; ++i) {
+    const bool whole = i == 0 || i == 1 || i == 5 || i == 7 || i == 9 || i == 11;
+    if (whole) {
+      if (auto v = r.optInt()) b.ventilation_values[i] = static_cast<float>(*v);
+    } else {
+      r >> b.ventilation_values[i];
+    }
+  }
+  if (b.ventilation_values[1] == 0.0f) b.ventilation_values[0] = 0.0f;  // not in use: no ventilated gap
+}
+
+void store_product(WindowStateBlock& b, int p, int kind, int field4, int field5, const std::string& name,
+                   const std::array<float, kMaxProductValues>& values, int count) {
+  b.device_model[p] = field4;
+  b.device_field5[p] = field5;
+  b.device_name[p] = name;
+  switch (kind + 100 * p) {
+    case 103: case 104: case 105: case 203: case 207: case 303:  // slatted
+      for (int i = 0; i < kDeviceGeometryValues; ++i) b.device_geometry[p][i] = values[i];
+      for (int i = 0; i < kDeviceOpticsValues; ++i) b.device_optics[p][i] = values[kDeviceGeometryValues + i];
+      break;
+    case 205: case 206: case 209:
+      for (int i = 0; i < kDeviceOpticsValues; ++i) b.device_optics[p][i] = values[i];
+      break;
+    case 101: case 102: case 106: case 208: case 305: case 306: case 307: case 308: case 309:
+      for (int i = 0; i < count && i < kDeviceOpticsValues; ++i) b.device_optics[p][i] = values[i];
+      break;
+    default:
+      break;
+  }
+}
+
+float pct(const std::array<float, kDeviceOpticsValues>& optics, int value) {
+  return optics[static_cast<std::size_t>(value - 1)] / kPercent;
+}
+
+}  // namespace
+
+WindowStateBlock::WindowStateBlock() {
+  for (auto& name : device_name) name.assign(kProductNameLength, ' ');
+}
+
+void read_wsstate_file(EngineRun& run, const fs::path& file, WindowStateBlock& b) {
+  if (!platform::resolve(file)) return;
+  OpenFile f(run, file);
+  const int unit = f.unit();
+  int field4 = 0, field5 = 0;
+  try {
+    for (;;) {
+      int kind = 0;
+      run.units.list(unit) >> kind;
+      run.units.backspace(unit);
+      switch (kind) {
+        case 1: {
+          auto r = run.units.list(unit);
+          r >> kind >> b.window_type >> b.window_layer_count;
+          break;
+        }
+        case 2:
+          read_device_record(run, f, b, field4, field5);
+          break;
+        case 20:
+          read_control_record(run, f, b);
+          break;
+        case 21: {
+          auto r = run.units.list(unit);
+          r >> kind;
+          for (float& v : b.forced_ventilation_values) r >> v;
+          b.forced_ventilation_present = true;
+          break;
+        }
+        case 53: {
+          auto r = run.units.list(unit);
+          r >> kind >> b.gap_values[0] >> b.gap_values[1];
+          break;
+        }
+        case 54:
+          read_ventilation_record(run, f, b);
+          break;
+        default:
+          run.units.readRecord(unit);
+          break;
+      }
+    }
+  } catch (const fortio::Error& e) {
+    if (!end_of_file(e)) throw;
+  }
+  if (b.shutter_read) {
+    // The cavity behind the exterior shutter: ventilated when field 13 is 1,
+    // both openings field 14.
+    const auto& s = b.shutter_values[1];
+    b.ventilation_values[0] = s[3] == 1.0f ? -1.0f : 0.0f;
+    b.ventilation_values[2] = s[4];
+    b.ventilation_values[3] = s[4];
+  }
+}
+
+void read_shading_library(EngineRun& run, const fs::path& file, WindowStateBlock& b) {
+  if (!platform::resolve(file)) return;
+  b.library_found = true;
+  OpenFile f(run, file);
+  const int unit = f.unit();
+  try {
+    for (;;) {
+      auto r = run.units.list(unit);
+      const int kind = r.readInt(0);
+      r.readInt(0);  // the product's own position; the device's position decides
+      const int id = r.readInt(0);
+      const int field4 = r.readInt(0);
+      const int field5 = r.readInt(0);
+      std::string name = r.readText(std::string());
+      name.resize(kProductNameLength, ' ');
+      const int count = r.readInt(0);
+      if (count < 0 || count > kMaxProductValues) {
+        stop(" " + where(run, f) + ": product " + std::to_string(id) + " has " + std::to_string(count) +
+             " values, must be 0 to " + std::to_string(kMaxProductValues));
+      }
+      std::array<float, kMaxProductValues> values{};
+      for (int i = 0; i < count; ++i) r >> values[static_cast<std::size_t>(i)];
+      r.end();
+      for (int p = 1; p <= kDevicePositions; ++p) {
+        if (b.device_present[p] != 0 && b.device_id[p] == id) store_product(b, p, kind, field4, field5, name, values, count);
+      }
+    }
+  } catch (const fortio::Error& e) {
+    if (!end_of_file(e)) throw;
+  }
+  run.units.rewind(unit);
+}
+
+void derive_device_layer(WindowStateBlock& b) {
+  b.device_layer_model = 0;
+  b.device_layer_index = 0;
+  b.slat_geometry_in = {};
+  b.slat_values_in = {};
+  b.slat_longwave_in = {};
+  b.layer_angle_table = {};
+  b.layer_longwave = {};
+  b.layer_diffuse = {};
+  for (int p = 2; p <= 3; ++p) {  // position 3 last: its data stay when both hold a device
+    if (b.device_id[p] <= 0) continue;
+    const auto& o = b.device_optics[p];
+    b.device_layer_model = b.device_model[p];
+    b.device_layer_index = p == 2 ? b.device_gap[p] + 1 : b.window_layer_count + 1;
+    if (b.device_layer_model == 1) {
+      b.slat_geometry_in = b.device_geometry[p];
+      for (int i = 0; i < 5; ++i) {
+        b.slat_values_in[i] = pct(o, kFrontDirectT + i);
+        b.slat_values_in[5 + i] = pct(o, kBackDirectT + i);
+      }
+      for (int i = 0; i < 3; ++i) {
+        b.slat_longwave_in[i] = pct(o, kFrontLongwaveT + i);
+        b.slat_longwave_in[3 + i] = pct(o, kBackLongwaveT + i);
+      }
+    } else if (b.device_layer_model == 2 && p == 2 && b.device_kind[2] == kShutterKind) {
+      // An opaque shutter: all its transmission and reflection is diffuse.
+      const float t = pct(o, kFrontDirectT);
+      const float r = pct(o, kFrontSpecularR);
+      const float a = 1.0f - t - r;
+      const float e = pct(o, kFrontLongwaveA);
+      const std::array<float, 10> step{0.0f, t, 0.0f, r, a, 0.0f, t, 0.0f, r, a};
+      for (auto& row : b.layer_angle_table) row = step;
+      b.layer_longwave = {0.0f, 1.0f - e, e, 0.0f, 1.0f - e, e};
+      b.layer_diffuse = {t, r, a, t, r, a};
+    } else if (b.device_layer_model == 2) {
+      std::array<float, 10> step{};
+      for (int i = 0; i < 5; ++i) {
+        step[i] = pct(o, kFrontDirectT + i);
+        step[5 + i] = pct(o, kBackDirectT + i);
+      }
+      for (auto& row : b.layer_angle_table) row = step;
+      b.layer_longwave = {pct(o, kFrontLongwaveT), pct(o, kFrontLongwaveR), pct(o, kFrontLongwaveA),
+                          pct(o, kBackLongwaveT),  pct(o, kBackLongwaveR),  pct(o, kBackLongwaveA)};
+      b.layer_diffuse = {(o[0] + o[1]) / kPercent, (o[2] + o[3]) / kPercent, o[4] / kPercent,
+                         (o[8] + o[9]) / kPercent, (o[10] + o[11]) / kPercent, o[12] / kPercent};
+    }
+  }
+}
+
+WindowStateBlock read_wsstate(EngineRun& run) {
+  WindowStateBlock b;
+  read_wsstate_file(run, work_file_path(run, "WSState.Dat"), b);
+  const std::string library = case_file_path(run, "Corvane.Lib", 2);
+  read_shading_library(run, library, b);
+  if (run.product_mode && !b.library_found) {
+    for (int p = 1; p <= kDevicePositions; ++p) {
+      if (b.device_id[p] > 0) stop(" Can't find corvane.lib: " + library);
+    }
+  }
+  derive_device_layer(b);
+  return b;
+}
+
+WindowStateSettings window_state_settings(const WindowStateBlock& b) {
+  const auto& v = b.ventilation_values;
+  WindowStateSettings s;
+  s.vent_gap_setting = static_cast<int>(v[0]);
+  s.vent_on = static_cast<int>(v[1]);
+  s.vent_inlet_opening = v[2];
+  s.vent_outlet_opening = v[3];
+  s.vent_loss_coefficient = v[4];
+  s.vent_room_value = static_cast<int>(v[5]);
+  s.vent_threshold_c = v[6];
+  s.vent_flow_mode = static_cast<int>(v[7]);
+  s.vent_flow_rate_ls = v[8];
+  s.vent_use_given_height = static_cast<int>(v[9]);
+  s.vent_given_height_m = v[10];
+  s.vent_reference_height = static_cast<int>(v[11]);
+  s.exterior_device_resistance = b.shutter_ratio;
+  return s;
+}
+
+}  // namespace enginelib

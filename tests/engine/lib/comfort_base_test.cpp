@@ -1,0 +1,385 @@
+// The comfort base file's sections and the comfort geometry builder, on a
+// hand-made set of engine files for a comfort volume.
+#include "enginelib/comfort_base.h"
+
+#include "platform/textfile.h"
+#include "test_env.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using enginelib::EngineRun;
+using testenv::readRaw;
+using testenv::writeRaw;
+namespace fs = std::filesystem;
+
+constexpr int kBaseUnit = 21;
+constexpr int kSurfUnit = 22;
+constexpr int kGggUnit = 23;
+
+std::string fmt(const char* format, double a) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, format, a);
+  return buffer;
+}
+
+// A side of the comfort volume as the engines describe it.
+struct SideDef {
+  int side;
+  int surface;
+  int typeCode;
+  int otherVolume;
+  float r1;
+  float r2;
+  std::vector<float> xyz;  // 3 per corner
+};
+
+// The engine files of a case: comfort volume 1, a period from 15 March to
+// 10 April 2001 (four quarter-month insolation blocks), and hourly values
+// that tell the day, hour and block they belong to.
+struct CaseFiles {
+  std::vector<SideDef> sides = {
+      {1, 1, 2, 0, 0.9f, 0.1f, {0, 0, 0, 0, 3, 0, 4, 3, 0, 4, 0, 0}},
+      {4, 2, 1, 2, 0.8f, 0.2f, {0, 0, 2.7f, 4, 0, 2.7f, 4, 3, 2.7f}},
+  };
+  std::string period = " 2001 3 15 2001 4 10";
+  int days = 27;
+  // Blocks in file order: March 15-21, March 22-31, April 1-7, April 8-14.
+  int blocks = 4;
+
+  // Insolation of side s (index) in block b for hour h, present 8..16.
+  static float sunValue(int b, int h, int index) { return static_cast<float>(b + 10 * index) + h / 100.0f; }
+  static float irradiance(int h) { return 10.0f * static_cast<float>(h); }
+  static float vak2Value(int day, int h, int index) { return static_cast<float>(day) + h / 100.0f - 5.0f * index; }
+  static float surfaceTemperature(int h, int index) { return 20.0f + static_cast<float>(index) + h / 100.0f; }
+  static float nodeTemperature(int day, int h) { return 22.0f + day / 10.0f + h / 100.0f; }
+
+  std::string kmfrtbas() const {
+    const int ns = static_cast<int>(sides.size());
+    std::string t = "C***VASP-S\r\n    1\r\n";
+    int n = 0;
+    for (const auto& s : sides) {
+      t += "    " + std::to_string(++n) + "    " + std::to_string(s.side) + "    " + std::to_string(s.surface) +
+           "    1    " + std::to_string(s.xyz.size() / 3) + "\r\n";
+      for (std::size_t k = 0; k < s.xyz.size(); ++k) {
+        t += fmt("%7.2f", s.xyz[k]);
+        if ((k + 1) % 9 == 0 || k + 1 == s.xyz.size()) t += "\r\n";
+      }
+    }
+    t += "C***VASP-E\r\nC***VEZ-S\r\n    1\r\n    " + std::to_string(ns) + "\r\n";
+    n = 0;
+    for (const auto& s : sides)
+      t += "    " + std::to_string(++n) + "    " + std::to_string(s.side) + "    " + std::to_string(s.surface) +
+           "   12.00\r\n";
+    t += "C***VEZ-E\r\nC***VUNA-S\r\n    1\r\n   15.0\r\n" + period + "\r\n";
+    for (int b = 1; b <= blocks; ++b) {
+      t += "           1          " + std::to_string(70 + b) + "\r\n";
+      for (int h = 1; h <= 24; ++h) {
+        t += "  " + std::to_string(h) + "  0  " + fmt("%.3f", 0.1 * b) + "  " + fmt("%.3f", 0.01 * h) + " -0.5\r\n";
+        if (h < 8 || h > 16) continue;
+        for (std::size_t i = 0; i < sides.size(); ++i)
+          t += fmt("%4.0f", h) + " 1   0" + fmt("%4.0f", sides[i].side) + "     1.000     2.000" +
+               fmt("%10.3f", sunValue(b, h, static_cast<int>(i))) + "\r\n";
+        if (h == 12) t += fmt("%4.0f", h) + " 1   0   3     1.000     2.000    99.000\r\n";  // another volume's side
+      }
+    }
+    t += "C***VUNA-E\r\nC***VAK1-S\r\n    1\r\n";
+    n = 0;
+    for (const auto& s : sides) {
+      ++n;
+      t += " " + std::to_string(n) + " " + std::to_string(s.surface) + " " + std::to_string(s.side) + " " +
+           std::to_string(s.typeCode) + " 1 " + std::to_string(s.otherVolume) + " " + fmt("%.2f", s.r1) + " " +
+           fmt("%.2f", s.r2) + "\r\n";
+    }
+    t += "C***VAK1-E\r\nC***VAK2-S\r\n";
+    for (int d = 1; d <= days; ++d)
+      for (int h = 1; h <= 24; ++h) {
+        t += fmt("%3.0f", h) + "  1" + fmt("%10.3f", irradiance(h)) + fmt("%3.0f", ns);
+        for (int i = 0; i < ns; ++i) t += fmt("%8.3f", vak2Value(d, h, i));
+        t += "\r\n";
+      }
+    return t + "C***VAK2-E\r\n";
+  }
+
+  // Volume 2 is selected too, and comes first each hour; volume 1's record
+  // runs over two lines.
+  std::string surfTmp() const {
+    const int ns = static_cast<int>(sides.size());
+    std::string t;
+    for (int i = 0; i < 22; ++i) t += "C header line " + std::to_string(i + 1) + "\r\n";
+    t += " 2\r\n 2 2\r\n 1 " + std::to_string(ns + 1) + "\r\n";
+    for (int d = 1; d <= days; ++d)
+      for (int h = 1; h <= 24; ++h) {
+        t += " " + std::to_string(h) + " 2 1 15.0 16.0 17.0 18.0\r\n";
+        t += " " + std::to_string(h) + " 1 1";
+        for (int i = 0; i < ns; ++i) t += " " + fmt("%.2f", surfaceTemperature(h, i));
+        t += " 30.0\r\n " + fmt("%.3f", nodeTemperature(d, h)) + " 21.5\r\n";
+      }
+    return t;
+  }
+};
+
+std::string dat4(const std::string& comfortFlags) {
+  return "2 0 0 -1000\r\nStockholm 1971.cli\r\nBase case\r\n0\r\n        3.\r\n        0.\r\n0.1 11.0 -1 .2\r\n"
+         "      0      0\r\n" +
+         comfortFlags + "\r\n 0\t\r\nInternalLoads.txt\r\n";
+}
+
+class ComfortBaseTest : public ::testing::Test {
+ protected:
+  ComfortBaseTest() : caseFolder(tmp.path() / "PROJECT" / "shade" / "base1"), run("Comfort", {"/opt/comfort", caseFolder.string() + "/"}) {
+    fs::create_directories(caseFolder);
+  }
+
+  void writeCase(const CaseFiles& files, const std::string& comfortFlags = "100000000") {
+    writeRaw(caseFolder / "DAT4.DAT", dat4(comfortFlags));
+    writeRaw(caseFolder / "DAT1.DAT", "Comfort test room\r\n  1  2\r\n");
+    writeRaw(caseFolder / "Kmfrtbas.DAT", files.kmfrtbas());
+    writeRaw(caseFolder / "Surf_Tmp.TXT", files.surfTmp());
+  }
+  int build(std::string* problem = nullptr) {
+    const int status = enginelib::build_comfort_ggg(run, kBaseUnit, kSurfUnit, kGggUnit, problem);
+    EXPECT_FALSE(run.units.isConnected(kBaseUnit));
+    EXPECT_FALSE(run.units.isConnected(kSurfUnit));
+    EXPECT_FALSE(run.units.isConnected(kGggUnit));
+    return status;
+  }
+  std::vector<std::string> ggg() { return platform::splitLines(readRaw(caseFolder / "Comfort.GGG")); }
+  void replaceIn(const std::string& name, const std::string& from, const std::string& to) {
+    std::string text = readRaw(caseFolder / name);
+    const auto at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+    writeRaw(caseFolder / name, text);
+  }
+  std::string stopMessage(const std::function<void()>& action) {
+    try {
+      action();
+    } catch (const enginelib::EngineStop& s) {
+      return s.message();
+    }
+    ADD_FAILURE() << "no stop";
+    return {};
+  }
+
+  testenv::TempDir tmp;
+  fs::path caseFolder;
+  EngineRun run;
+};
+
+// ------------------------------------------------------------ markers
+
+TEST(KmfrtbasMarker, FirstTenColumnsOnly) {
+  struct Case {
+    std::string line;
+    std::string_view marker;
+    bool matches;
+  };
+  const std::vector<Case> cases = {
+      {"C***VEZ-S", enginelib::kmfrtbas::kVezStart, true},
+      {"C***VEZ-S ", enginelib::kmfrtbas::kVezStart, true},
+      {"C***VEZ-S and more text", enginelib::kmfrtbas::kVezStart, true},   // column 10 blank, 11 on ignored
+      {"C***VEZ-SX", enginelib::kmfrtbas::kVezStart, false},               // column 10 must be blank
+      {" C***VEZ-S", enginelib::kmfrtbas::kVezStart, false},               // starts in column 2
+      {"C***VUNA-E123", enginelib::kmfrtbas::kVunaEnd, true},
+      {"C***VUNA-", enginelib::kmfrtbas::kVunaEnd, false},
+      {"c***vuna-e", enginelib::kmfrtbas::kVunaEnd, false},
+      {"", enginelib::kmfrtbas::kVak2Start, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(enginelib::kmfrtbas_marker_matches(c.line, c.marker), c.matches);
+  }
+}
+
+TEST_F(ComfortBaseTest, SeekThenWriteReplacesWhatFollowed) {
+  writeRaw(caseFolder / "KMFRTBAS.dat",
+           " C***VEZ-E decoy\r\nC***VASP-S\r\n    1\r\nC***VASP-E\r\nC***VEZ-S\r\n    1\r\nC***VEZ-E  old\r\n"
+           "C***VUNA-S\r\n old insolation\r\nC***VUNA-E\r\n");
+  enginelib::seek_kmfrtbas_section(run, kBaseUnit, enginelib::kmfrtbas::kVezEnd, 0);
+  run.units.writeRecord(kBaseUnit, "C***VUNA-S");
+  run.units.writeRecord(kBaseUnit, "    1");
+  run.units.close(kBaseUnit);
+  // Written to the spelling found, ending after the last record written.
+  EXPECT_EQ(testenv::namesIn(caseFolder), std::vector<std::string>{"KMFRTBAS.dat"});
+  EXPECT_EQ(readRaw(caseFolder / "KMFRTBAS.dat"),
+            " C***VEZ-E decoy\r\nC***VASP-S\r\n    1\r\nC***VASP-E\r\nC***VEZ-S\r\n    1\r\nC***VEZ-E  old\r\n"
+            "C***VUNA-S\r\n    1\r\n");
+
+  // Skipping lines after the marker.
+  enginelib::seek_kmfrtbas_section(run, kBaseUnit, enginelib::kmfrtbas::kVaspStart, 1);
+  EXPECT_EQ(run.units.readRecord(kBaseUnit), "C***VASP-E");
+  run.units.close(kBaseUnit);
+}
+
+TEST_F(ComfortBaseTest, SeekErrorsCreateNothing) {
+  EXPECT_THROW(enginelib::seek_kmfrtbas_section(run, kBaseUnit, enginelib::kmfrtbas::kVaspEnd, 0), fortio::Error);
+  run.units.close(kBaseUnit);
+  EXPECT_FALSE(fs::exists(caseFolder / "Kmfrtbas.DAT"));
+
+  writeRaw(caseFolder / "Kmfrtbas.DAT", "C***VASP-S\r\n    1\r\n");
+  try {
+    enginelib::seek_kmfrtbas_section(run, kBaseUnit, enginelib::kmfrtbas::kVezStart, 0);
+    ADD_FAILURE() << "no error";
+  } catch (const fortio::Error& e) {
+    EXPECT_NE(std::string(e.what()).find("no section marker C***VEZ-S"), std::string::npos) << e.what();
+  }
+  EXPECT_THROW(enginelib::seek_kmfrtbas_section(run, kBaseUnit, enginelib::kmfrtbas::kVaspStart, 2), fortio::Error);
+  run.units.close(kBaseUnit);
+  EXPECT_EQ(readRaw(caseFolder / "Kmfrtbas.DAT"), "C***VASP-S\r\n    1\r\n");
+}
+
+// ------------------------------------------------------------ the builder
+
+TEST_F(ComfortBaseTest, BuildsTheComfortGeometry) {
+  const CaseFiles files;
+  writeCase(files);
+  ASSERT_EQ(build(), enginelib::kComfortGggWritten);
+  const auto lines = ggg();
+  ASSERT_EQ(lines.size(), 1u + 1u + 3u + 2u + 1u + 27u * 24u);
+
+  // Title, counts, sides with their corners (values as written by hand).
+  EXPECT_EQ(lines[0], "Comfort test room" + std::string(63, ' '));
+  EXPECT_EQ(lines[1], "         1     15.00         2");
+  EXPECT_EQ(lines[2], "         0         2      0.10      0.90         4");
+  EXPECT_EQ(lines[3], "   0.00   0.00   0.00   0.00   3.00   0.00   4.00   3.00   0.00");
+  EXPECT_EQ(lines[4], "   4.00   0.00   0.00");
+  EXPECT_EQ(lines[5], "         2         1      0.20      0.80         3");
+  EXPECT_EQ(lines[6], "   0.00   0.00   2.70   4.00   0.00   2.70   4.00   3.00   2.70");
+  EXPECT_EQ(lines[7], " 27");
+
+  // 8 April, hour 12 (day 25 of the period): April's second block (4).
+  EXPECT_EQ(lines[8 + 24 * 24 + 11],
+            "  4  8 12    24.620   120.000  0.120 -0.500  0.400"
+            "    25.120    20.120  4.120"
+            "    20.120    21.120 14.120");
+  // 15 March, hour 1: night, no side records in the block, so 0.
+  EXPECT_EQ(lines[8],
+            "  3 15  1    22.110    10.000  0.010 -0.500  0.100"
+            "     1.010    20.010  0.000"
+            "    -3.990    21.010  0.000");
+
+  // Every hour line has 50 + 27 ns characters, the date of its day, and the
+  // sun of the quarter-month block that holds the day.
+  for (int d = 0; d < 27; ++d) {
+    const int month = d < 17 ? 3 : 4;
+    const int day = d < 17 ? 15 + d : d - 16;
+    const int block = day <= 7 ? 3 : day <= 14 ? (month == 3 ? 1 : 4) : day <= 21 ? 1 : 2;
+    for (int h = 1; h <= 24; ++h) {
+      const std::string& line = lines[8 + static_cast<std::size_t>(d * 24 + h - 1)];
+      SCOPED_TRACE(line);
+      ASSERT_EQ(line.size(), 104u);
+      EXPECT_EQ(line.substr(0, 9), fmt("%3.0f", month) + fmt("%3.0f", day) + fmt("%3.0f", h));
+      EXPECT_EQ(line.substr(43, 7), fmt("%7.3f", 0.1 * block));
+    }
+  }
+}
+
+TEST_F(ComfortBaseTest, HourLineLengthGrowsWithTheSides) {
+  CaseFiles files;
+  files.sides.clear();
+  for (int k = 1; k <= 6; ++k) files.sides.push_back({2 * k - 1, k, 1, 0, 0.9f, 0.1f, {0, 0, 0, 1, 0, 0, 1, 1, 0}});
+  writeCase(files);
+  ASSERT_EQ(build(), enginelib::kComfortGggWritten);
+  const auto lines = ggg();
+  EXPECT_EQ(lines[2 + 6 * 2], " 27");
+  EXPECT_EQ(lines.back().size(), 212u);
+}
+
+TEST_F(ComfortBaseTest, NoComfortVolumeDeletesAnOldGeometry) {
+  const CaseFiles files;
+  writeCase(files, "000000000");
+  writeRaw(caseFolder / "comfort.ggg", "old\r\n");
+  std::string problem;
+  EXPECT_EQ(build(&problem), enginelib::kComfortGggNothingToDo);
+  EXPECT_FALSE(fs::exists(caseFolder / "comfort.ggg"));
+  EXPECT_FALSE(fs::exists(caseFolder / "Comfort.GGG"));
+  EXPECT_EQ(problem, " No comfort volume is chosen in DAT4.DAT");
+}
+
+TEST_F(ComfortBaseTest, MissingInputsWriteNothing) {
+  for (const char* missing : {"Surf_Tmp.TXT", "Kmfrtbas.DAT"}) {
+    SCOPED_TRACE(missing);
+    writeCase(CaseFiles{});
+    fs::remove(caseFolder / missing);
+    std::string problem;
+    EXPECT_EQ(build(&problem), enginelib::kComfortGggNothingToDo);
+    EXPECT_NE(problem.find(std::string(missing) + " does not exist"), std::string::npos) << problem;
+    EXPECT_FALSE(fs::exists(caseFolder / "Comfort.GGG"));
+    EXPECT_FALSE(fs::exists(caseFolder / missing));
+  }
+}
+
+// A mismatch leaves the comfort geometry of the last good run as it was.
+TEST_F(ComfortBaseTest, MismatchesKeepTheOldGeometry) {
+  struct Case {
+    const char* file;
+    std::string from;
+    std::string to;
+    int status;
+    const char* problem;
+  };
+  const std::vector<Case> cases = {
+      {"Kmfrtbas.DAT", "C***VAK1-S\r\n    1\r\n 1 ", "C***VAK1-S\r\n    1\r\n 3 ", enginelib::kComfortGggVak1LineNumber,
+       "VAK1 line number 3, expected 1"},
+      {"Kmfrtbas.DAT", "    2    4    2   12.00", "    7    4    2   12.00", enginelib::kComfortGggVezLineNumber,
+       "geometric-factor line number 7, expected 2"},
+      {"Kmfrtbas.DAT", " 24  1   240.000", " 23  1   240.000", enginelib::kComfortGggVak2Hour,
+       "VAK2 record of hour 23, expected hour 24"},
+      {"Surf_Tmp.TXT", " 3 1 1 20.03", " 4 1 1 20.03", enginelib::kComfortGggSurfTmpHour,
+       "temperatures of hour 4, expected hour 3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.problem);
+    writeCase(CaseFiles{});
+    writeRaw(caseFolder / "Comfort.GGG", "last good run\r\n");
+    replaceIn(c.file, c.from, c.to);
+    std::string problem;
+    EXPECT_EQ(build(&problem), c.status);
+    EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+    EXPECT_EQ(readRaw(caseFolder / "Comfort.GGG"), "last good run\r\n");
+  }
+}
+
+TEST_F(ComfortBaseTest, TableLimitsStopWithAMessage) {
+  struct Case {
+    std::function<void(CaseFiles&)> change;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {[](CaseFiles& f) {
+         f.sides.clear();
+         for (int k = 1; k <= 28; ++k) f.sides.push_back({2 * k - 1, k, 1, 0, 0.9f, 0.1f, {0, 0, 0}});
+       },
+       "the comfort volume has 28 sides, at most 27 allowed"},
+      {[](CaseFiles& f) { f.sides[1].xyz.resize(33, 1.0f); }, "side 4 has 11 corners, must have 1 to 10"},
+      {[](CaseFiles& f) { f.period = " 2001 3 15 2002 3 10"; }, "span at most 12 calendar months"},
+      {[](CaseFiles& f) { f.period = " 2001 4 10 2001 3 15"; }, "the period must end after it starts"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    CaseFiles files;
+    c.change(files);
+    writeCase(files);
+    const std::string message = stopMessage([&] { build(); });
+    EXPECT_NE(message.find(c.message), std::string::npos) << message;
+    EXPECT_EQ(message.rfind(" build_comfort_ggg: ", 0), 0u) << message;
+    EXPECT_FALSE(fs::exists(caseFolder / "Comfort.GGG"));
+  }
+}
+
+TEST_F(ComfortBaseTest, ComfortVolumeMissingFromSurfaceTemperatures) {
+  writeCase(CaseFiles{}, "010000000");  // comfort volume 2 has two surfaces, but Kmfrtbas lists its two sides
+  replaceIn("Surf_Tmp.TXT", " 2\r\n 2 2\r\n 1 3\r\n", " 1\r\n 1 3\r\n");
+  const std::string message = stopMessage([&] { build(); });
+  EXPECT_NE(message.find("holds no temperatures of the comfort volume 2"), std::string::npos) << message;
+}
+
+}  // namespace
