@@ -1,9 +1,9 @@
-// The front end: reads its settings and the language table and opens its
-// main window.
-#include "foundation/settings.h"
+// The front end: builds the main window, whose load step runs the start-up
+// (settings, language table, the working case), and shows it.
+#include "window/startform.h"
+#include "window/startup.h"
 
 #include <QApplication>
-#include <QMainWindow>
 #include <QStringList>
 
 #include <clocale>
@@ -14,13 +14,10 @@ int main(int argc, char** argv) {
 
   QStringList arguments = QApplication::arguments();
   arguments.removeFirst();
-  TORVE1::ChooseSettingsKeys(arguments.join(' ').toStdString());
-  TORVE1::LoadSettings();
+  Startup::ProgramCommandLine = arguments.join(QLatin1Char(' ')).toStdString();
 
-  QMainWindow window;
-  window.setObjectName(QStringLiteral("StartForm"));
-  window.setWindowTitle(QStringLiteral("Corvane"));
-  window.resize(800, 600);
+  StartForm& window = StartForm::Load();
+  if (Startup::ProgramEnded) return 0;  // the edition batch mode ended inside the load
   window.show();
   return app.exec();
 }

@@ -1,0 +1,380 @@
+#include "window/startup.h"
+
+#include "window/startform.h"
+
+#include "calc/geometry.h"
+#include "climate/site.h"
+#include "foundation/casedialogs.h"
+#include "foundation/casefiles.h"
+#include "foundation/casekey.h"
+#include "foundation/casestore.h"
+#include "foundation/controlfiles.h"
+#include "foundation/dialogs.h"
+#include "foundation/dllinput.h"
+#include "foundation/helpers.h"
+#include "foundation/language.h"
+#include "foundation/mainmenus.h"
+#include "foundation/projectdialogs.h"
+#include "foundation/settings.h"
+#include "foundation/shadetypes.h"
+#include "foundation/wsstate.h"
+#include "model/glasstypes.h"
+#include "model/windtypes.h"
+#include "platform/paths.h"
+#include "platform/textfile.h"
+#include "platform/vbnum.h"
+#include "run/runprogress.h"
+#include "setup/sysinit.h"
+#include "shading/frame.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <cstdio>
+#include <limits>
+#include <stdexcept>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const QString kStartUpTitle = QStringLiteral("Corvane start-up");
+
+std::string& lastProblem() {
+  static std::string text;
+  return text;
+}
+
+// A start-up step that could not go on: what is missing, for the user.
+struct StepFailure : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+void fail(const std::string& text) { throw StepFailure(text); }
+
+// Makes the local folder the process's current folder; false when it does
+// not exist or cannot be entered.
+bool enterLocalFolder() {
+  const std::string folder = TORVE1::Trim(TORVE1::LocalPath);
+  if (folder.empty()) return false;
+  const auto found = platform::resolve(folder);
+  if (!found) return false;
+  std::error_code error;
+  if (!fs::is_directory(*found, error)) return false;
+  fs::current_path(*found, error);
+  return !error;
+}
+
+}  // namespace
+
+// ---- Shared state ----------------------------------------------------------------
+
+bool TORVE1::IsEditionMode() {
+  if (CommandLine.empty()) return false;
+  try {
+    return vb::Val(EditionPosition) > 0;
+  } catch (const std::overflow_error&) {
+    return false;
+  }
+}
+
+void Shade::DeleteAllRunCases() {
+  if (TORVE1::ProjectPath.empty()) return;
+  TORVE1::DeleteCase("temporar");
+  Shade::DeleteRunCases();
+}
+
+// ---- Command line -----------------------------------------------------------------
+
+Startup::CommandLineState Startup::ParseCommandLine(const std::string& commandLine) {
+  CommandLineState state;
+  state.commandLine = commandLine;
+  const auto position = commandLine.find(TORVE1::EditionWord);
+  state.editionPosition = position == std::string::npos ? "0" : std::to_string(position + 1);
+  state.calculationKind = commandLine.find(" 2") != std::string::npos ? 2 : 1;
+  state.showProgress = commandLine.find("PROGRESS") != std::string::npos;
+  return state;
+}
+
+void Startup::ApplyCommandLine(const CommandLineState& state) {
+  TORVE1::CommandLine = state.commandLine;
+  TORVE1::EditionPosition = state.editionPosition;
+  TORVE1::CalculationKind = state.calculationKind;
+  TORVE1::ShowProgress = state.showProgress;
+  // The key names without the suffix belong to the edition batch mode.
+  TORVE1::ChooseSettingsKeys(TORVE1::IsEditionMode() ? state.commandLine : std::string());
+}
+
+// ---- First installation -----------------------------------------------------------
+
+int Startup::NyInstall(const fs::path& markerPath, int mode) {
+  if (mode == 0) {
+    const auto text = platform::readFile(markerPath);
+    if (!text) return 0;
+    const auto lines = platform::splitLines(*text);
+    if (lines.empty()) return 0;
+    try {
+      const std::int32_t value = vb::CInt(vb::Val(TORVE1::Trim(lines.front())));
+      if (value < std::numeric_limits<std::int16_t>::min() || value > std::numeric_limits<std::int16_t>::max())
+        return 0;
+      return value;
+    } catch (const std::overflow_error&) {
+      return 0;
+    }
+  }
+  if (mode == 1) {
+    const fs::path target = platform::resolveForWrite(markerPath);
+    return platform::writeFileAtomic(target, "0\r\n") ? 0 : -1;
+  }
+  return 0;
+}
+
+bool Startup::CheckNewInstallation() {
+  const fs::path programFolder = Shade::ProgramFolder();
+  const fs::path marker = programFolder / kMarkerName;
+  if (NyInstall(marker, 0) != 1) return false;
+
+  SysInit::Form& dialog = SysInit::Form::Load();
+  const fs::path projects = platform::resolve(programFolder / "PROJECT").value_or(programFolder / "PROJECT");
+  dialog.SysPath->setText(QString::fromStdString(programFolder.string()));
+  dialog.LocalPath->setText(QString::fromStdString(projects.string()));
+  dialog.Combo1->setEditText(QStringLiteral("2") + TORVE1::GetText(TORVE1::LanguageIndex, 245));
+  dialog.Lan_Comb->setCurrentIndex(1);
+  dialog.Command1_Click();
+
+  // The confirmation unloads the dialog when it went through; a refusal
+  // leaves it open and the marker pending, so the next start tries again.
+  const bool done = !SysInit::Form::IsLoaded();
+  if (!done) {
+    SysInit::Form::Unload();
+    return false;
+  }
+  NyInstall(marker, 1);
+  return true;
+}
+
+// ---- Climate ------------------------------------------------------------------------
+
+std::string Startup::ResolveClimateText(const std::string& climateText, const std::string& systemPath,
+                                        std::string* folderOut) {
+  auto replaceAll = [](std::string text, const std::string& what, const std::string& with) {
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+      text.replace(at, what.size(), with);
+    return text;
+  };
+  std::string climate = replaceAll(climateText, "YYY", TORVE1::Trim(systemPath));
+  const auto cut = climate.find_last_of("/\\");
+  const std::string folder = cut == std::string::npos ? std::string() : climate.substr(0, cut + 1);
+  if (folderOut) *folderOut = folder;
+
+  std::vector<std::string> names;
+  std::string listed = folder;
+  for (char& c : listed)
+    if (c == '\\') c = '/';
+  for (const auto& file : platform::listFolder(listed.empty() ? std::string(".") : listed, "*.CLI",
+                                               platform::EntryKind::Files))
+    names.push_back(file.filename().string());
+  const auto chosen = Shade::ChooseClimateFile(names);
+  if (!chosen) return {};
+  return replaceAll(climate, "ZZZ", TORVE1::Trim(*chosen));
+}
+
+const std::string& Startup::LastStartUpProblem() { return lastProblem(); }
+
+float Startup::FacadeHeight(const std::string& windowHeightText, const std::string& frameWidthText) {
+  const double g = Shade::ParseDecimal(windowHeightText);
+  const double h = Shade::ParseDecimal(frameWidthText);
+  const std::string text = Shade::FormatDecimal((g - 2.0 * h) / 100.0, "", "");
+  return static_cast<float>(Shade::ParseDecimal(text));
+}
+
+// ---- The main window's start-up -----------------------------------------------------
+
+StartForm& StartForm::Load() {
+  static bool loading = false;
+  const bool fresh = !IsLoaded();
+  StartForm& form = Instance();
+  if (fresh && !loading) {
+    loading = true;
+    form.MDIForm_Load();
+    loading = false;
+  }
+  return form;
+}
+
+void StartForm::MDIForm_Load() {
+  lastProblem().clear();
+
+  // The window moves, minimises and closes, but is not maximised or sized.
+  setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+  MainMenus::SetCaption(QStringLiteral("Corvane "));
+
+  // The exit and the resize of the old form.
+  UnloadHook = [](StartForm&, QCloseEvent*) {
+    Shade::DeleteAllRunCases();
+    Startup::ProgramEnded = true;
+    QCoreApplication::quit();
+  };
+  ResizeHook = [](StartForm& form) { Shade::UnmaximizeForm(form); };
+  SysInit::StartUpHook = [] {
+    if (StartForm* form = StartForm::Loaded()) form->StartUp();
+  };
+
+  connect(M_SparaSystemFile, &QAction::triggered, this, [this] { M_SparaSystemFile_Click(); });
+  connect(M_HamtaSystemFile, &QAction::triggered, this, [this] { M_HamtaSystemFile_Click(); });
+  connect(M_TaBortSystemFile, &QAction::triggered, this, [this] { M_TaBortSystemFile_Click(); });
+  connect(Skapa, &QAction::triggered, this, [this] { Skapa_Click(); });
+  connect(Hämta, &QAction::triggered, this, [this] { Hämta_Click(); });
+  connect(M_CloseTorve, &QAction::triggered, this, [this] { M_CloseTorve_Click(); });
+  connect(M_Tips, &QAction::triggered, this, [this] { M_Tips_Click(); });
+  connect(M_Finans, &QAction::triggered, this, [this] { M_Finans_Click(); });
+  connect(M_Support, &QAction::triggered, this, [this] { M_Support_Click(); });
+
+  // 3 to 8.
+  Startup::ApplyCommandLine(Startup::ParseCommandLine(Startup::ProgramCommandLine));
+  if (TORVE1::CommandLine.empty()) Startup::CheckNewInstallation();
+  TORVE1::LoadSettings();
+  Shade::OwnLibraryIndex = Shade::SupplierIndex("!My_sunshades");
+  const float facadeHeight = Shade::VentilatedWindow.facadeHeight;
+  Shade::VentilatedWindow = WSState::VentilatedWindowSettings{};
+  Shade::VentilatedWindow.facadeHeight = facadeHeight;
+  Shade::ShutterDefaults = Shade::ShutterInputs{};
+
+  // 9 to 11.
+  MainMenus::ApplyCaptionTable(TORVE1::LanguageIndex);
+  MainMenus::SetVisible("Label1", false);
+  TORVE1::PlaceForm(*this);
+  StartUp();
+
+  // 12 to 22: a step that cannot go on ends the sequence with a message.
+  try {
+    TORVE1::ApplicationHelpFile = TORVE1::LibraryPath + "/help/CORVANE.CMH";
+
+    // 13, 14: the project and its files.
+    if (!OpenProject::OpenByName(TORVE1::kBaseProject))
+      fail("The project \"" + std::string(TORVE1::kBaseProject) + "\" is not listed in " + TORVE1::ProjectsLibPath() +
+           ".");
+    std::string error;
+    if (!Shade::WriteDefaultDllInput(&error)) fail(error);
+    if (const auto library = platform::resolve(fs::path(TORVE1::ProjectPath) / "Corvane.LIB")) {
+      std::error_code removeError;
+      fs::remove(*library, removeError);
+      if (removeError) fail("The file " + library->string() + " cannot be deleted: " + removeError.message());
+    }
+    Shade::ReadSupplierList();
+    const fs::path baseWalls = fs::path(TORVE1::ProjectPath) / "Base1" / "BaseWalls.Lib";
+    if (!TORVE1::FileExists(baseWalls)) fail("The base copy " + baseWalls.string() + " is missing.");
+    TORVE1::StoreResult copied;
+    TORVE1::CopyFileReplacing(baseWalls, fs::path(TORVE1::ProjectPath) / "Walls.Lib", copied);
+    if (!copied.ok()) fail(copied.message());
+
+    // 15: the working case.
+    copied = CopyCase::SaveCase(TORVE1::kBaseCase, TORVE1::kWorkingCase, " ");
+    if (!copied.ok())
+      fail("The working case cannot be made from the case \"" + std::string(TORVE1::kBaseCase) + "\":\n" +
+           copied.message());
+    if (!OpenCase::OpenByName("temporar")) fail("The case temporar is not listed in " + TORVE1::CasesLibPath() + ".");
+
+    // 16: no device in the working case.
+    GetWSSTATE();
+    for (auto& device : Devices) device.productId = 0;
+    RoomWidth = 250;
+    if (TORVE1::FileExists(WSState::FilePath(TORVE1::CasePath)) && SaveWSSTATE() != 0)
+      fail("The file " + WSState::FilePath(TORVE1::CasePath).string() + " cannot be written.");
+
+    // 17: the climate file of the site.
+    {
+      Site& site = Site::Load();
+      const std::string placeholder = site.Climate->text().toStdString();
+      std::string folder;
+      const std::string climate = Startup::ResolveClimateText(placeholder, TORVE1::SystemPath, &folder);
+      if (climate.empty()) {
+        Site::Unload();
+        fail("No climate file (*.CLI) was found in the folder " + folder + " for the site of the working case.");
+      }
+      site.Climate->setText(QString::fromStdString(climate));
+      const bool readable = site.SetClimdata(*site.Latitude) && site.SetClimdata(*site.Longitude) &&
+                            site.SetClimdata(*site.Timem) && site.SetDates();
+      if (!readable) {
+        Site::Unload();
+        fail("The climate file " + climate + " cannot be read.");
+      }
+      site.Command1_Click();
+      Site::Unload();
+    }
+
+    // 18.
+    MainMenus::SetEnabled({"M_HelpInfo", "M_SparaSystemFile"}, true);
+
+    // 19: the glass library with the spectral-data setting.
+    Wind_Types::SpectralDataChoice = 1;
+    Glass_types& glass = Glass_types::Load();
+    Wind_Types::SetSpectraType4(1);
+    const TORVE2::LibraryResult written = glass.GlassToFile();
+    Glass_types::Unload();
+    if (!written.ok) fail(written.describe());
+
+    // 20: window type 1.
+    Wind_Types::SetSmartCalculation(1);
+    if (Wind_Types::SwitchableFlag == 3) Shade::LoadSmartWindowState(Wind_Types::SwitchableGlassName);
+
+    // 21: the facade height from the frame and the room geometry.
+    const std::string frameWidth = Frame::Load().box_h->text().toStdString();
+    const std::string windowHeight = Geometry::Load().box_d->text().toStdString();
+    Shade::VentilatedWindow.facadeHeight = Startup::FacadeHeight(windowHeight, frameWidth);
+    if (TORVE1::FileExists(WSState::FilePath(TORVE1::CasePath)) && SaveWSSTATE() != 0)
+      fail("The file " + WSState::FilePath(TORVE1::CasePath).string() + " cannot be written.");
+    Frame::Unload();
+    Geometry::Unload();
+
+    // 22: the g-value form opens with its second model.
+    double unused = 0;
+    if (!Shade::ShadingEmbrasureFile(Shade::ShadingEmbrasureWrite, 2, unused, &error)) fail(error);
+  } catch (const StepFailure& failure) {
+    lastProblem() = failure.what();
+    MainMenus::SetEnabled("M_SparaSystemFile", false);
+    OpenProject::Unload();
+    Frame::Unload();
+    Geometry::Unload();
+    Glass_types::Unload();
+    Dialogs::MsgBox(QString::fromStdString(lastProblem()) +
+                        QStringLiteral("\r\rThe working case is not ready; check the installation and the system data."),
+                    Dialogs::vbExclamation, kStartUpTitle);
+    return;
+  }
+
+  // 23: the edition batch mode.
+  if (!TORVE1::IsEditionMode()) return;
+  if (const auto ugt = platform::resolve(fs::path(TORVE1::LibraryPath) / "UgT.dat")) {
+    std::error_code ignored;
+    fs::remove(*ugt, ignored);
+  }
+  // The edition's forms and calculations are not part of this program yet:
+  // say so where the batch caller sees it, then end as the mode does.
+  std::fprintf(stderr, "corvane: the edition batch calculation is not available in this version; nothing was calculated\n");
+  lastProblem() = "The edition batch calculation is not available in this version.";
+  M_CloseTorve_Click();
+}
+
+void StartForm::StartUp() {
+  MainMenus::SetVisible("Label2", false);
+  MainMenus::SetVisible("Label2", true);
+  if (!enterLocalFolder()) {
+    Dialogs::MsgBox(QStringLiteral("Systemfiles not set. \rDo this in  Archive /System /Settings\rClick OK"),
+                    Dialogs::vbExclamation, QStringLiteral("Corvane systemfiles"));
+    MainMenus::SetEnabled({"M_Project", "M_Case", "M_Library", "M_MOdel", "M_Output", "M_ThermalLoads", "M_Result",
+                           "M_Help", "H_File", "bGeometry", "cmdNisch", "bSite", "bWalls", "WindowDesign",
+                           "ShadeExterior", "ShadeBetween", "ShadeInside", "gvalue(10)", "Detalied(9)"},
+                          false);
+    return;
+  }
+  const bool projects = TORVE1::FileExists(TORVE1::ProjectsLibPath());
+  MainMenus::SetEnabled({"M_OpenProject", "M_CopyProject", "M_DeleteProject", "M_RenameProject"}, projects);
+  MainMenus::SetEnabled({"M_ThermalLoads", "M_Result"}, !TORVE1::ProjectName.empty());
+  MainMenus::SetEnabled("M_Case", !TORVE1::CaseName.empty());
+  MainMenus::SetEnabled({"M_Library", "M_MOdel", "M_Output"}, false);
+}
