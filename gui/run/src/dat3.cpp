@@ -15,13 +15,7 @@ namespace A = TORVE1::SurfaceAttr;
 
 namespace {
 
-double value(std::string_view text) {
-  try {
-    return vb::Val(TORVE1::TrimView(text));
-  } catch (const std::exception&) {
-    return 0;
-  }
-}
+double value(std::string_view text) { return TORVE1::SafeVal(TORVE1::TrimView(text)).value_or(0.0); }
 
 bool given(const std::string& text) { return !TORVE1::TrimView(text).empty(); }
 
