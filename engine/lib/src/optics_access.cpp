@@ -54,19 +54,22 @@ float cos_value(const BandTable& table, float cosIncidence) {
 
 // Steps of the blind tables at the sun's direction: altitude A from the cos
 // of the altitude e, azimuth Z from cos(incidence) = cos(altitude) cos(azimuth).
+// A sun below the window's normal plane reads the rows below the table's
+// horizon (negative A) rather than the mirrored rows above it.
 struct BlindSteps {
   float a = 0.0f;
   float z = 0.0f;
 };
-float clamp_step(float s) { return s < 0.0f ? 0.0f : (s > kSteps ? kSteps : s); }
-BlindSteps blind_steps(float cosIncidence, float cosAltitude) {
+float clamp_step(float s, float low) { return s < low ? low : (s > kSteps ? kSteps : s); }
+BlindSteps blind_steps(float cosIncidence, float cosAltitude, bool below) {
   const float e = std::fmin(1.0f, std::fmax(-1.0f, cosAltitude));
   BlindSteps s;
-  s.a = clamp_step(kSteps * std::acos(e) / kHalfPi);
+  const float a = clamp_step(kSteps * std::acos(e) / kHalfPi, 0.0f);
+  s.a = below ? -a : a;
   // At an altitude of 90 degrees every azimuth is the same direction.
   if (e > 0.0f) {
     const float ratio = std::fmin(1.0f, std::fabs(cosIncidence) / e);
-    s.z = clamp_step(kSteps * std::acos(ratio) / kHalfPi);
+    s.z = clamp_step(kSteps * std::acos(ratio) / kHalfPi, 0.0f);
   }
   return s;
 }
@@ -74,7 +77,7 @@ BlindSteps blind_steps(float cosIncidence, float cosAltitude) {
 // Linear in each direction, no cross term; a step that falls on the last
 // row or column reads no neighbour beyond it.
 float blind_value(const AltAzTable& table, BlindSteps s) {
-  const int a0 = static_cast<int>(s.a);
+  const int a0 = static_cast<int>(std::floor(s.a));
   const int z0 = static_cast<int>(s.z);
   const float fa = s.a - static_cast<float>(a0);
   const float fz = s.z - static_cast<float>(z0);
@@ -83,7 +86,7 @@ float blind_value(const AltAzTable& table, BlindSteps s) {
   const float v = table[row][col];
   float value = v;
   if (fz > 0.0f) value += fz * (table[row][col + 1] - v);
-  if (fa > 0.0f) value += fa * (table[row + 1][col] - v);
+  if (fa > 0.0f && a0 < kTableSteps) value += fa * (table[row + 1][col] - v);
   return value;
 }
 
@@ -92,13 +95,13 @@ const BlindWindowTables& blind_tables(const GlazingTables& tables, int index) {
 }
 
 BeamOptics direct_optics(const GlazingTables& tables, const WindowRegistry& registry, int window_id, int side,
-                         float cosIncidence, float cosAltitude, bool smartCounts) {
+                         float cosIncidence, float cosAltitude, bool smartCounts, bool below) {
   const Configuration c = configuration(tables, registry, window_id, smartCounts);
   BeamOptics out;
   const bool front = outdoor_side(side);
   if (c.venetian) {
     const BlindWindowTables& b = blind_tables(tables, c.index);
-    const BlindSteps s = blind_steps(cosIncidence, cosAltitude);
+    const BlindSteps s = blind_steps(cosIncidence, cosAltitude, below);
     out.t = blind_value(front ? b.blind_win_t_front[1] : b.blind_win_t_back[1], s);
     out.r = blind_value(front ? b.blind_win_r_front[1] : b.blind_win_r_back[1], s);
     return out;
@@ -110,7 +113,7 @@ BeamOptics direct_optics(const GlazingTables& tables, const WindowRegistry& regi
 }
 
 void direct_absorbed(const GlazingTables& tables, WindowRegistry& registry, int window_id, float cosIncidence,
-                     float cosAltitude, float irradiance, const float* hourValues, bool smartCounts) {
+                     float cosAltitude, float irradiance, const float* hourValues, bool smartCounts, bool below) {
   const Configuration c = configuration(tables, registry, window_id, smartCounts);
   RegisteredWindow& w = registry.window(c.index);
   if (irradiance <= 0.0f) {
@@ -120,7 +123,7 @@ void direct_absorbed(const GlazingTables& tables, WindowRegistry& registry, int 
   const bool front = cosIncidence >= 0.0f;  // the sun in front of the window
   if (c.venetian) {
     const BlindWindowTables& b = blind_tables(tables, c.index);
-    const BlindSteps s = blind_steps(cosIncidence, cosAltitude);
+    const BlindSteps s = blind_steps(cosIncidence, cosAltitude, below);
     for (int k = 1; k <= c.positions; ++k) {
       const auto ki = static_cast<std::size_t>(k);
       float fraction = blind_value(front ? b.blind_win_abs_front[ki][1] : b.blind_win_abs_back[ki][1], s);
@@ -225,24 +228,24 @@ void require_grid(std::span<const float> table, int n, std::size_t rows, const c
 }  // namespace
 
 BeamOptics window_direct_optics(const GlazingTables& tables, const WindowRegistry& registry, int window_id,
-                                int side, float cos_incidence, float cos_altitude) {
-  return direct_optics(tables, registry, window_id, side, cos_incidence, cos_altitude, true);
+                                int side, float cos_incidence, float cos_altitude, bool sun_below_normal_plane) {
+  return direct_optics(tables, registry, window_id, side, cos_incidence, cos_altitude, true, sun_below_normal_plane);
 }
 
 BeamOptics window_direct_optics_early(const GlazingTables& tables, const WindowRegistry& registry, int window_id,
                                       int side, float cos_incidence, float cos_altitude) {
-  return direct_optics(tables, registry, window_id, side, cos_incidence, cos_altitude, false);
+  return direct_optics(tables, registry, window_id, side, cos_incidence, cos_altitude, false, false);
 }
 
 BlindBeamOptics blind_window_direct(const GlazingTables& tables, const WindowRegistry& registry, int window_id,
-                                    int side, float cos_incidence, float cos_altitude) {
+                                    int side, float cos_incidence, float cos_altitude, bool sun_below_normal_plane) {
   const Configuration c = configuration(tables, registry, window_id, true);
   const RegisteredWindow& w = registry.window(c.index);
   if (w.device_kind != 1 || w.device_position < 1) {
     stop(" Window optics: window " + std::to_string(window_id) + " has no venetian-blind layer");
   }
   const BlindWindowTables& b = blind_tables(tables, c.index);
-  const BlindSteps s = blind_steps(cos_incidence, cos_altitude);
+  const BlindSteps s = blind_steps(cos_incidence, cos_altitude, sun_below_normal_plane);
   const bool front = outdoor_side(side);
   BlindBeamOptics out;
   out.t = blind_value(front ? b.blind_win_t_front[1] : b.blind_win_t_back[1], s);
@@ -255,19 +258,21 @@ BlindBeamOptics blind_window_direct(const GlazingTables& tables, const WindowReg
 }
 
 void window_direct_absorbed(const GlazingTables& tables, WindowRegistry& registry, int window_id,
-                            float cos_incidence, float cos_altitude, float irradiance) {
-  direct_absorbed(tables, registry, window_id, cos_incidence, cos_altitude, irradiance, nullptr, true);
+                            float cos_incidence, float cos_altitude, float irradiance, bool sun_below_normal_plane) {
+  direct_absorbed(tables, registry, window_id, cos_incidence, cos_altitude, irradiance, nullptr, true,
+                  sun_below_normal_plane);
 }
 
 void window_direct_absorbed_early(const GlazingTables& tables, WindowRegistry& registry, int window_id,
                                   float cos_incidence, float cos_altitude, float irradiance) {
-  direct_absorbed(tables, registry, window_id, cos_incidence, cos_altitude, irradiance, nullptr, false);
+  direct_absorbed(tables, registry, window_id, cos_incidence, cos_altitude, irradiance, nullptr, false, false);
 }
 
 void window_direct_absorbed_hourly(const GlazingTables& tables, WindowRegistry& registry, int window_id,
                                    float cos_incidence, float cos_altitude, float irradiance,
-                                   std::span<const float, kLayerSlots> hour_values) {
-  direct_absorbed(tables, registry, window_id, cos_incidence, cos_altitude, irradiance, hour_values.data(), true);
+                                   std::span<const float, kLayerSlots> hour_values, bool sun_below_normal_plane) {
+  direct_absorbed(tables, registry, window_id, cos_incidence, cos_altitude, irradiance, hour_values.data(), true,
+                  sun_below_normal_plane);
 }
 
 void window_diffuse_absorbed(const GlazingTables& tables, WindowRegistry& registry, int window_id,

@@ -267,6 +267,37 @@ TEST_F(OpticsAccessTest, VenetianBlindReadsItsTablesAtAltitudeAndAzimuthSteps) {
   }
 }
 
+TEST_F(OpticsAccessTest, ASunBelowTheNormalPlaneReadsTheRowsBelowTheHorizon) {
+  addBlind(3);
+  // Rows below the horizon: v(A, Z) = 0.05 - A Z / 1000 for A < 0, so a
+  // mirrored read (of the rows above) gives another value.
+  BlindWindowTables& b = tables->blind[1];
+  for (int a = -18; a < 0; ++a)
+    for (int z = 0; z <= 18; ++z) {
+      const auto row = static_cast<std::size_t>(a + 18), col = static_cast<std::size_t>(z);
+      b.blind_win_t_front[1][row][col] = 0.05f - static_cast<float>(a * z) / 1000.0f;
+    }
+  struct Row {
+    double altitudeDeg, azimuthDeg;
+    float expected;
+  };
+  const Row rows[] = {
+      {-30.0, 20.0, 0.05f + 24.0f / 1000.0f},         // A = -6, Z = 4
+      {-32.5, 20.0, 0.05f + (0.5f * 24.0f + 0.5f * 28.0f) / 1000.0f},  // between rows -7 and -6
+      {-90.0, 0.0, 0.05f},                              // the lowest row
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE("altitude " + std::to_string(row.altitudeDeg));
+    const float e = cosDeg(row.altitudeDeg);
+    const float c = e * cosDeg(row.azimuthDeg);
+    EXPECT_NEAR(window_direct_optics(*tables, registry, kId, 1, c, e, true).t, row.expected, 2e-5);
+    EXPECT_NEAR(blind_window_direct(*tables, registry, kId, 1, c, e, true).t, row.expected, 2e-5);
+  }
+  // Above the plane nothing changes: A = 6, Z = 4.
+  const float e = cosDeg(30.0), c = e * cosDeg(20.0);
+  EXPECT_NEAR(window_direct_optics(*tables, registry, kId, 1, c, e, false).t, 0.1f + 24.0f / 1000.0f, 2e-5);
+}
+
 TEST_F(OpticsAccessTest, VenetianBlindAbsorbedHeat) {
   addBlind(2);
   // Sun at altitude 30, azimuth 20 (A = 6, Z = 4): fraction k + 0.024.

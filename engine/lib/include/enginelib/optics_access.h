@@ -60,30 +60,37 @@ struct SplitDiffuseOptics {
   float td_lower = 0.0f, rd_front_lower = 0.0f, rd_back_lower = 0.0f;
 };
 
-// Beam transmittance and reflectance of the window from `side`.
+// Beam transmittance and reflectance of the window from `side`. For a
+// venetian-blind window, a sun below the window's normal plane (its altitude
+// relative to the window negative: `sun_below_normal_plane`) reads the rows
+// of the blind tables below their horizon, not the mirrored rows above it.
 BeamOptics window_direct_optics(const GlazingTables& tables, const WindowRegistry& registry, int window_id,
-                                int side, float cos_incidence, float cos_altitude);
+                                int side, float cos_incidence, float cos_altitude,
+                                bool sun_below_normal_plane = false);
 
 // The same for a venetian-blind window, read from its blind tables whatever
 // the hour's switches, with the absorbed fraction of each layer position
 // 1..n+1 (the other entries 0). Stops when the window has no venetian-blind
 // layer.
 BlindBeamOptics blind_window_direct(const GlazingTables& tables, const WindowRegistry& registry, int window_id,
-                                    int side, float cos_incidence, float cos_altitude);
+                                    int side, float cos_incidence, float cos_altitude,
+                                    bool sun_below_normal_plane = false);
 
 // layer_absorbed of each position = absorbed fraction x irradiance (W or
 // BTU/h, as the caller's irradiance); a sun behind the window
 // (cos_incidence < 0) reads the back tables. An irradiance of 0 or less
 // clears the positions in use.
 void window_direct_absorbed(const GlazingTables& tables, WindowRegistry& registry, int window_id,
-                            float cos_incidence, float cos_altitude, float irradiance);
+                            float cos_incidence, float cos_altitude, float irradiance,
+                            bool sun_below_normal_plane = false);
 
 // As window_direct_absorbed; for a venetian-blind window a positive hour
 // value of a position (hour_values[0] is position 1) replaces the table's
 // fraction.
 void window_direct_absorbed_hourly(const GlazingTables& tables, WindowRegistry& registry, int window_id,
                                    float cos_incidence, float cos_altitude, float irradiance,
-                                   std::span<const float, kLayerSlots> hour_values);
+                                   std::span<const float, kLayerSlots> hour_values,
+                                   bool sun_below_normal_plane = false);
 
 // Adds the diffuse absorbed heat: per position the front diffuse absorptance
 // x outdoor_diffuse + the back diffuse absorptance x room_diffuse.
