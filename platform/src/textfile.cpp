@@ -214,4 +214,17 @@ bool AtomicTextWriter::commit(std::string* error) const {
   return writeFileAtomic(target_, content_, error);
 }
 
+TextLines readTextLines(const std::filesystem::path& file) {
+  TextLines out;
+  out.path = file;
+  const auto found = resolve(file);
+  if (!found) return out;
+  out.path = *found;
+  const auto content = readFile(*found, &out.error);
+  if (!content) return out;
+  out.present = true;
+  out.lines = splitLines(*content);
+  return out;
+}
+
 }  // namespace platform

@@ -15,16 +15,6 @@
 
 namespace {
 
-// Row + 1 of the first element-list entry containing the name; 0 when none.
-int elementOf(Surface& surface, const char* name) {
-  const int row = Shade::FindListIndex(*surface.SurfList, QString::fromLatin1(name));
-  return row < 0 ? 0 : row + 1;
-}
-
-double attribute(const Surface& surface, int element, int k) {
-  return element > 0 ? Shade::ParseDecimal(surface.Attribute(element, k)) : 0.0;
-}
-
 QString plain(double value) { return QString::fromStdString(Shade::FormatDecimal(value, "", "")); }
 
 }  // namespace
@@ -61,23 +51,23 @@ void Geometry::Form_Load() {
   Surface& surface = Surface::Load();
   using namespace TORVE1::SurfaceAttr;
 
-  const int floor = elementOf(surface, "Floor");
+  const int floor = surface.ElementContaining("Floor");
   if (floor) {
-    box_a->setText(plain(100.0 * attribute(surface, floor, DimA)));
-    box_c->setText(plain(100.0 * attribute(surface, floor, DimB)));
+    box_a->setText(plain(100.0 * surface.AttributeValue(floor, DimA)));
+    box_c->setText(plain(100.0 * surface.AttributeValue(floor, DimB)));
   }
-  const int right = elementOf(surface, "Right");
-  if (right) box_b->setText(plain(100.0 * attribute(surface, right, DimB)));
-  const int wallLeft = elementOf(surface, "OWleft");
+  const int right = surface.ElementContaining("Right");
+  if (right) box_b->setText(plain(100.0 * surface.AttributeValue(right, DimB)));
+  const int wallLeft = surface.ElementContaining("OWleft");
   if (wallLeft) {
-    box_f->setText(plain(100.0 * attribute(surface, wallLeft, CornerZ)));
-    box_d->setText(plain(100.0 * attribute(surface, wallLeft, DimB)));
+    box_f->setText(plain(100.0 * surface.AttributeValue(wallLeft, CornerZ)));
+    box_d->setText(plain(100.0 * surface.AttributeValue(wallLeft, DimB)));
     const double a = Shade::ParseDecimal(box_a->text().toStdString());
-    const float pieceA = static_cast<float>(attribute(surface, wallLeft, DimA));
+    const float pieceA = static_cast<float>(surface.AttributeValue(wallLeft, DimA));
     box_e->setText(plain(100.0 * (a / 100.0 - 2.0 * pieceA)));
   }
-  const int frameDown = elementOf(surface, "WFdown");
-  FrameWidthCm = static_cast<float>(100.0 * attribute(surface, frameDown, DimB));
+  const int frameDown = surface.ElementContaining("WFdown");
+  FrameWidthCm = static_cast<float>(100.0 * surface.AttributeValue(frameDown, DimB));
   if (frameDown) surface.SurfList->setCurrentRow(frameDown - 1);
 
   auto value = [](const QLineEdit* box) { return static_cast<float>(Shade::ParseDecimal(box->text().toStdString())); };

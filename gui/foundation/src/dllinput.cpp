@@ -14,13 +14,6 @@ namespace DllInput {
 
 namespace {
 
-std::string TrimBlanks(std::string_view text) {
-  std::size_t first = 0;
-  std::size_t last = text.size();
-  while (first < last && text[first] == ' ') ++first;
-  while (last > first && text[last - 1] == ' ') --last;
-  return std::string(text.substr(first, last - first));
-}
 
 double SafeParse(std::string_view text) {
   try {
@@ -72,7 +65,7 @@ const std::vector<Parameter>& Parameters() {
 double LineKey(std::string_view line) {
   const std::size_t comma = line.find(',');
   if (comma == std::string_view::npos) return 0;
-  return SafeParse(TrimBlanks(line.substr(0, comma)));
+  return SafeParse(TORVE1::Trim(line.substr(0, comma)));
 }
 
 std::optional<double> Contents::value(int key) const {
@@ -105,7 +98,7 @@ Contents Read(const std::filesystem::path& folder) {
   const auto lines = platform::splitLines(*bytes);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const int lineNo = static_cast<int>(i + 1);
-    const std::string line = TrimBlanks(lines[i]);
+    const std::string line = TORVE1::Trim(lines[i]);
     if (line.size() > kMaxLineLength)
       c.problems.push_back({lineNo, "longer than " + std::to_string(kMaxLineLength) +
                                         " characters; the window-property calculation reads only the first " +
@@ -182,7 +175,7 @@ float ReadDllInputParameter(int key) {
   // Every line counts, comment lines included: a line without a comma has
   // the key 0, so only a key 0 could ever find one.
   for (const auto& raw : platform::splitLines(*bytes)) {
-    const std::string line = DllInput::TrimBlanks(raw);
+    const std::string line = TORVE1::Trim(raw);
     if (DllInput::LineKey(line) != key) continue;
     return static_cast<float>(DllInput::SafeParse(TORVE1::RightOf(line, ",")));
   }
@@ -201,7 +194,7 @@ bool RewriteDllInput(int firstOwnKey, int lastOwnKey, const std::vector<std::pai
     const auto bytes = platform::readFile(file, error);
     if (!bytes) return false;  // keep a file that cannot be read rather than lose its lines
     for (const auto& raw : platform::splitLines(*bytes)) {
-      const std::string line = DllInput::TrimBlanks(raw);
+      const std::string line = TORVE1::Trim(raw);
       const double key = DllInput::LineKey(line);
       if (line.find('#') != std::string::npos || key < firstOwnKey || key > lastOwnKey) lines.push_back(line);
     }

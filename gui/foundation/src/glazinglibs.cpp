@@ -1,5 +1,6 @@
 // Loaders and writers of the glazing libraries and the shared glazing tables.
 #include "foundation/glazinglibs.h"
+#include "foundation/helpers.h"
 
 #include "foundation/flexgrid.h"
 #include "foundation/settings.h"
@@ -22,13 +23,6 @@ constexpr const char* kGasFile = "Gastp.INP";
 constexpr const char* kWindowTypeFileRead = "Wndtp.lib";
 constexpr const char* kWindowTypeFileWrite = "Wndtp.LIB";
 
-std::string TrimBlanks(std::string_view text) {
-  std::size_t first = 0;
-  std::size_t last = text.size();
-  while (first < last && text[first] == ' ') ++first;
-  while (last > first && text[last - 1] == ' ') --last;
-  return std::string(text.substr(first, last - first));
-}
 
 // The TAB-separated pieces of a line; the last piece is what follows the
 // last TAB (empty when the line ends with a TAB).
@@ -51,7 +45,7 @@ std::vector<std::string_view> SplitTabs(std::string_view line) {
 // always been read.
 std::string TabEndedField(const std::vector<std::string_view>& pieces, int n) {
   if (n < 1 || static_cast<std::size_t>(n) >= pieces.size()) return {};
-  return TrimBlanks(pieces[static_cast<std::size_t>(n - 1)]);
+  return TORVE1::Trim(pieces[static_cast<std::size_t>(n - 1)]);
 }
 
 // The whole-number value of a text (value-of-text rule, rounded halves to
@@ -211,18 +205,18 @@ LibraryResult ReadWindowTypes(const std::filesystem::path& projectFolder) {
   for (std::size_t i = 0; i < lines->size(); ++i) {
     const int lineNo = static_cast<int>(i + 1);
     const std::string& line = (*lines)[i];
-    if (TrimBlanks(line).empty()) continue;
+    if (TORVE1::Trim(line).empty()) continue;
     const auto pieces = SplitTabs(line);
-    const auto number = pieces.size() > 1 ? WholeValue(TrimBlanks(pieces[0])) : std::optional<int>(0);
+    const auto number = pieces.size() > 1 ? WholeValue(TORVE1::Trim(pieces[0])) : std::optional<int>(0);
     if (!number || *number < 1 || *number > kMaxWindowTypes) {
-      result.problems.push_back({lineNo, "window-type number \"" + TrimBlanks(pieces.size() > 1 ? pieces[0] : "") +
+      result.problems.push_back({lineNo, "window-type number \"" + TORVE1::Trim(pieces.size() > 1 ? pieces[0] : "") +
                                              "\" is not 1 to " + std::to_string(kMaxWindowTypes) +
                                              "; the line is not read"});
       continue;
     }
     // Piece k (0-based) after the number is field k.
     auto piece = [&](int field) {
-      return static_cast<std::size_t>(field) < pieces.size() ? TrimBlanks(pieces[static_cast<std::size_t>(field)])
+      return static_cast<std::size_t>(field) < pieces.size() ? TORVE1::Trim(pieces[static_cast<std::size_t>(field)])
                                                              : std::string();
     };
     const int n = *number;
@@ -294,7 +288,7 @@ bool LayerNameUnused(std::string_view name, int kind) {
   ReadWindowTypes();
   for (int n = 1; n <= kMaxWindowTypes; ++n) {
     if (WindowTypeTable.at(n, 1).empty()) continue;
-    PaneCount = WholeValue(TrimBlanks(WindowTypeTable.at(n, 2))).value_or(0);
+    PaneCount = WholeValue(TORVE1::Trim(WindowTypeTable.at(n, 2))).value_or(0);
     // The table holds at most five panes; a larger count cannot reach further.
     const int panes = PaneCount > kMaxPanes ? kMaxPanes : PaneCount;
     if (kind == 1) {

@@ -93,13 +93,7 @@ NewProject::NewProject() {
   Command2 = makeButton(*this, "Command2", QStringLiteral("&Cancel"));
   Command3 = makeButton(*this, "Command3", QStringLiteral("&Help"));
   Command1->setDefault(true);
-  auto* layout = new QVBoxLayout;
-  layout->addWidget(Label1);
-  layout->addWidget(ProjectName);
-  layout->addWidget(Label2);
-  layout->addWidget(ProjectList);
-  layout->addLayout(buttonRow(Command1, Command2, Command3));
-  finishLayout(*this, layout);
+  stackControls(*this, {Label1, ProjectName, Label2, ProjectList}, Command1, Command2, Command3);
   connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
 }
@@ -157,11 +151,7 @@ OpenProject::OpenProject() {
   Command2 = makeButton(*this, "Command2", QStringLiteral("&Cancel"));
   Command3 = makeButton(*this, "Command3", QStringLiteral("&Help"));
   Command1->setDefault(true);
-  auto* layout = new QVBoxLayout;
-  layout->addWidget(Label1);
-  layout->addWidget(ProjectList);
-  layout->addLayout(buttonRow(Command1, Command2, Command3));
-  finishLayout(*this, layout);
+  stackControls(*this, {Label1, ProjectList}, Command1, Command2, Command3);
   connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
   connect(ProjectList, &QListWidget::itemDoubleClicked, this, [this] { ProjectList_DblClick(); });
@@ -217,13 +207,7 @@ CopyProject::CopyProject() {
   Command1 = makeButton(*this, "Command1", QStringLiteral("&Copy"));
   Command2 = makeButton(*this, "Command2", QStringLiteral("&Cancel"));
   Command3 = makeButton(*this, "Command3", QStringLiteral("&Help"));
-  auto* layout = new QVBoxLayout;
-  layout->addWidget(Label2);
-  layout->addWidget(ProjectList);
-  layout->addWidget(Label1);
-  layout->addWidget(ProjectName);
-  layout->addLayout(buttonRow(Command1, Command2, Command3));
-  finishLayout(*this, layout);
+  stackControls(*this, {Label2, ProjectList, Label1, ProjectName}, Command1, Command2, Command3);
   connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
   connect(ProjectList, &QListWidget::itemSelectionChanged, this, [this] {
@@ -288,11 +272,7 @@ DelProject::DelProject() {
   Command2 = makeButton(*this, "Command2", QStringLiteral("&Cancel"));
   Command3 = makeButton(*this, "Command3", QStringLiteral("&Help"));
   Command1->setDefault(true);
-  auto* layout = new QVBoxLayout;
-  layout->addWidget(Label1);
-  layout->addWidget(ProjectList);
-  layout->addLayout(buttonRow(Command1, Command2, Command3));
-  finishLayout(*this, layout);
+  stackControls(*this, {Label1, ProjectList}, Command1, Command2, Command3);
   connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
   connect(ProjectList, &QListWidget::itemSelectionChanged, this, [this] {
@@ -375,13 +355,7 @@ RenProject::RenProject() {
   Command1 = makeButton(*this, "Command1", QStringLiteral("&Rename"));
   Command2 = makeButton(*this, "Command2", QStringLiteral("&Cancel"));
   Command3 = makeButton(*this, "Command3", QStringLiteral("&Help"));
-  auto* layout = new QVBoxLayout;
-  layout->addWidget(Label2);
-  layout->addWidget(ProjectList);
-  layout->addWidget(Label1);
-  layout->addWidget(ProjectName);
-  layout->addLayout(buttonRow(Command1, Command2, Command3));
-  finishLayout(*this, layout);
+  stackControls(*this, {Label2, ProjectList, Label1, ProjectName}, Command1, Command2, Command3);
   connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
   connect(ProjectList, &QListWidget::itemSelectionChanged, this, [this] {

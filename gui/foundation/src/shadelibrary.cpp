@@ -33,25 +33,7 @@ double valueOr0(std::string_view text) { return TORVE1::SafeVal(text).value_or(0
 
 
 
-struct FileLines {
-  fs::path path;
-  std::vector<std::string> lines;
-  bool present = false;
-  std::string error;
-};
 
-FileLines readLines(const fs::path& file) {
-  FileLines out;
-  out.path = file;
-  const auto found = platform::resolve(file);
-  if (!found) return out;
-  out.path = *found;
-  const auto content = platform::readFile(*found, &out.error);
-  if (!content) return out;
-  out.present = true;
-  out.lines = platform::splitLines(*content);
-  return out;
-}
 
 fs::path projectFile(std::string_view name) { return fs::path(TORVE1::ProjectPath) / std::string(name); }
 
@@ -81,7 +63,7 @@ bool RebuildCorvaneLib(std::vector<std::string>* problems) {
     if (problems) problems->push_back(std::move(text));
   };
   std::string content;
-  const FileLines state = readLines(fs::path(TORVE1::CasePath) / "WSState.dat");
+  const platform::TextLines state = platform::readTextLines(fs::path(TORVE1::CasePath) / "WSState.dat");
   if (!state.error.empty()) note(state.error);
   for (std::size_t i = 0; i < state.lines.size(); ++i) {
     const auto fields = TORVE1::SplitFields(TORVE1::Trim(state.lines[i]), ',');
@@ -99,7 +81,7 @@ bool RebuildCorvaneLib(std::vector<std::string>* problems) {
            " has no supplier library");
       continue;
     }
-    const FileLines products = readLines(projectFile(library));
+    const platform::TextLines products = platform::readTextLines(projectFile(library));
     if (!products.present) {
       note(products.error.empty() ? products.path.string() + ": missing" : products.error);
       continue;
@@ -120,13 +102,13 @@ bool RebuildCorvaneLib(std::vector<std::string>* problems) {
 
 std::string CasesUsingShadeType(int id) {
   std::string text;
-  const FileLines cases = readLines(projectFile("CASES.LIB"));
+  const platform::TextLines cases = platform::readTextLines(projectFile("CASES.LIB"));
   for (const auto& raw : cases.lines) {
     const std::string line = TORVE1::Trim(raw);
     const auto dash = line.find(" -");
     const std::string name = TORVE1::Trim(lowerCp1252(dash == std::string::npos ? line : line.substr(0, dash)));
     if (name.empty() || name == "temporar" || name == "base1" || !TORVE1::IsPlainFileName(name)) continue;
-    const FileLines state = readLines(fs::path(TORVE1::ProjectPath) / name / "Wsstate.dat");
+    const platform::TextLines state = platform::readTextLines(fs::path(TORVE1::ProjectPath) / name / "Wsstate.dat");
     for (const auto& stateLine : state.lines) {
       const auto fields = TORVE1::SplitFields(TORVE1::Trim(stateLine), ',');
       if (valueOr0(TORVE1::FieldAt(fields, 0)) == 2 && valueOr0(TORVE1::FieldAt(fields, 3)) == id) text += name + "\r";
@@ -136,7 +118,7 @@ std::string CasesUsingShadeType(int id) {
 }
 
 bool RemoveGroupType(int id, std::string* error) {
-  const FileLines group = readLines(projectFile(kGroupLibraryName));
+  const platform::TextLines group = platform::readTextLines(projectFile(kGroupLibraryName));
   if (!group.present) {
     if (!group.error.empty()) {
       if (error) *error = group.error;
@@ -201,7 +183,7 @@ bool OffersFabricClasses(std::string_view productName) {
 
 FabricClasses ReadFabricClasses(const fs::path& file) {
   FabricClasses out;
-  const FileLines list = readLines(file);
+  const platform::TextLines list = platform::readTextLines(file);
   if (!list.error.empty()) out.problems.push_back(list.error);
   int counter = kFirstFabricDataRow;
   for (std::size_t i = 0; i < list.lines.size(); ++i) {

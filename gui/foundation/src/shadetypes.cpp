@@ -76,25 +76,7 @@ std::string upperAscii(std::string s) {
   return s;
 }
 
-struct FileLines {
-  fs::path path;  // as found on disk, or as asked for when missing
-  std::vector<std::string> lines;
-  bool present = false;
-  std::string error;  // set when the file exists but cannot be read
-};
 
-FileLines readLines(const fs::path& file) {
-  FileLines out;
-  out.path = file;
-  const auto found = platform::resolve(file);
-  if (!found) return out;
-  out.path = *found;
-  const auto content = platform::readFile(*found, &out.error);
-  if (!content) return out;
-  out.present = true;
-  out.lines = platform::splitLines(*content);
-  return out;
-}
 
 fs::path programTextFile() { return fs::path(TORVE1::LibraryPath) / "ProgramText.Dat"; }
 
@@ -126,7 +108,7 @@ bool ReadSupplierList(std::vector<std::string>* problems) {
   SupplierProductCounts.assign(1, 0);
   SupplierLibraries.assign(1, std::string());
   SupplierCount = 0;
-  const FileLines file = readLines(programTextFile());
+  const platform::TextLines file = platform::readTextLines(programTextFile());
   if (!file.present) {
     if (problems && !file.error.empty()) problems->push_back(file.error);
     return false;
@@ -163,7 +145,7 @@ std::string SupplierName(int supplierNumber) {
 }
 
 int SupplierIndex(std::string_view name) {
-  const FileLines file = readLines(programTextFile());
+  const platform::TextLines file = platform::readTextLines(programTextFile());
   const std::string wanted = TORVE1::Trim(name);
   for (const auto& line : file.lines) {
     const auto fields = TORVE1::SplitFields(line, ',');
@@ -176,7 +158,7 @@ int SupplierIndex(std::string_view name) {
 }
 
 std::string ProgramText(int entryNumber) {
-  const FileLines file = readLines(programTextFile());
+  const platform::TextLines file = platform::readTextLines(programTextFile());
   std::string result;
   for (const auto& line : file.lines) {
     const auto comma = line.find(',');
@@ -201,7 +183,7 @@ std::string ProgramText(int entryNumber) {
 
 int LibraryHoldsKind(std::string_view libraryFileName, int kind, int position) {
   if (!TORVE1::IsPlainFileName(libraryFileName)) return 0;
-  const FileLines file = readLines(projectFile(libraryFileName));
+  const platform::TextLines file = platform::readTextLines(projectFile(libraryFileName));
   for (const auto& line : file.lines)
     if (isKindAndPosition(TORVE1::SplitFields(TORVE1::Trim(line), ','), kind, position)) return 1;
   return 0;
@@ -239,7 +221,7 @@ int EntrySupplierNumber(std::string_view entry) {
 
 bool CaseSupplierEntry(const std::vector<std::string>& entries, int& index, int kind, int position) {
   index = 0;
-  const FileLines file = readLines(fs::path(TORVE1::CasePath) / "WSState.dat");
+  const platform::TextLines file = platform::readTextLines(fs::path(TORVE1::CasePath) / "WSState.dat");
   bool found = false;
   for (const auto& raw : file.lines) {
     const auto fields = TORVE1::SplitFields(TORVE1::Trim(raw), ',');
@@ -338,7 +320,7 @@ bool ParseShadeType(std::string_view line, ShadeType& type, std::string* problem
 bool ReadShadeTypes(int& kind, int position, ShadeTypeList& list, std::vector<std::string>* problems) {
   list.clear();
   if (CurrentLibrary.empty() || !TORVE1::IsPlainFileName(CurrentLibrary)) return false;
-  const FileLines file = readLines(projectFile(CurrentLibrary));
+  const platform::TextLines file = platform::readTextLines(projectFile(CurrentLibrary));
   if (!file.present) {
     if (problems && !file.error.empty()) problems->push_back(file.error);
     return false;
@@ -391,7 +373,7 @@ int NextFreeTypeNumber(int kind, int position, const ShadeTypeList& list) {
   // The list's own ids count also when the project has no active library,
   // so a new product never takes the number of one already in the list.
   for (const auto& type : list) mark(type.Id);
-  const FileLines active = readLines(projectFile("Corvane.LIB"));
+  const platform::TextLines active = platform::readTextLines(projectFile("Corvane.LIB"));
   for (const auto& raw : active.lines) {
     const auto fields = TORVE1::SplitFields(TORVE1::Trim(raw), ',');
     if (isKindAndPosition(fields, kind, position)) continue;
@@ -419,7 +401,7 @@ std::string ShadeTypeLine(const ShadeType& type) {
 
 bool SaveShadeTypes(int kind, int position, ShadeTypeList& list, std::string* error) {
   if (CurrentLibrary.empty() || !TORVE1::IsPlainFileName(CurrentLibrary)) return true;
-  const FileLines file = readLines(projectFile(CurrentLibrary));
+  const platform::TextLines file = platform::readTextLines(projectFile(CurrentLibrary));
   if (!file.present) {
     if (error && !file.error.empty()) *error = file.error;
     return true;

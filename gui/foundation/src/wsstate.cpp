@@ -14,13 +14,6 @@ namespace WSState {
 
 namespace {
 
-std::string TrimBlanks(std::string_view text) {
-  std::size_t first = 0;
-  std::size_t last = text.size();
-  while (first < last && text[first] == ' ') ++first;
-  while (last > first && text[last - 1] == ' ') --last;
-  return std::string(text.substr(first, last - first));
-}
 
 // A line cut at its commas. field(k) is the k-th field (1 the kind); the
 // last field of a layout is read with rest(k), everything after the
@@ -41,11 +34,11 @@ class Fields {
     if (k < 1 || k > count()) return {};
     const std::size_t start = starts_[static_cast<std::size_t>(k - 1)];
     const std::size_t end = k < count() ? starts_[static_cast<std::size_t>(k)] - 1 : line_.size();
-    return TrimBlanks(line_.substr(start, end - start));
+    return TORVE1::Trim(line_.substr(start, end - start));
   }
   std::string rest(int k) const {
     if (k < 1 || k > count()) return {};
-    return TrimBlanks(line_.substr(starts_[static_cast<std::size_t>(k - 1)]));
+    return TORVE1::Trim(line_.substr(starts_[static_cast<std::size_t>(k - 1)]));
   }
 
  private:
@@ -274,7 +267,7 @@ Contents Read(const std::filesystem::path& caseFolder, const KindSet& owned) {
   LastDevice last;
   for (std::size_t i = 0; i < lines->size(); ++i) {
     const int lineNo = static_cast<int>(i + 1);
-    const std::string line = TrimBlanks((*lines)[i]);
+    const std::string line = TORVE1::Trim((*lines)[i]);
     if (line.empty()) continue;
     const int kind = KindOf(line);
     if (kind < 1 || kind > kMaxKind) {

@@ -3,6 +3,7 @@
 #include "foundation/casestore.h"
 #include "foundation/dialoglists.h"
 #include "foundation/dialogs.h"
+#include "foundation/grid.h"
 #include "foundation/helpers.h"
 #include "foundation/settings.h"
 #include "foundation/twips.h"
@@ -925,4 +926,13 @@ const std::string& Surface::ElementName(int element) const {
 const std::string& Surface::Attribute(int element, int k) const {
   if (element < 1 || element > TORVE1::kMaxElements || k < 1 || k > TORVE1::kElementAttributes) return kEmpty;
   return table_.attributes[element][k];
+}
+
+double Surface::AttributeValue(int element, int k) const {
+  return element > 0 ? Shade::ParseDecimal(Attribute(element, k)) : 0.0;
+}
+
+int Surface::ElementContaining(const char* name) const {
+  const int row = Shade::FindListIndex(*SurfList, QString::fromLatin1(name));
+  return row < 0 ? 0 : row + 1;
 }

@@ -13,15 +13,6 @@
 
 namespace {
 
-int elementOf(Surface& surface, const char* name) {
-  const int row = Shade::FindListIndex(*surface.SurfList, QString::fromLatin1(name));
-  return row < 0 ? 0 : row + 1;
-}
-
-float attribute(const Surface& surface, int element, int k) {
-  return element > 0 ? static_cast<float>(Shade::ParseDecimal(surface.Attribute(element, k))) : 0.0f;
-}
-
 QString plain(float value) { return QString::fromStdString(Shade::FormatDecimal(value, "", "")); }
 
 }  // namespace
@@ -55,16 +46,16 @@ void Frame::Form_Load() {
   Surface& surface = Surface::Load();
   using namespace TORVE1::SurfaceAttr;
 
-  const int reveal = elementOf(surface, "Revleft");
-  NicheDepthCm = 100.0f * attribute(surface, reveal, DimA);
-  OpeningHeightCm = 100.0f * attribute(surface, reveal, DimB);
-  SillHeightCm = 100.0f * attribute(surface, reveal, CornerZ);
+  const int reveal = surface.ElementContaining("Revleft");
+  NicheDepthCm = 100.0f * static_cast<float>(surface.AttributeValue(reveal, DimA));
+  OpeningHeightCm = 100.0f * static_cast<float>(surface.AttributeValue(reveal, DimB));
+  SillHeightCm = 100.0f * static_cast<float>(surface.AttributeValue(reveal, CornerZ));
   box_g->setText(plain(NicheDepthCm));
 
-  const int window = elementOf(surface, "Window");
-  FrameWidthCm = 100.0f * attribute(surface, window, CornerZ) - SillHeightCm;
-  OpeningWidthCm = 100.0f * attribute(surface, window, DimA) + 2.0f * FrameWidthCm;
-  CentreSpanCm = 2.0f * (100.0f * attribute(surface, window, CornerY) - FrameWidthCm) + OpeningWidthCm;
+  const int window = surface.ElementContaining("Window");
+  FrameWidthCm = 100.0f * static_cast<float>(surface.AttributeValue(window, CornerZ)) - SillHeightCm;
+  OpeningWidthCm = 100.0f * static_cast<float>(surface.AttributeValue(window, DimA)) + 2.0f * FrameWidthCm;
+  CentreSpanCm = 2.0f * (100.0f * static_cast<float>(surface.AttributeValue(window, CornerY)) - FrameWidthCm) + OpeningWidthCm;
   box_h->setText(plain(FrameWidthCm));
   Changed = false;
 }

@@ -36,6 +36,17 @@ std::optional<std::string> readFile(const std::filesystem::path& p, std::string*
 // "a\r\nb\r\n" -> {"a", "b"}, "a\n\n" -> {"a", ""}, "" -> {}.
 std::vector<std::string> splitLines(std::string_view text);
 
+// A text file read as lines (found with resolve()): `path` is the spelling
+// found on disk, or the one asked for when the file is missing; `present` is
+// false for a missing file or one that cannot be read (then `error` says why).
+struct TextLines {
+  std::filesystem::path path;
+  std::vector<std::string> lines;
+  bool present = false;
+  std::string error;
+};
+TextLines readTextLines(const std::filesystem::path& file);
+
 // Each line followed by CR LF.
 std::string joinLinesCrlf(const std::vector<std::string>& lines);
 

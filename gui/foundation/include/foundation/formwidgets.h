@@ -14,6 +14,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QVBoxLayout>
+
+#include <initializer_list>
 
 namespace FormWidgets {
 
@@ -73,6 +76,16 @@ inline QHBoxLayout* buttonRow(QPushButton* a, QPushButton* b, QPushButton* c) {
   row->addWidget(b);
   row->addWidget(c);
   return row;
+}
+
+// Lays the controls out one under the other with the three buttons in a row
+// below them, and fixes the form's size.
+inline void stackControls(QDialog& form, std::initializer_list<QWidget*> controls, QPushButton* a, QPushButton* b,
+                          QPushButton* c) {
+  auto* layout = new QVBoxLayout;
+  for (QWidget* control : controls) layout->addWidget(control);
+  layout->addLayout(buttonRow(a, b, c));
+  finishLayout(form, layout);
 }
 
 inline void selectFirst(QListWidget& list) {

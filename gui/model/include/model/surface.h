@@ -217,6 +217,11 @@ class Surface final : public LoadedForm<Surface> {
   const std::string& ElementName(int element) const;
   // Attribute k (1..28) of element (1..100); empty outside.
   const std::string& Attribute(int element, int k) const;
+  // The value of attribute k of an element (point decimals); 0 for element 0.
+  double AttributeValue(int element, int k) const;
+  // The element (1..) of the first list entry containing `name`, as the
+  // quick-room and frame forms find their elements; 0 when none does.
+  int ElementContaining(const char* name) const;
   const TORVE1::ElementTable& Table() const { return table_; }
   bool Changed() const { return changed_; }
   // Problems met reading SURFACE.INP when the form loaded.
