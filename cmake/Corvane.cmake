@@ -38,3 +38,26 @@ function(corvane_test target)
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
+
+# One batch engine in its own folder: the sources in src/ make the library
+# corvane_<name> (so tests and benchmarks link the same code), main.cpp the
+# program <name>, installed in the engine folder.
+function(corvane_engine name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
+  corvane_library(corvane_${name} SOURCES ${sources} DEPS corvane_engine_lib ${ARG_DEPS})
+  corvane_numeric_target(corvane_${name})
+  add_executable(${name} main.cpp)
+  target_link_libraries(${name} PRIVATE corvane_${name})
+  corvane_numeric_target(${name})
+  install(TARGETS ${name} RUNTIME DESTINATION VEDORA)
+endfunction()
+
+# Adds every listed subfolder that has a CMakeLists.txt.
+macro(corvane_optional_subdirs)
+  foreach(dir ${ARGN})
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endmacro()

@@ -1,0 +1,56 @@
+// Items of one unformatted record: 32-bit little-endian signed integers,
+// 32-bit IEEE reals and fixed-length blank-padded texts, packed without gaps.
+// The record framing itself is the unit table's (fortio::Units::writeBinary
+// and readBinary); these two classes only build and take apart the bytes.
+#pragma once
+
+#include "enginelib/fortio.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace fortio {
+
+class RecordBuilder {
+ public:
+  RecordBuilder& i4(std::int32_t v);
+  RecordBuilder& r4(float v);
+  // `width` bytes: the text cut or padded with blanks.
+  RecordBuilder& text(std::string_view s, std::size_t width);
+  RecordBuilder& i4s(std::span<const std::int32_t> v);
+  RecordBuilder& r4s(std::span<const float> v);
+  const std::string& bytes() const { return bytes_; }
+  std::size_t size() const { return bytes_.size(); }
+
+ private:
+  std::string bytes_;
+};
+
+// Reads the items of one record in order. Reading past the record's end
+// throws Error::EndOfFile naming `where` (for example the file and record),
+// as a Fortran read of more items than the record holds does.
+class RecordParser {
+ public:
+  RecordParser(std::string_view bytes, std::string where);
+  std::int32_t i4();
+  float r4();
+  std::string text(std::size_t width);
+  void i4s(std::span<std::int32_t> out);
+  void r4s(std::span<float> out);
+  std::size_t remaining() const { return bytes_.size() - pos_; }
+  const std::string& where() const { return where_; }
+
+ private:
+  void need(std::size_t n);
+  std::string bytes_;
+  std::size_t pos_ = 0;
+  std::string where_;
+};
+
+// Reads the next record of a unit as a parser whose messages name the unit's
+// file and record number; Error::EndOfFile at the end of the file.
+RecordParser readRecordItems(Units& units, int unit);
+
+}  // namespace fortio
