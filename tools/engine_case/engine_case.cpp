@@ -1,0 +1,73 @@
+#include "engine_case.h"
+
+#include "platform/paths.h"
+#include "platform/textfile.h"
+#include "run/dat1.h"
+#include "run/dat2.h"
+#include "run/dat3.h"
+#include "run/dat4.h"
+#include "run/inputfiles.h"
+#include "run/wndwlib.h"
+
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace enginecase {
+
+fs::path DeliveredProjects() { return fs::path(CORVANE_SOURCE_DIR) / "data" / "install" / "PROJECT"; }
+fs::path ClimateFolder() { return fs::path(CORVANE_CLIMATE_DIR); }
+
+namespace {
+
+void addProblems(std::vector<std::string>& out, const EngineInput::WriteResult& r) {
+  if (!r.ok) {
+    if (r.problems.empty()) out.push_back(r.file.string() + ": not written");
+    for (const auto& p : r.problems) out.push_back(p);
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> WriteEngineInput(const fs::path& projectFolder, const fs::path& caseFolder,
+                                          const std::string& headline) {
+  std::vector<std::string> problems;
+  std::string project = projectFolder.string();
+  if (project.back() != '/') project += '/';
+  std::string folder = caseFolder.string();
+  if (folder.back() != '/') folder += '/';
+  auto tables = EngineInput::ReadCaseTables(folder, project, headline);
+  for (const auto& p : tables.problems) problems.push_back(p);
+  addProblems(problems, EngineInput::CreateWndw_Lib(project));
+  addProblems(problems, EngineInput::WriteDat1(tables, folder));
+  addProblems(problems, EngineInput::WriteDat2(tables, folder));
+  addProblems(problems, EngineInput::WriteDat3(tables, folder));
+  addProblems(problems, EngineInput::WriteDat4(tables, folder));
+  return problems;
+}
+
+PreparedCase PrepareDeliveredCase(const fs::path& root, const std::string& caseName, const std::string& site) {
+  PreparedCase result;
+  fs::create_directories(root);
+  fs::copy(DeliveredProjects(), root / "PROJECT", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  result.project = root / "PROJECT" / "shade" / "";
+  auto caseFolder = platform::resolve(result.project / caseName);
+  if (!caseFolder) throw std::runtime_error("no case " + caseName + " in the delivered project");
+  result.folder = *caseFolder / "";
+
+  // The site file names the climate file as <system folder>/Climate/<site>;
+  // start-up fills those placeholders, here the build's climate folder does.
+  auto siteFile = platform::resolve(result.folder / "SITE.INP");
+  if (!siteFile) throw std::runtime_error("no SITE.INP in " + result.folder.string());
+  auto lines = platform::readTextLines(*siteFile).lines;
+  for (auto& line : lines) {
+    if (line.find("YYY") != std::string::npos)
+      line = (ClimateFolder() / (site + ".cli")).string();
+  }
+  platform::writeFileAtomic(*siteFile, platform::joinLinesCrlf(lines));
+
+  result.problems = WriteEngineInput(result.project, result.folder);
+  return result;
+}
+
+}  // namespace enginecase
