@@ -7,6 +7,8 @@
 #include "run/dat3.h"
 #include "run/dat4.h"
 #include "run/inputfiles.h"
+#include "run/runstatus.h"
+#include "foundation/settings.h"
 #include "run/wndwlib.h"
 
 #include <stdexcept>
@@ -43,6 +45,13 @@ std::vector<std::string> WriteEngineInput(const fs::path& projectFolder, const f
   addProblems(problems, EngineInput::WriteDat2(tables, folder));
   addProblems(problems, EngineInput::WriteDat3(tables, folder));
   addProblems(problems, EngineInput::WriteDat4(tables, folder));
+
+  // The run-status record the calculation form writes before the chain.
+  const std::string savedCase = TORVE1::CasePath;
+  TORVE1::CasePath = folder;
+  std::string error;
+  if (!RunStatus::WriteRunStart(&error)) problems.push_back(error);
+  TORVE1::CasePath = savedCase;
   return problems;
 }
 

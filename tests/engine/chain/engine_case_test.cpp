@@ -12,7 +12,7 @@ TEST(EngineCase, DeliveredBaseCaseGetsItsWholeEngineInput) {
   testenv::TempDir root;
   auto prepared = enginecase::PrepareDeliveredCase(root.path());
   for (const auto& p : prepared.problems) ADD_FAILURE() << p;
-  for (const char* name : {"DAT1.DAT", "DAT2.DAT", "DAT3.DAT", "DAT4.DAT"})
+  for (const char* name : {"ECM.Dat", "DAT1.DAT", "DAT2.DAT", "DAT3.DAT", "DAT4.DAT"})
     EXPECT_TRUE(platform::resolve(prepared.folder / name)) << name;
   EXPECT_TRUE(platform::resolve(prepared.project / "Wndw.Lib"));
   // DAT4 names the generated climate file, which exists.

@@ -249,7 +249,10 @@ TEST(GapConductanceEarly, InteriorDeviceGapKeepsItsConvection) {
     register_window(lib.registry, *lib.tables, kId, lib.add_type({1, 1}), 4.0f, 3.0f, kVertical);
     lib.device_at(3);
     lib.set_slots_f({41.0f, 59.0f, 64.4f});
-    (early ? gap_conductance_early : gap_conductance)(lib.registry, *lib.tables, 2, 1, 2);
+    if (early)
+      gap_conductance_early(lib.registry, *lib.tables, 2, 1, 2);
+    else
+      gap_conductance(lib.registry, *lib.tables, 2, 1, 2);
     return lib.window().layer_coupling[2];
   };
   const float closedToRoom = coupling(false, false);

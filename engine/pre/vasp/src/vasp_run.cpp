@@ -1,0 +1,256 @@
+// VASP's frame: run status, files, the reading order of dat1.dat, the wall
+// records of 2.DAT and 3.DAT, the comfort section and the end of the run.
+#include "vasp_state.h"
+
+#include "enginelib/comfort_base.h"
+#include "enginelib/runservices.h"
+#include "enginelib/window_state.h"
+#include "enginelib/zone_helpers.h"
+
+#include <memory>
+
+namespace vasp {
+
+namespace detail {
+
+using enginelib::kListingUnit;
+using fortio::RecordWriter;
+
+void put(State& s, std::string_view record) { s.run.units.writeRecord(kListingUnit, record); }
+
+void put(State& s, const RecordWriter& records) { s.run.units.writeRecords(kListingUnit, records.records()); }
+
+void abort_run(State& s, const RecordWriter& message) {
+  put(s, message);
+  enginelib::stop("");
+}
+
+void read_window_type(State& s) {
+  const float t = s.plane.typeCode;
+  s.plane.windowType = 0;
+  if ((t >= 2.0f && t <= 4.0f) || t == 6.0f) s.plane.windowType = s.run.units.list(kInputUnit).readInt();
+}
+
+void read_emissivities(State& s) {
+  const float t = s.plane.typeCode;
+  if (t == 0.0f || t == 6.0f) {
+    s.plane.oddEmissivity = 0.0f;
+    s.plane.evenEmissivity = 0.0f;
+    return;
+  }
+  auto list = s.run.units.list(kInputUnit);
+  s.plane.oddEmissivity = list.readReal();
+  s.plane.evenEmissivity = list.readReal();
+}
+
+void plane_properties(State& s) {
+  const Plane& p = s.plane;
+  const int index = static_cast<int>(p.insulation);
+  const int imat = p.imat();
+  check_insulation_index(s, index);
+  if (index == 1) put(s, RecordWriter().slash().x(5).lit("THIS WALL IS EQUIPED WITH MOVEABLE INSULATION"));
+
+  const auto dims = enginelib::shape_dimensions(p.windowType, p.shape, p.zenith, p.dim);
+  const enginelib::WallRecord wall{imat, p.windowType, dims.width, dims.height, dims.tilt_rad};
+
+  enginelib::WallOptics optics;
+  optics.wall = wall;
+  enginelib::WallThermal thermal;
+  thermal.wall = wall;
+  thermal.insulation = index;
+  // The index as the real it stands for, so 2.DAT and 3.DAT agree.
+  optics.insulation = static_cast<float>(index);
+
+  if (imat == 0) {
+    enginelib::write_wall_optics(s.run.units, kOpticsUnit, optics);
+    enginelib::write_wall_thermal(s.run.units, kThermalUnit, thermal);
+    put(s, RecordWriter().x(1).lit(" SCREEN").i(s.wallNumber, 3).lit(" WILL ONLY BE USED FOR SHADING"));
+    return;
+  }
+  thermal.typeValue = static_cast<int>(p.typeValue);
+  if (imat == 1) {
+    optics.oddEmissivity = p.oddEmissivity;
+    optics.oddAbsorptance = p.oddAbsorptance;
+    optics.evenEmissivity = p.evenEmissivity;
+    optics.evenAbsorptance = p.evenAbsorptance;
+    enginelib::write_wall_optics(s.run.units, kOpticsUnit, optics);
+    enginelib::write_wall_thermal(s.run.units, kThermalUnit, thermal);
+    put(s, RecordWriter().slash().x(1).lit("WALL").i(s.wallNumber, 3).lit(" IS OPAQUE OF TYPE").i(thermal.typeValue, 3));
+    return;
+  }
+  optics.typeValue = p.typeValue;
+  optics.oddEmissivity = p.oddEmissivity;
+  optics.evenEmissivity = p.evenEmissivity;
+  enginelib::write_wall_optics(s.run.units, kOpticsUnit, optics);
+  enginelib::write_wall_thermal(s.run.units, kThermalUnit, thermal);
+  put(s, RecordWriter().slash().x(1).lit(" WALL").i(s.wallNumber, 3).lit(" IS OF GLASS TYPE").i(p.windowType, 2));
+}
+
+namespace {
+
+void openOutput(State& s, int unit, std::string_view name) {
+  s.run.units.open(unit, enginelib::work_file_path(s.run, name), fortio::Status::Unknown);
+}
+
+// Line 1 to the pair records of dat1.dat, with the head of 2.DAT and 4.DAT.
+void read_head(State& s) {
+  auto& units = s.run.units;
+  s.title = units.readFields(kInputUnit).readText(gf::kTitleWidth);
+  for (int unit : {kSurfaceUnit, kOpticsUnit, kThermalUnit}) enginelib::write_title_record(units, unit, s.title);
+  enginelib::program_banner(s.run, kProgramName, kVersionText, s.title);
+
+  auto counts = units.readFields(kInputUnit);
+  const float volumes = counts.readReal(7, 2);
+  const float planes = counts.readReal(7, 2);
+  enginelib::write_plane_echo_counts(units, kEchoUnit, planes, volumes);
+  s.volumeCount = static_cast<int>(volumes);
+  s.planeCount = static_cast<int>(planes);
+  check_volume_count(s);
+  enginelib::write_volume_count(units, kOpticsUnit, s.volumeCount);
+
+  for (int v = 0; v < s.volumeCount; ++v) {
+    const float code = units.readFields(kInputUnit).readReal(7, 2);
+    s.fluid[static_cast<std::size_t>(v)] = static_cast<int>(code);
+    enginelib::write_fluid_record(units, kOpticsUnit, static_cast<int>(code));
+    check_fluid_code(s, code);
+  }
+
+  for (int i = 1; i < s.volumeCount; ++i) {
+    for (int j = i + 1; j <= s.volumeCount; ++j) {
+      auto line = units.readFields(kInputUnit);
+      const float distance = line.readReal(7, 2) * kFeetPerMetre;
+      const float area = line.readReal(7, 2) * kSquareFeetPerSquareMetre;
+      check_connection_fields(s, i, j, distance, area);
+      enginelib::write_connection_record(units, kOpticsUnit, {distance, area});
+    }
+  }
+}
+
+// The plane steps for plane s.planeIndex.
+void read_plane(State& s) {
+  auto& units = s.run.units;
+  Plane& p = s.plane;
+  {
+    auto rec = units.readFields(kInputUnit);
+    p.name = rec.readText(10);
+    p.shape = rec.readReal(10, 2);
+    p.zenith = rec.readReal(10, 2);
+    p.azimuth = rec.readReal(10, 2);
+    for (float& v : p.origin) v = rec.readReal(10, 2);
+    p.oddVolume = rec.readReal(5, 2);
+    p.evenVolume = rec.readReal(5, 2);
+    p.oddVol = static_cast<int>(p.oddVolume);
+    p.evenVol = static_cast<int>(p.evenVolume);
+  }
+  check_facing(s);
+  check_volume_numbers(s);
+  check_shape_code(s);
+  {
+    auto rec = units.readFields(kInputUnit);
+    for (float& v : p.dim) v = rec.readReal(7, 2);
+    p.typeCode = rec.readReal(5, 2);
+    p.typeValue = rec.readReal(5, 2);
+    p.oddAbsorptance = rec.readReal(5, 2);
+    p.evenAbsorptance = rec.readReal(5, 2);
+    p.insulation = rec.readReal(5, 2);
+  }
+  read_window_type(s);
+
+  enginelib::PlaneEcho echo;
+  echo.shape = p.shape;
+  echo.oddVolume = p.oddVolume;
+  echo.evenVolume = p.evenVolume;
+  echo.zenith = p.zenith;
+  echo.azimuth = p.azimuth;
+  echo.origin = p.origin;
+  echo.dimensions = p.dim;
+  enginelib::write_plane_echo(units, kEchoUnit, echo);
+
+  check_type_code(s);
+  for (float& v : p.dim) v *= kFeetPerMetre;
+  for (float& v : p.origin) v *= kFeetPerMetre;
+  check_dimensions(s);
+  read_emissivities(s);
+
+  const int sides = p.shapeCode() == 3 ? 2 : 1;
+  for (int k = 0; k < sides; ++k) {
+    if (p.oddVol > 0) ++s.lsafe[static_cast<std::size_t>(p.oddVol - 1)];
+    if (p.evenVol > 0) ++s.lsafe[static_cast<std::size_t>(p.evenVol - 1)];
+    ++s.sideCount;
+  }
+  if (p.typeCode < 1.0f) ++s.screenCount;
+  ++s.ifig[static_cast<std::size_t>(p.shapeCode() - 1)];
+
+  check_surface_room(s, 2 * sides);
+  process_shape(s);
+}
+
+// The body of the VASP section: the comfort volume's surfaces with their
+// corners in metres.
+void write_comfort_body(State& s) {
+  auto& units = s.run.units;
+  int k = 0;
+  for (int i = 1; i <= s.surfaceCount; ++i) {
+    const auto& surface = s.surfaces[static_cast<std::size_t>(i - 1)];
+    if (surface.volume != s.comfortVolume) continue;
+    fortio::ListWriter head;
+    head << ++k << i << (i - 1) / 2 + 1 << surface.volume << surface.cornerCount;
+    units.writeRecord(kComfortUnit, head.record());
+    std::string line;
+    for (int c = 0; c < surface.cornerCount; ++c) {
+      for (float v : surface.corners[static_cast<std::size_t>(c)]) line += fortio::formatF(metres(v), 7, 2);
+      if ((c + 1) % 3 == 0 || c + 1 == surface.cornerCount) {
+        units.writeRecord(kComfortUnit, line);
+        line.clear();
+      }
+    }
+  }
+  units.writeRecord(kComfortUnit, enginelib::kmfrtbas::kVaspEnd);
+}
+
+}  // namespace
+
+}  // namespace detail
+
+void run_vasp(enginelib::EngineRun& run) {
+  using namespace detail;
+  if (!enginelib::startEngine(run)) enginelib::stop("", enginelib::kNotRunStatus);
+  (void)enginelib::read_wsstate(run);
+
+  // The state holds the fixed surface tables: one allocation for the run.
+  auto state = std::make_unique<State>(run);
+  State& s = *state;
+  openOutput(s, kSurfaceUnit, gf::kSurfaceFileName);
+  openOutput(s, kOpticsUnit, gf::kWallOpticsFileName);
+  openOutput(s, kThermalUnit, gf::kWallThermalFileName);
+  openOutput(s, kEchoUnit, gf::kPlaneEchoFileName);
+  openOutput(s, enginelib::kListingUnit, "Vasp.lis");
+  enginelib::corvane_check(run, enginelib::work_folder(run));
+  run.units.open(kInputUnit, enginelib::work_file_path(run, "dat1.dat"), fortio::Status::Unknown);
+
+  s.comfortVolume = enginelib::read_dat4_header(run, kDat4Unit);
+  openOutput(s, kComfortUnit, enginelib::kmfrtbas::kFileName);
+  run.units.writeRecord(kComfortUnit, enginelib::kmfrtbas::kVaspStart);
+  {
+    fortio::ListWriter line;
+    line << s.comfortVolume;
+    run.units.writeRecord(kComfortUnit, line.record());
+  }
+
+  read_head(s);
+
+  s.wallNumber = 0;
+  for (s.planeIndex = 1; s.planeIndex <= s.planeCount; ++s.planeIndex) read_plane(s);
+
+  enginelib::write_geometry_surfaces(run.units, kSurfaceUnit, s.madeSurfaces());
+  write_comfort_body(s);
+  run.units.close(kComfortUnit);
+  enginelib::write_wall_list_end(run.units, kThermalUnit);
+
+  special_information(s, s.planeCount, s.volumeCount + 1, s.screenCount, s.sideCount);
+
+  run.units.closeAll();
+  enginelib::finishEngine(run);
+}
+
+}  // namespace vasp

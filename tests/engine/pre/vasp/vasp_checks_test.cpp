@@ -1,0 +1,275 @@
+// VASP's checks: every refused input stops the run with its message in the
+// listing, leaves ECM.Dat at -1 "Vasp" and the files cut where the run
+// stopped; the limits of the tables are refused before they are overrun.
+#include "vasp_case.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using namespace vasptest;
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// A valid wall followed by the plane that the case changes.
+CaseSpec twoPlanes() {
+  CaseSpec spec;
+  spec.planes = {PlaneSpec{}, PlaneSpec{}};
+  spec.planes[1].name = "Second";
+  return spec;
+}
+
+PlaneSpec windowWall(std::array<float, 6> dim) {
+  PlaneSpec p;
+  p.shape = 3;
+  p.dim = dim;
+  p.window.type = 6;
+  p.window.windowType = 1;
+  return p;
+}
+
+struct Refusal {
+  const char* name;
+  std::function<void(CaseSpec&)> change;
+  std::vector<std::string> message;  // consecutive listing lines
+};
+
+const std::vector<Refusal>& refusals() {
+  static const std::vector<Refusal> rows = {
+      {"fluid code with a fraction above 3", [](CaseSpec& c) { c.fluids = {3.5f}; },
+       {"", "         - - - A B O R T - - -", "        VOLUME CONTAINER DOES NOT FOLLOW CODE:",
+        "        1=AIR      2=WATER      3=ROCKS      VALUE IS  3"}},
+      {"fluid code 0", [](CaseSpec& c) { c.fluids = {0.0f}; },
+       {"        1=AIR      2=WATER      3=ROCKS      VALUE IS  0"}},
+      {"even side on the ground",
+       [](CaseSpec& c) {
+         c.planes[1].oddVolume = 1;
+         c.planes[1].evenVolume = -1;
+       },
+       {"   ABORT ABORT ABORT  SHAPE 2 FACES GROUND  IN THE WRONG DIRECTION"}},
+      {"even side outdoors", [](CaseSpec& c) { c.planes[1].oddVolume = 1, c.planes[1].evenVolume = 0; },
+       {" ABORT ABORT ABORT  SHAPE 2 FACES OUTSIDE  IN THE WRONG DIRECTION"}},
+      {"type code 10", [](CaseSpec& c) { c.planes[1].wall.type = 10; },
+       {"", "*WARNING : Wall type 10, wall without thermal properties, should not be used . ",
+        "           Program ASP will stop ", " "}},
+      {"type code 5, which the later engines cannot read", [](CaseSpec& c) { c.planes[1].wall.type = 5; },
+       {"  ABORT  PLANE   2 (Second    ) HAS TYPE CODE  5.00, ONLY 0, 1, 2, 3, 4 AND 6 CAN BE USED"}},
+      {"rectangle with B = 0", [](CaseSpec& c) { c.planes[1].dim = {4, 0, 0, 0, 0, 0}; },
+       {"", "", "               ABORT  ABORT", "     A PLANE DIMENSION IS 0"}},
+      {"moveable-insulation index 2", [](CaseSpec& c) { c.planes[1].wall.insulation = 2.0f; },
+       {"", "", "     ABORT  SHAPE  2 HAS AN INCORRECTLY ASSIGNED", "     VALUE (  2) TO THE MOVEABLE INSULATION INDEX",
+        "     NOTE THAT IT SHOULD HAVE A VALUE OF 1 IF IT IS EQUIPED WITH IT",
+        "     OR A VALUE OF 0 IF IT IS NOT TO BE EQUIPED WITH IT"}},
+      {"window covering the whole wall", [](CaseSpec& c) { c.planes[1] = windowWall({4, 2.5f, 0, 0, 2.5f, 4}); },
+       {"  A B O R T  REMEMBER A.GT.F AND F.GT.D 13.12 13.12  0.00         AND            B.GT.E AND E.GT.C"
+        "  8.20  8.20  0.00"}},
+      // A window reaching past the wall's edge has a sound percentage (60).
+      {"window outside its wall", [](CaseSpec& c) { c.planes[1] = windowWall({4, 2.5f, 0.5f, 1, 2, 5}); },
+       {"  A B O R T  REMEMBER A.GT.F AND F.GT.D 13.12 16.40  3.28         AND            B.GT.E AND E.GT.C"
+        "  8.20  6.56  1.64"}},
+      // D > F and C > E: both widths negative, so the percentage is positive (30).
+      {"window corners out of order", [](CaseSpec& c) { c.planes[1] = windowWall({4, 2.5f, 2, 3, 0.5f, 1}); },
+       {"  A B O R T  REMEMBER A.GT.F AND F.GT.D 13.12  3.28  9.84         AND            B.GT.E AND E.GT.C"
+        "  8.20  1.64  6.56"}},
+      {"window of type code 10",
+       [](CaseSpec& c) {
+         c.planes[1] = windowWall({4, 2.5f, 0.5f, 1, 2, 3});
+         c.planes[1].window.type = 10;
+       },
+       {"*WARNING : Wall type 10, wall without thermal properties, should not be used . ",
+        "           Program ASP will stop ", " "}},
+      {"ten volumes",
+       [](CaseSpec& c) {
+         c.fluids.assign(10, 1.0f);
+         c.pairs.assign(45, {0.0f, 0.0f});
+       },
+       {"  ABORT  THE CASE HAS  10 VOLUMES, AT MOST 9 ARE ALLOWED"}},
+      // 999999 m2 is 10763989 ft2, too wide for F10.2 in 2.DAT.
+      {"connection area too large",
+       [](CaseSpec& c) {
+         c.fluids = {1, 1};
+         c.pairs = {{1, 999999}};
+       },
+       {"  ABORT  CONNECTION OF VOLUMES 1 AND 2: VALUE 10763989.0 DOES NOT FIT THE FIELD F10.2 OF 2.DAT"}},
+      {"volume number 10", [](CaseSpec& c) { c.planes[1].evenVolume = 10; },
+       {"  ABORT  PLANE   2 (Second    ) FACES VOLUME  10, VOLUMES ARE NUMBERED 1 TO 9"}},
+      {"shape code 0", [](CaseSpec& c) { c.planes[1].shape = 0.5f; },
+       {"  ABORT  PLANE   2 (Second    ) HAS SHAPE CODE   0, CODES 1 TO 9 ARE ALLOWED"}},
+      {"shape code 10", [](CaseSpec& c) { c.planes[1].shape = 10; },
+       {"  ABORT  PLANE   2 (Second    ) HAS SHAPE CODE  10, CODES 1 TO 9 ARE ALLOWED"}},
+      // 3049 m is 10003 ft: too wide for F7.2 in 1.DAT.
+      {"coordinate too large", [](CaseSpec& c) { c.planes[1].origin = {0, 3049, 0}; },
+       {"  ABORT  PLANE   2 (Second    ) WALL   2 CORNER  1: Y = 10003.159 FT DOES NOT FIT THE FIELD F7.2 OF 1.DAT "
+        "(-999.99 TO 9999.99 FT)"}},
+      {"coordinate too small", [](CaseSpec& c) { c.planes[1].origin = {0, 0, -400}; },
+       {"  ABORT  PLANE   2 (Second    ) WALL   2 CORNER  1: Z = -1312.3201 FT DOES NOT FIT THE FIELD F7.2 OF 1.DAT "
+        "(-999.99 TO 9999.99 FT)"}},
+  };
+  return rows;
+}
+
+TEST(VaspChecks, RefusedInputStopsTheRunWithItsMessage) {
+  for (const auto& r : refusals()) {
+    CaseSpec spec = twoPlanes();
+    r.change(spec);
+    CaseFolder c(spec);
+    EXPECT_NE(c.run(), 0) << r.name;
+    const auto lis = c.lines("Vasp.lis");
+    const auto at = std::search(lis.begin(), lis.end(), r.message.begin(), r.message.end());
+    EXPECT_NE(at, lis.end()) << r.name << "\n" << c.text("Vasp.lis");
+    // Nothing after the message: the run stopped there.
+    if (at != lis.end()) {
+      EXPECT_EQ(lis.end() - at, static_cast<long>(r.message.size())) << r.name;
+    }
+    EXPECT_EQ(c.lines("ECM.Dat"), std::vector<std::string>{"-1       Vasp"}) << r.name;
+    EXPECT_EQ(c.lines("1.DAT"), std::vector<std::string>{"Test case "}) << r.name;
+    EXPECT_EQ(c.lines("Kmfrtbas.DAT"), (std::vector<std::string>{"C***VASP-S", "  -2"})) << r.name;
+    // VASP's messages go to the listing only.
+    EXPECT_FALSE(fs::exists(c.path("Screen.lis"))) << r.name;
+  }
+}
+
+TEST(VaspChecks, FilesAreCutAfterTheLastPlaneProcessed) {
+  CaseSpec spec = twoPlanes();
+  spec.planes[1].wall.type = 10;  // refused after its echo in 4.DAT
+  CaseFolder c(spec);
+  EXPECT_NE(c.run(), 0);
+  EXPECT_EQ(c.lines("4.DAT").size(), 1u + 2 * 9);
+  // 2.DAT: head, then the first wall's record and its five lines.
+  const auto optics = c.lines("2.DAT");
+  ASSERT_EQ(optics.size(), 3u + 6);
+  EXPECT_EQ(optics[3], "  1 0 0.0 0.0 0.0");
+  EXPECT_EQ(c.lines("3.DAT").size(), 1u + 3);
+}
+
+TEST(VaspChecks, AcceptedEdgesOfTheChecks) {
+  struct Row {
+    const char* name;
+    std::function<void(CaseSpec&)> change;
+  } rows[] = {
+      {"triangle with B = 0", [](CaseSpec& c) { c.planes[1].shape = 2, c.planes[1].dim = {4, 0, 2, 0, 0, 0}; }},
+      {"partition between volumes 1 and 2",
+       [](CaseSpec& c) {
+         c.fluids = {1, 1};
+         c.pairs = {{0, 0}};
+         c.planes[1].oddVolume = 1;
+         c.planes[1].evenVolume = 2;
+       }},
+      {"shading screen outdoors on both sides",
+       [](CaseSpec& c) { c.planes[1].oddVolume = 0, c.planes[1].evenVolume = 0, c.planes[1].wall.type = 0; }},
+      {"window touching the wall's edges", [](CaseSpec& c) { c.planes[1] = windowWall({4, 2.5f, 0, 0, 2, 4}); }},
+      {"largest coordinate that fits", [](CaseSpec& c) { c.planes[1].origin = {3047.99f, 0, 0}; }},
+      {"moveable-insulation index 1.5 (its whole part counts)",
+       [](CaseSpec& c) { c.planes[1].wall.insulation = 1.5f; }},
+  };
+  for (const auto& r : rows) {
+    CaseSpec spec = twoPlanes();
+    r.change(spec);
+    CaseFolder c(spec);
+    EXPECT_EQ(c.run(), 0) << r.name << "\n" << c.text("Vasp.lis");
+    EXPECT_EQ(c.lines("ECM.Dat"), std::vector<std::string>{" 0       Vasp"}) << r.name;
+  }
+}
+
+TEST(VaspChecks, TwoHundredWallsAtMost) {
+  CaseSpec spec;
+  spec.planes.assign(200, PlaneSpec{});
+  for (auto& p : spec.planes) p.evenVolume = 0, p.oddVolume = 0, p.wall.type = 0;  // screens face no volume
+  {
+    CaseFolder c(spec);
+    EXPECT_EQ(c.run(), 0) << c.text("Vasp.lis");
+    EXPECT_EQ(c.geometry().surfaces.size(), 400u);
+  }
+  struct Row {
+    const char* name;
+    std::function<void(CaseSpec&)> change;
+    const char* message;
+  } rows[] = {
+      {"a 201st wall", [](CaseSpec& c) { c.planes.push_back(c.planes.back()); },
+       "  ABORT  PLANE 201 (Wall      ) WOULD MAKE MORE THAN 400 SURFACES (200 WALLS)"},
+      {"a window wall as the 200th plane",
+       [](CaseSpec& c) {
+         c.planes.back() = windowWall({4, 2.5f, 0.5f, 1, 2, 3});
+         c.planes.back().oddVolume = c.planes.back().evenVolume = 0;
+       },
+       "  ABORT  PLANE 200 (Wall      ) WOULD MAKE MORE THAN 400 SURFACES (200 WALLS)"},
+  };
+  for (const auto& r : rows) {
+    CaseSpec changed = spec;
+    r.change(changed);
+    CaseFolder c(changed);
+    EXPECT_NE(c.run(), 0) << r.name;
+    EXPECT_EQ(c.lines("Vasp.lis").back(), r.message) << r.name;
+    EXPECT_EQ(c.lines("ECM.Dat"), std::vector<std::string>{"-1       Vasp"}) << r.name;
+  }
+}
+
+TEST(VaspChecks, VolumeFacedByMoreThan27SidesStopsInTheSummary) {
+  // 26 walls and one window wall (counted twice): 28 sides face volume 1.
+  CaseSpec spec;
+  spec.comfortVolume = 1;
+  spec.planes.assign(26, PlaneSpec{});
+  spec.planes.push_back(windowWall({4, 2.5f, 0.5f, 1, 2, 3}));
+  CaseFolder c(spec);
+  EXPECT_NE(c.run(), 0);
+  const auto lis = c.lines("Vasp.lis");
+  const std::vector<std::string> tail = {
+      "               volume  1 has 28 surfaces",
+      "                it is filled with  AIR ",
+      "",
+      "",
+      "",
+      "",
+      "         ----PROGRAM ABORT----    ----PROGRAM ABORT----",
+      "          VOLUME  1 HAS28 WHICH IS MORE THAN  27 SURFACES",
+  };
+  ASSERT_GE(lis.size(), tail.size());
+  EXPECT_EQ(std::vector<std::string>(lis.end() - static_cast<long>(tail.size()), lis.end()), tail);
+  EXPECT_EQ(c.lines("ECM.Dat"), std::vector<std::string>{"-1       Vasp"});
+  // The files written before the summary are complete.
+  EXPECT_EQ(c.geometry().surfaces.size(), 56u);
+  EXPECT_EQ(c.lines("3.DAT").back(), "   -3   -3   -3   -3   -3");
+  EXPECT_EQ(c.lines("Kmfrtbas.DAT").back(), "C***VASP-E");
+
+  // 27 sides pass.
+  spec.planes.erase(spec.planes.begin());
+  c.write(spec);
+  testenv::writeRaw(c.path("ECM.Dat"), " 0      Start\r\n");
+  EXPECT_EQ(c.run(), 0) << c.text("Vasp.lis");
+}
+
+TEST(VaspChecks, BrokenInputIsReportedWithFileAndLine) {
+  struct Row {
+    const char* name;
+    std::function<std::string(std::string)> change;
+    const char* expected;
+  } rows[] = {
+      // Two planes announced, one given.
+      {"input ends early",
+       [](std::string text) {
+         const auto at = text.find("Second");
+         return text.substr(0, at);
+       },
+       "DAT1.DAT"},
+      {"text in a number field",
+       [](std::string text) {
+         const auto at = text.find("Second");
+         text.replace(at + 20, 5, "abcde");
+         return text;
+       },
+       "record 7: columns 21-30"},
+  };
+  for (const auto& r : rows) {
+    CaseFolder c(twoPlanes());
+    testenv::writeRaw(c.path("DAT1.DAT"), r.change(c.text("DAT1.DAT")));
+    EXPECT_NE(c.run(), 0) << r.name;
+    const std::string lis = c.text("Vasp.lis");
+    EXPECT_TRUE(contains(lis, " Input error: ")) << r.name << "\n" << lis;
+    EXPECT_TRUE(contains(lis, r.expected)) << r.name << "\n" << lis;
+    EXPECT_EQ(c.lines("ECM.Dat"), std::vector<std::string>{"-1       Vasp"}) << r.name;
+  }
+}
+
+}  // namespace
