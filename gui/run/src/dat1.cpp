@@ -94,16 +94,19 @@ std::string ExteriorProductPart(const CaseTables& tables, std::vector<std::strin
   return vb::PrintForm(absorptance) + vb::PrintForm(p.Optics[7]);
 }
 
-WriteResult WriteDat1(const CaseTables& t, const fs::path& caseFolder) {
+WriteResult WriteDat1(const CaseTables& t, const fs::path& caseFolder, Dat1Variant variant) {
+  const bool forEngines = variant == Dat1Variant::Engines;
   InputFileWriter w(caseFolder / "DAT1.DAT");
   const int volumes = t.volumeCount();
   w.line(t.headline);
 
   w.field(static_cast<double>(volumes), 2, 7, "volume count");
   w.field(static_cast<double>(t.elementCount), 2, 7, "element count");
-  std::vector<std::string> warnings;
-  w.text(ExteriorProductPart(t, &warnings));
-  for (const std::string& warning : warnings) w.warning(warning);
+  if (forEngines) {
+    std::vector<std::string> warnings;
+    w.text(ExteriorProductPart(t, &warnings));
+    for (const std::string& warning : warnings) w.warning(warning);
+  }
   w.endLine();
 
   for (int v = 1; v <= volumes; ++v) {
@@ -168,7 +171,7 @@ WriteResult WriteDat1(const CaseTables& t, const fs::path& caseFolder) {
       w.problem(what + ": both a wall type and a window type; the engines read one construction");
     else if (!mainWall && !mainWindow)
       w.warning(what + ": neither a wall type nor a window type; the engines read it as a screen of 0 %");
-    const bool deviceSurface = !name.empty() && name.front() == 'X';
+    const bool deviceSurface = forEngines && !name.empty() && name.front() == 'X';
     writeGroups(w, a, kMain, what, deviceSurface, exteriorId);
     if (!mainWall && !mainWindow) w.endLine();
 

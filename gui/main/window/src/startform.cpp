@@ -16,7 +16,13 @@
 #include "climate/site.h"
 #include "model/glasstypes.h"
 #include "model/surface.h"
+#include "run/fluidadv.h"
+#include "run/forcevent.h"
+#include "run/genpars.h"
+#include "run/out_put.h"
+#include "run/results.h"
 #include "run/thermload.h"
+#include "run/viewofbuild.h"
 #include "setup/sysinit.h"
 
 #include "platform/cp1252_qt.h"
@@ -69,6 +75,12 @@ void registerBuiltForms() {
   add("Surface", StartForm::FormEntry::Of<Surface>());
   add("Glass_types", StartForm::FormEntry::Of<Glass_types>());
   add("ThermLoad", StartForm::FormEntry::Of<ThermLoad>());
+  add("GenPars", StartForm::FormEntry::Of<GenPars>());
+  add("ForceVent", StartForm::FormEntry::Of<ForceVent>());
+  add("FluidAdv", StartForm::FormEntry::Of<FluidAdv>());
+  add("Out_put", StartForm::FormEntry::Of<Out_put>());
+  add("Results", StartForm::FormEntry::Of<Results>());
+  add("ViewOfBuild", StartForm::FormEntry::Of<ViewOfBuild>());
   add("NewProject", StartForm::FormEntry::Of<NewProject>());
   add("OpenProject", StartForm::FormEntry::Of<OpenProject>());
   add("CopyProject", StartForm::FormEntry::Of<CopyProject>());

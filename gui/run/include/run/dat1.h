@@ -43,7 +43,15 @@ namespace EngineInput {
 // and a warning in *warnings.
 std::string ExteriorProductPart(const CaseTables& tables, std::vector<std::string>* warnings = nullptr);
 
+// Who the file is written for. The building view's variant ends line 2
+// after the two counts (no product part, so an engine reading it would not
+// set its product mode) and gives every shading screen the reference 0
+// (" 0.00"), also on elements named "X..."; the case's devices are not
+// looked up.
+enum class Dat1Variant { Engines, BuildingView };
+
 // Writes <caseFolder>/DAT1.DAT.
-WriteResult WriteDat1(const CaseTables& tables, const std::filesystem::path& caseFolder = TORVE1::CasePath);
+WriteResult WriteDat1(const CaseTables& tables, const std::filesystem::path& caseFolder = TORVE1::CasePath,
+                      Dat1Variant variant = Dat1Variant::Engines);
 
 }  // namespace EngineInput

@@ -1,0 +1,61 @@
+// Private: what the case-parameter forms (general parameters, forced
+// ventilation, fluids and advection, output choice) share: the range checks
+// of typed numbers and their message, the messages for a case file that
+// could not be read or written, and marking the engines to run again.
+#pragma once
+
+#include "foundation/filereadresult.h"
+
+#include <QString>
+
+#include <optional>
+
+#include <string>
+#include <string_view>
+
+class QLineEdit;
+
+namespace CaseFileMessages {
+
+// Title of the forms' check messages.
+inline const QString kTitle = QStringLiteral("MESSAGE");
+
+// The value of a typed number when the text passes TORVE1::IsNumericText
+// and its value fits a double; nothing otherwise.
+std::optional<double> NumberOf(std::string_view text);
+
+// "<prefix><low> - <high>)": the line a failed range check shows.
+QString RangeLine(const char* prefix, const char* lowText, const char* highText);
+
+// Collects the failing boxes of one check: each adds its line and a
+// carriage return; report() shows them in one warning box and puts the
+// focus on the first failing box.
+class RangeCheck {
+ public:
+  // The box passes when its trimmed text is a number whose single-precision
+  // value lies in low..high.
+  void box(QLineEdit& box, const char* prefix, float low, float high, const char* lowText, const char* highText);
+  // True when nothing failed; otherwise shows the message and returns false.
+  bool report();
+  const QString& message() const { return message_; }
+
+ private:
+  QString message_;
+  QLineEdit* first_ = nullptr;
+};
+
+// One warning box titled "MESSAGE" (the forms' check messages).
+void ShowWarning(const QString& text);
+
+// Tells the user what of a case file could not be read (file and line);
+// nothing when the read went well.
+void ReportReadProblems(const TORVE1::FileReadResult& result);
+// Tells the user that a case file was not written, and why.
+void ReportWriteFailure(const std::string& error);
+
+// Marks the engines of the current case to run again (THERMAL.INP): VAK
+// only, or all six. A failure to record it is told to the user.
+void MarkThermalLoadEngine();
+void MarkAllEngines();
+
+}  // namespace CaseFileMessages
