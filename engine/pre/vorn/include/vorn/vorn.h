@@ -1,0 +1,38 @@
+// VORN, the wall-conduction pre-processor: reads the wall constructions of
+// DAT2.DAT and the walls of 3.DAT, computes per wall type its conductance,
+// periodic parameters, internal nodes and one-hour response (wall_thermal.h),
+// gives every wall its kind and U-value, writes 8.DAT for VAK
+// (enginelib/wall_network_file.h) and reports every step in Vorn.lis.
+//
+// Refused input, each with a message naming the file and line or the wall:
+// more than 25 wall types, a type of no layer or more than 20, a material
+// number outside 1..100, a layer thickness or (except for the air space,
+// material 7) a conductivity, specific heat or density not above 0, a wall
+// naming a wall type outside 1..25 or one DAT2.DAT does not define, glazing
+// with fewer than one pane (stop code 400 for the two wall checks), more than
+// 200 walls. A stop leaves 8.DAT with its title record only.
+#pragma once
+
+#include "enginelib/run.h"
+
+#include <string_view>
+
+namespace vorn {
+
+inline constexpr std::string_view kProgramName = "Vorn";
+inline constexpr std::string_view kVersion = "v4.0   ";
+inline constexpr std::string_view kListingName = "Vorn.lis";
+inline constexpr std::string_view kWallTypeFileName = "dat2.dat";
+inline constexpr int kWallDataStop = 400;       // stop code of the wall checks
+inline constexpr int kMaxActiveWalls = 200;     // printed in the summary
+inline constexpr int kMaxInternalNodes = 2000;  // warning above
+
+// File units of the run.
+inline constexpr int kWallListUnit = 10;   // 3.DAT
+inline constexpr int kWallFileUnit = 12;   // 8.DAT
+inline constexpr int kWallTypeUnit = 13;   // dat2.dat
+
+// The whole program on the case folder of run.arguments.
+void vorn_body(enginelib::EngineRun& run);
+
+}  // namespace vorn

@@ -1,0 +1,283 @@
+// VORN as a program on a small case folder: what 8.DAT and Vorn.lis hold,
+// and how bad input ends the run.
+#include "vorn/vorn.h"
+
+#include "enginelib/runservices.h"
+#include "enginelib/wall_network_file.h"
+#include "test_env.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+
+namespace {
+
+// Four wall types: brick + wool; concrete read as one layer (thickness and
+// material number without points: three implied decimals); gypsum + an air
+// space, too light for nodes; brick + wool again, whose materials are known
+// and carry no name and property lines. The type count has no point (two
+// implied decimals).
+const char* const kDat2 =
+    "Walltypes\n"
+    "       400\n"
+    "        2.\n"
+    "      12.0       1.0\n"
+    "Brick\n"
+    "0.6 0.24 1500\n"
+    "      10.0       2.0\n"
+    "Wool\n"
+    "0.037, 0.23, 30\n"
+    "        1.\n"
+    "     20000      3000\n"
+    "Concrete\n"
+    "1.7 0.25\n"
+    "2300\n"
+    "        2.\n"
+    "       0.4       4.0\n"
+    "Gypsum\n"
+    "0.22 0.30 900\n"
+    "       5.0       7.0\n"
+    "Air\n"
+    "99 99 99\n"
+    "        2.\n"
+    "      12.0       1.0\n"
+    "      10.0       2.0\n";
+
+// Walls: type 1; a shading screen; type 2 with insulation; glass of two
+// panes; a library window whose pane count is 0; a type-3 wall; one pane.
+const char* const k3Dat =
+    "Base1\n"
+    "1 0 3.0 2.5 1.5708\n"
+    "    1\n"
+    "    0\n"
+    "0 0 0 0 1.5708\n"
+    "1 0 4.0 2.5 1.5708\n"
+    "    2\n"
+    "    1\n"
+    "2 5 1.2 1.4 1.5708\n"
+    "    2\n"
+    "    0\n"
+    "6 3 1.0 1.0 1.5708\n"
+    "    0\n"
+    "    0\n"
+    "1 0 2 2 0\n"
+    "    3\n"
+    "    0\n"
+    "3 4 1 1 1.5708\n"
+    "    1\n"
+    "    0\n"
+    "   -3   -3   -3   -3   -3\n";
+
+struct Case {
+  testenv::TempDir dir;
+  std::filesystem::path folder() const { return dir.path(); }
+
+  Case(const std::string& dat2 = kDat2, const std::string& walls = k3Dat, bool withDat2 = true) {
+    testenv::writeRaw(dir / "DAT1.DAT", "Base1 title\r\n   1.00   4.00\r\n");
+    if (withDat2) testenv::writeRaw(dir / "DAT2.DAT", dat2);
+    testenv::writeRaw(dir / "3.DAT", walls);
+    testenv::writeRaw(dir / "ECM.Dat", " 0      Start\r\n");
+  }
+
+  int run() {
+    enginelib::EngineRun r("Vorn", {"/opt/VEDORA/vorn", folder().string() + "/"});
+    r.localClock = [] {
+      std::tm t{};
+      t.tm_year = 124;
+      t.tm_mon = 0;
+      t.tm_mday = 2;
+      return t;
+    };
+    return enginelib::runEngine(r, vorn::vorn_body);
+  }
+
+  std::vector<std::string> listing() const {
+    std::vector<std::string> lines;
+    std::istringstream in(testenv::readRaw(dir / "Vorn.lis"));
+    for (std::string l; std::getline(in, l);) {
+      if (!l.empty() && l.back() == '\r') l.pop_back();
+      lines.push_back(l);
+    }
+    return lines;
+  }
+
+  bool listed(const std::string& line) const {
+    for (const auto& l : listing())
+      if (l == line) return true;
+    return false;
+  }
+
+  int wallFileRecords() const {
+    fortio::Units units;
+    units.open(20, dir / "8.DAT", fortio::Status::Old, fortio::Access::Sequential, fortio::Form::Unformatted);
+    int n = 0;
+    while (units.readBinary(20) && n < 10000) ++n;
+    return n;
+  }
+
+  enginelib::WallNetworkFile wallFile() const {
+    fortio::Units units;
+    units.open(20, dir / "8.DAT", fortio::Status::Old, fortio::Access::Sequential, fortio::Form::Unformatted);
+    return enginelib::read_wall_network_file(units, 20);
+  }
+};
+
+TEST(VornRun, WallTypesAndWallsReachTheWallFile) {
+  Case c;
+  ASSERT_EQ(c.run(), 0) << testenv::readRaw(c.dir / "Vorn.lis");
+  EXPECT_EQ(testenv::readRaw(c.dir / "ECM.Dat"), " 0       Vorn\r\n");
+
+  const auto f = c.wallFile();
+  EXPECT_EQ(f.title, "Base1     ");
+  ASSERT_EQ(f.wallTypes.size(), 4u);
+  const auto& brick = f.wallTypes[0];
+  EXPECT_EQ(brick.mu, 3);
+  EXPECT_EQ(f.wallTypes[1].mu, 2);  // concrete 20 cm, effective gamma 1.33
+  EXPECT_EQ(f.wallTypes[2].mu, 0);  // gypsum and air: no mass
+  EXPECT_TRUE(f.wallTypes[2].hc.empty());
+  // The repeated construction, read without its material lines, is the same.
+  EXPECT_EQ(f.wallTypes[3].hc, brick.hc);
+  EXPECT_EQ(f.wallTypes[3].aib, brick.aib);
+
+  struct Expected {
+    int imat, iwtyp, ib, iwitp;
+    float wdth;
+  };
+  const Expected walls[] = {
+      {1, 1, 0, 0, 3.0f}, {1, 2, 1, 0, 4.0f}, {2, 0, 0, 5, 1.2f}, {6, 0, 0, 3, 1.0f}, {5, 3, 0, 0, 2.0f},
+      {3, 0, 0, 4, 1.0f},
+  };
+  ASSERT_EQ(f.walls.size(), 6u);  // the shading screen has no record
+  for (std::size_t i = 0; i < 6; ++i) {
+    EXPECT_EQ(f.walls[i].imat, walls[i].imat) << i;
+    EXPECT_EQ(f.walls[i].iwtyp, walls[i].iwtyp) << i;
+    EXPECT_EQ(f.walls[i].ib, walls[i].ib) << i;
+    EXPECT_EQ(f.walls[i].iwitp, walls[i].iwitp) << i;
+    EXPECT_EQ(f.walls[i].wdth, walls[i].wdth) << i;
+  }
+  EXPECT_EQ(f.walls[1].tilt, 1.5708f);
+  // U-values: the brick and wool wall against the layer sum in SI
+  // (0.12 / 0.6 + 0.10 / 0.037 m2K/W); glass; the library window 2.0
+  // whatever its panes; the massless wall keeps its type's conductance.
+  EXPECT_NEAR(f.walls[0].uval * 5.678263f, 1.0f / (0.12f / 0.6f + 0.10f / 0.037f), 2e-4f);
+  EXPECT_NEAR(f.walls[2].uval, 1.0359f, 1e-4f);
+  EXPECT_EQ(f.walls[3].uval, 2.0f);
+  EXPECT_NEAR(f.walls[4].uval * 5.678263f, 6.196f, 5e-4f);
+  EXPECT_NEAR(f.walls[5].uval, 52.83f, 0.01f);
+}
+
+TEST(VornRun, ListingReportsEachStep) {
+  Case c;
+  ASSERT_EQ(c.run(), 0);
+  const char* const lines[] = {
+      "  THERE ARE  4  WALL TYPES",
+      " ORN TYPE  2 HAS  1 MATERIALS",
+      // The one-layer type as two halves.
+      " LAYER  1 IS  10.000 CENT. OF  Concrete            ",
+      " LAYER  2 IS  10.000 CENT. OF  Concrete            ",
+      "        THERMAL PARAMETERS OF WALL",
+      "    WALL CONDUCTANCE=     8.499",
+      "    EFFECTIVE GAMMA =     1.329",
+      "  WITH 1 NODES THE ERROR IS    29.406",
+      "  WITH 2 NODES THE ERROR IS     7.355",
+      " THIS WALL WITH A GAMA OF    1.329",
+      " NEEDS  2 NODES TO HAVE AN ERROR OF     7.355 PERCENT",
+      " MATERIAL M= 2 IN LAYER J= 3 HAS A THICKNESS TAM(M,J)=    5.0000 CENT.",
+      "  NODE 2 IS 15.00 CENT. FROM OUTSIDE SURFACE",
+      " THIS WALL HAS A TOTAL  THICKNESS OF 20.00 CENT.",
+      "  CONDUCTANCE WALL TYPE 2 LAYER 2 (HC)=  16.998 WATT/(DC SQM)   ",
+      " HEAT CAPACITANCE, WALL TYPE 2 NODE 1 (CM)=  57.304 WATT HR/(DC SQM)",
+      // The air space keeps its own name and note whatever DAT2.DAT says.
+      " LAYER  2 IS   5.000 CENT. OF  AIR SPACE AT 70F    ",
+      " THE GAMMA VALUE OF THIS WALL IS SUFFICIENTLY",
+      " SMALL AS TO BE IGNORED",
+      "          there are a total of  6 thermally active walls ( maximum is 200 )",
+      // Internal nodes of opaque walls only: 3 + 2 (+ 0 for the light wall).
+      "          number of nodes inside the walls is   5 ( maximum is  2000 )",
+  };
+  for (const char* l : lines) EXPECT_TRUE(c.listed(l)) << "missing: [" << l << "]";
+  const auto all = c.listing();
+  ASSERT_FALSE(all.empty());
+  EXPECT_EQ(all.back(), "          number of nodes inside the walls is   5 ( maximum is  2000 )");
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  const auto at = text.find(from);
+  if (at == std::string::npos) throw std::logic_error("fixture has no " + from);
+  return text.replace(at, from.size(), to);
+}
+
+TEST(VornRun, BadInputStopsWithAMessageAndLeavesOnlyTheTitle) {
+  std::string manyLayers = "Walltypes\n        1.\n       21.\n      12.0       1.0\nBrick\n0.6 0.24 1500\n";
+  for (int i = 0; i < 20; ++i) manyLayers += "      12.0       1.0\n";
+  struct Row {
+    const char* name;
+    std::string dat2, walls;
+    int status;
+    const char* message;
+  };
+  const std::vector<Row> rows = {
+      {"wall of an undefined type", kDat2, replaced(k3Dat, "    1\n    0\n0 0", "    5\n    0\n0 0"), 400,
+       " ABORT!!!!!  WALL NUMBER  1 HAS WALL TYPE  5 BUT ONLY  4 WALL TYPES ARE DEFINED.....CHECK YOUR DATA"},
+      {"glass without panes", kDat2, replaced(k3Dat, "2 5 1.2 1.4 1.5708\n    2", "2 5 1.2 1.4 1.5708\n    0"), 400,
+       " ABORT!!!!!  WALL NUMBER  4 IS MADE OF GLASS BUT IT HAS 0 PANES OF GLASS.....CHECK YOUR DATA"},
+      {"kind 10 without panes", kDat2, replaced(k3Dat, "2 5 1.2 1.4 1.5708\n    2", "10 5 1.2 1.4 1.5708\n    0"), 400,
+       " ABORT!!!!!  WALL NUMBER  4 IS MADE OF GLASS BUT IT HAS 0 PANES OF GLASS.....CHECK YOUR DATA"},
+      {"wall type beyond the table", kDat2, replaced(k3Dat, "    1\n    0\n0 0", "   26\n    0\n0 0"), 1,
+       "array CON above upper bound of 25"},
+      {"too many wall types", replaced(kDat2, "       400", "      2600"), k3Dat, 1,
+       "array CON above upper bound of 25 (DAT2.DAT, line 2"},
+      {"too many layers", manyLayers, k3Dat, 1, "array DT above upper bound of 20 (DAT2.DAT, line 3"},
+      {"material beyond the table", replaced(kDat2, "      10.0       2.0\nWool", "      10.0     101.0\nWool"), k3Dat, 1,
+       "array CDI above upper bound of 100"},
+      {"wall type without layers", replaced(kDat2, "        1.\n     20000", "        0.\n     20000"), k3Dat, 1,
+       " Wall type 2 has 0 layers, it needs at least 1 (DAT2.DAT, line 10)"},
+      {"zero thickness", replaced(kDat2, "      10.0       2.0\nWool", "       0.0       2.0\nWool"), k3Dat, 1,
+       " Wall type 1, layer 2: thickness 0 cm, must be above 0 (DAT2.DAT, line 7)"},
+      {"zero conductivity", replaced(kDat2, "0.037, 0.23, 30", "0, 0.23, 30"), k3Dat, 1,
+       "must all be above 0 (DAT2.DAT, line 9)"},
+      {"short material record", replaced(kDat2, "0.037, 0.23, 30\n        1.", "0.037, 0.23"), k3Dat, 1, " Input error: "},
+      {"wall list without its end", kDat2, replaced(k3Dat, "   -3   -3   -3   -3   -3\n", ""), 1, "3.DAT"},
+  };
+  for (const auto& r : rows) {
+    Case c(r.dat2, r.walls);
+    EXPECT_EQ(c.run(), r.status) << r.name;
+    const std::string lis = testenv::readRaw(c.dir / "Vorn.lis");
+    EXPECT_NE(lis.find(r.message), std::string::npos) << r.name << ":\n" << lis;
+    EXPECT_EQ(testenv::readRaw(c.dir / "ECM.Dat"), "-1       Vorn\r\n") << r.name;
+    EXPECT_EQ(c.wallFileRecords(), 1) << r.name;  // the title record only
+  }
+}
+
+TEST(VornRun, MissingWallTypeFileIsAnInputErrorNamingIt) {
+  Case c(kDat2, k3Dat, false);
+  EXPECT_EQ(c.run(), 1);
+  const std::string lis = testenv::readRaw(c.dir / "Vorn.lis");
+  EXPECT_NE(lis.find(" Input error: "), std::string::npos) << lis;
+  EXPECT_NE(lis.find("dat2.dat"), std::string::npos) << lis;
+  EXPECT_FALSE(std::filesystem::exists(c.dir / "dat2.dat"));  // reading made no file
+  EXPECT_EQ(c.wallFileRecords(), 1);
+}
+
+TEST(VornRun, PreviousFailureStopsSilently) {
+  Case c;
+  testenv::writeRaw(c.dir / "ECM.Dat", "-1        Vez\r\n");
+  EXPECT_EQ(c.run(), enginelib::kNotRunStatus);
+  EXPECT_EQ(testenv::readRaw(c.dir / "ECM.Dat"), "-1       Vorn\r\n");
+  EXPECT_FALSE(std::filesystem::exists(c.dir / "Vorn.lis"));
+  EXPECT_FALSE(std::filesystem::exists(c.dir / "8.DAT"));
+}
+
+TEST(VornRun, RerunReplacesTheOldFiles) {
+  Case c;
+  testenv::writeRaw(c.dir / "8.DAT", std::string(5000, 'x'));
+  std::string old;
+  for (int i = 0; i < 5000; ++i) old += "OLD LISTING LINE\r\n";
+  testenv::writeRaw(c.dir / "Vorn.lis", old);
+  ASSERT_EQ(c.run(), 0);
+  EXPECT_EQ(c.wallFile().walls.size(), 6u);
+  EXPECT_EQ(testenv::readRaw(c.dir / "Vorn.lis").find("OLD LISTING"), std::string::npos);
+}
+
+}  // namespace
