@@ -172,6 +172,15 @@ fs::path resolveForWrite(const fs::path& p) {
   return out;
 }
 
+std::optional<fs::path> leadingPartThrough(const fs::path& path, std::string_view component) {
+  fs::path lead;
+  for (const auto& part : path) {
+    lead /= part;
+    if (namesEqualNoCase(part.string(), component)) return lead;
+  }
+  return std::nullopt;
+}
+
 std::vector<fs::path> listFolder(const fs::path& folder, std::string_view pattern,
                                  EntryKind kind) {
   std::vector<fs::path> out;

@@ -18,6 +18,7 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 [ -x "$root/corvane" ] || fail "the front end corvane is not in the system folder"
+[ -f "$root/libglazeprops.so" ] || fail "the window-properties library libglazeprops.so is not in the system folder"
 for folder in ZIZOZAR VEDORA COMFORT Climate PROJECT help help_english; do
   [ -d "$root/$folder" ] || fail "folder $folder is missing"
 done

@@ -187,3 +187,20 @@ TEST(ListFolder, SortedFilteredAndKinds) {
   EXPECT_EQ(listFolder(dir).size(), 6u);
   EXPECT_TRUE(listFolder(tmp / "missing").empty());
 }
+
+TEST(LeadingPartThrough, WholeComponentAnyCaseSpelledAsGiven) {
+  struct Row {
+    const char* path;
+    std::optional<fs::path> expected;
+  };
+  const Row rows[] = {
+      {"/home/u/Corvane/PROJECT", fs::path("/home/u/Corvane/PROJECT")},
+      {"/home/u/Corvane/project/", fs::path("/home/u/Corvane/project")},
+      {"/a/Project/b/PROJECT/c", fs::path("/a/Project")},  // the first one counts
+      {"/home/u/PROJECTS/x", std::nullopt},               // a whole component only
+      {"/home/u/MyPROJECT", std::nullopt},
+      {"", std::nullopt},
+      {"Corvane/PROJECT/shade", fs::path("Corvane/PROJECT")},  // a relative path stays relative
+  };
+  for (const Row& r : rows) EXPECT_EQ(leadingPartThrough(r.path, "PROJECT"), r.expected) << r.path;
+}

@@ -198,7 +198,9 @@ bool band_written(const BlindWindowTables& t, int b) {
 }  // namespace
 
 void clear_stale_blind_tables(BlindWindowTables& t, int bands, int positions) {
-  for (int b = 1; b <= kMaxBands; ++b) {
+  // Only what was written can be stale; the untouched capacity stays untouched.
+  const int written = std::clamp(t.bands_written, 0, kMaxBands);
+  for (int b = 1; b <= written; ++b) {
     if (!band_written(t, b)) continue;
     if (b > bands) {
       clear_band(t, b);
@@ -221,6 +223,7 @@ void clear_stale_blind_tables(BlindWindowTables& t, int bands, int positions) {
       }
     }
   }
+  t.bands_written = std::clamp(bands, 0, kMaxBands);  // the caller writes bands 1..bands next
 }
 
 void store_blind_entry(BlindWindowTables& t, const StackOptics& stack, int positions, int b, int A, int Z) {

@@ -218,6 +218,13 @@ void gap_conductance(WindowRegistry& registry, const GlazingTables& tables, int 
   gap_conductance_with(registry, tables, k, index, s, GapModel{});
 }
 
+void gap_conductance(WindowRegistry& registry, const GlazingTables& tables, int k, int index, int s,
+                     const GapConvection& convection) {
+  GapModel model;
+  model.convection = &convection;
+  gap_conductance_with(registry, tables, k, index, s, model);
+}
+
 void gap_conductance_with(WindowRegistry& registry, const GlazingTables& tables, int k, int index, int s,
                           const GapModel& model) {
   RegisteredWindow& w = registry.window(index);
@@ -260,6 +267,12 @@ void gap_conductance_with(WindowRegistry& registry, const GlazingTables& tables,
   const GasType& gasType = tables.gas.at(static_cast<std::size_t>(gas));
   const float area = window_conductance_factor(w.window_height, w.window_width);
   const float slatAngle = w.blind_geometry[0] * kPi / 180.0f;
+  const auto convect = [&](float faceC, float gapWidthM, float otherC) {
+    if (model.convection != nullptr && *model.convection) {
+      return (*model.convection)(faceC, gapWidthM, otherC, gasType, w);
+    }
+    return gap_convection(faceC, gapWidthM, otherC, gasType, w.window_tilt, w.window_height);
+  };
 
   float hc = 0.0f;
   const int vent = registry.vent_gap_position;
@@ -307,15 +320,13 @@ void gap_conductance_with(WindowRegistry& registry, const GlazingTables& tables,
       w.vent_air_high = celsius_to_fahrenheit(flow.airHighC);
     }
   } else {
-    hc = gap_convection(t1, width, t2, gasType, w.window_tilt, w.window_height);
+    hc = convect(t1, width, t2);
     if (deviceInThisGap) {
       if (venetian) hc *= 1.0f - std::cos(slatAngle);
       if (s == k && k > 0 && k < n) {
         // Radiation through the device and convection around a blind, pane to pane.
         const float t3 = fahrenheit_to_celsius(t[s + 2]);
-        const float hb = venetian ? std::cos(slatAngle) * gap_convection(t1, 2.0f * width, t3, gasType, w.window_tilt,
-                                                                          w.window_height)
-                                  : 0.0f;
+        const float hb = venetian ? std::cos(slatAngle) * convect(t1, 2.0f * width, t3) : 0.0f;
         const float k1 = t1 + kCelsiusToKelvin;
         const float k3 = t3 + kCelsiusToKelvin;
         w.device_bypass = area * (kStefanBoltzmann * w.neighbour_exchange[2] * cube_sum(k1, k3) + hb);

@@ -6,6 +6,8 @@
 #include "enginelib/window_heat_balance.h"
 #include "enginelib/window_registry.h"
 
+#include <functional>
+
 namespace enginelib {
 
 struct EngineRun;
@@ -16,6 +18,8 @@ struct EngineRun;
 struct GapModel {
   bool ventilated_gap = true;  // the ventilated gap's air node carries its convection
   bool vent_to_room = true;    // a gap open to the room leaves its convection to the room side
+  // The closed gaps' convection (a GapConvection of gas_gap.h); nullptr: gap_convection.
+  const std::function<float(float, float, float, const GasType&, const RegisteredWindow&)>* convection = nullptr;
 };
 void gap_conductance_with(WindowRegistry& registry, const GlazingTables& tables, int k, int index, int s,
                           const GapModel& model);

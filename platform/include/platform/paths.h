@@ -51,6 +51,14 @@ std::optional<std::filesystem::path> resolve(const std::filesystem::path& p);
 // spelling). Never throws.
 std::filesystem::path resolveForWrite(const std::filesystem::path& p);
 
+// The leading part of `path` up to and including its first component that
+// equals `component` under the folding above, spelled as in `path` (the
+// rule "the part up to \PROJECT" on whole components). Nothing when no
+// component is equal. "/home/u/Corvane/project/x" with "PROJECT" gives
+// "/home/u/Corvane/project"; "/home/u/PROJECTS" gives nothing.
+std::optional<std::filesystem::path> leadingPartThrough(const std::filesystem::path& path,
+                                                        std::string_view component);
+
 enum class EntryKind { Any, Files, Folders };
 
 // The entries of a folder (found through resolve()) whose names match

@@ -24,6 +24,8 @@
 #include "enginelib/glazing_tables.h"
 #include "enginelib/window_registry.h"
 
+#include <functional>
+
 namespace enginelib {
 
 inline constexpr float kStefanBoltzmann = 5.67e-8f;  // W/(m2 K4)
@@ -109,6 +111,18 @@ VentGapFlow vent_gap_airflow(const VentGapInput& input, const GasType& air);
 // gap; also device_bypass and, for the ventilated gap, vent_coupling and the
 // air temperatures of the gap.
 void gap_conductance(WindowRegistry& registry, const GlazingTables& tables, int k, int index, int s);
+
+// The convective coefficient (W/(m2 K)) of a closed gas layer of widthM
+// between faces at t1C (outer) and t2C (inner) of the registered window: the
+// correlation of a variant of the gap routine.
+using GapConvection =
+    std::function<float(float t1C, float widthM, float t2C, const GasType& gas, const RegisteredWindow& window)>;
+
+// gap_conductance with `convection` in place of gap_convection wherever a
+// closed gap's convection is taken (the gaps beside a blind and the gap
+// around it included).
+void gap_conductance(WindowRegistry& registry, const GlazingTables& tables, int k, int index, int s,
+                     const GapConvection& convection);
 
 // gap_conductance without the ventilated gap and without the gap open to the
 // room: every gap, the ventilated one included, is a closed gas layer with

@@ -145,6 +145,9 @@ using TypeLayerRecords = std::array<std::array<LayerRecordsAtBand, kMaxBands + 1
 using AltAzTable = std::array<std::array<float, kTablePoints>, kBlindAltitudeSteps>;  // [A + 18][Z]
 using BandAltAzTable = std::array<AltAzTable, kMaxBands + 1>;                           // [band][A + 18][Z]
 struct BlindWindowTables {
+  // Bands 1..bands_written may hold values; the bands above were never
+  // written since the tables were last zeroed (so clearing them is not needed).
+  int bands_written = 0;
   BandAltAzTable blind_win_t_beam{}, blind_win_t_scattered{};
   BandAltAzTable blind_win_t_front{}, blind_win_r_front{};
   BandAltAzTable blind_win_t_back{}, blind_win_r_back{};

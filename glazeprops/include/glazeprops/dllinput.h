@@ -1,0 +1,61 @@
+// The boundary conditions of the window-properties calculation: the keyed
+// parameter file DLLInput.dat of the data folder, as the library reads it.
+//
+// Comment line: a line whose first 80 characters hold "#" anywhere.
+// Data line: an integer key and a real value separated by a comma, blanks,
+// or a comma with blanks around it (blanks before the key allowed); what
+// follows the value is ignored, and a comma always ends a number ("6,3,6"
+// is key 6 with the value 3). The first data line of a key counts. A line
+// that does not read as a key and a number is passed over; the lines after
+// it are still read.
+//
+// The front end writes the file (foundation/dllinput.h); the library only
+// reads it, once per key it needs, from its first line each time.
+#pragma once
+
+#include "enginelib/fortio.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace glazeprops {
+
+inline constexpr const char* kDllInputName = "DLLInput.dat";
+inline constexpr std::size_t kCommentColumns = 80;
+
+// The keys the calculation reads.
+enum DllInputKey {
+  kSunAltitude = 1,             // degrees, g case
+  kDirectIrradiance = 2,        // W/m2, g case
+  kOutdoorTemperatureU = 3,     // deg C, U case
+  kIndoorTemperatureU = 4,      // deg C, U case
+  kOutdoorCoefficientU = 5,     // W/(m2 K), U case
+  kIndoorCoefficientU = 6,      // W/(m2 K), U case
+  kOutdoorTemperatureG = 23,    // deg C, g case
+  kIndoorTemperatureG = 24,     // deg C, g case
+  kOutdoorCoefficientG = 25,    // W/(m2 K), g case
+  kIndoorCoefficientG = 26,     // W/(m2 K), g case
+  kGapCorrelation = 101,        // choice of the vertical-gap correlation
+};
+
+// The lowest unit 11..99 not connected in `units`; nothing when all are.
+std::optional<int> find_free_unit(const fortio::Units& units);
+
+// One data line read as key and value; nothing for a comment line or a line
+// that does not read as a key and a number.
+struct DataLine {
+  int key = 0;
+  float value = 0.0f;
+};
+std::optional<DataLine> parse_dllinput_line(const std::string& line);
+
+// The value of the first data line with `key` in folder/DLLInput.dat, 0
+// when no line has it. The file is opened on a free unit of `units`,
+// scanned from its first line and closed again. A file that is missing or
+// cannot be opened, or no free unit, is a fortio::Error (Kind::Open) naming
+// the file.
+float read_dllinput(fortio::Units& units, const std::filesystem::path& folder, int key);
+
+}  // namespace glazeprops

@@ -1,0 +1,128 @@
+// The window-properties library: U-value, total solar energy transmittance g
+// and direct solar transmittance of a window, under the boundary conditions
+// of the project's DLLInput.dat, without running the engines.
+//
+// The front end loads libglazeprops.so from the system folder and calls its
+// one export synchronously, one call at a time:
+//
+//   extern "C" void GETWINDOWPROPERTIES(int16_t* code, int16_t* windowType,
+//                                       float* u, float* g, float* t, int16_t* mode);
+//
+// code: its tens are the file unit on which the window library is read, its
+// last digit the key digit (data_folder.h). windowType: a window type of the
+// project's Wndw.Lib, used in mode 0. mode 1: the working case's window (its
+// type from WSState.Dat) with the case's between-pane or room-side shading
+// device; any other mode: the window type alone. The window's size is the
+// working case's in both modes. u in W/(m2 K), g and t as fractions.
+//
+// One call: the data folder and the case state (case_shading.h), the window
+// library, the boundary conditions (dllinput.h), the window registered as
+// window 1 of the shared window model (vertical, the case's size), the
+// device layer in mode 1, then the heat balance (heat_balance.h) to
+// convergence three times: twice for g (without and with the sun), once for
+// U. The library keeps its state from call to call (the registered window
+// in its slot, the case fields that are kept, the cavity air of the last
+// balance pass).
+//
+// A call never ends or hangs its host: on any failure it returns -1 in u, g
+// and t and writes the reason to glazeprops.log in its data folder.
+// WindowPropertiesLibrary is that state and call; the export (src/export.cpp,
+// only in the shared library) is one instance of it.
+#pragma once
+
+#include "enginelib/blind_optics.h"
+#include "enginelib/glazing_tables.h"
+#include "enginelib/run.h"
+#include "enginelib/window_registry.h"
+#include "glazeprops/case_shading.h"
+#include "glazeprops/gap_convection.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace glazeprops {
+
+inline constexpr float kFailed = -1.0f;  // u, g and t of a call that failed
+inline constexpr int kWindowId = 1;
+inline constexpr float kVerticalTiltRad = 1.5707964f;
+// The balance loop stops when the innermost layer changes by no more than this (F).
+inline constexpr float kBalanceTolerance = 5e-5f;
+// The balance loop gives up after this many passes.
+inline constexpr int kBalancePassLimit = 1000;
+// Resistance of one pane in the U-value: 4 mm of glass of conductivity 1.0 W/(m K).
+inline constexpr float kPaneResistance = 0.004f / 1.0f;
+// Radiation constant of the whole-window balance: 5.67e-8 W/(m2 K4) x 0.1761095.
+inline constexpr float kRadiationConstant = 9.985408e-9f;
+inline constexpr float kBtuPerWm2 = 3.154603f;  // W/m2 per BTU/(h ft2)
+
+// Named conversions of the boundary conditions, in the library's single
+// precision. A parameter in degrees C truncated toward zero to whole degrees
+// t, then 9 t / 5 in whole numbers (the quotient truncated) plus 32.
+float whole_degrees_fahrenheit(float celsius);
+// The cosine of the sun's altitude truncated toward zero to whole degrees.
+float sun_altitude_cosine(float altitudeDeg);
+// The irradiance (W/m2) truncated to a whole number, in BTU/h on areaFt2.
+float solar_load_btu(float irradianceWm2, float areaFt2);
+// A film coefficient (W/(m2 K), not truncated) as a conductance of areaFt2.
+float film_conductance(float coefficientWm2K, float areaFt2);
+// Kelvin of a temperature in F: (T - 32) x 5 / 9 + 273.15.
+float kelvin_of(float tF);
+
+struct WindowProperties {
+  float u = kFailed;
+  float g = kFailed;
+  float t = kFailed;
+};
+
+struct CallResult {
+  bool ok = false;
+  WindowProperties values;            // kFailed each unless ok
+  std::vector<std::string> problems;  // why the call failed
+  std::vector<std::string> notes;     // lines of the case files passed over
+  std::optional<std::filesystem::path> data_folder;
+  int balance_passes = 0;             // passes of the three balance loops together
+};
+
+// The library's state: what the export keeps between calls.
+class WindowPropertiesLibrary {
+ public:
+  WindowPropertiesLibrary();
+  ~WindowPropertiesLibrary();
+  WindowPropertiesLibrary(const WindowPropertiesLibrary&) = delete;
+  WindowPropertiesLibrary& operator=(const WindowPropertiesLibrary&) = delete;
+
+  // One call of the export. Writes glazeprops.log in the data folder when
+  // the call fails or passed lines over (unless the log is switched off).
+  CallResult get_window_properties(int code, int windowType, int mode);
+
+  void set_balance_pass_limit(int passes) { pass_limit_ = passes; }
+  void set_log_enabled(bool on) { log_enabled_ = on; }
+
+  const CaseShadingState& case_state() const { return case_; }
+  const enginelib::WindowRegistry& registry() const { return registry_; }
+  const enginelib::GlazingTables& tables() const { return *tables_; }
+  GapCorrelation gap_correlation() const { return correlation_; }
+
+ private:
+  struct Conditions;
+  WindowProperties compute(int unit, int windowType, int mode, const std::filesystem::path& folder,
+                           CallResult& result);
+  float balance_loop(const Conditions& c, CallResult& result);
+
+  enginelib::EngineRun run_;
+  std::unique_ptr<enginelib::GlazingTables> tables_;
+  enginelib::WindowRegistry registry_;
+  enginelib::BlindLayerTables blinds_;
+  CaseShadingState case_;
+  GapCorrelation correlation_ = GapCorrelation::Standard;
+  int pass_limit_ = kBalancePassLimit;
+  bool log_enabled_ = true;
+};
+
+// The text of glazeprops.log for a call (CR LF lines).
+std::string log_text(int code, int windowType, int mode, const CallResult& result);
+
+}  // namespace glazeprops

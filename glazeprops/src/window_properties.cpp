@@ -1,0 +1,327 @@
+// One call of the window-properties library: U, g and direct solar
+// transmittance of a window type or of the working case's window with its
+// shading device.
+#include "glazeprops/glazeprops.h"
+
+#include "enginelib/fortio.h"
+#include "enginelib/gas_gap.h"
+#include "enginelib/optics_access.h"
+#include "enginelib/window_library.h"
+#include "glazeprops/blind_layer.h"
+#include "glazeprops/data_folder.h"
+#include "glazeprops/dllinput.h"
+#include "glazeprops/heat_balance.h"
+#include "platform/paths.h"
+#include "platform/textfile.h"
+
+#include <charconv>
+#include <cmath>
+#include <ctime>
+#include <limits>
+
+namespace glazeprops {
+
+using namespace enginelib;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+// Whole-number conversions of a parameter stay within this magnitude.
+constexpr float kWholeNumberLimit = 1.0e7f;
+
+std::string number_text(float value) {
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
+// A parameter truncated toward zero to a whole number.
+int whole_number(float value, const char* what) {
+  if (!(std::fabs(value) < kWholeNumberLimit)) {
+    stop(std::string(" DLLInput.dat: ") + what + " " + number_text(value) + " is out of range");
+  }
+  return static_cast<int>(value);
+}
+
+std::string trimmed(std::string text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  text.erase(0, first);
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+std::string device_name(int position) { return position == 3 ? "the room-side device" : "the between-pane device"; }
+
+}  // namespace
+
+float whole_degrees_fahrenheit(float celsius) {
+  const int t = whole_number(celsius, "a temperature");
+  return static_cast<float>(9 * t / 5 + 32);
+}
+
+float sun_altitude_cosine(float altitudeDeg) {
+  const int degrees = whole_number(altitudeDeg, "the sun altitude");
+  return std::cos(static_cast<float>(degrees) * kPi / 180.0f);
+}
+
+float solar_load_btu(float irradianceWm2, float areaFt2) {
+  return static_cast<float>(whole_number(irradianceWm2, "the direct irradiance")) / kBtuPerWm2 * areaFt2;
+}
+
+float film_conductance(float coefficientWm2K, float areaFt2) { return coefficientWm2K * kWm2KToBtu * areaFt2; }
+
+float kelvin_of(float tF) { return (tF - 32.0f) * 5.0f / 9.0f + 273.15f; }
+
+// The boundary conditions of one balance loop.
+struct WindowPropertiesLibrary::Conditions {
+  float to = 0.0f, ti = 0.0f;    // outdoor and indoor temperature, F
+  float hco = 0.0f, hci = 0.0f;  // film conductances, BTU/(h F)
+  float ro = 0.0f, ri = 0.0f;    // radiation factors, BTU/(h K4)
+  int vent_gap_flag = 0;
+  const GapConvection* convection = nullptr;
+};
+
+WindowPropertiesLibrary::WindowPropertiesLibrary()
+    : run_("glazeprops", {}), tables_(make_glazing_tables()) {}
+
+WindowPropertiesLibrary::~WindowPropertiesLibrary() = default;
+
+float WindowPropertiesLibrary::balance_loop(const Conditions& c, CallResult& result) {
+  RegisteredWindow& w = registry_.window(window_index(registry_, kWindowId));
+  const int n = tables_->window_types.at(static_cast<std::size_t>(w.window_type)).layer_count;
+  const int b = registry_.device_layers_on == 1 ? n + 1 : n;  // the innermost layer
+  const auto inner = static_cast<std::size_t>(b);
+  const float toK = kelvin_of(c.to);
+  const float tiK = kelvin_of(c.ti);
+  float hin = 0.0f, teq = 0.0f;
+  for (int pass = 1;; ++pass) {
+    if (pass > pass_limit_) {
+      stop(" The window heat balance did not settle within " + std::to_string(pass_limit_) +
+           " passes (the innermost layer still changed by more than " + number_text(kBalanceTolerance) + " F)");
+    }
+    ++result.balance_passes;
+    const float before = w.layer_temperature[inner];
+    const float t1K = kelvin_of(w.layer_temperature[1]);
+    const float tbK = kelvin_of(w.layer_temperature[inner]);
+    const float hout = c.ro * (toK + t1K) * (t1K * t1K + toK * toK) + c.hco;
+    const float hri = c.ri * (tiK + tbK) * (tbK * tbK + tiK * tiK);
+    hin = c.hci + hri;
+    BalanceConditions bc;
+    bc.outer_conductance = hout;
+    bc.outer_source = c.to * hout;
+    bc.room_radiation = hri;
+    bc.radiant_temperature = c.ti;
+    bc.room_convection = c.hci;
+    bc.air_temperature = c.ti;
+    bc.outdoor_temperature = c.to;
+    BalanceCase bcase;
+    bcase.convection = c.convection;
+    bcase.vent_gap_flag = c.vent_gap_flag;
+    teq = window_heat_balance_gp(registry_, *tables_, kWindowId, bc, bcase).equivalent_temperature;
+    const float change = std::fabs(w.layer_temperature[inner] - before);
+    if (!std::isfinite(change)) stop(" The window heat balance gave a layer temperature that is not a number");
+    if (!(change > kBalanceTolerance)) break;
+  }
+  return (c.ti - teq) * hin;  // heat flow from the room into the window, BTU/h
+}
+
+WindowProperties WindowPropertiesLibrary::compute(int unit, int windowType, int mode, const fs::path& folder,
+                                                  CallResult& result) {
+  const CaseShadingState& cs = case_;
+
+  // 3. The window type.
+  const int type = mode == 1 ? cs.window_type : windowType;
+  if (mode == 1 && type == 0) {
+    stop(cs.state_file_found ? " " + cs.state_file.string() + " holds no window record (kind 1) with the window type"
+                             : " " + cs.state_file.string() + " is missing: it gives the working case's window");
+  }
+
+  // 5. The window library.
+  const fs::path library = folder / kWindowLibraryName;
+  if (!platform::resolve(library)) stop(" " + library.string() + " is missing: it holds the window types");
+  read_window_library(run_, *tables_, unit, library.string());
+
+  // 6. Boundary conditions of the g case.
+  const int choice = whole_number(read_dllinput(run_.units, folder, kGapCorrelation), "the gap correlation");
+  correlation_ = gap_correlation_of(choice);
+  const GapConvection convection = gap_convection_hook(correlation_);
+
+  const float heightFt = cs.window_size[2] / kFeetToMetres;  // b, metres to feet
+  const float widthFt = cs.window_size[1] / kFeetToMetres;   // A
+  const float area = heightFt * widthFt;
+  if (!(heightFt > 0.0f && widthFt > 0.0f)) {
+    stop(" The working case's window has no size (A " + number_text(cs.window_size[1]) + " m, b " +
+         number_text(cs.window_size[2]) + " m): " +
+         (cs.state_file_found ? cs.state_file.string() + " needs a window-size record (kind 3) with A and b above 0"
+                              : cs.state_file.string() + " is missing"));
+  }
+  const float cosine = sun_altitude_cosine(read_dllinput(run_.units, folder, kSunAltitude));
+  const float irradiance = read_dllinput(run_.units, folder, kDirectIrradiance);
+  const float isun = solar_load_btu(irradiance, area);
+  Conditions g;
+  g.hco = film_conductance(read_dllinput(run_.units, folder, kOutdoorCoefficientG), area);
+  g.hci = film_conductance(read_dllinput(run_.units, folder, kIndoorCoefficientG), area);
+  g.to = whole_degrees_fahrenheit(read_dllinput(run_.units, folder, kOutdoorTemperatureG));
+  g.ti = whole_degrees_fahrenheit(read_dllinput(run_.units, folder, kIndoorTemperatureG));
+  g.vent_gap_flag = cs.vent_gap_flag;
+  g.convection = &convection;
+  if (!(isun > 0.0f)) {
+    stop(" DLLInput.dat: the direct irradiance (key 2) is " + number_text(irradiance) +
+         " W/m2; g needs at least 1 W/m2");
+  }
+
+  // 7, 8. The window as window 1, vertical, with the case's ventilated cavity.
+  registry_.settings = cs.cavity;
+  registry_.settings.vent_to_room = false;
+  if (mode == 1 && cs.device_position != 0 && registry_.settings.vent_gap_setting == -1) {
+    stop(" " + cs.state_file.string() + ": the ventilated cavity behind an exterior device (value -1 of the "
+         "ventilated-window record, kind 54) is not part of the window calculation");
+  }
+  register_window(registry_, *tables_, kWindowId, type, heightFt, widthFt, kVerticalTiltRad);
+  const int n = tables_->window_types[static_cast<std::size_t>(type)].layer_count;
+
+  // 9. The case's device in mode 1.
+  bool shading = false;
+  if (mode == 1 && cs.device_position != 0) {
+    const DevicePosition& d = cs.positions[static_cast<std::size_t>(cs.device_position)];
+    const std::string device = device_name(cs.device_position) + " (product " + std::to_string(d.product_id) + ")";
+    if (!cs.library_found) {
+      stop(" " + cs.library_file.string() + " is missing: it holds the optical data of " + device);
+    }
+    if (!d.product_found) stop(" " + device + " is not in " + cs.library_file.string());
+    if (cs.device_model != 1 && cs.device_model != 2) {
+      stop(" " + device + " has the optical model " + std::to_string(cs.device_model) + " in " +
+           cs.library_file.string() + "; it must be 1 (venetian blind) or 2 (tabulated optics)");
+    }
+    const int layer = cs.device_layer;
+    if (cs.device_position == 2 && (layer < 2 || layer > n)) {
+      stop(" " + device + " lies in gap " + std::to_string(d.gap_number) + " of " + cs.state_file.string() +
+           "; window type " + std::to_string(type) + " has " + std::to_string(n) + " panes, so the gap must be 1 to " +
+           std::to_string(n - 1));
+    }
+    if (cs.device_position == 3 && layer != n + 1) {
+      stop(" " + device + ": " + cs.state_file.string() + " gives the window " + std::to_string(cs.pane_count) +
+           " panes, window type " + std::to_string(type) + " has " + std::to_string(n));
+    }
+    if (cs.device_model == 1) {
+      add_venetian_layer(run_, registry_, *tables_, kWindowId, layer, cs.blind_geometry, cs.slat_optics,
+                         cs.further_blind_values, blind_model_gp(run_, *tables_, blinds_));
+    } else {
+      std::array<float, 6> solar{}, longwave{};
+      std::copy_n(cs.device_values.begin(), 6, solar.begin());
+      std::copy_n(cs.device_values.begin() + 6, 6, longwave.begin());
+      add_device_layer(run_, registry_, *tables_, kWindowId, layer, cs.vent_gap_width_mm, 0, cs.device_optics, solar,
+                       longwave);
+    }
+    shading = true;
+  }
+
+  // 10. The device layer in place, or not.
+  shift_window_layers(registry_, *tables_, shading);
+
+  // 11. Direct solar transmittance at the sun's incidence.
+  const float tau = window_direct_optics(*tables_, registry_, kWindowId, 1, cosine, cosine).t;
+
+  // 12. Radiation factors of the two faces.
+  const DiffuseOptics faces = window_diffuse_optics(*tables_, registry_, kWindowId);
+  g.ro = faces.emit_out * kRadiationConstant * area;
+  g.ri = faces.emit_in * kRadiationConstant * area;
+
+  // 14, 15. g: without and with the sun.
+  std::array<float, 3> q{};
+  for (int k = 1; k <= 2; ++k) {
+    window_direct_absorbed(*tables_, registry_, kWindowId, cosine, cosine, static_cast<float>(k - 1) * isun);
+    q[static_cast<std::size_t>(k)] = balance_loop(g, result);
+  }
+  WindowProperties out;
+  out.t = tau;
+  out.g = (q[1] - q[2]) / isun + tau;
+
+  // 16, 17. U.
+  Conditions u = g;
+  u.hco = film_conductance(read_dllinput(run_.units, folder, kOutdoorCoefficientU), area);
+  u.hci = film_conductance(read_dllinput(run_.units, folder, kIndoorCoefficientU), area);
+  u.to = whole_degrees_fahrenheit(read_dllinput(run_.units, folder, kOutdoorTemperatureU));
+  u.ti = whole_degrees_fahrenheit(read_dllinput(run_.units, folder, kIndoorTemperatureU));
+  if (u.ti == u.to) {
+    stop(" DLLInput.dat: the U case's indoor and outdoor temperatures (keys 4 and 3) are equal (" +
+         number_text((u.ti - 32.0f) / 1.8f) + " C); U needs a difference");
+  }
+  window_direct_absorbed(*tables_, registry_, kWindowId, cosine, cosine, 0.0f);
+  const float qu = balance_loop(u, result);
+  const float filmToFilm = qu / (kWm2KToBtu * area * (u.ti - u.to));  // W/(m2 K)
+  out.u = 1.0f / (static_cast<float>(n) * kPaneResistance + 1.0f / filmToFilm);
+
+  if (!std::isfinite(out.u) || !std::isfinite(out.g) || !std::isfinite(out.t)) {
+    stop(" The calculation gave U " + number_text(out.u) + ", g " + number_text(out.g) + ", t " +
+         number_text(out.t) + ", not all of them numbers");
+  }
+  return out;
+}
+
+CallResult WindowPropertiesLibrary::get_window_properties(int code, int windowType, int mode) {
+  CallResult result;
+  // 1. Unit and key digit.
+  const CallCode split = split_code(code);
+  // 2, 4. The data folder, then the case state.
+  select_product_key(case_, split.key_digit);
+  const DataFolder folder = find_data_folder(case_.key_digit);
+  result.data_folder = folder.folder;
+  try {
+    if (!folder.folder) stop(" " + folder.problem);
+    read_case_shading(*folder.folder, case_);
+    result.notes = case_.notes;
+    result.values = compute(split.unit, windowType, mode, *folder.folder, result);
+    result.ok = true;
+  } catch (const EngineStop& e) {
+    result.problems.push_back(trimmed(e.message()));
+  } catch (const fortio::Error& e) {
+    result.problems.push_back(trimmed(e.what()));
+  } catch (const std::bad_alloc&) {
+    result.problems.push_back("not enough memory for the calculation");
+  } catch (const std::exception& e) {
+    result.problems.push_back(std::string("internal error: ") + e.what());
+  } catch (...) {
+    result.problems.push_back("internal error of unknown kind");
+  }
+  // Nothing opened in the call stays open.
+  try {
+    run_.units.closeAll();
+  } catch (...) {
+  }
+  if (!result.ok) result.values = WindowProperties{};
+
+  if (log_enabled_ && result.data_folder && (!result.ok || !result.notes.empty())) {
+    const fs::path log = *result.data_folder / kLogFileName;
+    std::error_code error;
+    if (fs::is_directory(platform::resolve(*result.data_folder).value_or(fs::path()), error)) {
+      platform::writeFileAtomic(platform::resolveForWrite(log), log_text(code, windowType, mode, result));
+    }
+  }
+  return result;
+}
+
+std::string log_text(int code, int windowType, int mode, const CallResult& result) {
+  char stamp[32] = "";
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  if (localtime_r(&now, &local) != nullptr) std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
+  std::vector<std::string> lines;
+  lines.push_back(std::string(stamp) + " GETWINDOWPROPERTIES code " + std::to_string(code) + ", window type " +
+                  std::to_string(windowType) + ", mode " + std::to_string(mode) + ":");
+  if (result.ok) {
+    lines.push_back("U, g and t were computed.");
+  } else {
+    lines.push_back("No values (U, g and t are -1):");
+    for (const auto& p : result.problems) lines.push_back(p);
+  }
+  if (!result.notes.empty()) {
+    lines.push_back("Lines passed over:");
+    for (const auto& n : result.notes) lines.push_back(n);
+  }
+  return platform::joinLinesCrlf(lines);
+}
+
+}  // namespace glazeprops

@@ -1,0 +1,99 @@
+// The library's reading of DLLInput.dat.
+#include "glazeprops/dllinput.h"
+
+#include "glazeprops_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace glazeprops {
+namespace {
+
+using testenv::TempDir;
+using testenv::writeRaw;
+
+TEST(DllInputLine, DataAndCommentLines) {
+  struct Row {
+    std::string line;
+    std::optional<DataLine> expected;
+  };
+  const std::string far(85, ' ');
+  const Row rows[] = {
+      {"6,3.6", DataLine{6, 3.6f}},
+      {"6 , 3.6", DataLine{6, 3.6f}},
+      {"6 3.6", DataLine{6, 3.6f}},
+      {"   26,2.5", DataLine{26, 2.5f}},
+      {"2, 500", DataLine{2, 500.0f}},   // as the front end writes it
+      {"6,3,6", DataLine{6, 3.0f}},      // a decimal comma ends the number
+      {"1,1.5e1 and a note", DataLine{1, 15.0f}},
+      {"5,20 # a note", std::nullopt},   // a "#" anywhere in the first 80 characters: a comment
+      {"# Altitude of the sun - Parameter number 1 default value is 0", std::nullopt},
+      {"5,20" + far + "#", DataLine{5, 20.0f}},  // "#" only after column 80
+      {"", std::nullopt},
+      {"5", std::nullopt},               // a key without a value
+      {"five,20", std::nullopt},
+      {"5,x", std::nullopt},
+  };
+  for (const Row& r : rows) {
+    const auto got = parse_dllinput_line(r.line);
+    ASSERT_EQ(got.has_value(), r.expected.has_value()) << "\"" << r.line << "\"";
+    if (got) {
+      EXPECT_EQ(got->key, r.expected->key) << r.line;
+      EXPECT_FLOAT_EQ(got->value, r.expected->value) << r.line;
+    }
+  }
+}
+
+TEST(ReadDllInput, DefaultFileMissingKeysFirstLineCounts) {
+  TempDir tmp;
+  fortio::Units units;
+  writeRaw(tmp / "DLLInput.dat", glazetest::defaultDllInput());
+  EXPECT_FLOAT_EQ(read_dllinput(units, tmp.path(), 26), 2.5f);
+  EXPECT_FLOAT_EQ(read_dllinput(units, tmp.path(), 2), 500.0f);
+  EXPECT_FLOAT_EQ(read_dllinput(units, tmp.path(), 101), 0.0f);
+  EXPECT_FLOAT_EQ(read_dllinput(units, tmp.path(), 7), 0.0f);  // not in the file
+
+  // Any order, a bad line on the way, a key twice: the first line counts.
+  writeRaw(tmp / "DLLInput.dat", "#\r\n5,30\r\nnot a line\r\n6 3.6\r\n5,25\r\n");
+  EXPECT_FLOAT_EQ(read_dllinput(units, tmp.path(), 5), 30.0f);
+  EXPECT_FLOAT_EQ(read_dllinput(units, tmp.path(), 6), 3.6f);
+
+  // A note behind the value makes the line a comment.
+  writeRaw(tmp / "DLLInput.dat", "5,20 # measured\n6,3.6\n");
+  EXPECT_FLOAT_EQ(read_dllinput(units, tmp.path(), 5), 0.0f);
+
+  writeRaw(tmp / "DLLInput.dat", "");
+  EXPECT_FLOAT_EQ(read_dllinput(units, tmp.path(), 1), 0.0f);
+
+  // Every read closes its unit again.
+  EXPECT_EQ(find_free_unit(units), 11);
+}
+
+TEST(ReadDllInput, AMissingFileIsAnErrorNamingIt) {
+  TempDir tmp;
+  fortio::Units units;
+  try {
+    read_dllinput(units, tmp.path(), 1);
+    FAIL() << "a missing file read as values";
+  } catch (const fortio::Error& e) {
+    EXPECT_NE(std::string(e.what()).find((tmp / "DLLInput.dat").string()), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(find_free_unit(units), 11);
+  // The name is found whatever its letter case.
+  writeRaw(tmp / "dllinput.DAT", "4,20\r\n");
+  EXPECT_FLOAT_EQ(read_dllinput(units, tmp.path(), 4), 20.0f);
+}
+
+TEST(FindFreeUnit, LowestUnconnectedFrom11) {
+  TempDir tmp;
+  fortio::Units units;
+  writeRaw(tmp / "a", "x");
+  units.open(11, tmp / "a", fortio::Status::Old);
+  EXPECT_EQ(find_free_unit(units), 12);
+  for (int u = 12; u <= 99; ++u) units.open(u, "", fortio::Status::Scratch);
+  EXPECT_EQ(find_free_unit(units), std::nullopt);
+  writeRaw(tmp / "DLLInput.dat", "1,5\n");
+  EXPECT_THROW(read_dllinput(units, tmp.path(), 1), fortio::Error);
+}
+
+}  // namespace
+}  // namespace glazeprops

@@ -1,0 +1,82 @@
+#include "glazeprops_fixture.h"
+
+#include "platform/registry.h"
+
+#include <stdexcept>
+
+namespace glazetest {
+
+namespace {
+
+struct Key {
+  int key;
+  const char* name;
+  const char* value;
+};
+const Key kKeys[] = {
+    {1, "Altitude of the sun", "0"},          {2, "Direct Solar irradiation", "500"},
+    {3, "Outdoortemperature", "0"},           {4, "Indoortemperature", "20"},
+    {5, "Outdoor conv. coeff.", "20"},        {6, "Indoor conv. coeff.", "3.6"},
+    {23, "Outdoortemperature", "30"},         {24, "Indoortemperature", "25"},
+    {25, "Outdoor conv. coeff.", "8"},        {26, "Indoor conv. coeff.", "2.5"},
+    {101, "Gap convection correlation", "0"}, {201, "Refl. inside surfaces walls", "30"},
+    {202, "Emitt. inside surfaces walls", "87"},
+};
+
+std::string crlf(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const auto& l : lines) text += l + "\r\n";
+  return text;
+}
+
+}  // namespace
+
+std::string dllInputWith(const std::vector<std::pair<int, std::string>>& values) {
+  std::vector<std::string> lines{"#"};
+  for (const Key& k : kKeys) {
+    lines.push_back(std::string("# ") + k.name + " - Parameter number " + std::to_string(k.key) +
+                    " default value is " + k.value);
+  }
+  for (const Key& k : kKeys) {
+    std::string value = k.value;
+    for (const auto& [key, text] : values)
+      if (key == k.key) value = text;
+    lines.push_back(std::to_string(k.key) + "," + value);
+  }
+  return crlf(lines);
+}
+
+std::string defaultDllInput() { return dllInputWith({}); }
+
+TestProject::TestProject() {
+  local_ = tmp / "Corvane" / "PROJECT";
+  fs::create_directories(caseFolder());
+  env_.set("CORVANE_REGISTRY", (tmp / "registry.ini").string());
+  setLocalPath("Corvane-NVX", "Project-NVX", local_.string());
+}
+
+void TestProject::setLocalPath(const std::string& app, const std::string& section, const std::string& value) const {
+  std::string error;
+  if (!platform::SaveSetting(app, section, "LocalPath", value, &error)) throw std::runtime_error(error);
+}
+
+void TestProject::writeLibrary(const std::string& text) const { testenv::writeRaw(shade() / "Wndw.Lib", text); }
+
+void TestProject::writeDllInput(const std::string& text) const { testenv::writeRaw(shade() / "DLLInput.dat", text); }
+
+void TestProject::writeState(const std::vector<std::string>& lines) const {
+  testenv::writeRaw(caseFolder() / "WSState.dat", crlf(lines));
+}
+
+void TestProject::writeShadingLibrary(const std::vector<std::string>& lines) const {
+  testenv::writeRaw(shade() / "Corvane.LIB", crlf(lines));
+}
+
+void TestProject::writeAll(int windowType) const {
+  writeLibrary();
+  writeDllInput();
+  writeState({"1, " + std::to_string(windowType) + " , 1 ", "3, 250 ,1,1.3"});
+  writeShadingLibrary({});
+}
+
+}  // namespace glazetest
