@@ -1,0 +1,585 @@
+// Convex polygon store, intersection and projection of the shading module.
+#include "enginelib/polygon.h"
+
+#include "enginelib/fortio.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace enginelib {
+
+namespace {
+
+constexpr float kTinyDet = 1.1754944e-38f;  // smallest normal single
+
+std::size_t ix(int i) { return static_cast<std::size_t>(i); }
+
+void check_polygon_capacity(const PolygonStore& s, int p, int vertices) {
+  if (p > kPolygonCapacity) throw PolygonFault(kMsgPolygonCapacity, 0, 0);
+  if (s.start[ix(p)] + vertices > kPolygonVertexCapacity) throw PolygonFault(kMsgVertexCapacity, 0, 0);
+}
+
+void widen_box(PolygonStore& s, int p, float x, float y) {
+  s.xmax[ix(p)] = std::max(s.xmax[ix(p)], x);
+  s.xmin[ix(p)] = std::min(s.xmin[ix(p)], x);
+  s.ymax[ix(p)] = std::max(s.ymax[ix(p)], y);
+  s.ymin[ix(p)] = std::min(s.ymin[ix(p)], y);
+}
+
+void start_box(PolygonStore& s, int p, float x, float y) {
+  s.xmax[ix(p)] = s.xmin[ix(p)] = x;
+  s.ymax[ix(p)] = s.ymin[ix(p)] = y;
+}
+
+// 1 / sqrt(q), refined by one Newton step.
+float reciprocal_length(float q) {
+  float r = 1.0f / std::sqrt(q);
+  r = r * (1.5f - 0.5f * q * r * r);
+  return r;
+}
+
+// Vertices that the marks may link as one point: within 0.1 mm.
+bool near(const PolygonStore& s, int v, int w) {
+  const float dx = s.x[ix(v)] - s.x[ix(w)], dy = s.y[ix(v)] - s.y[ix(w)];
+  return dx * dx + dy * dy <= kCoincidentSq;
+}
+
+}  // namespace
+
+PolygonStore::PolygonStore()
+    : x(ix(kPolygonVertexCapacity) + 1),
+      y(ix(kPolygonVertexCapacity) + 1),
+      mark(ix(kPolygonVertexCapacity) + 1),
+      start(ix(kPolygonCapacity) + 2),
+      xmax(ix(kPolygonBoxCapacity) + 1),
+      xmin(ix(kPolygonBoxCapacity) + 1),
+      ymax(ix(kPolygonBoxCapacity) + 1),
+      ymin(ix(kPolygonBoxCapacity) + 1) {}
+
+void set_polygon(PolygonStore& s, int p, std::span<const float> xs, std::span<const float> ys) {
+  const int m = static_cast<int>(std::min(xs.size(), ys.size()));
+  check_polygon_capacity(s, p, m);
+  const int base = s.start[ix(p)];
+  for (int i = 0; i < m; ++i) {
+    s.x[ix(base + i + 1)] = xs[ix(i)];
+    s.y[ix(base + i + 1)] = ys[ix(i)];
+  }
+  s.start[ix(p) + 1] = base + m;
+  if (m > 0) set_polygon_box(s, p);
+}
+
+void set_polygon_box(PolygonStore& s, int p) {
+  const int f = s.first(p), l = s.last(p);
+  if (l < f) return;
+  start_box(s, p, s.x[ix(f)], s.y[ix(f)]);
+  for (int i = f + 1; i <= l; ++i) widen_box(s, p, s.x[ix(i)], s.y[ix(i)]);
+}
+
+float polygon_area(const PolygonStore& s, int p) {
+  const int f = s.first(p), l = s.last(p);
+  float sum = 0.0f;
+  for (int i = f; i <= l; ++i) {
+    const int j = i == l ? f : i + 1;
+    sum += s.x[ix(i)] * s.y[ix(j)] - s.x[ix(j)] * s.y[ix(i)];
+  }
+  return 0.5f * sum;
+}
+
+void drop_close_corners(std::span<float> xs, std::span<float> ys, int& count) {
+  int m = count;
+  if (m < 1) return;
+  float px = xs[ix(m - 1)], py = ys[ix(m - 1)];
+  int i = 0;
+  // Each pass either removes a corner or moves on: at most 2m steps.
+  while (i < m) {
+    const float dx = xs[ix(i)] - px, dy = ys[ix(i)] - py;
+    if (dx * dx + dy * dy <= kCloseCornerSq && m > 3) {
+      for (int k = i; k < m - 1; ++k) {
+        xs[ix(k)] = xs[ix(k + 1)];
+        ys[ix(k)] = ys[ix(k + 1)];
+      }
+      --m;
+      continue;
+    }
+    if (dx * dx + dy * dy <= kCloseCornerSq) break;  // would go below 3 corners
+    px = xs[ix(i)];
+    py = ys[ix(i)];
+    ++i;
+  }
+  count = m;
+}
+
+float line_distance(const PolygonStore& s, int l, int k, int k2) {
+  const float ex = s.x[ix(k2)] - s.x[ix(k)], ey = s.y[ix(k2)] - s.y[ix(k)];
+  const float q = ex * ex + ey * ey;
+  if (q <= 0.0f) return 0.0f;  // no line through one point
+  return (ex * (s.y[ix(k)] - s.y[ix(l)]) - ey * (s.x[ix(k)] - s.x[ix(l)])) * reciprocal_length(q);
+}
+
+VertexClassification classify_polygon_vertices(PolygonStore& s, int a, int b) {
+  const int fa = s.first(a), la = s.last(a), na = la - fa + 1;
+  const int fb = s.first(b), lb = s.last(b);
+  // Vertices of a marked outside b so far (marks only ever become "outside").
+  int outside = 0;
+  for (int l = fa; l <= la; ++l) outside += s.mark[ix(l)] == kMarkOutside ? 1 : 0;
+  VertexClassification out;
+  for (int k = fb; k <= lb; ++k) {
+    const int kn = k == lb ? fb : k + 1;
+    const int kp = k == fb ? lb : k - 1;
+    const float xk = s.x[ix(k)], yk = s.y[ix(k)];
+    const float ex = s.x[ix(kn)] - xk, ey = s.y[ix(kn)] - yk;
+    const float q = ex * ex + ey * ey;
+    if (q <= 0.0f) continue;  // an edge of no length has no line to test against
+    const float rl = reciprocal_length(q);
+    int not_inside = 0;
+    for (int l = fa; l <= la; ++l) {
+      std::int32_t& ml = s.mark[ix(l)];
+      if (ml == k || ml == kn) {
+        ++not_inside;
+        continue;
+      }
+      const float d = (ex * (yk - s.y[ix(l)]) - ey * (xk - s.x[ix(l)])) * rl;
+      if (ml == kMarkOutside) {
+        if (d >= -kLineTolerance) ++not_inside;
+      } else if (d > kLineTolerance) {
+        ml = kMarkOutside;
+        ++outside;
+        ++not_inside;
+      } else if (d >= -kLineTolerance) {
+        ++not_inside;
+        // On two edge lines: the corner between them, when l is really there
+        // (nearly collinear edges have long stretches within the tolerance
+        // of both lines).
+        if (ml > 0) {
+          // Already one with a vertex of b: a further edge line through that
+          // vertex (collinear edges) does not undo it.
+        } else if (k == lb && ml == -fb && near(s, l, fb)) {
+          ml = fb;
+          s.mark[ix(fb)] = l;
+        } else if (ml == -kp && near(s, l, k)) {
+          ml = k;
+          s.mark[ix(k)] = l;
+        } else {
+          ml = -k;
+        }
+      }
+    }
+    if (not_inside == na) {
+      out.verdict = outside > 0 ? 0 : a;
+      out.first = 0;
+      return out;
+    }
+    if (outside == na) break;  // every vertex is already outside
+  }
+  if (outside == 0) {
+    out.verdict = a;
+    return out;
+  }
+  out.verdict = -1;
+  for (int l = fa; l <= la; ++l)
+    if (s.mark[ix(l)] < kMarkOutside) {
+      out.first = l;
+      break;
+    }
+  return out;
+}
+
+LeavingPoint find_leaving_point(const PolygonStore& s, int from, int to, int other, int link) {
+  LeavingPoint out;
+  const int fo = s.first(other), lo = s.last(other), no = lo - fo + 1;
+  const float px = s.x[ix(from)], py = s.y[ix(from)];
+  const float ex = s.x[ix(to)] - px, ey = s.y[ix(to)] - py;
+  int u = link >= fo && link <= lo ? (link == lo ? fo : link + 1) : fo;
+  const int tries = link >= fo && link <= lo ? no - 1 : no;
+  for (int t = 0; t < tries; ++t, u = (u == lo ? fo : u + 1)) {
+    const int un = u == lo ? fo : u + 1;
+    if (std::abs(s.mark[ix(u)]) == from) {
+      out = {true, s.x[ix(u)], s.y[ix(u)], u, u};
+      return out;
+    }
+    if (std::abs(s.mark[ix(un)]) == from) {
+      out = {true, s.x[ix(un)], s.y[ix(un)], un, un};
+      return out;
+    }
+    const float gx = s.x[ix(un)] - s.x[ix(u)], gy = s.y[ix(un)] - s.y[ix(u)];
+    const float det = ey * gx - ex * gy;
+    if (std::abs(det) <= kTinyDet) continue;
+    // P + t e = U + r g
+    const float wx = s.x[ix(u)] - px, wy = s.y[ix(u)] - py;
+    const float tpar = (wy * gx - wx * gy) / det;
+    const float rpar = (ex * wy - ey * wx) / det;
+    if (tpar >= 0.0f && tpar <= 1.0f && rpar >= 0.0f && rpar <= 1.0f) {
+      out = {true, px + tpar * ex, py + tpar * ey, -u, 0};
+      return out;
+    }
+  }
+  return out;
+}
+
+namespace {
+
+// Steps 4 and 5 of the cut: the walk around the intersection of a and b
+// (both partly inside the other), written as polygon n from start[n]. Returns
+// the number of points; on a failure of the walk `fault` names it.
+int walk_intersection(PolygonStore& s, int a, int b, int n, const VertexClassification& ca,
+                      const VertexClassification& cb, const char*& fault) {
+  const int na = s.vertex_count(a), nb = s.vertex_count(b);
+  const int base = s.start[ix(n)];
+
+  // 4. The start point.
+  int cur = a, oth = b, pos = 0, f = 0;
+  int marker = 0;
+  float sx = 0.0f, sy = 0.0f;
+  if (ca.first != 0) {
+    pos = ca.first;
+    marker = pos;
+    f = s.mark[ix(pos)];
+    sx = s.x[ix(pos)];
+    sy = s.y[ix(pos)];
+  } else if (cb.first != 0) {
+    cur = b;
+    oth = a;
+    pos = cb.first;
+    marker = pos;
+    f = s.mark[ix(pos)];
+    sx = s.x[ix(pos)];
+    sy = s.y[ix(pos)];
+  } else {
+    bool found = false;
+    for (int v = s.first(a); v <= s.last(a) && !found; ++v) {
+      const int vn = s.next(a, v);
+      const LeavingPoint lp = find_leaving_point(s, v, vn, b, 0);
+      if (lp.found) {
+        found = true;
+        pos = v;
+        marker = -v;
+        f = lp.link_value;
+        sx = lp.x;
+        sy = lp.y;
+      }
+    }
+    if (!found) {
+      fault = kMsgStartError;
+      return 0;
+    }
+  }
+  const int start_marker = marker, start_link = f;
+  bool side = false;
+  const bool start_side = side;
+  int points = 1;
+  s.x[ix(base + 1)] = sx;
+  s.y[ix(base + 1)] = sy;
+  start_box(s, n, sx, sy);
+
+  // 5. The walk; every step appends a point, so it ends within na + nb steps.
+  while (true) {
+    int r = s.next(cur, pos);
+    if (f != 0 && s.mark[ix(r)] == kMarkOutside) {
+      const int linked = std::abs(f);
+      const int after = s.next(oth, linked);
+      const bool change = s.mark[ix(after)] != kMarkOutside || line_distance(s, after, pos, r) < 0.0f;
+      if (change) {
+        std::swap(cur, oth);
+        pos = linked;
+        f = marker;  // the same point seen from the other polygon: its link is the old position
+        r = s.next(cur, pos);
+        side = !side;
+      }
+    }
+    float px = 0.0f, py = 0.0f;
+    if (s.mark[ix(r)] == kMarkOutside) {
+      const LeavingPoint lp = find_leaving_point(s, pos, r, oth, std::abs(f));
+      if (!lp.found) {
+        fault = kMsgCrossError;
+        return 0;
+      }
+      marker = -pos;
+      f = lp.link_value;
+      px = lp.x;
+      py = lp.y;
+    } else {
+      marker = r;
+      f = s.mark[ix(r)];
+      px = s.x[ix(r)];
+      py = s.y[ix(r)];
+      pos = r;
+    }
+    const bool closed = side == start_side ? (marker == start_marker && f == start_link)
+                                           : (marker == start_link && f == start_marker);
+    if (closed) break;
+    if (points == na + nb) {
+      fault = kMsgCloseError;
+      return 0;
+    }
+    ++points;
+    s.x[ix(base + points)] = px;
+    s.y[ix(base + points)] = py;
+    widen_box(s, n, px, py);
+  }
+  return points;
+}
+
+// Whether the m points from vertex f on turn left (or run straight) at
+// every corner.
+bool convex_points(const PolygonStore& s, int f, int m) {
+  const int l = f + m - 1;
+  auto next = [&](int v) { return v == l ? f : v + 1; };
+  for (int v = f; v <= l; ++v) {
+    const int w = next(v), u = next(w);
+    const double ex = double(s.x[ix(w)]) - s.x[ix(v)], ey = double(s.y[ix(w)]) - s.y[ix(v)];
+    const double gx = double(s.x[ix(u)]) - s.x[ix(w)], gy = double(s.y[ix(u)]) - s.y[ix(w)];
+    const double cross = ex * gy - ey * gx;
+    // A right turn by more than 1e-4 radians.
+    if (cross < 0.0 && cross * cross > 1.0e-8 * (ex * ex + ey * ey) * (gx * gx + gy * gy)) return false;
+  }
+  return true;
+}
+
+bool convex(const PolygonStore& s, int p) { return convex_points(s, s.first(p), s.vertex_count(p)); }
+
+// The intersection of convex a and b by clipping a against each edge line
+// of b, written as polygon n from start[n] (its box set), beginning with the
+// first vertex of a that is not outside b, as the walk does. Returns the
+// number of points (the capacity for na + nb points was checked).
+int clip_convex(PolygonStore& s, int a, int b, int n) {
+  const int na = s.vertex_count(a), nb = s.vertex_count(b);
+  std::vector<double> px, py, qx, qy;
+  px.reserve(ix(na + nb));
+  py.reserve(ix(na + nb));
+  // Start at the first vertex of a that is not outside b.
+  int first = s.first(a);
+  for (int v = s.first(a); v <= s.last(a); ++v)
+    if (s.mark[ix(v)] != kMarkOutside) {
+      first = v;
+      break;
+    }
+  for (int k = 0, v = first; k < na; ++k, v = s.next(a, v)) {
+    px.push_back(s.x[ix(v)]);
+    py.push_back(s.y[ix(v)]);
+  }
+  for (int k = s.first(b); k <= s.last(b) && !px.empty(); ++k) {
+    const int kn = s.next(b, k);
+    const double ax = s.x[ix(k)], ay = s.y[ix(k)];
+    const double ex = double(s.x[ix(kn)]) - ax, ey = double(s.y[ix(kn)]) - ay;
+    const double len = std::sqrt(ex * ex + ey * ey);
+    if (len <= 0.0) continue;
+    // Signed distance, positive outside (to the right of the edge).
+    auto out = [&](double x, double y) { return (ex * (ay - y) - ey * (ax - x)) / len; };
+    qx.clear();
+    qy.clear();
+    const std::size_t m = px.size();
+    for (std::size_t i = 0; i < m; ++i) {
+      const std::size_t j = (i + 1) % m;
+      const double di = out(px[i], py[i]), dj = out(px[j], py[j]);
+      const bool ii = di <= kLineTolerance, ij = dj <= kLineTolerance;
+      if (ii) {
+        qx.push_back(px[i]);
+        qy.push_back(py[i]);
+      }
+      if (ii != ij && std::abs(di - dj) > 0.0) {
+        const double t = di / (di - dj);
+        if (t > 0.0 && t < 1.0) {
+          qx.push_back(px[i] + t * (px[j] - px[i]));
+          qy.push_back(py[i] + t * (py[j] - py[i]));
+        }
+      }
+    }
+    px.swap(qx);
+    py.swap(qy);
+  }
+  const int base = s.start[ix(n)];
+  const int m = std::min(static_cast<int>(px.size()), na + nb);
+  for (int i = 0; i < m; ++i) {
+    s.x[ix(base + 1 + i)] = static_cast<float>(px[ix(i)]);
+    s.y[ix(base + 1 + i)] = static_cast<float>(py[ix(i)]);
+  }
+  if (m > 0) {
+    start_box(s, n, s.x[ix(base + 1)], s.y[ix(base + 1)]);
+    for (int i = 1; i < m; ++i) widen_box(s, n, s.x[ix(base + 1 + i)], s.y[ix(base + 1 + i)]);
+  }
+  return m;
+}
+
+}  // namespace
+
+PolygonCut qmv_polcut(PolygonStore& s, int a, int b, int count) {
+  // 1. Boxes.
+  if (!(s.xmin[ix(b)] + kBoxOverlap < s.xmax[ix(a)] && s.xmax[ix(b)] - kBoxOverlap > s.xmin[ix(a)] &&
+        s.ymin[ix(b)] + kBoxOverlap < s.ymax[ix(a)] && s.ymax[ix(b)] - kBoxOverlap > s.ymin[ix(a)]))
+    return {};
+
+  // 2. Marks: only those of the two polygons are read during this cut.
+  for (int i = s.first(a); i <= s.last(a); ++i) s.mark[ix(i)] = kMarkNone;
+  for (int i = s.first(b); i <= s.last(b); ++i) s.mark[ix(i)] = kMarkNone;
+  int result = 0;
+  const VertexClassification ca = classify_polygon_vertices(s, a, b);
+  VertexClassification cb{};
+  if (ca.verdict == a) {
+    result = a;
+  } else if (ca.verdict == 0) {
+    result = 0;
+  } else {
+    cb = classify_polygon_vertices(s, b, a);
+    if (cb.verdict == b) result = b;
+    else if (cb.verdict == 0) result = 0;
+    else result = -1;
+  }
+
+  if (result == -1) {
+    // 3. The intersection becomes polygon n.
+    const int n = count + 1;
+    check_polygon_capacity(s, n, s.vertex_count(a) + s.vertex_count(b));
+    const char* fault = nullptr;
+    int m = walk_intersection(s, a, b, n, ca, cb, fault);
+    // A walk that closes on fewer than 3 points, or on an outline that is not
+    // convex, went astray as well (the intersection of two convex polygons
+    // that overlap is convex).
+    if (fault == nullptr && (m < 3 || !convex_points(s, s.start[ix(n)] + 1, m))) fault = kMsgCloseError;
+    if (fault != nullptr) {
+      // The walk lost its way: edges of the two polygons on one line, or
+      // several vertices on one edge line, make the marks ambiguous. Two
+      // convex polygons still have a well-defined intersection; only when
+      // one of them is not convex is the geometry really broken.
+      if (!convex(s, a) || !convex(s, b)) throw PolygonFault(fault, a, b);
+      m = clip_convex(s, a, b, n);
+    }
+    // 7. Close.
+    const int base = s.start[ix(n)];
+    drop_close_corners(std::span<float>(&s.x[ix(base + 1)], ix(m)), std::span<float>(&s.y[ix(base + 1)], ix(m)), m);
+    if (m >= 3) {
+      s.start[ix(n) + 1] = base + m;
+      result = n;
+    } else {
+      result = 0;
+    }
+  }
+
+  // 8. Area.
+  if (result == 0) return {};
+  const float area = polygon_area(s, result);
+  if (area < -0.001f) throw PolygonFault(kMsgNegativeCut, a, b);
+  if (area <= 0.0f) return {};
+  return {result, area};
+}
+
+std::vector<std::string> dump_polygon(const PolygonStore& s, int p) {
+  std::vector<std::string> lines;
+  if (p < 1 || p > kPolygonCapacity) return lines;
+  lines.push_back(" Pol:" + fortio::formatI(p, 4));
+  for (int i = s.first(p); i <= s.last(p); ++i)
+    lines.push_back(fortio::formatI(i, 6) + fortio::formatF(s.x[ix(i)], 12, 7) + fortio::formatF(s.y[ix(i)], 12, 7) +
+                    " " + fortio::formatI(s.mark[ix(i)], 4));
+  lines.push_back("     pxmax, pxmin:" + fortio::formatF(s.xmax[ix(p)], 12, 7) + fortio::formatF(s.xmin[ix(p)], 12, 7));
+  lines.push_back("     pymax, pymin:" + fortio::formatF(s.ymax[ix(p)], 12, 7) + fortio::formatF(s.ymin[ix(p)], 12, 7));
+  lines.push_back("             area:" + fortio::formatF(polygon_area(s, p), 12, 7));
+  return lines;
+}
+
+// ----------------------------------------------------------- projection
+
+ProjectionState::ProjectionState()
+    : candidates(ix(kCandidateCapacity) + 1),
+      candidate_vertices(ix(kCandidateVertexCapacity) + 1),
+      shadow_candidate(ix(kPolygonCapacity) + 2),
+      order(ix(kPolygonCapacity) + 2) {}
+
+bool shadow_in_front(ProjectionState& st, int i, int k) {
+  PolygonStore& s = st.polygons;
+  const int pi = st.order[ix(i)], pk = st.order[ix(k)];
+  const CandidateSide& ci = st.candidates[ix(st.shadow_candidate[ix(pi)])];
+  const CandidateSide& ck = st.candidates[ix(st.shadow_candidate[ix(pk)])];
+  if (ck.host != 0 && ck.host == ci.side) return true;
+  if (!(ci.zmax - ck.zmin > 0.001f)) return false;
+  const PolygonCut cut = qmv_polcut(s, pi, pk, s.count);
+  if (cut.result == 0) return false;
+  float cx = 0.0f, cy = 0.0f;
+  const int f = s.first(cut.result), l = s.last(cut.result);
+  for (int v = f; v <= l; ++v) {
+    cx += s.x[ix(v)];
+    cy += s.y[ix(v)];
+  }
+  const float nv = static_cast<float>(l - f + 1);
+  cx /= nv;
+  cy /= nv;
+  const Vec3& d = st.direction;
+  const float di = ci.normal[0] * d[0] + ci.normal[1] * d[1] + ci.normal[2] * d[2];
+  const float dk = ck.normal[0] * d[0] + ck.normal[1] * d[1] + ck.normal[2] * d[2];
+  const float ti = (ci.plane_constant - ci.normal[0] * cx - ci.normal[1] * cy) / di;
+  const float tk = (ck.plane_constant - ck.normal[0] * cx - ck.normal[1] * cy) / dk;
+  return tk < ti;
+}
+
+void qmv_polproj(ProjectionState& st) {
+  PolygonStore& s = st.polygons;
+  const Vec3& d = st.direction;
+  float sx = 0.0f, sy = 0.0f;
+  if (d[2] > 0.001f) {
+    sx = d[0] / d[2];
+    sy = d[1] / d[2];
+  } else {
+    sx = d[0] * 1000000.0f;
+    sy = d[1] * 1000000.0f;
+  }
+  const float area1 = st.receiving_area;
+  for (int c = 1; c <= st.candidate_count; ++c) {
+    const CandidateSide& cand = st.candidates[ix(c)];
+    const float nd = cand.normal[0] * d[0] + cand.normal[1] * d[1] + cand.normal[2] * d[2];
+    if (!(nd < -0.001f)) continue;
+    const int n = s.count + 1;
+    check_polygon_capacity(s, n, cand.vertex_count);
+    const int base = s.start[ix(n)];
+    const Vec3& lastv = st.candidate_vertices[ix(cand.first_vertex + cand.vertex_count - 1)];
+    float rx = lastv[0] - sx * lastv[2], ry = lastv[1] - sy * lastv[2];
+    int kept = 0;
+    for (int v = 0; v < cand.vertex_count; ++v) {
+      const Vec3& p = st.candidate_vertices[ix(cand.first_vertex + v)];
+      const float qx = p[0] - sx * p[2], qy = p[1] - sy * p[2];
+      const float dx = qx - rx, dy = qy - ry;
+      if (std::sqrt(dx * dx + dy * dy) > 0.001f) {
+        ++kept;
+        s.x[ix(base + kept)] = qx;
+        s.y[ix(base + kept)] = qy;
+        rx = qx;
+        ry = qy;
+      }
+    }
+    if (kept < 3) continue;
+    s.start[ix(n) + 1] = base + kept;
+    set_polygon_box(s, n);
+    const float area = polygon_area(s, n);
+    if (area < -0.001f) throw PolygonFault(kMsgNegativeProjection, n, 0);
+    if (area <= 0.001f) continue;
+    const PolygonCut cut = qmv_polcut(s, 1, n, n);
+    if (cut.result == 0) continue;
+    if (cut.area / area1 <= 0.001f) continue;
+    s.count = n;
+    st.order[ix(n)] = n;
+    st.shadow_candidate[ix(n)] = c;
+    if (cut.result != n) {
+      const int from = s.first(cut.result), m = s.vertex_count(cut.result);
+      for (int v = 0; v < m; ++v) {
+        s.x[ix(base + 1 + v)] = s.x[ix(from + v)];
+        s.y[ix(base + 1 + v)] = s.y[ix(from + v)];
+      }
+      s.start[ix(n) + 1] = base + m;
+      s.xmax[ix(n)] = s.xmax[ix(cut.result)];
+      s.xmin[ix(n)] = s.xmin[ix(cut.result)];
+      s.ymax[ix(n)] = s.ymax[ix(cut.result)];
+      s.ymin[ix(n)] = s.ymin[ix(cut.result)];
+    }
+  }
+
+  // Near to far.
+  for (int i = st.base_count + 1; i <= s.count - 1; ++i) {
+    for (int k = i + 1; k <= s.count; ++k) {
+      if (shadow_in_front(st, i, k)) {
+        const int moved = st.order[ix(k)];
+        for (int j = k; j > i; --j) st.order[ix(j)] = st.order[ix(j - 1)];
+        st.order[ix(i)] = moved;
+      }
+    }
+  }
+}
+
+}  // namespace enginelib

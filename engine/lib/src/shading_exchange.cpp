@@ -1,0 +1,302 @@
+// The hourly solar and long-wave exchange of the shading module's sides.
+#include "enginelib/shading_geometry.h"
+
+#include "enginelib/fortio.h"
+#include "enginelib/run.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace enginelib {
+
+namespace {
+
+std::size_t ix(int i) { return static_cast<std::size_t>(i); }
+
+// A per-side value of the hour; 0 where the span has none.
+float at(std::span<const float> values, int side) {
+  const std::size_t i = ix(side - 1);
+  return i < values.size() ? values[i] : 0.0f;
+}
+
+// Whether side k takes part in the hour's exchange.
+bool takes_part(const ShadingSide& s, bool device_off) {
+  return s.volume == 0 && !(device_off && is_device_side(s));
+}
+
+bool is_window_code(int code) { return (code >= 2 && code <= 4) || code == 6; }
+
+// The view factors of the set in use, one per final pair.
+void load_view_factors(ShadingGeometry& g, bool device_off) {
+  g.vf_work.resize(g.pairs.size());
+  for (std::size_t i = 0; i < g.pairs.size(); ++i) g.vf_work[i] = device_off ? g.pairs[i].vf_off : g.pairs[i].vf_on;
+}
+
+struct SolarOptions {
+  int passes = kExchangePasses;
+  int reveal_form = 0;        // 0 none; 1, 2 the analytic window-in-reveal values while the device is off
+  bool hourly_optics = true;  // the six per-side arrays are read
+};
+
+void solar_balance(ShadingGeometry& g, const ShadingSolarInputs& in, const SolarOptions& opt) {
+  const int ns = g.side_count;
+  const bool off = in.device_off;
+  const float e = in.sky_diffuse;
+  const float f = (in.sin_altitude * in.direct_normal + e) * in.ground_reflectance;
+  const float delta = kSqFtToSqM * in.direct_normal;
+  load_view_factors(g, off);
+
+  float reveal_af = 0.0f;
+  if (off && opt.reveal_form != 0) {
+    const RevealFrameRefs& r = g.refs;
+    reveal_af = opt.reveal_form == 1
+                    ? window_reveal_sky_factor(r.reveal_left_height, r.reveal_down_width, r.frame_left_width,
+                                               r.reveal_down_height)
+                    : 0.5f * window_reveal_factors(r.reveal_left_height, r.reveal_down_width, r.frame_left_width,
+                                                   r.reveal_down_height, 0);
+  }
+
+  std::vector<float>& own = g.reemission;  // the own reflection, before the passes reuse the table
+  for (int k = 1; k <= ns; ++k) {
+    ShadingSide& s = g.sides[ix(k)];
+    s.diffuse_incident = s.sky_part = s.ground_part = s.first_outgoing = 0.0f;
+    g.direct_power[ix(k)] = 0.0f;
+    own[ix(k)] = 0.0f;
+    if (!takes_part(s, off)) continue;
+    const float gk = at(in.sunlit_area_ft2, k) * delta;
+    g.direct_power[ix(k)] = gk;
+    if (opt.hourly_optics) {
+      const float t1 = at(in.band1_t, k), t2 = at(in.band2_t, k);
+      if (t1 > 0.0f || t2 > 0.0f) {
+        s.band1.t = t1;
+        s.band1.r = at(in.band1_r, k);
+        s.band2.t = t2;
+        s.band2.r = at(in.band2_r, k);
+        s.t_diffuse = 0.5f * (s.band1.t + s.band2.t);
+        s.r_diffuse = 0.5f * (s.band1.r + s.band2.r);
+      }
+    }
+    float sky_af = off ? s.sky_af_off : s.sky_af_on;
+    float ground_af = off ? s.ground_af_off : s.ground_af_on;
+    if (off && opt.reveal_form != 0 && is_window_code(s.type_code)) sky_af = ground_af = reveal_af;
+    s.sky_part = sky_af * e;
+    s.ground_part = ground_af * f;
+    s.diffuse_incident = s.sky_part + s.ground_part;
+    const float extra_r = opt.hourly_optics ? at(in.extra_beam_r, k) : 0.0f;
+    own[ix(k)] = (s.r_beam + extra_r) * gk + s.band1.r * s.sky_part + s.band2.r * s.ground_part;
+  }
+
+  // What a side sends out at once: its own reflection and what passes
+  // through the plate from its other side.
+  for (int k = 1; k + 1 <= ns; k += 2) {
+    ShadingSide& fs = g.sides[ix(k)];
+    ShadingSide& bs = g.sides[ix(k + 1)];
+    const bool pf = takes_part(fs, off), pb = takes_part(bs, off);
+    auto through = [&](int side, const ShadingSide& s) {
+      const float extra = opt.hourly_optics ? at(in.extra_beam_diffuse_t, side) : 0.0f;
+      return (s.t_beam_diffuse + extra) * g.direct_power[ix(side)] + s.band1.t * s.sky_part +
+             s.band2.t * s.ground_part;
+    };
+    fs.first_outgoing = pf ? own[ix(k)] + (pb ? through(k + 1, bs) : 0.0f) : 0.0f;
+    bs.first_outgoing = pb ? own[ix(k + 1)] + (pf ? through(k, fs) : 0.0f) : 0.0f;
+  }
+
+  // Inter-reflection with a fixed number of passes.
+  std::vector<float>& arrival = g.arrival;
+  std::vector<float>& re = g.reemission;
+  std::fill(re.begin(), re.begin() + ns + 1, 0.0f);
+  for (int pass = 0; pass < opt.passes; ++pass) {
+    std::fill(arrival.begin(), arrival.begin() + ns + 1, 0.0f);
+    for (std::size_t i = 0; i < g.pairs.size(); ++i) {
+      const FinalPair& p = g.pairs[i];
+      if (g.sides[ix(p.from)].volume != 0 || g.sides[ix(p.to)].volume != 0) continue;
+      arrival[ix(p.to)] += (g.sides[ix(p.from)].first_outgoing + re[ix(p.from)]) * g.vf_work[i];
+    }
+    for (int k = 1; k + 1 <= ns; k += 2) {
+      const ShadingSide& fs = g.sides[ix(k)];
+      const ShadingSide& bs = g.sides[ix(k + 1)];
+      re[ix(k)] = fs.r_diffuse * arrival[ix(k)] + bs.t_diffuse * arrival[ix(k + 1)];
+      re[ix(k + 1)] = bs.r_diffuse * arrival[ix(k + 1)] + fs.t_diffuse * arrival[ix(k)];
+    }
+  }
+
+  for (int k = 1; k <= ns; ++k) {
+    ShadingSide& s = g.sides[ix(k)];
+    if (s.volume != 0 || !(s.area > 0.0f)) continue;
+    s.sky_part /= s.area;
+    s.ground_part /= s.area;
+    s.diffuse_incident = (s.diffuse_incident + arrival[ix(k)]) / s.area;
+  }
+}
+
+void lw_exchange(EngineRun& run, ShadingGeometry& g, const ShadingLongwaveInputs& in) {
+  const int ns = g.side_count;
+  const bool off = in.device_off;
+  const float tr = in.outdoor_temperature_f + 460.0f;
+  const float delta = kSqFtToSqM * in.direct_normal;
+  const float c = in.ground_lw_reflectance;
+  const float sigma = in.sigma;
+  load_view_factors(g, off);
+
+  std::vector<float>& dt = g.direct_power;  // this hour's temperature excess per side
+  for (int k = 1; k <= ns; ++k) {
+    ShadingSide& s = g.sides[ix(k)];
+    s.lw_incident = 0.0f;
+    s.lw_outgoing = 0.0f;
+    dt[ix(k)] = 0.0f;
+    if (!takes_part(s, off)) continue;
+    if (at(in.lw_transmittance, k) > 0.0f) {
+      s.t_diffuse = at(in.lw_transmittance, k);
+      s.a_diffuse = at(in.diffuse_absorptance, k);
+      s.emissivity = at(in.emissivity, k);
+    }
+    float rho = 1.0f - s.emissivity - s.t_diffuse;
+    float tau = s.t_diffuse;
+    if (rho < 0.0f) {
+      rho = 1.0f - s.emissivity;
+      tau = 0.0f;
+    }
+    s.lw_reflectance = rho;
+    s.lw_transmittance = tau;
+    const float sky_af = off ? s.sky_af_off : s.sky_af_on;
+    const float ground_af = off ? s.ground_af_off : s.ground_af_on;
+    s.lw_incident = (sky_af + c * ground_af) * in.sky_longwave + (1.0f - c) * ground_af * in.ground_longwave;
+  }
+
+  const float tr3 = tr * tr * tr;
+  for (int k = 1; k + 1 <= ns; k += 2) {
+    ShadingSide& fs = g.sides[ix(k)];
+    ShadingSide& bs = g.sides[ix(k + 1)];
+    const bool pf = takes_part(fs, off), pb = takes_part(bs, off);
+    auto excess = [&](int side, ShadingSide& s, float coefficient_emissivity) {
+      if (!(s.area > 0.0f)) shading_stop(run, g, "Side without area in the long-wave exchange: " + s.name);
+      const float sky_af = off ? s.sky_af_off : s.sky_af_on;
+      const float ground_af = off ? s.ground_af_off : s.ground_af_on;
+      const float q = s.a_diffuse * s.diffuse_incident * s.area +
+                      at(in.sunlit_area_ft2, side) * delta * (s.a_beam + at(in.extra_beam_a, side)) +
+                      s.emissivity * (in.sky_longwave - in.ground_longwave) * (sky_af + c * ground_af);
+      return q / ((4.0f * sigma * coefficient_emissivity * tr3 + kOutdoorFilmBtu) * s.area);
+    };
+    if (pf) {
+      float d = excess(k, fs, fs.emissivity);
+      if (is_device_side(fs) && g.pv_mode == 1) {
+        if (!(fs.a_beam > 0.0f))
+          shading_stop(run, g, "PV module without beam absorptance on side " + fs.name);
+        d *= 1.0f - g.pv_efficiency / fs.a_beam;
+      }
+      dt[ix(k)] = d;
+    }
+    if (pb) {
+      const float d = excess(k + 1, bs, fs.emissivity);
+      const float front = pf ? dt[ix(k)] : fs.plate_excess;
+      const float mean = 0.5f * (d + front);
+      fs.plate_excess = bs.plate_excess = mean;
+    } else if (pf) {
+      fs.plate_excess = dt[ix(k)];
+    }
+    for (int j = 0; j < 2; ++j) {
+      ShadingSide& s = j == 0 ? fs : bs;
+      if (!(j == 0 ? pf : pb)) continue;
+      const float ts = s.plate_excess + tr;
+      s.lw_outgoing = s.lw_reflectance * s.lw_incident + s.area * sigma * s.emissivity * ts * ts * ts * ts;
+    }
+    if (fs.volume == 0) {
+      const float from_back = pb ? bs.lw_incident * bs.lw_transmittance : 0.0f;
+      const float from_front = pf ? fs.lw_incident * fs.lw_transmittance : 0.0f;
+      if (pf) fs.lw_outgoing += from_back;
+      if (pb) bs.lw_outgoing += from_front;
+    }
+  }
+
+  std::vector<float>& arrival = g.arrival;
+  std::vector<float>& re = g.reemission;
+  std::fill(re.begin(), re.begin() + ns + 1, 0.0f);
+  for (int pass = 0; pass < kExchangePasses; ++pass) {
+    std::fill(arrival.begin(), arrival.begin() + ns + 1, 0.0f);
+    for (std::size_t i = 0; i < g.pairs.size(); ++i) {
+      const FinalPair& p = g.pairs[i];
+      if (g.sides[ix(p.to)].volume != 0) continue;
+      arrival[ix(p.to)] += (g.sides[ix(p.from)].lw_outgoing + re[ix(p.from)]) * g.vf_work[i];
+    }
+    for (int k = 1; k <= ns; ++k) re[ix(k)] = g.sides[ix(k)].lw_reflectance * arrival[ix(k)];
+  }
+  for (int k = 1; k <= ns; ++k) {
+    ShadingSide& s = g.sides[ix(k)];
+    if (s.volume != 0 || !(s.area > 0.0f)) continue;
+    s.lw_incident = (s.lw_incident + arrival[ix(k)]) / s.area;
+  }
+}
+
+const ShadingSide& assembly_side(const ShadingGeometry& g, int p) {
+  if (p < 1 || p > static_cast<int>(g.assembly.size()))
+    stop(" Shading module: assembly position " + std::to_string(p) + " is not 1 to " +
+         std::to_string(g.assembly.size()));
+  return g.sides[ix(g.assembly[ix(p - 1)])];
+}
+
+}  // namespace
+
+void shading_solar_balance(ShadingGeometry& g, int hour, const ShadingSolarInputs& in) {
+  (void)hour;
+  solar_balance(g, in, SolarOptions{});
+}
+
+void shading_solar_balance_single_pass(ShadingGeometry& g, int hour, const ShadingSolarInputs& in) {
+  (void)hour;
+  SolarOptions opt;
+  opt.passes = 1;
+  solar_balance(g, in, opt);
+}
+
+void shading_solar_balance_reveal(ShadingGeometry& g, int hour, const ShadingSolarInputs& in, int form) {
+  (void)hour;
+  SolarOptions opt;
+  opt.reveal_form = form == 2 ? 2 : 1;
+  solar_balance(g, in, opt);
+}
+
+void shading_solar_balance_hour_table(ShadingGeometry& g, int hour, std::span<const std::array<float, 24>> table,
+                                      float sky_diffuse, float direct_normal, float sin_altitude,
+                                      float ground_reflectance, bool device_off) {
+  std::vector<float> sunlit(ix(g.side_count), 0.0f);
+  if (hour >= 1 && hour <= 24)
+    for (int k = 1; k <= g.side_count && ix(k - 1) < table.size(); ++k) sunlit[ix(k - 1)] = table[ix(k - 1)][ix(hour - 1)];
+  ShadingSolarInputs in;
+  in.sunlit_area_ft2 = sunlit;
+  in.sky_diffuse = sky_diffuse;
+  in.direct_normal = direct_normal;
+  in.sin_altitude = sin_altitude;
+  in.ground_reflectance = ground_reflectance;
+  in.device_off = device_off;
+  SolarOptions opt;
+  opt.hourly_optics = false;
+  solar_balance(g, in, opt);
+}
+
+void shading_lw_exchange(EngineRun& run, ShadingGeometry& g, int hour, const ShadingLongwaveInputs& in) {
+  (void)hour;
+  lw_exchange(run, g, in);
+}
+
+void shading_lw_exchange_logged(EngineRun& run, ShadingGeometry& g, int hour, const ShadingLongwaveInputs& in) {
+  ++g.lw_call_count;
+  if (g.lw_call_count <= 5 && run.units.isConnected(27)) {
+    for (int k = 1; k <= g.side_count; ++k) {
+      fortio::ListWriter w;
+      w << "hr,i, ae(hr,i)" << hour << k << at(in.sunlit_area_ft2, k);
+      run.units.writeRecord(27, w.record());
+    }
+  }
+  lw_exchange(run, g, in);
+}
+
+float shading_diffuse_value(const ShadingGeometry& g, int p) { return assembly_side(g, p).diffuse_incident; }
+
+float shading_lw_value(const ShadingGeometry& g, int p) { return assembly_side(g, p).lw_incident; }
+
+SkyGroundFactors shading_surface_values(const ShadingGeometry& g, int p) {
+  const ShadingSide& s = assembly_side(g, p);
+  return {s.sky_part, s.ground_part};
+}
+
+}  // namespace enginelib
