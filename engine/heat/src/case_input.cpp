@@ -1,0 +1,276 @@
+// The case input dat4.dat: the general records, the output selection, and
+// per volume the furniture, the forced ventilation and, after the last
+// volume, the moveable insulation.
+#include "vak/vak.h"
+
+#include "enginelib/window_registry.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vak {
+
+using enginelib::EngineRun;
+using fortio::RecordWriter;
+
+namespace {
+
+void put(EngineRun& run, const RecordWriter& w) {
+  for (const auto& r : w.records()) run.listing(r);
+}
+
+void line(EngineRun& run, std::string_view text) { run.listing(text); }
+
+// A free-format value read as a real and truncated: the flags of the input
+// may carry a fraction ("1.0").
+int truncated(fortio::ListReader& in) { return static_cast<int>(in.readReal()); }
+
+float fixedReal(EngineRun& run, int width, int decimals) {
+  auto f = run.units.readFields(kDat4Unit);
+  return f.readReal(width, decimals);
+}
+
+}  // namespace
+
+void read_record1(EngineRun& run, Model& m) {
+  auto in = run.units.list(kDat4Unit);
+  m.settings.solutionType = truncated(in);
+  m.settings.noSun = truncated(in);
+  m.settings.fixedOutdoor = truncated(in);
+  m.settings.fixedOutdoorC = in.readReal();
+  in.end();
+}
+
+void read_identifier(EngineRun& run, Model& m) {
+  auto rec = run.units.readRecord(kDat4Unit);
+  if (!rec) throw fortio::Error(fortio::Error::Kind::EndOfFile, run.units.fileOf(kDat4Unit).string() + ": no identifier record");
+  m.settings.identifier = fortio::formatA(*rec, 10);
+  line(run, "     This run of TORVE-NVX uses data from " + m.settings.identifier);
+}
+
+void read_records4to6(EngineRun& run, Model& m) {
+  {
+    auto in = run.units.list(kDat4Unit);
+    m.settings.skyFlag = truncated(in);
+    in.end();
+  }
+  m.settings.warmupDays = static_cast<int>(fixedReal(run, 10, 2));
+  m.settings.printOption = static_cast<int>(fixedReal(run, 10, 2));
+  line(run, "");
+  RecordWriter w;
+  w.lit("     Solar angles calculated ").i(4, 2).lit(" times per month");
+  put(run, w);
+  line(run, "");
+  line(run, m.settings.skyFlag == 1 ? "     Longwave sky radiation not included in heat balance "
+                                    : "     Longwave sky radiation included in heat balance ");
+}
+
+void read_record7(EngineRun& run, Model& m) {
+  auto& s = m.settings;
+  {
+    auto in = run.units.list(kDat4Unit);
+    s.groundResistance = in.readReal();
+    s.exteriorFilm = in.readReal();
+    s.interiorFilm = in.readReal();
+    s.groundReflectivity = in.readReal();
+    in.end();
+  }
+  auto echo = [&](std::string_view text, float value, std::string_view unit) {
+    line(run, "");
+    RecordWriter w;
+    w.lit("    ").lit(text).f(value, 7, 2).lit(unit);
+    put(run, w);
+  };
+  echo(" Ground heat resistance : ", s.groundResistance, " m2K/W");
+  echo(" Ground visible reflectivity : ", s.groundReflectivity, "");
+  if (s.skyFlag == 0) {
+    s.exteriorFilm = std::max(s.exteriorFilm, 7.0f);
+    echo(" Exterior convective part of film coeff. : ", s.exteriorFilm, " W/m2K");
+  } else {
+    echo(" Exterior convective film coeff. : ", s.exteriorFilm, " W/m2K");
+  }
+  if (s.interiorFilm >= 0.0f) {
+    echo(" Interior convective film coeff. : ", s.interiorFilm, " W/m2K");
+  } else {
+    line(run, "");
+    line(run, "     Interior convective film coeff. is calculated  ");
+  }
+}
+
+void read_output_selection(EngineRun& run, Model& m) {
+  auto& s = m.settings;
+  s.outputCode.fill(0);
+  {
+    auto in = run.units.list(kDat4Unit);
+    s.firstOutputVolume = truncated(in);
+    s.lastOutputVolume = truncated(in);
+    if (s.lastOutputVolume < 0) {
+      const int last = -s.lastOutputVolume;
+      for (int v = s.firstOutputVolume; v <= last; ++v) {
+        const int code = truncated(in);
+        if (v >= 1 && v <= kMaxVolumes) s.outputCode[static_cast<std::size_t>(v)] = code;
+      }
+    } else if (s.lastOutputVolume >= s.firstOutputVolume) {
+      for (int v = std::max(s.firstOutputVolume, 1); v <= std::min(s.lastOutputVolume, kMaxVolumes); ++v)
+        s.outputCode[static_cast<std::size_t>(v)] = 12;
+    }
+    in.end();
+  }
+  auto f = run.units.readFields(kDat4Unit);
+  for (int v = 1; v <= kMaxVolumes; ++v) s.surfaceSelect[static_cast<std::size_t>(v)] = f.readInt(1);
+}
+
+// ------------------------------------------------------------ per volume
+
+void furniture_values(EngineRun& run, Model& m, int v, float massKg, float surfacePerMassM2Kg) {
+  Volume& vol = volume(m, v);
+  vol.hasFurniture = true;
+  vol.furnitureMassLb = massKg * 2.205f;
+  vol.furnitureSurfacePerMass = surfacePerMassM2Kg * 4.8816f;
+  const float x = 26.0f * vol.furnitureSurfacePerMass;
+  float g = x / 6.0f;
+  float h;
+  if (g >= 1.0f) {
+    h = 1.5f * g - 0.5f / g;
+  } else {
+    g = 1.0f;
+    h = (x - 2.0f) * 0.25f;
+    if (h <= 0.0f) h = 0.1f;
+  }
+  vol.furnitureCoefficient = std::cbrt(0.72f) * 0.0097608f * std::sqrt((2.0f / g + 2.0f) * 0.076f / 123600.0f) *
+                             (h * vol.furnitureMassLb / 26.0f);
+  vol.furnitureCapacityFactor = 1.0f / (vol.furnitureMassLb * 0.6f);
+  if (vol.volume <= 0.0f) {
+    line(run, "                    ----- STOP 601 -----");
+    line(run, "");
+    RecordWriter w;
+    w.lit("  THE VOLUME OF FURNITURE IN SPACE ").i(v, 1).lit(" IS GREATER THAN THE").slash().lit("  VOLUME OF THAT SPACE");
+    put(run, w);
+    enginelib::stop("", 601);
+  }
+  vol.airCapacityFactor = 0.37f / (vol.volume * kAirCapacity);
+}
+
+namespace {
+
+void readFurniture(EngineRun& run, Model& m, int v) {
+  Volume& vol = volume(m, v);
+  const float flag = fixedReal(run, 10, 2);
+  if (flag < 0.5f) return;
+  const float surfacePerMass = fixedReal(run, 12, 6);
+  const float mass = fixedReal(run, 10, 2);
+  if (vol.fluid != kAir) return;  // read, not used: only air-filled volumes hold furniture
+  line(run, "");
+  line(run, "");
+  RecordWriter w;
+  w.x(7).lit("VOLUME").i(v, 2).lit(" HAS ").f(mass, 10, 0).lit(" KGS ").lit("OF FURNITURE").lit(", WITH SURF/MASS= ");
+  w.f(surfacePerMass, 12, 6).lit(" SQM/KG");
+  put(run, w);
+  furniture_values(run, m, v, mass, surfacePerMass);
+}
+
+void echoFan(EngineRun& run, const Model& m, int v, int i, float capacityLs) {
+  const int nf = m.nf;
+  const float shown = std::fabs(capacityLs);
+  RecordWriter w;
+  if (volume(m, v).fluid == kRocks) {
+    if (i != nf) return;
+    w.x(5).lit("The fan connecting the rockbed (space").i(v, 3).lit(") and the outside (space").i(nf, 3);
+    w.lit(") has the capacity of").f(shown, 6, 0).lit(" L/S");
+  } else if (i == nf) {
+    if (capacityLs >= 0.0f) w.x(6).lit("Forced ventilation from the outside to space ").i(v, 2);
+    else w.x(6).lit("Forced ventilation from space ").i(v, 2).lit(" to the outside");
+    w.lit(" has the capacity of ").f(shown, 6, 0).lit(" L/S");
+  } else {
+    const int from = capacityLs > 0.0f ? i : v, to = capacityLs > 0.0f ? v : i;
+    w.x(6).lit("Forced ventilation from space ").i(from, 2).lit(" to space ").i(to, 2);
+    w.lit(" has the capacity of ").f(shown, 9, 0).lit(" L/S");
+  }
+  put(run, w);
+}
+
+void readFans(EngineRun& run, Model& m, int v) {
+  line(run, "");
+  const int mode = static_cast<int>(fixedReal(run, 10, 2));
+  const bool used = volume(m, v).fluid != kWater;
+  for (int i = v + 1; i <= m.nf; ++i) {
+    // Every volume carries one record per later space; a water-filled
+    // volume's records are read and not used.
+    const float capacity = mode == 1 ? 500.0f * kLitresPerCfm : fixedReal(run, 10, 2);
+    if (!used) continue;
+    echoFan(run, m, v, i, capacity);
+    m.pairCapacity[static_cast<std::size_t>(v)][static_cast<std::size_t>(i)] = capacity / kLitresPerCfm * 60.0f;
+  }
+}
+
+void readMoveableInsulation(EngineRun& run, Model& m) {
+  line(run, "");
+  {
+    RecordWriter w;
+    w.x(5).lit("There are ").i(m.insulatedWalls, 3).lit(" walls with").x(1).lit("moveable insulation");
+    put(run, w);
+  }
+  if (m.insulatedWalls <= 0) return;
+  const int mode = static_cast<int>(fixedReal(run, 10, 2));
+  auto assign = [&](int w, float emissivity, float resistanceSi, float transmission) {
+    Wall& wl = wall(m, w);
+    wl.insEmissivity = emissivity;
+    wl.insTransmission = transmission;
+    wl.insResistance = resistanceSi / kResistanceToImperial;
+    wl.insConductance = wl.insResistance > 0.0f ? 1.0f / wl.insResistance : 0.0f;
+    if (is_transparent(wl.kind) && wl.insulated == 1 && m.registry.window_count >= 1 && w == m.windowWall) {
+      // The insulation as an additional inner layer of the window.
+      enginelib::set_window_extra_layer(run, m.registry, *m.tables, w, 2, wl.insConductance, transmission, emissivity, emissivity, emissivity, emissivity);
+    }
+  };
+  if (mode == 1) {
+    RecordWriter w;
+    w.x(5).lit("The default values assigned to the ").lit("moveable insulation/curtain are").slash();
+    w.x(3).lit("emissivity=").f(0.3, 6, 3).slash();
+    w.x(1).lit("  transmission=").f(0.0, 6, 3).slash();
+    w.x(1).lit("  thermal resistance=").f(2.0 * kResistanceToImperial, 6, 2).lit(" (SQM DC)/WATT");
+    put(run, w);
+    return;
+  }
+  auto readTriple = [&](float& e, float& r, float& t) {
+    auto in = run.units.list(kDat4Unit);
+    e = in.readReal();
+    r = in.readReal();
+    t = in.readReal();
+    in.end();
+  };
+  if (mode == 0) {
+    float e, r, t;
+    readTriple(e, r, t);
+    if (e + t >= 1.0f) t = 1.0f - e;
+    for (int w = 1; w <= m.nw; ++w) assign(w, e, r, t);
+    RecordWriter w;
+    w.x(5).lit("All moveable insulation/curtain is assigned values").slash();
+    w.x(7).lit("of emissivity=").f(e, 6, 3).lit(", transmission=").f(t, 6, 3).slash();
+    w.x(7).lit("and thermal resistance= ").f(r, 6, 2).lit(" (SQM DC)/WATT");
+    put(run, w);
+    return;
+  }
+  for (int wl = 1; wl <= m.nw; ++wl) {
+    if (wall(m, wl).insulated != 1) continue;
+    float e, r, t;
+    readTriple(e, r, t);
+    assign(wl, e, r, t);
+    RecordWriter w;
+    w.x(5).lit("The moveable insulation/curtain for wall ").i(wl, 2).lit(" has been assigned the values ").slash();
+    w.x(5).lit("emissivity=").f(e, 6, 3).slash();
+    w.lit("     transmission=").f(t, 6, 3).slash();
+    w.x(5).lit("thermal resistance=").f(r, 6, 2).lit(" (SQM DC)/WATT");
+    put(run, w);
+  }
+}
+
+}  // namespace
+
+void read_volume_input(EngineRun& run, Model& m, int v) {
+  readFurniture(run, m, v);
+  readFans(run, m, v);
+  if (v == m.nv) readMoveableInsulation(run, m);
+}
+
+}  // namespace vak

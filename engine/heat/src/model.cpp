@@ -1,0 +1,44 @@
+#include "vak/model.h"
+
+#include "enginelib/illumination_files.h"
+
+namespace vak {
+
+bool is_transparent(int kind) { return kind == 2 || kind == 3 || kind == 4 || kind == 6; }
+
+std::vector<int> output_digits(int code) {
+  std::vector<int> digits;
+  if (code <= 0) return digits;
+  for (int div = 100000; div >= 1; div /= 10) {
+    const int d = (code / div) % 10;
+    if (d != 0) digits.push_back(d);
+  }
+  return digits;
+}
+
+int space_pair_index(int nf, int i, int j) { return i * nf + j - nf - i * (i + 1) / 2; }
+
+void Volume::build_pair_lookup() {
+  const int n = static_cast<int>(sides.size());
+  lookup.assign(static_cast<std::size_t>(n * n), 0);
+  for (int j = 1; j <= n; ++j)
+    for (int k = 1; k <= n; ++k)
+      lookup[static_cast<std::size_t>((j - 1) * n + (k - 1))] =
+          static_cast<std::uint16_t>(enginelib::exchange_pair_index(n, j, k));
+}
+
+std::size_t Volume::pairAt(int j, int k) const {
+  const auto n = sides.size();
+  if (lookup.size() == n * n) return lookup[static_cast<std::size_t>(j - 1) * n + static_cast<std::size_t>(k - 1)];
+  return enginelib::exchange_pair_index(static_cast<int>(n), j, k);
+}
+
+float Volume::visibleAt(int j, int k) const { return visible[pairAt(j, k)]; }
+float Volume::longwaveAt(int j, int k) const { return longwave[pairAt(j, k)]; }
+float& Volume::hrAt(int j, int k) { return hr[pairAt(j, k)]; }
+float Volume::hrAt(int j, int k) const { return hr[pairAt(j, k)]; }
+
+Model::Model() : tables(enginelib::make_glazing_tables()), blinds(std::make_unique<enginelib::BlindLayerTables>()),
+                 shading(std::make_unique<enginelib::ShadingGeometry>()) {}
+
+}  // namespace vak

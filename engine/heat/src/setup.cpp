@@ -1,0 +1,229 @@
+// The room model from the pre-processors' files: volumes and connections
+// (6.DAT), wall types and walls (8.DAT), the windows registered with the
+// window model, VAK's comfort records, the openings between volumes and the
+// surface-temperature files.
+#include "vak/vak.h"
+
+#include "enginelib/blind_window.h"
+#include "enginelib/geometry_files.h"
+#include "enginelib/illumination_files.h"
+#include "enginelib/shading_control.h"
+#include "enginelib/wall_network_file.h"
+
+#include <cmath>
+
+namespace vak {
+
+using enginelib::EngineRun;
+using fortio::RecordWriter;
+
+namespace {
+
+[[noreturn]] void setupFault(const std::string& what) { enginelib::stop(" Error in the room set-up: " + what); }
+
+void registerWindow(EngineRun& run, Model& m, int w) {
+  Wall& wl = wall(m, w);
+  enginelib::register_window(m.registry, *m.tables, w, wl.windowType, wl.height, wl.width, wl.tilt);
+  m.windowWall = w;
+  if (enginelib::smart_window_active(m.registry)) {
+    enginelib::smart_window_states(run, m.registry, *m.tables, w);
+    m.smartThreshold = enginelib::read_smart_wstate(run);
+    return;
+  }
+  const auto& b = m.windowState;
+  if (b.device_layer_model <= 0 || b.device_layer_index <= 0) return;
+  const int p = b.device_id[3] > 0 ? 3 : 2;
+  if (b.device_layer_model == 1) {
+    enginelib::add_venetian_layer(run, m.registry, *m.tables, w, b.device_layer_index, b.slat_geometry_in,
+                                  b.slat_values_in, b.slat_longwave_in,
+                                  enginelib::venetian_blind_model(run, *m.tables, *m.blinds));
+  } else {
+    enginelib::add_device_layer(run, m.registry, *m.tables, w, b.device_layer_index,
+                                static_cast<float>(b.device_gap[static_cast<std::size_t>(p)]), 0,
+                                b.layer_angle_table, b.layer_diffuse, b.layer_longwave);
+  }
+  m.hasDevice = true;
+}
+
+}  // namespace
+
+void write_comfort_records(EngineRun& run, const Model& m) {
+  const int cv = m.settings.comfortVolume;
+  if (cv == -2 || !run.units.isConnected(kKmfrtbasUnit)) return;
+  for (int w = 1; w <= m.nw; ++w)
+    for (int s : {2 * w - 1, 2 * w}) {
+      const Side& sd = side(m, s);
+      if (sd.volume != cv) continue;
+      const int other = side(m, s % 2 == 1 ? s + 1 : s - 1).volume;
+      RecordWriter r;
+      r.i(sd.ivcr, 5).i(w, 5).i(s, 5).i(wall(m, w).kind, 5).i(sd.volume, 5).i(other, 5).f(sd.air, 8, 2).f(sd.av, 8, 2);
+      run.units.writeRecords(kKmfrtbasUnit, r.records());
+    }
+}
+
+void setup_exchange_header(EngineRun& run, Model& m, const enginelib::ExchangeHeader& header) {
+  (void)run;
+  const int n = static_cast<int>(header.fluid.size());
+  if (n > kMaxVolumes) setupFault("6.DAT holds " + std::to_string(n) + " volumes (at most 9)");
+  m.volumes.assign(static_cast<std::size_t>(n + 1), Volume{});
+  for (int v = 1; v <= n; ++v) volume(m, v).fluid = header.fluid[static_cast<std::size_t>(v - 1)];
+  m.nv = n;
+  m.nf = n + 1;
+  m.exchangeCoefficient.fill(0.0f);
+  m.connected.fill(0.0f);
+  float count = 0.0f;
+  if (n >= 2) {
+    for (int i = 1; i < n; ++i)
+      for (int j = i + 1; j <= n; ++j) {
+        const auto& c = header.connections[static_cast<std::size_t>(enginelib::connection_index(i, j, n))];
+        const float coefficient = c.area * 0.00054f * std::sqrt(2.0f * kGravityFtH2 * c.distance);
+        const auto k = static_cast<std::size_t>(space_pair_index(m.nf, i, j));
+        m.exchangeCoefficient[k] = coefficient;
+        m.connected[k] = coefficient > 0.001f ? 1.0f : 0.0f;
+        count += std::trunc(coefficient);
+      }
+  }
+  // The count for now; setup_openings adds the openings and makes it a flag.
+  m.airExchange = static_cast<int>(count);
+}
+
+void setup_openings(EngineRun& run, Model& m) {
+  int count = m.airExchange;
+  for (int w = 1; w <= m.nw; ++w) {
+    const Wall& wl = wall(m, w);
+    if (wl.kind != kKindOpening) continue;
+    const int a = side(m, 2 * w - 1).volume;
+    const int b = side(m, 2 * w).volume;
+    if (a < 1 || b < 1 || a == b) continue;
+    const int i = std::min(a, b), j = std::max(a, b);
+    const auto k = static_cast<std::size_t>(space_pair_index(m.nf, i, j));
+    const float dz = std::fabs(volume(m, a).centre[2] - volume(m, b).centre[2]);
+    if (m.connected[k] == 1.0f && dz > 0.0001f) continue;
+    const float c = wl.area * 0.00054f * std::sqrt(dz * 2.0f * kGravityFtH2);
+    m.exchangeCoefficient[k] = c;
+    m.connected[k] = 0.0f;
+    ++count;
+    RecordWriter r;
+    r.x(1).lit("I").i(w, 3).lit(" IVOL(").i(2 * w - 1, 3).lit(")=").i(a, 1).lit(" IVOL(").i(2 * w, 3).lit(")=").i(b, 1);
+    r.lit(" ADV(").i(static_cast<long long>(k), 2).lit(")=").f(c * kBtuhToW, 10, 3);
+    for (const auto& rec : r.records()) run.listing(rec);
+  }
+  m.airExchange = count >= 1 ? 1 : 0;
+}
+
+void room_setup(EngineRun& run, Model& m) {
+  auto& units = run.units;
+  // 6.DAT records 1 to 3, then the internal-loads settings and the HVAC
+  // calendar of dat4.dat.
+  const auto header = enginelib::read_exchange_header(units, kExchangeUnit);
+  {
+    auto in = units.list(kDat4Unit);
+    m.settings.internalLoadsFlag = static_cast<int>(in.readReal());
+    in.end();
+    auto rec = units.readRecord(kDat4Unit);
+    if (!rec)
+      throw fortio::Error(fortio::Error::Kind::EndOfFile,
+                          units.fileOf(kDat4Unit).string() + ": no internal-loads file name record");
+    std::string name = fortio::formatA(*rec, 40);
+    while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.pop_back();
+    m.settings.internalLoadsFile = name;
+    if (m.settings.internalLoadsFlag > 0) open_internal_loads(run, m);
+  }
+  int dayOfYear = 0;
+  if (enginelib::hvac_day_schedule(run, m.hvac, static_cast<int>(header.fluid.size()), kDat4Unit, {}, 0, dayOfYear, 1) != 0)
+    enginelib::stop(" Error in the HVAC calendar of dat4.dat (" + units.fileOf(kDat4Unit).string() + ", line " +
+                    std::to_string(units.recordNumber(kDat4Unit)) + ")");
+  setup_exchange_header(run, m, header);
+
+  m.wallTypes = enginelib::read_wall_types(units, kWallUnit);
+  const auto body = enginelib::read_exchange_body(units, kExchangeUnit);
+  m.ns = static_cast<int>(body.sides.size());
+  m.nw = m.ns / 2;
+  m.timeStep = body.time_step;
+  if (m.ns > kMaxSides) setupFault("6.DAT holds " + std::to_string(m.ns) + " sides (at most 400)");
+  m.sides.assign(static_cast<std::size_t>(m.ns + 1), Side{});
+  for (int s = 1; s <= m.ns; ++s) {
+    side(m, s).volume = body.sides[static_cast<std::size_t>(s - 1)].ivol;
+    side(m, s).ivcr = body.sides[static_cast<std::size_t>(s - 1)].ivcr;
+  }
+
+  const auto records = enginelib::read_wall_records(units, kWallUnit, m.nw);
+  m.walls.assign(static_cast<std::size_t>(m.nw + 1), Wall{});
+  m.insulatedWalls = 0;
+  m.registry.settings = enginelib::window_state_settings(m.windowState);
+  for (int w = 1; w <= m.nw; ++w) {
+    const auto& r = records[static_cast<std::size_t>(w - 1)];
+    Wall& wl = wall(m, w);
+    wl.kind = r.imat;
+    wl.uval = r.uval;
+    wl.wallType = r.iwtyp;
+    wl.insulated = r.ib;
+    wl.windowType = r.iwitp;
+    wl.width = r.wdth;
+    wl.height = r.hght;
+    wl.tilt = r.tilt;
+    if (wl.insulated == 1) ++m.insulatedWalls;
+    if (wl.kind == kKindMassive) {
+      if (wl.wallType < 1 || wl.wallType > static_cast<int>(m.wallTypes.size()))
+        setupFault("wall " + std::to_string(w) + " of 8.DAT names wall type " + std::to_string(wl.wallType) +
+                   ", but the file holds " + std::to_string(m.wallTypes.size()));
+      wl.mu = m.wallTypes[static_cast<std::size_t>(wl.wallType - 1)].mu;
+    }
+    if (is_transparent(wl.kind)) registerWindow(run, m, w);
+  }
+
+  // Volumes: centre, contents, surface list and pair tables.
+  if (static_cast<int>(body.volumes.size()) != m.nv)
+    setupFault("6.DAT holds " + std::to_string(m.nv) + " volume fluids but " + std::to_string(body.volumes.size()) +
+               " volume records");
+  for (int v = 1; v <= m.nv; ++v) {
+    const auto& src = body.volumes[static_cast<std::size_t>(v - 1)];
+    Volume& vol = volume(m, v);
+    vol.centre = src.centre;
+    vol.volume = src.volume;
+    vol.sides.assign(src.sides.begin(), src.sides.end());
+    vol.visible = src.visible;
+    vol.longwave = src.longwave;
+    vol.hr.assign(vol.visible.size(), 0.0f);
+    const std::size_t pairs = vol.sides.size() * (vol.sides.size() + 1) / 2;
+    if (vol.visible.size() != pairs || vol.longwave.size() != pairs)
+      setupFault("volume " + std::to_string(v) + " of 6.DAT has " + std::to_string(vol.visible.size()) +
+                 " pair values for " + std::to_string(vol.sides.size()) + " sides");
+    vol.build_pair_lookup();
+    if (vol.sides.size() > static_cast<std::size_t>(kMaxVolumeSides))
+      setupFault("volume " + std::to_string(v) + " has " + std::to_string(vol.sides.size()) + " sides (at most 27)");
+    for (std::size_t k = 0; k < vol.sides.size(); ++k) {
+      const int s = vol.sides[k];
+      if (s < 1 || s > m.ns || side(m, s).volume != v)
+        setupFault("side " + std::to_string(s) + " in the surface list of volume " + std::to_string(v) +
+                   " does not face that volume");
+      side(m, s).position = static_cast<int>(k) + 1;
+    }
+    if (vol.fluid == kRocks) ++m.rockVolumes;
+  }
+  for (int w = 1; w <= m.nw; ++w) {
+    const auto& src = body.walls[static_cast<std::size_t>(w - 1)];
+    Wall& wl = wall(m, w);
+    wl.area = src.area;
+    wl.normal = src.normal;
+    wl.tiltCos = src.normal[2];
+    for (int k = 0; k < 2; ++k) {
+      Side& sd = side(m, 2 * w - 1 + k);
+      sd.av = src.optics.av[static_cast<std::size_t>(k)];
+      sd.tv = src.opaque ? 0.0f : src.optics.tv[static_cast<std::size_t>(k)];
+      sd.air = src.optics.air[static_cast<std::size_t>(k)];
+      sd.tir = src.opaque ? 0.0f : src.optics.tir[static_cast<std::size_t>(k)];
+    }
+  }
+  // A side against the ground needs a ground resistance to divide by.
+  for (int s = 1; s <= m.ns; ++s)
+    if (side(m, s).volume < 0 && !(m.settings.groundResistance > 0.0f))
+      enginelib::stop(" Side " + std::to_string(s) +
+                      " lies against the ground, but the ground heat resistance of dat4.dat is not above 0");
+
+  write_comfort_records(run, m);
+  setup_openings(run, m);
+  open_surface_files(run, m);
+}
+
+}  // namespace vak

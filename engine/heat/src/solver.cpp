@@ -1,0 +1,319 @@
+// The node solver: repeated passes over the network until the temperatures
+// of the step settle, with extrapolation of slowly converging nodes.
+#include "vak/vak.h"
+
+#include "enginelib/window_heat_balance.h"
+
+#include <cmath>
+
+namespace vak {
+
+using enginelib::EngineRun;
+
+namespace {
+
+[[noreturn]] void iterationLimit(int limit, int passes) {
+  fortio::ListWriter line;
+  line << "*ERROR( RCSOLN ) : Max iterations exceeded " << limit << passes;
+  enginelib::stop(line.record() + "\n" + "                   Program AK will stop ");
+}
+
+}  // namespace
+
+int iterate_nodes(EngineRun& run, const SolverControl& control, int n, std::vector<float>& T, std::vector<float>& P1,
+                  std::vector<float>& P2, std::vector<float>& R, std::vector<float>& R0,
+                  const std::function<void()>& pass, const std::function<void()>& between) {
+  (void)run;
+  for (int i = 1; i <= n; ++i) R[static_cast<std::size_t>(i)] = 100.0f;
+  int passes = 0;
+  for (;;) {
+    // A step that never settles and never shows enough stable ratios for
+    // an extrapolation is bounded too, with the same message.
+    if (passes >= control.passLimit) iterationLimit(control.passLimit, passes);
+    ++passes;
+    pass();
+    if (between) between();
+
+    int stable = 0;
+    float ratioSum = 0.0f;
+    bool notConverged = false;
+    for (int i = 1; i <= n; ++i) {
+      const auto k = static_cast<std::size_t>(i);
+      if (std::fabs(T[k] - P1[k]) > control.temperatureTolerance) notConverged = true;
+      R0[k] = R[k];
+      const float d = P1[k] - P2[k];
+      R[k] = std::fabs(d) > 1.0e-6f ? (T[k] - P1[k]) / d : 0.0f;
+      if (R[k] >= 0.01f && std::fabs(R0[k] - R[k]) <= control.ratioTolerance) {
+        ++stable;
+        ratioSum += R[k];
+      }
+      P2[k] = P1[k];
+      P1[k] = T[k];
+    }
+    if (!notConverged) return passes;
+    if (stable < 10) continue;
+
+    if (passes > control.extrapolationLimit) iterationLimit(control.extrapolationLimit, passes);
+    const float mean = ratioSum / static_cast<float>(stable);
+    bool again = false;
+    for (int i = 1; i <= n; ++i) {
+      const auto k = static_cast<std::size_t>(i);
+      const float r = control.mode >= 3 ? R[k] : mean;
+      if (r == 1.0f) continue;
+      const float x = (P1[k] - r * P2[k]) / (1.0f - r);
+      if (std::fabs(x - P1[k]) > control.temperatureTolerance && control.mode >= 3) again = true;
+      T[k] = x;
+      P1[k] = x;
+      P2[k] = x;
+    }
+    if (!again) return passes;
+  }
+}
+
+// ------------------------------------------------------------ wall pass
+
+namespace {
+
+// E of a surface node with the newest temperatures of its neighbours.
+float surfaceE(const Model& m, int s) {
+  const Side& sd = side(m, s);
+  const Wall& w = wall(m, wall_of(s));
+  if (sd.G == 0.0f) return m.T[static_cast<std::size_t>(sd.node)];
+  if (sd.volume > 0) {
+    const Volume& v = volume(m, sd.volume);
+    float sum = 0.0f;
+    const int n = static_cast<int>(v.sides.size());
+    for (int j = 1; j <= n; ++j) {
+      const int other = v.sides[static_cast<std::size_t>(j - 1)];
+      if (other == s || wall(m, wall_of(other)).kind == kKindOpening) continue;
+      sum += v.hrAt(sd.position, j) * m.T[static_cast<std::size_t>(side(m, other).node)];
+    }
+    return (sum + sd.hA * m.T[static_cast<std::size_t>(sd.volume)]) / sd.G + sd.source;
+  }
+  float e = sd.source;
+  if (sd.volume == 0 && m.settings.skyFlag == 0) {
+    const float t = m.P1[static_cast<std::size_t>(sd.node)] + kRankine;
+    e -= kSigma * w.area * sd.air * t * t * t * t / sd.G;
+  }
+  return e;
+}
+
+// The boundary terms of a window side facing a volume: radiant conductance
+// and weighted temperature of the room's other surfaces, convective
+// conductance and air temperature.
+struct RoomSide {
+  float radiant = 0.0f, radiantSum = 0.0f, convective = 0.0f, air = 0.0f;
+};
+
+RoomSide roomSide(const Model& m, int s) {
+  RoomSide r;
+  const Side& sd = side(m, s);
+  if (sd.volume <= 0) return r;
+  const Volume& v = volume(m, sd.volume);
+  const int n = static_cast<int>(v.sides.size());
+  for (int j = 1; j <= n; ++j) {
+    const int other = v.sides[static_cast<std::size_t>(j - 1)];
+    if (other == s || wall(m, wall_of(other)).kind == kKindOpening) continue;
+    const float h = v.hrAt(sd.position, j);
+    r.radiant += h;
+    r.radiantSum += h * m.T[static_cast<std::size_t>(side(m, other).node)];
+  }
+  r.convective = sd.hA;
+  r.air = m.T[static_cast<std::size_t>(sd.volume)];
+  return r;
+}
+
+void windowPass(Model& m, int w) {
+  Wall& wl = wall(m, w);
+  const int s1 = 2 * w - 1, s2 = 2 * w;
+  const Side& a = side(m, s1);
+  const Side& b = side(m, s2);
+  enginelib::WindowBoundary bd;
+  const float to = m.T[static_cast<std::size_t>(m.nodeCount + 1)];
+  bd.outdoor_air_temperature = to;
+  if (a.volume == 0) {
+    bd.outer_conductance = a.hA;
+    bd.outer_source = a.hA * to;
+    if (m.settings.skyFlag == 0) {
+      const float t = m.T[static_cast<std::size_t>(a.node)] + 459.67f;
+      bd.outer_source -= kSigma * wl.area * a.emissivity * t * t * t * t;
+    }
+  } else if (a.volume > 0) {
+    const RoomSide r = roomSide(m, s1);
+    bd.outer_conductance = r.radiant + r.convective;
+    bd.outer_source = r.radiantSum + r.convective * r.air;
+  } else {
+    bd.outer_conductance = a.hA;
+    bd.outer_source = a.hA * m.T[static_cast<std::size_t>(m.nodeCount + 2)];
+  }
+  if (b.volume > 0) {
+    const RoomSide r = roomSide(m, s2);
+    bd.room_radiant_conductance = r.radiant;
+    bd.room_radiant_temperature = r.radiant > 0.0f ? r.radiantSum / r.radiant : r.air;
+    bd.room_convective_conductance = r.convective;
+    bd.room_air_temperature = r.air;
+  } else {
+    const float t = b.volume == 0 ? to : m.T[static_cast<std::size_t>(m.nodeCount + 2)];
+    bd.room_radiant_conductance = 0.0f;
+    bd.room_radiant_temperature = t;
+    bd.room_convective_conductance = b.hA;
+    bd.room_air_temperature = t;
+  }
+  const auto result = enginelib::window_heat_balance(m.registry, *m.tables, w, bd);
+  m.T[static_cast<std::size_t>(a.node)] = result.outer_surface;
+  m.T[static_cast<std::size_t>(b.node)] = result.inner_surface;
+}
+
+}  // namespace
+
+void wall_pass(EngineRun& run, Model& m) {
+  (void)run;
+  for (int w = 1; w <= m.nw; ++w) {
+    Wall& wl = wall(m, w);
+    if (wl.kind == kKindScreen || wl.kind == kKindOpening) continue;
+    const int s1 = 2 * w - 1, s2 = 2 * w;
+    Side& a = side(m, s1);
+    Side& b = side(m, s2);
+    if (is_transparent(wl.kind)) {
+      windowPass(m, w);
+      continue;
+    }
+    const float e1 = surfaceE(m, s1);
+    const float e2 = surfaceE(m, s2);
+    if (wl.kind == kKindMassive && wl.mu > 0) {
+      const auto& t = m.wallTypes[static_cast<std::size_t>(wl.wallType - 1)];
+      const int n = wl.mu;
+      const float s1p = m.TPrev[static_cast<std::size_t>(a.node)];
+      const float s2p = m.TPrev[static_cast<std::size_t>(b.node)];
+      // R_i from the previous step's node temperatures and the surfaces' E.
+      std::array<float, enginelib::kMaxWallTypeNodes + 1> r{};
+      for (int i = 1; i <= n; ++i) {
+        float sum = 0.0f;
+        for (int j = 1; j <= n; ++j) sum += t.AIB(i, j) * m.TPrev[static_cast<std::size_t>(wl.firstNode + j)];
+        r[static_cast<std::size_t>(i)] = sum + t.AIB0(i, 1) * s1p + t.AIB0(i, 2) * s2p + t.AIBN(i, 1) * e1 +
+                                         t.AIBN(i, 2) * e2;
+      }
+      const float k1 = a.K, k2 = b.K;
+      float t1, tn;
+      if (n == 1) {
+        // One node: T1 (1 - AIBN11 K1 - AIBN12 K2) = R1.
+        const float den = 1.0f - t.AIBN(1, 1) * k1 - t.AIBN(1, 2) * k2;
+        t1 = tn = r[1] / den;
+      } else {
+        const float a11 = 1.0f - t.AIBN(1, 1) * k1, a12 = -t.AIBN(1, 2) * k2;
+        const float a21 = -t.AIBN(n, 1) * k1, a22 = 1.0f - t.AIBN(n, 2) * k2;
+        const float det = a11 * a22 - a12 * a21;
+        t1 = (r[1] * a22 - a12 * r[static_cast<std::size_t>(n)]) / det;
+        tn = (a11 * r[static_cast<std::size_t>(n)] - a21 * r[1]) / det;
+      }
+      m.T[static_cast<std::size_t>(wl.firstNode + 1)] = t1;
+      m.T[static_cast<std::size_t>(wl.firstNode + n)] = tn;
+      for (int i = 2; i < n; ++i)
+        m.T[static_cast<std::size_t>(wl.firstNode + i)] =
+            r[static_cast<std::size_t>(i)] + t.AIBN(i, 1) * k1 * t1 + t.AIBN(i, 2) * k2 * tn;
+      m.T[static_cast<std::size_t>(a.node)] = e1 + k1 * t1;
+      m.T[static_cast<std::size_t>(b.node)] = e2 + k2 * tn;
+    } else {
+      const float k1 = a.K, k2 = b.K;
+      const float den = 1.0f - k1 * k2;
+      m.T[static_cast<std::size_t>(a.node)] = (e1 + k1 * e2) / den;
+      m.T[static_cast<std::size_t>(b.node)] = (e2 + k2 * e1) / den;
+    }
+  }
+  // Furniture after the walls.
+  for (int v = 1; v <= m.nv; ++v) {
+    Volume& vol = volume(m, v);
+    if (!vol.hasFurniture || vol.furnitureVolume <= 0.0f) continue;
+    const float e = std::exp(-vol.furnitureCapacityFactor * m.timeStep * vol.furnitureCoefficient);
+    const float air = m.T[static_cast<std::size_t>(v)];
+    vol.furnitureT = vol.furnitureTPrev * e + ((air + vol.TPrev) / 2.0f) * (1.0f - e);
+  }
+}
+
+void air_node_pass(Model& m) {
+  for (int v = 1; v <= m.nv; ++v) {
+    Volume& vol = volume(m, v);
+    if (vol.fluid == kWater) {
+      // A water-filled volume keeps its temperature when there are others.
+      if (m.nv > 1) continue;
+    }
+    if (vol.D <= 0.0f) continue;
+    float s = (m.supplyTemperature * vol.outdoorConductance + vol.internalLoad) / vol.D;
+    for (int sd : vol.sides) {
+      const Side& x = side(m, sd);
+      if (wall(m, wall_of(sd)).kind == kKindOpening) continue;
+      s += x.hA * m.T[static_cast<std::size_t>(x.node)] / vol.D;
+    }
+    if (vol.hasFurniture && vol.furnitureVolume > 0.0f) s += vol.furnitureCoefficient * vol.furnitureT / vol.D;
+    if (m.nv > 1)
+      for (int u = 1; u <= m.nv; ++u) {
+        if (u == v || volume(m, u).fluid == kWater) continue;
+        s += m.adv[static_cast<std::size_t>(u)][static_cast<std::size_t>(v)] * m.T[static_cast<std::size_t>(u)] /
+             vol.D;
+      }
+    const float tf = s * vol.a + vol.b;
+    const float p = vol.D / vol.a;
+    const float ph = std::min(std::max((vol.heatingSetpoint - tf) * p, 0.0f), vol.maxHeating);
+    const float pc = std::max(std::min((vol.coolingSetpoint - tf) * p, 0.0f), -vol.maxCooling);
+    vol.heating = ph;
+    vol.cooling = pc;
+    m.T[static_cast<std::size_t>(v)] = tf + (ph + pc) / p;
+    vol.S = s + (ph + pc) / vol.D;
+  }
+}
+
+void rcsoln(EngineRun& run, Model& m, int repetition, int repetitions) {
+  SolverControl control;
+  control.mode = m.settings.solverMode;
+  control.temperatureTolerance = m.settings.temperatureTolerance;
+  control.ratioTolerance = m.settings.ratioTolerance;
+  control.extrapolationLimit = m.settings.passLimit;
+
+  std::function<void()> between;
+  if (m.stepCounter > 1) {
+    if (control.mode >= 3) {
+      between = [&] {
+        step_coefficients(m);
+        volume_coefficients(m);
+        source_terms(m);
+      };
+    } else if (m.rockVolumes > 0) {
+      if (m.stepCounter <= 3) {
+        between = [&] {
+          step_coefficients(m);
+          volume_coefficients(m);
+          source_terms(m);
+        };
+      } else {
+        between = [&] {
+          volume_coefficients(m);
+          source_terms(m);
+        };
+      }
+    }
+  }
+  iterate_nodes(run, control, m.nodeCount, m.T, m.P1, m.P2, m.ratio, m.ratioPrev,
+                [&] {
+                  wall_pass(run, m);
+                  air_node_pass(m);
+                },
+                between);
+
+  // Statistics of the powers on the day's last repetition.
+  if (repetition >= repetitions && m.stepCounter > 1) {
+    for (int v = 1; v <= m.nv; ++v) {
+      const Volume& vol = volume(m, v);
+      for (VolumeStats* s : {&m.monthStats[static_cast<std::size_t>(v)], &m.runStats[static_cast<std::size_t>(v)]}) {
+        const float h = vol.heating, c = vol.cooling < 0.0f ? -vol.cooling : 0.0f;
+        s->heatingSum += h;
+        s->coolingSum += c;
+        s->heatingMin = std::min(s->heatingMin, h);
+        s->heatingMax = std::max(s->heatingMax, h);
+        s->coolingMin = std::min(s->coolingMin, c);
+        s->coolingMax = std::max(s->coolingMax, c);
+      }
+    }
+  }
+}
+
+}  // namespace vak

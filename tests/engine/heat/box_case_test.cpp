@@ -1,0 +1,65 @@
+#include "vak_fixture.h"
+
+namespace {
+
+using vaktest::BoxCase;
+using vaktest::BoxOptions;
+
+// Hourly rows of Vol_load.txt after its ten head lines, split at TABs.
+std::vector<std::vector<std::string>> rows(const BoxCase& c) {
+  std::vector<std::vector<std::string>> out;
+  const auto lines = c.lines("Vol_load.txt");
+  for (std::size_t i = 10; i < lines.size(); ++i) {
+    std::vector<std::string> fields;
+    std::stringstream ss(lines[i]);
+    std::string f;
+    while (std::getline(ss, f, '\t')) fields.push_back(f);
+    out.push_back(fields);
+  }
+  return out;
+}
+
+TEST(BoxCase, SteadyHeatingPowerMatchesTheAnalyticLoss) {
+  BoxOptions o;
+  BoxCase box(o);
+  ASSERT_EQ(box.run(), 0) << box.file("Vak.lis");
+  const auto r = rows(box);
+  ASSERT_EQ(r.size(), 240u);
+  // Columns: hour, outdoor, Igl, Vol1 temperature, heating, cooling.
+  const auto& last = r.back();
+  ASSERT_GE(last.size(), 6u);
+  const double heating = std::stod(last[4]);
+  EXPECT_NEAR(std::stod(last[3]), 20.0, 0.05);
+  // Six faces of A = 9 m2 in series with both films, plus the air change
+  // (rho c of air 1200 J/(m3 K)).
+  const double a = 9.0, dT = 20.0;
+  const double u = 1.0 / (1.0 / o.exteriorFilm + 1.0 / o.uValue + 1.0 / o.interiorFilm);
+  const double ventilation = 1200.0 * o.achPerHour * 27.0 / 3600.0 * dT;
+  const double expected = 6 * a * u * dT + ventilation;
+  EXPECT_NEAR(heating, expected, 0.02 * expected);
+}
+
+TEST(BoxCase, EverySolutionTypeReachesTheSameSteadyState) {
+  std::vector<double> heating;
+  for (int type : {2, 3, 4}) {
+    BoxOptions o;
+    o.lastDay = 2;
+    o.solutionType = type;
+    o.interiorFilm = -1.0f;  // calculated: the coefficients depend on the temperatures
+    BoxCase box(o);
+    ASSERT_EQ(box.run(), 0) << box.file("Vak.lis");
+    const std::string lis = box.file("Vak.lis");
+    const bool echoed = lis.find("The numerical solution is of type") != std::string::npos;
+    EXPECT_EQ(echoed, type != 3) << "type " << type;
+    const auto r = rows(box);
+    ASSERT_EQ(r.size(), 48u);
+    EXPECT_NEAR(std::stod(r.back()[3]), 20.0, 0.05) << "type " << type;
+    if (type == 2) EXPECT_NE(lis.find(": Coefficients calculated for each timestep"), std::string::npos);
+    if (type == 4) EXPECT_NE(lis.find(": Coefficients calculated for each iteration pass"), std::string::npos);
+    heating.push_back(std::stod(r.back()[4]));
+  }
+  EXPECT_NEAR(heating[1], heating[0], 0.01 * heating[0]);
+  EXPECT_NEAR(heating[2], heating[0], 0.01 * heating[0]);
+}
+
+}  // namespace

@@ -1,0 +1,229 @@
+#include "vak/vak.h"
+#include "vak_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using vaktest::crlf;
+
+// dat4.dat records on unit 5 and the listing on unit 6 of one run.
+struct Input {
+  explicit Input(const std::vector<std::string>& lines) {
+    testenv::writeRaw(dir / "dat4.dat", crlf(lines));
+    run.units.open(vak::kDat4Unit, dir / "dat4.dat", fortio::Status::Old);
+    run.units.open(enginelib::kListingUnit, dir / "Vak.lis", fortio::Status::Replace);
+  }
+  std::vector<std::string> listing() {
+    run.units.flush(enginelib::kListingUnit);
+    return vaktest::readLines(dir / "Vak.lis");
+  }
+  bool listed(const std::string& text) {
+    for (const auto& l : listing())
+      if (l.find(text) != std::string::npos) return true;
+    return false;
+  }
+  // A model of `n` volumes for the per-volume reader.
+  void volumes(int n, std::vector<int> fluids = {}) {
+    m.nv = n;
+    m.nf = n + 1;
+    m.volumes.resize(static_cast<std::size_t>(n + 1));
+    for (int v = 1; v <= n; ++v) {
+      vak::volume(m, v).volume = 1000.0f;
+      if (static_cast<int>(fluids.size()) >= v) vak::volume(m, v).fluid = fluids[static_cast<std::size_t>(v - 1)];
+    }
+    m.walls.resize(1);
+  }
+  testenv::TempDir dir;
+  enginelib::EngineRun run{"Vak", {"vak"}};
+  vak::Model m;
+};
+
+TEST(CaseInput, FilmCoefficientsAndTheirEcho) {
+  Input in({"0", "5 3 -1 .2", "1", "5 3 -1 .2"});
+  in.m.settings.skyFlag = 0;
+  {
+    auto l = in.run.units.list(vak::kDat4Unit);  // skip the first record
+    l.end();
+  }
+  vak::read_record7(in.run, in.m);
+  EXPECT_FLOAT_EQ(in.m.settings.exteriorFilm, 7.0f);  // sky radiation included: at least 7
+  EXPECT_TRUE(in.listed("     Exterior convective part of film coeff. :    7.00 W/m2K"));
+  EXPECT_TRUE(in.listed("     Interior convective film coeff. is calculated  "));
+  EXPECT_TRUE(in.listed("     Ground heat resistance :    5.00 m2K/W"));
+  in.m.settings.skyFlag = 1;
+  {
+    auto l = in.run.units.list(vak::kDat4Unit);
+    l.end();
+  }
+  vak::read_record7(in.run, in.m);
+  EXPECT_FLOAT_EQ(in.m.settings.exteriorFilm, 3.0f);
+  EXPECT_TRUE(in.listed("     Exterior convective film coeff. :    3.00 W/m2K"));
+}
+
+TEST(CaseInput, OutputSelection) {
+  {
+    Input in({"1 3", "010000000"});
+    vak::read_output_selection(in.run, in.m);
+    for (int v = 1; v <= 3; ++v) EXPECT_EQ(in.m.settings.outputCode[v], 12);
+    EXPECT_EQ(in.m.settings.outputCode[4], 0);
+    EXPECT_EQ(in.m.settings.surfaceSelect[2], 1);
+    EXPECT_EQ(in.m.settings.surfaceSelect[1], 0);
+  }
+  {
+    // Codes on the following lines, one per volume, as the front end writes them.
+    Input in({"     2    -3", "123", "456", "001000000"});
+    vak::read_output_selection(in.run, in.m);
+    EXPECT_EQ(in.m.settings.outputCode[1], 0);
+    EXPECT_EQ(in.m.settings.outputCode[2], 123);
+    EXPECT_EQ(in.m.settings.outputCode[3], 456);
+    EXPECT_EQ(in.m.settings.surfaceSelect[3], 1);
+    EXPECT_EQ(vak::output_digits(123), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(vak::output_digits(102030), (std::vector<int>{1, 2, 3}));
+  }
+}
+
+TEST(CaseInput, FurnitureBelowHalfReadsNoFurnitureRecords) {
+  // Furniture flag 0.4, then directly the fan mode and the outdoor record.
+  Input in({"      0.40", "      0.00", "       25."});
+  in.volumes(1);
+  vak::read_volume_input(in.run, in.m, 1);
+  EXPECT_FALSE(vak::volume(in.m, 1).hasFurniture);
+  EXPECT_NEAR(in.m.pairCapacity[1][2], 25.0f / 0.47195f * 60.0f, 0.01f);
+  EXPECT_TRUE(in.listed("      Forced ventilation from the outside to space  1 has the capacity of    25. L/S"));
+}
+
+TEST(CaseInput, FurnitureValues) {
+  Input in({"      1.00", "    0.100000", "    500.00", "      0.00", "        0."});
+  in.volumes(1);
+  vak::read_volume_input(in.run, in.m, 1);
+  const auto& v = vak::volume(in.m, 1);
+  ASSERT_TRUE(v.hasFurniture);
+  EXPECT_FLOAT_EQ(v.furnitureMassLb, 500.0f * 2.205f);
+  // x = 26 x 0.48816 = 12.69, g = 2.115, h = 1.5 g - 0.5 / g.
+  const float g = 26.0f * 0.48816f / 6.0f, h = 1.5f * g - 0.5f / g;
+  EXPECT_NEAR(v.furnitureCoefficient,
+              std::cbrt(0.72f) * 0.0097608f * std::sqrt((2.0f / g + 2.0f) * 0.076f / 123600.0f) * (h * 1102.5f / 26.0f),
+              1e-6);
+  EXPECT_FLOAT_EQ(v.furnitureCapacityFactor, 1.0f / (1102.5f * 0.6f));
+  EXPECT_TRUE(in.listed("       VOLUME 1 HAS       500. KGS OF FURNITURE, WITH SURF/MASS=     0.100000 SQM/KG"));
+}
+
+TEST(CaseInput, FurnitureInAVolumeWithoutAirVolumeStops) {
+  Input in({"      1.00", "    0.100000", "    500.00"});
+  in.volumes(1);
+  vak::volume(in.m, 1).volume = 0.0f;
+  try {
+    vak::read_volume_input(in.run, in.m, 1);
+    FAIL();
+  } catch (const enginelib::EngineStop& s) {
+    EXPECT_EQ(s.status(), 601);
+  }
+  EXPECT_TRUE(in.listed("                    ----- STOP 601 -----"));
+  EXPECT_TRUE(in.listed("  THE VOLUME OF FURNITURE IN SPACE 1 IS GREATER THAN THE"));
+}
+
+TEST(CaseInput, FanModeOneGivesTheDefaultCapacityWithoutRecords) {
+  Input in({"     -1.00", "      1.00", "     -1.00", "      1.00"});
+  in.volumes(2);
+  vak::read_volume_input(in.run, in.m, 1);
+  vak::read_volume_input(in.run, in.m, 2);
+  for (auto [v, i] : {std::pair{1, 2}, {1, 3}, {2, 3}}) EXPECT_NEAR(in.m.pairCapacity[v][i], 30000.0f, 0.5f);
+  EXPECT_TRUE(in.listed("Forced ventilation from space  2 to space  1 has the capacity of      236. L/S"));
+}
+
+TEST(CaseInput, EveryVolumeCarriesItsRecordsWhateverItsFluid) {
+  // The front end writes furniture -1, fan mode 0 and one record per later
+  // space for every volume; a water-filled volume's values are not used.
+  Input in({"     -1.00", "      0.00", "      -20.", "       20.", "     -1.00", "      0.00", "       30."});
+  in.volumes(2, {2, 1});
+  vak::read_volume_input(in.run, in.m, 1);
+  vak::read_volume_input(in.run, in.m, 2);
+  EXPECT_EQ(in.m.pairCapacity[1][2], 0.0f);
+  EXPECT_EQ(in.m.pairCapacity[1][3], 0.0f);
+  EXPECT_NEAR(in.m.pairCapacity[2][3], 30.0f / 0.47195f * 60.0f, 0.01f);
+}
+
+TEST(CaseInput, MoveableInsulationForAllWalls) {
+  Input in({"     -1.00", "      0.00", "        0.", "      0.00", "0.9 0.5 0.3"});
+  in.volumes(1);
+  in.m.nw = 2;
+  in.m.walls.resize(3);
+  vak::wall(in.m, 2).insulated = 1;
+  in.m.insulatedWalls = 1;
+  vak::read_volume_input(in.run, in.m, 1);
+  for (int w = 1; w <= 2; ++w) {
+    EXPECT_FLOAT_EQ(vak::wall(in.m, w).insEmissivity, 0.9f);
+    EXPECT_NEAR(vak::wall(in.m, w).insTransmission, 0.1f, 1e-6);  // emissivity + transmission >= 1
+    EXPECT_FLOAT_EQ(vak::wall(in.m, w).insResistance, 0.5f / 0.17611f);
+  }
+  EXPECT_TRUE(in.listed("     There are   1 walls with moveable insulation"));
+  EXPECT_TRUE(in.listed("       of emissivity= 0.900, transmission= 0.100"));
+}
+
+TEST(CaseInput, NoInsulatedWallReadsNoModeRecord) {
+  Input in({"     -1.00", "      0.00", "        0."});
+  in.volumes(1);
+  in.m.nw = 1;
+  in.m.walls.resize(2);
+  vak::read_volume_input(in.run, in.m, 1);
+  EXPECT_TRUE(in.listed("     There are   0 walls with moveable insulation"));
+  EXPECT_FALSE(in.run.units.readRecord(vak::kDat4Unit).has_value());
+  EXPECT_FLOAT_EQ(vak::wall(in.m, 1).insResistance, 2.0f);  // the default
+}
+
+// ------------------------------------------------------------ fans
+
+struct Fans {
+  explicit Fans(int nv) {
+    m.nv = nv;
+    m.nf = nv + 1;
+  }
+  // A signed pair capacity in l/s between v < i.
+  Fans& pair(int v, int i, float ls) {
+    m.pairCapacity[v][i] = ls / 0.47195f * 60.0f;
+    return *this;
+  }
+  bool passes() {
+    vak::build_fan_matrix(m);
+    enginelib::EngineRun run("Vak", {"vak"});
+    try {
+      vak::check_fan_balance(run, m);
+      return true;
+    } catch (const enginelib::EngineStop& s) {
+      message = s.message();
+      return false;
+    }
+  }
+  vak::Model m;
+  std::string message;
+};
+
+TEST(FanBalance, VolumesPassOnWhatTheyGet) {
+  // A supply into the only volume (its air leaves to the outdoors).
+  EXPECT_TRUE(Fans(1).pair(1, 2, 20.0f).passes());
+  // No fans at all.
+  EXPECT_TRUE(Fans(2).passes());
+  // The front end's balanced example: 30 l/s 1 -> 2, supply 30 into 1,
+  // exhaust 30 from 2.
+  EXPECT_TRUE(Fans(2).pair(1, 2, -30.0f).pair(1, 3, 30.0f).pair(2, 3, -30.0f).passes());
+  // The detailed calculation's chain: outdoors -> 2 -> 1 -> outdoors.
+  EXPECT_TRUE(Fans(2).pair(1, 2, 20.0f).pair(1, 3, -20.0f).pair(2, 3, 20.0f).passes());
+  // Space 2 sends on a little less than it gets: within half a unit.
+  EXPECT_TRUE(Fans(2).pair(1, 2, -30.0f).pair(1, 3, 30.0f).pair(2, 3, -29.999f).passes());
+}
+
+TEST(FanBalance, AVolumeSendingMoreThanItGetsStops) {
+  Fans only(1);
+  EXPECT_FALSE(only.pair(1, 2, -20.0f).passes());  // exhaust with no air coming in
+  EXPECT_NE(only.message.find("** Error in inputdata for fancapacities ! "), std::string::npos);
+  Fans two(2);
+  // Space 2 gets 30 from space 1 and sends 40 outdoors.
+  EXPECT_FALSE(two.pair(1, 2, -30.0f).pair(1, 3, 30.0f).pair(2, 3, -40.0f).passes());
+  EXPECT_NE(two.message.find("   ii, sum1, sum2  2"), std::string::npos) << two.message;
+  EXPECT_NE(two.message.find("** Program AK Stops ... "), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+#include "vak/vak.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using vak::SolverControl;
+
+struct Nodes {
+  explicit Nodes(int n, float start) : n(n), T(n + 1, start), P1(n + 1, start), P2(n + 1, start), R(n + 1), R0(n + 1) {}
+  int solve(const SolverControl& c, const std::function<void()>& pass) {
+    enginelib::EngineRun run("Vak", {"vak"});
+    return vak::iterate_nodes(run, c, n, T, P1, P2, R, R0, pass, {});
+  }
+  int n;
+  std::vector<float> T, P1, P2, R, R0;
+};
+
+// Every pass halves each node's distance to 72: from 68 the passes give 70,
+// 71, 71.5, so the ratio is 0.5 on two successive passes.
+std::function<void()> halving(Nodes& x) {
+  return [&x] {
+    for (int i = 1; i <= x.n; ++i) x.T[i] = 72.0f + 0.5f * (x.T[i] - 72.0f);
+  };
+}
+
+TEST(NodeSolver, TenStableRatiosAreExtrapolatedToTheLimit) {
+  for (int mode : {2, 4}) {
+    Nodes x(10, 68.0f);
+    SolverControl c;
+    c.mode = mode;
+    const int passes = x.solve(c, halving(x));
+    // (71.5 - 0.5 x 71.0) / (1 - 0.5) = 72.0 after the third pass; mode 4
+    // checks the extrapolation with one more pass, mode 2 accepts it.
+    EXPECT_EQ(passes, mode == 2 ? 3 : 4) << "mode " << mode;
+    for (int i = 1; i <= 10; ++i) EXPECT_FLOAT_EQ(x.T[i], 72.0f);
+  }
+}
+
+TEST(NodeSolver, FewerThanTenNodesNeverExtrapolate) {
+  Nodes x(9, 68.0f);
+  SolverControl c;
+  const int passes = x.solve(c, halving(x));
+  // Halving from 4 F away: 70, 71, 71.5, 71.75 (a step of 0.25 F is within
+  // the tolerance), not the extrapolated 72.
+  EXPECT_EQ(passes, 4);
+  EXPECT_FLOAT_EQ(x.T[1], 71.75f);
+}
+
+TEST(NodeSolver, AFirstPassWithoutChangeEndsTheStep) {
+  Nodes x(12, 72.0f);
+  int calls = 0;
+  SolverControl c;
+  EXPECT_EQ(x.solve(c, [&] { ++calls; }), 1);
+  EXPECT_EQ(calls, 1);
+}
+
+TEST(NodeSolver, ExtrapolationAcceptedInModeTwoEvenWhenItMovesFar) {
+  // Each pass doubles the nodes whatever the extrapolation did: ratio 2 is
+  // stable at once, the limit estimate is 0.
+  Nodes x(10, 1.0f);
+  int pass = 0;
+  auto doubling = [&] {
+    ++pass;
+    for (int i = 1; i <= 10; ++i) x.T[i] = std::ldexp(1.0f, pass);
+  };
+  SolverControl c;
+  c.mode = 2;
+  EXPECT_EQ(x.solve(c, doubling), 3);
+  EXPECT_FLOAT_EQ(x.T[1], 0.0f);
+}
+
+TEST(NodeSolver, ExtrapolationAfterFiftyPassesStopsTheRun) {
+  Nodes x(10, 1.0f);
+  int pass = 0;
+  auto doubling = [&] {
+    ++pass;
+    for (int i = 1; i <= 10; ++i) x.T[i] = std::ldexp(1.0f, pass % 60);
+  };
+  SolverControl c;
+  c.mode = 4;
+  try {
+    x.solve(c, doubling);
+    FAIL() << "no stop";
+  } catch (const enginelib::EngineStop& s) {
+    const std::string m = s.message();
+    EXPECT_EQ(m.find(" *ERROR( RCSOLN ) : Max iterations exceeded  50 "), 0u) << m;
+    EXPECT_NE(m.find("\n                   Program AK will stop "), std::string::npos) << m;
+    EXPECT_GT(pass, 50);
+  }
+}
+
+TEST(NodeSolver, AStepThatNeverSettlesIsBoundedToo) {
+  // Nine nodes never extrapolate; a diverging pass would run forever.
+  Nodes x(9, 1.0f);
+  SolverControl c;
+  c.passLimit = 200;
+  EXPECT_THROW(x.solve(c, [&] { for (int i = 1; i <= 9; ++i) x.T[i] += 1.0f; }), enginelib::EngineStop);
+}
+
+}  // namespace
