@@ -54,8 +54,12 @@ TEST(BoxCase, EverySolutionTypeReachesTheSameSteadyState) {
     const auto r = rows(box);
     ASSERT_EQ(r.size(), 48u);
     EXPECT_NEAR(std::stod(r.back()[3]), 20.0, 0.05) << "type " << type;
-    if (type == 2) EXPECT_NE(lis.find(": Coefficients calculated for each timestep"), std::string::npos);
-    if (type == 4) EXPECT_NE(lis.find(": Coefficients calculated for each iteration pass"), std::string::npos);
+    if (type == 2) {
+      EXPECT_NE(lis.find(": Coefficients calculated for each timestep"), std::string::npos);
+    }
+    if (type == 4) {
+      EXPECT_NE(lis.find(": Coefficients calculated for each iteration pass"), std::string::npos);
+    }
     heating.push_back(std::stod(r.back()[4]));
   }
   EXPECT_NEAR(heating[1], heating[0], 0.01 * heating[0]);

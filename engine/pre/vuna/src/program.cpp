@@ -1,0 +1,297 @@
+// The VUNA frame: start-up and run status, the inputs (DAT3.DAT, 7.dat, the
+// window library, the shading devices of a product run), the windows
+// registered with the window model, the period check, the loop over the
+// months, quarters and hours of the period, and the comfort section.
+#include "state.h"
+
+#include "enginelib/blind_window.h"
+#include "enginelib/calendar.h"
+#include "enginelib/comfort_base.h"
+#include "enginelib/runservices.h"
+#include "enginelib/shading_control.h"
+#include "enginelib/window_library.h"
+
+
+namespace vuna {
+
+using enginelib::EngineRun;
+using fortio::ListWriter;
+using fortio::RecordWriter;
+using namespace vuna::detail;
+
+namespace {
+
+std::size_t ix(int k) { return static_cast<std::size_t>(k); }
+
+int free_unit_or_stop(EngineRun& run, std::string_view what) {
+  const auto unit = run.units.freeUnit();
+  if (!unit) enginelib::stop(" Vuna: no free file unit for " + std::string(what));
+  return *unit;
+}
+
+void comfort_line(EngineRun& run, std::string_view record) { run.units.writeRecord(kComfortUnit, record); }
+
+// Lines 1 to 9 of DAT3.DAT: title, rotation, site, the six dates.
+struct SiteInput {
+  Site site;
+  std::array<float, 6> dates{};  // start year, month, day, end year, month, day as read
+};
+
+SiteInput read_site(EngineRun& run) {
+  auto& units = run.units;
+  SiteInput in;
+  units.readFields(kSiteUnit).readText(10);
+  in.site.rotationDeg = units.readFields(kSiteUnit).readReal(10, 3);
+  {
+    auto f = units.readFields(kSiteUnit);
+    in.site.latitudeDeg = f.readReal(10, 3);
+    in.site.longitudeDeg = f.readReal(10, 3);
+    in.site.meridianDeg = f.readReal(10, 3);
+  }
+  for (float& d : in.dates) d = units.readFields(kSiteUnit).readReal(10, 3);
+  return in;
+}
+
+// One month of the curtain schedule: a flag, and after a flag other than 0
+// or 1 the 24 hourly values.
+enginelib::CurtainSchedule read_curtain_month(EngineRun& run) {
+  enginelib::CurtainSchedule c;
+  float flag = 0.0f;
+  {
+    auto r = run.units.list(kSiteUnit);
+    flag = r.readReal();
+  }
+  const int whole = static_cast<int>(flag);
+  if (whole == 0 || whole == 1) {
+    c.values = {flag};
+    return c;
+  }
+  c.values.assign(ix(kHours), 0.0f);
+  auto r = run.units.list(kSiteUnit);
+  for (float& v : c.values) v = r.readReal();
+  return c;
+}
+
+// Registers every window of the case with the window model and gives it the
+// case's switchable pane or between-pane or interior device.
+void register_windows(EngineRun& run, State& st) {
+  const auto& walls = st.geometry.body.walls;
+  st.registered.assign(walls.size(), false);
+  const auto& b = st.windowState;
+  st.deviceKind = b.device_layer_index > 0 ? b.device_layer_model : 0;
+  for (int w = 1; w <= st.walls(); ++w) {
+    const auto& wall = walls[ix(w - 1)];
+    const int imat = wall.imat;
+    if (!(imat >= 2 && imat <= 4) && imat != 6) continue;
+    enginelib::register_window(st.registry, *st.tables, w, wall.iwitp, wall.height, wall.width, wall.tilt);
+    st.registered[ix(w - 1)] = true;
+    if (enginelib::smart_window_active(st.registry)) {
+      enginelib::smart_window_states(run, st.registry, *st.tables, w);
+    } else if (st.deviceKind == 1) {
+      enginelib::add_venetian_layer(run, st.registry, *st.tables, w, b.device_layer_index, b.slat_geometry_in,
+                                    b.slat_values_in, b.slat_longwave_in,
+                                    enginelib::venetian_blind_model(run, *st.tables, *st.blinds));
+    } else if (st.deviceKind == 2) {
+      const int p = b.device_id[3] > 0 ? 3 : 2;
+      enginelib::add_device_layer(run, st.registry, *st.tables, w, b.device_layer_index,
+                                  static_cast<float>(b.device_gap[ix(p)]), 0, b.layer_angle_table, b.layer_diffuse,
+                                  b.layer_longwave);
+    }
+  }
+}
+
+// The shading module's device code of every side of 7.dat: 0 for a side
+// that is no device side, else the device's window reference.
+void device_codes(EngineRun& run, State& st) {
+  const int n = st.sides();
+  st.deviceCode.assign(ix(n), 0);
+  if (!run.product_mode) return;
+  const auto& g = *st.shading;
+  if (g.side_count != n) {
+    enginelib::stop(" Vuna: DAT1.DAT gives the shading module " + std::to_string(g.side_count) + " sides, but 7.dat " +
+                    std::to_string(n) + ": 7.dat does not belong to this case's geometry");
+  }
+  for (int s = 1; s <= n; ++s) {
+    const auto& side = g.sides[ix(s)];
+    if (enginelib::is_device_side(side)) st.deviceCode[ix(s - 1)] = side.window_ref;
+  }
+}
+
+void prepare_day_tables(State& st) {
+  const int n = st.sides();
+  st.out = enginelib::InsolationDayGroup::zeros(static_cast<int>(st.kept.size()), n);
+  st.cosi.assign(ix(n), {});
+  st.ton.assign(ix(st.walls()), 0.0f);
+  st.toff.assign(ix(st.walls()), 0.0f);
+  st.areas.emplace(st.geometry.body.sides);
+}
+
+}  // namespace
+
+namespace detail {
+
+State::State()
+    : tables(enginelib::make_glazing_tables()),
+      blinds(std::make_unique<enginelib::BlindLayerTables>()),
+      shading(std::make_unique<enginelib::ShadingGeometry>()) {}
+
+void daily_summary(EngineRun& run, State& st, int quarterCounter) {
+  auto& out = st.out;
+  const int n = st.sides();
+  if (quarterCounter == 1) {
+    std::vector<std::array<float, kHours>> esun(ix(n));
+    for (int s = 0; s < n; ++s) esun[ix(s)] = out.sides[ix(s)].esun;
+    run.units.writeRecords(enginelib::kListingUnit, insolation_tables(st.geometry.body.sides, esun, st.volumes));
+  }
+  for (std::size_t k = 0; k < st.kept.size(); ++k) {
+    out.kept[k] = out.sides[ix(st.kept[k] - 1)];
+    out.keptCosine[k] = st.cosi[ix(st.kept[k] - 1)];
+  }
+  for (auto& o : out.optics) o.cosdev = st.cosdev;
+  enginelib::write_insolation_day_group(run.units, kInsolationUnit, out);
+}
+
+}  // namespace detail
+
+bool period_accepted(const PeriodDates& p) {
+  if (p.startYear == p.endYear)
+    return p.startMonth < p.endMonth || (p.startMonth == p.endMonth && p.startDay <= p.endDay);
+  return p.endYear == p.startYear + 1 && p.endMonth < p.startMonth;
+}
+
+std::vector<std::string> period_error_lines(const PeriodDates& p) {
+  std::vector<std::string> lines;
+  lines.push_back((ListWriter() << " ").record());
+  lines.push_back((ListWriter() << "***** Error message ( AK/Una ):").record());
+  lines.push_back((ListWriter() << "      Interval for period of simulation not correct").record());
+  lines.push_back((ListWriter() << "      Check Start - End dates.").record());
+  RecordWriter w;
+  w.x(6).i(p.startYear, 4).lit("/").i(p.startMonth, 3).lit("/").i(p.startDay, 3).lit("-");
+  w.i(p.endYear, 4).lit("/").i(p.endMonth, 3).lit("/").i(p.endDay, 3);
+  lines.push_back(w.records().front());
+  lines.push_back((ListWriter() << " ").record());
+  return lines;
+}
+
+void run_vuna(EngineRun& run) {
+  using namespace enginelib;
+  using fortio::Access;
+  using fortio::Form;
+  using fortio::Status;
+
+  // 1-2. Run status and the window-and-shading state.
+  if (!startEngine(run)) stop("", kNotRunStatus);
+  State st;
+  st.windowState = read_wsstate(run);
+
+  // 3-4. Files, the product check.
+  auto& units = run.units;
+  units.open(kGeometryUnit, work_file_path(run, illumination::kSideGeometryFileName), Status::Unknown,
+             Access::Sequential, Form::Unformatted);
+  units.open(kInsolationUnit, work_file_path(run, "9.DAT"), Status::Unknown, Access::Sequential, Form::Unformatted);
+  units.open(kSiteUnit, work_file_path(run, "dat3.dat"), Status::Unknown);
+  units.open(kListingUnit, work_file_path(run, kListingName), Status::Unknown);
+  corvane_check(run, work_folder(run));
+
+  // 5-6. The comfort volume and the start of the comfort section.
+  st.comfortVolume = read_dat4_header(run, free_unit_or_stop(run, "DAT4.DAT"));
+  seek_kmfrtbas_section(run, kComfortUnit, kmfrtbas::kVezEnd, 0);
+  comfort_line(run, kmfrtbas::kVunaStart);
+  comfort_line(run, (ListWriter() << st.comfortVolume).record());
+
+  // 7-8. The window library and, in a product run, the shading devices.
+  read_window_library(run, *st.tables, st.registry, free_unit_or_stop(run, "the window library"),
+                      case_file_path(run, "wndw.lib", 2));
+  if (run.product_mode) {
+    ShadingInputs inputs;
+    inputs.window_state = &st.windowState;
+    inputs.tables = st.tables.get();
+    inputs.blinds = st.blinds.get();
+    read_surfdata(run, *st.shading, inputs, kListingUnit, work_folder(run));
+  }
+
+  // 9. 7.dat, the banner.
+  st.geometry = read_side_geometry_file(units, kGeometryUnit);
+  program_banner(run, kProgramName, kVersion, st.geometry.title);
+  run.units.writeRecords(kListingUnit,
+                         RecordWriter().slash().x(4).lit("Solar angles calculated ").i(kQuartersPerMonth, 2)
+                             .lit(" times per month").records());
+
+  // DAT3.DAT and the period check.
+  const SiteInput site = read_site(run);
+  st.site = site.site;
+  comfort_line(run, fortio::formatF(st.site.rotationDeg, 10, 3));
+  {
+    ListWriter dates;
+    for (float d : site.dates) dates << d;
+    comfort_line(run, dates.record());
+  }
+  const auto& d = site.dates;
+  const PeriodDates period{static_cast<int>(d[0]), static_cast<int>(d[1]), static_cast<int>(d[2]),
+                           static_cast<int>(d[3]), static_cast<int>(d[4]), static_cast<int>(d[5])};
+  if (!period_accepted(period)) {
+    std::string message;
+    for (const auto& line : period_error_lines(period)) message += (message.empty() ? "" : "\n") + line;
+    stop(message);
+  }
+
+  // The walls: windows registered, the curtain schedule switched on.
+  register_windows(run, st);
+  device_codes(run, st);
+  int curtains = 0;
+  for (const auto& w : st.geometry.body.walls) curtains += w.ibead;
+  const bool readCurtains = curtains >= 1;
+  st.volumes = volume_sizes(st.geometry.body.sides, st.geometry.body.nv);
+  st.kept = kept_sides(st.geometry.body);
+  prepare_day_tables(st);
+
+  // Main loop.
+  run.listing("");
+  PeriodRecord record;
+  record.firstYear = period.startYear;
+  record.firstMonth = period.startMonth;
+  record.firstDay = period.startDay;
+  record.lastYear = period.endYear;
+  record.lastMonth = period.endMonth;
+  record.lastDay = period.endDay;
+  const DayIntervalTable months = period_months(kDaysPerMonth, record, kQuartersPerMonth);
+  InsolationPeriod head;
+  head.startYear = d[0];
+  head.startMonth = period.startMonth;
+  head.startDay = d[2];
+  head.endYear = d[3];
+  head.endMonth = period.endMonth;
+  head.endDay = d[5];
+  head.monthCount = months.rows();
+  write_insolation_period(units, kInsolationUnit, head);
+
+  st.curtain = CurtainSchedule{};
+  for (int m = 1; m <= months.rows(); ++m) {
+    if (readCurtains) st.curtain = read_curtain_month(run);
+    write_insolation_curtain(units, kInsolationUnit, st.curtain);
+    int quarterCounter = 0;
+    for (int j = 1; j <= kQuartersPerMonth; ++j) {
+      int status = 0;
+      if (!period_overlaps(months, record, m, j, status)) continue;
+      ++quarterCounter;
+      const int dayOfYear = table_day_of_year(months, m, j);
+      const int month = dateOfDayNumber(months.at(m, j).first).month;
+      comfort_line(run, (ListWriter() << month << static_cast<float>(dayOfYear)).record());
+      if (quarterCounter == 1) {
+        RecordWriter w;
+        w.lit(" ").slash().slash().x(3).lit(" SIMULATION MONTH").i(month, 3).lit("  JULIAN DAY=");
+        w.f(static_cast<float>(dayOfYear), 5, 0).slash();
+        units.writeRecords(kListingUnit, w.records());
+      }
+      day_setup(st, dayOfYear);
+      for (int h = 1; h <= kHours; ++h) sun_hour(run, st, h);
+      daily_summary(run, st, quarterCounter);
+    }
+  }
+
+  comfort_line(run, kmfrtbas::kVunaEnd);
+  units.close(kComfortUnit);
+  finishEngine(run);
+}
+
+}  // namespace vuna

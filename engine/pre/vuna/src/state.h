@@ -1,0 +1,72 @@
+// The state of one VUNA run, shared by the frame, the hourly sun work and
+// the daily summary.
+#pragma once
+
+#include "enginelib/blind_optics.h"
+#include "enginelib/glazing_tables.h"
+#include "enginelib/insolation_file.h"
+#include "enginelib/run.h"
+#include "enginelib/shading_geometry.h"
+#include "enginelib/window_registry.h"
+#include "enginelib/window_state.h"
+#include "vuna/vuna.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace vuna::detail {
+
+// File units of the run; the listing is unit 6.
+inline constexpr int kGeometryUnit = 17;    // 7.dat
+inline constexpr int kInsolationUnit = 19;  // 9.dat
+inline constexpr int kSiteUnit = 13;        // dat3.dat
+inline constexpr int kComfortUnit = 25;     // Kmfrtbas.DAT
+
+struct State {
+  State();
+
+  // Input.
+  Site site;
+  enginelib::SideGeometryFile geometry;  // 7.dat
+  int comfortVolume = -2;
+  std::vector<float> volumes;            // ft3, [v - 1]
+  std::vector<int> kept;                 // kept side numbers
+
+  // The window model and the shading module.
+  std::unique_ptr<enginelib::GlazingTables> tables;
+  std::unique_ptr<enginelib::BlindLayerTables> blinds;
+  std::unique_ptr<enginelib::ShadingGeometry> shading;
+  enginelib::WindowRegistry registry;
+  enginelib::WindowStateBlock windowState;
+  int deviceKind = 0;                    // between-pane or interior device: 0 none, 1 venetian blind, 2 other
+  std::vector<bool> registered;          // [w - 1]: the wall is a window of the window model
+  std::vector<int> deviceCode;           // [s - 1]: the shading module's device code of the side, 0 none
+
+  // The month.
+  enginelib::CurtainSchedule curtain;
+
+  // The representative day, hour by hour.
+  DaySun day;
+  enginelib::InsolationDayGroup out;     // sides, sun, cos-altitude, optics, layers, D9, D10
+  std::vector<std::array<float, kHours>> cosi;  // [s - 1][h - 1]
+  enginelib::HourValues cosdev{};        // cosine on the exterior device handled last in the hour
+  std::vector<float> ton, toff;          // [w - 1], the current hour
+  std::optional<SunlitAreas> areas;
+
+  int sides() const { return static_cast<int>(geometry.body.sides.size()); }
+  int walls() const { return static_cast<int>(geometry.body.walls.size()); }
+};
+
+// The day's constants; COSDEV cleared.
+void day_setup(State& st, int dayOfYear);
+
+// The sun of hour h, its comfort line, and the insolated areas and optics
+// of the hour.
+void sun_hour(enginelib::EngineRun& run, State& st, int hour);
+
+// The listing tables (on the month's first representative day) and the day
+// group of 9.dat.
+void daily_summary(enginelib::EngineRun& run, State& st, int quarterCounter);
+
+}  // namespace vuna::detail
