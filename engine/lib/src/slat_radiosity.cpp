@@ -127,17 +127,25 @@ void slat_optics(float width, float spacing, float angle_rad, float crown, int n
 
   // (I - K) fate = B: radiation reaching segment c is reflected from c, and
   // radiation reaching c's partner is transmitted and leaves c into the gap.
+  // Built column by column with the face values of a column looked up once:
+  // GCC 12 at -O3 (loop splitting with vectorisation) miscompiled the
+  // per-element face lookup of a row-by-row loop and read outside rho, tau
+  // and alpha for columns of the upper face.
   GapMatrix a, b;
-  for (int r = 0; r < size; ++r) {
-    for (int col = 0; col < size; ++col) {
-      const float delta = r == col ? 1.0f : 0.0f;
-      if (col < 2 * n) {
-        const int p = partner(col);
-        a(r, col) = delta - m(r, col) * rho[static_cast<std::size_t>(face(col))] -
-                    m(r, p) * tau[static_cast<std::size_t>(face(p))];
-        b(r, col) = m(r, col) * alpha[static_cast<std::size_t>(face(col))];
-      } else {
-        a(r, col) = delta;
+  for (int col = 0; col < size; ++col) {
+    if (col < 2 * n) {
+      const int p = partner(col);
+      const float rhoCol = rho[static_cast<std::size_t>(face(col))];
+      const float tauPartner = tau[static_cast<std::size_t>(face(p))];
+      const float alphaCol = alpha[static_cast<std::size_t>(face(col))];
+      for (int r = 0; r < size; ++r) {
+        const float delta = r == col ? 1.0f : 0.0f;
+        a(r, col) = delta - m(r, col) * rhoCol - m(r, p) * tauPartner;
+        b(r, col) = m(r, col) * alphaCol;
+      }
+    } else {
+      for (int r = 0; r < size; ++r) {
+        a(r, col) = r == col ? 1.0f : 0.0f;
         b(r, col) = m(r, col);
       }
     }
