@@ -316,17 +316,9 @@ void Site::Command1_Click() {
 }
 
 void Site::Command2_Click() {
-  if (!Data_Changed) {
-    Unload();
-    return;
-  }
-  QString leading = QStringLiteral("SITE");
-  const int answer = TORVE1::AskSaveChanges(leading);
-  if (answer == Dialogs::vbYes) {
-    if (CheckInput() && WriteSiteInp()) Unload();
-  } else if (answer == Dialogs::vbNo) {
-    Unload();
-  }
+  TORVE1::CancelAskingToSave(Data_Changed, QStringLiteral("SITE"),
+                             [this] { if (CheckInput() && WriteSiteInp()) Unload(); },
+                             [] { Unload(); });
 }
 
 std::optional<std::vector<std::string>> Site::climateLines() const {

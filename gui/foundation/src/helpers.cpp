@@ -183,6 +183,17 @@ int AskSaveChanges(QString& leading) {
   return Dialogs::MsgBox(leading, Dialogs::vbYesNoCancel + Dialogs::vbExclamation, QStringLiteral("CORVANE"));
 }
 
+void CancelAskingToSave(bool changed, QString leading, const std::function<void()>& save,
+                        const std::function<void()>& unload) {
+  if (!changed) {
+    unload();
+    return;
+  }
+  const int answer = AskSaveChanges(leading);
+  if (answer == Dialogs::vbYes) save();
+  else if (answer == Dialogs::vbNo) unload();
+}
+
 void ShowWrongValue() {
   Dialogs::MsgBox(QStringLiteral("Wrong Value "), Dialogs::vbOKOnly + Dialogs::vbExclamation, QStringLiteral("MESSAGE"));
 }

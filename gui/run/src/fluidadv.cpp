@@ -250,14 +250,9 @@ void FluidAdv::Command1_Click() {
 }
 
 void FluidAdv::Command2_Click() {
-  if (!changed_) {
-    Unload();
-    return;
-  }
-  QString leading = QStringLiteral("FLUID & ADVECTION CONNECTION");
-  const int answer = TORVE1::AskSaveChanges(leading);
   // Yes saves after the same checks as OK: a distance or area that is no
   // number would otherwise be stored.
-  if (answer == Dialogs::vbYes) Command1_Click();
-  else if (answer == Dialogs::vbNo) Unload();
+  TORVE1::CancelAskingToSave(changed_, QStringLiteral("FLUID & ADVECTION CONNECTION"),
+                             [this] { Command1_Click(); },
+                             [] { Unload(); });
 }

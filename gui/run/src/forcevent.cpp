@@ -195,12 +195,7 @@ void ForceVent::Command1_Click() {
 }
 
 void ForceVent::Command2_Click() {
-  if (!changed_) {
-    Unload();
-    return;
-  }
-  QString leading = QStringLiteral("FORCED VENTILATION");
-  const int answer = TORVE1::AskSaveChanges(leading);
-  if (answer == Dialogs::vbYes) Command1_Click();
-  else if (answer == Dialogs::vbNo) Unload();
+  TORVE1::CancelAskingToSave(changed_, QStringLiteral("FORCED VENTILATION"),
+                             [this] { Command1_Click(); },
+                             [] { Unload(); });
 }

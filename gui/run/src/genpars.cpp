@@ -201,15 +201,7 @@ void GenPars::Command1_Click() {
 }
 
 void GenPars::Command2_Click() {
-  if (!changed_) {
-    Unload();
-    return;
-  }
-  QString leading = QStringLiteral("GENERAL PARAMETERS");
-  const int answer = TORVE1::AskSaveChanges(leading);
-  if (answer == Dialogs::vbYes) {
-    if (ValidateInput() && WriteGenParsInp()) Unload();
-  } else if (answer == Dialogs::vbNo) {
-    Unload();
-  }
+  TORVE1::CancelAskingToSave(changed_, QStringLiteral("GENERAL PARAMETERS"),
+                             [this] { if (ValidateInput() && WriteGenParsInp()) Unload(); },
+                             [] { Unload(); });
 }

@@ -268,14 +268,9 @@ void Out_put::Command1_Click() {
 }
 
 void Out_put::Command2_Click() {
-  if (!changed_) {
-    Unload();
-    return;
-  }
-  QString leading = QStringLiteral("OUTPUT");
-  const int answer = TORVE1::AskSaveChanges(leading);
   // Yes saves what was chosen; a refused choice keeps the form open so the
   // user can put it right instead of losing it.
-  if (answer == Dialogs::vbYes) Command1_Click();
-  else if (answer == Dialogs::vbNo) Unload();
+  TORVE1::CancelAskingToSave(changed_, QStringLiteral("OUTPUT"),
+                             [this] { Command1_Click(); },
+                             [] { Unload(); });
 }

@@ -20,6 +20,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <vector>
@@ -97,6 +98,12 @@ bool IsNumericText(std::string_view text);
 // alone for an empty text), leaves it in `leading` and asks it with Yes, No
 // and Cancel. Returns Dialogs::vbYes, vbNo or vbCancel.
 int AskSaveChanges(QString& leading);
+
+// The Cancel button of a parameter form: unchanged, `unload`; changed, asks
+// AskSaveChanges with `leading`: Yes runs `save` (which unloads when it
+// succeeds), No runs `unload`, Cancel keeps the form.
+void CancelAskingToSave(bool changed, QString leading, const std::function<void()>& save,
+                        const std::function<void()>& unload);
 
 // The message box "Wrong Value ".
 void ShowWrongValue();
