@@ -29,6 +29,15 @@ std::string readValue(const std::string& app, const std::string& section, const 
 
 }  // namespace
 
+bool IsEditionMode() {
+  if (CommandLine.empty()) return false;
+  try {
+    return vb::Val(EditionPosition) > 0;
+  } catch (const std::overflow_error&) {
+    return false;
+  }
+}
+
 void ChooseSettingsKeys(const std::string& commandLine) {
   const bool edition = commandLine.find(EditionWord) != std::string::npos;
   SettingsApp = edition ? "Corvane" : "Corvane-NVX";

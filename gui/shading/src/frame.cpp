@@ -1,48 +1,136 @@
 #include "shading/frame.h"
 
+#include "foundation/dialogs.h"
 #include "foundation/elementfile.h"
 #include "foundation/grid.h"
 #include "foundation/helpers.h"
+#include "foundation/language.h"
+#include "foundation/settings.h"
 #include "model/surface.h"
+#include "platform/paths.h"
+#include "platform/textfile.h"
+#include "platform/vbnum.h"
+#include "run/calcsupport.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
-#include <QVBoxLayout>
+#include <QResizeEvent>
+
+#include <cmath>
+#include <exception>
+
+namespace fs = std::filesystem;
 
 namespace {
 
+QString text(int number) { return TORVE1::GetText(TORVE1::LanguageIndex, number); }
+
 QString plain(float value) { return QString::fromStdString(Shade::FormatDecimal(value, "", "")); }
+
+// A length in metres as the element table holds it.
+QString metres(float value) { return QString::fromStdString(Shade::FormatDecimal(value, "", ".")); }
+
+// A whole number read from a field, halves to even; nothing when it does not fit.
+std::optional<int> wholeNumber(const std::string& field) {
+  try {
+    return vb::CInt(vb::Val(TORVE1::Trim(field)));
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+// The sketch of the niche: wall section, reveal depth g and frame width h.
+QPixmap nicheSketch() {
+  QPixmap pixmap(160, 120);
+  pixmap.fill(Qt::white);
+  QPainter p(&pixmap);
+  p.setPen(Qt::black);
+  p.setBrush(QColor(200, 200, 200));
+  p.drawRect(20, 10, 60, 30);   // wall above the opening
+  p.drawRect(20, 80, 60, 30);   // wall below
+  p.setBrush(QColor(150, 110, 70));
+  p.drawRect(20, 40, 12, 40);   // frame
+  p.setBrush(QColor(180, 220, 255));
+  p.drawRect(32, 44, 4, 32);    // glazing
+  p.drawLine(32, 100, 80, 100);
+  p.drawText(50, 97, QStringLiteral("g"));
+  p.drawLine(20, 40, 20, 52);
+  p.drawText(6, 50, QStringLiteral("h"));
+  return pixmap;
+}
 
 }  // namespace
 
 Frame::Frame() {
   setObjectName(QStringLiteral("Frame"));
-  auto* layout = new QVBoxLayout(this);
+  auto* layout = new QGridLayout(this);
+  for (std::size_t i = 0; i < Label1.size(); ++i) {
+    if (i != 0 && i != 7) continue;
+    Label1[i] = new QLabel(i == 0 ? QStringLiteral("g") : QStringLiteral("h"), this);
+    Label1[i]->setObjectName(QStringLiteral("Label1(%1)").arg(i));
+  }
   auto box = [&](QLineEdit*& member, const char* name) {
     member = new QLineEdit(this);
     member->setObjectName(QString::fromLatin1(name));
-    layout->addWidget(member);
     connect(member, &QLineEdit::textChanged, this, [this] { Changed = true; });
   };
   box(box_g, "box_g");
   box(box_h, "box_h");
   box(U_Value, "U_Value");
+  Label2 = new QLabel(this);
+  Label2->setObjectName(QStringLiteral("Label2"));
+  Image1 = new QLabel(this);
+  Image1->setObjectName(QStringLiteral("Image1"));
+  Image1->setPixmap(nicheSketch());
+
+  layout->addWidget(Image1, 0, 0, 4, 1);
+  layout->addWidget(Label1[0], 0, 1);
+  layout->addWidget(box_g, 0, 2);
+  layout->addWidget(Label1[7], 1, 1);
+  layout->addWidget(box_h, 1, 2);
+  layout->addWidget(Label2, 2, 1);
+  layout->addWidget(U_Value, 2, 2);
+
+  auto button = [&](QPushButton*& member, const QString& name) {
+    member = new QPushButton(this);
+    member->setObjectName(name);
+  };
+  button(bOk, QStringLiteral("bOk"));
+  button(bCancel, QStringLiteral("bCancel"));
+  button(Command1, QStringLiteral("Command1"));
+  button(FormularHjalp, QStringLiteral("Formul\u00e4rHj\u00e4lp"));
   auto* buttons = new QHBoxLayout;
-  bOk = new QPushButton(QStringLiteral("OK"), this);
-  bOk->setObjectName(QStringLiteral("bOk"));
-  bOk->setEnabled(false);  // applying niche and frame is not built yet
-  bCancel = new QPushButton(QStringLiteral("Avbryt"), this);
-  bCancel->setObjectName(QStringLiteral("bCancel"));
-  buttons->addWidget(bOk);
-  buttons->addWidget(bCancel);
-  layout->addLayout(buttons);
+  for (QPushButton* b : {bOk, bCancel, Command1, FormularHjalp}) buttons->addWidget(b);
+  layout->addLayout(buttons, 4, 0, 1, 3);
+  bOk->setDefault(true);
+
+  connect(bOk, &QPushButton::clicked, this, [this] { bOk_Click(); });
   connect(bCancel, &QPushButton::clicked, this, [this] { bCancel_Click(); });
+  connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+  connect(FormularHjalp, &QPushButton::clicked, this, [this] { FormularHjalp_Click(); });
+}
+
+void Frame::applyTexts() {
+  setWindowTitle(text(20));
+  FormularHjalp->setText(text(13));
+  bCancel->setText(text(42));
+  Command1->setText(text(247));
+  bOk->setText(text(246));
+  Label2->setText(text(123) + QLatin1Char(' ') + text(644));
+  U_Value->setToolTip(text(645) + QStringLiteral(" 0.10 - 5.80, ") + text(657));
+  const int keep = TORVE1::LanguageIndex == 1 ? 12 : 16;
+  box_g->setToolTip(text(20).left(keep) + QStringLiteral("; >= 1"));
+  box_h->setToolTip(text(289) + QStringLiteral(" 1"));
 }
 
 void Frame::Form_Load() {
   Shade::RememberFormSize(*this);
+  applyTexts();
   Surface& surface = Surface::Load();
   using namespace TORVE1::SurfaceAttr;
 
@@ -57,7 +145,208 @@ void Frame::Form_Load() {
   OpeningWidthCm = 100.0f * static_cast<float>(surface.AttributeValue(window, DimA)) + 2.0f * FrameWidthCm;
   CentreSpanCm = 2.0f * (100.0f * static_cast<float>(surface.AttributeValue(window, CornerY)) - FrameWidthCm) + OpeningWidthCm;
   box_h->setText(plain(FrameWidthCm));
+
+  Geometry = Shade::DeviceGeometryRecord{};
+  Geometry.NicheDepth = 1000.0 * NicheDepthCm / 100.0;
+  Geometry.FrameWidth = 1000.0 * FrameWidthCm / 100.0;
+  LoadFrameConstruction();
   Changed = false;
 }
 
+std::optional<double> Frame::Conductivity(const std::string& materialNumber) const {
+  const std::optional<int> wanted = wholeNumber(materialNumber);
+  if (!wanted) return std::nullopt;
+  std::optional<double> found;
+  for (int row = 1; row <= TORVE1::OpaqueCount && row <= TORVE1::kMaxOpaqueMaterials; ++row)
+    if (wholeNumber(Materials[row][0]) == wanted) found = Shade::ParseDecimal(Materials[row][2]);
+  return found;
+}
+
+std::optional<double> Frame::FrameUValue() const {
+  if (FrameTypeIndex <= 0) return std::nullopt;
+  double resistance = kSurfaceResistances;
+  for (int k = 1; k <= WallTypes.layerCounts[FrameTypeIndex]; ++k) {
+    const TORVE1::WallLayer& layer = WallTypes.layers[FrameTypeIndex][k];
+    const std::optional<double> lambda = Conductivity(layer.material);
+    if (!lambda || !(*lambda > 0)) return std::nullopt;
+    resistance += Shade::ParseDecimal(layer.thickness) / (1000.0 * *lambda);
+  }
+  return 1.0 / resistance;
+}
+
+void Frame::LoadFrameConstruction() {
+  const fs::path project = TORVE1::ProjectPath;
+  WallTypes = TORVE1::WallsTable{};
+  Materials = TORVE1::OpaqueTable{};
+  TORVE1::OpaqueCount = 0;
+  FrameTypeIndex = 0;
+  wallsRead_ = false;
+  QStringList problems;
+  auto note = [&problems](const TORVE1::FileReadResult& result) {
+    for (const std::string& p : result.problems) problems << QString::fromStdString(p);
+  };
+
+  if (TORVE1::FileExists(project / "OPAQUE.LIB"))
+    note(TORVE1::ReadOpaqueLib(Materials, project));
+  else
+    Dialogs::MsgBox(QStringLiteral("No file : Opaque.lib in projects library"), Dialogs::vbOKOnly);
+
+  if (TORVE1::FileExists(project / "WALLS.LIB")) {
+    const TORVE1::FileReadResult walls = TORVE1::ReadWallsLib(WallTypes, wallsHighest_, project);
+    note(walls);
+    // A library that could not be read whole is never written back.
+    wallsRead_ = walls.ok();
+  } else {
+    Dialogs::MsgBox(QStringLiteral("No file : Walls.lib in projects library"), Dialogs::vbOKOnly);
+  }
+  if (!problems.isEmpty()) Dialogs::MsgBox(problems.join(QLatin1Char('\n')), Dialogs::vbExclamation);
+
+  for (int type = 1; type <= TORVE1::kMaxWallTypes; ++type)
+    if (WallTypes.names[type].find(kFrameTypeName) != std::string::npos) {
+      FrameTypeIndex = type;
+      break;
+    }
+
+  if (const std::optional<double> u = FrameUValue())
+    U_Value->setText(QString::fromStdString(Shade::FormatDecimal(vb::Round(*u, 3), "0.000", "")));
+}
+
+bool Frame::ValueOk(const QString& value) {
+  if (value.isEmpty()) return false;
+  for (QChar c : value)
+    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+  return true;
+}
+
+bool Frame::CheckInput() {
+  QString message;
+  int complaint = 0;
+  const std::string uText = TORVE1::Trim(U_Value->text().toStdString());
+  const double u = Shade::ParseDecimal(uText);
+  if (!Shade::CheckNumberText(uText, 1, 0) || u < 0.10 || u > 5.80) {
+    message += text(645) + QStringLiteral(" 0.10 - 5.80\r");
+    complaint = 6;
+  }
+  if (!ValueOk(box_g->text())) {
+    message += text(108) + QStringLiteral(" g ") + text(109) + QLatin1Char('\r');
+    if (complaint == 0) complaint = 1;
+  }
+  if (!ValueOk(box_h->text())) {
+    message += text(108) + QStringLiteral(" h ") + text(109) + QLatin1Char('\r');
+    if (complaint == 0) complaint = 2;
+  }
+  if (complaint == 0) {
+    const double g = vb::Val(box_g->text().toStdString());
+    const double h = vb::Val(box_h->text().toStdString());
+    if (g < 1) {
+      message += text(108) + QStringLiteral(" g >= 1\r");
+      complaint = 3;
+    }
+    if (h < 1) {
+      message += text(108) + QStringLiteral(" h >= 1\r");
+      if (complaint == 0) complaint = 4;
+    }
+    if (OpeningWidthCm - 2 * h < 30 || OpeningHeightCm - 2 * h < 30) {
+      message += text(10) + QStringLiteral("; >= 30\r");
+      if (complaint == 0) complaint = 5;
+    }
+  }
+  if (message.isEmpty()) return true;
+  Dialogs::MsgBox(message, Dialogs::vbExclamation, text(111));
+  QLineEdit* focus = (complaint == 1 || complaint == 3) ? box_g : complaint == 6 ? U_Value : box_h;
+  focus->setFocus();
+  return false;
+}
+
+void Frame::bOk_Click() {
+  if (Changed) {
+    if (!CheckInput()) return;
+    const float h = static_cast<float>(vb::Val(box_h->text().toStdString()));
+    const float g = static_cast<float>(vb::Val(box_g->text().toStdString()));
+    FrameWidthCm = h;
+    NicheDepthCm = g;
+    const float H = OpeningHeightCm, W = OpeningWidthCm, C = CentreSpanCm, Z0 = SillHeightCm;
+    const QString d = metres(g / 100.0f);
+
+    Surface& surface = Surface::Load();
+    using namespace TORVE1::SurfaceAttr;
+    struct Write {
+      QLineEdit* box;
+      int attribute;
+      QString value;
+    };
+    // Selects the element and stores the values in the order given; an
+    // element the case lacks is passed over.
+    auto move = [&surface](const char* name, std::initializer_list<Write> writes) {
+      if (!Shade::SelectElementContaining(surface, name)) return false;
+      for (const Write& w : writes) {
+        w.box->setText(w.value);
+        surface.DoSurfaceInput(w.box, w.attribute);
+      }
+      return true;
+    };
+    move("Revup", {{surface.B, DimB, d}, {surface.X, CornerX, d}});
+    move("Revdown", {{surface.B, DimB, d}, {surface.X, CornerX, d}});
+    move("Revleft", {{surface.A, DimA, d}});
+    move("Revright", {{surface.A, DimA, d}});
+    for (const char* facade : {"Facup", "Facdown", "Facleft", "Facright"}) move(facade, {{surface.X, CornerX, d}});
+    const QString frame = metres(h / 100.0f);
+    const QString innerHeight = metres((H - 2 * h) / 100.0f);
+    const QString innerZ = metres((h + Z0) / 100.0f);
+    move("WFdown", {{surface.B, DimB, frame}});
+    move("WFup", {{surface.B, DimB, frame}, {surface.Z, CornerZ, metres((Z0 + H - h) / 100.0f)}});
+    move("WFleft", {{surface.A, DimA, frame}, {surface.B, DimB, innerHeight}, {surface.Z, CornerZ, innerZ}});
+    move("WFright", {{surface.A, DimA, frame},
+                     {surface.B, DimB, innerHeight},
+                     {surface.Y, CornerY, metres((W + C) / 200.0f - h / 100.0f)},
+                     {surface.Z, CornerZ, innerZ}});
+    const bool window = move("Window", {{surface.A, DimA, metres((W - 2 * h) / 100.0f)},
+                                        {surface.B, DimB, innerHeight},
+                                        {surface.Y, CornerY, metres((C - W) / 200.0f + h / 100.0f)},
+                                        {surface.Z, CornerZ, innerZ}});
+    if (window) Shade::WriteWindowSizeRecord(surface);
+    surface.Command1_Click();
+    Shade::BuildShadingSurfaces(Geometry);
+    SaveFrameConstruction();
+  }
+  Unload();
+}
+
+void Frame::SaveFrameConstruction() {
+  if (FrameTypeIndex <= 0 || !wallsRead_ || WallTypes.layerCounts[FrameTypeIndex] < 1) return;
+  TORVE1::WallLayer& first = WallTypes.layers[FrameTypeIndex][1];
+  const std::optional<double> lambda = Conductivity(first.material);
+  const double u = Shade::ParseDecimal(TORVE1::Trim(U_Value->text().toStdString()));
+  if (!lambda || !(u > 0)) return;
+  const double resistance = 1.0 / u - kSurfaceResistances;
+  first.thickness = std::to_string(vb::CInt(resistance * *lambda * 1000.0));
+
+  const fs::path project = TORVE1::ProjectPath;
+  std::string error;
+  if (!TORVE1::WriteWallsLib(WallTypes, project, &error)) {
+    Dialogs::MsgBox(QString::fromStdString(error), Dialogs::vbExclamation);
+    return;
+  }
+  // The case's copy, under the spelling it already has.
+  const std::optional<fs::path> source = platform::resolve(project / "WALLS.LIB");
+  const std::optional<std::string> bytes = source ? platform::readFile(*source, &error) : std::nullopt;
+  if (!bytes || !platform::writeFileAtomic(fs::path(TORVE1::CasePath) / "walls.lib", *bytes, &error))
+    Dialogs::MsgBox(QString::fromStdString(error.empty() ? "WALLS.LIB cannot be copied into the case" : error),
+                    Dialogs::vbExclamation);
+}
+
 void Frame::bCancel_Click() { Unload(); }
+
+void Frame::Command1_Click() { modHTMLHelp::ShowHelpTopic(TORVE1::LanguageIndex, QStringLiteral("msgWindow"), 11999); }
+
+void Frame::FormularHjalp_Click() {
+  modHTMLHelp::ShowHelpTopic(TORVE1::LanguageIndex, QStringLiteral("msgWindow"), 12111);
+}
+
+void Frame::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  if (resizing_ || Shade::KeptFormHeight <= 0 || Shade::KeptFormWidth <= 0) return;
+  resizing_ = true;
+  Shade::RestoreFormSize(*this);
+  resizing_ = false;
+}

@@ -31,13 +31,17 @@
 #include <QDialog>
 #include <QShowEvent>
 
+#include <utility>
+
 // ---- Loaded forms -----------------------------------------------------------
 
 // Base of a form used through one loaded instance. Form derives from
 // LoadedForm<Form>, has a private default constructor that builds its
-// controls (befriend LoadedForm<Form>) and a public Form_Load().
-template <class Form>
-class LoadedForm : public QDialog {
+// controls (befriend LoadedForm<Form>) and a public Form_Load(). Forms that
+// share a common form class (the shading-device forms) name it as Base; it
+// must derive from QDialog.
+template <class Form, class Base = QDialog>
+class LoadedForm : public Base {
  public:
   // The loaded instance, loading it hidden first when needed.
   static Form& Load() {
@@ -56,7 +60,7 @@ class LoadedForm : public QDialog {
     Form* form = instance_;
     if (!form) return;
     instance_ = nullptr;
-    form->QDialog::done(QDialog::Rejected);
+    form->Base::done(QDialog::Rejected);
     form->deleteLater();
   }
   // Loads, places and shows the form modally; unloads it afterwards.
@@ -75,10 +79,12 @@ class LoadedForm : public QDialog {
   void reject() override { Unload(); }
 
  protected:
-  LoadedForm() = default;
+  // Arguments go to Base (none for QDialog).
+  template <class... Args>
+  explicit LoadedForm(Args&&... args) : Base(std::forward<Args>(args)...) {}
   void showEvent(QShowEvent* event) override {
     shownToUser_ = true;
-    QDialog::showEvent(event);
+    Base::showEvent(event);
   }
 
  private:

@@ -53,6 +53,21 @@ inline constexpr int VersionMinor = 7;
 // The marker of the edition batch mode in the command line.
 inline constexpr const char* EditionWord = "TARLO-CORVANE";
 
+// Command-line state, set by start-up and read by the calculation forms and
+// the device forms.
+inline std::string CommandLine;
+// 1-based position of "TARLO-CORVANE" (exact case) in CommandLine as
+// decimal text; "0" when absent.
+inline std::string EditionPosition = "0";
+// 2 when the command line contains " 2", else 1.
+inline int CalculationKind = 1;
+// True when the command line contains "PROGRESS".
+inline bool ShowProgress = false;
+
+// The edition batch mode: the command line is not empty and the value of
+// EditionPosition is greater than 0.
+bool IsEditionMode();
+
 // Sets the four key names for a command line: without the edition word the
 // names with the suffix "-NVX", with it (exact case, anywhere) those without.
 void ChooseSettingsKeys(const std::string& commandLine);

@@ -16,6 +16,7 @@
 #include "platform/paths.h"
 #include "platform/textfile.h"
 #include "run/thermload.h"
+#include "shading/awning_pv.h"
 #include "window/startup.h"
 
 #include <QApplication>
@@ -260,6 +261,14 @@ void StartForm::M_HamtaSystemFile_Click() {
   if (shutter) only("mnuextShutter");
   if (screen) only("mnuExtScreen");
   if (pv) only("mnuextPV");
+
+  // 11: the PV awning's elements, state line and shading library are built
+  // again for the fetched case from what the form's opening reads back.
+  if (pv) {
+    Awning_PV::Load();
+    if (Awning_PV* form = Awning_PV::Loaded()) form->bOk_Click();
+    Awning_PV::Unload();
+  }
 
   // 12, 13: the between-pane and interior entries from the state file.
   MainMenus::SetChecked({"BeVenetianBlind", "mnuBeScreen", "mnuBeBlind", "mnuBeUnattached", "mnuBeSolarFilmOnGlas",

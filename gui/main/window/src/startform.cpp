@@ -12,6 +12,7 @@
 #include "foundation/settings.h"
 #include "foundation/shadetypes.h"
 
+#include "calc/outwall.h"
 #include "climate/moveclimaticfiles.h"
 #include "climate/site.h"
 #include "model/glasstypes.h"
@@ -24,6 +25,8 @@
 #include "run/thermload.h"
 #include "run/viewofbuild.h"
 #include "setup/sysinit.h"
+#include "shading/awning_pv.h"
+#include "shading/frame.h"
 
 #include "platform/cp1252_qt.h"
 #include "platform/paths.h"
@@ -73,8 +76,13 @@ void registerBuiltForms() {
   add("MoveClimaticFiles", StartForm::FormEntry::Of<MoveClimaticFiles>());
   add("Site", StartForm::FormEntry::Of<Site>());
   add("Surface", StartForm::FormEntry::Of<Surface>());
+  // Frame is not offered yet: its OK moves only the awnings with a changed
+  // niche; the facade blind, slat screen, screen and PV awning follow when
+  // their surface builders exist. The g-value run drives it hidden.
+  add("OutWall", StartForm::FormEntry::Of<OutWall>());
   add("Glass_types", StartForm::FormEntry::Of<Glass_types>());
   add("ThermLoad", StartForm::FormEntry::Of<ThermLoad>());
+  add("Awning_PV", StartForm::FormEntry::Of<Awning_PV>());
   add("GenPars", StartForm::FormEntry::Of<GenPars>());
   add("ForceVent", StartForm::FormEntry::Of<ForceVent>());
   add("FluidAdv", StartForm::FormEntry::Of<FluidAdv>());

@@ -2,6 +2,8 @@
 
 #include "window/startform.h"
 
+#include "calc/fdetailed.h"
+#include "calc/fgvalue.h"
 #include "calc/geometry.h"
 #include "climate/site.h"
 #include "foundation/casedialogs.h"
@@ -72,15 +74,6 @@ bool enterLocalFolder() {
 }  // namespace
 
 // ---- Shared state ----------------------------------------------------------------
-
-bool TORVE1::IsEditionMode() {
-  if (CommandLine.empty()) return false;
-  try {
-    return vb::Val(EditionPosition) > 0;
-  } catch (const std::overflow_error&) {
-    return false;
-  }
-}
 
 void Shade::DeleteAllRunCases() {
   if (TORVE1::ProjectPath.empty()) return;
@@ -220,6 +213,9 @@ void StartForm::MDIForm_Load() {
     QCoreApplication::quit();
   };
   ResizeHook = [](StartForm& form) { Shade::UnmaximizeForm(form); };
+  // The comfort and daylight launches of the detailed form.
+  F_Detailed::ThermalComfortLaunch = [this] { M_ThermalComfort_Click(); };
+  F_Detailed::DaylightLaunch = [this] { M_Daylight_Click(); };
   SysInit::StartUpHook = [] {
     if (StartForm* form = StartForm::Loaded()) form->StartUp();
   };
@@ -353,10 +349,11 @@ void StartForm::MDIForm_Load() {
     std::error_code ignored;
     fs::remove(*ugt, ignored);
   }
-  // The edition's forms and calculations are not part of this program yet:
-  // say so where the batch caller sees it, then end as the mode does.
-  std::fprintf(stderr, "corvane: the edition batch calculation is not available in this version; nothing was calculated\n");
-  lastProblem() = "The edition batch calculation is not available in this version.";
+  // The calculation of the command line, then the end of the program.
+  if (TORVE1::CalculationKind == 1)
+    F_Gvalue::Load().cbCalculate_Click();
+  else
+    F_Detailed::Load().bDetailed_Click();
   M_CloseTorve_Click();
 }
 

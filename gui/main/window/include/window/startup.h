@@ -28,23 +28,10 @@
 #include <string>
 #include <vector>
 
-namespace TORVE1 {
-
-// Command-line state, set by start-up (step 3).
-inline std::string CommandLine;
-// 1-based position of "TARLO-CORVANE" (exact case) in CommandLine as
-// decimal text; "0" when absent.
-inline std::string EditionPosition = "0";
-// 2 when the command line contains " 2", else 1.
-inline int CalculationKind = 1;
-// True when the command line contains "PROGRESS".
-inline bool ShowProgress = false;
-
-// The edition batch mode: the command line is not empty and the value of
-// EditionPosition is greater than 0.
-bool IsEditionMode();
-
-}  // namespace TORVE1
+// The command-line state that start-up sets (step 3), TORVE1::CommandLine,
+// EditionPosition, CalculationKind, ShowProgress and IsEditionMode(), is
+// declared in foundation/settings.h, where the calculation forms read it.
+#include "foundation/settings.h"
 
 namespace Shade {
 

@@ -1,0 +1,82 @@
+// Steps that the g-value and the detailed calculation runs share. Each
+// drives a dialog the way a user would (load it hidden, set its controls,
+// press its OK) and leaves the dialog unloaded afterwards, also when the
+// dialog's own check kept it open after its message, so the next step
+// never works on another case's copy.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class ThermLoad;
+
+class QWidget;
+
+namespace CalcRun {
+
+// Copies a case of the current project through the copy-case dialog (new
+// name as typed, headline one blank); the copy becomes the current case.
+// False when the dialog could not copy (its result says why).
+bool CopyRunCase(const char* source, const char* target, std::string* problem = nullptr);
+// Opens a case through the open-case dialog; false when it is not listed.
+bool OpenRunCase(const char* name);
+// Ticks "no sun" in the site dialog and confirms it.
+void SetSiteNoSun();
+// Removes from the element table every element whose list entry contains a
+// capital "X" (the shading-device surfaces), then confirms the form.
+void RemoveShadingElements();
+// Types flows (l/s, as typed) into the flow column of the forced-ventilation
+// grid, rows in the order given (rows the grid lacks are passed over), and
+// confirms it.
+void SetForcedFlows(const std::vector<std::pair<int, const char*>>& rowFlows);
+// Copies <project>/Base1/Thermal.Inp over the current case's THERMAL.INP.
+bool CopyBaseThermalInp(std::string* problem = nullptr);
+// Marks "Include case" and VASP, VEZ, VITO, VORN (columns 2 to 6) on every
+// grid row whose case text contains one of the names (exact case).
+void MarkRunRows(ThermLoad& form, const std::vector<const char*>& names);
+// Lets events run for the given time (the edition batch mode's end).
+void WaitWithEvents(int milliseconds);
+// The edition batch mode's progress form at the start of a run: bar at 0 of
+// `maximum`, shown when progress is to be shown, its label hidden.
+void StartEditionProgress(int maximum);
+// The end every calculation shares: in the edition batch mode "Finished" on
+// the progress form and three seconds of events; then the form's cursor
+// back, the working case opened again and the element and site forms
+// unloaded.
+void EndRun(QWidget& form, bool edition);
+
+// ---- HVAC_Cal.Inp -----------------------------------------------------------
+
+// The g-value run: line 3 becomes "2", TAB, "1", TAB, "1" (two schedules,
+// schedule 1 active, one volume); nothing when the file has fewer than three
+// lines.
+std::optional<std::vector<std::string>> GValueHvacLines(const std::vector<std::string>& lines);
+
+// What the detailed run writes into schedule 2 of the calendar.
+struct DetailedHvacValues {
+  std::string heatDay, coolDay;      // set points as typed; empty: none
+  std::string heatNight, coolNight;
+  std::string loadDay, loadNight;    // W (floor area x W/m2), "0.00" with a point
+  std::string supplyDay, supplyNight;  // supply temperatures as typed; empty: none
+  int dayStart = 8;                  // captions of the day window
+  int dayEnd = 17;
+};
+// The detailed run: line 3 becomes "2", "2", "1" and the hourly lines of
+// schedule 2 (found from the first line from line 4 on holding "Variabel")
+// are replaced: room lines 01-24 (night), 01-08 (night), 09-17 (day),
+// 18-24 (night) of volume 1, supply lines 01-24 (night), 01-S (night),
+// S+1-E (day), E+1-24 (night) of volume 2. Nothing when the calendar does
+// not have that layout (no such line, or fewer than 21 lines after it).
+std::optional<std::vector<std::string>> DetailedHvacLines(const std::vector<std::string>& lines,
+                                                          const DetailedHvacValues& values);
+
+// Rewrites the current case's HVAC_CAL.inp with the lines made from it
+// (through a temporary file and a rename); false, with the reason, when the
+// file is missing or cannot be written, or when `rewrite` gives nothing (the
+// file then stays as it was).
+using HvacRewrite = std::function<std::optional<std::vector<std::string>>(const std::vector<std::string>&)>;
+bool RewriteHvacCal(const HvacRewrite& rewrite, std::string* problem = nullptr);
+
+}  // namespace CalcRun

@@ -1,0 +1,152 @@
+// The outer-wall form OutWall of the quick room: the U-value of the outer
+// wall and a light, medium or heavy construction for three groups of the
+// room's template elements.
+//
+//   group              light           medium          heavy          elements
+//   outer wall         "Ytter lett"    "Ytter mellan"  "Ytter tung"   OWleft OWright OWdown OWup
+//   inner walls        "Insida lett"   "Insida mellan" "Insida tung"  LeftW RightW Back
+//   floor and ceiling  "Golv lett"     "Golv mellan"   "Golv tung"    Floor Ceiling
+//
+// A construction type is the first WALLS.LIB type whose name contains the
+// word (exact case); an element the first element-list entry containing its
+// name. Option buttons are control arrays whose indexes other forms use:
+//   outer wall  rbLight[0]  rbmean[3]  rbHeavy[0]
+//   inner walls rbLight[1]  rbLight[3] rbHeavy[1]
+//   floor/ceil. rbLight[4]  rbLight[2] rbHeavy[2]
+// (rbmean has only index 3; rbmean[0..2] are null.)
+//
+// Loading (also hidden) loads the element form Surface, sets the options
+// from the constructions of "OWleft", "LeftW" and "Floor" ("lett" light,
+// "mellan" medium, anything else heavy; Surface stays loaded with "Floor"
+// current), reads the project's OPAQUE.LIB and WALLS.LIB and shows the U
+// value of the chosen outer type, 1 / (0.17 + sum thickness / (k x 1000)),
+// with three decimals.
+//
+// OK (bOk_Click): checks the U box (0 < U <= 1.5); fits the insulating layer
+// (the last layer with k <= 0.048 W/mK) of each of the three outer types to
+// the U value (whole millimetres, halves to even; grown while the type's U
+// would exceed 1.5); rewrites the project's WALLS.LIB with every type
+// (thicknesses as whole millimetres); gives the ten elements their group's
+// type through SetWall; confirms the element form (SURFACE.INP written, the
+// engines marked); copies WALLS.LIB into the case folder; unloads the form.
+// A failed check shows one warning (title language text 111) and leaves the
+// form loaded with nothing written.
+//
+// Where the library cannot carry the fitting, the form says so instead of
+// writing a wrong wall: a layer whose material OPAQUE.LIB lacks makes its
+// type's U value unknown (the U box stays empty for it) and keeps such an
+// outer type unfitted; a WALLS.LIB that could not be read whole (types or
+// layers the reader had to drop) is reported when the form loads and is not
+// rewritten by OK, so nothing it held is lost; a missing type or element is
+// named in one message and left as it was.
+#pragma once
+
+#include "foundation/loadedform.h"
+
+#include <QString>
+
+#include <array>
+#include <string>
+#include <vector>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QResizeEvent;
+
+class OutWall final : public LoadedForm<OutWall> {
+ public:
+  // ---- Tables (rebuilt by every load) --------------------------------------
+  struct WallLayer {
+    int material = 0;           // OPAQUE.LIB material number
+    double thickness = 0;       // millimetres
+    double conductivity = 0;    // W/mK; 0 when no material has the number
+  };
+  struct WallType {
+    int number = 0;
+    std::string name;           // Windows-1252, as in the file
+    int layerCount = 0;
+    std::vector<WallLayer> layers;  // layers[0..layerCount-1] are layers 1..layerCount
+  };
+  struct OpaqueMaterial {
+    int number = 0;
+    std::string name;
+    double conductivity = 0;
+  };
+  std::vector<WallType> Types;          // WALLS.LIB in type-number order
+  std::vector<OpaqueMaterial> Materials;  // OPAQUE.LIB in file order
+  // Index (1..layerCount) of the insulating layer of the type fitted last;
+  // 0 when it had none.
+  int InsulatingLayer = 0;
+
+  static constexpr double kMaxUValue = 1.5;
+  static constexpr double kInsulatingConductivity = 0.048;
+  static constexpr double kSurfaceResistance = 0.17;
+
+  // ---- Controls (design names) --------------------------------------------
+  QGroupBox* Frame1 = nullptr;  // outer wall
+  QGroupBox* Frame2 = nullptr;  // inner walls
+  QGroupBox* Frame3 = nullptr;  // floor and ceiling
+  QLineEdit* mebUval = nullptr;
+  QLabel* Label1 = nullptr;
+  QLabel* Label2 = nullptr;
+  std::array<QRadioButton*, 5> rbLight{};
+  std::array<QRadioButton*, 4> rbmean{};  // only [3]
+  std::array<QRadioButton*, 3> rbHeavy{};
+  QPushButton* bOK = nullptr;
+  QPushButton* bCancel = nullptr;
+  QPushButton* Command1 = nullptr;       // glossary, help topic 11999
+  QPushButton* FormulärHjälp = nullptr;  // help topic 12113
+
+  void Form_Load();
+
+  // ---- Public procedures -----------------------------------------------------
+  // A plain unsigned decimal number in the separator of TORVE1::DecimalFlag
+  // ("," for 1, "." otherwise): not empty, not the separator alone, only
+  // digits and separators (several separators pass).
+  bool ValueOk(const QString& text) const;
+  // Makes the first element whose list entry contains `element` current in
+  // the element form and selects in its construction list the first entry
+  // containing `typeName`. False, with nothing chosen, when either is not
+  // found or the element form refuses the selection.
+  bool SetWall(const QString& element, const QString& typeName);
+  // OK, as described above.
+  void bOk_Click();
+
+  // ---- Events ----------------------------------------------------------------
+  // Unloads the form; nothing is written (the element form stays loaded).
+  void bCancel_Click();
+  void Command1_Click();
+  void FormulärHjälp_Click();
+
+  // ---- Calculations (no controls) ------------------------------------------
+  // 1 / (0.17 + sum of the layers' resistances); 0 when a layer's
+  // conductivity is 0 (its material unknown).
+  static double TypeUValue(const WallType& type);
+  // Fits the type's last insulating layer to `uValue` (step C); returns the
+  // index (1..) of the fitted layer, 0 when the type has none or its
+  // conductivity is unknown (the type is then left as it was).
+  static int FitInsulation(WallType& type, double uValue);
+
+  // The first type whose name contains the word (exact case); nullptr if none.
+  WallType* FindType(const std::string& word);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  friend class LoadedForm<OutWall>;
+  OutWall();
+  bool CheckUValue();
+  void readMaterials();
+  void readWalls();
+  void showOuterUValue();
+  // The chosen type name of a group: light, medium or heavy word.
+  static QString chosen(const QRadioButton* light, const QRadioButton* medium, const char* lightName,
+                        const char* mediumName, const char* heavyName);
+
+  bool wallsReadWhole_ = true;  // false when WALLS.LIB lost entries on reading
+  bool wallsFound_ = false;
+};

@@ -1,0 +1,195 @@
+#include "calc/calcrun.h"
+
+#include "calc/tarlo_corvane.h"
+#include "climate/site.h"
+#include "foundation/casedialogs.h"
+#include "foundation/casestore.h"
+#include "foundation/flexgrid.h"
+#include "foundation/grid.h"
+#include "foundation/helpers.h"
+#include "foundation/settings.h"
+#include "model/surface.h"
+#include "platform/cp1252_qt.h"
+#include "platform/paths.h"
+#include "platform/textfile.h"
+#include "run/forcevent.h"
+#include "run/thermload.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QListWidget>
+#include <QThread>
+
+namespace fs = std::filesystem;
+
+namespace CalcRun {
+
+bool CopyRunCase(const char* source, const char* target, std::string* problem) {
+  const TORVE1::StoreResult result = CopyCase::SaveCase(source, target, " ");
+  if (!result.ok() && problem) *problem = result.message();
+  return result.ok();
+}
+
+bool OpenRunCase(const char* name) { return OpenCase::OpenByName(name); }
+
+void SetSiteNoSun() {
+  Site& site = Site::Load();
+  site.C_S->setChecked(true);
+  site.C_S_Click();
+  site.Command1_Click();
+  Site::Unload();
+}
+
+void RemoveShadingElements() {
+  Surface& surface = Surface::Load();
+  // Each pass removes one element, so the table's size bounds the passes.
+  for (int pass = surface.ElementCount(); pass >= 0; --pass) {
+    int row = -1;
+    for (int r = 0; r < surface.SurfList->count(); ++r)
+      if (surface.SurfList->item(r)->text().contains(QLatin1Char('X'))) {
+        row = r;
+        break;
+      }
+    if (row < 0) break;
+    if (!surface.RemoveShade(platform::fromCp1252(surface.ElementName(row + 1)))) break;
+  }
+  surface.Command1_Click();
+  Surface::Unload();
+}
+
+void SetForcedFlows(const std::vector<std::pair<int, const char*>>& rowFlows) {
+  ForceVent& form = ForceVent::Load();
+  for (const auto& [row, flow] : rowFlows)
+    if (row < form.Grid1->Rows())
+      TORVE1::SetGridCellLocal(*form.Grid1, row, ForceVent::FlowColumn, QString::fromLatin1(flow));
+  form.Command1_Click();
+  ForceVent::Unload();
+}
+
+bool CopyBaseThermalInp(std::string* problem) {
+  TORVE1::StoreResult result;
+  TORVE1::CopyFileReplacing(fs::path(TORVE1::ProjectPath) / "Base1" / "Thermal.Inp",
+                            fs::path(TORVE1::CasePath) / "Thermal.Inp", result);
+  if (!result.ok() && problem) *problem = result.message();
+  return result.ok();
+}
+
+void MarkRunRows(ThermLoad& form, const std::vector<const char*>& names) {
+  for (int row = 1; row < form.ThermGrid->Rows(); ++row) {
+    const std::string text = form.Cell(row, ThermLoad::CaseColumn);
+    for (const char* name : names) {
+      if (text.find(name) == std::string::npos) continue;
+      for (int col = ThermLoad::IncludeColumn; col <= ThermLoad::VornColumn; ++col)
+        form.SetCell(row, col, ThermLoad::kMarked);
+    }
+  }
+}
+
+void WaitWithEvents(int milliseconds) {
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < milliseconds) {
+    QCoreApplication::processEvents();
+    QThread::msleep(10);
+  }
+}
+
+void StartEditionProgress(int maximum) {
+  TARLO_Corvane& progress = TARLO_Corvane::Load();
+  progress.ProgressBar1->setValue(0);
+  progress.ProgressBar1->setMaximum(maximum);
+  progress.setVisible(TORVE1::ShowProgress);
+  progress.Label1->setVisible(false);
+}
+
+void EndRun(QWidget& form, bool edition) {
+  if (edition) {
+    TARLO_Corvane& progress = TARLO_Corvane::Load();
+    progress.Label1->setText(QStringLiteral("Finished"));
+    progress.Label1->setVisible(true);
+    WaitWithEvents(3000);
+  }
+  form.unsetCursor();
+  OpenRunCase("temporar");
+  Site::Unload();
+  Surface::Unload();
+}
+
+// ---- HVAC_Cal.Inp -----------------------------------------------------------
+
+namespace {
+
+std::string joinTab(const std::vector<std::string>& fields) {
+  std::string line;
+  for (std::size_t k = 0; k < fields.size(); ++k) line += (k ? "\t" : "") + fields[k];
+  return line;
+}
+
+// An hour with two digits.
+std::string hourText(int hour) {
+  std::string text = std::to_string(hour);
+  return text.size() == 1 ? "0" + text : text;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> GValueHvacLines(const std::vector<std::string>& lines) {
+  if (lines.size() < 3) return std::nullopt;
+  std::vector<std::string> out = lines;
+  out[2] = joinTab({"2", "1", "1"});
+  return out;
+}
+
+std::optional<std::vector<std::string>> DetailedHvacLines(const std::vector<std::string>& lines,
+                                                          const DetailedHvacValues& v) {
+  std::size_t variabel = lines.size();
+  for (std::size_t k = 3; k < lines.size(); ++k)
+    if (lines[k].find("Variabel") != std::string::npos) {
+      variabel = k;
+      break;
+    }
+  if (variabel + 21 > lines.size()) return std::nullopt;
+
+  auto room = [](const std::string& from, const std::string& to, const std::string& heat, const std::string& cool,
+                 const std::string& load) { return joinTab({from, to, "0.1", "", heat, "", cool, load}); };
+  auto supply = [](const std::string& from, const std::string& to, const std::string& temperature) {
+    return joinTab({from, to, "0", "", temperature, "", temperature, "0"});
+  };
+  std::vector<std::string> out = lines;
+  out[2] = joinTab({"2", "2", "1"});
+  auto at = [&](std::size_t offset) -> std::string& { return out[variabel + offset]; };
+  at(5) = room("01", "24", v.heatNight, v.coolNight, v.loadNight);
+  at(8) = room("01", "08", v.heatNight, v.coolNight, v.loadNight);
+  at(9) = room("09", "17", v.heatDay, v.coolDay, v.loadDay);
+  at(10) = room("18", "24", v.heatNight, v.coolNight, v.loadNight);
+  at(15) = supply("01", "24", v.supplyNight);
+  at(18) = supply("01", hourText(v.dayStart), v.supplyNight);
+  at(19) = supply(hourText(v.dayStart + 1), hourText(v.dayEnd), v.supplyDay);
+  at(20) = supply(hourText(v.dayEnd + 1), "24", v.supplyNight);
+  return out;
+}
+
+bool RewriteHvacCal(const HvacRewrite& rewrite, std::string* problem) {
+  const fs::path file = fs::path(TORVE1::CasePath) / "HVAC_CAL.inp";
+  std::string error;
+  const auto text = platform::readFile(file, &error);
+  if (!text) {
+    if (problem) *problem = error;
+    return false;
+  }
+  const auto lines = rewrite(platform::splitLines(*text));
+  if (!lines) {
+    if (problem) *problem = file.string() + ": the HVAC calendar does not have the layout the calculation writes into.";
+    return false;
+  }
+  if (!platform::writeFileAtomic(file, platform::joinLinesCrlf(*lines), &error)) {
+    if (problem) *problem = error;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace CalcRun

@@ -1,0 +1,71 @@
+// Room-model preparation for the g-value and detailed calculations.
+//
+// These procedures bring the current case's room model into the state a
+// calculation run needs. They work through the element form Surface the way
+// a user would: select an element (the first SurfList entry whose text
+// contains the name, exact case), type into its boxes, store the value, and
+// press OK, which checks the current element, writes SURFACE.INP and marks
+// the engines to run again. The output choices go through the form Out_put
+// the same way. Every procedure leaves the form it loaded unloaded, also
+// when the form's own check refused the OK (its message has been shown), so
+// the next procedure reads the case that is current then.
+//
+// Elements of the simple room that a procedure names but the case lacks are
+// passed over.
+#pragma once
+
+class Surface;
+
+namespace Shade {
+
+// Makes the element of the first SurfList entry containing `name` (exact
+// case) current, as a click on it would; false when no entry contains it or
+// the check of the element current before refused the change.
+bool SelectElementContaining(Surface& surface, const char* name);
+
+// Areas of the window for the solar-transmission results (m2): the glazing
+// A x B of "Window"; the frame 2 x A x B of "WFup" + 2 x A x B of "WFleft".
+// Set by ComputeWindowAreas, kept until it runs again.
+inline float GlazingArea = 0;
+inline float FrameArea = 0;
+
+// Measures GlazingArea and FrameArea of the current case through the
+// element form and unloads it without writing.
+void ComputeWindowAreas();
+
+// Gives every element of the simple room its absorptance (100 - reflectance)
+// and emittance from the project's surface parameters 201..214 of
+// DLLInput.dat, by the element's kind (the lower-cased list entry contains
+// the lower-cased word; the first matching kind wins):
+//   inner wall  "LeftW", "RightW", "Back"           back 201/202
+//   outer wall  "OWDown", "OWLeft", "OWRight", "OWUp" back 201/202, front 209/210
+//   ceiling     "Ceiling"                          back 203/204
+//   floor       "Floor"                            back 205/206
+//   frame       "WFDown", "WFUp", "WFLeft", "WFRight" back 207/208, front 211/212
+//   reveal      "Revup", "Revdown", "Revleft", "RevRight" front 213/214
+// Back side first, absorptance before emittance, each committed with the
+// box's Enter key. Only modes 1 (solar transmission) and 2 (energy balance)
+// change values, both the same way; every mode ends with the form's OK.
+void ApplySurfaceParameters(int mode);
+
+// Front absorptance (whole %) of "OWdown", "OWleft", "OWright", "OWup" and,
+// with the old embrasure model, also of "WFdown", "WFup", "WFleft",
+// "WFright", "Revup", "Revdown", "Revleft", "Revright"; then the form's OK.
+void SetFacadeAbsorptance(int absorptance, bool oldModel);
+
+// The output choices the result readers need, for the current case: hourly
+// values each day, volume results written to Vol_load, the comfort of
+// volume 1, all six quantities of volume 1 and, when the case has a second
+// volume, its temperature, heating and cooling; then Out_put's OK (OUTPUT.INP
+// written, VAK marked to run again).
+void SetRunOutputOptions();
+
+// Keeps the window-size line (kind 3) of the case's WSState.dat in step with
+// the window: "3," and the room width of the last kind-3 line (rounded, 0
+// without one) in print form, then the texts of the element form's boxes A
+// and B of its current element (the caller leaves "Window" current). The
+// line goes first, every other line follows in its order. Nothing without
+// WSState.dat; the element form is left as it was.
+void WriteWindowSizeRecord(Surface& surface);
+
+}  // namespace Shade

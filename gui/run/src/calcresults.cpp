@@ -1,0 +1,455 @@
+#include "run/calcresults.h"
+
+#include "foundation/helpers.h"
+#include "foundation/wsstate.h"
+#include "platform/textfile.h"
+#include "platform/vbnum.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace Shade {
+
+namespace {
+
+// The value of a field with a point as separator; 0 when there is none.
+double fieldValue(std::string_view text) { return TORVE1::SafeVal(text).value_or(0.0); }
+
+// Cuts the values of a row one TAB at a time.
+class RowCutter {
+ public:
+  explicit RowCutter(std::string rest) : rest_(std::move(rest)) {}
+  double next() {
+    const double value = fieldValue(TORVE1::LeftOf(rest_, "\t"));
+    skip();
+    return value;
+  }
+  void skip() { rest_ = TORVE1::RightOf(rest_, "\t"); }
+
+ private:
+  std::string rest_;
+};
+
+// The rows of a result file after its head; nothing when the file is missing.
+std::optional<std::vector<std::string>> dataRows(const fs::path& file, std::size_t headLines) {
+  const auto text = platform::readFile(file);
+  if (!text) return std::nullopt;
+  auto lines = platform::splitLines(*text);
+  if (lines.size() <= headLines) return std::vector<std::string>{};
+  lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(headLines));
+  return lines;
+}
+
+// Lines 6.. of a site file read as whole numbers.
+std::optional<std::vector<int>> siteNumbers(const fs::path& file, std::size_t count) {
+  const auto text = platform::readFile(file);
+  if (!text) return std::nullopt;
+  const auto lines = platform::splitLines(*text);
+  std::vector<int> numbers;
+  for (std::size_t k = 5; k < 5 + count; ++k) {
+    double value = k < lines.size() ? fieldValue(TORVE1::Trim(lines[k])) : 0.0;
+    try {
+      numbers.push_back(vb::CInt(value));
+    } catch (const std::exception&) {
+      numbers.push_back(0);
+    }
+  }
+  return numbers;
+}
+
+void setProblem(std::string* problem, std::string text) {
+  if (problem) *problem = std::move(text);
+}
+
+}  // namespace
+
+VolLoadHour ReadVolLoadLine(std::string_view line, double& outdoorTemperature, double& globalIrradiance) {
+  RowCutter row(TORVE1::RightOf(TORVE1::Trim(line), "\t"));
+  outdoorTemperature = row.next();
+  globalIrradiance = row.next();
+  VolLoadHour hour;
+  hour.Temperature = row.next();
+  hour.Heating = row.next();
+  hour.Cooling = row.next();
+  hour.OuterInsolation = row.next();
+  hour.TransmittedInsolation = row.next();
+  hour.AbsorbedInsolation = row.next();
+  row.skip();  // the second volume's temperature
+  hour.Heating2 = row.next();
+  hour.Cooling2 = row.next();
+  return hour;
+}
+
+// ---- g-value calculation ----------------------------------------------------
+
+bool ReadSolarTransmissionResults(const SolarTransmissionInput& input, std::vector<MonthlyGT>& months,
+                                  std::string* problem) {
+  // In the order the hours are read.
+  static constexpr std::array<const char*, 5> kCases = {"temporar", "tnosun", "tnoshade", "tnothing", "sunon"};
+  enum { Work = 0, NoSun, NoShade, Nothing, SunOn };
+  const fs::path project = input.projectPath;
+
+  std::array<std::vector<std::string>, 5> rows;
+  for (std::size_t c = 0; c < kCases.size(); ++c) {
+    const fs::path file = project / kCases[c] / "vol_load.txt";
+    auto read = dataRows(file, 10);
+    if (!read) {
+      setProblem(problem, "The results " + file.string() + " are missing.");
+      return false;
+    }
+    rows[c] = std::move(*read);
+  }
+  const auto site = siteNumbers(project / "temporar" / "Site.inp", 1);
+  const int year = site ? (*site)[0] : 0;
+  const bool leap = year == 4 * (year / 4);
+
+  std::size_t rowCount = rows[Work].size();
+  for (const auto& caseRows : rows) rowCount = std::min(rowCount, caseRows.size());
+
+  struct Sums {
+    double I = 0, wI = 0, Qs = 0, wQs = 0, Qw = 0, wQw = 0, Ts = 0, wTs = 0, Tw = 0, wTw = 0;
+    double TwI = 0, TwwI = 0, TsI = 0, TswI = 0;
+  };
+  std::vector<MonthlyGT> table(1);
+  std::vector<std::string> hourly = {"Hour\tSol On\tGsystem\tGwin\tGshade\tTsystem\tTwin\tTshade"};
+  auto three = [](double value) { return FormatDecimal(value, "0.000", ""); };
+
+  std::size_t next = 0;
+  int hourNumber = 0;
+  for (int month = 1; month <= 12 && next < rowCount; ++month) {
+    const std::size_t monthHours = 24u * static_cast<std::size_t>(DaysInMonth(leap ? 4 : 1, month));
+    Sums s;
+    for (std::size_t inMonth = 0; inMonth < monthHours && next < rowCount; ++inMonth, ++next) {
+      ++hourNumber;
+      std::array<VolLoadHour, 5> h;
+      double outdoor = 0, global = 0;
+      for (std::size_t c = 0; c < h.size(); ++c) h[c] = ReadVolLoadLine(rows[c][next], outdoor, global);
+      if (!(h[Work].OuterInsolation > -1)) continue;
+      if (input.newModel)
+        h[NoShade].OuterInsolation =
+            h[SunOn].OuterInsolation * (1.0 + static_cast<double>(input.frameArea) / input.glazingArea);
+      const double I = h[NoShade].OuterInsolation;
+      const double w = std::pow(I, 9);
+      const double Qs = (h[NoSun].Heating + h[NoSun].Cooling) - (h[Work].Heating + h[Work].Cooling);
+      const double Qw = (h[Nothing].Heating + h[Nothing].Cooling) - (h[NoShade].Heating + h[NoShade].Cooling);
+      const double gRatio = std::fabs(Qw) > 0.001 ? Qs / Qw : 0.0;
+      const double Ts = h[Work].TransmittedInsolation;
+      const double Tw = h[NoShade].TransmittedInsolation;
+      const double tRatio = std::fabs(Tw) > 0.001 ? Ts / Tw : 0.0;
+      hourly.push_back(vb::PrintForm(hourNumber) + "\t" + three(1) + "\t" + three(Qs) + "\t" + three(Qw) + "\t" +
+                       three(gRatio) + "\t" + three(Ts) + "\t" + three(Tw) + "\t" + three(tRatio));
+      s.I += I;
+      s.wI += w * I;
+      s.Qs += Qs;
+      s.wQs += w * Qs;
+      s.Qw += Qw;
+      s.wQw += w * Qw;
+      s.Ts += Ts;
+      s.wTs += w * Ts;
+      s.Tw += Tw;
+      s.wTw += w * Tw;
+      s.TwI += Tw * I;
+      s.TwwI += Tw * w * I;
+      s.TsI += Ts * I;
+      s.TswI += Ts * w * I;
+    }
+    if (s.I > 0 && s.Qw > 0 && s.Tw > 0) {
+      table.resize(static_cast<std::size_t>(month) + 1);
+      MonthlyGT& m = table[static_cast<std::size_t>(month)];
+      m.GWindowMean = 100 * s.Qw / s.I;
+      m.TWindowMean = 100 * s.Tw / s.I;
+      m.GShadeMean = 100 * s.Qs / s.Qw;
+      m.TShadeMean = 100 * s.Ts / s.Tw;
+      m.GSystemMean = 100 * s.Qs / s.I;
+      m.TSystemMean = 100 * s.Ts / s.I;
+      m.GShadeDim = 100 * s.wQs / s.wQw;
+      m.TShadeDim = 100 * s.wTs / s.wTw;
+      m.GSystemDim = 100 * s.wQs / s.wI;
+      m.TSystemDim = 100 * s.wTs / s.wI;
+      m.TWindowMeanI = s.TwI / s.I;
+      m.TWindowMeanIDim = s.TwwI / s.wI;
+      m.TSystemMeanI = s.TsI / s.I;
+      m.TSystemMeanIDim = s.TswI / s.wI;
+    }
+  }
+  months = std::move(table);
+
+  std::string error;
+  if (!platform::writeFileAtomic(project / "temporar" / "HourlyG.txt", platform::joinLinesCrlf(hourly), &error)) {
+    setProblem(problem, error);
+    return false;
+  }
+  if (rowCount < rows[Work].size())
+    setProblem(problem, "The results of a run case end after " + std::to_string(rowCount) + " hours.");
+  return true;
+}
+
+// ---- Detailed calculation ---------------------------------------------------
+
+namespace {
+
+constexpr int kSurfTmpValues = 21;
+using SurfTmpHour = std::array<double, kSurfTmpValues + 1>;  // values 1..21
+
+SurfTmpHour readSurfTmpLine(std::string_view line) {
+  std::string rest(TORVE1::Trim(line));
+  for (int cut = 0; cut < 3; ++cut) rest = TORVE1::RightOf(rest, "\t");
+  RowCutter row(rest);
+  SurfTmpHour values{};
+  for (int k = 1; k <= kSurfTmpValues; ++k) values[static_cast<std::size_t>(k)] = row.next();
+  return values;
+}
+
+// The supply-air temperatures of the kind-21 line (values 3 and 4, fields
+// 4 and 5) of the case's WSState.dat; -1 each without one.
+std::pair<double, double> supplyTemperatures(const std::string& casePath) {
+  std::pair<double, double> supply{-1.0, -1.0};
+  if (casePath.empty()) return supply;
+  const auto text = platform::readFile(WSState::FilePath(casePath));
+  if (!text) return supply;
+  for (const auto& raw : platform::splitLines(*text)) {
+    const std::string line = TORVE1::Trim(raw);
+    if (WSState::KindOf(line) != 21) continue;
+    const auto fields = TORVE1::SplitFields(line, ',');
+    supply = {fieldValue(TORVE1::Trim(TORVE1::FieldAt(fields, 3))),
+              fieldValue(TORVE1::Trim(TORVE1::FieldAt(fields, 4)))};
+  }
+  return supply;
+}
+
+// Heat recovery of the supply air for one case and hour.
+void recoverHeat(VolLoadHour& h, double intake, double supply, double k) {
+  const double reference = supply > 0 ? supply : intake;
+  if (h.Heating2 > 0 && intake < reference && h.Temperature > intake) {
+    h.Heating2 -= (h.Temperature - intake) * k;
+  } else if (h.Cooling2 < 0 && intake > reference && h.Temperature < intake) {
+    h.Cooling2 -= (h.Temperature - intake) * k;
+  } else {
+    if (h.Heating > 0 && h.Temperature > reference) h.Heating -= (h.Temperature - reference) * k;
+    if (h.Cooling < 0 && h.Temperature < reference) h.Cooling -= (h.Temperature - reference) * k;
+  }
+  h.Heating = std::max(h.Heating, 0.0);
+  h.Heating2 = std::max(h.Heating2, 0.0);
+  h.Cooling = std::min(h.Cooling, 0.0);
+  h.Cooling2 = std::min(h.Cooling2, 0.0);
+}
+
+std::string dateText(std::chrono::sys_days day) {
+  const std::chrono::year_month_day date(day);
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
+                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+  return text;
+}
+
+// After each day: the day becomes a design day when its peak heating
+// (column 1) or cooling (column 2) beats the stored one.
+void updateDesignDays(EnergyProgramResults& r, std::chrono::sys_days day) {
+  for (int column = 1; column <= 2; ++column) {
+    double dayPeak = -1000, storedPeak = -1000;
+    for (int hour = 1; hour <= 24; ++hour) {
+      dayPeak = std::max(dayPeak, r.DayProfile[static_cast<std::size_t>(hour)][static_cast<std::size_t>(column)]);
+      storedPeak = std::max(storedPeak, r.DesignDayPower[static_cast<std::size_t>(hour)][static_cast<std::size_t>(column)]);
+    }
+    if (!(dayPeak > storedPeak)) continue;
+    r.DesignDayDates[static_cast<std::size_t>(column - 1)] = dateText(day);
+    for (std::size_t hour = 1; hour <= 24; ++hour) {
+      const auto& profile = r.DayProfile[hour];
+      r.DesignDayTemp[hour][static_cast<std::size_t>(column)] = profile[0];
+      r.DesignDaySolar[hour][static_cast<std::size_t>(column)] = profile[3];
+      r.DesignDayPower[hour][static_cast<std::size_t>(column)] = profile[static_cast<std::size_t>(column)];
+    }
+  }
+}
+
+}  // namespace
+
+bool ReadEnergyBalanceResults(const EnergyBalanceInput& input, std::vector<DailyResult>& daily,
+                              std::vector<HourlyResult>& hourly, PeriodValues& period,
+                              EnergyProgramResults& program, std::string* problem) {
+  program.PreHeatEnergy = program.PreCoolEnergy = program.PVEnergy = program.PVSolarEnergy = 0;
+  program.PreHeatMonthly = {};
+  program.PVMonthly = {};
+  const auto [daySupply, nightSupply] = supplyTemperatures(input.casePath);
+
+  const fs::path project = input.projectPath;
+  struct Source {
+    const char* caseName;
+    const char* file;
+    std::size_t head;
+  };
+  // In the order the rows are read.
+  static constexpr std::array<Source, 4> kSources = {{{"tnoshade", "vol_load.txt", 10},
+                                                      {"temporar", "vol_load.txt", 10},
+                                                      {"temporar", "Surf_tmp.txt", 24},
+                                                      {"tnoshade", "Surf_tmp.txt", 24}}};
+  enum { NoShadeLoad = 0, WorkLoad, WorkSurf, NoShadeSurf };
+  std::array<std::vector<std::string>, 4> rows;
+  for (std::size_t s = 0; s < kSources.size(); ++s) {
+    const fs::path file = project / kSources[s].caseName / kSources[s].file;
+    auto read = dataRows(file, kSources[s].head);
+    if (!read) {
+      setProblem(problem, "The results " + file.string() + " are missing.");
+      return false;
+    }
+    rows[s] = std::move(*read);
+  }
+  const fs::path siteFile = project / "temporar" / "Site.inp";
+  const auto site = siteNumbers(siteFile, 3);
+  if (!site) {
+    setProblem(problem, "The site file " + siteFile.string() + " is missing.");
+    return false;
+  }
+  using namespace std::chrono;
+  const year_month_day start{year{(*site)[0]}, month{static_cast<unsigned>((*site)[1])},
+                             day{static_cast<unsigned>((*site)[2])}};
+  if (!start.ok()) {
+    setProblem(problem, siteFile.string() + ": lines 6 to 8 are not a date.");
+    return false;
+  }
+  sys_time<hours> clock = sys_days(start) - hours(1);
+
+  for (std::size_t hour = 1; hour <= 24; ++hour) {
+    program.DayProfile[hour] = {};
+    for (std::size_t column = 1; column <= 2; ++column) {
+      program.DesignDayPower[hour][column] = -1000;
+      program.DesignDayTemp[hour][column] = 0;
+      program.DesignDaySolar[hour][column] = 0;
+    }
+  }
+  program.DesignDayDates = {};
+
+  std::size_t rowCount = rows[WorkLoad].size();
+  for (const auto& sourceRows : rows) rowCount = std::min(rowCount, sourceRows.size());
+
+  period = PeriodValues{};
+  period.MaxHeatWithShade = period.MaxCoolWithShade = period.MaxHeatNoShade = period.MaxCoolNoShade = -1000;
+  daily.assign(2, DailyResult{});
+  hourly.assign(1, HourlyResult{});
+  double airChanges = 0, supply = 0;
+  double solarNoShade = 0, solarWithShade = 0;
+
+  for (std::size_t n = 1; n <= rowCount; ++n) {
+    const std::size_t at = n - 1;
+    double outdoor = 0, global = 0, unused = 0;
+    VolLoadHour without = ReadVolLoadLine(rows[NoShadeLoad][at], unused, unused);
+    VolLoadHour with = ReadVolLoadLine(rows[WorkLoad][at], outdoor, global);
+    const SurfTmpHour surfWith = readSurfTmpLine(rows[WorkSurf][at]);
+    const SurfTmpHour surfWithout = readSurfTmpLine(rows[NoShadeSurf][at]);
+    clock += hours(1);
+
+    const sys_days today = floor<days>(clock);
+    const int h = static_cast<int>((clock - today).count());
+    const weekday wd{today};
+    const bool weekend = wd == Saturday || wd == Sunday;
+    if (weekend || (0 <= h && h <= input.dayStart - 1) || (input.dayEnd <= h && h <= 24)) {
+      airChanges = input.nightAirChanges;
+      supply = nightSupply;
+    } else if (input.dayStart <= h && h <= input.dayEnd - 1) {
+      airChanges = input.dayAirChanges;
+      supply = daySupply;
+    }
+    if (input.efficiency > 0) {
+      const double k = airChanges * input.volume * 0.33 * input.efficiency;
+      recoverHeat(with, surfWith[21], supply, k);
+      recoverHeat(without, surfWithout[21], supply, k);
+    }
+
+    const std::size_t hourOfDay = n % 24 == 0 ? 24 : n % 24;
+    program.DayProfile[hourOfDay] = {outdoor, with.Heating, std::fabs(with.Cooling), with.TransmittedInsolation};
+
+    const auto calendarMonth = static_cast<unsigned>(year_month_day(today).month());
+    program.PreHeatEnergy += with.Heating2;
+    program.PreCoolEnergy += with.Cooling2;
+    program.PreHeatMonthly[calendarMonth][1] += with.Heating2;
+    program.PreHeatMonthly[calendarMonth][2] += std::fabs(with.Cooling2);
+    program.PVEnergy += surfWith[19];
+    program.PVSolarEnergy += surfWith[20];
+    program.PVMonthly[calendarMonth] += surfWith[19];
+
+    HourlyResult record;
+    using F = HourlyResult;
+    record[F::CoolWithShade] = std::fabs(with.Cooling);
+    record[F::HeatWithShade] = with.Heating;
+    record[F::CoolNoShade] = std::fabs(without.Cooling);
+    record[F::HeatNoShade] = without.Heating;
+    record[F::TempWithShade] = with.Temperature;
+    record[F::TempNoShade] = without.Temperature;
+    record[F::TempWithShadeSorted] = record[F::TempWithShade];
+    record[F::TempNoShadeSorted] = record[F::TempNoShade];
+    record[F::CoolWithShadeSorted] = record[F::CoolWithShade];
+    record[F::HeatWithShadeSorted] = record[F::HeatWithShade];
+    record[F::CoolNoShadeSorted] = record[F::CoolNoShade];
+    record[F::HeatNoShadeSorted] = record[F::HeatNoShade];
+    record[F::OutdoorTemp] = outdoor;
+    record[F::GlobalSolar] = global;
+    record[F::SolarInNoShade] = without.TransmittedInsolation;
+    record[F::SolarInWithShade] = with.TransmittedInsolation;
+    record[F::OpTempWithShade] = surfWith[16];
+    record[F::OpTempNoShade] = surfWithout[16];
+    record[F::OpTempWithShadeSorted] = record[F::OpTempWithShade];
+    record[F::OpTempNoShadeSorted] = record[F::OpTempNoShade];
+    // Floor, Ceiling, LeftW, RightW, OWdown, OWup, OWleft, OWright, Window, Back.
+    static constexpr std::array<std::size_t, 10> kSurfaceValue = {1, 2, 3, 4, 5, 8, 6, 7, 9, 10};
+    for (int k = 1; k <= 10; ++k) {
+      record[18 + 2 * k] = surfWith[kSurfaceValue[static_cast<std::size_t>(k - 1)]];
+      record[19 + 2 * k] = surfWithout[kSurfaceValue[static_cast<std::size_t>(k - 1)]];
+    }
+    record[F::AirSpeedWithShade] = surfWith[18];
+    record[F::AirSpeedNoShade] = surfWithout[18];
+    record[F::PVPower] = surfWith[19];
+    hourly.push_back(record);
+
+    DailyResult& today_ = daily.back();
+    period.CoolEnergyWithShade += record[F::CoolWithShade];
+    period.HeatEnergyWithShade += record[F::HeatWithShade];
+    period.CoolEnergyNoShade += record[F::CoolNoShade];
+    period.HeatEnergyNoShade += record[F::HeatNoShade];
+    today_[DailyResult::CoolWithShadeDay] += record[F::CoolWithShade];
+    today_[DailyResult::HeatWithShadeDay] += record[F::HeatWithShade];
+    today_[DailyResult::CoolNoShadeDay] += record[F::CoolNoShade];
+    today_[DailyResult::HeatNoShadeDay] += record[F::HeatNoShade];
+    period.MaxHeatWithShade = std::max(period.MaxHeatWithShade, record[F::HeatWithShade]);
+    period.MaxCoolWithShade = std::max(period.MaxCoolWithShade, record[F::CoolWithShade]);
+    period.MaxHeatNoShade = std::max(period.MaxHeatNoShade, record[F::HeatNoShade]);
+    period.MaxCoolNoShade = std::max(period.MaxCoolNoShade, record[F::CoolNoShade]);
+    if (with.OuterInsolation > -1) {
+      solarNoShade += without.TransmittedInsolation;
+      solarWithShade += with.TransmittedInsolation;
+    }
+
+    if (n % 24 == 0 || n == rowCount) {
+      today_[DailyResult::SolarInNoShadeDay] = solarNoShade;
+      today_[DailyResult::SolarInWithShadeDay] = solarWithShade;
+      updateDesignDays(program, today);
+      solarNoShade = solarWithShade = 0;
+      daily.emplace_back();
+    }
+  }
+
+  for (std::size_t m = 1; m <= 12; ++m) {
+    program.PreHeatMonthly[m][1] /= 1000;
+    program.PreHeatMonthly[m][2] /= 1000;
+    program.PVMonthly[m] /= 1000;
+  }
+  for (int field : {HourlyResult::TempNoShadeSorted, HourlyResult::TempWithShadeSorted,
+                    HourlyResult::HeatNoShadeSorted, HourlyResult::CoolNoShadeSorted,
+                    HourlyResult::HeatWithShadeSorted, HourlyResult::CoolWithShadeSorted,
+                    HourlyResult::OpTempWithShadeSorted, HourlyResult::OpTempNoShadeSorted}) {
+    std::vector<double> column;
+    column.reserve(hourly.size());
+    for (std::size_t n = 1; n < hourly.size(); ++n) column.push_back(hourly[n][field]);
+    std::sort(column.begin(), column.end());
+    for (std::size_t n = 1; n < hourly.size(); ++n) hourly[n][field] = column[n - 1];
+  }
+  if (rowCount < rows[WorkLoad].size())
+    setProblem(problem, "The results of a run case end after " + std::to_string(rowCount) + " hours.");
+  return true;
+}
+
+}  // namespace Shade

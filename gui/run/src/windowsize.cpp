@@ -1,0 +1,29 @@
+#include "run/calcsupport.h"
+
+#include "foundation/dialogs.h"
+#include "foundation/helpers.h"
+#include "foundation/settings.h"
+#include "foundation/wsstate.h"
+#include "model/surface.h"
+
+#include <QLineEdit>
+
+namespace Shade {
+
+void WriteWindowSizeRecord(Surface& surface) {
+  const std::filesystem::path caseFolder = TORVE1::CasePath;
+  if (!TORVE1::FileExists(WSState::FilePath(caseFolder))) return;
+  // Kind 3 is the one line rewritten; the later of several kind-3 lines
+  // gives the room width, every other line is carried in its order.
+  const WSState::Contents contents = WSState::Read(caseFolder, WSState::KindSet{3});
+  WSState::WindowSize size;
+  size.roomWidth = contents.windowSize ? contents.windowSize->roomWidth : 0;
+  size.a = surface.A->text().trimmed().toStdString();
+  size.b = surface.B->text().trimmed().toStdString();
+  std::string error;
+  if (WSState::WriteLines(caseFolder, {WSState::WindowSizeLine(size)}, contents.carried, &error) != 0 &&
+      !error.empty())
+    Dialogs::MsgBox(QString::fromStdString(error), Dialogs::vbExclamation);
+}
+
+}  // namespace Shade

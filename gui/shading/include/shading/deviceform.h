@@ -1,0 +1,359 @@
+// The shading-device form engine ShadingDeviceForm, shared by every device
+// form (one device kind in one position of the working case's window).
+//
+// A device form is this class plus one table (DeviceFormTable: identity,
+// texts, boxes, menu entry, elements) and what it truly does differently
+// (its opening's read-back, Apply, Remove, its checks as CheckTables).
+// The engine holds:
+//
+//   opening steps   rollback copy of the group library (CorvaneGrp.Lib ->
+//                   CorvaneGrpC.Lib), the active-system panel, the supplier
+//                   and type lists, the element table reloaded, captions;
+//   state lines     GetWSSTATE / SaveWSSTATE: the window line and the three
+//                   device positions of WSState.dat as LayerRecords, every
+//                   line of kinds 3..100 kept as it stands (kind 54 also
+//                   gives VentilatedGap); lines of other kinds are dropped;
+//   panel           ShowActiveSystem: window, ventilated window and the
+//                   device of each position with its product name;
+//   product types   supplier choice, type choice and activation, new type
+//                   (only in the user's own library) and delete type (not a
+//                   delivered type, not one a saved case uses); types are
+//                   written to the supplier library only by Apply and Remove;
+//   checks          RunCheck: phases of rows, every failing row adds one
+//                   line (CR-ended) to one warning box, the focus goes to
+//                   the control of the first failure's code;
+//   apply helpers   making elements current (added when missing), writing
+//                   their attributes through the element form's boxes,
+//                   removing the other exterior devices, the menu marks;
+//   Cancel          puts the rollback copy back and unloads.
+//
+// What the form object keeps between openings (the old module-level
+// variables) lives in a DeviceFormState that the concrete form keeps for
+// the program run; an opening refills only what it sets itself, so
+// FormChanged, once set, stays set for every later opening.
+//
+// Elements are found by their whole name (the element form's FindElement),
+// so "XIAwnup" never finds "XIAwnupV". Everything works on a hidden form:
+// code loads the form, sets boxes and calls the handlers; message boxes go
+// through the dialog seam.
+#pragma once
+
+#include "foundation/shadetypes.h"
+#include "foundation/wsstate.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QEvent;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QResizeEvent;
+class QWidget;
+class Surface;
+
+// One device position as the form holds it: the device line's fields plus
+// what the panel shows.
+struct LayerRecord : WSState::DeviceRecord {
+  std::string Name;   // product name, set by the panel
+  int SlatWidth = 0;  // slat width of a between-pane venetian blind, set by the panel
+};
+
+// The form object's variables, kept from one opening to the next.
+struct DeviceFormState {
+  Shade::ShadeTypeList ShadeTypes;     // products of the form's kind and position
+  Shade::ShadeTypeList AllShadeTypes;  // all products of a panel device's supplier
+  int ActiveWindowId = 0;
+  int ActiveWindowPanes = 0;
+  std::string ActiveWindowName;
+  int ActiveWindowGap = 0;
+  std::array<LayerRecord, 4> Layers{};  // positions 1..3; element 0 unused
+  std::vector<std::string> KeptLines;   // state-file lines not owned, in file order
+  int VentilatedGap = 0;
+  std::array<QString, 10> FunctionNames;  // device function name by kind 1..9
+  double X0 = 0, Y0 = 0, Z0 = 0;          // facade reference values, mm
+  double W = 0;                           // opening width, mm (Apply)
+  std::array<float, 3> TypeOptics{};      // transmittance, absorptance, emittance
+  bool FormChanged = false;
+
+  LayerRecord& layer(int position) { return Layers.at(static_cast<std::size_t>(position)); }
+  const LayerRecord& layer(int position) const { return Layers.at(static_cast<std::size_t>(position)); }
+};
+
+// Identity and fixed texts of one device form.
+struct DeviceFormTable {
+  const char* formName = "";
+  int kind = 0;
+  int position = 1;
+  int captionText = 0;          // the form's caption and its device name
+  int formHelpTopic = 0;        // FormulärHjälp
+  int productHelpTopic = 12003; // Command1
+  int missingLibraryText = 532; // information box when the supplier library is missing
+  int missingLibraryTitle = 536;
+  int fabricCheckTitle = 0;     // title of the new-type check's message
+  const char* menuEntry = "";   // its entry of the main window's device menu
+  std::vector<const char*> elements;  // its building elements
+};
+
+// A table-driven input check.
+struct CheckRow {
+  std::function<bool()> fails;
+  std::function<QString()> line;  // the message line, without its CR
+  int code = 0;
+  // Always: the row sets the focus code whatever it holds. A row with
+  // skipWhenCode adds nothing when the focus code already equals it.
+  bool alwaysSetsCode = false;
+  int skipWhenCode = 0;
+};
+struct CheckPhase {
+  bool runsAlways = false;  // otherwise only while no earlier row failed
+  std::vector<CheckRow> rows;
+};
+struct CheckTable {
+  QString title;
+  std::vector<CheckPhase> phases;
+  std::vector<std::pair<int, QWidget*>> focus;  // focus code -> control
+};
+// The outcome of the last check of a form.
+struct CheckResult {
+  bool ok = true;
+  QString message;  // the lines shown, each ended by CR
+  int focusCode = 0;
+  QWidget* focus = nullptr;  // the control of the focus code (it takes the focus when shown and enabled)
+};
+
+class ShadingDeviceForm : public QDialog {
+ public:
+  const DeviceFormTable& Table() const { return table_; }
+  DeviceFormState& State() { return state_; }
+  const DeviceFormState& State() const { return state_; }
+
+  // ---- Controls of the template (design names) ------------------------------
+  std::vector<QLineEdit*> box;       // geometry boxes box_a, box_b, ... of the form
+  std::array<QLabel*, 8> Label1{};   // letter labels a..f (0..5) and the label of eboxTrans (4)
+  QLabel* Label2 = nullptr;
+  QLabel* Label4 = nullptr;          // label of eboxAbs
+  QLabel* Label5 = nullptr;          // label of eboxEmitt
+  QLineEdit* eboxTrans = nullptr;    // fabric values, whole percent
+  QLineEdit* eboxAbs = nullptr;
+  QLineEdit* eboxEmitt = nullptr;
+  QCheckBox* chkNisch = nullptr;     // niche mounting
+  QPushButton* bOK = nullptr;        // Apply
+  QPushButton* bCancel = nullptr;
+  QPushButton* cbDelete = nullptr;   // Remove
+  QPushButton* FormulärHjälp = nullptr;
+  QLabel* Image1 = nullptr;
+
+  // Product area.
+  QComboBox* Companies = nullptr;    // supplier list (hidden on the awning forms)
+  QComboBox* cmbType = nullptr;      // type list, editable
+  QPushButton* cbNy = nullptr;       // new type / store new type
+  QPushButton* cbTabort = nullptr;   // delete type
+  QPushButton* FabricsClass = nullptr;
+  QPushButton* Command1 = nullptr;   // product information
+  QPushButton* Command2 = nullptr;   // glossary
+  QGroupBox* Frame1 = nullptr;       // hidden activation frame
+  QLabel* FIASID = nullptr;
+  QLabel* FIASNAME = nullptr;
+  QPushButton* FIASACTIVATE = nullptr;
+  QPlainTextEdit* Text1 = nullptr;   // hidden information box of a new type
+
+  // Active-system panel.
+  QGroupBox* ActiveSystem = nullptr;
+  QLabel* TASWindow = nullptr;
+  QLabel* TASWNAme = nullptr;
+  QLabel* TASWID = nullptr;
+  QLabel* TASWNG = nullptr;
+  QLabel* TASWSpalt = nullptr;
+  QLabel* ASWNAME = nullptr;
+  QLabel* ASWID = nullptr;
+  QLabel* ASWNG = nullptr;
+  QLabel* ASWSPALT = nullptr;
+  QLabel* DF = nullptr;
+  QLabel* TDFGAP = nullptr;
+  QLabel* DFGap = nullptr;
+  QLabel* TASUSSK = nullptr;
+  QLabel* TASUSSKNAME = nullptr;
+  QLabel* TASUSSKID = nullptr;
+  QLabel* TASUSSKFUNKTION = nullptr;
+  QLabel* ASUSSKNAME = nullptr;
+  QLabel* ASUSSKID = nullptr;
+  QLabel* ASUSSKFUNKTION = nullptr;
+  QLabel* TASMSSK = nullptr;
+  QLabel* TMSSKNAME = nullptr;
+  QLabel* TASMSSKID = nullptr;
+  QLabel* TASMSSKFunktion = nullptr;
+  QLabel* TASMSSKWIDTH = nullptr;
+  QLabel* ASMSSKNAme = nullptr;
+  QLabel* ASMSSKID = nullptr;
+  QLabel* ASMSSKFUNKTION = nullptr;
+  QLabel* ASMSSKWidth = nullptr;
+  QLabel* TASINVSSK = nullptr;
+  QLabel* TASINVName = nullptr;
+  QLabel* TASINVID = nullptr;
+  QLabel* TASINVFUNKTION = nullptr;
+  QLabel* ASINAMe = nullptr;
+  QLabel* ASIID = nullptr;
+  QLabel* ASIFUNKTION = nullptr;
+
+  // ---- Public operations -----------------------------------------------------
+  // Captions of the active-system panel in the current language; hides the
+  // gap-width heading and value.
+  void SetSvEnText();
+  // Reads the state file and fills the panel of `form` (the form itself).
+  void ShowActiveSystem(int kind, int position, ShadingDeviceForm& form);
+  // Reads the case's state file into the form state: window line, the
+  // device of each position (Id 0 where there is no line; the other members
+  // of such a record stay), kept lines, VentilatedGap. Problems of the file
+  // are reported once in a message box (file and line).
+  void GetWSSTATE();
+  // Index (from 1) of the record's product in AllShadeTypes; 0 when none or
+  // when the id is negative.
+  int FindAllShadingType(const LayerRecord& record) const;
+  // The form's typed-number test; the template's is the digit test (only
+  // digits 0..9; the empty text passes).
+  virtual bool ValueOk(const QString& text) const;
+
+  // ---- Events ----------------------------------------------------------------
+  void bCancel_Click();
+  virtual void cbDelete_Click() = 0;
+  void chkNisch_Click();
+  void Companies_Click();
+  void cmbType_Click();
+  void cmbType_Change();
+  void cmbType_GotFocus();
+  void FIASACTIVATE_Click();
+  void CbNy_Click();
+  void cbTabort_Click();
+  void FabricsClass_Click();
+  void Command1_Click();
+  void Command2_Click();
+  void ShowFormHelp();
+
+  // The last run of a check (CheckGeometry, CheckFabric).
+  const CheckResult& LastCheck() const { return lastCheck_; }
+
+  // The plain local text of a number (the user's decimal separator, a
+  // leading zero before a fraction, 7 digits for a single, 15 for a double),
+  // as the boxes show numbers.
+  static QString LocalNumber(double value);
+  static QString LocalNumber(float value);
+  // The text of a number for the element and state files: general number
+  // form with a decimal point.
+  static std::string FileNumber(double value);
+
+ protected:
+  ShadingDeviceForm(const DeviceFormTable& table, DeviceFormState& state);
+
+  // Builds the template's controls, the given geometry boxes and the
+  // layout; a concrete form adds its own controls to `ownArea` first.
+  void buildTemplate(const std::vector<const char*>& boxNames, QWidget* ownArea);
+  // The unit label ("cm", "°") beside geometry box i.
+  QLabel* UnitLabel(std::size_t i) const { return i < unitLabels_.size() ? unitLabels_[i] : nullptr; }
+  // The concrete form unloads itself (LoadedForm::Unload).
+  virtual void unloadForm() = 0;
+  // The form's Apply (the click of bOK).
+  virtual void applyClicked() = 0;
+  // The fabric check of a new type.
+  virtual bool CheckFabric() = 0;
+  // The line of a layer record of the form's own kind in its position.
+  virtual std::string ownDeviceLine(const LayerRecord& record) const;
+
+  // ---- Opening steps (in the order an opening runs them) --------------------
+  // Supplier tooltip 537, NewTypeMode 0, the fabric-class button hidden
+  // with its caption and suffix, the function names.
+  void openingPrepare();
+  // The template's captions and tooltips; `fabricLabels` false leaves
+  // Label1(4), Label4 and Label5 to the form.
+  void setTemplateCaptions(bool fabricLabels);
+  // The apply and remove captions: `word` followed by " på"/" av" (Swedish)
+  // or " on"/" off".
+  void setApplyCaptions(const QString& word);
+  // Copies CorvaneGrp.Lib to CorvaneGrpC.Lib when it exists.
+  void takeGroupRollback();
+  // Fills the supplier and type lists for the form's kind and position and
+  // selects the case's type; a missing library shows the table's box.
+  void LoadTypeList();
+  // The element form unloaded and loaded again from the case's file.
+  Surface& reloadElements();
+  // The product of the exterior layer selected back (opening read-back).
+  void selectLayerType();
+
+  // ---- State file -----------------------------------------------------------
+  // 0 written; -1 without a state file (nothing written). A failed write is
+  // reported.
+  int SaveWSSTATE();
+  void GetActiveWindow();
+  void ShowPanelRow(QLabel* windowHeading, QLabel* ventilated, QLabel* gapHeading, QLabel* gapValue, int gapWidth);
+  void SetFunctionNames();
+
+  // ---- Checks ---------------------------------------------------------------
+  bool RunCheck(const CheckTable& table);
+
+  // ---- Apply and Remove helpers ---------------------------------------------
+  // The element form (loaded hidden when needed).
+  Surface& elements();
+  // The element (1..) named exactly `name`; 0 when absent.
+  int elementNumber(const char* name);
+  // Makes the element current, adding it when missing; false (after the
+  // element form's message) when the element shown before is refused.
+  bool makeCurrent(const char* name);
+  // Puts the text into a box of the element form and stores it as
+  // attribute n of the current element.
+  void setAttribute(QLineEdit* surfaceBox, int n, const std::string& text);
+  // Removes each named element that is present, in order.
+  bool removeElements(const std::vector<const char*>& names);
+  // Removes the elements of every other exterior device.
+  bool removeOtherExteriorDevices();
+  // Clears the check marks of the exterior entries other than the form's.
+  void clearOtherExteriorMarks();
+  // Saves the type list into the current supplier library (reported on failure).
+  void saveTypeList();
+  void dropGroupRollback();
+  // The element form's OK, then the form unloads. False when the element
+  // form refused (it stays loaded, this form open).
+  bool confirmElements();
+  // Rebuilds the project's Corvane.LIB; problems are reported.
+  void rebuildShadingLibrary();
+  // Drops what Apply has changed in the element form when it cannot go on.
+  void abandonElements();
+
+  // Language text n.
+  static QString T(int n);
+  // A box's text trimmed, as Windows-1252 bytes.
+  static std::string boxText(const QLineEdit* b);
+  // The value of a box read with Val (point decimals, 0 when none).
+  static double valOf(const QLineEdit* b);
+  // The value of a box read with either separator.
+  static double decimalOf(const QLineEdit* b);
+  // Sets a type-list text without running its change guard.
+  void setTypeText(const QString& text);
+  void selectTypeEntry(int index);
+
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void setFabricBoxesEditable(bool editable);
+  void fillTypeEntries();
+  void showLayerOptics(int index);
+
+  const DeviceFormTable& table_;
+  DeviceFormState& state_;
+  CheckResult lastCheck_;
+  std::vector<QLabel*> unitLabels_;
+  bool settingTypeText_ = false;
+  bool supplierListLoading_ = false;
+  bool libraryFound_ = false;
+  bool resizing_ = false;
+};

@@ -1,0 +1,54 @@
+// Keeping the exterior shading devices in place when the window's
+// surroundings change.
+//
+// An exterior device is a set of named elements of the case's element table
+// ("XAwnup" and its valance "XAwndown", ...). When the frame form changes the
+// niche depth or the room-geometry form the room and window opening, the
+// calling form first moves the room's own elements and presses the element
+// form's OK, then calls BuildShadingSurfaces with the geometry it recorded
+// when it was loaded. Each builder takes the device's offsets against that
+// old geometry (distance out from the facade plane, side overhang beyond the
+// opening's left edge, height of its upper edge above the opening's top) and
+// applies them to the geometry the elements have now. Builders work in
+// millimetres, offsets rounded to whole mm with halves to the even
+// neighbour; elements hold metres and degrees as written by
+// Shade::FormatDecimal(value, "", ".").
+//
+// Every builder loads the element form hidden, works when its device's key
+// element is present, and in every case ends with the element form's OK
+// (SURFACE.INP rewritten, engines marked), so a model without devices is
+// written again unchanged. Builders show no messages and return nothing.
+#pragma once
+
+namespace Shade {
+
+// The room and window-opening geometry when the calling form was loaded, mm.
+// A field not above 0 counts as not given; the builders then take the value
+// from the current elements. Forms write -1000 into the fields they do not
+// give (the frame form gives only NicheDepth and FrameWidth).
+struct DeviceGeometryRecord {
+  double RoomWidth = -1000;      // A of "Floor"
+  double RoomHeight = -1000;
+  double RoomDepth = -1000;      // B of "Floor"
+  double OpeningHeight = -1000;  // B of "OWleft"
+  double OpeningWidth = -1000;   // RoomWidth - 2 x A of "OWleft"
+  double SillHeight = -1000;     // Z of "OWleft"
+  double NicheDepth = -1000;     // A of "Revleft"
+  double FrameWidth = -1000;
+};
+
+// Re-places every exterior device that is present: the window, arm and
+// Italian awnings, in that order, each committing the element table.
+void BuildShadingSurfaces(const DeviceGeometryRecord& record);
+
+// Window awning "XAwnup" (valance "XAwndown"): length kept, slope rounded to
+// half a degree.
+void BuildWindowAwningSurfaces(const DeviceGeometryRecord& record);
+// Arm awning "XAAwnup" (valance "XAAwndown"): horizontal projection kept,
+// slope whole degrees, length from the two.
+void BuildArmAwningSurfaces(const DeviceGeometryRecord& record);
+// Italian awning, present through its vertical part "XIAwnupV"; projecting
+// part "XIAwnup", valance "XIAwndown".
+void BuildItalianAwningSurfaces(const DeviceGeometryRecord& record);
+
+}  // namespace Shade

@@ -1,0 +1,989 @@
+#include "shading/deviceform.h"
+
+#include "shading/veltranefabrics.h"
+
+#include "foundation/dialogs.h"
+#include "foundation/glazinglibs.h"
+#include "foundation/grid.h"
+#include "foundation/helpers.h"
+#include "foundation/language.h"
+#include "foundation/mainmenus.h"
+#include "foundation/settings.h"
+#include "foundation/shadedefs.h"
+#include "foundation/shadelibrary.h"
+#include "model/surface.h"
+#include "platform/cp1252_qt.h"
+#include "platform/vbnum.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+QString ansi(const std::string& text) { return platform::fromCp1252(text); }
+std::string toAnsi(const QString& text) { return platform::toCp1252(text); }
+
+// Whole number of a value, halves to even; 0 for a value out of range.
+int wholeOf(double value) {
+  try {
+    return vb::CInt(value);
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+// The exterior device elements, in the order Apply removes them.
+const std::vector<const char*>& exteriorElements() {
+  static const std::vector<const char*> names = {"XAwnup",   "XAwndown", "XAAwnup", "XAAwndown", "XIAwnup",
+                                                 "XIAwnupV", "XIAwndown", "XFacve", "XFixve",    "XVFixve",
+                                                 "XScree",   "XPVup",     "XPVdown"};
+  return names;
+}
+
+const std::vector<const char*>& exteriorMenuEntries() {
+  static const std::vector<const char*> entries = {"mnuAwning",    "mnuItalianAwning", "mnuFacadeVenetBlind",
+                                                   "mnuOverhang",  "mnuExtScreen",     "mnuextShutter",
+                                                   "mnuextPV"};
+  return entries;
+}
+
+QLabel* valueLabel(QWidget* parent, const char* name) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setFrameShape(QFrame::Box);
+  label->setAutoFillBackground(true);
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::Window, QColor(224, 224, 224));
+  label->setPalette(palette);
+  label->setMinimumWidth(60);
+  return label;
+}
+
+QLabel* headingLabel(QWidget* parent, const char* name, const QString& caption) {
+  auto* label = new QLabel(caption, parent);
+  label->setObjectName(QString::fromLatin1(name));
+  return label;
+}
+
+void setBackground(QWidget* widget, const QColor& colour) {
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::Base, colour);
+  widget->setPalette(palette);
+}
+
+// A fabric box: whole percent ("99%"), grey and disabled until a new type is typed.
+QLineEdit* fabricBox(QWidget* parent, const char* name) {
+  auto* b = new QLineEdit(parent);
+  b->setObjectName(QString::fromLatin1(name));
+  // Typing follows the mask; values set by code are never cut.
+  b->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9 ]{0,2}")), b));
+  b->setEnabled(false);
+  setBackground(b, QColor(224, 224, 224));
+  b->setMaximumWidth(50);
+  return b;
+}
+
+}  // namespace
+
+// ---- Numbers ------------------------------------------------------------------------
+
+QString ShadingDeviceForm::LocalNumber(double value) {
+  const char separator = TORVE1::SystemDecimalSeparator();
+  std::string text = vb::NumberText(value, separator);
+  if (!text.empty() && text.front() == separator) text.insert(0, "0");
+  if (text.size() > 1 && text[0] == '-' && text[1] == separator) text.insert(1, "0");
+  return ansi(text);
+}
+
+QString ShadingDeviceForm::LocalNumber(float value) {
+  const char separator = TORVE1::SystemDecimalSeparator();
+  std::string text = vb::NumberText(value, separator);
+  if (!text.empty() && text.front() == separator) text.insert(0, "0");
+  if (text.size() > 1 && text[0] == '-' && text[1] == separator) text.insert(1, "0");
+  return ansi(text);
+}
+
+std::string ShadingDeviceForm::FileNumber(double value) { return Shade::FormatDecimal(value, "", "."); }
+
+QString ShadingDeviceForm::T(int n) { return TORVE1::GetText(TORVE1::LanguageIndex, n); }
+
+std::string ShadingDeviceForm::boxText(const QLineEdit* b) { return TORVE1::Trim(toAnsi(b->text())); }
+
+double ShadingDeviceForm::valOf(const QLineEdit* b) { return TORVE1::SafeVal(boxText(b)).value_or(0.0); }
+
+double ShadingDeviceForm::decimalOf(const QLineEdit* b) { return Shade::ParseDecimal(boxText(b)); }
+
+// ---- Construction -------------------------------------------------------------------
+
+ShadingDeviceForm::ShadingDeviceForm(const DeviceFormTable& table, DeviceFormState& state)
+    : table_(table), state_(state) {}
+
+void ShadingDeviceForm::buildTemplate(const std::vector<const char*>& boxNames, QWidget* ownArea) {
+  setObjectName(QString::fromLatin1(table_.formName));
+  setModal(true);
+  // No close box: the form is left through Apply, Remove or Cancel.
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+
+  // Geometry boxes with their letter labels; whole centimetres ("9999cm"),
+  // box_b whole degrees ("999°"), blank prompt characters.
+  static const char* const kLetters[] = {"a", "b", "c", "d", "e", "f"};
+  static const int kLetterLabel[] = {0, 1, 2, 5, 3, 6};  // Label1 index of each letter (e is 3, 4 is eboxTrans's)
+  auto* geometry = new QGridLayout;
+  for (std::size_t i = 0; i < boxNames.size() && i < 6; ++i) {
+    const bool degrees = i == 1;
+    auto* b = new QLineEdit(this);
+    b->setObjectName(QString::fromLatin1(boxNames[i]));
+    b->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(degrees ? QStringLiteral("[0-9 ]{0,3}") : QStringLiteral("[0-9 ]{0,4}")), b));
+    b->setMaximumWidth(60);
+    box.push_back(b);
+    auto* letter = new QLabel(QString::fromLatin1(kLetters[i]), this);
+    letter->setObjectName(QStringLiteral("Label1_%1").arg(kLetterLabel[i]));
+    Label1[static_cast<std::size_t>(kLetterLabel[i])] = letter;
+    auto* unit = new QLabel(degrees ? QString::fromUtf8("°") : QStringLiteral("cm"), this);
+    unitLabels_.push_back(unit);
+    geometry->addWidget(letter, static_cast<int>(i), 0);
+    geometry->addWidget(b, static_cast<int>(i), 1);
+    geometry->addWidget(unit, static_cast<int>(i), 2);
+    connect(b, &QLineEdit::textChanged, this, [this] { state_.FormChanged = true; });
+  }
+
+  // Fabric boxes.
+  eboxTrans = fabricBox(this, "eboxTrans");
+  eboxAbs = fabricBox(this, "eboxAbs");
+  eboxEmitt = fabricBox(this, "eboxEmitt");
+  Label1[4] = headingLabel(this, "Label1_4", QStringLiteral("Transmittans"));
+  Label4 = headingLabel(this, "Label4", QStringLiteral("Absorptans"));
+  Label5 = headingLabel(this, "Label5", QStringLiteral("Emittans"));
+  auto* fabric = new QGridLayout;
+  int row = 0;
+  for (auto [label, b] : {std::pair{Label1[4], eboxTrans}, std::pair{Label4, eboxAbs}, std::pair{Label5, eboxEmitt}}) {
+    fabric->addWidget(label, row, 0);
+    fabric->addWidget(b, row, 1);
+    fabric->addWidget(new QLabel(QStringLiteral("%"), this), row, 2);
+    ++row;
+  }
+
+  chkNisch = new QCheckBox(QStringLiteral("Nischmontering"), this);
+  chkNisch->setObjectName(QStringLiteral("chkNisch"));
+  connect(chkNisch, &QCheckBox::clicked, this, [this] { chkNisch_Click(); });
+
+  // Product area.
+  Companies = new QComboBox(this);
+  Companies->setObjectName(QStringLiteral("Companies"));
+  Companies->hide();
+  connect(Companies, &QComboBox::activated, this, [this] { Companies_Click(); });
+  cmbType = new QComboBox(this);
+  cmbType->setObjectName(QStringLiteral("cmbType"));
+  cmbType->setEditable(true);
+  cmbType->setInsertPolicy(QComboBox::NoInsert);
+  cmbType->setMinimumWidth(260);
+  cmbType->installEventFilter(this);
+  cmbType->lineEdit()->installEventFilter(this);
+  connect(cmbType, &QComboBox::activated, this, [this] { cmbType_Click(); });
+  connect(cmbType->lineEdit(), &QLineEdit::textEdited, this, [this] { cmbType_Change(); });
+  Label2 = headingLabel(this, "Label2", QStringLiteral("Produkt"));
+  cbNy = new QPushButton(QStringLiteral("N&y typ"), this);
+  cbNy->setObjectName(QStringLiteral("cbNy"));
+  connect(cbNy, &QPushButton::clicked, this, [this] { CbNy_Click(); });
+  cbTabort = new QPushButton(QStringLiteral("Ta &bort typ"), this);
+  cbTabort->setObjectName(QStringLiteral("cbTabort"));
+  connect(cbTabort, &QPushButton::clicked, this, [this] { cbTabort_Click(); });
+  FabricsClass = new QPushButton(this);
+  FabricsClass->setObjectName(QStringLiteral("FabricsClass"));
+  FabricsClass->hide();
+  connect(FabricsClass, &QPushButton::clicked, this, [this] { FabricsClass_Click(); });
+  Command1 = new QPushButton(QStringLiteral("Produktinformation"), this);
+  Command1->setObjectName(QStringLiteral("Command1"));
+  connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+  Command2 = new QPushButton(QStringLiteral("Ordlista"), this);
+  Command2->setObjectName(QStringLiteral("Command2"));
+  connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+  Frame1 = new QGroupBox(QString::fromUtf8("Förändring i aktivt system"), this);
+  Frame1->setObjectName(QStringLiteral("Frame1"));
+  FIASID = headingLabel(Frame1, "FIASID", QString());
+  FIASNAME = headingLabel(Frame1, "FIASNAME", QString());
+  FIASACTIVATE = new QPushButton(QStringLiteral("Aktivera"), Frame1);
+  FIASACTIVATE->setObjectName(QStringLiteral("FIASACTIVATE"));
+  connect(FIASACTIVATE, &QPushButton::clicked, this, [this] { FIASACTIVATE_Click(); });
+  auto* frameLayout = new QHBoxLayout(Frame1);
+  frameLayout->addWidget(FIASID);
+  frameLayout->addWidget(FIASNAME);
+  frameLayout->addWidget(FIASACTIVATE);
+  Frame1->hide();
+  Text1 = new QPlainTextEdit(this);
+  Text1->setObjectName(QStringLiteral("Text1"));
+  Text1->hide();
+  Text1->setEnabled(false);
+
+  // Buttons.
+  bOK = new QPushButton(QString::fromUtf8("A&nvänd"), this);
+  bOK->setObjectName(QStringLiteral("bOK"));
+  bOK->setAutoDefault(false);
+  connect(bOK, &QPushButton::clicked, this, [this] { applyClicked(); });
+  bCancel = new QPushButton(QStringLiteral("&Avbryt"), this);
+  bCancel->setObjectName(QStringLiteral("bCancel"));
+  bCancel->setAutoDefault(false);
+  connect(bCancel, &QPushButton::clicked, this, [this] { bCancel_Click(); });
+  cbDelete = new QPushButton(QStringLiteral("&Ta bort"), this);
+  cbDelete->setObjectName(QStringLiteral("cbDelete"));
+  cbDelete->setAutoDefault(false);
+  cbDelete->setEnabled(false);
+  connect(cbDelete, &QPushButton::clicked, this, [this] { cbDelete_Click(); });
+  FormulärHjälp = new QPushButton(QString::fromUtf8("&Hjälp"), this);
+  FormulärHjälp->setObjectName(QString::fromUtf8("FormulärHjälp"));
+  FormulärHjälp->setAutoDefault(false);
+  connect(FormulärHjälp, &QPushButton::clicked, this, [this] { ShowFormHelp(); });
+  Image1 = new QLabel(this);
+  Image1->setObjectName(QStringLiteral("Image1"));
+  Image1->setMinimumSize(160, 120);
+  Image1->setFrameShape(QFrame::Box);
+
+  // Active-system panel.
+  ActiveSystem = new QGroupBox(QStringLiteral("Aktivt system"), this);
+  ActiveSystem->setObjectName(QStringLiteral("ActiveSystem"));
+  auto* panel = new QGridLayout(ActiveSystem);
+  TASWindow = headingLabel(ActiveSystem, "TASWindow", QString::fromUtf8(" Fönster"));
+  TASWNAme = headingLabel(ActiveSystem, "TASWNAme", QStringLiteral("Namn"));
+  TASWID = headingLabel(ActiveSystem, "TASWID", QStringLiteral("ID"));
+  TASWNG = headingLabel(ActiveSystem, "TASWNG", QStringLiteral("Antal glas"));
+  TASWSpalt = headingLabel(ActiveSystem, "TASWSpalt", QStringLiteral("Spaltbredd"));
+  ASWNAME = valueLabel(ActiveSystem, "ASWNAME");
+  ASWID = valueLabel(ActiveSystem, "ASWID");
+  ASWNG = valueLabel(ActiveSystem, "ASWNG");
+  ASWSPALT = valueLabel(ActiveSystem, "ASWSPALT");
+  DF = headingLabel(ActiveSystem, "DF", QStringLiteral("Ventilerat fönster / dubbelfasad"));
+  TDFGAP = headingLabel(ActiveSystem, "TDFGAP", QStringLiteral("Ventilerad spalt"));
+  DFGap = valueLabel(ActiveSystem, "DFGap");
+  TASUSSK = headingLabel(ActiveSystem, "TASUSSK", QString::fromUtf8("Utvändigt solskydd"));
+  TASUSSKNAME = headingLabel(ActiveSystem, "TASUSSKNAME", QStringLiteral("Namn"));
+  TASUSSKID = headingLabel(ActiveSystem, "TASUSSKID", QStringLiteral("ID"));
+  TASUSSKFUNKTION = headingLabel(ActiveSystem, "TASUSSKFUNKTION", QStringLiteral("Funktion"));
+  ASUSSKNAME = valueLabel(ActiveSystem, "ASUSSKNAME");
+  ASUSSKID = valueLabel(ActiveSystem, "ASUSSKID");
+  ASUSSKFUNKTION = valueLabel(ActiveSystem, "ASUSSKFUNKTION");
+  TASMSSK = headingLabel(ActiveSystem, "TASMSSK", QStringLiteral("Mellanliggande solskydd"));
+  TMSSKNAME = headingLabel(ActiveSystem, "TMSSKNAME", QStringLiteral("Namn"));
+  TASMSSKID = headingLabel(ActiveSystem, "TASMSSKID", QStringLiteral("ID"));
+  TASMSSKFunktion = headingLabel(ActiveSystem, "TASMSSKFunktion", QStringLiteral("Funktion"));
+  TASMSSKWIDTH = headingLabel(ActiveSystem, "TASMSSKWIDTH", QStringLiteral("Lamellbredd"));
+  ASMSSKNAme = valueLabel(ActiveSystem, "ASMSSKNAme");
+  ASMSSKID = valueLabel(ActiveSystem, "ASMSSKID");
+  ASMSSKFUNKTION = valueLabel(ActiveSystem, "ASMSSKFUNKTION");
+  ASMSSKWidth = valueLabel(ActiveSystem, "ASMSSKWidth");
+  TASINVSSK = headingLabel(ActiveSystem, "TASINVSSK", QString::fromUtf8("Invändigt solskydd"));
+  TASINVName = headingLabel(ActiveSystem, "TASINVName", QStringLiteral("Namn"));
+  TASINVID = headingLabel(ActiveSystem, "TASINVID", QStringLiteral("ID"));
+  TASINVFUNKTION = headingLabel(ActiveSystem, "TASINVFUNKTION", QStringLiteral("Funktion"));
+  ASINAMe = valueLabel(ActiveSystem, "ASINAMe");
+  ASIID = valueLabel(ActiveSystem, "ASIID");
+  ASIFUNKTION = valueLabel(ActiveSystem, "ASIFUNKTION");
+  int r = 0;
+  panel->addWidget(TASWindow, r, 0);
+  panel->addWidget(DF, r, 0, 1, 2);
+  panel->addWidget(TDFGAP, r, 2);
+  panel->addWidget(DFGap, r, 3);
+  ++r;
+  panel->addWidget(TASWNAme, r, 0);
+  panel->addWidget(TASWID, r, 1);
+  panel->addWidget(TASWNG, r, 2);
+  panel->addWidget(TASWSpalt, r, 3);
+  ++r;
+  panel->addWidget(ASWNAME, r, 0);
+  panel->addWidget(ASWID, r, 1);
+  panel->addWidget(ASWNG, r, 2);
+  panel->addWidget(ASWSPALT, r, 3);
+  ++r;
+  auto deviceRows = [&](QLabel* heading, QLabel* name, QLabel* id, QLabel* function, QLabel* vName, QLabel* vId,
+                        QLabel* vFunction) {
+    panel->addWidget(heading, r++, 0, 1, 4);
+    panel->addWidget(name, r, 0);
+    panel->addWidget(id, r, 1);
+    panel->addWidget(function, r, 2);
+    ++r;
+    panel->addWidget(vName, r, 0);
+    panel->addWidget(vId, r, 1);
+    panel->addWidget(vFunction, r, 2);
+    ++r;
+  };
+  deviceRows(TASUSSK, TASUSSKNAME, TASUSSKID, TASUSSKFUNKTION, ASUSSKNAME, ASUSSKID, ASUSSKFUNKTION);
+  deviceRows(TASMSSK, TMSSKNAME, TASMSSKID, TASMSSKFunktion, ASMSSKNAme, ASMSSKID, ASMSSKFUNKTION);
+  panel->addWidget(TASMSSKWIDTH, r - 2, 3);
+  panel->addWidget(ASMSSKWidth, r - 1, 3);
+  deviceRows(TASINVSSK, TASINVName, TASINVID, TASINVFUNKTION, ASINAMe, ASIID, ASIFUNKTION);
+
+  // The whole form.
+  auto* left = new QVBoxLayout;
+  left->addLayout(geometry);
+  if (ownArea) left->addWidget(ownArea);
+  left->addLayout(fabric);
+  left->addWidget(chkNisch);
+  left->addWidget(Label2);
+  left->addWidget(Companies);
+  left->addWidget(cmbType);
+  auto* typeButtons = new QHBoxLayout;
+  typeButtons->addWidget(cbNy);
+  typeButtons->addWidget(cbTabort);
+  typeButtons->addWidget(FabricsClass);
+  left->addLayout(typeButtons);
+  auto* helpButtons = new QHBoxLayout;
+  helpButtons->addWidget(Command1);
+  helpButtons->addWidget(Command2);
+  left->addLayout(helpButtons);
+  left->addWidget(Frame1);
+  left->addWidget(Text1);
+  auto* right = new QVBoxLayout;
+  right->addWidget(Image1);
+  right->addWidget(ActiveSystem);
+  right->addStretch();
+  auto* columns = new QHBoxLayout;
+  columns->addLayout(left);
+  columns->addLayout(right);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(bOK);
+  buttons->addWidget(cbDelete);
+  buttons->addWidget(bCancel);
+  buttons->addStretch();
+  buttons->addWidget(FormulärHjälp);
+  auto* layout = new QVBoxLayout;
+  layout->addLayout(columns);
+  layout->addLayout(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  setLayout(layout);
+  layout->activate();
+}
+
+// ---- Opening steps ---------------------------------------------------------------------
+
+void ShadingDeviceForm::openingPrepare() {
+  Companies->setToolTip(T(537));
+  ShadeDefs::NewTypeMode = 0;
+  FabricsClass->hide();
+  FabricsClass->setText(QStringLiteral(" - ") + T(380));
+  FabricsClass->setToolTip(T(381));
+  ShadeDefs::FabricClassSuffix = FabricsClass->text();
+  SetFunctionNames();
+}
+
+void ShadingDeviceForm::setApplyCaptions(const QString& word) {
+  const bool swedish = TORVE1::LanguageIndex == 1;
+  bOK->setText(word + (swedish ? QStringLiteral(" på") : QStringLiteral(" on")));
+  cbDelete->setText(word + (swedish ? QStringLiteral(" av") : QStringLiteral(" off")));
+}
+
+void ShadingDeviceForm::setTemplateCaptions(bool fabricLabels) {
+  setWindowTitle(T(table_.captionText));
+  chkNisch->setText(T(155));
+  Command1->setText(T(154));
+  if (fabricLabels) {
+    Label1[4]->setText(T(332).mid(5, 6) + T(77).toLower());
+    Label4->setText(T(78));
+    Label5->setText(T(52));
+  }
+  Label2->setText(T(539));
+  cbNy->setText(T(158));
+  cbNy->setToolTip(T(410));
+  cbTabort->setText(T(159));
+  cbTabort->setToolTip(T(413));
+  FormulärHjälp->setText(T(13));
+  bCancel->setText(T(42));
+  Command2->setText(T(247));
+  setApplyCaptions(QStringLiteral("S") + T(34).mid(1).toLower());
+}
+
+void ShadingDeviceForm::takeGroupRollback() {
+  std::string error;
+  if (!Shade::SaveGroupRollback(&error))
+    Dialogs::MsgBox(ansi("The rollback copy of the group library was not made:\r" + error), Dialogs::vbExclamation,
+                    T(table_.captionText));
+}
+
+void ShadingDeviceForm::LoadTypeList() {
+  int index = 0;
+  Shade::FillSupplierList(*Companies, index, table_.kind, table_.position);
+  supplierListLoading_ = true;
+  if (index >= 0 && index < Companies->count()) Companies->setCurrentIndex(index);
+  Companies_Click();
+  supplierListLoading_ = false;
+  cmbType->clear();
+  if (libraryFound_) {
+    fillTypeEntries();
+  } else {
+    Dialogs::MsgBox(T(table_.missingLibraryText), Dialogs::vbInformation, T(table_.missingLibraryTitle));
+  }
+}
+
+Surface& ShadingDeviceForm::reloadElements() {
+  Surface::Unload();
+  return Surface::Load();
+}
+
+void ShadingDeviceForm::showLayerOptics(int index) {
+  if (index < 1 || index > static_cast<int>(state_.ShadeTypes.size())) return;
+  const Shade::ShadeType& type = state_.ShadeTypes[static_cast<std::size_t>(index - 1)];
+  eboxTrans->setText(LocalNumber(type.Optics[0]));
+  eboxAbs->setText(LocalNumber(type.Optics[2]));
+  eboxEmitt->setText(LocalNumber(type.Optics[7]));
+}
+
+void ShadingDeviceForm::selectLayerType() {
+  const int index = Shade::FindShadeType(state_.layer(table_.position).productId, state_.ShadeTypes);
+  if (index <= 0) return;
+  const Shade::ShadeType& type = state_.ShadeTypes[static_cast<std::size_t>(index - 1)];
+  state_.TypeOptics = {type.Optics[0], type.Optics[2], type.Optics[7]};
+  showLayerOptics(index);
+  selectTypeEntry(index - 1);
+}
+
+// ---- State file -------------------------------------------------------------------------
+
+void ShadingDeviceForm::GetWSSTATE() {
+  state_.ActiveWindowId = 0;
+  state_.KeptLines.clear();
+  for (int p = 1; p <= 3; ++p) state_.layer(p).productId = 0;
+  const WSState::Contents contents = WSState::Read(TORVE1::CasePath, WSState::KindSet{1, 2});
+  if (contents.hasWindowLine) {
+    state_.ActiveWindowId = contents.windowType;
+    state_.ActiveWindowPanes = contents.paneCount;
+  }
+  for (int p = 1; p <= 3; ++p) {
+    const WSState::DeviceRecord& device = contents.device(p);
+    // A position without a line keeps its other members.
+    if (!(device == WSState::DeviceRecord{})) static_cast<WSState::DeviceRecord&>(state_.layer(p)) = device;
+  }
+  state_.KeptLines = contents.carried;
+  for (const std::string& line : state_.KeptLines) {
+    if (WSState::KindOf(line) != 54) continue;
+    const auto fields = TORVE1::SplitFields(line, ',');
+    int gap = wholeOf(TORVE1::SafeVal(TORVE1::FieldAt(fields, 1)).value_or(0.0));
+    if (TORVE1::SafeVal(TORVE1::FieldAt(fields, 2)).value_or(0.0) == 0) gap = 0;
+    state_.VentilatedGap = gap;
+  }
+  if (!contents.problems.empty())
+    Dialogs::MsgBox(ansi(contents.describe()).replace(QLatin1Char('\n'), QLatin1Char('\r')) +
+                        QStringLiteral("\rThese lines are left out when the file is written."),
+                    Dialogs::vbExclamation, T(table_.captionText));
+}
+
+std::string ShadingDeviceForm::ownDeviceLine(const LayerRecord& record) const {
+  return "2," + vb::PrintForm(record.kind) + "," + vb::PrintForm(record.position) + "," +
+         vb::PrintForm(record.productId) + ",0,-1,0,0,0,0,0,0,0,0";
+}
+
+int ShadingDeviceForm::SaveWSSTATE() {
+  if (!TORVE1::FileExists(WSState::FilePath(TORVE1::CasePath))) return -1;
+  std::vector<std::string> lines = {WSState::WindowLine(state_.ActiveWindowId, state_.ActiveWindowPanes)};
+  for (int p = 1; p <= 3; ++p) {
+    const LayerRecord& record = state_.layer(p);
+    if (record.productId <= 0) continue;
+    const bool own = record.kind == table_.kind && record.position == table_.position;
+    lines.push_back(own ? ownDeviceLine(record) : WSState::CarriedDeviceLine(record));
+  }
+  std::string error;
+  if (WSState::WriteLines(TORVE1::CasePath, lines, state_.KeptLines, &error) != 0) {
+    Dialogs::MsgBox(ansi(error), Dialogs::vbExclamation, T(table_.captionText));
+    return -1;
+  }
+  return 0;
+}
+
+void ShadingDeviceForm::GetActiveWindow() {
+  const int row = state_.ActiveWindowId;
+  if (row < 1 || row > TORVE2::kMaxWindowTypes) return;
+  const double panes = TORVE1::SafeVal(TORVE2::WindowTypeTable.at(row, 2)).value_or(0.0);
+  if (!(panes > 0)) return;
+  state_.ActiveWindowPanes = wholeOf(panes);
+  state_.ActiveWindowName = TORVE2::WindowTypeTable.at(row, 1);
+  if (panes > 1) state_.ActiveWindowGap = wholeOf(TORVE1::SafeVal(TORVE2::WindowTypeTable.at(row, 5)).value_or(0.0));
+}
+
+void ShadingDeviceForm::ShowPanelRow(QLabel* windowHeading, QLabel* ventilated, QLabel* gapHeading, QLabel* gapValue,
+                                     int gapWidth) {
+  ventilated->setText(T(455));
+  gapHeading->setText(T(459));
+  const bool on = gapWidth != 0;
+  windowHeading->setVisible(!on);
+  ventilated->setVisible(on);
+  gapHeading->setVisible(on);
+  gapValue->setVisible(on);
+  if (on) gapValue->setText(QString::number(gapWidth));
+}
+
+void ShadingDeviceForm::ShowActiveSystem(int kind, int position, ShadingDeviceForm& form) {
+  GetWSSTATE();
+  ShowPanelRow(TASWindow, DF, TDFGAP, DFGap, state_.VentilatedGap);
+  TORVE2::ReadWindowTypes();
+  GetActiveWindow();
+  form.ASWNAME->setText(ansi(state_.ActiveWindowName));
+  form.ASWID->setText(QString::number(state_.ActiveWindowId));
+  form.ASWNG->setText(QString::number(state_.ActiveWindowPanes));
+  const bool gap = Shade::ParseDecimal(toAnsi(form.ASWNG->text())) > 1;
+  form.TASWSpalt->setVisible(gap);
+  form.ASWSPALT->setVisible(gap);
+  if (gap) form.ASWSPALT->setText(QString::number(state_.ActiveWindowGap));
+  const bool slatForm = kind == 3 && position == 2;
+  form.TASMSSKWIDTH->setVisible(slatForm);
+  form.ASMSSKWidth->setVisible(slatForm);
+  for (int p = 1; p <= 3; ++p) {
+    LayerRecord& record = state_.layer(p);
+    if (record.productId <= 0) continue;
+    Shade::SelectSupplierLibrary(std::string_view(), record.productId);
+    int all = -1;
+    Shade::ReadShadeTypes(all, p, state_.AllShadeTypes);
+    const int k = FindAllShadingType(record);
+    record.Name = k > 0 ? state_.AllShadeTypes[static_cast<std::size_t>(k - 1)].Name : std::string();
+    const QString function =
+        record.kind >= 0 && record.kind < static_cast<int>(state_.FunctionNames.size())
+            ? state_.FunctionNames[static_cast<std::size_t>(record.kind)]
+            : QString();
+    if (p == 1) {
+      form.ASUSSKNAME->setText(ansi(record.Name));
+      form.ASUSSKFUNKTION->setText(function);
+      form.ASUSSKID->setText(QString::number(record.productId));
+    } else if (p == 3) {
+      form.ASINAMe->setText(ansi(record.Name));
+      form.ASIFUNKTION->setText(function);
+      form.ASIID->setText(QString::number(record.productId));
+    } else {
+      form.TASMSSKWIDTH->hide();
+      form.ASMSSKWidth->hide();
+      form.ASMSSKNAme->setText(ansi(record.Name));
+      form.ASMSSKFUNKTION->setText(function);
+      form.ASMSSKID->setText(QString::number(record.productId));
+      if (record.kind == 3 || record.kind == 4) {
+        form.TASMSSKWIDTH->show();
+        form.ASMSSKWidth->show();
+        record.SlatWidth = k > 0 ? wholeOf(state_.AllShadeTypes[static_cast<std::size_t>(k - 1)].Geometry[1]) : 0;
+        form.ASMSSKWidth->setText(QString::number(record.SlatWidth));
+      }
+    }
+  }
+  QPalette palette = form.TASUSSK->palette();
+  palette.setColor(QPalette::WindowText, QColor(0, 0, 255));
+  form.TASUSSK->setPalette(palette);
+}
+
+int ShadingDeviceForm::FindAllShadingType(const LayerRecord& record) const {
+  if (record.productId < 0) return 0;
+  for (std::size_t i = 0; i < state_.AllShadeTypes.size(); ++i)
+    if (state_.AllShadeTypes[i].Id == record.productId) return static_cast<int>(i + 1);
+  return 0;
+}
+
+// ---- Texts ---------------------------------------------------------------------------------
+
+void ShadingDeviceForm::SetFunctionNames() {
+  auto& names = state_.FunctionNames;
+  names[1] = T(25);
+  names[2] = T(26);
+  names[3] = T(27);
+  names[4] = T(28);
+  names[5] = T(29);
+  names[6] = T(481);
+  names[7] = T(511);
+  if (TORVE1::LanguageIndex == 1)
+    names[8] = T(336) + T(333).mid(5, 6);
+  else
+    names[8] = T(336) + QStringLiteral(" ") + T(333).mid(6, 7);
+  names[9] = QStringLiteral("Solskyddsfilm");
+}
+
+void ShadingDeviceForm::SetSvEnText() {
+  const bool swedish = TORVE1::LanguageIndex == 1;
+  ActiveSystem->setTitle(T(326) + QStringLiteral(" ") + T(2).toLower() + QStringLiteral(" - ") + T(33).toLower() +
+                         QStringLiteral(", ") + T(176).toLower());
+  const QString window = T(33);
+  TASWindow->setText(window.left(1) + window.mid(1).toLower());
+  for (QLabel* l : {TASWNAme, TASUSSKNAME, TMSSKNAME, TASINVName}) l->setText(T(43));
+  for (QLabel* l : {TASWID, TASUSSKID, TASMSSKID, TASINVID}) l->setText(QStringLiteral("ID"));
+  for (QLabel* l : {TASUSSKFUNKTION, TASMSSKFunktion, TASINVFUNKTION}) l->setText(T(328));
+  if (swedish) {
+    const QString t132 = T(132);
+    TASWNG->setText(T(218).mid(0, 5) + QStringLiteral(" ") + t132.left(1).toLower() + t132.mid(1, 3).trimmed());
+    const QString t166 = T(166);
+    TASWSpalt->setText(T(327) + t166.mid(6, 1).toLower() + t166.mid(7, 4).trimmed());
+  } else {
+    TASWNG->setText(T(218).mid(0, 6) + QStringLiteral(" of ") + T(153).mid(5, 4).trimmed() + QStringLiteral("s"));
+    const QString t327 = T(327);
+    TASWSpalt->setText(T(166).mid(0, 5) + QStringLiteral(" of ") + t327.left(1).toLower() +
+                       t327.mid(1, 2).toLower().trimmed());
+  }
+  const QString t176 = T(176);
+  const QString device = QStringLiteral(" ") + t176.left(1).toLower() + t176.mid(1, 8);
+  auto rtrim = [](const QString& s) {
+    int n = static_cast<int>(s.size());
+    while (n > 0 && s[n - 1] == QLatin1Char(' ')) --n;
+    return s.left(n);
+  };
+  const QString t24 = T(24);
+  TASUSSK->setText(rtrim(t24.mid(0, 9)) + device);
+  TASMSSK->setText(rtrim(t24.mid(10, 14)) + device);
+  TASINVSSK->setText((swedish ? t24.mid(25, 9).trimmed() : rtrim(t24.mid(25, 9))) + device);
+  TASWSpalt->hide();
+  ASWSPALT->hide();
+}
+
+// ---- Checks ---------------------------------------------------------------------------------
+
+bool ShadingDeviceForm::ValueOk(const QString& text) const { return Shade::IsDigitsText(toAnsi(text)); }
+
+bool ShadingDeviceForm::RunCheck(const CheckTable& table) {
+  CheckResult result;
+  for (const CheckPhase& phase : table.phases) {
+    if (!phase.runsAlways && result.focusCode != 0) continue;
+    for (const CheckRow& row : phase.rows) {
+      if (!row.fails()) continue;
+      if (row.skipWhenCode != 0 && result.focusCode == row.skipWhenCode) continue;
+      result.message += row.line() + QLatin1Char('\r');
+      if (row.alwaysSetsCode || result.focusCode == 0) result.focusCode = row.code;
+    }
+  }
+  result.ok = result.message.isEmpty();
+  if (!result.ok) {
+    for (const auto& [code, control] : table.focus)
+      if (code == result.focusCode) result.focus = control;
+    Dialogs::MsgBox(result.message, Dialogs::vbExclamation, table.title);
+    if (result.focus && result.focus->isVisibleTo(this) && result.focus->isEnabled()) result.focus->setFocus();
+  }
+  lastCheck_ = result;
+  return result.ok;
+}
+
+// ---- Product types ----------------------------------------------------------------------
+
+void ShadingDeviceForm::fillTypeEntries() {
+  for (const Shade::ShadeType& type : state_.ShadeTypes)
+    cmbType->addItem(ansi(Shade::FormatDecimal(type.Id, "0#", ".") + "| " + type.Name));
+}
+
+void ShadingDeviceForm::setTypeText(const QString& text) {
+  settingTypeText_ = true;
+  cmbType->setEditText(text);
+  settingTypeText_ = false;
+}
+
+void ShadingDeviceForm::selectTypeEntry(int index) {
+  settingTypeText_ = true;
+  cmbType->setCurrentIndex(index);
+  settingTypeText_ = false;
+  if (index >= 0) cmbType_Click();
+}
+
+void ShadingDeviceForm::Companies_Click() {
+  Shade::SelectSupplierLibrary(*Companies, 0);
+  const bool own = Shade::CurrentLibrary.find(std::string(Shade::kOwnLibraryName)) != std::string::npos;
+  cbNy->setEnabled(own);
+  cbTabort->setEnabled(own);
+  int kind = table_.kind;
+  libraryFound_ = Shade::ReadShadeTypes(kind, table_.position, state_.ShadeTypes);
+  if (supplierListLoading_) return;
+  cmbType->clear();
+  if (libraryFound_ && !state_.ShadeTypes.empty()) fillTypeEntries();
+  const int index = Shade::FindShadeType(state_.layer(table_.position).productId, state_.ShadeTypes);
+  if (index > 0) {
+    showLayerOptics(index);
+    selectTypeEntry(index - 1);
+  }
+}
+
+void ShadingDeviceForm::cmbType_Click() {
+  const QString text = cmbType->currentText();
+  if (ShadeDefs::NewTypeMode == 0) ShadeDefs::ComboTextGuard = text;
+  bool hasClass = false;
+  const QString lower = text.toLower();
+  for (int n = 375; n <= 379; ++n) {
+    const QString word = T(n).toLower();
+    if (!word.isEmpty() && lower.contains(word)) hasClass = true;
+  }
+  const std::string entry = toAnsi(text);
+  const std::size_t bar = entry.find('|');
+  std::string namePart = bar == std::string::npos ? std::string() : entry.substr(bar + 1);
+  namePart.erase(0, namePart.find_first_not_of(' ') == std::string::npos ? namePart.size()
+                                                                           : namePart.find_first_not_of(' '));
+  if (namePart.find(' ') != std::string::npos) {
+    const auto file = Shade::FabricClassFile(namePart);
+    ShadeDefs::FabricClassFile = file ? file->string() : std::string();
+    if (hasClass && file && TORVE1::FileExists(*file)) {
+      FabricsClass->setText(ansi(namePart.substr(0, namePart.find(' '))) + QStringLiteral(" ") +
+                            ShadeDefs::FabricClassSuffix);
+      FabricsClass->show();
+    } else {
+      FabricsClass->hide();
+    }
+  }
+  const int i = cmbType->currentIndex() + 1;
+  if (i < 1 || i > static_cast<int>(state_.ShadeTypes.size())) return;
+  showLayerOptics(i);
+  state_.FormChanged = true;
+  const std::string idText = bar == std::string::npos ? entry : entry.substr(0, bar);
+  FIASID->setText(QString::number(wholeOf(TORVE1::SafeVal(idText).value_or(0.0))));
+  FIASNAME->setText(bar == std::string::npos ? QString() : ansi(entry.substr(bar + 1)));
+  FIASACTIVATE_Click();
+}
+
+void ShadingDeviceForm::cmbType_Change() {
+  if (settingTypeText_) return;
+  if (ShadeDefs::NewTypeMode == 0 && cmbType->currentText() != ShadeDefs::ComboTextGuard)
+    setTypeText(ShadeDefs::ComboTextGuard);
+}
+
+void ShadingDeviceForm::cmbType_GotFocus() {
+  if (ShadeDefs::NewTypeMode == 0) ShadeDefs::ComboTextGuard = cmbType->currentText();
+}
+
+void ShadingDeviceForm::FIASACTIVATE_Click() {
+  const int id = wholeOf(TORVE1::SafeVal(toAnsi(FIASID->text())).value_or(0.0));
+  if (id <= 0) return;
+  QLabel* idLabel = table_.position == 1 ? ASUSSKID : table_.position == 2 ? ASMSSKID : ASIID;
+  QLabel* nameLabel = table_.position == 1 ? ASUSSKNAME : table_.position == 2 ? ASMSSKNAme : ASINAMe;
+  QLabel* functionLabel = table_.position == 1 ? ASUSSKFUNKTION : table_.position == 2 ? ASMSSKFUNKTION : ASIFUNKTION;
+  idLabel->setText(FIASID->text());
+  nameLabel->setText(FIASNAME->text());
+  functionLabel->setText(state_.FunctionNames[static_cast<std::size_t>(table_.kind)]);
+  if (Shade::FindShadeType(id, state_.ShadeTypes) > 0) {
+    LayerRecord& record = state_.layer(table_.position);
+    record.kind = table_.kind;
+    record.position = table_.position;
+    record.productId = id;
+  }
+}
+
+void ShadingDeviceForm::setFabricBoxesEditable(bool editable) {
+  const QColor colour = editable ? QColor(250, 250, 250) : QColor(225, 225, 225);
+  for (QWidget* w : std::initializer_list<QWidget*>{eboxTrans, eboxAbs, eboxEmitt, Text1}) {
+    setBackground(w, colour);
+    w->setEnabled(editable);
+  }
+}
+
+void ShadingDeviceForm::CbNy_Click() {
+  state_.FormChanged = true;
+  QFont font = cbNy->font();
+  if (cbNy->text() == T(158)) {
+    cbDelete->setEnabled(false);
+    bOK->setEnabled(false);
+    ShadeDefs::NewTypeMode = 1;
+    setTypeText(QString());
+    cbNy->setText(T(44));
+    font.setBold(true);
+    font.setPointSize(10);
+    cbNy->setFont(font);
+    setFabricBoxesEditable(true);
+    for (QLineEdit* b : {eboxTrans, eboxAbs, eboxEmitt}) b->setText(QStringLiteral("0"));
+    Text1->setPlainText(QStringLiteral("r1\r\nr2"));
+    return;
+  }
+  if (!CheckFabric()) return;
+  ShadeDefs::NewTypeMode = 0;
+  cbDelete->setEnabled(true);
+  bOK->setEnabled(true);
+  cbNy->setText(T(158));
+  font.setBold(false);
+  font.setPointSize(8);
+  cbNy->setFont(font);
+  setFabricBoxesEditable(false);
+  const int id = Shade::NewShadeTypeId(state_.ShadeTypes, *Companies);
+  if (id > 0) {
+    LayerRecord& record = state_.layer(table_.position);
+    record.kind = table_.kind;
+    record.position = table_.position;
+    record.productId = id;
+    const QString entry = ansi(Shade::FormatDecimal(id, "0#", ".")) + QStringLiteral("|") + cmbType->currentText();
+    cmbType->addItem(entry);
+    selectTypeEntry(cmbType->count() - 1);
+    Shade::ShadeType type;
+    type.Kind = table_.kind;
+    type.Position = table_.position;
+    type.Id = id;
+    type.Model = 2;
+    type.Aux = 2;
+    type.Name = toAnsi(entry.mid(static_cast<int>(entry.indexOf(QLatin1Char('|'))) + 1));
+    type.ValueCount = 16;
+    const int t = wholeOf(decimalOf(eboxTrans));
+    const int a = wholeOf(decimalOf(eboxAbs));
+    type.Optics[0] = static_cast<float>(t);
+    type.Optics[2] = static_cast<float>(a);
+    type.Optics[4] = static_cast<float>(100 - t - a);
+    type.Optics[7] = static_cast<float>(wholeOf(decimalOf(eboxEmitt)));
+    state_.ShadeTypes.push_back(type);
+    Shade::UsedTypeNumbers[static_cast<std::size_t>(id % 1000)] = true;
+  }
+}
+
+void ShadingDeviceForm::cbTabort_Click() {
+  const std::string entry = toAnsi(cmbType->currentText());
+  const int t = wholeOf(TORVE1::SafeVal(TORVE1::Trim(TORVE1::LeftOf(entry, "|"))).value_or(0.0));
+  const int s = Shade::EntrySupplierNumber(toAnsi(Companies->currentText()));
+  const int delivered = s >= 0 && s < static_cast<int>(Shade::SupplierProductCounts.size())
+                            ? Shade::SupplierProductCounts[static_cast<std::size_t>(s)]
+                            : 0;
+  if (t <= s * 1000 + delivered) {
+    Dialogs::MsgBox(T(411) + QStringLiteral(" ") + ansi(vb::Str(t)) + QStringLiteral(" ") + T(412), Dialogs::vbOKOnly,
+                    T(176));
+    return;
+  }
+  const std::string users = Shade::CasesUsingShadeType(t);
+  if (!TORVE1::Trim(users).empty()) {
+    Dialogs::MsgBox(T(351) + QStringLiteral(":\r") + ansi(users), Dialogs::vbExclamation, T(352));
+    return;
+  }
+  const int selected = cmbType->currentIndex();
+  if (selected < 0) return;
+  cmbType->removeItem(selected);
+  if (selected < static_cast<int>(state_.ShadeTypes.size()))
+    state_.ShadeTypes.erase(state_.ShadeTypes.begin() + selected);
+  state_.FormChanged = true;
+  if (!state_.ShadeTypes.empty()) {
+    selectTypeEntry(cmbType->count() - 1);
+    showLayerOptics(static_cast<int>(state_.ShadeTypes.size()));
+  } else {
+    settingTypeText_ = true;
+    cmbType->setCurrentIndex(-1);
+    cmbType->setEditText(QString());
+    settingTypeText_ = false;
+    for (QLineEdit* b : {eboxTrans, eboxAbs, eboxEmitt}) b->setText(QStringLiteral("0"));
+    Text1->setPlainText(QString());
+  }
+}
+
+void ShadingDeviceForm::FabricsClass_Click() {
+  Veltranefabrics& form = Veltranefabrics::Load();
+  Shade::ShowFabricClasses(form, *form.Grid, *form.Label1, fs::path(ShadeDefs::FabricClassFile));
+  Veltranefabrics::Unload();
+}
+
+void ShadingDeviceForm::Command1_Click() {
+  modHTMLHelp::ShowHelpTopic(TORVE1::LanguageIndex, QStringLiteral("msgWindow"), table_.productHelpTopic);
+}
+
+void ShadingDeviceForm::Command2_Click() {
+  modHTMLHelp::ShowHelpTopic(TORVE1::LanguageIndex, QStringLiteral("msgWindow"), 11999);
+}
+
+void ShadingDeviceForm::ShowFormHelp() {
+  modHTMLHelp::ShowHelpTopic(TORVE1::LanguageIndex, QStringLiteral("msgWindow"), table_.formHelpTopic);
+}
+
+// ---- Niche, Cancel, size --------------------------------------------------------------
+
+void ShadingDeviceForm::chkNisch_Click() {
+  if (box.size() < 3) return;
+  QLineEdit* c = box[2];
+  if (chkNisch->isChecked()) {
+    c->setText(QStringLiteral("0"));
+    c->setEnabled(false);
+  } else {
+    c->setEnabled(true);
+  }
+}
+
+void ShadingDeviceForm::bCancel_Click() {
+  std::string error;
+  if (TORVE1::FileExists(fs::path(TORVE1::ProjectPath) / std::string(Shade::kGroupRollbackName))) {
+    if (Shade::RestoreGroupRollback(&error))
+      Shade::DropGroupRollback(&error);
+    else
+      Dialogs::MsgBox(ansi("The group library was not put back from its copy:\r" + error), Dialogs::vbExclamation,
+                      T(table_.captionText));
+  }
+  unloadForm();
+}
+
+bool ShadingDeviceForm::eventFilter(QObject* watched, QEvent* event) {
+  if ((watched == cmbType || (cmbType && watched == cmbType->lineEdit())) && event->type() == QEvent::FocusIn)
+    cmbType_GotFocus();
+  return QDialog::eventFilter(watched, event);
+}
+
+void ShadingDeviceForm::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  if (resizing_ || Shade::KeptFormHeight <= 0 || Shade::KeptFormWidth <= 0) return;
+  resizing_ = true;
+  Shade::RestoreFormSize(*this);
+  resizing_ = false;
+}
+
+// ---- Apply and Remove helpers ------------------------------------------------------------
+
+Surface& ShadingDeviceForm::elements() { return Surface::Load(); }
+
+int ShadingDeviceForm::elementNumber(const char* name) {
+  const int row = elements().FindElement(QString::fromLatin1(name));
+  return row < 0 ? 0 : row + 1;
+}
+
+bool ShadingDeviceForm::makeCurrent(const char* name) {
+  Surface& s = elements();
+  const QString element = QString::fromLatin1(name);
+  if (s.FindElement(element) >= 0) return s.SelectElement(element);
+  return s.AddShade(element);
+}
+
+void ShadingDeviceForm::setAttribute(QLineEdit* surfaceBox, int n, const std::string& text) {
+  surfaceBox->setText(ansi(text));
+  elements().DoSurfaceInput(surfaceBox, n);
+}
+
+bool ShadingDeviceForm::removeElements(const std::vector<const char*>& names) {
+  Surface& s = elements();
+  for (const char* name : names) {
+    const QString element = QString::fromLatin1(name);
+    if (s.FindElement(element) >= 0 && !s.RemoveShade(element)) return false;
+  }
+  return true;
+}
+
+bool ShadingDeviceForm::removeOtherExteriorDevices() {
+  std::vector<const char*> others;
+  for (const char* name : exteriorElements()) {
+    bool own = false;
+    for (const char* mine : table_.elements) own = own || std::string_view(mine) == name;
+    if (!own) others.push_back(name);
+  }
+  return removeElements(others);
+}
+
+void ShadingDeviceForm::clearOtherExteriorMarks() {
+  for (const char* entry : exteriorMenuEntries())
+    if (std::string_view(entry) != table_.menuEntry) MainMenus::SetChecked(entry, false);
+}
+
+void ShadingDeviceForm::saveTypeList() {
+  std::string error;
+  if (Shade::SaveShadeTypes(table_.kind, table_.position, state_.ShadeTypes, &error) && !error.empty())
+    Dialogs::MsgBox(ansi("The product types were not saved:\r" + error), Dialogs::vbExclamation,
+                    T(table_.captionText));
+}
+
+void ShadingDeviceForm::dropGroupRollback() {
+  std::string error;
+  if (!Shade::DropGroupRollback(&error)) Dialogs::MsgBox(ansi(error), Dialogs::vbExclamation, T(table_.captionText));
+}
+
+bool ShadingDeviceForm::confirmElements() { return elements().Command1_Click(); }
+
+void ShadingDeviceForm::rebuildShadingLibrary() {
+  std::vector<std::string> problems;
+  const bool written = Shade::RebuildCorvaneLib(&problems);
+  if (problems.empty()) return;
+  std::string text = written ? std::string() : std::string("Corvane.LIB was not written.\r");
+  for (const auto& p : problems) text += p + "\r";
+  Dialogs::MsgBox(ansi(text), Dialogs::vbExclamation, T(table_.captionText));
+}
+
+void ShadingDeviceForm::abandonElements() { Surface::Unload(); }

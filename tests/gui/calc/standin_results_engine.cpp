@@ -1,0 +1,49 @@
+// A stand-in for the six engines, built only for the calculation tests.
+//
+// Built once per engine name; it keeps the run-status protocol of ECM.Dat
+// through the engine library and appends "<program> <case folder>" to
+// StandIn.log in the project folder (the parent of the case folder), so a
+// test sees every engine started in every case, in order. Played as "vak"
+// it copies the project folder's StandIn_<case>_Vol_load.txt and
+// StandIn_<case>_Surf_tmp.txt, when they exist, into the case folder as
+// Vol_load.txt and Surf_tmp.txt (<case> is the case folder's name in lower
+// case), as the thermal-load engine writes its results there.
+#include "enginelib/runservices.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv, argv + argc);
+  const std::string program = fs::path(args.front()).filename().string();
+  std::string engineName = program;
+  if (!engineName.empty()) engineName[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(engineName[0])));
+
+  enginelib::EngineRun run(engineName, args);
+  const fs::path folder = fs::path(enginelib::work_folder(run)).parent_path();
+  const fs::path project = folder.parent_path();
+  std::string caseName = folder.filename().string();
+  std::transform(caseName.begin(), caseName.end(), caseName.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  {
+    std::ofstream log(project / "StandIn.log", std::ios::app | std::ios::binary);
+    log << program << ' ' << caseName << '\n';
+  }
+  return enginelib::runEngine(run, [&](enginelib::EngineRun& r) {
+    if (!enginelib::startEngine(r)) enginelib::stop("", enginelib::kNotRunStatus);
+    if (program == "vak") {
+      for (const char* file : {"Vol_load.txt", "Surf_tmp.txt"}) {
+        const fs::path source = project / ("StandIn_" + caseName + "_" + file);
+        std::error_code ignored;
+        if (fs::exists(source)) fs::copy_file(source, folder / file, fs::copy_options::overwrite_existing, ignored);
+      }
+    }
+    enginelib::finishEngine(r);
+  });
+}

@@ -1,0 +1,341 @@
+// The window frame and reveal form on the working case made from base1:
+// niche depth 10 cm, frame width 10 cm, opening 120 x 150 cm at sill 80 cm,
+// the frame construction "Karm 0.1 m, trä" one layer of softwood
+// (0.13 W/mK) 70 mm thick.
+#include "pv_fixture.h"
+
+#include "foundation/constructionlibs.h"
+#include "shading/devicesurfaces.h"
+#include "shading/frame.h"
+
+#include <QLineEdit>
+
+#include <cmath>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace TORVE1::SurfaceAttr;
+
+// The generic helpers of the device-form fixture (started front end,
+// element edits, SURFACE.INP and WSState.dat read back) serve here too.
+class FrameFormTest : public PvAwningTest {
+ protected:
+  void TearDown() override {
+    Frame::Unload();
+    PvAwningTest::TearDown();
+  }
+
+  fs::path projectWalls() const { return *platform::resolve(fs::path(TORVE1::ProjectPath) / "WALLS.LIB"); }
+
+  // The thickness texts of the layers of a wall type as a file holds them.
+  static std::vector<std::string> layers(const fs::path& folder, int type) {
+    TORVE1::WallsTable table;
+    int highest = 0;
+    TORVE1::ReadWallsLib(table, highest, folder);
+    std::vector<std::string> out;
+    for (int k = 1; k <= table.layerCounts[type]; ++k) out.push_back(table.layers[type][k].thickness);
+    return out;
+  }
+
+  // Sets the boxes of a freshly loaded form and presses OK.
+  static void apply(const char* g, const char* h, const char* u = nullptr) {
+    Frame& frame = Frame::Load();
+    frame.box_g->setText(QString::fromLatin1(g));
+    frame.box_h->setText(QString::fromLatin1(h));
+    if (u) frame.U_Value->setText(QString::fromLatin1(u));
+    frame.bOk_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  // Distinct texts for the words the check uses.
+  void useCheckTexts() {
+    useTexts({{10, "Window"}, {108, "Dim"}, {109, "digits only"}, {111, "Input check"}, {645, "U range"}});
+  }
+};
+
+TEST_F(FrameFormTest, LoadingReadsTheOpeningAndTheFrameConstruction) {
+  Frame& frame = Frame::Load();
+  EXPECT_EQ(frame.box_g->text(), "10");
+  EXPECT_EQ(frame.box_h->text(), "10");
+  // 1 / (0.17 + 70 / (1000 x 0.13)) = 1.41151...
+  EXPECT_EQ(frame.U_Value->text(), QString::fromStdString(Shade::FormatDecimal(1.412, "0.000", "")));
+  EXPECT_FLOAT_EQ(frame.OpeningHeightCm, 150.0f);
+  EXPECT_FLOAT_EQ(frame.SillHeightCm, 80.0f);
+  EXPECT_FLOAT_EQ(frame.OpeningWidthCm, 120.0f);
+  EXPECT_FLOAT_EQ(frame.CentreSpanCm, 250.0f);
+  EXPECT_EQ(frame.WallTypes.names[frame.FrameTypeIndex].rfind("Karm 0.1", 0), 0u);
+  EXPECT_DOUBLE_EQ(frame.Geometry.NicheDepth, 100.0);
+  EXPECT_DOUBLE_EQ(frame.Geometry.FrameWidth, 100.0);
+  for (double field : {frame.Geometry.RoomWidth, frame.Geometry.RoomHeight, frame.Geometry.RoomDepth,
+                       frame.Geometry.OpeningHeight, frame.Geometry.OpeningWidth, frame.Geometry.SillHeight})
+    EXPECT_DOUBLE_EQ(field, -1000.0);
+  EXPECT_FALSE(frame.Changed);
+  frame.box_h->setText("12");
+  EXPECT_TRUE(frame.Changed);
+}
+
+TEST_F(FrameFormTest, OkWithoutChangeWritesNothing) {
+  const std::string surface = testenv::readRaw(caseDir() / "SURFACE.INP");
+  const std::string state = testenv::readRaw(caseDir() / "WSState.dat");
+  const std::string walls = testenv::readRaw(projectWalls());
+  Frame& frame = Frame::Load();
+  frame.bOk_Click();
+  EXPECT_FALSE(Frame::IsLoaded());
+  EXPECT_EQ(testenv::readRaw(caseDir() / "SURFACE.INP"), surface);
+  EXPECT_EQ(testenv::readRaw(caseDir() / "WSState.dat"), state);
+  EXPECT_EQ(testenv::readRaw(projectWalls()), walls);
+}
+
+TEST_F(FrameFormTest, CancelWritesNothing) {
+  const std::string surface = testenv::readRaw(caseDir() / "SURFACE.INP");
+  Frame& frame = Frame::Load();
+  frame.box_g->setText("30");
+  frame.bCancel_Click();
+  EXPECT_FALSE(Frame::IsLoaded());
+  EXPECT_EQ(testenv::readRaw(caseDir() / "SURFACE.INP"), surface);
+}
+
+TEST_F(FrameFormTest, OkMovesNicheAndFrameWhileTheOpeningStays) {
+  apply("15", "20", "2.15");
+  EXPECT_FALSE(Frame::IsLoaded());
+  const Stored s = stored();
+  struct Row {
+    const char* name;
+    int attribute;
+    double metres;
+  };
+  const Row rows[] = {
+      {"Revup", DimB, 0.15},    {"Revup", CornerX, 0.15},   {"Revdown", DimB, 0.15},  {"Revdown", CornerX, 0.15},
+      {"Revleft", DimA, 0.15},  {"Revright", DimA, 0.15},   {"Facup", CornerX, 0.15}, {"Facdown", CornerX, 0.15},
+      {"Facleft", CornerX, 0.15}, {"Facright", CornerX, 0.15},
+      {"WFdown", DimB, 0.2},    {"WFup", DimB, 0.2},        {"WFup", CornerZ, 2.1},
+      {"WFleft", DimA, 0.2},    {"WFleft", DimB, 1.1},      {"WFleft", CornerZ, 1.0},
+      {"WFright", DimA, 0.2},   {"WFright", DimB, 1.1},     {"WFright", CornerY, 1.65}, {"WFright", CornerZ, 1.0},
+      {"Window", DimA, 0.8},    {"Window", DimB, 1.1},      {"Window", CornerY, 0.85},  {"Window", CornerZ, 1.0},
+      // the opening itself does not move
+      {"Revleft", DimB, 1.5},   {"Revleft", CornerZ, 0.8},  {"Revdown", DimA, 1.2},   {"OWleft", DimA, 0.65},
+  };
+  for (const Row& row : rows)
+    EXPECT_NEAR(s.value(row.name, row.attribute), row.metres, 1e-6) << row.name << " attribute " << row.attribute;
+  // Metres as the element table's plain number texts.
+  EXPECT_EQ(s.text("Revleft", DimA), Shade::FormatDecimal(0.15f, "", "."));
+  EXPECT_EQ(s.text("WFup", CornerZ), "2.1");
+
+  // The window-size line follows the window, the room width kept; the other
+  // lines stay in their order.
+  EXPECT_EQ(stateLines(), (std::vector<std::string>{"3, 250 ," + s.text("Window", DimA) + ",1.1", "1, 1 , 2",
+                                                    "54, 0 , 0 , 50 , 50 , 0 , 0 , 10 , 0 ,0, 0 ,1.3, 0"}));
+
+  // U 2.15 and softwood 0.13 W/mK: (1 / 2.15 - 0.17) x 0.13 x 1000 = 38.4 -> 38 mm.
+  const int frameType = 10;
+  EXPECT_EQ(layers(projectWalls().parent_path(), frameType), std::vector<std::string>{"38"});
+  EXPECT_EQ(layers(projectWalls().parent_path(), 2), (std::vector<std::string>{"15", "100", "200", "10"}));
+  EXPECT_EQ(testenv::readRaw(*platform::resolve(caseDir() / "walls.lib")), testenv::readRaw(projectWalls()));
+
+  // Loading again reads the new niche and the U-value of 38 mm.
+  Frame& again = Frame::Load();
+  EXPECT_EQ(again.box_g->text(), "15");
+  EXPECT_EQ(again.box_h->text(), "20");
+  EXPECT_EQ(again.U_Value->text(), QString::fromStdString(Shade::FormatDecimal(2.163, "0.000", "")));
+}
+
+TEST_F(FrameFormTest, NicheOfOneCentimetreKeepsWindowAndFrameInPlace) {
+  const Stored before = stored();
+  Frame& frame = Frame::Load();
+  frame.box_g->setText("1");
+  frame.bOk_Click();
+  EXPECT_FALSE(Frame::IsLoaded());
+  const Stored s = stored();
+  for (const char* reveal : {"Revup", "Revdown"}) {
+    EXPECT_DOUBLE_EQ(s.value(reveal, DimB), 0.01) << reveal;
+    EXPECT_DOUBLE_EQ(s.value(reveal, CornerX), 0.01) << reveal;
+  }
+  for (const char* reveal : {"Revleft", "Revright"}) EXPECT_DOUBLE_EQ(s.value(reveal, DimA), 0.01) << reveal;
+  for (const char* facade : {"Facup", "Facdown", "Facleft", "Facright"})
+    EXPECT_DOUBLE_EQ(s.value(facade, CornerX), 0.01) << facade;
+  for (const char* piece : {"Window", "WFdown", "WFup", "WFleft", "WFright"})
+    for (int k : {CornerX, CornerY, CornerZ, DimA, DimB})
+      EXPECT_NEAR(s.value(piece, k), before.value(piece, k), 1e-6) << piece << " attribute " << k;
+}
+
+TEST_F(FrameFormTest, CheckListsEveryComplaintAndWritesNothing) {
+  useCheckTexts();
+  // A wider window: W = 100 x 1.1 + 2 x 10 = 130 cm.
+  setElement("Window", {{DimA, "1.1"}});
+  struct Case {
+    const char* u;
+    const char* g;
+    const char* h;
+    const char* message;  // nullptr: accepted
+  };
+  const Case cases[] = {
+      {"0.10", "10", "10", nullptr},
+      {"5.80", "10", "10", nullptr},
+      {"5.81", "10", "10", "U range 0.10 - 5.80\r"},
+      {"0.09", "10", "10", "U range 0.10 - 5.80\r"},
+      {"abc", "10", "10", "U range 0.10 - 5.80\r"},
+      {"-1", "10", "10", "U range 0.10 - 5.80\r"},
+      {"1.000", "0", "10", "Dim g >= 1\r"},
+      {"1.000", "1.5", "10", "Dim g digits only\r"},
+      {"1.000", "", "10", "Dim g digits only\r"},
+      {"1.000", "10", "0", "Dim h >= 1\r"},
+      {"1.000", "0", "0", "Dim g >= 1\rDim h >= 1\r"},
+      // W - 2h = 30 passes, 28 does not
+      {"1.000", "10", "50", nullptr},
+      {"1.000", "10", "51", "Window; >= 30\r"},
+      // a failed U-value or digit test leaves out the range lines
+      {"9", "0", "51", "U range 0.10 - 5.80\r"},
+      {"1.000", "x", "0", "Dim g digits only\r"},
+  };
+  for (const Case& c : cases) {
+    Frame& frame = Frame::Load();
+    frame.U_Value->setText(Shade::ToLocalDecimal(c.u).c_str());
+    frame.box_g->setText(QString::fromLatin1(c.g));
+    frame.box_h->setText(QString::fromLatin1(c.h));
+    const std::size_t shown = script().shown().size();
+    const std::string surface = testenv::readRaw(caseDir() / "SURFACE.INP");
+    if (c.message) {
+      script().answerMessage(Dialogs::vbOK);
+      frame.bOk_Click();
+      ASSERT_EQ(script().shown().size(), shown + 1) << c.u << " " << c.g << " " << c.h;
+      EXPECT_EQ(script().shown().back().prompt, QString::fromLatin1(c.message)) << c.u << " " << c.g << " " << c.h;
+      EXPECT_EQ(script().shown().back().title, "Input check");
+      EXPECT_EQ(script().shown().back().style, Dialogs::vbExclamation);
+      EXPECT_TRUE(Frame::IsLoaded());
+      EXPECT_EQ(testenv::readRaw(caseDir() / "SURFACE.INP"), surface);
+      Frame::Unload();
+    } else {
+      frame.bOk_Click();
+      EXPECT_EQ(script().shown().size(), shown) << c.u << " " << c.g << " " << c.h;
+      EXPECT_FALSE(Frame::IsLoaded());
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+TEST_F(FrameFormTest, HighestUValueLeavesAFirstLayerOfZeroThatTheCheckThenRefuses) {
+  useCheckTexts();
+  apply("10", "10", "5.80");
+  EXPECT_EQ(layers(projectWalls().parent_path(), 10), std::vector<std::string>{"0"});
+  Frame& frame = Frame::Load();
+  // 1 / 0.17 = 5.882
+  EXPECT_EQ(frame.U_Value->text(), QString::fromStdString(Shade::FormatDecimal(5.882, "0.000", "")));
+  frame.box_g->setText("12");
+  script().answerMessage(Dialogs::vbOK, "U range");
+  frame.bOk_Click();
+  EXPECT_TRUE(Frame::IsLoaded());
+}
+
+TEST_F(FrameFormTest, MissingWallLibraryIsReported) {
+  Surface::Load();  // the element form has read its wall list
+  fs::remove(projectWalls());
+  script().answerMessage(Dialogs::vbOK, "No file : Walls.lib in projects library");
+  Frame& frame = Frame::Load();
+  EXPECT_EQ(frame.FrameTypeIndex, 0);
+  EXPECT_TRUE(frame.U_Value->text().isEmpty());
+  frame.bCancel_Click();
+}
+
+// Without a frame construction the niche is applied all the same and the
+// wall library is left as it is.
+TEST_F(FrameFormTest, LibraryWithoutFrameConstructionIsLeftAlone) {
+  std::string walls = testenv::readRaw(projectWalls());
+  const std::size_t at = walls.find("Karm 0.1");
+  ASSERT_NE(at, std::string::npos);
+  walls.replace(at, 4, "Balk");
+  testenv::writeRaw(projectWalls(), walls);
+  Frame& frame = Frame::Load();
+  EXPECT_EQ(frame.FrameTypeIndex, 0);
+  EXPECT_TRUE(frame.U_Value->text().isEmpty());
+  apply("12", "10", "2.15");
+  EXPECT_FALSE(Frame::IsLoaded());
+  EXPECT_DOUBLE_EQ(stored().value("Revleft", DimA), 0.12);
+  EXPECT_EQ(testenv::readRaw(projectWalls()), walls);
+}
+
+// The window awning follows a deeper niche: 50 mm outwards, nothing else.
+TEST_F(FrameFormTest, DeeperNicheMovesTheWindowAwningOutwards) {
+  setElement("XAwnup", {{DimA, "1.6"}, {DimB, "1"}, {CornerX, "0.6"}, {CornerY, "0.45"}, {CornerZ, "2.3"},
+                        {ZenithAngle, "30"}});
+  setElement("XAwndown", {{DimB, "0.2"}});
+  apply("15", "10");
+  const Stored s = stored();
+  EXPECT_EQ(s.text("XAwnup", DimA), "1.6");
+  EXPECT_EQ(s.text("XAwnup", DimB), "1");
+  EXPECT_DOUBLE_EQ(s.value("XAwnup", CornerX), 0.65);
+  EXPECT_DOUBLE_EQ(s.value("XAwnup", CornerY), 0.45);
+  EXPECT_EQ(s.text("XAwnup", CornerZ), "2.3");
+  EXPECT_EQ(s.text("XAwnup", ZenithAngle), "30");
+  for (int k : {DimA, CornerX, CornerY, CornerZ}) EXPECT_EQ(s.text("XAwndown", k), s.text("XAwnup", k)) << k;
+  EXPECT_DOUBLE_EQ(s.value("XAwndown", DimB), 0.2);
+  EXPECT_EQ(s.text("XAwndown", ZenithAngle), "-90");
+}
+
+// The builders on their own, with the frame form's record at the niche the
+// case has (100 mm): what is rounded and what happens to the valance.
+TEST_F(FrameFormTest, AwningRebuildRoundsSlopesAndKeepsOrDropsTheValance) {
+  Shade::DeviceGeometryRecord record;
+  record.NicheDepth = 100;
+  struct Case {
+    const char* zenith;
+    const char* valance;  // B of the valance, nullptr: none
+    const char* zenithAfter;
+    bool valanceAfter;
+  };
+  const Case cases[] = {
+      {"17.3", "0.2", "17.5", true},
+      {"17.2", "0.2", "17", true},
+      {"17.25", "0.2", "17", true},   // rnd(34.5) = 34
+      {"30", "0.0005", "30", false},  // below 1 mm: removed
+      {"30", "0.001", "30", true},    // exactly 1 mm: left alone
+      {"30", nullptr, "30", false},   // none is added
+  };
+  for (const Case& c : cases) {
+    setElement("XAwnup", {{DimA, "1.6"}, {DimB, "1"}, {CornerX, "0.6"}, {CornerY, "0.45"}, {CornerZ, "2.3"},
+                          {ZenithAngle, c.zenith}});
+    if (c.valance) setElement("XAwndown", {{DimB, c.valance}, {CornerX, "0.7"}});
+    Shade::BuildWindowAwningSurfaces(record);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(Surface::IsLoaded());
+    const Stored s = stored();
+    EXPECT_EQ(s.text("XAwnup", ZenithAngle), c.zenithAfter) << c.zenith;
+    EXPECT_EQ(s.find("XAwndown") != 0, c.valanceAfter) << c.zenith << " " << (c.valance ? c.valance : "-");
+    if (c.valance && c.valanceAfter && std::string(c.valance) == "0.001") {
+      EXPECT_DOUBLE_EQ(s.value("XAwndown", CornerX), 0.7);  // not moved either
+    }
+    Surface& surface = Surface::Load();
+    if (surface.FindElement("XAwndown") >= 0) surface.RemoveShade("XAwndown");
+    surface.Command1_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+// Italian awning after a deeper niche: the vertical part stands on the new
+// facade plane, the projecting part meets its lower edge.
+TEST_F(FrameFormTest, DeeperNicheMovesTheItalianAwning) {
+  setElement("XIAwnup", {{DimA, "1.6"}, {DimB, "0.5"}, {CornerX, "0.5"}, {CornerY, "0.45"}, {CornerZ, "2.0"},
+                         {ZenithAngle, "30"}});
+  setElement("XIAwnupV", {{DimA, "1.6"}, {DimB, "0.3"}, {CornerX, "0.1"}, {CornerY, "0.45"}, {CornerZ, "2.2"},
+                          {ZenithAngle, "90"}});
+  apply("15", "10");
+  const Stored s = stored();
+  // dX = 500 - 100 = 400 mm, slope 30: rise = 400 x tan 30.
+  const double rise = 0.4 * std::tan(30 * 3.14159265358979 / 180);
+  EXPECT_NEAR(s.value("XIAwnup", CornerX), 0.55, 1e-9);
+  EXPECT_NEAR(s.value("XIAwnup", DimB), 0.4 / std::cos(30 * 3.14159265358979 / 180), 1e-9);
+  EXPECT_NEAR(s.value("XIAwnupV", CornerX), 0.15, 1e-9);
+  EXPECT_NEAR(s.value("XIAwnup", CornerZ) + rise, s.value("XIAwnupV", CornerZ), 1e-9);
+  // The top of the vertical part stays as high above the opening as before.
+  const double dZ = std::nearbyint(2000 - 2300 + 1000 * rise + 300);
+  EXPECT_NEAR(s.value("XIAwnupV", CornerZ) + s.value("XIAwnupV", DimB), (2300 + dZ) / 1000, 1e-9);
+  EXPECT_EQ(s.text("XIAwnupV", ZenithAngle), "90");
+}
+
+TEST_F(FrameFormTest, ValueOkTakesDigitsOnly) {
+  EXPECT_TRUE(Frame::ValueOk("0"));
+  EXPECT_TRUE(Frame::ValueOk("120"));
+  for (const char* bad : {"", " 1", "1.5", "1,5", "-1", "1e2"}) EXPECT_FALSE(Frame::ValueOk(bad)) << bad;
+}
+
+}  // namespace
