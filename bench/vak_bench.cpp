@@ -2,7 +2,7 @@
 // the pre-processors, one run per iteration. The first benchmark runs the
 // engine's body in this process; the second starts the built program and
 // reports its peak memory (maximum resident set size of the child).
-#include "engine_case.h"
+#include "engine_chain.h"
 #include "enginelib/run.h"
 #include "vak/vak.h"
 #include "vasp/vasp.h"
@@ -28,11 +28,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int runIn(const std::string& name, const fs::path& folder, void (*body)(enginelib::EngineRun&)) {
-  enginelib::EngineRun run(name, {name, folder.string()});
-  return enginelib::runEngine(run, body);
-}
-
 std::string slurp(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -44,31 +39,21 @@ void put(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::io
 // changes as they stood before it ran.
 struct Prepared {
   Prepared() {
-    char tmpl[] = "/tmp/corvane-vak-bench-XXXXXX";
-    if (!::mkdtemp(tmpl)) return;
-    root = tmpl;
-    const auto c = enginecase::PrepareDeliveredCase(root);
-    folder = c.folder;
-    if (!c.ok()) return;
-    const std::pair<const char*, void (*)(enginelib::EngineRun&)> chain[] = {{"Vasp", vasp::run_vasp},
-                                                                            {"Vez", vez::run_vez},
-                                                                            {"Vito", vito::run_vito},
-                                                                            {"Vorn", vorn::vorn_body},
-                                                                            {"Vuna", vuna::run_vuna}};
-    for (const auto& [name, body] : chain)
-      if (runIn(name, folder, body) != 0) return;
+    if (!chain.ok) return;
     comfortBase = slurp(folder / "Kmfrtbas.DAT");
     ok = true;
-  }
-  ~Prepared() {
-    std::error_code ec;
-    if (!root.empty()) fs::remove_all(root, ec);
   }
   void reset() const {
     put(folder / "ECM.Dat", " 0       Vuna\r\n");
     put(folder / "Kmfrtbas.DAT", comfortBase);
   }
-  fs::path root, folder;
+  enginecase::PreparedChain chain{"vak-bench",
+                                  {{"Vasp", vasp::run_vasp},
+                                   {"Vez", vez::run_vez},
+                                   {"Vito", vito::run_vito},
+                                   {"Vorn", vorn::vorn_body},
+                                   {"Vuna", vuna::run_vuna}}};
+  const fs::path& folder = chain.folder;
   std::string comfortBase;
   bool ok = false;
 };
@@ -83,7 +68,7 @@ void BM_VakBaseCaseYear(benchmark::State& state) {
     state.PauseTiming();
     p.reset();
     state.ResumeTiming();
-    if (runIn("Vak", p.folder, vak::vak_body) != 0) {
+    if (enginecase::RunEngineIn("Vak", p.folder, vak::vak_body) != 0) {
       state.SkipWithError("VAK stopped");
       break;
     }

@@ -1,6 +1,6 @@
 // VASP on the delivered base case: one whole run per iteration (run status,
 // input, checks, 1.DAT to 4.DAT, listing and comfort section).
-#include "engine_case.h"
+#include "engine_chain.h"
 #include "enginelib/run.h"
 #include "vasp/vasp.h"
 
@@ -8,7 +8,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 
@@ -39,16 +38,11 @@ const BaseCase& baseCase() {
   return c;
 }
 
-void startRecord(const fs::path& folder) {
-  std::ofstream(folder / "ECM.Dat", std::ios::binary | std::ios::trunc) << " 0      Start\r\n";
-}
-
 void BM_VaspBaseCase(benchmark::State& state) {
   const auto& c = baseCase();
   for (auto _ : state) {
-    startRecord(c.folder);
-    enginelib::EngineRun run("Vasp", {"vasp", c.folder.string()});
-    const int status = enginelib::runEngine(run, vasp::run_vasp);
+    enginecase::WriteStartStatus(c.folder);
+    const int status = enginecase::RunEngineIn("Vasp", c.folder, vasp::run_vasp);
     if (status != 0) {
       state.SkipWithError("VASP did not end normally on the base case");
       break;

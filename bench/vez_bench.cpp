@@ -1,7 +1,7 @@
 // VASP and VEZ on the delivered base case (Base1): DAT1.DAT to 1.DAT to
 // 5.DAT, one chain run per iteration; VEZ alone; and the raw factors of the
 // room, the integration itself.
-#include "engine_case.h"
+#include "engine_chain.h"
 #include "enginelib/geometry_files.h"
 #include "enginelib/run.h"
 #include "enginelib/runservices.h"
@@ -10,40 +10,17 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace {
 
-void writeStatus(const std::filesystem::path& folder) {
-  std::ofstream(folder / "ECM.Dat", std::ios::binary | std::ios::trunc) << " 0 Start     \r\n";
-}
-
-int runIn(const std::string& name, const std::filesystem::path& folder, void (*body)(enginelib::EngineRun&)) {
-  enginelib::EngineRun run(name, {"/opt/VEDORA/" + name, folder.string()});
-  return enginelib::runEngine(run, body);
-}
+using enginecase::RunEngineIn;
+using enginecase::WriteStartStatus;
 
 // The base case in a scratch folder removed at the end, with VASP run once.
-struct PreparedCase {
-  std::filesystem::path root;
-  std::filesystem::path folder;
-  bool ok = false;
-  PreparedCase() {
-    char tmpl[] = "/tmp/corvane-vez-bench-XXXXXX";
-    if (!::mkdtemp(tmpl)) return;
-    root = tmpl;
-    const auto prepared = enginecase::PrepareDeliveredCase(root);
-    folder = prepared.folder;
-    writeStatus(folder);
-    ok = prepared.ok() && runIn("Vasp", folder, vasp::run_vasp) == 0;
-  }
-  ~PreparedCase() {
-    std::error_code ec;
-    if (!root.empty()) std::filesystem::remove_all(root, ec);
-  }
+struct PreparedCase : enginecase::PreparedChain {
+  PreparedCase() : PreparedChain("vez-bench", {{"Vasp", vasp::run_vasp}}) {}
 };
 
 void BM_VaspVezBaseCase(benchmark::State& state) {
@@ -53,8 +30,8 @@ void BM_VaspVezBaseCase(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    writeStatus(c.folder);
-    if (runIn("Vasp", c.folder, vasp::run_vasp) != 0 || runIn("Vez", c.folder, vez::run_vez) != 0) {
+    WriteStartStatus(c.folder);
+    if (RunEngineIn("Vasp", c.folder, vasp::run_vasp) != 0 || RunEngineIn("Vez", c.folder, vez::run_vez) != 0) {
       state.SkipWithError("VASP or VEZ stopped");
       return;
     }
@@ -69,8 +46,8 @@ void BM_VezBaseCase(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    writeStatus(c.folder);
-    if (runIn("Vez", c.folder, vez::run_vez) != 0) {
+    WriteStartStatus(c.folder);
+    if (RunEngineIn("Vez", c.folder, vez::run_vez) != 0) {
       state.SkipWithError("VEZ stopped");
       return;
     }

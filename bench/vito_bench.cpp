@@ -1,7 +1,7 @@
 // VITO on the delivered base case (Base1) after VASP and VEZ: window library,
 // 2.dat and 5.dat in, tensors, 6.dat and 7.dat out, one run per iteration;
 // and the tensors of the case's volumes alone.
-#include "engine_case.h"
+#include "engine_chain.h"
 #include "enginelib/factor_file.h"
 #include "enginelib/run.h"
 #include "vasp/vasp.h"
@@ -11,43 +11,18 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace {
 
-void writeStatus(const std::filesystem::path& folder) {
-  std::ofstream(folder / "ECM.Dat", std::ios::binary | std::ios::trunc) << " 0      Start\r\n";
-}
-
-int runIn(const std::string& name, const std::filesystem::path& folder, void (*body)(enginelib::EngineRun&)) {
-  enginelib::EngineRun run(name, {"/opt/VEDORA/" + name, folder.string()});
-  return enginelib::runEngine(run, body);
-}
+using enginecase::RunEngineIn;
+using enginecase::WriteStartStatus;
 
 // The base case with VASP and VEZ run on it, in a scratch folder removed at
 // the end.
-struct PreparedChain {
-  std::filesystem::path root;
-  std::filesystem::path folder;
-  bool ok = false;
-  PreparedChain() {
-    char tmpl[] = "/tmp/corvane-vito-bench-XXXXXX";
-    if (!::mkdtemp(tmpl)) return;
-    root = tmpl;
-    const auto prepared = enginecase::PrepareDeliveredCase(root);
-    folder = prepared.folder;
-    writeStatus(folder);
-    ok = prepared.ok() && runIn("Vasp", folder, vasp::run_vasp) == 0;
-    writeStatus(folder);
-    ok = ok && runIn("Vez", folder, vez::run_vez) == 0;
-  }
-  ~PreparedChain() {
-    std::error_code ec;
-    if (!root.empty()) std::filesystem::remove_all(root, ec);
-  }
+struct PreparedChain : enginecase::PreparedChain {
+  PreparedChain() : enginecase::PreparedChain("vito-bench", {{"Vasp", vasp::run_vasp}, {"Vez", vez::run_vez}}) {}
 };
 
 void BM_VitoBaseCase(benchmark::State& state) {
@@ -57,8 +32,8 @@ void BM_VitoBaseCase(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    writeStatus(chain.folder);
-    if (runIn("Vito", chain.folder, vito::run_vito) != 0) {
+    WriteStartStatus(chain.folder);
+    if (RunEngineIn("Vito", chain.folder, vito::run_vito) != 0) {
       state.SkipWithError("VITO stopped");
       break;
     }

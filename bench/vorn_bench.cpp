@@ -1,51 +1,35 @@
 // VORN on the delivered base case Base1: the wall types of DAT2.DAT and the
 // walls of VASP's 3.DAT to 8.DAT, one run per iteration. VORN's work does not
 // depend on the simulation period, so the case's full year costs the same.
-#include "engine_case.h"
+#include "engine_chain.h"
 #include "enginelib/run.h"
 #include "vasp/vasp.h"
 #include "vorn/vorn.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace {
 
-void writeStatus(const std::filesystem::path& folder) {
-  std::ofstream(folder / "ECM.Dat", std::ios::binary | std::ios::trunc) << " 0      Start\r\n";
-}
+using enginecase::RunEngineIn;
+using enginecase::WriteStartStatus;
 
-int runIn(const std::string& name, const std::filesystem::path& folder, void (*body)(enginelib::EngineRun&)) {
-  enginelib::EngineRun run(name, {"/opt/VEDORA/" + name, folder.string()});
-  return enginelib::runEngine(run, body);
-}
-
+// The base case with VASP run on it, in a scratch folder removed at the end.
 void BM_VornBaseCase(benchmark::State& state) {
-  char tmpl[] = "/tmp/corvane-vorn-bench-XXXXXX";
-  if (!::mkdtemp(tmpl)) {
-    state.SkipWithError("no scratch folder");
+  const enginecase::PreparedChain prepared("vorn-bench", {{"Vasp", vasp::run_vasp}});
+  if (!prepared.ok) {
+    state.SkipWithError(prepared.root.empty() ? "no scratch folder" : "the base case could not be prepared");
     return;
   }
-  const std::filesystem::path root(tmpl);
-  const auto prepared = enginecase::PrepareDeliveredCase(root);
-  writeStatus(prepared.folder);
-  if (!prepared.ok() || runIn("Vasp", prepared.folder, vasp::run_vasp) != 0) {
-    state.SkipWithError("the base case could not be prepared");
-  } else {
-    for (auto _ : state) {
-      writeStatus(prepared.folder);
-      if (runIn("Vorn", prepared.folder, vorn::vorn_body) != 0) {
-        state.SkipWithError("VORN stopped");
-        break;
-      }
+  for (auto _ : state) {
+    WriteStartStatus(prepared.folder);
+    if (RunEngineIn("Vorn", prepared.folder, vorn::vorn_body) != 0) {
+      state.SkipWithError("VORN stopped");
+      break;
     }
   }
-  std::error_code ec;
-  std::filesystem::remove_all(root, ec);
 }
 BENCHMARK(BM_VornBaseCase)->Unit(benchmark::kMillisecond);
 

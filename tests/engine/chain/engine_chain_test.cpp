@@ -2,7 +2,7 @@
 // form runs it: VASP, VEZ, VITO, VORN and VUNA one after another on the
 // front end's input, each leaving code 0 and its name in ECM.Dat, and the
 // files the chain hands on to VAK readable by their readers.
-#include "engine_case.h"
+#include "engine_chain.h"
 #include "enginelib/fortio.h"
 #include "enginelib/illumination_files.h"
 #include "enginelib/insolation_file.h"
@@ -46,8 +46,7 @@ TEST(EngineChain, PreProcessorsRunOnTheBaseCaseEachEndingWithCodeZero) {
                                      {"Vorn", "Vorn.lis", vorn::vorn_body},
                                      {"Vuna", "Vuna.lis", vuna::run_vuna}};
   for (const Engine& e : chain) {
-    EngineRun run(e.name, {std::string("/opt/VEDORA/") + e.name, folder.string()});
-    const int status = runEngine(run, e.body);
+    const int status = enginecase::RunEngineIn(e.name, folder, e.body);
     const std::string ecm = testenv::readRaw(folder / "ECM.Dat");
     ASSERT_EQ(status, 0) << e.name << ":\n" << testenv::readRaw(folder / e.listing);
     // " 0" and the engine's name right-aligned in ten columns.

@@ -1,4 +1,5 @@
 // VAK on the delivered base case, after the engines before it in the chain.
+#include "engine_chain.h"
 #include "vak_fixture.h"
 #include "vasp/vasp.h"
 #include "vez/vez.h"
@@ -11,11 +12,6 @@
 #include <map>
 
 namespace {
-
-int runBody(const std::string& name, const std::filesystem::path& folder, void (*body)(enginelib::EngineRun&)) {
-  enginelib::EngineRun run(name, {name, folder.string()});
-  return enginelib::runEngine(run, body);
-}
 
 std::vector<std::string> fields(const std::string& line) {
   std::vector<std::string> f;
@@ -34,7 +30,8 @@ TEST(BaseCase, AFullYearAfterThePreProcessors) {
       {"Vasp", vasp::run_vasp}, {"Vez", vez::run_vez},   {"Vito", vito::run_vito},
       {"Vorn", vorn::vorn_body}, {"Vuna", vuna::run_vuna}, {"Vak", vak::vak_body}};
   for (const auto& [name, body] : chain) {
-    ASSERT_EQ(runBody(name, folder, body), 0) << name << ": " << testenv::readRaw(folder / "Screen.lis");
+    ASSERT_EQ(enginecase::RunEngineIn(name, folder, body), 0)
+        << name << ": " << testenv::readRaw(folder / "Screen.lis");
     const auto ecm = vaktest::readLines(folder / "ECM.Dat");
     ASSERT_EQ(ecm.size(), 1u);
     EXPECT_EQ(ecm[0].substr(0, 2), " 0") << name;

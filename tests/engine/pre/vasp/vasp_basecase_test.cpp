@@ -1,6 +1,6 @@
 // VASP on the delivered base case, with its engine input written by the
 // front end's own writers.
-#include "engine_case.h"
+#include "engine_chain.h"
 #include "enginelib/geometry_files.h"
 #include "enginelib/run.h"
 #include "platform/paths.h"
@@ -20,10 +20,9 @@ TEST(VaspBaseCase, RunsOnTheDeliveredCaseAndClosesItsRoom) {
   for (const auto& p : prepared.problems) ADD_FAILURE() << p;
   ASSERT_TRUE(prepared.ok());
   const auto folder = prepared.folder;
-  testenv::writeRaw(folder / "ECM.Dat", " 0      Start\r\n");
+  enginecase::WriteStartStatus(folder);
 
-  enginelib::EngineRun run("Vasp", {"vasp", folder.string()});
-  ASSERT_EQ(enginelib::runEngine(run, vasp::run_vasp), 0) << testenv::readRaw(folder / "Vasp.lis");
+  ASSERT_EQ(enginecase::RunEngineIn("Vasp", folder, vasp::run_vasp), 0) << testenv::readRaw(folder / "Vasp.lis");
   EXPECT_EQ(platform::splitLines(testenv::readRaw(folder / "ECM.Dat")), std::vector<std::string>{" 0       Vasp"});
 
   // The later engines' readers take every file back, in step with 1.DAT.

@@ -1,5 +1,5 @@
 // VEZ on the delivered base case, after VASP has written its 1.DAT.
-#include "engine_case.h"
+#include "engine_chain.h"
 #include "enginelib/factor_file.h"
 #include "enginelib/run.h"
 #include "test_env.h"
@@ -10,24 +10,16 @@
 
 #include <cmath>
 
-namespace {
-
-int runIn(const std::string& name, const std::filesystem::path& folder,
-          const std::function<void(enginelib::EngineRun&)>& body) {
-  enginelib::EngineRun run(name, {"/opt/VEDORA/" + name, folder.string()});
-  return enginelib::runEngine(run, body);
-}
-
-}  // namespace
+using enginecase::RunEngineIn;
 
 TEST(VezBaseCase, FactorsOfTheDeliveredRoom) {
   testenv::TempDir root;
   const auto prepared = enginecase::PrepareDeliveredCase(root.path());
   ASSERT_TRUE(prepared.ok()) << prepared.problems.front();
   // The calculation form's start record before the chain.
-  testenv::writeRaw(prepared.folder / "ECM.Dat", " 0 Start     \r\n");
-  ASSERT_EQ(runIn("Vasp", prepared.folder, vasp::run_vasp), 0) << testenv::readRaw(prepared.folder / "Vasp.lis");
-  ASSERT_EQ(runIn("Vez", prepared.folder, vez::run_vez), 0) << testenv::readRaw(prepared.folder / "Vez.lis");
+  enginecase::WriteStartStatus(prepared.folder);
+  ASSERT_EQ(RunEngineIn("Vasp", prepared.folder, vasp::run_vasp), 0) << testenv::readRaw(prepared.folder / "Vasp.lis");
+  ASSERT_EQ(RunEngineIn("Vez", prepared.folder, vez::run_vez), 0) << testenv::readRaw(prepared.folder / "Vez.lis");
   EXPECT_EQ(testenv::readRaw(prepared.folder / "ECM.Dat"), " 0        Vez\r\n");
 
   const auto f = enginelib::read_factor_file(prepared.folder / "5.DAT");

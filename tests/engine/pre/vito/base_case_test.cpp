@@ -1,5 +1,5 @@
 // VITO on the delivered base case, after VASP and VEZ have run on it.
-#include "engine_case.h"
+#include "engine_chain.h"
 #include "enginelib/factor_file.h"
 #include "enginelib/illumination_files.h"
 #include "enginelib/run.h"
@@ -20,20 +20,15 @@ using namespace enginelib;
 
 namespace {
 
-int runBody(const fs::path& folder, const std::string& name, const std::function<void(EngineRun&)>& body) {
-  EngineRun run(name, {name, folder.string()});
-  return runEngine(run, body);
-}
-
 TEST(VitoBaseCase, RunsAfterVaspAndVezAndItsFilesAgreeWithTheirInput) {
   testenv::TempDir root;
   const auto prepared = enginecase::PrepareDeliveredCase(root.path());
   for (const auto& p : prepared.problems) ADD_FAILURE() << p;
   const fs::path folder = prepared.folder;
-  testenv::writeRaw(folder / "ECM.Dat", " 0      Start\r\n");
-  ASSERT_EQ(runBody(folder, "Vasp", vasp::run_vasp), 0) << testenv::readRaw(folder / "Vasp.lis");
-  ASSERT_EQ(runBody(folder, "Vez", vez::run_vez), 0) << testenv::readRaw(folder / "Vez.lis");
-  ASSERT_EQ(runBody(folder, "Vito", vito::run_vito), 0) << testenv::readRaw(folder / "Vito.lis");
+  enginecase::WriteStartStatus(folder);
+  ASSERT_EQ(enginecase::RunEngineIn("Vasp", folder, vasp::run_vasp), 0) << testenv::readRaw(folder / "Vasp.lis");
+  ASSERT_EQ(enginecase::RunEngineIn("Vez", folder, vez::run_vez), 0) << testenv::readRaw(folder / "Vez.lis");
+  ASSERT_EQ(enginecase::RunEngineIn("Vito", folder, vito::run_vito), 0) << testenv::readRaw(folder / "Vito.lis");
   EXPECT_EQ(testenv::readRaw(folder / "ECM.Dat").substr(0, 2), " 0");
 
   const FactorFile factors = read_factor_file(folder / "5.dat");

@@ -1,5 +1,5 @@
 // VORN on the delivered base case, after VASP has written its 3.DAT.
-#include "engine_case.h"
+#include "engine_chain.h"
 #include "enginelib/geometry_files.h"
 #include "enginelib/run.h"
 #include "enginelib/wall_network_file.h"
@@ -11,11 +11,7 @@
 
 namespace {
 
-int runIn(const std::string& name, const std::filesystem::path& folder,
-          const std::function<void(enginelib::EngineRun&)>& body) {
-  enginelib::EngineRun run(name, {"/opt/VEDORA/" + name, folder.string()});
-  return enginelib::runEngine(run, body);
-}
+using enginecase::RunEngineIn;
 
 TEST(VornBaseCase, WallsOfTheDeliveredRoom) {
   testenv::TempDir root;
@@ -23,9 +19,9 @@ TEST(VornBaseCase, WallsOfTheDeliveredRoom) {
   ASSERT_TRUE(prepared.ok()) << prepared.problems.front();
   // The front end starts the chain with code 0 and "Start".
   if (!std::filesystem::exists(prepared.folder / "ECM.Dat"))
-    testenv::writeRaw(prepared.folder / "ECM.Dat", " 0      Start\r\n");
-  ASSERT_EQ(runIn("Vasp", prepared.folder, vasp::run_vasp), 0) << testenv::readRaw(prepared.folder / "Vasp.lis");
-  ASSERT_EQ(runIn("Vorn", prepared.folder, vorn::vorn_body), 0) << testenv::readRaw(prepared.folder / "Vorn.lis");
+    enginecase::WriteStartStatus(prepared.folder);
+  ASSERT_EQ(RunEngineIn("Vasp", prepared.folder, vasp::run_vasp), 0) << testenv::readRaw(prepared.folder / "Vasp.lis");
+  ASSERT_EQ(RunEngineIn("Vorn", prepared.folder, vorn::vorn_body), 0) << testenv::readRaw(prepared.folder / "Vorn.lis");
   EXPECT_EQ(testenv::readRaw(prepared.folder / "ECM.Dat"), " 0       Vorn\r\n");
 
   fortio::Units units;

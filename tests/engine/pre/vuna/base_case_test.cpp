@@ -1,7 +1,7 @@
 // VUNA on the delivered base case, after VASP, VEZ and VITO have run on it:
 // a whole year of representative days whose areas stay within what the sun
 // can give.
-#include "engine_case.h"
+#include "engine_chain.h"
 #include "enginelib/fortio.h"
 #include "enginelib/illumination_files.h"
 #include "enginelib/insolation_file.h"
@@ -24,11 +24,6 @@ using namespace enginelib;
 
 namespace {
 
-int runBody(const fs::path& folder, const std::string& name, const std::function<void(EngineRun&)>& body) {
-  EngineRun run(name, {name, folder.string()});
-  return runEngine(run, body);
-}
-
 std::size_t count_of(const std::string& text, const std::string& what) {
   std::size_t n = 0;
   for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
@@ -40,10 +35,10 @@ TEST(VunaBaseCase, AYearOfInsolationWithinWhatTheSunGives) {
   const auto prepared = enginecase::PrepareDeliveredCase(root.path());
   for (const auto& p : prepared.problems) ADD_FAILURE() << p;
   const fs::path folder = prepared.folder;
-  ASSERT_EQ(runBody(folder, "Vasp", vasp::run_vasp), 0) << testenv::readRaw(folder / "Vasp.lis");
-  ASSERT_EQ(runBody(folder, "Vez", vez::run_vez), 0) << testenv::readRaw(folder / "Vez.lis");
-  ASSERT_EQ(runBody(folder, "Vito", vito::run_vito), 0) << testenv::readRaw(folder / "Vito.lis");
-  ASSERT_EQ(runBody(folder, "Vuna", vuna::run_vuna), 0) << testenv::readRaw(folder / "Vuna.lis");
+  ASSERT_EQ(enginecase::RunEngineIn("Vasp", folder, vasp::run_vasp), 0) << testenv::readRaw(folder / "Vasp.lis");
+  ASSERT_EQ(enginecase::RunEngineIn("Vez", folder, vez::run_vez), 0) << testenv::readRaw(folder / "Vez.lis");
+  ASSERT_EQ(enginecase::RunEngineIn("Vito", folder, vito::run_vito), 0) << testenv::readRaw(folder / "Vito.lis");
+  ASSERT_EQ(enginecase::RunEngineIn("Vuna", folder, vuna::run_vuna), 0) << testenv::readRaw(folder / "Vuna.lis");
   EXPECT_EQ(testenv::readRaw(folder / "ECM.Dat"), " 0       Vuna\r\n");
 
   fortio::Units units;
