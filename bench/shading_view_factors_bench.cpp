@@ -16,7 +16,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -25,22 +24,6 @@ namespace {
 
 using namespace enginelib;
 namespace fs = std::filesystem;
-
-void append(const fs::path& file, const std::string& text) {
-  std::ofstream out(file, std::ios::binary | std::ios::app);
-  out << text;
-  if (!out) throw std::runtime_error("cannot append to " + file.string());
-}
-
-// The awning: 1.3 m wide, 1 m deep, sloping 45 degrees down and out from
-// above the window opening; its lower edge 0.9 m in front of the window.
-std::string awning_element() {
-  const char* values[] = {"0",   "45", "0", "0.9", "0.6", "1.65", "0", "0", "1.3", "1", "", "", "", "", "0",
-                          "30",  "0",  "",  "",    "",    "",     "",  "",  "",    "",  "", "", ""};
-  std::string text = "Xawning\r\n";
-  for (const char* v : values) text += std::string("\t") + v + "\r\n";
-  return text;
-}
 
 struct BaseCase {
   fs::path root;
@@ -56,11 +39,7 @@ struct BaseCase {
     root = tmpl;
     enginecase::PreparedCase prepared = enginecase::PrepareDeliveredCase(root);
     folder = prepared.folder;
-    append(folder / "SURFACE.INP", awning_element());
-    append(folder / "WSState.dat", "2, 1, 1, 2004, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0\r\n");
-    append(prepared.project / "Corvane.LIB",
-           "1 , 1, 2004, 2,2,'Varnolt Awning Dark',16,3,0,84,0,13,0,10,90,3,0,84,0,13,0,10,90\r\n");
-    const auto problems = enginecase::WriteEngineInput(prepared.project, folder);
+    const auto problems = enginecase::AddExteriorAwning(prepared);
     if (!problems.empty()) throw std::runtime_error("engine input: " + problems.front());
     run = std::make_unique<EngineRun>("Vak", std::vector<std::string>{"vak", folder.string()});
     corvane_check(*run, folder.string());

@@ -11,6 +11,7 @@
 #include "foundation/settings.h"
 #include "run/wndwlib.h"
 
+#include <fstream>
 #include <stdexcept>
 
 namespace fs = std::filesystem;
@@ -77,6 +78,28 @@ PreparedCase PrepareDeliveredCase(const fs::path& root, const std::string& caseN
 
   result.problems = WriteEngineInput(result.project, result.folder);
   return result;
+}
+
+namespace {
+
+void append(const fs::path& file, const std::string& text) {
+  std::ofstream out(file, std::ios::binary | std::ios::app);
+  out << text;
+  if (!out) throw std::runtime_error("cannot append to " + file.string());
+}
+
+}  // namespace
+
+std::vector<std::string> AddExteriorAwning(const PreparedCase& prepared) {
+  const char* values[] = {"0",  "45", "0", "0.9", "0.6", "1.65", "0", "0", "1.3", "1", "", "", "", "", "0",
+                          "30", "0",  "",  "",    "",    "",     "",  "",  "",    "",  "", "", ""};
+  std::string element = "Xawning\r\n";
+  for (const char* v : values) element += std::string("\t") + v + "\r\n";
+  append(prepared.folder / "SURFACE.INP", element);
+  append(prepared.folder / "WSState.dat", "2, 1, 1, 2004, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0\r\n");
+  append(prepared.project / "Corvane.LIB",
+         "1 , 1, 2004, 2,2,'Varnolt Awning Dark',16,3,0,84,0,13,0,10,90,3,0,84,0,13,0,10,90\r\n");
+  return WriteEngineInput(prepared.project, prepared.folder);
 }
 
 }  // namespace enginecase

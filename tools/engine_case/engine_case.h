@@ -35,4 +35,12 @@ std::vector<std::string> WriteEngineInput(const std::filesystem::path& projectFo
                                           const std::filesystem::path& caseFolder,
                                           const std::string& headline = "Base case");
 
+// Adds an exterior awning in front of the case's window the way the front
+// end records one — an "X" element in SURFACE.INP (1.3 m wide, 1 m deep,
+// sloping 45 degrees down and out from above the opening, its lower edge
+// 0.9 m in front of the window), the device line in WSState.dat and a dark
+// product (absorptance 84 %) in the project's Corvane.LIB — and writes the
+// engine input again. Returns what a writer refused.
+std::vector<std::string> AddExteriorAwning(const PreparedCase& prepared);
+
 }  // namespace enginecase

@@ -1,5 +1,6 @@
 #include "shading/deviceform.h"
 
+#include "foundation/formwidgets.h"
 #include "shading/veltranefabrics.h"
 
 #include "foundation/dialogs.h"
@@ -232,17 +233,11 @@ void ShadingDeviceForm::buildTemplate(const std::vector<const char*>& boxNames, 
   Text1->setEnabled(false);
 
   // Buttons.
-  bOK = new QPushButton(QString::fromUtf8("A&nvänd"), this);
-  bOK->setObjectName(QStringLiteral("bOK"));
-  bOK->setAutoDefault(false);
+  bOK = FormWidgets::makeButton(*this, "bOK", QString::fromUtf8("A&nvänd"));
   connect(bOK, &QPushButton::clicked, this, [this] { applyClicked(); });
-  bCancel = new QPushButton(QStringLiteral("&Avbryt"), this);
-  bCancel->setObjectName(QStringLiteral("bCancel"));
-  bCancel->setAutoDefault(false);
+  bCancel = FormWidgets::makeButton(*this, "bCancel", QStringLiteral("&Avbryt"));
   connect(bCancel, &QPushButton::clicked, this, [this] { bCancel_Click(); });
-  cbDelete = new QPushButton(QStringLiteral("&Ta bort"), this);
-  cbDelete->setObjectName(QStringLiteral("cbDelete"));
-  cbDelete->setAutoDefault(false);
+  cbDelete = FormWidgets::makeButton(*this, "cbDelete", QStringLiteral("&Ta bort"));
   cbDelete->setEnabled(false);
   connect(cbDelete, &QPushButton::clicked, this, [this] { cbDelete_Click(); });
   FormulärHjälp = new QPushButton(QString::fromUtf8("&Hjälp"), this);

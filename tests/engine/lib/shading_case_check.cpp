@@ -16,7 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <memory>
 
 namespace {
@@ -24,27 +23,13 @@ namespace {
 using namespace enginelib;
 namespace fs = std::filesystem;
 
-void append(const fs::path& file, const std::string& text) {
-  std::ofstream out(file, std::ios::binary | std::ios::app);
-  out << text;
-}
-
 class BaseCaseShading : public ::testing::Test {
  protected:
   void SetUp() override {
     const enginecase::PreparedCase prepared = enginecase::PrepareDeliveredCase(tmp.path());
     ASSERT_TRUE(prepared.ok()) << prepared.problems.front();
     folder = prepared.folder.string();
-    // The awning: 1.3 m wide, sloping 45 degrees down and out over the window.
-    const char* values[] = {"0",  "45", "0", "0.9", "0.6", "1.65", "0", "0", "1.3", "1", "", "", "", "", "0",
-                            "30", "0",  "",  "",    "",    "",     "",  "",  "",    "",  "", "", ""};
-    std::string element = "Xawning\r\n";
-    for (const char* v : values) element += std::string("\t") + v + "\r\n";
-    append(prepared.folder / "SURFACE.INP", element);
-    append(prepared.folder / "WSState.dat", "2, 1, 1, 2004, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0\r\n");
-    append(prepared.project / "Corvane.LIB",
-           "1 , 1, 2004, 2,2,'Varnolt Awning Dark',16,3,0,84,0,13,0,10,90,3,0,84,0,13,0,10,90\r\n");
-    const auto problems = enginecase::WriteEngineInput(prepared.project, prepared.folder);
+    const auto problems = enginecase::AddExteriorAwning(prepared);
     ASSERT_TRUE(problems.empty()) << problems.front();
     run = std::make_unique<EngineRun>("Vak", std::vector<std::string>{"vak", folder});
     corvane_check(*run, folder);

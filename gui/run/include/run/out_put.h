@@ -1,9 +1,8 @@
-// The output-choice form Out_put ("Output Specification"): what the thermal-
-// load engine writes for the case, kept in OUTPUT.INP (foundation/
-// casefiles.h): the output type, whether the hourly volume results
-// (Vol_load) and surface temperatures (Surf_tmp) are written, the six
-// quantities of each volume in Vol_load, and the one volume whose comfort
-// is calculated.
+// The output-choice form Out_put: what the thermal-load engine writes for
+// the case, kept in OUTPUT.INP (foundation/casefiles.h): the output type,
+// whether the hourly volume results (Vol_load) and surface temperatures
+// (Surf_tmp) are written, the six quantities of each volume in Vol_load, and
+// the one volume whose comfort is calculated.
 //
 // One row per volume is made at load: a label with the volume number, the
 // six quantity ticks Check3D2..Check3D7 (temperature, heating, cooling,
