@@ -14,19 +14,8 @@ using vez::Vec3;
 
 namespace {
 
-struct StopSeen {
-  std::string message;
-  int status = 0;
-};
-
-StopSeen stopOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const enginelib::EngineStop& s) {
-    return {s.message(), s.status()};
-  }
-  return {};
-}
+using vezfix::StopSeen;
+using vezfix::stopOf;
 
 std::vector<float> areasOf(const Building& b, int v) {
   std::vector<float> a;

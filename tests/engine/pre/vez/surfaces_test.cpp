@@ -13,21 +13,8 @@ using vez::Vec3;
 
 namespace {
 
-// The stop a call ends in: its message and status; an empty message and
-// status 0 when it returns.
-struct StopSeen {
-  std::string message;
-  int status = 0;
-};
-
-StopSeen stopOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const enginelib::EngineStop& s) {
-    return {s.message(), s.status()};
-  }
-  return {};
-}
+using vezfix::StopSeen;
+using vezfix::stopOf;
 
 void expectVec(const Vec3& got, const Vec3& want, float tol = 1e-5f) {
   for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[k], want[k], tol) << "component " << k;

@@ -6,8 +6,12 @@
 #include "enginelib/geometry_files.h"
 #include "vez/surfaces.h"
 
+#include "enginelib/run.h"
+
 #include <array>
 #include <cmath>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace vezfix {
@@ -134,6 +138,22 @@ inline std::vector<Rect> boxRects(const BoxSpec& b) {
       {{x0 + X, y0, z0}, {0, 0, Z}, {0, Y, 0}},  {{x0, y0, z0}, {0, 0, Z}, {X, 0, 0}},
       {{x0, y0 + Y, z0}, {X, 0, 0}, {0, 0, Z}},  {{x0, y0, z0 + Z}, {0, Y, 0}, {X, 0, 0}},
   };
+}
+
+// The stop a call ends in: its message and status; an empty message and
+// status 0 when it returns.
+struct StopSeen {
+  std::string message;
+  int status = 0;
+};
+
+inline StopSeen stopOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const enginelib::EngineStop& s) {
+    return {s.message(), s.status()};
+  }
+  return {};
 }
 
 }  // namespace vezfix
