@@ -19,6 +19,10 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 [ -x "$root/corvane" ] || fail "the front end corvane is not in the system folder"
 [ -f "$root/libglazeprops.so" ] || fail "the window-properties library libglazeprops.so is not in the system folder"
+for program in vasp vez vito vorn vuna vak; do
+  [ -x "$root/VEDORA/$program" ] || fail "the engine $program is not in the engine folder"
+done
+[ -x "$root/COMFORT/comfort" ] || fail "the Comfort program is not in the comfort folder"
 for folder in ZIZOZAR VEDORA COMFORT Climate PROJECT help help_english; do
   [ -d "$root/$folder" ] || fail "folder $folder is missing"
 done

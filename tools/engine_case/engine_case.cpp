@@ -56,27 +56,52 @@ std::vector<std::string> WriteEngineInput(const fs::path& projectFolder, const f
   return problems;
 }
 
-PreparedCase PrepareDeliveredCase(const fs::path& root, const std::string& caseName, const std::string& site) {
-  PreparedCase result;
-  fs::create_directories(root);
-  fs::copy(DeliveredProjects(), root / "PROJECT", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-  result.project = root / "PROJECT" / "shade" / "";
-  auto caseFolder = platform::resolve(result.project / caseName);
-  if (!caseFolder) throw std::runtime_error("no case " + caseName + " in the delivered project");
-  result.folder = *caseFolder / "";
+namespace {
 
-  // The site file names the climate file as <system folder>/Climate/<site>;
-  // start-up fills those placeholders, here the build's climate folder does.
-  auto siteFile = platform::resolve(result.folder / "SITE.INP");
-  if (!siteFile) throw std::runtime_error("no SITE.INP in " + result.folder.string());
+// The site file names the climate file as <system folder>/Climate/<site>;
+// start-up fills those placeholders, here the build's climate folder does.
+void pointSiteAtClimate(const fs::path& caseFolder, const std::string& site) {
+  auto siteFile = platform::resolve(caseFolder / "SITE.INP");
+  if (!siteFile) throw std::runtime_error("no SITE.INP in " + caseFolder.string());
   auto lines = platform::readTextLines(*siteFile).lines;
   for (auto& line : lines) {
     if (line.find("YYY") != std::string::npos)
       line = (ClimateFolder() / (site + ".cli")).string();
   }
   platform::writeFileAtomic(*siteFile, platform::joinLinesCrlf(lines));
+}
 
+PreparedCase copyDeliveredProject(const fs::path& root) {
+  PreparedCase result;
+  fs::create_directories(root);
+  fs::copy(DeliveredProjects(), root / "PROJECT", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  result.project = root / "PROJECT" / "shade" / "";
+  return result;
+}
+
+}  // namespace
+
+PreparedCase PrepareDeliveredCase(const fs::path& root, const std::string& caseName, const std::string& site) {
+  PreparedCase result = copyDeliveredProject(root);
+  auto caseFolder = platform::resolve(result.project / caseName);
+  if (!caseFolder) throw std::runtime_error("no case " + caseName + " in the delivered project");
+  result.folder = *caseFolder / "";
+  pointSiteAtClimate(result.folder, site);
   result.problems = WriteEngineInput(result.project, result.folder);
+  return result;
+}
+
+PreparedCase PrepareFixtureCase(const fs::path& root, const fs::path& fixtureFolder, const std::string& caseName,
+                                const std::string& headline, const std::string& site) {
+  PreparedCase result = copyDeliveredProject(root);
+  result.folder = result.project / caseName / "";
+  fs::copy(fixtureFolder, result.folder, fs::copy_options::recursive);
+  const fs::path cases = result.project / "CASES.LIB";
+  auto lines = platform::readTextLines(cases).lines;
+  lines.push_back(caseName + " - " + headline);
+  platform::writeFileAtomic(cases, platform::joinLinesCrlf(lines));
+  pointSiteAtClimate(result.folder, site);
+  result.problems = WriteEngineInput(result.project, result.folder, headline);
   return result;
 }
 

@@ -29,6 +29,14 @@ std::filesystem::path ClimateFolder();
 PreparedCase PrepareDeliveredCase(const std::filesystem::path& root, const std::string& caseName = "Base1",
                                   const std::string& site = "Stockholm");
 
+// The delivered project copied below `root` with the case files of
+// `fixtureFolder` as its case `caseName` (listed in CASES.LIB with the
+// headline), SITE.INP pointed at the generated climate file of `site` and
+// the engine input written.
+PreparedCase PrepareFixtureCase(const std::filesystem::path& root, const std::filesystem::path& fixtureFolder,
+                                const std::string& caseName, const std::string& headline,
+                                const std::string& site = "Stockholm");
+
 // Writes the engine input of an existing case folder of a project folder
 // (after its .INP files were changed, for instance).
 std::vector<std::string> WriteEngineInput(const std::filesystem::path& projectFolder,

@@ -6,19 +6,36 @@
 namespace fortio {
 
 static_assert(std::endian::native == std::endian::little, "record items are written little-endian");
-static_assert(sizeof(float) == 4);
+static_assert(sizeof(float) == 4 && sizeof(double) == 8);
+
+namespace {
+
+template <typename T>
+void appendItem(std::string& bytes, T v) {
+  char b[sizeof(T)];
+  std::memcpy(b, &v, sizeof(T));
+  bytes.append(b, sizeof(T));
+}
+
+}  // namespace
+
+RecordBuilder& RecordBuilder::i2(std::int16_t v) {
+  appendItem(bytes_, v);
+  return *this;
+}
 
 RecordBuilder& RecordBuilder::i4(std::int32_t v) {
-  char b[4];
-  std::memcpy(b, &v, 4);
-  bytes_.append(b, 4);
+  appendItem(bytes_, v);
   return *this;
 }
 
 RecordBuilder& RecordBuilder::r4(float v) {
-  char b[4];
-  std::memcpy(b, &v, 4);
-  bytes_.append(b, 4);
+  appendItem(bytes_, v);
+  return *this;
+}
+
+RecordBuilder& RecordBuilder::r8(double v) {
+  appendItem(bytes_, v);
   return *this;
 }
 
@@ -46,21 +63,19 @@ void RecordParser::need(std::size_t n) {
     throw Error(Error::Kind::EndOfFile, "record too short (" + std::to_string(bytes_.size()) + " bytes) in " + where_);
 }
 
-std::int32_t RecordParser::i4() {
-  need(4);
-  std::int32_t v;
-  std::memcpy(&v, bytes_.data() + pos_, 4);
-  pos_ += 4;
+template <typename T>
+T RecordParser::item() {
+  need(sizeof(T));
+  T v;
+  std::memcpy(&v, bytes_.data() + pos_, sizeof(T));
+  pos_ += sizeof(T);
   return v;
 }
 
-float RecordParser::r4() {
-  need(4);
-  float v;
-  std::memcpy(&v, bytes_.data() + pos_, 4);
-  pos_ += 4;
-  return v;
-}
+std::int16_t RecordParser::i2() { return item<std::int16_t>(); }
+std::int32_t RecordParser::i4() { return item<std::int32_t>(); }
+float RecordParser::r4() { return item<float>(); }
+double RecordParser::r8() { return item<double>(); }
 
 std::string RecordParser::text(std::size_t width) {
   need(width);

@@ -297,13 +297,12 @@ int build_comfort_ggg(EngineRun& run, int baseUnit, int surfUnit, int gggUnit, s
   seek_kmfrtbas_section(run, baseUnit, kmfrtbas::kVunaStart, 2);
   PeriodRecord period;
   {
+    // VUNA writes the six dates as reals ("2021.0 1.0 1.0 ..."); they are
+    // truncated as VUNA truncates them.
     auto list = run.units.list(baseUnit);
-    period.firstYear = list.readInt();
-    period.firstMonth = list.readInt();
-    period.firstDay = list.readInt();
-    period.lastYear = list.readInt();
-    period.lastMonth = list.readInt();
-    period.lastDay = list.readInt();
+    for (int* date : {&period.firstYear, &period.firstMonth, &period.firstDay, &period.lastYear, &period.lastMonth,
+                      &period.lastDay})
+      *date = static_cast<int>(list.readReal());
   }
   const std::string periodWhere = where(run, baseUnit);
   const int firstDay = dayNumberOf(period.firstYear, period.firstMonth, period.firstDay);

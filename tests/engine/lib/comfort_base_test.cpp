@@ -49,7 +49,7 @@ struct CaseFiles {
       {1, 1, 2, 0, 0.9f, 0.1f, {0, 0, 0, 0, 3, 0, 4, 3, 0, 4, 0, 0}},
       {4, 2, 1, 2, 0.8f, 0.2f, {0, 0, 2.7f, 4, 0, 2.7f, 4, 3, 2.7f}},
   };
-  std::string period = " 2001 3 15 2001 4 10";
+  std::string period = "  2001.0 3.0 15.0 2001.0 4.0 10.0";  // as VUNA writes it
   int days = 27;
   // Blocks in file order: March 15-21, March 22-31, April 1-7, April 8-14.
   int blocks = 4;

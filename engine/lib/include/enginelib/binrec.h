@@ -1,5 +1,6 @@
-// Items of one unformatted record: 32-bit little-endian signed integers,
-// 32-bit IEEE reals and fixed-length blank-padded texts, packed without gaps.
+// Items of one unformatted record: 16- and 32-bit little-endian signed
+// integers, 32- and 64-bit IEEE reals and fixed-length blank-padded texts,
+// packed without gaps (so items need not be aligned).
 // The record framing itself is the unit table's (fortio::Units::writeBinary
 // and readBinary); these two classes only build and take apart the bytes.
 #pragma once
@@ -15,8 +16,10 @@ namespace fortio {
 
 class RecordBuilder {
  public:
+  RecordBuilder& i2(std::int16_t v);
   RecordBuilder& i4(std::int32_t v);
   RecordBuilder& r4(float v);
+  RecordBuilder& r8(double v);
   // `width` bytes: the text cut or padded with blanks.
   RecordBuilder& text(std::string_view s, std::size_t width);
   RecordBuilder& i4s(std::span<const std::int32_t> v);
@@ -34,8 +37,10 @@ class RecordBuilder {
 class RecordParser {
  public:
   RecordParser(std::string_view bytes, std::string where);
+  std::int16_t i2();
   std::int32_t i4();
   float r4();
+  double r8();
   std::string text(std::size_t width);
   void i4s(std::span<std::int32_t> out);
   void r4s(std::span<float> out);
@@ -44,6 +49,8 @@ class RecordParser {
 
  private:
   void need(std::size_t n);
+  template <typename T>
+  T item();
   std::string bytes_;
   std::size_t pos_ = 0;
   std::string where_;
