@@ -26,17 +26,6 @@ using namespace comfort;
 
 namespace {
 
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> out;
-  std::stringstream ss(text);
-  std::string l;
-  while (std::getline(ss, l)) {
-    if (!l.empty() && l.back() == '\r') l.pop_back();
-    out.push_back(l);
-  }
-  return out;
-}
-
 std::vector<double> numbers(const std::string& line) {
   std::vector<double> v;
   std::stringstream ss(line);
@@ -91,7 +80,7 @@ TEST_F(ComfortProgram, AYearOfTheBaseCase) {
   EXPECT_EQ(file("ECM.Dat"), ecm) << "Comfort leaves the run status alone";
 
   // Fourteen sides of the room: 46 + 24 * 14 bytes a record.
-  const auto ggg = linesOf(file("Comfort.GGG"));
+  const auto ggg = testenv::splitLines(file("Comfort.GGG"));
   ASSERT_GE(ggg.size(), 2u);
   const auto header = numbers(ggg[1]);
   ASSERT_EQ(header.size(), 3u);

@@ -83,4 +83,36 @@ inline std::vector<std::string> namesIn(const std::filesystem::path& folder) {
   return names;
 }
 
+// The lines of a text (LF or CR LF line ends, which are dropped).
+inline std::vector<std::string> splitLines(const std::string& text) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    out.push_back(std::move(line));
+    start = end + 1;
+  }
+  return out;
+}
+
+// The lines of a file; none when it cannot be read.
+inline std::vector<std::string> readLines(const std::filesystem::path& p) { return splitLines(readRaw(p)); }
+
+// The TAB-separated fields of a line (a field after the last TAB only when
+// something follows it).
+inline std::vector<std::string> tabFields(const std::string& line) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  while (start < line.size()) {
+    std::size_t end = line.find('\t', start);
+    if (end == std::string::npos) end = line.size();
+    out.push_back(line.substr(start, end - start));
+    start = end + 1;
+  }
+  return out;
+}
+
 }  // namespace testenv

@@ -15,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,24 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> fields(const std::string& line) {
-  std::vector<std::string> f;
-  std::stringstream ss(line);
-  std::string x;
-  while (std::getline(ss, x, '\t')) f.push_back(x);
-  return f;
-}
-
-std::vector<std::string> lines(const fs::path& file) {
-  std::vector<std::string> out;
-  std::stringstream ss(testenv::readRaw(file));
-  std::string l;
-  while (std::getline(ss, l)) {
-    if (!l.empty() && l.back() == '\r') l.pop_back();
-    out.push_back(l);
-  }
-  return out;
-}
+using testenv::tabFields;
 
 TEST(ReferenceBox, SteadyHeatingPowerMatchesTheAnalyticLoss) {
   testenv::TempDir root;
@@ -56,9 +38,9 @@ TEST(ReferenceBox, SteadyHeatingPowerMatchesTheAnalyticLoss) {
       << testenv::readRaw(prepared.folder / "Screen.lis");
 
   // 1 to 10 January, volume 1 with temperature, heating and cooling.
-  const auto vol = lines(prepared.folder / "Vol_load.txt");
+  const auto vol = testenv::readLines(prepared.folder / "Vol_load.txt");
   ASSERT_EQ(vol.size(), 10u + 240u);
-  const auto last = fields(vol.back());
+  const auto last = tabFields(vol.back());
   ASSERT_GE(last.size(), 6u) << vol.back();
   const double outdoorC = std::stod(last[1]);
   const double roomC = std::stod(last[3]);
@@ -80,7 +62,7 @@ TEST(ReferenceBox, SteadyHeatingPowerMatchesTheAnalyticLoss) {
   EXPECT_NEAR(heatingW, expected, 0.02 * expected) << "transmission " << faces * u * dT << " W, ventilation "
                                                    << ventilation << " W";
   // Steady: the last two days carry the same power.
-  const auto dayBefore = fields(vol[vol.size() - 25]);
+  const auto dayBefore = tabFields(vol[vol.size() - 25]);
   EXPECT_NEAR(std::stod(dayBefore[4]), heatingW, 0.002 * expected);
 }
 

@@ -13,13 +13,7 @@
 
 namespace {
 
-std::vector<std::string> fields(const std::string& line) {
-  std::vector<std::string> f;
-  std::stringstream ss(line);
-  std::string x;
-  while (std::getline(ss, x, '\t')) f.push_back(x);
-  return f;
-}
+using testenv::tabFields;
 
 TEST(BaseCase, AFullYearAfterThePreProcessors) {
   testenv::TempDir root;
@@ -47,7 +41,7 @@ TEST(BaseCase, AFullYearAfterThePreProcessors) {
   int month = 1, day = 1;
   const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   for (std::size_t i = 10; i < vol.size(); ++i) {
-    const auto f = fields(vol[i]);
+    const auto f = tabFields(vol[i]);
     ASSERT_EQ(f.size(), 1u + 2u + 6u + 3u) << vol[i];
     const double t = std::stod(f[3]);
     EXPECT_NEAR(t, 21.0, 0.3) << vol[i];  // the calendar holds 21 C both ways

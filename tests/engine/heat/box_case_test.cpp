@@ -9,13 +9,7 @@ using vaktest::BoxOptions;
 std::vector<std::vector<std::string>> rows(const BoxCase& c) {
   std::vector<std::vector<std::string>> out;
   const auto lines = c.lines("Vol_load.txt");
-  for (std::size_t i = 10; i < lines.size(); ++i) {
-    std::vector<std::string> fields;
-    std::stringstream ss(lines[i]);
-    std::string f;
-    while (std::getline(ss, f, '\t')) fields.push_back(f);
-    out.push_back(fields);
-  }
+  for (std::size_t i = 10; i < lines.size(); ++i) out.push_back(testenv::tabFields(lines[i]));
   return out;
 }
 

@@ -14,11 +14,7 @@ std::vector<double> heatingByHour(const BoxCase& c) {
   std::vector<double> out;
   const auto lines = c.lines("Vol_load.txt");
   for (std::size_t i = 10; i < lines.size(); ++i) {
-    std::vector<std::string> f;
-    std::stringstream ss(lines[i]);
-    std::string x;
-    while (std::getline(ss, x, '\t')) f.push_back(x);
-    out.push_back(std::stod(f.at(4)));
+    out.push_back(std::stod(testenv::tabFields(lines[i]).at(4)));
   }
   return out;
 }

@@ -32,16 +32,7 @@ inline std::string crlf(const std::vector<std::string>& lines) {
   return s;
 }
 
-inline std::vector<std::string> readLines(const fs::path& p) {
-  std::vector<std::string> lines;
-  std::ifstream in(p, std::ios::binary);
-  std::string l;
-  while (std::getline(in, l)) {
-    if (!l.empty() && l.back() == '\r') l.pop_back();
-    lines.push_back(l);
-  }
-  return lines;
-}
+using testenv::readLines;
 
 struct BoxOptions {
   float edgeM = 3.0f;           // cube edge
