@@ -276,9 +276,11 @@ LibraryResult WriteWindowTypes(const std::filesystem::path& projectFolder) {
   const auto target = platform::resolveForWrite(projectFolder / kWindowTypeFileWrite);
   platform::AtomicTextWriter writer(target);
   for (int n = 1; n <= kMaxWindowTypes; ++n) {
-    if (WindowTypeTable.at(n, 1).empty()) continue;
-    std::string line = std::to_string(n);
-    for (int field = 1; field <= kWindowTypeFields; ++field) line += '\t' + WindowTypeTable.at(n, field);
+    if (TORVE1::Trim(WindowTypeTable.at(n, 1)).empty()) continue;
+    // The number and every field followed by a TAB, so a reader finds the
+    // last pane's flag too.
+    std::string line = std::to_string(n) + '\t';
+    for (int field = 1; field <= kWindowTypeFields; ++field) line += WindowTypeTable.at(n, field) + '\t';
     writer.line(line);
   }
   return Commit(target, writer);

@@ -13,12 +13,7 @@
 
 namespace {
 
-QString trimBlanks(const QString& s) {
-  qsizetype first = 0, last = s.size();
-  while (first < last && s[first] == QLatin1Char(' ')) ++first;
-  while (last > first && s[last - 1] == QLatin1Char(' ')) --last;
-  return s.mid(first, last - first);
-}
+QString trimBlanks(const QString& s) { return TORVE1::TrimBlanks(s); }
 std::string_view trimBlanks(std::string_view s) { return TORVE1::TrimView(s); }
 
 

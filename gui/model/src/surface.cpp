@@ -1,5 +1,6 @@
 #include "model/surface.h"
 
+#include "foundation/formwidgets.h"
 #include "foundation/casestore.h"
 #include "foundation/dialoglists.h"
 #include "foundation/dialogs.h"
@@ -14,11 +15,14 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMetaObject>
+#include <QPalette>
 #include <QPushButton>
 
 #include <cstdlib>
@@ -39,36 +43,43 @@ QString fromAnsi(std::string_view text) { return platform::fromCp1252(text); }
 std::string toAnsi(const QString& text) { return platform::toCp1252(text); }
 
 // Places a control at its design place (twips), relative to its parent.
-template <class W>
-W* place(W* w, int left, int top, int width, int height) {
-  w->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
-  return w;
+
+// The system sans-serif is wider than the font the form was designed in: a
+// caption that would not fit its place gets a smaller size instead of
+// being cut.
+void fitCaption(QLabel* l) {
+  QFont f = l->parentWidget() ? l->parentWidget()->font() : l->font();
+  while (f.pointSizeF() > 6.5 && QFontMetrics(f).horizontalAdvance(l->text()) > l->width())
+    f.setPointSizeF(f.pointSizeF() - 0.25);
+  l->setFont(f);
 }
 
 QLabel* label(QWidget* parent, const char* name, const char* caption, int left, int top, int width = 1300,
               int height = 255) {
   auto* l = new QLabel(QString::fromUtf8(caption), parent);
   l->setObjectName(QString::fromLatin1(name));
-  return place(l, left, top, width, height);
+  FormWidgets::placeTwips(l, left, top, width, height);
+  fitCaption(l);
+  return l;
 }
 
 QLineEdit* box(QWidget* parent, const char* name, int left, int top, int width = 615, int height = 285) {
   auto* b = new QLineEdit(parent);
   b->setObjectName(QString::fromLatin1(name));
-  return place(b, left, top, width, height);
+  return FormWidgets::placeTwips(b, left, top, width, height);
 }
 
 QComboBox* combo(QWidget* parent, const char* name, int left, int top, int width, int height = 315) {
   auto* c = new QComboBox(parent);
   c->setObjectName(QString::fromLatin1(name));
-  return place(c, left, top, width, height);
+  return FormWidgets::placeTwips(c, left, top, width, height);
 }
 
 QGroupBox* frame(QWidget* parent, const char* name, const char* caption, int left, int top, int width,
                  int height) {
   auto* f = new QGroupBox(QString::fromUtf8(caption), parent);
   f->setObjectName(QString::fromLatin1(name));
-  return place(f, left, top, width, height);
+  return FormWidgets::placeTwips(f, left, top, width, height);
 }
 
 QPushButton* button(QWidget* parent, const char* name, const char* caption, int left, int top, int width,
@@ -76,7 +87,7 @@ QPushButton* button(QWidget* parent, const char* name, const char* caption, int 
   auto* b = new QPushButton(QString::fromUtf8(caption), parent);
   b->setObjectName(QString::fromLatin1(name));
   b->setAutoDefault(false);
-  return place(b, left, top, width, height);
+  return FormWidgets::placeTwips(b, left, top, width, height);
 }
 
 // Sets a combo's row without running its handler.
@@ -118,7 +129,7 @@ Surface::Surface() {
   setFont(bold);
 
   Label40 = label(this, "Label40", "Building elements", 120, 120, 1695);
-  SurfList = place(new QListWidget(this), 120, 360, 1755, 2010);
+  SurfList = FormWidgets::placeTwips(new QListWidget(this), 120, 360, 1755, 2010);
   SurfList->setObjectName(QStringLiteral("SurfList"));
   SurfList->setSelectionMode(QAbstractItemView::SingleSelection);
   Command3D1 = button(this, "Command3D1", "&Add", 120, 2880, 735);
@@ -243,9 +254,39 @@ Surface::Surface() {
   connect(front, &QComboBox::currentIndexChanged, this, [this] { front_Click(); });
   connect(back, &QComboBox::currentIndexChanged, this, [this] { back_Click(); });
   connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+  connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+  connect(Command3D1, &QPushButton::clicked, this, [this] { Command3D1_Click(); });
+  connect(Command3D4, &QPushButton::clicked, this, [this] { Command3D4_Click(); });
+  connect(Command3D3, &QPushButton::clicked, this, [this] { Command3D3_Click(); });
+  connect(Command3D2, &QPushButton::clicked, this, [this] { Command3D2_Click(); });
+  connect(Command3D5, &QPushButton::clicked, this, [this] { Command3D5_Click(); });
+
+  applyDisabledColours();
+}
+
+// Disabled labels grey (128, 128, 128); the disabled combos of the property
+// sections light grey (192, 192, 192), black again when enabled.
+void Surface::applyDisabledColours() {
+  QPalette formPalette = palette();
+  formPalette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(128, 128, 128));
+  setPalette(formPalette);
+  for (QComboBox* c : {M_Wall, M_Wind, M_MovIns, H_Wall, H_Wind, H_MovIns}) {
+    QPalette p = c->palette();
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(192, 192, 192));
+    p.setColor(QPalette::Disabled, QPalette::Text, QColor(192, 192, 192));
+    p.setColor(QPalette::Active, QPalette::ButtonText, Qt::black);
+    p.setColor(QPalette::Inactive, QPalette::ButtonText, Qt::black);
+    c->setPalette(p);
+  }
 }
 
 bool Surface::eventFilter(QObject* watched, QEvent* event) {
+  // A box that takes the focus has its whole text selected (after the mouse
+  // press that gave the focus has placed the cursor).
+  if (event->type() == QEvent::FocusIn) {
+    if (auto* b = qobject_cast<QLineEdit*>(watched))
+      QMetaObject::invokeMethod(b, &QLineEdit::selectAll, Qt::QueuedConnection);
+  }
   const bool enter = event->type() == QEvent::KeyPress &&
                      (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
                       static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter);
@@ -543,6 +584,8 @@ void Surface::relabelAbsorptance() {
   const bool screen = M_Wall->currentIndex() == 1;
   Label22->setText(screen ? QStringLiteral("Absorptance:") : QStringLiteral("Absorptance front:"));
   Label23->setText(screen ? QStringLiteral(" % Trans:") : QStringLiteral(" %  back:"));
+  fitCaption(Label22);
+  fitCaption(Label23);
 }
 
 void Surface::resetBoxes(const std::array<QLineEdit*, 4>& boxes, int firstAttribute) {
@@ -713,7 +756,10 @@ void Surface::DoSurfaceInput(QWidget* control, int n) {
     default: break;
   }
   if (n > 0) {
-    if (auto* b = qobject_cast<QLineEdit*>(control)) storeAttribute(k, toAnsi(b->text()));
+    // Every box holds a number; with the comma setting a typed comma is
+    // stored as the point the files hold.
+    if (auto* b = qobject_cast<QLineEdit*>(control))
+      storeAttribute(k, TORVE1::DecimalFlag == 1 ? Shade::ToPointDecimal(toAnsi(b->text())) : toAnsi(b->text()));
   } else if (auto* l = qobject_cast<QLabel*>(control)) {
     storeAttribute(k, toAnsi(l->text()));
   }
@@ -848,6 +894,11 @@ bool Surface::RemoveShade(const QString& name) {
   const int row = FindElement(name);
   if (row < 0) return false;
   if (!SelectElement(name)) return false;  // the check refused leaving the current element
+  removeCurrentAndShowFirst();
+  return true;
+}
+
+void Surface::removeCurrentAndShowFirst() {
   removeCurrent();
   if (count_ == 0) {
     emptyTableView();
@@ -858,7 +909,6 @@ bool Surface::RemoveShade(const QString& name) {
     showing_ = was;
   }
   changed_ = true;
-  return true;
 }
 
 bool Surface::AddShade(const QString& name) {
@@ -902,6 +952,10 @@ bool Surface::AddShade(const QString& name) {
 
 bool Surface::Command1_Click() {
   if (isVisible()) Command1->setFocus();
+  return saveAndUnload();
+}
+
+bool Surface::saveAndUnload() {
   if (!CheckElement()) return false;
   std::string error;
   if (!TORVE1::WriteSurfaceInp(table_, TORVE1::CasePath, &error)) {

@@ -4,6 +4,7 @@
 
 #include "foundation/dialogs.h"
 #include "foundation/helpers.h"
+#include "foundation/settings.h"
 #include "platform/cp1252_qt.h"
 #include "platform/vbnum.h"
 
@@ -34,7 +35,12 @@ class Findings {
   QWidget* first_ = nullptr;
 };
 
-std::string trimmedText(const QLineEdit* box) { return TORVE1::Trim(platform::toCp1252(box->text())); }
+// A box's text as it is stored: with the comma setting a typed comma counts
+// as the point the files hold.
+std::string trimmedText(const QLineEdit* box) {
+  const std::string text = TORVE1::Trim(platform::toCp1252(box->text()));
+  return TORVE1::DecimalFlag == 1 ? Shade::ToPointDecimal(text) : text;
+}
 std::string trimmedText(const QLabel* label) { return TORVE1::Trim(platform::toCp1252(label->text())); }
 
 // The value of a text: its longest leading number read with a point, in

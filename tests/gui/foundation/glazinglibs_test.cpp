@@ -212,9 +212,9 @@ TEST_F(GlazingLibs, WindowTypesFillTheRowsOfTheirNumbersAndWriteBack) {
   std::vector<std::string> type3 = {"3", "Double", "2", "Clear_4", "No", "12", "Argon", "LowE", "No"};
   std::vector<std::string> type7 = {"7", "Five", "5", "A", "No", "10", "Air", "B", "No", "10", "Air", "C", "No", "10", "Air", "D", "No", "10", "Argon", "E", "Yes"};
   auto join = [](std::vector<std::string> fields) {
-    fields.resize(21);  // the number and fields 1..20
-    std::string line = fields[0];
-    for (std::size_t i = 1; i < fields.size(); ++i) line += '\t' + fields[i];
+    fields.resize(21);  // the number and fields 1..20, each followed by a TAB
+    std::string line;
+    for (const auto& f : fields) line += f + '\t';
     return line;
   };
   const std::string file = Crlf({join(type3), join(type7)});

@@ -4,6 +4,7 @@
 #include "model/surface.h"
 
 #include "foundation/dialogs.h"
+#include "foundation/inputbox.h"
 #include "foundation/settings.h"
 #include "scripted_fixture.h"
 #include "test_env.h"
@@ -11,6 +12,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -408,6 +410,346 @@ TEST_F(SurfaceTest, DamagedFileIsReportedAndEmptyNameLinesAreDropped) {
   EXPECT_EQ(s.Attribute(2, Attr::ZenithAngle), "90");
   EXPECT_EQ(s.Attribute(3, Attr::AzimuthAngle), "180");
   EXPECT_EQ(s.Attribute(3, Attr::CornerX), "");
+}
+
+
+// ---- The shown dialog: list buttons, Cancel, typed numbers ---------------------
+
+class SurfaceDialogTest : public SurfaceTest {
+ protected:
+  // The next input box: checks its title, prompt and length, types `text`
+  // and presses OK (or Cancel when `cancel`).
+  void typeName(const QString& text, const QString& title, const QString& prompt = QStringLiteral("Type name"),
+                bool cancel = false) {
+    script().onModal(QStringLiteral("InpBox"), [=](QDialog& form) {
+      auto* box = dynamic_cast<InpBox*>(&form);
+      ASSERT_NE(box, nullptr);
+      EXPECT_EQ(box->windowTitle(), title);
+      EXPECT_EQ(box->Label1->text(), prompt);
+      EXPECT_EQ(box->Text1->text(), "");
+      EXPECT_EQ(box->Text1->maxLength(), 10);
+      box->Text1->setText(text);
+      cancel ? box->Command2_Click() : box->Command1_Click();
+    });
+  }
+  // Makes the current element pass the check: ground in front, volume 1
+  // behind, construction 1, A x B.
+  static void fillOpaque(Surface& s, const char* a, const char* b) {
+    s.front->setCurrentIndex(1);
+    s.front_LostFocus();
+    s.back->setCurrentIndex(2);
+    s.back_LostFocus();
+    s.M_Wall->setCurrentIndex(2);
+    s.A->setText(QString::fromLatin1(a));
+    s.DoSurfaceInput(s.A, Attr::DimA);
+    s.B->setText(QString::fromLatin1(b));
+    s.DoSurfaceInput(s.B, Attr::DimB);
+  }
+  std::vector<std::string> namesInFile() const {
+    std::vector<std::string> out;
+    const auto lines = testenv::splitLines(surfaceFile());
+    for (std::size_t i = 0; i < lines.size(); i += 29) out.push_back(lines[i]);
+    return out;
+  }
+  std::string sixWalls() const {
+    std::string text;
+    for (int i = 1; i <= 6; ++i) text += block("E" + std::to_string(i), wall());
+    return text;
+  }
+};
+
+// The attributes a filled-in new element has after fillOpaque(.., "4", "3").
+std::map<int, std::string> filledFloor() {
+  return {{1, "0"},   {4, "0"},   {5, "0"},   {6, "0"},   {7, "-1"},  {8, "1"},  {9, "4"}, {10, "3"},
+          {15, "1"}, {16, "70"}, {17, "70"}, {18, "87"}, {19, "87"}};
+}
+
+TEST_F(SurfaceDialogTest, AddCopyAndInsertReachTheFileAfterOk) {
+  writeSurface(sixWalls());
+  writeRaw(caseFolder / "THERMAL.INP", "------\r\n");
+  Surface& s = Surface::Load();
+
+  typeName(QStringLiteral(" Floor "), QStringLiteral("Add building element"));
+  s.Command3D1_Click();
+  ASSERT_EQ(s.ElementCount(), 7);
+  EXPECT_EQ(s.SurfList->item(6)->text(), "7  | Floor");
+  EXPECT_EQ(s.CurrentElement(), 7);
+  EXPECT_EQ(s.SurfList->currentRow(), 6);
+  EXPECT_EQ(s.windowTitle(), "Building element (Floor)");
+  EXPECT_TRUE(s.Changed());
+  const std::vector<std::string> reset = {"0", "", "", "0", "0", "0", "", "", "", "", "", "", "", "",
+                                          "",  "", "", "",  "",  "",  "", "", "", "", "", "", "", ""};
+  EXPECT_EQ(attributes(s, 7), reset);
+  EXPECT_EQ(s.front->currentIndex(), 0) << "a new element has no volumes yet";
+
+  // Copy refuses while the new element fails its check, and asks nothing.
+  script().answerMessage(Dialogs::vbOK, "Fram måste vara ett värde");
+  s.Command3D3_Click();
+  EXPECT_EQ(s.ElementCount(), 7);
+
+  fillOpaque(s, "4", "3");
+  typeName(QStringLiteral("Ceil"), QStringLiteral("Copy building element"), QStringLiteral("Type target surface"));
+  s.Command3D3_Click();
+  ASSERT_EQ(s.ElementCount(), 8);
+  EXPECT_EQ(s.SurfList->item(7)->text(), "8  | Ceil");
+  EXPECT_EQ(s.CurrentElement(), 8);
+  EXPECT_EQ(attributes(s, 8), attributes(s, 7));
+  EXPECT_EQ(s.A->text(), "4") << "the copy is shown";
+
+  // Insert puts the new element in the current one's place.
+  ASSERT_TRUE(s.SelectElement("E2"));
+  typeName(QStringLiteral("Ins"), QStringLiteral("Insert building element"));
+  s.Command3D4_Click();
+  ASSERT_EQ(s.ElementCount(), 9);
+  EXPECT_EQ(s.CurrentElement(), 2);
+  EXPECT_EQ(s.SurfList->item(1)->text(), "2  | Ins");
+  EXPECT_EQ(s.SurfList->item(2)->text(), "3  | E2");
+  EXPECT_EQ(s.SurfList->item(7)->text(), "8  | Floor");
+  EXPECT_EQ(attributes(s, 2), reset);
+  EXPECT_EQ(s.Attribute(3, Attr::DimA), "3") << "E2 moved up with its attributes";
+
+  // OK refuses the unfinished new element, then writes everything in order.
+  script().answerMessage(Dialogs::vbOK, "Bak måste vara ett värde");
+  EXPECT_FALSE(s.Command1_Click());
+  EXPECT_EQ(readRaw(caseFolder / "THERMAL.INP"), "------\r\n");
+  fillOpaque(s, "2", "1");
+  EXPECT_TRUE(s.Command1_Click());
+  EXPECT_EQ(namesInFile(),
+            (std::vector<std::string>{"E1", "Ins", "E2", "E3", "E4", "E5", "E6", "Floor", "Ceil"}));
+  const std::string file = surfaceFile();
+  EXPECT_NE(file.find(block("Floor", filledFloor()) + block("Ceil", filledFloor())), std::string::npos);
+  EXPECT_EQ(readRaw(caseFolder / "THERMAL.INP").substr(0, 6), "XXXXXX");
+}
+
+TEST_F(SurfaceDialogTest, NamesThatCannotBeKeptAreRefusedWithAMessage) {
+  writeSurface(block("South", wall()));
+  struct Row {
+    const char* what;
+    QString typed;
+    const char* message;  // empty: the operation ends without a word
+  };
+  const std::vector<Row> rows = {
+      {"empty box (or Cancel)", QString(), ""},
+      {"blanks only", QStringLiteral("   "), "The name of a building element cannot be empty"},
+      {"a TAB", QStringLiteral("Fin\t1"),
+       "The name of a building element cannot hold a TAB, a line break or another control character"},
+      {"a line break", QStringLiteral("Fin\n1"),
+       "The name of a building element cannot hold a TAB, a line break or another control character"},
+      {"outside Windows-1252", QString::fromUtf8("Fönster\u0416"),
+       "The name of a building element cannot hold the character \"\u0416\""},
+      {"an existing name with blanks", QStringLiteral(" South "), Surface::kSameNameMessage},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    Surface& s = Surface::Load();
+    const std::size_t before = script().shown().size();
+    typeName(row.typed, QStringLiteral("Add building element"));
+    if (*row.message) script().answerMessage(Dialogs::vbOK, QString::fromUtf8(row.message));
+    s.Command3D1_Click();
+    EXPECT_EQ(s.ElementCount(), 1);
+    EXPECT_FALSE(s.Changed());
+    const auto& shown = script().shown();
+    ASSERT_EQ(shown.size(), before + (*row.message ? 2 : 1));
+    if (*row.message) {
+      EXPECT_EQ(shown.back().prompt, QString::fromUtf8(row.message));
+      EXPECT_EQ(shown.back().title, "MESSAGE");
+      EXPECT_EQ(shown.back().style, Dialogs::vbExclamation);
+    }
+  }
+  // A Cancel in the input box ends Add too; a name that is fine but for its
+  // case is another name.
+  Surface& s = Surface::Load();
+  typeName(QStringLiteral("Fin"), QStringLiteral("Add building element"), QStringLiteral("Type name"), true);
+  s.Command3D1_Click();
+  EXPECT_EQ(s.ElementCount(), 1);
+  typeName(QStringLiteral("south"), QStringLiteral("Add building element"));
+  s.Command3D1_Click();
+  EXPECT_EQ(s.ElementCount(), 2);
+  EXPECT_EQ(s.SurfList->item(1)->text(), "2  | south");
+}
+
+TEST_F(SurfaceDialogTest, RenameKeepsTheAttributesAndRefusesATakenName) {
+  writeSurface(block("South", wall()) + block("Win", window()));
+  Surface& s = Surface::Load();
+  ASSERT_TRUE(s.SelectElement("Win"));
+
+  typeName(QStringLiteral("South"), QStringLiteral("Rename building element"));
+  script().answerMessage(Dialogs::vbOK, Surface::kSameNameMessage);
+  s.Command3D5_Click();
+  EXPECT_EQ(s.SurfList->item(1)->text(), "2  | Win");
+  EXPECT_FALSE(s.Changed());
+
+  // No check runs before a rename: an element that fails may be renamed.
+  s.A->setText("0");
+  typeName(QStringLiteral(" Door "), QStringLiteral("Rename building element"));
+  s.Command3D5_Click();
+  EXPECT_EQ(s.SurfList->item(1)->text(), "2  | Door");
+  EXPECT_EQ(s.SurfList->currentRow(), 1);
+  EXPECT_EQ(s.windowTitle(), "Building element (Door)");
+  EXPECT_EQ(s.A->text(), "0") << "the element stays shown as typed";
+  EXPECT_TRUE(s.Changed());
+
+  s.A->setText("1.2");
+  EXPECT_TRUE(s.Command1_Click());
+  EXPECT_EQ(surfaceFile(), block("South", asLoadedFirst(wall())) + block("Door", window()));
+}
+
+TEST_F(SurfaceDialogTest, DeleteAsksWithTheWholeEntryAndRemovesOnYes) {
+  // OWleft is an element the frame and device forms measure against; Delete
+  // removes it like any other once the user confirms.
+  writeSurface(block("South", wall()) + block("OWleft", wall()) + block("North", wall()));
+  writeRaw(caseFolder / "THERMAL.INP", "------\r\n");
+  Surface& s = Surface::Load();
+  ASSERT_TRUE(s.SelectElement("OWleft"));
+
+  script().answerMessage(Dialogs::vbNo, "OWleft");
+  s.Command3D2_Click();
+  EXPECT_EQ(s.ElementCount(), 3);
+  EXPECT_FALSE(s.Changed());
+  ASSERT_FALSE(script().shown().empty());
+  EXPECT_EQ(script().shown().back().prompt, "Do you want to delete the surface 2  | OWleft  ?");
+  EXPECT_EQ(script().shown().back().title, "Delete building element");
+  EXPECT_EQ(script().shown().back().style, Dialogs::vbYesNo + Dialogs::vbQuestion);
+
+  // No check runs before a delete.
+  s.Zenith->setText("999");
+  script().answerMessage(Dialogs::vbYes, "OWleft");
+  s.Command3D2_Click();
+  EXPECT_EQ(entries(s), (std::vector<QString>{"1  | South", "2  | North"}));
+  EXPECT_EQ(s.CurrentElement(), 1);
+  EXPECT_EQ(s.windowTitle(), "Building element (South)");
+  EXPECT_TRUE(s.Changed());
+  EXPECT_TRUE(s.Command1_Click());
+  EXPECT_EQ(namesInFile(), (std::vector<std::string>{"South", "North"}));
+  EXPECT_EQ(readRaw(caseFolder / "THERMAL.INP").substr(0, 6), "XXXXXX");
+}
+
+TEST_F(SurfaceDialogTest, DeletingTheLastElementLeavesOnlyAdd) {
+  writeSurface(block("Only", wall()));
+  Surface& s = Surface::Load();
+  script().answerMessage(Dialogs::vbYes, "1  | Only");
+  s.Command3D2_Click();
+  EXPECT_EQ(s.ElementCount(), 0);
+  EXPECT_EQ(s.SurfList->count(), 0);
+  EXPECT_EQ(s.Shape->count(), 0);
+  EXPECT_FALSE(s.Frame3D1->isEnabled());
+  EXPECT_TRUE(s.Command3D1->isEnabled());
+  for (QPushButton* b : {s.Command3D2, s.Command3D3, s.Command3D4, s.Command3D5}) EXPECT_FALSE(b->isEnabled());
+
+  // Add on the empty list asks no check and fills the shape list again.
+  typeName(QStringLiteral("New"), QStringLiteral("Add building element"));
+  s.Command3D1_Click();
+  EXPECT_EQ(entries(s), std::vector<QString>{"1  | New"});
+  EXPECT_EQ(s.Shape->count(), 5);
+  EXPECT_EQ(s.Shape->currentIndex(), 0);
+  EXPECT_TRUE(s.Frame3D1->isEnabled());
+  for (QPushButton* b : {s.Command3D2, s.Command3D3, s.Command3D4, s.Command3D5}) EXPECT_TRUE(b->isEnabled());
+}
+
+TEST_F(SurfaceDialogTest, CopyAtTheLimitCopiesNothing) {
+  std::string text;
+  for (int i = 1; i <= 100; ++i) text += block("E" + std::to_string(i), wall());
+  writeSurface(text);
+  Surface& s = Surface::Load();
+  script().answerMessage(Dialogs::vbOK, Surface::kLimitMessage);
+  s.Command3D3_Click();  // Copy stays enabled at 100, as designed
+  EXPECT_EQ(s.ElementCount(), 100);
+  EXPECT_FALSE(s.Changed());
+}
+
+TEST_F(SurfaceDialogTest, CancelAsksOnlyAfterAChangeAndFollowsTheAnswer) {
+  const std::string original = block("South", wall());
+  struct Row {
+    const char* what;
+    bool change;
+    int answer;             // 0: no question expected
+    const char* zenith;     // the typed zenith
+    bool staysLoaded;
+    bool written;
+  };
+  const std::vector<Row> rows = {
+      {"no change", false, 0, "90", false, false},
+      {"No", true, Dialogs::vbNo, "45", false, false},
+      {"Cancel", true, Dialogs::vbCancel, "45", true, false},
+      {"Yes", true, Dialogs::vbYes, "45", false, true},
+      {"Yes with a failing check", true, Dialogs::vbYes, "400", true, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    writeSurface(original);
+    writeRaw(caseFolder / "THERMAL.INP", "------\r\n");
+    Surface& s = Surface::Load();
+    if (row.change) {
+      s.Zenith->setText(QString::fromLatin1(row.zenith));
+      s.DoSurfaceInput(s.Zenith, Attr::ZenithAngle);
+    }
+    const std::size_t before = script().shown().size();
+    if (row.answer) script().answerMessage(row.answer, "Do you want to save changes ?");
+    if (std::string(row.zenith) == "400") script().answerMessage(Dialogs::vbOK, "Zenith");
+    s.Command2_Click();
+    if (row.answer) {
+      ASSERT_GT(script().shown().size(), before);
+      const auto& question = script().shown()[before];
+      EXPECT_EQ(question.prompt, "SURFACES\r\rDo you want to save changes ?");
+      EXPECT_EQ(question.title, "CORVANE");
+      EXPECT_EQ(question.style, Dialogs::vbYesNoCancel + Dialogs::vbExclamation);
+    } else {
+      EXPECT_EQ(script().shown().size(), before);
+    }
+    EXPECT_EQ(Surface::IsLoaded(), row.staysLoaded);
+    auto saved = asLoadedFirst(wall());
+    saved[Attr::ZenithAngle] = row.zenith;
+    EXPECT_EQ(surfaceFile(), row.written ? block("South", saved) : original);
+    EXPECT_EQ(readRaw(caseFolder / "THERMAL.INP").substr(0, 6), row.written ? "XXXXXX" : "------");
+    if (Surface::IsLoaded()) Surface::Unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  // Esc runs the same Cancel.
+  writeSurface(original);
+  Surface& s = Surface::Load();
+  s.Zenith->setText("45");
+  script().answerMessage(Dialogs::vbCancel, "SURFACES");
+  s.reject();
+  EXPECT_TRUE(Surface::IsLoaded());
+}
+
+TEST_F(SurfaceDialogTest, TypedDecimalCommaIsStoredWithAPoint) {
+  writeSurface(block("South", wall()));
+  TORVE1::DecimalFlag = 1;
+  Surface& s = Surface::Load();
+  s.B->setText("2,75");
+  s.DoSurfaceInput(s.B, Attr::DimB);
+  s.M_AbsF->setText("62,5");
+  s.M_AbsF_KeyPress(13);
+  EXPECT_EQ(s.Attribute(1, Attr::DimB), "2.75");
+  EXPECT_EQ(s.Attribute(1, Attr::MainAbsFront), "62.5");
+  EXPECT_TRUE(s.CheckElement()) << "the comma is the user's separator";
+  EXPECT_TRUE(s.Command1_Click());
+  auto saved = asLoadedFirst(wall());
+  saved[Attr::DimB] = "2.75";
+  saved[Attr::MainAbsFront] = "62.5";
+  EXPECT_EQ(surfaceFile(), block("South", saved));
+
+  // With the point setting a comma is a foreign character: stored as typed
+  // and refused by the check, so it never reaches the file.
+  TORVE1::DecimalFlag = 2;
+  Surface& again = Surface::Load();
+  again.B->setText("2,75");
+  again.DoSurfaceInput(again.B, Attr::DimB);
+  EXPECT_EQ(again.Attribute(1, Attr::DimB), "2,75");
+  script().answerMessage(Dialogs::vbOK, "B must be a value (0 - 999999)");
+  EXPECT_FALSE(again.Command1_Click());
+  EXPECT_EQ(surfaceFile(), block("South", saved));
+}
+
+TEST_F(SurfaceDialogTest, ABoxTakingTheFocusSelectsItsText) {
+  writeSurface(block("South", wall()));
+  Surface& s = Surface::Load();
+  QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+  QCoreApplication::sendEvent(s.Azimuth, &in);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(s.Azimuth->selectedText(), "180");
 }
 
 }  // namespace

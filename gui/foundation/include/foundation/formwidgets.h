@@ -4,6 +4,7 @@
 #pragma once
 
 #include "foundation/dialoglists.h"
+#include "foundation/twips.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -19,6 +20,18 @@
 #include <initializer_list>
 
 namespace FormWidgets {
+
+// Places a control at its described position and size, in twips.
+template <class W>
+W* placeTwips(W* widget, int left, int top, int width, int height) {
+  widget->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
+  return widget;
+}
+template <class W>
+W& placeTwips(W& widget, int left, int top, int width, int height) {
+  placeTwips(&widget, left, top, width, height);
+  return widget;
+}
 
 inline QPushButton* makeButton(QDialog& form, const char* name, const QString& caption) {
   auto* b = new QPushButton(caption, &form);

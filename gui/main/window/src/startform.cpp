@@ -12,16 +12,22 @@
 #include "foundation/settings.h"
 #include "foundation/shadetypes.h"
 
+#include "calc/geometry.h"
 #include "calc/outwall.h"
 #include "climate/moveclimaticfiles.h"
 #include "climate/site.h"
+#include "model/gases.h"
 #include "model/glasstypes.h"
+#include "model/insident_angle.h"
+#include "model/inside_surfaces.h"
 #include "model/surface.h"
+#include "model/windtypes.h"
 #include "run/fluidadv.h"
 #include "run/forcevent.h"
 #include "run/genpars.h"
 #include "run/out_put.h"
 #include "run/results.h"
+#include "run/runstatus.h"
 #include "run/thermload.h"
 #include "run/viewofbuild.h"
 #include "setup/sysinit.h"
@@ -42,6 +48,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMenu>
@@ -81,6 +88,36 @@ void registerBuiltForms() {
   // their surface builders exist. The g-value run drives it hidden.
   add("OutWall", StartForm::FormEntry::Of<OutWall>());
   add("Glass_types", StartForm::FormEntry::Of<Glass_types>());
+  add("Wind_Types", StartForm::FormEntry::Of<Wind_Types>());
+  // What the window-type form needs of the run, frame and quick-room forms.
+  Wind_Types::WriteWindowLibrary = [] {
+    const bool abortBefore = TORVE1::AbortRequested;
+    TORVE1::AbortRequested = false;  // the writer raises it for a type without panes
+    const EngineInput::WriteResult r = ThermLoad::CreateWndw_Lib();
+    Wind_Types::WindowLibraryOutcome outcome;
+    outcome.written = r.ok;
+    outcome.panelessType = TORVE1::AbortRequested;
+    if (!r.problems.empty()) outcome.problem = r.problems.front();
+    TORVE1::AbortRequested = abortBefore;
+    return outcome;
+  };
+  Wind_Types::FrameWidthText = [] {
+    const bool surfaceLoaded = Surface::IsLoaded();
+    const bool frameLoaded = Frame::IsLoaded();
+    const QString width = Frame::Load().box_h->text();
+    if (!frameLoaded) Frame::Unload();
+    if (!surfaceLoaded) Surface::Unload();
+    return width;
+  };
+  Wind_Types::WindowHeightText = [] {
+    const bool loaded = Geometry::IsLoaded();
+    const QString height = Geometry::Load().box_d->text();
+    if (!loaded) Geometry::Unload();
+    return height;
+  };
+  add("Gases", StartForm::FormEntry::Of<Gases>());
+  add("Insident_angle", StartForm::FormEntry::Of<Insident_angle>());
+  add("INside_surfaces", StartForm::FormEntry::Of<INside_surfaces>());
   add("ThermLoad", StartForm::FormEntry::Of<ThermLoad>());
   add("Awning_PV", StartForm::FormEntry::Of<Awning_PV>());
   add("GenPars", StartForm::FormEntry::Of<GenPars>());

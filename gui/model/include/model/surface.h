@@ -41,10 +41,25 @@
 //   rows and elements always correspond.
 // - A failed write of SURFACE.INP is reported; the form then stays loaded
 //   and nothing is marked.
+// - With the decimal-comma setting (TORVE1::DecimalFlag 1) a number typed
+//   with a comma is stored with a point and the check judges it so; with
+//   the point setting a comma stays a foreign character. Stored values are
+//   shown as stored (with a point), since other forms read the boxes.
+// - Names typed for Add, Insert, Copy and Rename are trimmed; a name of
+//   blanks only, one holding a TAB, a line break or another control
+//   character, or a character Windows-1252 lacks is refused with a message
+//   naming the fault (SURFACE.INP holds one name per line, in that code).
+// - Copy at 100 elements shows the limit message and copies nothing.
+// - The volume combos are drop-down lists: a typed text could not reach the
+//   volume code anyway.
 //
-// The list buttons (Add, Insert, Copy, Delete, Rename) and Cancel's
-// save question belong to the shown dialog and are not wired yet; the
-// buttons' enabled states are kept as the operations above set them.
+// The shown dialog: the list buttons Add (Command3D1), Insert (Command3D4),
+// Copy (Command3D3), Delete (Command3D2) and Rename (Command3D5) ask for a
+// name through TORVE1::ShowInputBox (at most 10 characters) or, for Delete,
+// for a confirmation; Cancel (Command2, also Esc) asks "Do you want to save
+// changes ?" under "SURFACES" once anything has changed: Yes saves as OK
+// does, No unloads without writing, Cancel keeps the form. The Help button
+// stays invisible and disabled, as designed.
 //
 // All texts of the form are fixed; it takes none from the language table.
 #pragma once
@@ -55,6 +70,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -172,6 +188,23 @@ class Surface final : public LoadedForm<Surface> {
   void M_AbsF_KeyPress(int keyAscii);
   void M_EmmB_KeyPress(int keyAscii);
   void M_EmmF_KeyPress(int keyAscii);
+  // ---- The shown dialog's buttons ----------------------------------------
+  // Add: checks the current element, asks a name, appends a reset element.
+  void Command3D1_Click();
+  // Insert: as Add, the new element takes the current element's place.
+  void Command3D4_Click();
+  // Copy: checks the current element, asks a name, appends a copy of it.
+  void Command3D3_Click();
+  // Delete: asks "Do you want to delete the surface <entry>  ?" and removes
+  // the current element on Yes.
+  void Command3D2_Click();
+  // Rename: asks a new name for the current element.
+  void Command3D5_Click();
+  // Cancel: unloads; after a change first asks whether to save.
+  void Command2_Click();
+  // Esc and closing the window run Cancel.
+  void reject() override;
+
   // Makes the selected SurfList entry the current element (also run by
   // every change of the selection). Unless the showing flag is set, the
   // current element is checked first; a refusal puts the selection back.
@@ -230,6 +263,7 @@ class Surface final : public LoadedForm<Surface> {
   // The fixed-text messages.
   static constexpr const char* kLimitMessage = "No more than 100 building elements can be held";
   static constexpr const char* kCheckTitle = "Surface form check";
+  static constexpr const char* kSameNameMessage = "A surface with the same name already exists";
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -260,7 +294,20 @@ class Surface final : public LoadedForm<Surface> {
   void setFrontBoxesByVolume();
   void enableGeometry(bool on);
   void removeCurrent();
+  // Removes the current element and shows element 1 (or the empty form).
+  void removeCurrentAndShowFirst();
   void storeAttribute(int k, const std::string& value);
+  // Check, write SURFACE.INP, mark the modules, unload: OK and Cancel's Yes.
+  bool saveAndUnload();
+  // Asks a new element name (prompt and title of the input box); the
+  // trimmed name, or nothing when the answer is empty or refused (the
+  // refusal has been shown).
+  std::optional<std::string> askNewName(const char* prompt, const char* title);
+  // Whether another element may be added; shows the limit message if not.
+  bool roomForOneMore();
+  // The list buttons' common ending: button states, list, changed flag.
+  void afterGrowing(int selectRow);
+  void applyDisabledColours();
   QString entryName(int row) const;
   static std::string comboNumber(const QComboBox& combo);
 

@@ -1,0 +1,91 @@
+// Fixture of the gas, layer and parameter dialog tests: a project folder with
+// a working case listed in CASES.LIB, and a language table in which text n
+// reads "t<n>", so every caption and message shows which texts it joins.
+#pragma once
+
+#include "foundation/casestore.h"
+#include "foundation/language.h"
+#include "foundation/settings.h"
+#include "scripted_fixture.h"
+#include "test_env.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLocale>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// The bytes of a language table whose text n reads "t<n>", for the given
+// numbers.
+inline std::string NumberedLanguageTable(const std::vector<int>& numbers) {
+  std::string bytes;
+  for (int number : numbers) {
+    std::string record(Shade::kLanguageRecordSize, ' ');
+    const auto n = static_cast<std::uint32_t>(number);
+    for (int i = 0; i < 4; ++i) record[static_cast<std::size_t>(i)] = static_cast<char>((n >> (8 * i)) & 0xFF);
+    const std::string text = "t" + std::to_string(number);
+    for (std::size_t column : {1u, 2u}) record.replace(4 + column * Shade::kLanguageTextSize, text.size(), text);
+    bytes += record;
+  }
+  return bytes;
+}
+
+class GlazingDialogTest : public ScriptedDialogTest {
+ protected:
+  void SetUp() override {
+    ScriptedDialogTest::SetUp();
+    previousProgramFolder_ = Shade::ProgramFolder();
+    std::filesystem::create_directories(dir / "program");
+    Shade::SetProgramFolder(dir / "program");
+    writeLanguageTable(false);
+    ASSERT_TRUE(Shade::LoadLanguageFile(2));
+    TORVE1::LanguageIndex = 2;
+    usePointLocale();
+    std::filesystem::create_directories(caseDir());
+    TORVE1::ProjectPath = project().string();
+    TORVE1::CasePath = caseDir().string();
+    testenv::writeRaw(project() / "CASES.LIB", "temporar - working case\r\n");
+    testenv::writeRaw(caseDir() / "THERMAL.INP", "------\r\n");
+  }
+  void TearDown() override {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    writeLanguageTable(true);  // no texts left behind for the other tests
+    Shade::LoadLanguageFile(2);
+    Shade::SetProgramFolder(previousProgramFolder_);
+    QLocale::setDefault(QLocale::c());
+    TORVE1::DecimalFlag = 0;
+    TORVE1::ProjectPath.clear();
+    TORVE1::CasePath.clear();
+    ScriptedDialogTest::TearDown();
+  }
+
+  // The user's separator is a point, or a comma.
+  void usePointLocale() {
+    QLocale::setDefault(QLocale::c());
+    TORVE1::DecimalFlag = 2;
+  }
+  void useCommaLocale() {
+    QLocale::setDefault(QLocale(QLocale::Swedish, QLocale::Sweden));
+    TORVE1::DecimalFlag = 1;
+  }
+
+  static QString t(int number) { return QStringLiteral("t%1").arg(number); }
+
+  std::filesystem::path project() const { return dir / "proj"; }
+  std::filesystem::path caseDir() const { return project() / "temporar"; }
+
+  testenv::TempDir dir;
+
+ private:
+  void writeLanguageTable(bool empty) {
+    std::vector<int> numbers;
+    if (!empty)
+      for (int number = 1; number <= 700; ++number) numbers.push_back(number);
+    testenv::writeRaw(dir / "program" / "Language.dat", NumberedLanguageTable(numbers));
+  }
+
+  std::filesystem::path previousProgramFolder_;
+};

@@ -1,0 +1,499 @@
+// The window-type form on a copy of the delivered project shade with the
+// working case Temporar copied from base1, the built language table and the
+// built libglazeprops.so.
+#include "model/windtypes.h"
+
+#include "foundation/dllinput.h"
+#include "foundation/flexgrid.h"
+#include "foundation/glazeprops_loader.h"
+#include "foundation/glazinglibs.h"
+#include "foundation/grid.h"
+#include "foundation/inputbox.h"
+#include "foundation/language.h"
+#include "foundation/mainmenus.h"
+#include "foundation/settings.h"
+#include "model/surface.h"
+#include "platform/paths.h"
+#include "platform/registry.h"
+#include "platform/vbnum.h"
+#include "run/runstatus.h"
+#include "run/wndwlib.h"
+#include "scripted_fixture.h"
+#include "test_env.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using testenv::readRaw;
+using testenv::writeRaw;
+
+namespace {
+
+const fs::path kBuild(CORVANE_BINARY_DIR);
+
+QString text(int number) { return TORVE1::GetText(TORVE1::LanguageIndex, number); }
+
+class WindTypesForm : public ScriptedDialogTest {
+ protected:
+  void SetUp() override {
+    ScriptedDialogTest::SetUp();
+    env_.set("CORVANE_REGISTRY", (tmp_.path() / "registry.ini").string());
+    system_ = tmp_.path() / "Corvane";
+    const fs::path local = system_ / "PROJECT";
+    fs::create_directories(local);
+    fs::copy(fs::path(CORVANE_SOURCE_DIR) / "data" / "install" / "PROJECT" / "shade", local / "shade",
+             fs::copy_options::recursive);
+    shade_ = local / "shade";
+    fs::copy(*platform::resolve(shade_ / "base1"), shade_ / "Temporar", fs::copy_options::recursive);
+    ASSERT_TRUE(platform::SaveSetting("Corvane-NVX", "Project-NVX", "LocalPath", local.string()));
+    fs::copy_file(kBuild / "Language.dat", system_ / "Language.dat");
+
+    saved_ = {TORVE1::SystemPath, TORVE1::ProjectPath, TORVE1::CasePath};
+    TORVE1::SystemPath = system_.string();
+    TORVE1::ProjectPath = shade_.string();
+    TORVE1::CasePath = (shade_ / "Temporar").string();
+    TORVE1::LanguageIndex = 2;
+    TORVE1::DecimalFlag = 2;
+    Shade::SetProgramFolder(system_);
+    ASSERT_TRUE(Shade::LoadLanguageFile(2)) << Shade::LastLanguageError();
+    std::string error;
+    ASSERT_TRUE(Shade::WriteDefaultDllInput(&error)) << error;
+    GlazeProps::SetLibraryFolder(kBuild / "glazeprops");
+    MainMenus::Reset();
+    Shade::VentilatedWindow = {};
+    Wind_Types::RecalculationGuard = 6;
+
+    Wind_Types::WriteWindowLibrary = [] {
+      TORVE1::AbortRequested = false;
+      const auto r = EngineInput::CreateWndw_Lib(TORVE1::ProjectPath);
+      Wind_Types::WindowLibraryOutcome o;
+      o.written = r.ok;
+      o.panelessType = TORVE1::AbortRequested;
+      TORVE1::AbortRequested = false;
+      if (!r.problems.empty()) o.problem = r.problems.front();
+      return o;
+    };
+    Wind_Types::FrameWidthText = [this] { return frameWidth_; };
+    Wind_Types::WindowHeightText = [this] { return windowHeight_; };
+  }
+  void TearDown() override {
+    Wind_Types::Unload();
+    Surface::Unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Wind_Types::WriteWindowLibrary = nullptr;
+    Wind_Types::FrameWidthText = nullptr;
+    Wind_Types::WindowHeightText = nullptr;
+    TORVE1::SystemPath = saved_[0];
+    TORVE1::ProjectPath = saved_[1];
+    TORVE1::CasePath = saved_[2];
+    TORVE1::DecimalFlag = 0;
+    Shade::SetProgramFolder({});
+    MainMenus::Reset();
+    ScriptedDialogTest::TearDown();
+  }
+
+  fs::path state() const { return shade_ / "Temporar" / "WSState.dat"; }
+  std::vector<std::string> libraryLines() const { return testenv::readLines(*platform::resolve(shade_ / "Wndtp.LIB")); }
+  // Selects the entry of type n as a click in the list does.
+  void select(Wind_Types& w, int n) {
+    for (int i = 0; i < w.List1->count(); ++i)
+      if (Wind_Types::EntryNumber(w.List1->item(i)->text()) == n) {
+        w.List1->setCurrentRow(i);
+        return;
+      }
+    FAIL() << "type " << n << " is not listed";
+  }
+  // The name box of a new type: types `name` and presses OK.
+  void typeName(const QString& name) {
+    script().onModal(QStringLiteral("InpBox"), [=](QDialog& form) {
+      auto* box = dynamic_cast<InpBox*>(&form);
+      ASSERT_NE(box, nullptr);
+      EXPECT_EQ(box->windowTitle(), text(138));
+      EXPECT_EQ(box->Text1->maxLength(), 30);
+      box->Text1->setText(name);
+      box->Command1_Click();
+    });
+  }
+  std::string grid(Wind_Types& w, int r, int c) { return w.Grid1->TextMatrix(r, c).toStdString(); }
+
+  testenv::TempDir tmp_;
+  testenv::EnvGuard env_;
+  fs::path system_, shade_;
+  std::array<std::string, 3> saved_;
+  QString frameWidth_ = QStringLiteral("10");
+  QString windowHeight_ = QStringLiteral("150");  // glazed height 1.3 m
+};
+
+TEST_F(WindTypesForm, OpeningShowsTheCasesTypeWithPropertiesFromGlazeprops) {
+  Wind_Types& w = Wind_Types::Load();
+  // The list runs in type order, two-digit numbers.
+  EXPECT_EQ(w.List1->item(0)->text().toStdString(), "01| Double_clear_4-12-4_air");
+  EXPECT_EQ(w.List1->item(6)->text().toStdString(), "07| Triple_clear_4-12-4-12-4_air");
+  // base1's window is type 1: 4-12-4 with air.
+  EXPECT_EQ(w.List1->currentRow(), 0);
+  EXPECT_EQ(Wind_Types::PaneCount, 2);
+  EXPECT_EQ(grid(w, 1, 0), "1");
+  EXPECT_EQ(grid(w, 1, 1), "Float_4");
+  EXPECT_EQ(grid(w, 2, 2), "Air");
+  EXPECT_EQ(grid(w, 2, 3), "12");
+  EXPECT_EQ(grid(w, 3, 1), "Float_4");
+  EXPECT_EQ(grid(w, 3, 4), "No");
+
+  // The labels hold what the library answers for the type.
+  const GlazeProps::Properties p = GlazeProps::GetWindowProperties(1, 1, 0);
+  ASSERT_TRUE(p.ok) << p.reason;
+  EXPECT_EQ(w.UValue->text().toStdString(), vb::Format(p.u, "###0.00"));
+  EXPECT_EQ(w.GValue->text().toStdString(), vb::Format(p.g, "###0.000"));
+  EXPECT_EQ(w.Tsol->text().toStdString(), vb::Format(p.t, "###0.000"));
+  EXPECT_NEAR(p.u, 2.86, 0.15);                                // EN 673, 4-12-4 air
+  EXPECT_NEAR(p.t, 0.84 * 0.84 / (1.0 - 0.08 * 0.08), 1e-3);   // two panes of 84/8/8
+
+  // Another type: a triple glazing insulates better; the state file is
+  // byte for byte what it was, and the backup is gone.
+  const std::string before = readRaw(state());
+  select(w, 8);
+  EXPECT_EQ(Wind_Types::PaneCount, 3);
+  EXPECT_LT(w.UValue->text().toDouble(), 1.2);
+  EXPECT_EQ(readRaw(state()), before);
+  EXPECT_FALSE(fs::exists(shade_ / "Temporar" / "BWSSTATE.DAT"));
+}
+
+TEST_F(WindTypesForm, ACaseTypeNotInTheListSelectsNothingAndLosesNothing) {
+  writeRaw(state(), "1, 33 , 2 \r\n3, 250 ,1,1.3\r\n");
+  Wind_Types& w = Wind_Types::Load();
+  EXPECT_EQ(w.List1->currentRow(), -1);
+  EXPECT_EQ(Wind_Types::PaneCount, 0);
+  EXPECT_TRUE(w.UValue->text().isEmpty());
+  select(w, 2);
+  select(w, 1);
+  EXPECT_EQ(Wind_Types::PaneCount, 2);
+  EXPECT_EQ(TORVE2::WindowTypeTable.at(1, 2), "2");
+  EXPECT_EQ(libraryLines()[0].rfind("1\tDouble_clear_4-12-4_air\t2\tFloat_4\t", 0), 0u);
+}
+
+TEST_F(WindTypesForm, TheLibraryLineHoldsTwentyOneTabEndedValues) {
+  Wind_Types& w = Wind_Types::Load();
+  // Five panes, pane 5 reversed: its flag is field 20, the last value.
+  for (int f = 1; f <= 20; ++f) TORVE2::WindowTypeTable.at(30, f) = "";
+  std::vector<std::string> five = {"Five", "5", "A", "No", "10", "Air", "B", "No", "10", "Air", "C", "No",
+                                   "10", "Air", "D", "No", "10", "Argon", "E", "Yes"};
+  for (int f = 1; f <= 20; ++f) TORVE2::WindowTypeTable.at(30, f) = five[static_cast<std::size_t>(f - 1)];
+  ASSERT_TRUE(Wind_Types::SaveWindowTypes());
+  std::string expected = "30\t";
+  for (const auto& v : five) expected += v + "\t";
+  const auto lines = libraryLines();
+  EXPECT_EQ(lines.back(), expected);
+  // A one-pane type has its empty fields, each followed by a TAB, too.
+  EXPECT_EQ(lines[1], "2\tSingle_clear_4\t1\tFloat_4\tNo\t" + std::string(16, '\t'));
+  TORVE2::ReadWindowTypes();
+  EXPECT_EQ(TORVE2::WindowTypeTable.at(30, 20), "Yes");
+  (void)w;
+}
+
+TEST_F(WindTypesForm, NewTypesTakeTheLowestFreeNumberAndRefuseBadNames) {
+  Wind_Types& w = Wind_Types::Load();
+  select(w, 3);
+  script().answerMessage(Dialogs::vbYes, text(143) + QStringLiteral(" 3?"));
+  w.Command2_Click();
+  EXPECT_EQ(TORVE2::WindowTypeTable.at(3, 1), "");
+
+  typeName(QStringLiteral("  My new type "));
+  w.Command1_Click();
+  EXPECT_EQ(TORVE2::WindowTypeTable.at(3, 1), "My_new_type");
+  EXPECT_EQ(w.List1->item(2)->text().toStdString(), "03| My_new_type");
+  EXPECT_EQ(w.List1->currentRow(), 2);
+  EXPECT_EQ(Wind_Types::PaneCount, 0);
+
+  const int free = Wind_Types::FirstFreeTypeNumber();
+  typeName(QStringLiteral("X"));
+  w.Command1_Click();
+  EXPECT_EQ(TORVE2::WindowTypeTable.at(free, 1), "X_Window");
+
+  // Refused: blanks only (no box), a name in use, names the window library
+  // would cut or split.
+  struct Case {
+    const char* typed;
+    const char* message;
+  };
+  const Case refused[] = {{"   ", nullptr},
+                          {"My new type", "exists already"},
+                          {"Low!E", "character !"},
+                          {"Low'E", "character '"},
+                          {"Low\"E", "character \""},
+                          {"Low,E", "character ,"},
+                          {"Low\tE", "character TAB"}};
+  for (const Case& c : refused) {
+    typeName(QString::fromUtf8(c.typed));
+    if (c.message) script().answerMessage(Dialogs::vbOK, QString::fromUtf8(c.message));
+    const int count = w.List1->count();
+    w.Command1_Click();
+    EXPECT_EQ(w.List1->count(), count) << c.typed;
+  }
+  // After a refusal a selection is a normal one again: it writes the library
+  // (and the engine-library writer warns of the two types without panes).
+  script().answerMessage(Dialogs::vbOK, text(322)).answerMessage(Dialogs::vbOK, text(322));
+  select(w, 3);
+  EXPECT_EQ(libraryLines()[2].substr(0, 14), "3\tMy_new_type\t");
+}
+
+TEST_F(WindTypesForm, ATypeInUseOrAtTheTopOfTheListIsNotRemoved) {
+  // A second case whose only element has type 5 as its hole's window.
+  writeRaw(shade_ / "CASES.LIB", "base1 - Basfall: kontorsrum\r\nother - Another case\r\n");
+  std::string surface = "Wall\r\n";
+  for (int a = 1; a <= 28; ++a) surface += "\t" + std::string(a == 27 ? "5" : "0") + "\r\n";
+  fs::create_directories(shade_ / "other");
+  writeRaw(shade_ / "other" / "SURFACE.INP", surface);
+  EXPECT_FALSE(Wind_Types::WindowTypeUnused(5));
+  EXPECT_FALSE(Wind_Types::WindowTypeUnused(1));  // base1's window
+  EXPECT_TRUE(Wind_Types::WindowTypeUnused(6));
+
+  Wind_Types& w = Wind_Types::Load();
+  select(w, 5);
+  script().answerMessage(Dialogs::vbOK, text(145));
+  w.Command2_Click();
+  EXPECT_EQ(TORVE2::WindowTypeTable.at(5, 1), "Double_solar_6-16-4_argon");
+  // The first entry: nothing happens, no question.
+  select(w, 1);
+  const int count = w.List1->count();
+  w.Command2_Click();
+  EXPECT_EQ(w.List1->count(), count);
+}
+
+TEST_F(WindTypesForm, RemovingAPaneKeepsTheRightGaps) {
+  const fs::path lib = *platform::resolve(shade_ / "Wndtp.LIB");
+  writeRaw(lib, readRaw(lib) + "30\tThree\t3\tFloat_4\tNo\t10\tAir\tLowE_4\tNo\t20\tArgon\tFloat_6\tYes\t\t\t\t\t\t\t\t\t\r\n");
+  Wind_Types& w = Wind_Types::Load();
+  struct Case {
+    int pane;
+    std::vector<std::string> glasses;  // the two panes left
+    std::string gas, width;            // the gap left between them
+  };
+  const Case cases[] = {{2, {"Float_4", "Float_6"}, "Argon", "20"}, {1, {"LowE_4", "Float_6"}, "Air", "10"}, {3, {"Float_4", "LowE_4"}, "Air", "10"}};
+  for (const Case& c : cases) {
+    select(w, 1);
+    // The three panes again (the table is what a selection shows).
+    const std::vector<std::string> three = {"Three", "3", "Float_4", "No", "10", "Air", "LowE_4", "No", "20", "Argon",
+                                            "Float_6", "Yes"};
+    for (std::size_t f = 0; f < three.size(); ++f) TORVE2::WindowTypeTable.at(30, static_cast<int>(f) + 1) = three[f];
+    select(w, 30);
+    ASSERT_EQ(Wind_Types::PaneCount, 3);
+    w.Grid1->setRow(2 * c.pane - 1);
+    w.Command8_Click();
+    EXPECT_EQ(Wind_Types::PaneCount, 2);
+    EXPECT_EQ(grid(w, 1, 1), c.glasses[0]) << c.pane;
+    EXPECT_EQ(grid(w, 3, 1), c.glasses[1]) << c.pane;
+    EXPECT_EQ(grid(w, 3, 0), "2");
+    EXPECT_EQ(grid(w, 2, 2), c.gas) << c.pane;
+    EXPECT_EQ(grid(w, 2, 3), c.width) << c.pane;
+    EXPECT_EQ(grid(w, 5, 1), "");
+    EXPECT_EQ(grid(w, 4, 2), "");
+    // Stored and written at once.
+    EXPECT_EQ(TORVE2::WindowTypeTable.at(30, 2), "2");
+    EXPECT_EQ(TORVE2::WindowTypeTable.at(30, 6), c.gas);
+  }
+  // The last pane: the remove button goes off, and the engine library's
+  // writer warns of the type without panes.
+  select(w, 2);
+  w.Grid1->setRow(1);
+  script().answerMessage(Dialogs::vbOK, text(322));
+  w.Command8_Click();
+  EXPECT_EQ(Wind_Types::PaneCount, 0);
+  EXPECT_FALSE(w.Command8->isEnabled());
+  script().answerMessage(Dialogs::vbOK, text(322));
+  w.Command3_Click();  // Save refuses a type without panes
+  EXPECT_TRUE(Wind_Types::IsLoaded());
+}
+
+TEST_F(WindTypesForm, AGapWidthTypedWithACommaIsStoredWithAPoint) {
+  TORVE1::DecimalFlag = 1;
+  Wind_Types& w = Wind_Types::Load();
+  TORVE1::SetGridCellLocal(*w.Grid1, 2, 3, QStringLiteral("12.5"));  // as the layer dialog writes it
+  EXPECT_EQ(grid(w, 2, 3), "12,5");
+  select(w, 2);
+  EXPECT_EQ(TORVE2::WindowTypeTable.at(1, 5), "12.5");
+  EXPECT_EQ(libraryLines()[0].rfind("1\tDouble_clear_4-12-4_air\t2\tFloat_4\tNo\t12.5\tAir\t", 0), 0u);
+  select(w, 1);
+  EXPECT_EQ(grid(w, 2, 3), "12,5");
+}
+
+TEST_F(WindTypesForm, TheVentilatedWindowBoxesAreChecked) {
+  TORVE1::DecimalFlag = 1;
+  Wind_Types& w = Wind_Types::Load();
+  struct Case {
+    QLineEdit* box;
+    const char* typed;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {w.Text1, "", false},    {w.Text1, "100", true},  {w.Text1, "101", false}, {w.Text1, "-5", false},
+      {w.Text2, "1.5", false}, {w.Text2, "1/2", false}, {w.Text2, "0", true},    {w.Text3, "10", true},
+      {w.Text3, "11", false},  {w.V_Flow, "2,5", true}, {w.V_Flow, "2.5", false}, {w.V_Flow, "100,5", false},
+      {w.V_Tcontrol, "20", true}, {w.V_Tcontrol, "2,5", false}, {w.V_Height, "1,3", true}, {w.V_Height, "", false},
+  };
+  for (const Case& c : cases) {
+    c.box->setText(QString::fromUtf8(c.typed));
+    EXPECT_EQ(w.CheckVentValue(c.box), c.accepted) << c.box->objectName().toStdString() << " '" << c.typed << "'";
+  }
+
+  // A refusal names the range and locks the other boxes and Apply.
+  w.Text1->setText(QString());
+  script().answerMessage(Dialogs::vbOK, text(109) + QStringLiteral("  0 - 100"));
+  w.VentBox_Change(w.Text1);
+  EXPECT_EQ(script().shown().back().title, text(456));
+  EXPECT_FALSE(w.Command10->isEnabled());
+  EXPECT_FALSE(w.Text2->isEnabled());
+  EXPECT_TRUE(w.Text1->isEnabled());
+  w.Text1->setText(QStringLiteral("40"));
+  w.VentBox_Change(w.Text1);
+  EXPECT_TRUE(w.Command10->isEnabled());
+
+  // The facade height against the glazed height (150 - 2 x 10) / 100.
+  EXPECT_DOUBLE_EQ(w.GlazedHeight(), 1.3);
+  w.check1->setValue(1);
+  w.V_Height->setText(QStringLiteral("1,29"));
+  w.VentBox_Change(w.V_Height);
+  EXPECT_FALSE(w.W_Height->isHidden());
+  EXPECT_EQ(w.W_Height->text(), text(528) + QStringLiteral(" >= 1,3"));
+  EXPECT_FALSE(w.Command10->isEnabled());
+  w.V_Height->setText(QStringLiteral("1,3"));
+  w.VentBox_Change(w.V_Height);
+  EXPECT_TRUE(w.W_Height->isHidden());
+  EXPECT_TRUE(w.Command10->isEnabled());
+}
+
+TEST_F(WindTypesForm, TheCavityChoiceFollowsThePanes) {
+  Wind_Types& w = Wind_Types::Load();
+  select(w, 2);  // one pane
+  EXPECT_FALSE(w.Check2->isEnabled());
+  EXPECT_FALSE(w.Check2->isChecked());
+  EXPECT_TRUE(w.Frame3->isHidden());
+  select(w, 1);  // two panes
+  EXPECT_TRUE(w.Check2->isEnabled());
+  EXPECT_EQ(w.check1->minimum(), 0);
+  EXPECT_EQ(w.check1->maximum(), 1);
+  w.check1->setValue(0);
+  EXPECT_EQ(w.Label8->text(), QStringLiteral("-- "));
+  EXPECT_FALSE(w.Text1->isEnabled());
+  EXPECT_FALSE(w.Option5[0]->isEnabled());
+  w.check1->setValue(1);
+  EXPECT_EQ(w.Label8->text(), QStringLiteral("1"));
+  EXPECT_TRUE(w.Text1->isEnabled());
+}
+
+TEST_F(WindTypesForm, ApplyBringsTheCaseToTheType) {
+  writeRaw(state(),
+           "1, 1 , 2 \r\n2, 5 , 1 , 2001 , 0 ,-1 , 0 ,0,0,0,0,0,0,0\r\n2, 3 , 3 , 3005 , 0 ,-1 , 0 ,0,0,0,0,0,0,0\r\n"
+           "3, 250 ,1,1.3\r\n20, 2 , 1 , 250 \r\n21,1,2,3,4,5,6,7,8,9,10,11,12,13\r\n");
+  TORVE1::DecimalFlag = 1;
+  Wind_Types& w = Wind_Types::Load();
+  select(w, 4);
+  w.Check2->setChecked(true);
+  w.Check2_Click();
+  w.C_Flow->setChecked(true);
+  w.C_Flow_Click();
+  w.check1->setValue(1);
+  w.V_Flow->setText(QStringLiteral("2,5"));
+  w.VentBox_Change(w.V_Flow);
+  w.Command10_Click();
+  EXPECT_FALSE(Wind_Types::IsLoaded());
+
+  const auto lines = testenv::readLines(state());
+  ASSERT_GE(lines.size(), 5u);
+  EXPECT_EQ(lines[0], "1, 4 , 2 ");
+  EXPECT_EQ(lines[1].substr(0, 12), "2, 5 , 1 , 2");  // the exterior device stays
+  EXPECT_EQ(lines[2].substr(0, 3), "54,");
+  const auto v = WSState::Read(shade_ / "Temporar", {54});
+  ASSERT_TRUE(v.ventilatedWindow);
+  EXPECT_EQ(v.ventilatedWindow->gapNumber, 1);
+  EXPECT_EQ(v.ventilatedWindow->on, 1);
+  EXPECT_EQ(v.ventilatedWindow->mechanical, 1);
+  EXPECT_FLOAT_EQ(v.ventilatedWindow->flowRate, 2.5f);
+  EXPECT_NE(lines[2].find(",2.5,"), std::string::npos) << lines[2];
+  for (const auto& l : lines) {
+    EXPECT_NE(l.substr(0, 3), "20,") << l;
+    EXPECT_NE(l.substr(0, 8), "2, 3 , 3") << l;
+  }
+  EXPECT_EQ(lines[3], "3, 250 ,1,1.3");
+  EXPECT_EQ(lines[4], "21,1,2,3,4,5,6,7,8,9,10,11,12,13");
+  EXPECT_FALSE(fs::exists(shade_ / "Temporar" / "BWSSTATE.DAT"));
+
+  // The element Window has the type now.
+  auto& s = Surface::Load();
+  ASSERT_TRUE(s.SelectElement(QStringLiteral("Window")));
+  EXPECT_EQ(Wind_Types::EntryName(s.M_Wind->currentText()).toStdString(), "Double_lowe_4-16-4_argon");
+}
+
+TEST_F(WindTypesForm, TheStateFileIsRestoredWhenThePropertyCallFails) {
+  Wind_Types& w = Wind_Types::Load();
+  const std::string before = readRaw(state());
+  // The library finds no data folder now.
+  ASSERT_TRUE(platform::SaveSetting("Corvane-NVX", "Project-NVX", "LocalPath", ""));
+  script().answerMessage(Dialogs::vbOK, QStringLiteral("could not be calculated"));
+  select(w, 2);
+  EXPECT_TRUE(w.UValue->text().isEmpty());
+  EXPECT_EQ(readRaw(state()), before);
+  EXPECT_FALSE(fs::exists(shade_ / "Temporar" / "BWSSTATE.DAT"));
+}
+
+TEST_F(WindTypesForm, AFailedLibraryWriteIsReported) {
+  Wind_Types& w = Wind_Types::Load();
+  const fs::path lib = *platform::resolve(shade_ / "Wndtp.LIB");
+  const std::string before = readRaw(lib);
+  fs::remove(lib);
+  fs::create_directory(lib);  // nothing can replace a folder
+  script().answerMessage(Dialogs::vbOK, QStringLiteral("could not be saved"));
+  EXPECT_FALSE(Wind_Types::SaveWindowTypes());
+  (void)w;
+  (void)before;
+}
+
+TEST_F(WindTypesForm, ATypeWithoutPanesHoldsTheFormOpen) {
+  Wind_Types& w = Wind_Types::Load();
+  typeName(QStringLiteral("Empty"));
+  w.Command1_Click();
+  // Another selection writes a library with a type without panes: the
+  // writer warns, no call, and neither Save nor Cancel closes.
+  script().answerMessage(Dialogs::vbOK, text(322));
+  select(w, 1);
+  EXPECT_TRUE(w.CannotClose());
+  script().answerMessage(Dialogs::vbOK, text(322));
+  w.Command4_Click();
+  EXPECT_TRUE(Wind_Types::IsLoaded());
+}
+
+TEST_F(WindTypesForm, TheDescriptionListsTheCasesLayers) {
+  const std::string d = Shade::WindowTypeDescription();
+  EXPECT_EQ(d.rfind("Window type : \r\n Double_clear_4-12-4_air\r\n" + text(23).toStdString() + " : \r\n ", 0), 0u) << d;
+  EXPECT_NE(d.find("Float_4 No  \r\n Air 12  \r\n Float_4 No"), std::string::npos) << d;
+  EXPECT_EQ(Shade::FirstGlassDataType, "3");
+  EXPECT_FALSE(Wind_Types::IsLoaded());
+}
+
+TEST_F(WindTypesForm, PictureOfTheShownForm) {
+  Wind_Types& w = Wind_Types::Load();
+  select(w, 8);
+  w.Check2->setChecked(true);
+  w.Check2_Click();
+  w.check1->setValue(1);
+  w.show();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(w.UValue->text().isEmpty());
+  const QString picture = QString::fromStdString((kBuild / "wind_types_form.png").string());
+  EXPECT_TRUE(w.grab().save(picture));
+  w.hide();
+}
+
+}  // namespace
