@@ -12,12 +12,15 @@
 #include "foundation/mainmenus.h"
 #include "foundation/settings.h"
 #include "platform/paths.h"
+#include "model/windtypes.h"
 #include "run/thermload.h"
 #include "scripted_fixture.h"
 #include "test_env.h"
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLabel>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +43,7 @@ class InstalledSystem : public ScriptedDialogTest {
  protected:
   void SetUp() override {
     ScriptedDialogTest::SetUp();
+    cwd_ = fs::current_path();  // start-up works in the case folder
     home_ = dir_ / "home";
     system_ = home_ / "Corvane";
     fs::create_directories(home_);
@@ -51,17 +55,19 @@ class InstalledSystem : public ScriptedDialogTest {
     Shade::SetProgramFolder(system_);
   }
   void TearDown() override {
+    Wind_Types::Unload();
     ThermLoad::Unload();
     StartForm::Unload();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     MainMenus::Reset();
     Shade::SetProgramFolder({});
+    fs::current_path(cwd_);
     ScriptedDialogTest::TearDown();
   }
 
   testenv::TempDir dir_;
   testenv::EnvGuard env_;
-  fs::path home_, system_;
+  fs::path home_, system_, cwd_;
 };
 
 TEST_F(InstalledSystem, TheWorkingCaseRunsThroughEveryEngineAndComfort) {
@@ -174,6 +180,38 @@ TEST_F(InstalledSystem, TheWorkingCaseRunsThroughEveryEngineAndComfort) {
   const double impliedH = (heatingWh - coolingWh + transmittedWh) / (below - above);
   EXPECT_GE(impliedH, hMin);
   EXPECT_LE(impliedH, hMax + absorbedShare / (below - above));
+}
+
+// The window design button of the main window: the window-type form opens on
+// the working case's window type (1, two 4 mm clear panes with 12 mm air)
+// and shows its U, g and solar transmittance from the installed
+// libglazeprops.so. For such a window the textbook values are about
+// 2.8 W/m2K, 0.76 and 0.70.
+TEST_F(InstalledSystem, TheWindowDesignShowsTheWindowTypesProperties) {
+  StartForm& form = StartForm::Load();
+  ASSERT_EQ(Startup::LastStartUpProblem(), "");
+  ASSERT_TRUE(form.IsAvailable("WindowDesign"));
+  double u = 0, g = 0, t = 0;
+  bool shown = false;
+  script().onModal(QStringLiteral("Wind_Types"), [&](QDialog& dialog) {
+    shown = true;
+    auto& w = static_cast<Wind_Types&>(dialog);
+    u = w.UValue->text().toDouble();
+    g = w.GValue->text().toDouble();
+    t = w.Tsol->text().toDouble();
+    w.Command4_Click();
+  });
+  ASSERT_TRUE(form.WindowDesign->isEnabled());
+  form.WindowDesign->click();
+  ASSERT_TRUE(shown);
+  std::printf("window type 1: U %.2f W/m2K, g %.3f, Tsol %.3f\n", u, g, t);
+  EXPECT_GT(u, 2.5);
+  EXPECT_LT(u, 3.1);
+  EXPECT_GT(g, 0.65);
+  EXPECT_LT(g, 0.85);
+  EXPECT_GT(t, 0.6);
+  EXPECT_LT(t, g);
+  EXPECT_FALSE(fs::exists(system_ / "PROJECT" / "shade" / "Temporar" / "BWSSTATE.DAT"));
 }
 
 }  // namespace
