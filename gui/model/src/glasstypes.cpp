@@ -418,9 +418,9 @@ bool Glass_types::CheckGlassInput() {
       return sum > 0 && sum < 100;
     };
     if (!wholePercent(*Text3)) fail(text(77) + percent, Text3, Text3);
-    if (!wholePercent(*Text4)) fail(text(78) + percent, Text4, Text4);
+    if (!wholePercent(*Text4)) fail(text(TORVE1::kReflectanceText) + percent, Text4, Text4);
     if (!sumOk(*Text3, *Text4)) fail(text(79) + percent, Text4, Text4);
-    if (!wholePercent(*Text5)) fail(text(78) + percent, Text5, Text5);
+    if (!wholePercent(*Text5)) fail(text(TORVE1::kReflectanceText) + percent, Text5, Text5);
     if (!sumOk(*Text3, *Text5)) fail(text(79) + percent, Text5, Text5);
   }
 

@@ -114,7 +114,7 @@ void INside_surfaces::Form_Load() {
   Elemnt->setText(text(649));
   Inneryta->setText(text(650));
   Ytteryta->setText(text(651));
-  for (QLabel* l : Refl) l->setText(text(78));
+  for (QLabel* l : Refl) l->setText(text(TORVE1::kReflectanceText));
   for (QLabel* l : Emm) l->setText(text(648));
   Wall->setText(text(652));
   Rof->setText(text(654));
@@ -159,7 +159,7 @@ void INside_surfaces::Ok_Click() {
     const bool ok = Shade::CheckNumberText(typed, 0, 0) && value <= 100 && (!emissivity || value >= 1);
     if (!ok) {
       const QString message = emissivity ? text(648) + QStringLiteral(" ") + text(628) + QStringLiteral("( 1, 100)")
-                                         : text(78) + QStringLiteral(" ") + text(628) + QStringLiteral("(0, 100)");
+                                         : text(TORVE1::kReflectanceText) + QStringLiteral(" ") + text(628) + QStringLiteral("(0, 100)");
       Dialogs::MsgBox(message, Dialogs::vbExclamation, text(111));
       boxes[i]->setFocus();
       return;

@@ -232,7 +232,7 @@ TEST_F(BoundaryDialogsTest, SurfaceParameterChecks) {
     EXPECT_EQ(INside_surfaces::IsLoaded(), !c.passes);
     if (!c.passes) {
       EXPECT_EQ(script().shown().back().prompt, emissivity ? t(648) + " " + t(628) + "( 1, 100)"
-                                                           : t(78) + " " + t(628) + "(0, 100)");
+                                                           : t(1101) + " " + t(628) + "(0, 100)");
       EXPECT_EQ(script().shown().back().title, t(111));
     }
     reopen();

@@ -84,6 +84,7 @@ class GlazingDialogTest : public ScriptedDialogTest {
     std::vector<int> numbers;
     if (!empty)
       for (int number = 1; number <= 700; ++number) numbers.push_back(number);
+    if (!empty) numbers.push_back(TORVE1::kReflectanceText);
     testenv::writeRaw(dir / "program" / "Language.dat", NumberedLanguageTable(numbers));
   }
 

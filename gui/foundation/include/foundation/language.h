@@ -51,6 +51,11 @@ namespace TORVE1 {
 // The text of a number in the loaded table. The language argument is not
 // used: the table holds whichever language was loaded last.
 QString GetText(int languageIndex, int number);
+
+// "Reflektans"/"Reflectance". Text 78 reads "Absorptans"/"Absorptance", as the
+// shading-device forms label their absorptance with it; the glass and
+// surface-parameter dialogs name a reflectance with this text instead.
+inline constexpr int kReflectanceText = 1101;
 }  // namespace TORVE1
 
 namespace modHTMLHelp {
