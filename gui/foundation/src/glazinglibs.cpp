@@ -50,13 +50,6 @@ std::string TabEndedField(const std::vector<std::string_view>& pieces, int n) {
 
 // The whole-number value of a text (value-of-text rule, rounded halves to
 // even); nullopt when the value is beyond the 32-bit range.
-std::optional<int> WholeValue(std::string_view text) {
-  try {
-    return vb::CInt(vb::Val(text));
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
-}
 
 bool OnlyBlankFrom(const std::vector<std::string>& lines, std::size_t from) {
   for (std::size_t i = from; i < lines.size(); ++i)
@@ -207,7 +200,7 @@ LibraryResult ReadWindowTypes(const std::filesystem::path& projectFolder) {
     const std::string& line = (*lines)[i];
     if (TORVE1::Trim(line).empty()) continue;
     const auto pieces = SplitTabs(line);
-    const auto number = pieces.size() > 1 ? WholeValue(TORVE1::Trim(pieces[0])) : std::optional<int>(0);
+    const auto number = pieces.size() > 1 ? Shade::WholeValue(TORVE1::Trim(pieces[0])) : std::optional<int>(0);
     if (!number || *number < 1 || *number > kMaxWindowTypes) {
       result.problems.push_back({lineNo, "window-type number \"" + TORVE1::Trim(pieces.size() > 1 ? pieces[0] : "") +
                                              "\" is not 1 to " + std::to_string(kMaxWindowTypes) +
@@ -222,7 +215,7 @@ LibraryResult ReadWindowTypes(const std::filesystem::path& projectFolder) {
     const int n = *number;
     WindowTypeTable.at(n, 1) = piece(1);
     WindowTypeTable.at(n, 2) = piece(2);
-    int panes = WholeValue(WindowTypeTable.at(n, 2)).value_or(0);
+    int panes = Shade::WholeValue(WindowTypeTable.at(n, 2)).value_or(0);
     if (panes < 1 || panes > kMaxPanes) {
       result.problems.push_back({lineNo, "window type " + std::to_string(n) + " has pane count \"" +
                                              WindowTypeTable.at(n, 2) + "\", not 1 to " +
@@ -290,7 +283,7 @@ bool LayerNameUnused(std::string_view name, int kind) {
   ReadWindowTypes();
   for (int n = 1; n <= kMaxWindowTypes; ++n) {
     if (WindowTypeTable.at(n, 1).empty()) continue;
-    PaneCount = WholeValue(TORVE1::Trim(WindowTypeTable.at(n, 2))).value_or(0);
+    PaneCount = Shade::WholeValue(TORVE1::Trim(WindowTypeTable.at(n, 2))).value_or(0);
     // The table holds at most five panes; a larger count cannot reach further.
     const int panes = PaneCount > kMaxPanes ? kMaxPanes : PaneCount;
     if (kind == 1) {

@@ -286,6 +286,22 @@ std::string ToPointDecimal(std::string_view text) { return replaceAll(text, ',',
 
 double ParseDecimal(std::string_view text) { return vb::Val(ToPointDecimal(text)); }
 
+std::optional<double> ParseDecimalChecked(std::string_view text) {
+  try {
+    return ParseDecimal(text);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+std::optional<int> WholeValue(std::string_view text) {
+  try {
+    return vb::CInt(vb::Val(text));
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
 namespace {
 std::string finishDecimal(std::string formatted, std::string_view separator) {
   formatted.erase(formatted.find_last_not_of(' ') + 1);

@@ -183,7 +183,8 @@ int AddGaGl::CheckSmartGlass() {
       if (smartPanes == 0 && chosenSmart) return 2;
       break;
     case Mode::Edit:
-      // A switchable glass may only be pane 1.
+      // A switchable glass may only be pane 1, as adding and inserting
+      // require; the edit rule alone would let one in as a later pane.
       if (chosenSmart && currentRow != 1) return 2;
       break;
     case Mode::None:

@@ -20,6 +20,7 @@
 #include "platform/vbnum.h"
 
 #include <QComboBox>
+#include <QStandardItemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -79,6 +80,7 @@ Glass_types::Glass_types() {
     member = new QLineEdit(this);
     member->setObjectName(QString::fromLatin1(name));
     FormWidgets::placeTwips(member, left, top, 900, 285);
+    FormWidgets::selectTextOnFocus(*member);
   };
   auto button = [this](QPushButton*& member, const QString& name, int left, int top, int width) {
     member = new QPushButton(this);
@@ -106,6 +108,11 @@ Glass_types::Glass_types() {
   Combo1 = new QComboBox(this);
   Combo1->setObjectName(QStringLiteral("Combo1"));
   for (const char* item : {"1", "2", "3", "4", "5"}) Combo1->addItem(QString::fromLatin1(item));
+  // The box shows every data type, but a person can choose only the
+  // fixed-value glass 3 (when the library is empty).
+  if (auto* items = qobject_cast<QStandardItemModel*>(Combo1->model()))
+    for (int row = 0; row < items->rowCount(); ++row)
+      if (items->item(row)->text() != QStringLiteral("3")) items->item(row)->setEnabled(false);
   FormWidgets::placeTwips(Combo1, 4560, 330, 900, 315);
   label(SpcBel, "SpcBel", 5580, 360, 3210);
   label(Label2, "Label2", 4560, 720, 1500);
@@ -268,7 +275,11 @@ void Glass_types::ShowGlass(int t, ShowMode mode) {
     ClearGlassControls();
     Text1->setText(shown(GlassTable.at(g, 2)));
     Text2->setText(shown(GlassTable.at(g, 3)));
-    Combo1->setCurrentText(QString::number(t));
+    // The data type as stored: a text the list lacks (a file edited by hand)
+    // is shown and stored back unchanged rather than turned into another type.
+    const QString storedType = platform::fromCp1252(TORVE1::Trim(GlassTable.at(g, 4)));
+    if (Combo1->findText(storedType) < 0) Combo1->addItem(storedType);
+    Combo1->setCurrentText(storedType);
     Combo1->setEnabled(false);
     Text3->setText(shown(GlassTable.at(g, 5)));
     Text4->setText(shown(GlassTable.at(g, 6)));

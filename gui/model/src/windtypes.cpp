@@ -42,7 +42,11 @@ QString text(int number) { return TORVE1::GetText(TORVE1::LanguageIndex, number)
 QString fromAnsi(std::string_view s) { return platform::fromCp1252(s); }
 std::string toAnsi(const QString& s) { return platform::toCp1252(s); }
 
-int wholeValue(const std::string& s) { return static_cast<int>(vb::Val(TORVE1::Trim(s))); }
+// The whole part of a stored number; 0 for a text beyond the number range.
+int wholeValue(const std::string& s) {
+  const auto v = Shade::ParseDecimalChecked(TORVE1::Trim(s));
+  return v && *v > -2147483648.0 && *v < 2147483648.0 ? static_cast<int>(*v) : 0;
+}
 
 void warn(const QString& message, const QString& title) {
   Dialogs::MsgBox(message, Dialogs::vbOKOnly + Dialogs::vbExclamation, title);
@@ -137,7 +141,7 @@ bool Wind_Types::WindowTypeUnused(int n) {
         const std::string& value = lines[i + attr];
         const auto tab = value.find('\t');
         if (tab == std::string::npos) continue;
-        if (vb::Val(TORVE1::Trim(value.substr(tab + 1))) == n) return false;
+        if (Shade::ParseDecimalChecked(TORVE1::Trim(value.substr(tab + 1))) == std::optional<double>(n)) return false;
       }
       i += 28;  // past the element's attribute lines
     }
@@ -586,8 +590,8 @@ int Shade::ApplyWindowType() {
   const QString entry = form->List1->currentItem()->text();
   const int n = Wind_Types::EntryNumber(entry);
   const QString name = Wind_Types::EntryName(entry);
+  const bool surfaceLoaded = Surface::IsLoaded();
   Surface& s = Surface::Load();
-  s.SelectElement(QStringLiteral("Window"));
   // The entry of exactly this name: a containment test would take
   // "Double_low_e" for "Double".
   int index = -1;
@@ -596,6 +600,12 @@ int Shade::ApplyWindowType() {
       index = i;
       break;
     }
+  // Without the element "Window" (or when the check keeps the current
+  // element) or the type in its list, no other element gets the type.
+  if (index < 0 || !s.SelectElement(QStringLiteral("Window"))) {
+    if (!surfaceLoaded) Surface::Unload();
+    return 0;
+  }
   s.M_Wind->setCurrentIndex(index);
   if (!s.Command1_Click()) return 0;
   return n;
@@ -643,7 +653,7 @@ std::string Shade::WindowTypeDescription() {
       FirstGlassDataType = TORVE1::Trim(TORVE2::GlassTable.at(row, 4));
       break;
     }
-  Wind_Types::Unload();
+  if (!wasLoaded) Wind_Types::Unload();
   Surface::Unload();
   return result;
 }

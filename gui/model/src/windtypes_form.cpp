@@ -201,7 +201,7 @@ void Wind_Types::Form_Load() {
   check1->setPageStep(1);
   cannotClose_ = false;
 
-  // The grid: headings, widths, column 1 left-aligned.
+  // The grid: headings and widths (text left-aligned, column 1 as described).
   const int widths[] = {500, 3600, 1100, 600, 1000};
   const int headings[] = {131, 132, 93, 133, 134};
   for (int c = 0; c < 5; ++c) {

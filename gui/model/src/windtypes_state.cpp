@@ -14,6 +14,7 @@
 #include "platform/textfile.h"
 #include "platform/vbnum.h"
 
+#include <algorithm>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -53,8 +54,17 @@ QString localNumber(double value) {
   return QString::fromStdString(Shade::ToLocalDecimal(Shade::FormatDecimal(value, "", ".")));
 }
 
-int boxInteger(const QLineEdit* box) { return vb::CInt(Shade::ParseDecimal(toAnsi(box->text().trimmed()))); }
-float boxReal(const QLineEdit* box) { return static_cast<float>(Shade::ParseDecimal(toAnsi(box->text().trimmed()))); }
+// What a box holds. A refused text may stay in its box while other options
+// start a calculation, so a text beyond the number range reads as the
+// nearest bound of the state file's 16-bit fields instead of stopping.
+int boxInteger(const QLineEdit* box) {
+  const double v = Shade::ParseDecimalChecked(toAnsi(box->text().trimmed())).value_or(0.0);
+  return vb::CInt(std::clamp(v, -32768.0, 32767.0));
+}
+float boxReal(const QLineEdit* box) {
+  const double v = Shade::ParseDecimalChecked(toAnsi(box->text().trimmed())).value_or(0.0);
+  return static_cast<float>(std::clamp(v, -3.0e38, 3.0e38));
+}
 
 }  // namespace
 
@@ -88,7 +98,7 @@ void Wind_Types::GetSCSTATE() {
     const std::string line = TORVE1::Trim(raw);
     const int kind = WSState::KindOf(line);
     if (kind == 20) {
-      const int mode = vb::CInt(vb::Val(TORVE1::Trim(TORVE1::FieldN(line, ",", 2))));
+      const int mode = Shade::WholeValue(TORVE1::Trim(TORVE1::FieldN(line, ",", 2))).value_or(0);
       if (mode == 1) {
         Control[0].state = 0;
       } else if (mode == 2) {
@@ -320,13 +330,14 @@ void Wind_Types::Option5_Click(int index) {
 bool Wind_Types::CheckVentValue(QLineEdit* box) {
   const std::string t = toAnsi(box->text().trimmed());
   if (t.empty()) return false;
-  const double value = Shade::ParseDecimal(t);
-  if (box == Text1 || box == Text2) return Shade::IsDigitsText(t) && value <= 100;
-  if (box == Text3) return Shade::IsDigitsText(t) && value <= 10;
-  if (box == V_Flow) return Shade::IsDecimalText(t) && value <= 100;
-  if (box == V_Tcontrol) return Shade::IsDigitsText(t) && value <= 100;
-  if (box == V_Height) return Shade::IsDecimalText(t);
-  return false;
+  // The text's form first: a number beyond the range is then refused too.
+  const bool decimal = box == V_Flow || box == V_Height;
+  if (!(decimal ? Shade::IsDecimalText(t) : Shade::IsDigitsText(t))) return false;
+  const auto value = Shade::ParseDecimalChecked(t);
+  if (!value) return false;
+  if (box == Text1 || box == Text2 || box == V_Flow || box == V_Tcontrol) return *value <= 100;
+  if (box == Text3) return *value <= 10;
+  return box == V_Height;
 }
 
 void Wind_Types::enableVentInputs(QLineEdit* refused) {

@@ -15,6 +15,7 @@
 #include "test_env.h"
 
 #include <QComboBox>
+#include <QStandardItemModel>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
@@ -207,6 +208,26 @@ TEST_F(GlassTypesTest, SelectingARowShowsThatGlassAndStoresTheOneBefore) {
   const std::string before = readRaw(project() / "Glasstp.INP");
   Glass_types::Unload();
   EXPECT_EQ(readRaw(project() / "Glasstp.INP"), before);
+}
+
+TEST_F(GlassTypesTest, ADataTypeTheListLacksIsKeptAndOnlyTheFixedValueGlassCanBeChosen) {
+  // A file edited by hand: a glass of data type 6 keeps it through a
+  // selection and OK instead of being turned into a fixed-value glass.
+  writeLibrary({kFloat, makeGlass("Odd_6", "6")});
+  Glass_types& g = Glass_types::Load();
+  g.List1->setCurrentRow(1);
+  EXPECT_EQ(g.Combo1->currentText(), "6");
+  g.List1->setCurrentRow(0);
+  EXPECT_EQ(TORVE2::GlassTable.at(2, 4), "6");
+  g.Command3_Click();
+  const auto lines = testenv::readLines(project() / "Glasstp.INP");
+  ASSERT_EQ(lines.size(), 8u);
+  EXPECT_EQ(lines[4].substr(0, 18), "Odd_6\t83.7\t83.7\t6\t");
+
+  auto* items = qobject_cast<QStandardItemModel*>(Glass_types::Load().Combo1->model());
+  ASSERT_NE(items, nullptr);
+  for (int row = 0; row < 5; ++row)
+    EXPECT_EQ(items->item(row)->isEnabled(), items->item(row)->text() == "3") << items->item(row)->text().toStdString();
 }
 
 TEST_F(GlassTypesTest, ValuesTypedWithADecimalCommaAreStoredWithAPoint) {

@@ -342,11 +342,23 @@ TEST_F(WindTypesForm, TheVentilatedWindowBoxesAreChecked) {
       {w.Text2, "1.5", false}, {w.Text2, "1/2", false}, {w.Text2, "0", true},    {w.Text3, "10", true},
       {w.Text3, "11", false},  {w.V_Flow, "2,5", true}, {w.V_Flow, "2.5", false}, {w.V_Flow, "100,5", false},
       {w.V_Tcontrol, "20", true}, {w.V_Tcontrol, "2,5", false}, {w.V_Height, "1,3", true}, {w.V_Height, "", false},
+      // Beyond every number range: refused, never a stop of the program.
+      {w.Text1, "99999999999", false}, {w.V_Flow, "1e400", false},
   };
   for (const Case& c : cases) {
     c.box->setText(QString::fromUtf8(c.typed));
     EXPECT_EQ(w.CheckVentValue(c.box), c.accepted) << c.box->objectName().toStdString() << " '" << c.typed << "'";
   }
+  const QString huge = QStringLiteral("1") + QString(400, QLatin1Char('0'));
+  w.V_Height->setText(huge);
+  EXPECT_FALSE(w.CheckVentValue(w.V_Height));
+  // A refused text left in its box while a room-level option starts a
+  // calculation: the state file is written and restored as ever.
+  const std::string before = readRaw(state());
+  w.Text1->setText(QStringLiteral("99999999999"));
+  EXPECT_NO_THROW(w.Option5_Click(0));
+  EXPECT_EQ(readRaw(state()), before);
+  w.V_Height->setText(QStringLiteral("1,3"));
 
   // A refusal names the range and locks the other boxes and Apply.
   w.Text1->setText(QString());
@@ -472,6 +484,23 @@ TEST_F(WindTypesForm, ATypeWithoutPanesHoldsTheFormOpen) {
   script().answerMessage(Dialogs::vbOK, text(322));
   w.Command4_Click();
   EXPECT_TRUE(Wind_Types::IsLoaded());
+  // Esc and the title bar's close are Cancel: the form stays.
+  script().answerMessage(Dialogs::vbOK, text(322));
+  w.reject();
+  EXPECT_TRUE(Wind_Types::IsLoaded());
+}
+
+TEST_F(WindTypesForm, ApplyingATypeWithoutTheElementWindowChangesNoOtherElement) {
+  // A case whose window element is called otherwise.
+  const fs::path surface = shade_ / "Temporar" / "SURFACE.INP";
+  std::string elements = readRaw(surface);
+  elements.replace(elements.find("Window\r\n"), 8, "Glazing\r\n");
+  writeRaw(surface, elements);
+  Wind_Types& w = Wind_Types::Load();
+  select(w, 4);
+  EXPECT_EQ(Shade::ApplyWindowType(), 0);
+  EXPECT_EQ(readRaw(surface), elements);
+  EXPECT_FALSE(Surface::IsLoaded());
 }
 
 TEST_F(WindTypesForm, TheDescriptionListsTheCasesLayers) {
@@ -480,6 +509,10 @@ TEST_F(WindTypesForm, TheDescriptionListsTheCasesLayers) {
   EXPECT_NE(d.find("Float_4 No  \r\n Air 12  \r\n Float_4 No"), std::string::npos) << d;
   EXPECT_EQ(Shade::FirstGlassDataType, "3");
   EXPECT_FALSE(Wind_Types::IsLoaded());
+  // An open form stays open.
+  Wind_Types& w = Wind_Types::Load();
+  EXPECT_NE(Shade::WindowTypeDescription(), "Unknown !");
+  EXPECT_EQ(Wind_Types::Loaded(), &w);
 }
 
 TEST_F(WindTypesForm, PictureOfTheShownForm) {

@@ -9,6 +9,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
@@ -32,6 +33,20 @@ W& placeTwips(W& widget, int left, int top, int width, int height) {
   placeTwips(&widget, left, top, width, height);
   return widget;
 }
+
+// Selects a box's whole text whenever it takes the focus, after the click
+// that gave it the focus has placed the cursor.
+class SelectTextOnFocus final : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::FocusIn)
+      if (auto* box = qobject_cast<QLineEdit*>(watched))
+        QMetaObject::invokeMethod(box, &QLineEdit::selectAll, Qt::QueuedConnection);
+    return false;
+  }
+};
+inline void selectTextOnFocus(QLineEdit& box) { box.installEventFilter(new SelectTextOnFocus(&box)); }
 
 inline QPushButton* makeButton(QDialog& form, const char* name, const QString& caption) {
   auto* b = new QPushButton(caption, &form);

@@ -144,7 +144,14 @@ std::string ToLocalDecimal(std::string_view text);
 // Every "," becomes ".".
 std::string ToPointDecimal(std::string_view text);
 // The value of the text after turning commas into points (0 for non-numbers).
+// Throws std::overflow_error beyond the double range ("1e400"), as Val does.
 double ParseDecimal(std::string_view text);
+// ParseDecimal for texts a person typed or a file held: nothing where the old
+// runtime stopped with "Overflow".
+std::optional<double> ParseDecimalChecked(std::string_view text);
+// The whole number of a text (Val, then CInt, halves to even); nothing
+// beyond the 32-bit range.
+std::optional<int> WholeValue(std::string_view text);
 
 // Formats the value with the pattern ("" the plain local text, "0#", "0.00",
 // "######cm", ...) using the user's separator, removes trailing blanks, and

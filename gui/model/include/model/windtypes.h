@@ -177,6 +177,9 @@ class Wind_Types final : public LoadedForm<Wind_Types> {
   void Command2_Click();   // remove the selected type
   void Command3_Click();   // Save
   void Command4_Click();   // Cancel
+  // Esc and the title bar's close act as Cancel, so they keep the form open
+  // while it may not be closed either.
+  void reject() override { Command4_Click(); }
   void Command5_Click();   // glossary (help topic 11999)
   void Command6_Click();   // add a layer
   void Command7_Click();   // insert a layer
