@@ -1,7 +1,5 @@
 #include "foundation/helpers.h"
 
-#include <stdexcept>
-
 #include "foundation/dialogs.h"
 #include "foundation/settings.h"
 #include "foundation/twips.h"
@@ -13,8 +11,11 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <istream>
+#include <limits>
+#include <stdexcept>
 #include <system_error>
 
 namespace {
@@ -284,14 +285,20 @@ std::string ToLocalDecimal(std::string_view text) {
 
 std::string ToPointDecimal(std::string_view text) { return replaceAll(text, ',', '.'); }
 
-double ParseDecimal(std::string_view text) { return vb::Val(ToPointDecimal(text)); }
+double ParseDecimal(std::string_view text) {
+  try {
+    return vb::Val(ToPointDecimal(text));
+  } catch (const std::overflow_error&) {
+    const std::string_view t = TORVE1::TrimView(text);
+    const double inf = std::numeric_limits<double>::infinity();
+    return !t.empty() && t.front() == '-' ? -inf : inf;
+  }
+}
 
 std::optional<double> ParseDecimalChecked(std::string_view text) {
-  try {
-    return ParseDecimal(text);
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
+  const double v = ParseDecimal(text);
+  if (!std::isfinite(v)) return std::nullopt;
+  return v;
 }
 
 std::optional<int> WholeValue(std::string_view text) {

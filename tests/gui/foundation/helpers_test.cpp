@@ -12,6 +12,8 @@
 #include <QLocale>
 #include <QWidget>
 
+#include <limits>
+#include <optional>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -189,6 +191,14 @@ TEST_F(HelpersTest, DecimalSeparatorConversions) {
     EXPECT_DOUBLE_EQ(Shade::ParseDecimal("1,5.7"), 1.5);  // up to the second separator
     EXPECT_DOUBLE_EQ(Shade::ParseDecimal("-2.5e2"), -250.0);
     EXPECT_DOUBLE_EQ(Shade::ParseDecimal(""), 0.0);
+    // Beyond the double range: an infinity that every range check refuses,
+    // never a stop.
+    EXPECT_EQ(Shade::ParseDecimal("1e400"), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(Shade::ParseDecimal(" -1,5E400"), -std::numeric_limits<double>::infinity());
+    EXPECT_FALSE(Shade::ParseDecimalChecked("1e400"));
+    EXPECT_EQ(Shade::ParseDecimalChecked("2,5"), std::optional<double>(2.5));
+    EXPECT_EQ(Shade::WholeValue("2.5"), std::optional<int>(2));
+    EXPECT_FALSE(Shade::WholeValue("99999999999"));
     EXPECT_DOUBLE_EQ(Shade::ParseDecimal("abc"), 0.0);
   }
 }

@@ -144,10 +144,11 @@ std::string ToLocalDecimal(std::string_view text);
 // Every "," becomes ".".
 std::string ToPointDecimal(std::string_view text);
 // The value of the text after turning commas into points (0 for non-numbers).
-// Throws std::overflow_error beyond the double range ("1e400"), as Val does.
+// A number beyond the double range ("1e400"), where the old runtime stopped
+// with "Overflow", gives the infinity of its sign, so every range check
+// refuses it and no typed text ends the program.
 double ParseDecimal(std::string_view text);
-// ParseDecimal for texts a person typed or a file held: nothing where the old
-// runtime stopped with "Overflow".
+// ParseDecimal with nothing for a number beyond the double range.
 std::optional<double> ParseDecimalChecked(std::string_view text);
 // The whole number of a text (Val, then CInt, halves to even); nothing
 // beyond the 32-bit range.
