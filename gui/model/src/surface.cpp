@@ -924,14 +924,7 @@ bool Surface::AddShade(const QString& name) {
   ++count_;
   table_.names[count_] = trimmed;
   TORVE1::ResetSurfaceRecord(table_, count_);
-  if (count_ >= TORVE1::kMaxElements) {
-    Command3D1->setEnabled(false);
-    Command3D4->setEnabled(false);
-  } else {
-    Command3D4->setEnabled(true);
-  }
-  for (QPushButton* b : {Command3D2, Command3D3, Command3D5}) b->setEnabled(true);
-  rebuildList(count_ - 1);
+  afterGrowing(count_ - 1);
   changed_ = true;
   enableGeometry(true);
   ShowShapeDimensions();
