@@ -12,6 +12,7 @@
 #include "foundation/elementfile.h"
 #include "foundation/language.h"
 #include "foundation/settings.h"
+#include "language_table.h"
 #include "model/surface.h"
 #include "platform/cp1252_qt.h"
 #include "platform/paths.h"
@@ -75,16 +76,9 @@ class OutWallForm : public InstalledTreeTest {
   }
 
   void useTexts() {
-    std::string bytes;
-    for (const auto& [number, text] : kTexts) {
-      std::string record(Shade::kLanguageRecordSize, ' ');
-      const auto n = static_cast<std::uint32_t>(number);
-      for (int i = 0; i < 4; ++i) record[static_cast<std::size_t>(i)] = static_cast<char>((n >> (8 * i)) & 0xFF);
-      const std::string ansi = platform::toCp1252(QString::fromUtf8(text.c_str()));
-      for (std::size_t column : {1u, 2u}) record.replace(4 + column * Shade::kLanguageTextSize, ansi.size(), ansi);
-      bytes += record;
-    }
-    writeRaw(system() / "Language.dat", bytes);
+    std::map<int, std::string> ansi;
+    for (const auto& [number, text] : kTexts) ansi[number] = platform::toCp1252(QString::fromUtf8(text.c_str()));
+    writeRaw(system() / "Language.dat", testenv::LanguageTableBytes(ansi));
     ASSERT_TRUE(Shade::LoadLanguageFile(TORVE1::LanguageIndex));
   }
 

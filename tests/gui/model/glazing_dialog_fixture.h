@@ -6,6 +6,7 @@
 #include "foundation/casestore.h"
 #include "foundation/language.h"
 #include "foundation/settings.h"
+#include "language_table.h"
 #include "scripted_fixture.h"
 #include "test_env.h"
 
@@ -15,22 +16,16 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 // The bytes of a language table whose text n reads "t<n>", for the given
 // numbers.
 inline std::string NumberedLanguageTable(const std::vector<int>& numbers) {
-  std::string bytes;
-  for (int number : numbers) {
-    std::string record(Shade::kLanguageRecordSize, ' ');
-    const auto n = static_cast<std::uint32_t>(number);
-    for (int i = 0; i < 4; ++i) record[static_cast<std::size_t>(i)] = static_cast<char>((n >> (8 * i)) & 0xFF);
-    const std::string text = "t" + std::to_string(number);
-    for (std::size_t column : {1u, 2u}) record.replace(4 + column * Shade::kLanguageTextSize, text.size(), text);
-    bytes += record;
-  }
-  return bytes;
+  std::map<int, std::string> texts;
+  for (int number : numbers) texts[number] = "t" + std::to_string(number);
+  return testenv::LanguageTableBytes(texts);
 }
 
 class GlazingDialogTest : public ScriptedDialogTest {

@@ -7,6 +7,7 @@
 
 #include "foundation/elementfile.h"
 #include "foundation/shadedefs.h"
+#include "language_table.h"
 #include "platform/paths.h"
 #include "shading/awning_pv.h"
 #include "shading/veltranefabrics.h"
@@ -42,15 +43,7 @@ class PvAwningTest : public InstalledTreeTest {
   // Replaces the language table by one holding only these texts (both
   // language columns), so messages can be compared word for word.
   void useTexts(const std::map<int, std::string>& texts) {
-    std::string bytes;
-    for (const auto& [number, text] : texts) {
-      std::string record(Shade::kLanguageRecordSize, ' ');
-      const auto n = static_cast<std::uint32_t>(number);
-      for (int i = 0; i < 4; ++i) record[static_cast<std::size_t>(i)] = static_cast<char>((n >> (8 * i)) & 0xFF);
-      for (std::size_t column : {1u, 2u}) record.replace(4 + column * Shade::kLanguageTextSize, text.size(), text);
-      bytes += record;
-    }
-    testenv::writeRaw(system() / "Language.dat", bytes);
+    testenv::writeRaw(system() / "Language.dat", testenv::LanguageTableBytes(texts));
     ASSERT_TRUE(Shade::LoadLanguageFile(TORVE1::LanguageIndex));
   }
 
