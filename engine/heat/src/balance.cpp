@@ -230,8 +230,14 @@ void sky_emissions(Model& m) {
     const float t = rec[6] + kRankine;
     m.skyEmission = kSigma * t * t * t * t;
   }
+  // The surroundings (the ground) as a black body at the outdoor air
+  // temperature: the shading module weights this emission with the ground's
+  // emissivity 1 - c (c = 0.1, its long-wave reflectance) itself, and its
+  // plate-temperature term takes it as the black-body emission of a plate at
+  // the air temperature. Weighting it here as well would count the ground's
+  // emissivity twice and leave a closed isothermal box out of equilibrium.
   const float t = to + kRankine;
-  m.surroundingsEmission = kSurroundingsEmissivity * kSigma * t * t * t * t;
+  m.surroundingsEmission = kSigma * t * t * t * t;
 }
 
 namespace {

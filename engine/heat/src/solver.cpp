@@ -135,7 +135,7 @@ void windowPass(Model& m, int w) {
     bd.outer_conductance = a.hA;
     bd.outer_source = a.hA * to;
     if (m.settings.skyFlag == 0) {
-      const float t = m.T[static_cast<std::size_t>(a.node)] + 459.67f;
+      const float t = m.T[static_cast<std::size_t>(a.node)] + kRankine;  // as the module's incident
       bd.outer_source -= kSigma * wl.area * a.emissivity * t * t * t * t;
     }
   } else if (a.volume > 0) {

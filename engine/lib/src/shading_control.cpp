@@ -18,7 +18,6 @@ namespace fs = std::filesystem;
 
 // 5/9 as a single-precision literal, the way the temperatures are converted.
 constexpr float kFiveNinths = 0.5555556f;
-constexpr float kRankineOffsetSky = 459.67f;
 
 // Window surfaces in side order; the outer side of surface k is 2k-1.
 template <typename F>
@@ -111,6 +110,8 @@ float read_smart_wstate(EngineRun& run) {
 }
 
 bool smart_window_active(const WindowRegistry& registry) { return registry.smart_switched >= 0; }
+
+float smart_threshold_value(const WindowRegistry& registry) { return registry.smart_threshold; }
 
 std::optional<bool> smart_window_switch(const WindowRegistry& registry, float threshold,
                                         const SurfaceSideData& sides, const HourlyClimateValues& climate, int hour) {
@@ -239,7 +240,7 @@ float outdoor_side_source(const NodeNetwork& network, const NetworkSurface& s, f
                           float outer_emittance) {
   float source = s.coefficient[0] * outdoor_temperature_f;
   if (network.longwave_sky_option != 1) {
-    const float t = s.temperature_f + kRankineOffsetSky;
+    const float t = s.temperature_f + kRankineOffset;
     source -= s.sky_factor * outer_emittance * kStefanBoltzmannBtu * t * t * t * t;
   }
   return source;

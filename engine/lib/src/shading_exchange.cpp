@@ -1,5 +1,6 @@
 // The hourly solar and long-wave exchange of the shading module's sides.
 #include "enginelib/shading_geometry.h"
+#include "enginelib/shading_control.h"
 
 #include "enginelib/fortio.h"
 #include "enginelib/run.h"
@@ -132,7 +133,7 @@ void solar_balance(ShadingGeometry& g, const ShadingSolarInputs& in, const Solar
 void lw_exchange(EngineRun& run, ShadingGeometry& g, const ShadingLongwaveInputs& in) {
   const int ns = g.side_count;
   const bool off = in.device_off;
-  const float tr = in.outdoor_temperature_f + 460.0f;
+  const float tr = in.outdoor_temperature_f + kRankineOffset;
   const float delta = kSqFtToSqM * in.direct_normal;
   const float c = in.ground_lw_reflectance;
   const float sigma = in.sigma;

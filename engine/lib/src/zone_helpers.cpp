@@ -18,11 +18,11 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr float kPiShape = 3.14159f;  // the shape reader's value of pi
-constexpr float kRankineOffset = 460.0f;
-// The emittance constants of the outer-face long-wave terms: device
-// reflectance of sky radiation and device emittance.
-constexpr float kDeviceSkyReflectance = 0.1f;
-constexpr float kDeviceEmittance = 0.9f;
+// The emittance constants of the outer-face long-wave terms: the ground's
+// long-wave reflectance and emittance (also the surroundings' emittance in
+// the exterior layer's grey exchange).
+constexpr float kGroundSkyReflectance = 0.1f;
+constexpr float kGroundEmittance = 0.9f;
 // Film conductance of the exterior layer, BTU/(h ft2 F).
 constexpr float kOuterFilm = 3.8742f;
 constexpr float kEdgeAllowance = 1.9f;
@@ -165,31 +165,43 @@ WindowBoundaryTermsEarly window_boundary_terms_early(const NodeNetwork& network,
   return b;
 }
 
-float window_longwave_outer(const OuterLongwaveInputs& in) {
+namespace {
+
+// The outer face's long-wave gain with the exterior layer filling `layer`
+// of its hemisphere; the rest, 1 - g - f - layer, sees the outdoor
+// surroundings at the air temperature.
+float outer_longwave(const OuterLongwaveInputs& in, float layer) {
   const float sigma = kStefanBoltzmannBtu;
-  const float f = in.device_factor;
+  const float f = in.ground_factor;
   const float g = in.sky_factor;
   const float ts4 = pow4(in.sky_temperature_f + kRankineOffset);
   const float taR = in.outdoor_temperature_f + kRankineOffset;
   const float ta4 = pow4(taR);
   const float scale = sigma * in.outer_emittance * in.area;
-  if (!in.product_mode) {
-    return scale * ((kDeviceSkyReflectance * f + g) * ts4 + kDeviceEmittance * (1.0f - g) * ta4);
-  }
+  // Sky; ground: its reflection of the sky (reflectance 0.1) and its own
+  // emission (emissivity 0.9) at the air temperature.
+  const float open = g * ts4 + f * (kGroundSkyReflectance * ts4 + kGroundEmittance * ta4);
+  const float rest = std::max(0.0f, 1.0f - g - f - layer);
+  if (!in.product_mode) return scale * (open + (layer + rest) * ta4);
   // The exterior layer's temperature from its balance of absorbed
   // irradiance, film convection and linearised radiation to sky (0.4) and
   // surroundings (0.6, grey exchange with emittance 0.9).
   const float a = in.outer_layer_absorptance;
   const float t = in.outer_layer_emittance;
-  const float w = t > 0.0f ? 1.0f / (1.0f / kDeviceEmittance - 1.0f + 1.0f / t) : 0.0f;
+  const float w = t > 0.0f ? 1.0f / (1.0f / kGroundEmittance - 1.0f + 1.0f / t) : 0.0f;
   const float k = 8.0f * sigma * taR * taR * taR;
   const float ta = in.outdoor_temperature_f;
   const float tsF = in.sky_temperature_f;
   const float layerR =
       (a * in.irradiance + kOuterFilm * ta + k * (0.6f * w * ta + 0.4f * t * tsF)) / (k * (0.6f * w + 0.4f * t) + kOuterFilm) +
       kRankineOffset;
-  return scale * ((kDeviceSkyReflectance * f + g) * ts4 + (t * pow4(layerR) + (1.0f - t) * ta4) * (1.0f - g - f) +
-                  kDeviceEmittance * f * ta4);
+  return scale * (open + (t * pow4(layerR) + (1.0f - t) * ta4) * layer + rest * ta4);
+}
+
+}  // namespace
+
+float window_longwave_outer(const OuterLongwaveInputs& in) {
+  return outer_longwave(in, std::max(0.0f, 1.0f - in.sky_factor - in.ground_factor));
 }
 
 float parallel_rectangles_view_factor(float w, float h, float d) {
@@ -208,15 +220,13 @@ float parallel_rectangles_view_factor(float w, float h, float d) {
 float window_longwave_outer_device(const OuterLongwaveInputs& in, const ExteriorDeviceView& device,
                                    bool device_in_place) {
   if (!device_in_place) return window_longwave_outer(in);
-  OuterLongwaveInputs with = in;
   const float windowM2 = in.area * kM2PerFt2;
-  float f = 0.0f;
+  float d = 0.0f;
   if (windowM2 > 0.0f) {
     const float fDevice = parallel_rectangles_view_factor(device.width_m, device.height_m, device.distance_m);
-    f = kEdgeAllowance * fDevice * device.width_m * device.height_m / windowM2;
+    d = kEdgeAllowance * fDevice * device.width_m * device.height_m / windowM2;
   }
-  with.device_factor = std::clamp(f, 0.0f, std::max(0.0f, 1.0f - in.sky_factor));
-  return window_longwave_outer(with);
+  return outer_longwave(in, std::clamp(d, 0.0f, std::max(0.0f, 1.0f - in.sky_factor - in.ground_factor)));
 }
 
 float keyword_value(EngineRun& run, const fs::path& file, std::string_view keyword) {

@@ -1,3 +1,6 @@
+#include "enginelib/run.h"
+#include "enginelib/shading_geometry.h"
+#include "test_env.h"
 #include "vak/vak.h"
 
 #include <gtest/gtest.h>
@@ -138,10 +141,63 @@ TEST(SkyEmission, HumidityFreeSkyAndMeasuredSkyTemperature) {
   m.settings.skyFlag = 1;
   vak::sky_emissions(m);
   EXPECT_NEAR(m.skyEmission, 0.44f * 1.714e-9f * std::pow(492.0f, 4.0f), 1e-3);
-  EXPECT_NEAR(m.surroundingsEmission, 0.9f * 1.714e-9f * std::pow(492.0f, 4.0f), 1e-3);
+  // The surroundings as a black body at the outdoor temperature; the shading
+  // module weights it with the ground's emissivity itself.
+  EXPECT_NEAR(m.surroundingsEmission, 1.714e-9f * std::pow(492.0f, 4.0f), 1e-3);
   m.settings.skyFlag = 0;
   vak::sky_emissions(m);
   EXPECT_NEAR(m.skyEmission, 1.714e-9f * std::pow(474.0f, 4.0f), 1e-3);
+}
+
+// The emissions VAK makes for an hour with sky, air and ground at one
+// temperature, fed into the shading module: a side that nothing obstructs
+// receives the black-body irradiance whichever way it faces, and a plate
+// stays at the air temperature. Each emissivity (the ground's 1 - 0.1 and
+// the plate's own) counts once.
+TEST(SkyEmission, AnUnobstructedSideReceivesTheBlackBodyIrradianceInEquilibrium) {
+  testenv::TempDir tmp;
+  enginelib::EngineRun run("Vak", {"/opt/vak", tmp.path().string() + "/"});
+  for (float tC : {-10.0f, 10.0f, 30.0f}) {
+    const float tF = tC * 1.8f + 32.0f;
+    vak::Model m;
+    m.hour = 1;
+    m.climate.record[0][0] = tF;
+    m.climate.record[0][6] = tF;  // sky temperature
+    m.settings.skyFlag = 0;       // long-wave sky radiation in the balance
+    vak::sky_emissions(m);
+
+    // A vertical plate (half sky, half ground on both sides) and a
+    // horizontal one (its top sees only sky, its bottom only ground).
+    enginelib::ShadingGeometry g;
+    g.side_count = 4;
+    const float sky[] = {0.5f, 0.5f, 1.0f, 0.0f};
+    for (int k = 1; k <= 4; ++k) {
+      enginelib::ShadingSide& s = g.sides[static_cast<std::size_t>(k)];
+      s.type_code = enginelib::kOpaqueSurface;
+      s.area = 1.0f;
+      s.emissivity = 0.9f;
+      s.a_diffuse = 0.6f;
+      s.sky_af_on = s.sky_af_off = sky[k - 1];
+      s.ground_af_on = s.ground_af_off = 1.0f - sky[k - 1];
+    }
+    enginelib::ShadingSolarInputs solar;
+    enginelib::shading_solar_balance(g, 1, solar);
+    enginelib::ShadingLongwaveInputs lw;
+    lw.outdoor_temperature_f = tF;
+    lw.sky_longwave = m.skyEmission;
+    lw.ground_longwave = m.surroundingsEmission;
+    lw.ground_lw_reflectance = vak::kGroundLongwaveReflectance;
+    lw.sigma = vak::kSigma;
+    enginelib::shading_lw_exchange(run, g, 1, lw);
+
+    const float t = tF + 460.0f;
+    const float black = 1.714e-9f * t * t * t * t;
+    for (int k = 1; k <= 4; ++k) {
+      const enginelib::ShadingSide& s = g.sides[static_cast<std::size_t>(k)];
+      EXPECT_NEAR(s.lw_incident, black, 1e-5f * black) << tC << " C, side " << k;
+      EXPECT_NEAR(s.plate_excess, 0.0f, 1e-4f) << tC << " C, side " << k;
+    }
+  }
 }
 
 TEST(Curtain, TheMonthValueWorksByTheSunAndHourlyValuesByTheHour) {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 
 namespace {
@@ -50,6 +51,9 @@ TEST(BaseCase, AFullYearAfterThePreProcessors) {
     transmitted[month] += std::stod(f[7]);
     if ((i - 10) % 24 == 23 && ++day > days[month - 1]) day = 1, ++month;
   }
+  double yearHeating = 0, yearCooling = 0;
+  for (int k = 1; k <= 12; ++k) yearHeating += heating[k], yearCooling += cooling[k];
+  std::printf("base case year, volume 1: heating %.1f kWh, cooling %.1f kWh\n", yearHeating / 1000, yearCooling / 1000);
   // A south-facing office in Stockholm: heating in winter, cooling in summer,
   // more sun through the window in June than in December.
   EXPECT_GT(heating[1], 10.0 * heating[7] + 1000.0);

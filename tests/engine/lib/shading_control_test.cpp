@@ -91,6 +91,13 @@ TEST(SmartWindow, ThresholdFile) {
   EXPECT_FLOAT_EQ(read_smart_threshold_file(run, tmp.path() / "other.dat"), -2.0f);
   EXPECT_FLOAT_EQ(read_smart_threshold_file(run, tmp.path() / "none.dat"), -1.0f);
   EXPECT_FALSE(run.units.isConnected(11));
+
+  // The run keeps the threshold with its window model: -1 (never switch)
+  // until the engine stores what it read.
+  WindowRegistry registry = switchableRegistry(true);
+  EXPECT_FLOAT_EQ(smart_threshold_value(registry), -1.0f);
+  registry.smart_threshold = read_smart_wstate(run);
+  EXPECT_FLOAT_EQ(smart_threshold_value(registry), 150.0f);
 }
 
 TEST(ShadingControl, ControlInputs) {
@@ -255,7 +262,7 @@ NodeNetwork oneRoom() {
   w.coefficient = {4.0f, 2.0f};
   w.coupling_position = {0, 1};
   w.sky_factor = 0.5f;
-  w.temperature_f = 40.33f;  // 500 R
+  w.temperature_f = 40.0f;  // 500 R
   w.side2_value = 7.5f;
   n.surfaces = {w};
   return n;
@@ -265,7 +272,8 @@ TEST(WindowBoundary, OutdoorAndRoomSides) {
   NodeNetwork n = oneRoom();
   const auto b = window_boundary_terms(n, 1, 30.0f, 0.84f);
   EXPECT_FLOAT_EQ(b.side1_coupling, 4.0f);
-  // 4 x 30 - 0.5 x 0.84 x 1.714E-9 x 500^4.
+  // 4 x 30 - 0.5 x 0.84 x 1.714E-9 x 500^4: degrees F + 460 as in the
+  // emissions the window's surroundings send it.
   EXPECT_NEAR(b.side1_source, 120.0 - 0.5 * 0.84 * 1.714e-9 * std::pow(500.0, 4), 1e-3);
   EXPECT_FLOAT_EQ(b.side2_coupling, 4.0f);                  // 3 + 1, the window's own left out
   EXPECT_FLOAT_EQ(b.side2_mean_temperature_f, 65.0f);       // (3 x 60 + 1 x 80) / 4

@@ -176,55 +176,100 @@ TEST(ZoneHelpers, BoundaryTermsEarly) {
   EXPECT_FLOAT_EQ(b.side1_source, 120.0f);
 }
 
-// Reference: the formulas evaluated in double precision.
-double longwaveReference(const OuterLongwaveInputs& in) {
-  const double s = 1.714e-9, f = in.device_factor, g = in.sky_factor;
+// Reference in double precision: what the face receives per unit share of
+// its hemisphere from the sky and the ground together, from the exterior
+// layer, and from the air at the outdoor temperature (times sigma eps A).
+struct LongwaveParts {
+  double open, layer, air;
+};
+LongwaveParts longwaveParts(const OuterLongwaveInputs& in) {
+  const double s = 1.714e-9, f = in.ground_factor, g = in.sky_factor;
   const double ts = in.sky_temperature_f + 460.0, ta = in.outdoor_temperature_f + 460.0;
   const double scale = s * in.outer_emittance * in.area;
-  if (!in.product_mode) return scale * ((0.1 * f + g) * std::pow(ts, 4) + 0.9 * (1 - g) * std::pow(ta, 4));
   const double a = in.outer_layer_absorptance, t = in.outer_layer_emittance;
   const double w = 1.0 / (1.0 / 0.9 - 1.0 + 1.0 / t);
   const double k = 8.0 * s * std::pow(ta, 3);
   const double taF = in.outdoor_temperature_f, tsF = in.sky_temperature_f;
-  const double layer = (a * in.irradiance + 3.8742 * taF + k * (0.6 * w * taF + 0.4 * t * tsF)) /
-                           (k * (0.6 * w + 0.4 * t) + 3.8742) +
-                       460.0;
-  return scale * ((0.1 * f + g) * std::pow(ts, 4) + (t * std::pow(layer, 4) + (1 - t) * std::pow(ta, 4)) * (1 - g - f) +
-                  0.9 * f * std::pow(ta, 4));
+  const double layerR = (a * in.irradiance + 3.8742 * taF + k * (0.6 * w * taF + 0.4 * t * tsF)) /
+                            (k * (0.6 * w + 0.4 * t) + 3.8742) +
+                        460.0;
+  return {scale * ((0.1 * f + g) * std::pow(ts, 4) + 0.9 * f * std::pow(ta, 4)),
+          scale * (t * std::pow(layerR, 4) + (1 - t) * std::pow(ta, 4)), scale * std::pow(ta, 4)};
 }
 
 TEST(ZoneHelpers, OuterFaceLongwave) {
   OuterLongwaveInputs in;
   in.area = 10.0f;
   in.outer_emittance = 0.84f;
-  in.device_factor = 0.2f;
+  in.ground_factor = 0.5f;
   in.sky_factor = 0.5f;
   in.sky_temperature_f = 14.0f;
   in.outdoor_temperature_f = 32.0f;
   in.irradiance = 200.0f;
-  const double plain = longwaveReference(in);
+  // Sky and ground fill the hemisphere: (0.1 f + g) Ts^4 + 0.9 (1 - g) Ta^4.
+  const double plain = 1.714e-9 * 0.84 * 10.0 *
+                       ((0.1 * 0.5 + 0.5) * std::pow(14.0 + 460.0, 4) + 0.9 * 0.5 * std::pow(32.0 + 460.0, 4));
   EXPECT_NEAR(window_longwave_outer(in), plain, 1e-5 * plain);
+  // Product mode: the exterior layer fills the rest, 1 - g - f = 0.2.
   in.product_mode = true;
+  in.ground_factor = 0.3f;
   in.outer_layer_absorptance = 0.6f;
   in.outer_layer_emittance = 0.85f;
-  const double product = longwaveReference(in);
+  const LongwaveParts p = longwaveParts(in);
+  const double product = p.open + 0.2 * p.layer;
   EXPECT_NEAR(window_longwave_outer(in), product, 1e-5 * product);
   // Sun on the layer warms it: more long-wave from the layer.
   OuterLongwaveInputs dark = in;
   dark.irradiance = 0.0f;
   EXPECT_GT(window_longwave_outer(in), window_longwave_outer(dark));
+  // Without product mode the rest sees the air at the outdoor temperature.
+  OuterLongwaveInputs plainRest = in;
+  plainRest.product_mode = false;
+  EXPECT_NEAR(window_longwave_outer(plainRest), p.open + 0.2 * p.air, 1e-5 * product);
 
-  // With the device: its factor from the rectangle view factor.
-  in.product_mode = false;
+  // With the device in place: its share d from the rectangle view factor,
+  // what it leaves of 1 - g - f at the air temperature.
   EXPECT_FLOAT_EQ(window_longwave_outer_device(in, {1, 1, 1}, false), window_longwave_outer(in));
   // Two 1 m squares 1 m apart: F = 0.1998 (Incropera table 13.2 / fig. 13.4).
   EXPECT_NEAR(parallel_rectangles_view_factor(1.0f, 1.0f, 1.0f), 0.1998f, 1e-4f);
   EXPECT_NEAR(parallel_rectangles_view_factor(100.0f, 100.0f, 0.01f), 1.0f, 1e-3f);
-  OuterLongwaveInputs withDevice = in;
-  withDevice.device_factor =
-      1.9f * parallel_rectangles_view_factor(1.2f, 1.5f, 0.3f) * 1.2f * 1.5f / (10.0f * 0.0929f);
-  withDevice.device_factor = std::min(withDevice.device_factor, 0.5f);
-  EXPECT_FLOAT_EQ(window_longwave_outer_device(in, {1.2f, 1.5f, 0.3f}, true), window_longwave_outer(withDevice));
+  const double d = 1.9 * parallel_rectangles_view_factor(0.5f, 0.5f, 0.5f) * 0.5 * 0.5 / (10.0 * 0.0929);
+  ASSERT_LT(d, 0.2);
+  const double withDevice = p.open + d * p.layer + (0.2 - d) * p.air;
+  EXPECT_NEAR(window_longwave_outer_device(in, {0.5f, 0.5f, 0.5f}, true), withDevice, 1e-5 * withDevice);
+  // A device larger than the rest takes all of it.
+  EXPECT_NEAR(window_longwave_outer_device(in, {100, 100, 0.01f}, true), product, 1e-5 * product);
+}
+
+// Sky, ground, air and exterior layer at one temperature and no sun: the
+// face receives sigma T^4 whatever it sees, so a window at that temperature
+// neither gains nor loses by long-wave radiation.
+TEST(ZoneHelpers, OuterFaceLongwaveInEquilibriumIsTheBlackBodyValue) {
+  struct Share {
+    float sky, ground;
+  };
+  const Share shares[] = {{0.5f, 0.5f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {0.3f, 0.4f}, {0.45f, 0.2f}};
+  for (float tC : {-10.0f, 10.0f, 30.0f}) {
+    const float tF = tC * 1.8f + 32.0f;
+    const double black = 1.714e-9 * std::pow(static_cast<double>(tF) + 460.0, 4);
+    for (const Share& sh : shares) {
+      for (bool product : {false, true}) {
+        OuterLongwaveInputs in;
+        in.area = 1.0f;
+        in.outer_emittance = 1.0f;
+        in.sky_factor = sh.sky;
+        in.ground_factor = sh.ground;
+        in.sky_temperature_f = in.outdoor_temperature_f = tF;
+        in.product_mode = product;
+        in.outer_layer_absorptance = 0.6f;
+        in.outer_layer_emittance = 0.85f;
+        EXPECT_NEAR(window_longwave_outer(in), black, 1e-5 * black)
+            << tC << " C, sky " << sh.sky << ", ground " << sh.ground << (product ? ", product" : "");
+        EXPECT_NEAR(window_longwave_outer_device(in, {1.2f, 1.5f, 0.3f}, true), black, 1e-5 * black)
+            << tC << " C, sky " << sh.sky << ", ground " << sh.ground << (product ? ", product" : "");
+      }
+    }
+  }
 }
 
 TEST(ZoneHelpers, KeywordValue) {

@@ -63,8 +63,7 @@ inline constexpr float kWaterCapacity = 62.4f;
 inline constexpr float kRockCapacity = 23.0f;
 inline constexpr float kGravityFtH2 = 4.1472e8f;  // ft/h2
 inline constexpr float kDirectNormalLimit = 439.0f;  // BTU/(h ft2)
-inline constexpr float kSurroundingsEmissivity = 0.9f;
-inline constexpr float kGroundLongwaveReflectance = 0.1f;
+inline constexpr float kGroundLongwaveReflectance = 0.1f;  // the ground's emissivity is 1 - this
 inline constexpr float kStartTemperatureF = 68.0f;
 inline constexpr float kSetpointOff = 1.0e10f;
 inline constexpr char kTab = '\t';
@@ -305,7 +304,6 @@ struct Model {
   enginelib::ControlSchedule control;
   bool controlRead = false;
   std::unique_ptr<enginelib::ShadingGeometry> shading;
-  float smartThreshold = -1.0f;
   bool hasDevice = false;       // the window has a device layer
   int deviceCount = 0;          // shading devices of the case (positions 1..3)
 

@@ -105,7 +105,9 @@ void volume_coefficients(Model& m);
 void source_terms(Model& m);
 // The curtain fraction of the hour and the insulation state.
 void curtain_of_hour(Model& m);
-// The sky and surroundings emissions of the hour.
+// The sky and surroundings emissions of the hour (BTU/(h ft2)): the sky's
+// by the sky-radiation flag, the surroundings' as a black body at the
+// outdoor air temperature.
 void sky_emissions(Model& m);
 
 // ------------------------------------------------------------ node solver

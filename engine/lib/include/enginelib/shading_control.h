@@ -95,6 +95,10 @@ float read_smart_threshold_file(EngineRun& run, const std::filesystem::path& fil
 // A switchable window is registered.
 bool smart_window_active(const WindowRegistry& registry);
 
+// The switching threshold the run keeps with its switchable window (the
+// engine stores what read_smart_wstate gave); -1 until then.
+float smart_threshold_value(const WindowRegistry& registry);
+
 // The threshold as the switch uses it: the integer part of `threshold`.
 // -1: not switched; -2: switched; otherwise switched when an outer side of a
 // window surface receives more than threshold / 3.15469 BTU/(h ft2) direct
@@ -164,6 +168,12 @@ struct WindowBoundaryTerms {
 
 // VAK's long-wave Stefan-Boltzmann constant, BTU/(h ft2 R4).
 inline constexpr float kStefanBoltzmannBtu = 1.714e-9f;
+// Degrees F to degrees Rankine in every outdoor long-wave term. The sky and
+// surroundings emissions that VAK hands to the shading module and the
+// module's own emissions use 460, so a surface's emission has to use it too:
+// with 459.67 a surface at the temperature of its surroundings would lose
+// 0.26 % more than it receives.
+inline constexpr float kRankineOffset = 460.0f;
 
 // The couplings of room node `node` except the one at `own_position`
 // (1-based; 0 keeps all): their sum and their sum weighted by the
@@ -183,7 +193,7 @@ float outdoor_side_source(const NodeNetwork& network, const NetworkSurface& surf
 // node couples through its coefficient and the node's other couplings; a
 // side facing outdoors through its coefficient to the outdoor air, less
 // (unless the sky option is 1) the sky loss sky_factor x outer_emittance x
-// 1.714E-9 x (T + 459.67)^4 at the surface's temperature T. A side-2 node
+// 1.714E-9 x (T + 460)^4 at the surface's temperature T. A side-2 node
 // without other couplings (or the outdoors) gives its own temperature as
 // the mean. outer_emittance: the window's outer face (window_diffuse_optics).
 WindowBoundaryTerms window_boundary_terms(const NodeNetwork& network, int surface, float outdoor_temperature_f,

@@ -92,15 +92,19 @@ struct WindowBoundaryTermsEarly {
 WindowBoundaryTermsEarly window_boundary_terms_early(const NodeNetwork& network, int surface,
                                                      float outdoor_temperature_f, float outer_emittance);
 
-// The long-wave gain of the window's outer face. Without product mode:
-// sigma eps A ((0.1 f + g)(Ts + 460)^4 + 0.9 (1 - g)(Ta + 460)^4). In product
-// mode the exterior layer's temperature is solved from its absorbed
-// irradiance first (see the .cpp). f: the device view factor, g: the sky
-// view factor of the outer side.
+// The long-wave gain of the window's outer face, BTU/h: sigma eps A times
+// the black-body irradiance of what the face sees, with g its sky share, f
+// its ground share (the ground reflects 0.1 of the sky and emits 0.9 at the
+// air temperature) and the rest of the hemisphere at the air temperature:
+// (0.1 f + g)(Ts + 460)^4 + (0.9 f + 1 - g - f)(Ta + 460)^4, which is
+// (0.1 f + g)(Ts + 460)^4 + 0.9 (1 - g)(Ta + 460)^4 for f + g = 1. In
+// product mode the rest, 1 - g - f, is the exterior layer, whose
+// temperature is solved from its absorbed irradiance first (see the .cpp).
+// With sky, ground and air at one temperature the face receives sigma T^4.
 struct OuterLongwaveInputs {
   float area = 0.0f;               // the surface's factor of the engine's tables, ft2
   float outer_emittance = 0.0f;    // the window's outer face
-  float device_factor = 0.0f;      // f
+  float ground_factor = 0.0f;      // f
   float sky_factor = 0.0f;         // g
   float sky_temperature_f = 0.0f;
   float outdoor_temperature_f = 0.0f;
@@ -123,9 +127,11 @@ struct ExteriorDeviceView {
 // table 13.2).
 float parallel_rectangles_view_factor(float w, float h, float d);
 
-// As window_longwave_outer; with `device_in_place` the device factor f is
-// taken from the device: 1.9 (edge allowance) x the rectangle view factor x
-// the device area over the window area (0.0929 m2 per ft2), limited to 1 - g.
+// As window_longwave_outer; with `device_in_place` the exterior layer's
+// share is taken from the device: 1.9 (edge allowance) x the rectangle view
+// factor x the device area over the window area (0.0929 m2 per ft2),
+// limited to 1 - g - f; what the device leaves of that share sees the air
+// temperature.
 float window_longwave_outer_device(const OuterLongwaveInputs& in, const ExteriorDeviceView& device,
                                    bool device_in_place);
 
