@@ -63,8 +63,8 @@ void BM_VezRoomFactors(benchmark::State& state) {
   }
   enginelib::EngineRun run("Vez", {"/opt/VEDORA/vez", c.folder.string()});
   const auto geometry = enginelib::load_geometry_file(run, 1);
-  const auto building = vez::build_surfaces(vez::surface_inputs(geometry));
-  for (auto _ : state) benchmark::DoNotOptimize(vez::raw_factors(building, 1));
+  const auto building = vez::surfin(vez::surface_inputs(geometry));
+  for (auto _ : state) benchmark::DoNotOptimize(vez::geomfac(building, 1));
 }
 BENCHMARK(BM_VezRoomFactors)->Unit(benchmark::kMillisecond);
 

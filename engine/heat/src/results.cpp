@@ -265,10 +265,15 @@ std::vector<std::string> surf_tmp_rows(const Model& m) {
 std::string outer_surf_row(const Model& m) {
   std::string r = formatI(m.hour, 3);
   r += kTab;
+  // Every wall whose odd side faces outdoors. A shading screen has no surface
+  // node in the network and takes no part in the balance, so it stands at
+  // the outdoor air temperature.
+  const float outdoor = m.T[static_cast<std::size_t>(m.nodeCount + 1)];
   for (int w = 1; w <= m.nw; ++w) {
     const Side& s = side(m, 2 * w - 1);
-    if (s.volume != 0 || wall(m, w).kind == kKindScreen) continue;
-    r += formatF(to_celsius(m.T[static_cast<std::size_t>(s.node)]), 5, 1);
+    if (s.volume != 0) continue;
+    const float t = wall(m, w).kind == kKindScreen ? outdoor : m.T[static_cast<std::size_t>(s.node)];
+    r += formatF(to_celsius(t), 5, 1);
     r += kTab;
   }
   return r;

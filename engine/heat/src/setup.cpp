@@ -27,7 +27,7 @@ void registerWindow(EngineRun& run, Model& m, int w) {
   m.windowWall = w;
   if (enginelib::smart_window_active(m.registry)) {
     enginelib::smart_window_states(run, m.registry, *m.tables, w);
-    m.smartThreshold = enginelib::read_smart_wstate(run);
+    m.registry.smart_threshold = enginelib::read_smart_wstate(run);
     return;
   }
   const auto& b = m.windowState;

@@ -270,7 +270,7 @@ void surface_solar(EngineRun& run, Model& m) {
   climate.direct_normal_btu = m.directNormal;
   for (int k = 1; k <= kHours; ++k) climate.outdoor_temperature_f[h0(k)] = m.climate.record[h0(k)][0];
   climate.indoor_temperature_f = m.nv >= 1 ? volume(m, 1).TPrev : kStartTemperatureF;
-  if (auto sw = enginelib::smart_window_switch(m.registry, m.smartThreshold, m.sideData, climate, hour))
+  if (auto sw = enginelib::smart_window_switch(m.registry, m.registry.smart_threshold, m.sideData, climate, hour))
     m.smartSwitched = *sw;
   const enginelib::ShadingStrategy strategy =
       m.controlRead ? enginelib::ShadingStrategy([&](const enginelib::ControlInputs& in) {

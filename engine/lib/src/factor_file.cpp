@@ -76,7 +76,7 @@ void expectEnd(const fortio::RecordParser& rec) {
 
 }  // namespace
 
-void write_factor_file(fortio::Units& units, int unit, const FactorFile& file) {
+void writ5(fortio::Units& units, int unit, const FactorFile& file) {
   checkForWrite(units, unit, file);
   units.rewind(unit);
   const auto ns = static_cast<std::int32_t>(file.surfaces.size());

@@ -91,14 +91,15 @@ WindowSurfaceTemperatures window_heat_balance_with(WindowRegistry& registry, con
   // The room side as one conductance and source: its total and the
   // matching sum of conductance x temperature; Tm their mean temperature.
   float roomTotal = 0.0f, roomTotalSource = 0.0f;
+  float tm = 0.0f;
   if (room.room_films) {
     const float s = room.radiant_conductance;
     const float p = room.convective_conductance;
-    if (!(s + p > 0.0f)) {
-      stop(who + "the room-side conductance (radiant plus convective) is 0, it must be above 0");
-    }
     roomTotal = s + p;
     roomTotalSource = s * room.radiant_temperature + p * room.air_temperature;
+    // A room that does not couple to the window's inner surface has the
+    // radiant temperature as its mean.
+    tm = roomTotal > 0.0f ? roomTotalSource / roomTotal : room.radiant_temperature;
   } else {
     if (!(room.conductance > 0.0f)) {
       stop(who + "the room-side conductance is " + decimal_text(room.conductance, 3) +
@@ -106,10 +107,10 @@ WindowSurfaceTemperatures window_heat_balance_with(WindowRegistry& registry, con
     }
     roomTotal = room.conductance;
     roomTotalSource = room.source;
+    tm = roomTotalSource / roomTotal;
   }
   const float trK = fahrenheit_to_kelvin(room.radiant_temperature);
   const float taK = fahrenheit_to_kelvin(room.air_temperature);
-  const float tm = roomTotalSource / roomTotal;
 
   // 1. Working values of this step.
   w.vent_coupling[0] = w.vent_coupling[1] = w.vent_coupling[2] = 0.0f;
@@ -300,7 +301,10 @@ WindowSurfaceTemperatures window_heat_balance_with(WindowRegistry& registry, con
   out.outer_surface = result[1];
   float qL = roomCoupling * result[layers] - roomSource;
   if (deviceOn && c == layers) qL += paneRoomCoupling * result[layers - 1] - paneRoomSource;
-  out.inner_surface = tm + qL / roomTotal;
+  // The effective inner surface temperature passes the heat qL into the
+  // room's couplings; without any (s + p <= 0) nothing passes, and the
+  // room-side layer's own temperature is the surface temperature.
+  out.inner_surface = roomTotal > 0.0f ? tm + qL / roomTotal : result[layers];
   if (layers == 1) {
     w.outer_layer_flux = roomTotalSource - roomTotal * result[1];
     w.inner_layer_flux = outer_source - outer_conductance * result[1];

@@ -262,6 +262,11 @@ WindowUValueCase window_u_value_case(const GlazingTables& tables, const WindowRe
   out.layers = n;
   out.outer_film_wm2k = settings.outer_film_wm2k;
   out.inner_film_wm2k = settings.inner_film_wm2k;
+  // The balance is linear in the layer temperatures with its gap
+  // coefficients taken at the temperatures it starts from; one balance from
+  // the straight line leaves them at the wrong temperatures (a double glazing
+  // with a low-e pane comes out 7 % low at -20 C), so it is repeated until
+  // the layer temperatures settle.
   const float tolerance_f = settings.tolerance_c * 1.8f;
   for (int pass = 1; pass <= settings.pass_limit; ++pass) {
     const std::array<float, kLayerSlots + 1> before = w.layer_temperature;

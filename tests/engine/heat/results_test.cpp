@@ -52,6 +52,34 @@ TEST(VolLoad, ColumnsStopAtFifty) {
   EXPECT_EQ(row.size(), 6u + 50u * 11u);
 }
 
+// The outdoor-surface row lists every wall whose odd side faces outdoors,
+// a shading screen too (it has no surface node: the outdoor temperature).
+TEST(OuterSurfTmp, EveryWallWithItsOddSideOutdoors) {
+  vak::Model m;
+  m.nw = 4;
+  m.ns = 8;
+  m.walls.resize(5);
+  m.sides.resize(9);
+  m.nodeCount = 7;
+  m.T.assign(10, 68.0f);
+  m.T[8] = 14.0f;  // outdoor air, -10 C
+  m.hour = 7;
+  const int kinds[] = {vak::kKindMassive, vak::kKindScreen, vak::kKindWithoutMass, vak::kKindMassive};
+  const int oddVolumes[] = {0, 0, 0, 1};
+  int node = 1;
+  for (int w = 1; w <= 4; ++w) {
+    vak::wall(m, w).kind = kinds[w - 1];
+    vak::side(m, 2 * w - 1).volume = oddVolumes[w - 1];
+    vak::side(m, 2 * w).volume = 1;
+    if (kinds[w - 1] == vak::kKindScreen) continue;  // no nodes
+    vak::side(m, 2 * w - 1).node = ++node;
+    vak::side(m, 2 * w).node = ++node;
+  }
+  m.T[static_cast<std::size_t>(vak::side(m, 1).node)] = 50.0f;  // 10 C
+  m.T[static_cast<std::size_t>(vak::side(m, 5).node)] = 32.0f;  // 0 C
+  EXPECT_EQ(vak::outer_surf_row(m), "  7\t 10.0\t-10.0\t  0.0\t");
+}
+
 TEST(SurfTmp, TwentySevenSurfacesTakeTwoLines) {
   vak::Model m;
   m.nv = 1;

@@ -62,7 +62,7 @@ FactorFile makeFile() {
 void writeFile(const std::filesystem::path& path, const FactorFile& file) {
   fortio::Units units;
   units.open(20, path, fortio::Status::Unknown, fortio::Access::Sequential, fortio::Form::Unformatted);
-  enginelib::write_factor_file(units, 20, file);
+  enginelib::writ5(units, 20, file);
   units.close(20);
 }
 

@@ -236,13 +236,34 @@ TEST(WindowHeatBalance, VentilatedGapAirNodeAndTheSecondSolve) {
   EXPECT_NE(fixed.inner_surface, plain.inner_surface);
 }
 
+// A room whose network does not couple to the window's inner surface
+// (s + p = 0): the room's mean temperature is its radiant temperature, the
+// layers still balance with the room films, and the inner surface is the
+// room-side layer's temperature, since no heat passes into the network.
+TEST(WindowHeatBalance, ARoomWithoutCouplingsTakesTheRadiantTemperature) {
+  Library lib;
+  lib.register_type(1);
+  WindowBoundary b = winter();
+  const WindowSurfaceTemperatures coupled = lib.solve(b, 30);
+  const float pane = lib.window().layer_temperature[1];
+  b.room_radiant_conductance = b.room_convective_conductance = 0.0f;
+  const WindowSurfaceTemperatures out = lib.solve(b, 30);
+  ASSERT_TRUE(std::isfinite(out.inner_surface));
+  // s and p enter only the mean temperature and the effective inner surface:
+  // the pane balance is the same.
+  EXPECT_NEAR(lib.window().layer_temperature[1], pane, 1e-4);
+  EXPECT_NEAR(out.outer_surface, coupled.outer_surface, 1e-4);
+  EXPECT_FLOAT_EQ(out.inner_surface, lib.window().layer_temperature[1]);
+  // The flows of a single pane: nothing from the room's couplings, the
+  // outdoor side as before.
+  EXPECT_FLOAT_EQ(lib.window().outer_layer_flux, 0.0f);
+  EXPECT_NEAR(lib.window().inner_layer_flux, b.outer_source - b.outer_conductance * pane, 1e-3);
+}
+
 TEST(WindowHeatBalance, ImpossibleInputsStopWithAMessage) {
   Library lib;
   lib.register_type(1);
   WindowBoundary b = winter();
-  b.room_radiant_conductance = b.room_convective_conductance = 0.0f;
-  EXPECT_EQ(stop_message([&] { lib.solve(b); }),
-            " Window 7 heat balance: the room-side conductance (radiant plus convective) is 0, it must be above 0");
 
   // A pane that nothing couples: no outdoor conductance, a glass that emits
   // nothing and room air at the pane's temperature.

@@ -197,6 +197,23 @@ TEST(WindowUValue, DoubleGlazingAddsTheGapResistance) {
   EXPECT_EQ(f.registry.window(1).layer_temperature, before.layer_temperature);
 }
 
+// Why each case repeats the balance: the gap coefficients of one balance
+// from the straight line belong to the wrong temperatures, and the U-value of
+// a double glazing with a low-e pane comes out markedly low in the cold.
+TEST(WindowUValue, OneBalanceFromTheStraightLineIsNotTheSteadyState) {
+  ReportFixture f;
+  f.register_type(f.add_type("double", {1, 2}));
+  WindowReportSettings once;
+  once.pass_limit = 1;
+  const WindowUValueCase first = window_u_value_case(*f.tables, f.registry, 1, -20.0f, once);
+  const WindowUValueCase settled = window_u_value_case(*f.tables, f.registry, 1, -20.0f);
+  ASSERT_TRUE(settled.converged);
+  EXPECT_GT(settled.u_wm2k, 1.05f * first.u_wm2k);
+  // At 0 C the straight line is near the solution and one balance is close.
+  EXPECT_NEAR(window_u_value_case(*f.tables, f.registry, 1, 0.0f, once).u_wm2k,
+              window_u_value_case(*f.tables, f.registry, 1, 0.0f).u_wm2k, 0.01f);
+}
+
 TEST(WindowUValue, PassLimitReportsNotConverged) {
   ReportFixture f;
   f.register_type(f.add_type("double", {1, 2}));

@@ -101,7 +101,7 @@ struct FactorFile {
 // whose size is not IWC^2, or a volume's offset that is not the packed
 // offset, throw fortio::Error (Kind::Write) naming the file and what is wrong,
 // before anything is written.
-void write_factor_file(fortio::Units& units, int unit, const FactorFile& file);
+void writ5(fortio::Units& units, int unit, const FactorFile& file);
 
 // Reads the whole file from the current position of `unit` (open for
 // unformatted sequential input). A short, malformed or oversized file

@@ -128,6 +128,7 @@ struct WindowRegistry {
   int device_layers_on = 0;       // the device layers are in place for the hour
   int extra_layers_on = 0;        // the additional layers are in place
   int smart_switched = -1;        // -1 no switchable window, 0 normal, 1 switched
+  float smart_threshold = -1.0f;  // of SmartWStateT.dat (read_smart_wstate); -1 never switch
   int vent_gap_position = -1;     // slot after which the ventilated gap lies; -1 none
   int vent_gap_position_now = -1; // the same in the current layer structure
 

@@ -37,7 +37,7 @@ struct Blocker {
 
 }  // namespace
 
-PlaneSide plane_side(const Surface& s, const Surface& t) {
+PlaneSide plnsid(const Surface& s, const Surface& t) {
   PlaneSide r;
   const HeightMap ht = height_map(s, t);
   bool behind = false, front = false;
@@ -59,7 +59,7 @@ PlaneSide plane_side(const Surface& s, const Surface& t) {
   return r;
 }
 
-std::vector<float> raw_factors(const Building& building, int v, float weight) {
+std::vector<float> geomfac(const Building& building, int v, float weight) {
   const auto& list = building.volumeSurfaces.at(static_cast<std::size_t>(v - 1));
   const std::size_t n = list.size();
   std::vector<float> eom(n * n, 0.0f);
@@ -67,10 +67,10 @@ std::vector<float> raw_factors(const Building& building, int v, float weight) {
 
   // The side classes of every ordered pair of the volume's surfaces, for the
   // blocking tests (they do not depend on the grid points).
-  std::vector<int> sideOf(n * n, 0);  // sideOf[i*n + j]: plane_side(list[i], list[j]).side
+  std::vector<int> sideOf(n * n, 0);  // sideOf[i*n + j]: plnsid(list[i], list[j]).side
   for (std::size_t i = 0; i < n; ++i)
     for (std::size_t j = 0; j < n; ++j)
-      if (i != j) sideOf[i * n + j] = plane_side(surface(list[i]), surface(list[j])).side;
+      if (i != j) sideOf[i * n + j] = plnsid(surface(list[i]), surface(list[j])).side;
 
   std::vector<Blocker> blockers;
   for (std::size_t ka = 0; ka + 1 < n; ++ka) {
@@ -81,7 +81,7 @@ std::vector<float> raw_factors(const Building& building, int v, float weight) {
       const std::size_t iBA = kb * n + ka;
       eom[iAB] = 0.0f;
       eom[iBA] = 0.0f;
-      if (plane_side(A, B).see == 0) continue;
+      if (plnsid(A, B).see == 0) continue;
       // Unit normals: a product above 1 can only be rounding, so it is the
       // parallel case.
       const float d = std::min(dot(A.axes[2], B.axes[2]), 1.0f);
@@ -146,7 +146,7 @@ std::vector<float> raw_factors(const Building& building, int v, float weight) {
               if (!(t > 0.0f && t < r)) continue;
               const Vec3 hit = {t * dir[0] + xbg[0] - K.origin[0], t * dir[1] + xbg[1] - K.origin[1],
                                 t * dir[2] + xbg[2] - K.origin[2]};
-              if (inside_polygon(dot(hit, K.axes[0]), dot(hit, K.axes[1]), bl.outline)) {
+              if (inpoly(dot(hit, K.axes[0]), dot(hit, K.axes[1]), bl.outline)) {
                 blocked = true;
                 break;
               }
@@ -164,7 +164,7 @@ std::vector<float> raw_factors(const Building& building, int v, float weight) {
   return eom;
 }
 
-std::vector<float> normalise_factors(std::vector<float> eom, const std::vector<float>& areas,
+std::vector<float> facnrm(std::vector<float> eom, const std::vector<float>& areas,
                                      const std::vector<int>& surfaceNumbers, int v, int* passes) {
   const std::size_t n = areas.size();
   std::vector<float> sumg(n, 0.0f);

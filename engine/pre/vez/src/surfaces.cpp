@@ -78,7 +78,7 @@ bool frame_from_corners(std::span<const Vec3> p, Frame& frame) {
   return true;
 }
 
-bool inside_polygon(float x, float y, std::span<const Point2> cc) {
+bool inpoly(float x, float y, std::span<const Point2> cc) {
   const std::size_t n = cc.size();
   if (n == 0) return false;
   int crossings = 0;
@@ -165,7 +165,7 @@ void lay_grid(int number, Surface& s) {
     for (int iy = 1; iy <= kGridCells; ++iy) {
       const float x = xmin + (static_cast<float>(ix) - 0.5f) * dx;
       const float y = ymin + (static_cast<float>(iy) - 0.5f) * dy;
-      if (inside_polygon(x, y, xlp)) s.grid.push_back({x, y});
+      if (inpoly(x, y, xlp)) s.grid.push_back({x, y});
     }
   }
   if (s.grid.empty())
@@ -174,7 +174,7 @@ void lay_grid(int number, Surface& s) {
   s.gridPointArea = s.area / static_cast<float>(s.grid.size());
 }
 
-Building build_surfaces(std::span<const SurfaceInput> inputs) {
+Building surfin(std::span<const SurfaceInput> inputs) {
   Building b;
   const long ns = static_cast<long>(inputs.size());
   if (ns > kMaxSurfaces) boundStop("NOPTS", ns, kMaxSurfaces, "surface count of 1.DAT");

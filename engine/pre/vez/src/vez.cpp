@@ -146,7 +146,7 @@ void run_vez(enginelib::EngineRun& run) {
   program_banner(run, kBannerName, kVersion, title);
 
   VezResult result;
-  result.building = build_surfaces(surface_inputs(geometry));
+  result.building = surfin(surface_inputs(geometry));
   const Building& b = result.building;
   result.volumes = volume_summaries(b);
   for (int v = 1; v <= b.volumeCount; ++v) run.listing(volume_line(v, result.volumes[static_cast<std::size_t>(v - 1)]));
@@ -170,14 +170,14 @@ void run_vez(enginelib::EngineRun& run) {
     const auto& list = b.volumeSurfaces[static_cast<std::size_t>(v - 1)];
     std::vector<float> areas;
     for (int s : list) areas.push_back(b.surfaces[static_cast<std::size_t>(s - 1)].area);
-    auto matrix = normalise_factors(raw_factors(b, v), areas, list, v);
+    auto matrix = facnrm(geomfac(b, v), areas, list, v);
     units.writeRecords(kListingUnit, factor_table(matrix, static_cast<int>(list.size())));
     result.factors.push_back(std::move(matrix));
   }
 
   units.writeRecord(baseUnit, kmfrtbas::kVezEnd);
   units.close(baseUnit);
-  write_factor_file(units, kFactorUnit, factor_file_of(result));
+  writ5(units, kFactorUnit, factor_file_of(result));
   units.close(kFactorUnit);
   finishEngine(run);
 }

@@ -58,8 +58,8 @@ TEST(PlaneSide, ClassesOfPolygonsAgainstAPlane) {
   vezfix::addWall(in, {{0, 0, 1}, {0, 1, 1}, {1, 1, 1}, {1, 0, 1}}, 1, 0);     // 3: z = 1, normal down
   vezfix::addWall(in, {{2, 0, -1}, {2, 1, -1}, {2, 1, 1}, {2, 0, 1}}, 1, 0);   // 5: x = 2, straddles z = 0
   vezfix::addWall(in, {{3, 0, 0}, {4, 0, 0}, {4, 1, 0}, {3, 1, 0}}, 1, 0);     // 7: in the plane z = 0
-  const auto b = vez::build_surfaces(in);
-  auto side = [&](int s, int t) { return vez::plane_side(b.surfaces[s - 1], b.surfaces[t - 1]); };
+  const auto b = vez::surfin(in);
+  auto side = [&](int s, int t) { return vez::plnsid(b.surfaces[s - 1], b.surfaces[t - 1]); };
   EXPECT_EQ(side(1, 3).side, 1);   // ceiling in front of the floor
   EXPECT_EQ(side(1, 3).see, 1);    // and the floor in front of the ceiling
   EXPECT_EQ(side(1, 4).side, 1);   // the ceiling's other side lies in front as well,
@@ -76,8 +76,8 @@ TEST(RawFactors, OpposedSquaresAgainstTheClosedForm) {
   } cases[] = {{1, 1}, {10, 2}, {4, 8}};
   for (const auto& c : cases) {
     SCOPED_TRACE("side " + std::to_string(c.side) + " gap " + std::to_string(c.gap));
-    const auto b = vez::build_surfaces(opposedSquares(c.side, c.gap));
-    const auto eom = vez::raw_factors(b, 1);
+    const auto b = vez::surfin(opposedSquares(c.side, c.gap));
+    const auto eom = vez::geomfac(b, 1);
     ASSERT_EQ(eom.size(), 4u);
     const double exact = vezfix::parallelRectangles(c.side, c.side, c.gap);
     const double midpoint = vezfix::midpointFactor({{0, 0, 0}, {c.side, 0, 0}, {0, c.side, 0}},
@@ -96,8 +96,8 @@ TEST(RawFactors, ReciprocityOfUnequalSurfaces) {
   std::vector<SurfaceInput> in;
   vezfix::addWall(in, {{0, 0, 0}, {0, 6, 0}, {4, 6, 0}, {4, 0, 0}}, -1, 1);   // floor 4 x 6
   vezfix::addWall(in, {{0, 0, 0}, {0, 0, 3}, {0, 6, 3}, {0, 6, 0}}, 0, 1);    // wall x = 0, 6 x 3
-  const auto b = vez::build_surfaces(in);
-  const auto eom = vez::raw_factors(b, 1);
+  const auto b = vez::surfin(in);
+  const auto eom = vez::geomfac(b, 1);
   EXPECT_NEAR(eom[1] * b.surfaces[3].area, eom[2] * b.surfaces[1].area, 1e-4f * eom[1] * b.surfaces[3].area);
   // Perpendicular rectangles sharing the 6 ft edge, from the floor (depth 4)
   // to the wall (height 3): the midpoint sum in double precision, and the
@@ -118,8 +118,8 @@ TEST(RawFactors, PairsThatCannotSeeEachOther) {
   // 8: a vertical surface at x = 1.5 below the floor's plane, facing +x,
   // away from 6, which lies behind its plane.
   vezfix::addWall(in, {{1.5f, 0, -1}, {1.5f, 1, -1}, {1.5f, 1, -0.1f}, {1.5f, 0, -0.1f}}, 1, 0);
-  const auto b = vez::build_surfaces(in);
-  const auto eom = vez::raw_factors(b, 1);
+  const auto b = vez::surfin(in);
+  const auto eom = vez::geomfac(b, 1);
   for (float e : eom) EXPECT_EQ(e, 0.0f);
 }
 
@@ -128,8 +128,8 @@ TEST(RawFactors, ASurfaceOfTheVolumeBetweenTwoOthersBlocks) {
   // sides of which face the same volume: it covers the whole floor.
   auto in = opposedSquares(1, 1);
   vezfix::addWall(in, {{-1, -1, 0.5f}, {2, -1, 0.5f}, {2, 2, 0.5f}, {-1, 2, 0.5f}}, 1, 1);
-  const auto b = vez::build_surfaces(in);
-  const auto eom = vez::raw_factors(b, 1);
+  const auto b = vez::surfin(in);
+  const auto eom = vez::geomfac(b, 1);
   const std::size_t n = 4;
   EXPECT_EQ(at(eom, n, 1, 2), 0.0f);
   EXPECT_EQ(at(eom, n, 2, 1), 0.0f);
@@ -140,8 +140,8 @@ TEST(RawFactors, ASurfaceOfTheVolumeBetweenTwoOthersBlocks) {
   // A partition covering half the floor's width takes away about half.
   auto half = opposedSquares(1, 1);
   vezfix::addWall(half, {{-1, -1, 0.5f}, {0.5f, -1, 0.5f}, {0.5f, 2, 0.5f}, {-1, 2, 0.5f}}, 1, 1);
-  const auto open = vez::raw_factors(vez::build_surfaces(opposedSquares(1, 1)), 1);
-  const auto halved = vez::raw_factors(vez::build_surfaces(half), 1);
+  const auto open = vez::geomfac(vez::surfin(opposedSquares(1, 1)), 1);
+  const auto halved = vez::geomfac(vez::surfin(half), 1);
   EXPECT_LT(at(halved, n, 1, 2), 0.75f * at(open, 2, 1, 2));
   EXPECT_GT(at(halved, n, 1, 2), 0.25f * at(open, 2, 1, 2));
 }
@@ -155,10 +155,10 @@ TEST(RawFactors, OnlySurfacesOfTheSameVolumeBlock) {
     if (s.volume == 1) s.volume = 3;
     in.push_back(s);
   }
-  const auto b = vez::build_surfaces(in);
+  const auto b = vez::surfin(in);
   ASSERT_EQ(b.volumeSurfaces[2], (std::vector<int>{4, 6}));
-  const auto blocked = vez::raw_factors(b, 3);
-  const auto open = vez::raw_factors(vez::build_surfaces(opposedSquares(1, 1)), 1);
+  const auto blocked = vez::geomfac(b, 3);
+  const auto open = vez::geomfac(vez::surfin(opposedSquares(1, 1)), 1);
   EXPECT_EQ(blocked[1], open[1]);
 }
 
@@ -175,7 +175,7 @@ TEST(RawFactors, ASurfaceBeyondTheSegmentDoesNotBlock) {
     auto p = [](float y, float z) { return Vec3{0.5f - z, y, z}; };
     // The even side (the reversed corners) faces the room, normal (-1, 0, -1).
     vezfix::addWall(in, {p(0, -1), p(1, -1), p(3, 0.1f), p(2, 0.1f)}, 0, 1);
-    return vez::build_surfaces(in);
+    return vez::surfin(in);
   };
   const auto b = withK();
   const auto& floor = b.surfaces[1];
@@ -186,18 +186,18 @@ TEST(RawFactors, ASurfaceBeyondTheSegmentDoesNotBlock) {
   ASSERT_LT(k.axes[2][2], 0.0f);
   // K passes the side tests of the pair: the floor straddles K's plane, K
   // straddles the floor's, and the ceiling lies behind K.
-  ASSERT_EQ(vez::plane_side(k, floor).side, -1);
-  ASSERT_EQ(vez::plane_side(floor, k).side, -1);
-  ASSERT_EQ(vez::plane_side(k, ceiling).side, 0);
-  const auto open = vez::raw_factors(vez::build_surfaces(opposedSquares(1, 1)), 1);
-  EXPECT_EQ(at(vez::raw_factors(b, 1), 3, 1, 2), open[1]);
+  ASSERT_EQ(vez::plnsid(k, floor).side, -1);
+  ASSERT_EQ(vez::plnsid(floor, k).side, -1);
+  ASSERT_EQ(vez::plnsid(k, ceiling).side, 0);
+  const auto open = vez::geomfac(vez::surfin(opposedSquares(1, 1)), 1);
+  EXPECT_EQ(at(vez::geomfac(b, 1), 3, 1, 2), open[1]);
 
   // In the same plane, an outline inside the room (z 0..0.5 across all y)
   // lies between the points and blocks part of the pairs.
   auto inside = opposedSquares(1, 1);
   auto q = [](float y, float z) { return Vec3{0.5f - z, y, z}; };
   vezfix::addWall(inside, {q(-1, 0), q(2, 0), q(2, 0.5f), q(-1, 0.5f)}, 0, 1);
-  const auto between = vez::raw_factors(vez::build_surfaces(inside), 1);
+  const auto between = vez::geomfac(vez::surfin(inside), 1);
   EXPECT_LT(at(between, 3, 1, 2), 0.9f * open[1]);
   EXPECT_GT(at(between, 3, 1, 2), 0.0f);
 }
@@ -241,21 +241,21 @@ TEST(RawFactors, NormalProductRoundedAboveOneCountsAsParallel) {
   for (int k = 0; k < 500 && !found; ++k) {
     const double angle = 0.1 + 0.01 * k;
     const auto in = turned(geometry(1e-4f), angle);
-    b = vez::build_surfaces(in);
+    b = vez::surfin(in);
     const auto& A = b.surfaces[1];
     const auto& B = b.surfaces[3];
-    if (vez::dot(A.axes[2], B.axes[2]) > 1.0f && vez::plane_side(A, B).see == 1) {
+    if (vez::dot(A.axes[2], B.axes[2]) > 1.0f && vez::plnsid(A, B).see == 1) {
       found = true;
       cd.assign(in.begin() + 4, in.end());
     }
   }
   ASSERT_TRUE(found) << "no turn gives a product above 1";
   ASSERT_EQ(b.volumeSurfaces[0], (std::vector<int>{2, 4, 6, 8}));
-  const auto eom = vez::raw_factors(b, 1);
+  const auto eom = vez::geomfac(b, 1);
   EXPECT_EQ(at(eom, 4, 1, 2), 0.0f);
   EXPECT_EQ(at(eom, 4, 2, 1), 0.0f);
   // The pairs after it are still integrated, as they are without A and B.
-  const auto alone = vez::raw_factors(vez::build_surfaces(cd), 1);
+  const auto alone = vez::geomfac(vez::surfin(cd), 1);
   EXPECT_GT(alone[1], 0.0f);
   EXPECT_EQ(at(eom, 4, 3, 4), alone[1]);
   EXPECT_EQ(at(eom, 4, 4, 3), alone[2]);
@@ -270,7 +270,7 @@ TEST(NormaliseFactors, ExactInputTakesTwoPasses) {
   for (auto& row : f)
     for (float x : row) eom.push_back(25.0f * x);
   int passes = 0;
-  const auto m = vez::normalise_factors(eom, areas, {2, 4, 6}, 1, &passes);
+  const auto m = vez::facnrm(eom, areas, {2, 4, 6}, 1, &passes);
   EXPECT_EQ(passes, 2);
   for (int r = 0; r < 3; ++r)
     for (int c = 0; c < 3; ++c) EXPECT_NEAR(m[r * 3 + c], f[r][c], 1e-6f) << r << "," << c;
@@ -279,10 +279,10 @@ TEST(NormaliseFactors, ExactInputTakesTwoPasses) {
 TEST(NormaliseFactors, ClosedBoxGivesClosureAndReciprocity) {
   std::vector<SurfaceInput> in;
   vezfix::addBox(in, {{0, 0, 0}, {13, 8, 9}});
-  const auto b = vez::build_surfaces(in);
+  const auto b = vez::surfin(in);
   const auto areas = areasOf(b, 1);
   int passes = 0;
-  const auto m = vez::normalise_factors(vez::raw_factors(b, 1), areas, b.volumeSurfaces[0], 1, &passes);
+  const auto m = vez::facnrm(vez::geomfac(b, 1), areas, b.volumeSurfaces[0], 1, &passes);
   EXPECT_GT(passes, 1);
   expectFactorMatrix(m, areas, 2e-4f);
 }
@@ -293,9 +293,9 @@ TEST(NormaliseFactors, ClosedBoxGivesClosureAndReciprocity) {
 void checkBox(const vezfix::BoxSpec& spec, double tolerance) {
   std::vector<SurfaceInput> in;
   vezfix::addBox(in, spec);
-  const auto b = vez::build_surfaces(in);
+  const auto b = vez::surfin(in);
   const auto areas = areasOf(b, 1);
-  const auto raw = vez::raw_factors(b, 1);
+  const auto raw = vez::geomfac(b, 1);
   const auto rects = vezfix::boxRects(spec);
   for (int r = 1; r <= 6; ++r)
     for (int c = 1; c <= 6; ++c) {
@@ -304,7 +304,7 @@ void checkBox(const vezfix::BoxSpec& spec, double tolerance) {
       EXPECT_NEAR(at(raw, 6, r, c) / 25.0, midpoint, 2e-4 * midpoint) << "raw " << r << "," << c;
     }
 
-  const auto m = vez::normalise_factors(raw, areas, b.volumeSurfaces[0], 1);
+  const auto m = vez::facnrm(raw, areas, b.volumeSurfaces[0], 1);
   expectFactorMatrix(m, areas, 2e-4f);
   // Element (r, c) = F(c -> r). Positions: 1 floor, 2 x0, 3 x1, 4 y0, 5 y1, 6 roof.
   const double X = spec.size[0], Y = spec.size[1], Z = spec.size[2];
@@ -362,9 +362,9 @@ TEST(NormaliseFactors, SurfaceThatSeesNothingStops) {
        " ABORT  WALL  1 AND OTHER WALLS THAT HAVE\n     A SIDE FACING VOLUME  1 MAY BE IMPROPERLY ORIENTED"},
   };
   for (const auto& c : cases) {
-    const auto b = vez::build_surfaces(c.in);
+    const auto b = vez::surfin(c.in);
     const auto seen = stopOf([&] {
-      vez::normalise_factors(vez::raw_factors(b, c.v), areasOf(b, c.v), b.volumeSurfaces[c.v - 1], c.v);
+      vez::facnrm(vez::geomfac(b, c.v), areasOf(b, c.v), b.volumeSurfaces[c.v - 1], c.v);
     });
     EXPECT_EQ(seen.message, c.message) << c.name;
     EXPECT_EQ(seen.status, 201) << c.name;
@@ -374,7 +374,7 @@ TEST(NormaliseFactors, SurfaceThatSeesNothingStops) {
 TEST(NormaliseFactors, NonConvergingInputStopsAtThePassLimit) {
   // Two surfaces of different areas that see only each other cannot meet
   // reciprocity with columns summing to 1: the passes never settle.
-  const auto seen = stopOf([] { vez::normalise_factors({0, 25, 12.5f, 0}, {1, 2}, {1, 3}, 4); });
+  const auto seen = stopOf([] { vez::facnrm({0, 25, 12.5f, 0}, {1, 2}, {1, 3}, 4); });
   EXPECT_EQ(seen.status, 204);
   EXPECT_NE(seen.message.find("volume 4 do not converge: after 1000 passes"), std::string::npos) << seen.message;
 }

@@ -59,8 +59,8 @@ TEST(InsidePolygon, PointsAgainstOutlines) {
       {"in the opening", &windowWall, 4.5f, 3.5f, false},
       {"outside the wall", &windowWall, 11, 5, false},
   };
-  for (const auto& c : cases) EXPECT_EQ(vez::inside_polygon(c.x, c.y, *c.polygon), c.inside) << c.name;
-  EXPECT_FALSE(vez::inside_polygon(0, 0, std::vector<Point2>{}));
+  for (const auto& c : cases) EXPECT_EQ(vez::inpoly(c.x, c.y, *c.polygon), c.inside) << c.name;
+  EXPECT_FALSE(vez::inpoly(0, 0, std::vector<Point2>{}));
 }
 
 TEST(BuildSurface, FrameAreaAndCentroidOfAWall) {
@@ -180,7 +180,7 @@ TEST(BuildSurfaces, VolumeListsAndPositions) {
   vezfix::addBox(in, {{0, 0, 0}, {10, 10, 10}, 2, 0, -1, false});  // surfaces 1..12, even ones in volume 2
   vezfix::addWall(in, {{20, 0, 0}, {20, 1, 0}, {20, 1, 1}, {20, 0, 1}}, 0, 0);  // a screen: 13, 14 outdoors
   vezfix::addWall(in, {{0, 0, 0}, {0, 1, 0}, {0, 1, 1}}, 3, 1);               // 15 in volume 3, 16 in volume 1
-  const auto b = vez::build_surfaces(in);
+  const auto b = vez::surfin(in);
   EXPECT_EQ(b.volumeCount, 3);
   ASSERT_EQ(b.volumeSurfaces.size(), 3u);
   EXPECT_EQ(b.volumeSurfaces[0], std::vector<int>{16});
@@ -191,7 +191,7 @@ TEST(BuildSurfaces, VolumeListsAndPositions) {
   for (int i = 0; i < 16; ++i) EXPECT_EQ(b.surfaces[i].volumePosition, expected[i]) << "surface " << i + 1;
   for (const auto& s : b.surfaces) EXPECT_FALSE(s.grid.empty());  // also the ones outdoors
 
-  const auto none = vez::build_surfaces({});
+  const auto none = vez::surfin({});
   EXPECT_EQ(none.volumeCount, 0);
   EXPECT_TRUE(none.surfaces.empty());
 }
@@ -225,5 +225,5 @@ TEST(BuildSurfaces, CapacitiesStopWithTheTableAndBound) {
       {"11 corners", elevenCorners, " Array PTS: subscript 11 exceeds its bound 10 (corners of surface 2 of 1.DAT)"},
       {"odd count", odd, " 1.DAT holds 1 surfaces, an odd count; every wall has two sides, surfaces 2h-1 and 2h"},
   };
-  for (const auto& c : cases) EXPECT_EQ(stopOf([&] { vez::build_surfaces(c.in); }).message, c.message) << c.name;
+  for (const auto& c : cases) EXPECT_EQ(stopOf([&] { vez::surfin(c.in); }).message, c.message) << c.name;
 }

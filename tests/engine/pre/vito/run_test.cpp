@@ -130,7 +130,7 @@ struct CaseFixture {
     if (with5) {
       units.open(31, folder / "5.dat", fortio::Status::Replace, fortio::Access::Sequential,
                  fortio::Form::Unformatted);
-      write_factor_file(units, 31, factors);
+      writ5(units, 31, factors);
     }
     units.closeAll();
   }

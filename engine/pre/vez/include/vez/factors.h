@@ -31,7 +31,7 @@ struct PlaneSide {
   int side = 0;
   int see = 0;
 };
-PlaneSide plane_side(const Surface& s, const Surface& t);
+PlaneSide plnsid(const Surface& s, const Surface& t);
 
 // Raw factors of volume v (1-based) of the building: for every pair of its
 // surfaces that see each other, the sum over all grid-point pairs that face
@@ -45,7 +45,7 @@ PlaneSide plane_side(const Surface& s, const Surface& t);
 // its front, and its hit point must lie strictly between the two points and
 // inside or on K's outline. Two normals whose scalar product comes out above
 // 1 by rounding count as parallel (the pair keeps 0).
-std::vector<float> raw_factors(const Building& building, int v, float weight = kIntegrationWeight);
+std::vector<float> geomfac(const Building& building, int v, float weight = kIntegrationWeight);
 
 // The normalisation of a volume's raw matrix `eom` (n x n) with the surface
 // areas `areas` (n): rescaled pass by pass until the area-weighted row sums
@@ -59,7 +59,7 @@ std::vector<float> raw_factors(const Building& building, int v, float weight = k
 // (`surfaceNumbers` gives each row's surface, for its wall number), and
 // (code 204) with a message naming the volume when 1000 passes do not reach
 // the limit.
-std::vector<float> normalise_factors(std::vector<float> eom, const std::vector<float>& areas,
+std::vector<float> facnrm(std::vector<float> eom, const std::vector<float>& areas,
                                      const std::vector<int>& surfaceNumbers, int v, int* passes = nullptr);
 
 // The factor table of the listing: blocks of 19 columns, each with an empty

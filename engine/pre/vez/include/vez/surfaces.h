@@ -46,7 +46,7 @@ struct SurfaceInput {
 struct Surface {
   float skyFactor = 0.0f;
   int volume = 0;
-  int volumePosition = 0;        // IVCR: position in its volume's list (see build_surfaces)
+  int volumePosition = 0;        // IVCR: position in its volume's list (see surfin)
   std::vector<Vec3> corners;     // as read, global frame
   Vec3 normalRaw{};              // A, B, C: the un-normalised normal of the final frame
   Vec3 origin{};                 // R
@@ -85,7 +85,7 @@ bool frame_from_corners(std::span<const Vec3> corners, Frame& frame);
 // spans the point's height half-open (lower end included, upper end
 // excluded), so a corner at the point's height counts once and the slit of
 // a wall with an opening cancels out. Fewer than one corner: outside.
-bool inside_polygon(float x, float y, std::span<const Point2> polygon);
+bool inpoly(float x, float y, std::span<const Point2> polygon);
 
 // Frame, local corners, area and centroid of one surface (`number` is its
 // 1-based number, for messages). Stops the run:
@@ -112,6 +112,6 @@ void lay_grid(int number, Surface& surface);
 // sorts the surfaces into their volumes' lists and lays the grids.
 // IVCR of a surface facing a volume is its position in that volume's list;
 // a surface facing no volume repeats the value given last (0 before any).
-Building build_surfaces(std::span<const SurfaceInput> inputs);
+Building surfin(std::span<const SurfaceInput> inputs);
 
 }  // namespace vez
