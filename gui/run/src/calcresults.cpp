@@ -104,6 +104,12 @@ bool ReadSolarTransmissionResults(const SolarTransmissionInput& input, std::vect
     }
     rows[c] = std::move(*read);
   }
+  if (input.newModel && !(input.glazingArea > 0)) {
+    setProblem(problem, "The window of the working case has no glazing area, so the new embrasure model cannot scale "
+                        "the sun on it.");
+    return false;
+  }
+
   // The rows start at the first hour of the simulation period (lines 6 to 8
   // of the site file), one a hour, on the calendar (leap years as the
   // Gregorian calendar has them).
@@ -184,14 +190,17 @@ bool ReadSolarTransmissionResults(const SolarTransmissionInput& input, std::vect
     m.TShadeMean = 100 * s.Ts / s.Tw;
     m.GSystemMean = 100 * s.Qs / s.I;
     m.TSystemMean = 100 * s.Ts / s.I;
-    m.GShadeDim = 100 * s.wQs / s.wQw;
-    m.TShadeDim = 100 * s.wTs / s.wTw;
-    m.GSystemDim = 100 * s.wQs / s.wI;
-    m.TSystemDim = 100 * s.wTs / s.wI;
+    // The weighted sums are not tested before a month is stored: a zero one
+    // (every sunny hour without gain, say) gives 0, not a division by it.
+    const auto ratio = [](double a, double b) { return b != 0 ? a / b : 0.0; };
+    m.GShadeDim = 100 * ratio(s.wQs, s.wQw);
+    m.TShadeDim = 100 * ratio(s.wTs, s.wTw);
+    m.GSystemDim = 100 * ratio(s.wQs, s.wI);
+    m.TSystemDim = 100 * ratio(s.wTs, s.wI);
     m.TWindowMeanI = s.TwI / s.I;
-    m.TWindowMeanIDim = s.TwwI / s.wI;
+    m.TWindowMeanIDim = ratio(s.TwwI, s.wI);
     m.TSystemMeanI = s.TsI / s.I;
-    m.TSystemMeanIDim = s.TswI / s.wI;
+    m.TSystemMeanIDim = ratio(s.TswI, s.wI);
   }
   months = std::move(table);
 

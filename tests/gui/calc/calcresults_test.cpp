@@ -202,6 +202,34 @@ TEST_F(SolarResults, NewModelTakesTheWindowInsolationFromSunonWithTheFrameShare)
   EXPECT_NEAR(months.at(1).TWindowMean, 40, 1e-9);
 }
 
+TEST_F(SolarResults, TheNewModelNeedsAGlazingArea) {
+  site(2021);
+  write(24, [](int) { return GHour{100, 500, 4000, 50, 400, 0, 800}; });
+  Shade::SolarTransmissionInput in = input();
+  in.newModel = true;
+  in.frameArea = 0.5f;
+  in.glazingArea = 0;  // no element "Window"
+  std::vector<Shade::MonthlyGT> months;
+  std::string problem;
+  EXPECT_FALSE(Shade::ReadSolarTransmissionResults(in, months, &problem));
+  EXPECT_NE(problem.find("glazing area"), std::string::npos);
+  EXPECT_TRUE(months.empty());
+}
+
+TEST_F(SolarResults, AZeroWeightedSumGivesZeroNotADivisionByIt) {
+  site(2021);
+  // Gains only in the hours without sun on the window: the monthly sums are
+  // positive, the sums weighted by I^9 of the gain are 0.
+  write(24, [](int n) { return n % 2 ? GHour{0, 0, 1000, 0, 0, 0, 0} : GHour{100, 500, 0, 50, 400, 0, 0}; });
+  std::vector<Shade::MonthlyGT> months;
+  ASSERT_TRUE(Shade::ReadSolarTransmissionResults(input(), months));
+  ASSERT_EQ(months.size(), 2u);
+  EXPECT_NEAR(months[1].GShadeMean, 20, 1e-9);
+  EXPECT_EQ(months[1].GShadeDim, 0);
+  EXPECT_EQ(months[1].TShadeDim, 0);
+  EXPECT_EQ(months[1].GSystemDim, 0);
+}
+
 TEST_F(SolarResults, MissingResultsLeaveTheTableAndWriteNothing) {
   site(2021);
   write(24, [](int) { return GHour{100, 500, 1000, 50, 400, 0, 0}; });

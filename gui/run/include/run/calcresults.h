@@ -86,7 +86,8 @@ struct SolarTransmissionInput {
 //   Qw = (heating + cooling) of tnothing - of tnoshade
 //   Ts, Tw = transmitted insolation of temporar, of tnoshade
 // An hour whose outer insolation of temporar is -1 or less is not
-// evaluated. When a result file is missing nothing is read or written and
+// evaluated. A dimensioning value whose weighted divisor is 0 is 0; the new
+// model with no glazing area is a problem (the table stays as it was). When a result file is missing nothing is read or written and
 // `months` stays as it was; false then, with the reason in *problem. A
 // HourlyG.txt that cannot be written is a problem too, but the table is
 // still replaced.
