@@ -67,8 +67,8 @@
 // unload by other code, the end of the edition batch mode) puts back
 // exactly what the opening changed (calc/roommodelbackup.h): the wall
 // library byte for byte and the element attributes and window-size line it
-// changed. (The described re-derivation through the two forms from the old
-// U texts refits the insulation and rounds; it is not done.)
+// changed. (Typing the old U-values into the two forms again would refit
+// the insulation and round the layers, so it is not done.)
 //
 // The Report button stays disabled: the design summary it opens is not part
 // of the program yet.
