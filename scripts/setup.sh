@@ -5,9 +5,9 @@ set -euo pipefail
 
 packages=(
   g++ make cmake ccache python3 gfortran
-  qt6-base-dev qt6-charts-dev qt6-qpa-plugins libgl1-mesa-dev fonts-dejavu-core
+  qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-qpa-plugins libgl1-mesa-dev fonts-dejavu-core
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xdg-utils
+  xdg-utils poppler-utils
 )
 
 missing=()

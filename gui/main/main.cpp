@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
   Startup::ProgramCommandLine = arguments.join(QLatin1Char(' ')).toStdString();
 
   StartForm& window = StartForm::Load();
-  if (Startup::ProgramEnded) return 0;  // the edition batch mode ended inside the load
+  if (Startup::ProgramEnded) return Startup::ProgramExitStatus;  // the edition batch mode ended inside the load
   window.show();
   return app.exec();
 }

@@ -14,8 +14,7 @@
 #include "platform/paths.h"
 #include "model/windtypes.h"
 #include "run/thermload.h"
-#include "scripted_fixture.h"
-#include "test_env.h"
+#include "installed_system.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -34,41 +33,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The lines of a file, its name matched without regard to case.
-std::vector<std::string> lines(const fs::path& file) { return testenv::readLines(platform::resolve(file).value_or(file)); }
-
+using installtest::InstalledSystem;
+using installtest::lines;
 using testenv::tabFields;
-
-class InstalledSystem : public ScriptedDialogTest {
- protected:
-  void SetUp() override {
-    ScriptedDialogTest::SetUp();
-    cwd_ = fs::current_path();  // start-up works in the case folder
-    home_ = dir_ / "home";
-    system_ = home_ / "Corvane";
-    fs::create_directories(home_);
-    env_.set("HOME", home_.string()).set("CORVANE_REGISTRY", (dir_ / "registry.ini").string());
-    const std::string command = std::string("\"") + CORVANE_CMAKE_COMMAND + "\" --install \"" + CORVANE_BINARY_DIR +
-                                "\" --prefix \"" + system_.string() + "\" > \"" + (dir_ / "install.log").string() +
-                                "\" 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << testenv::readRaw(dir_ / "install.log");
-    Shade::SetProgramFolder(system_);
-  }
-  void TearDown() override {
-    Wind_Types::Unload();
-    ThermLoad::Unload();
-    StartForm::Unload();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    MainMenus::Reset();
-    Shade::SetProgramFolder({});
-    fs::current_path(cwd_);
-    ScriptedDialogTest::TearDown();
-  }
-
-  testenv::TempDir dir_;
-  testenv::EnvGuard env_;
-  fs::path home_, system_, cwd_;
-};
 
 TEST_F(InstalledSystem, TheWorkingCaseRunsThroughEveryEngineAndComfort) {
   // Start-up on the fresh installation: first-run set-up, project shade,

@@ -78,13 +78,11 @@ bool CopyBaseThermalInp(std::string* problem) {
 }
 
 void MarkRunRows(ThermLoad& form, const std::vector<const char*>& names) {
-  for (int row = 1; row < form.ThermGrid->Rows(); ++row) {
-    const std::string text = form.Cell(row, ThermLoad::CaseColumn);
-    for (const char* name : names) {
-      if (text.find(name) == std::string::npos) continue;
-      for (int col = ThermLoad::IncludeColumn; col <= ThermLoad::VornColumn; ++col)
-        form.SetCell(row, col, ThermLoad::kMarked);
-    }
+  for (const char* name : names) {
+    const int row = form.FindCaseRow(name);
+    if (row < 0) continue;
+    for (int col = ThermLoad::IncludeColumn; col <= ThermLoad::VornColumn; ++col)
+      form.SetCell(row, col, ThermLoad::kMarked);
   }
 }
 

@@ -2,19 +2,30 @@
 
 #include "calc/calcrun.h"
 #include "calc/outwall.h"
+#include "calc/savesimple.h"
 #include "calc/tarlo_corvane.h"
+#include "chart/chartcontrol.h"
 #include "climate/site.h"
 #include "foundation/casekey.h"
 #include "foundation/casestore.h"
 #include "foundation/controlfiles.h"
 #include "foundation/dialogs.h"
+#include "foundation/elementfile.h"
+#include "foundation/formprint.h"
+#include "foundation/formwidgets.h"
 #include "foundation/helpers.h"
 #include "foundation/language.h"
 #include "foundation/settings.h"
+#include "foundation/shadetypes.h"
+#include "foundation/wsstate.h"
 #include "model/surface.h"
+#include "model/windtypes.h"
+#include "platform/cp1252_qt.h"
+#include "platform/paths.h"
 #include "platform/textfile.h"
 #include "platform/vbnum.h"
 #include "run/calcsupport.h"
+#include "run/genpars.h"
 #include "run/runprogress.h"
 #include "run/runstatus.h"
 #include "run/thermload.h"
@@ -22,19 +33,25 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QGridLayout>
+#include <QDateTime>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
+#include <system_error>
 
 namespace fs = std::filesystem;
+using FormWidgets::placeTwips;
 
 namespace {
 
@@ -46,73 +63,185 @@ QString firstUpper(QString caption) {
   return caption;
 }
 
+QString trimEnd(const QString& t) {
+  qsizetype n = t.size();
+  while (n > 0 && t.at(n - 1) == QLatin1Char(' ')) --n;
+  return t.left(n);
+}
+
+// Characters first..last (from 1) of a text, as the old Mid cut them.
+QString columns(const QString& t, int first, int last) { return t.mid(first - 1, last - first + 1); }
+
 // The reveals and frame pieces whose front absorptance sunon sets to 0.
 constexpr const char* kSunonSurfaces[] = {"Revup", "Revdown", "Revleft", "Revright",
                                           "WFdown", "WFup", "WFleft", "WFright"};
 
+// Background of the case summary's boxes: grey while shown, lighter on paper.
+const QColor kBoxGrey(224, 224, 224);
+const QColor kBoxGreyRestored(225, 225, 225);
+const QColor kBoxPaper(250, 250, 250);
+
+void setBackground(QWidget* box, const QColor& colour) {
+  QPalette palette = box->palette();
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+    palette.setColor(group, QPalette::Base, colour);
+  box->setPalette(palette);
+}
+
+QPlainTextEdit* textBox(QWidget* parent, const QString& name, bool scrollBar) {
+  auto* box = new QPlainTextEdit(parent);
+  box->setObjectName(name);
+  box->setReadOnly(true);
+  box->setVerticalScrollBarPolicy(scrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  box->setLineWrapMode(scrollBar ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+  box->document()->setDocumentMargin(1);
+  setBackground(box, kBoxGrey);
+  return box;
+}
+
+QLabel* label(QWidget* parent, const QString& name) {
+  auto* l = new QLabel(parent);
+  l->setObjectName(name);
+  return l;
+}
+
+QString indexed(const char* name, int index) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index); }
+
+// A line of the multi-line text of the old boxes (CR LF) for a Qt box.
+QString boxText(const std::string& cp1252) {
+  QString t = platform::fromCp1252(cp1252);
+  t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return t;
+}
+
+bool contains(const std::vector<std::string>& names, const std::string& name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
 }  // namespace
+
+// ---- Construction ---------------------------------------------------------------
 
 F_Gvalue::F_Gvalue() {
   setObjectName(QStringLiteral("F_Gvalue"));
   setWindowTitle(QStringLiteral("Enkel beräkning"));
-  setWindowFlag(Qt::WindowCloseButtonHint, false);
-  auto* layout = new QGridLayout(this);
-  auto button = [this](QPushButton*& member, const char* name, const QString& caption) {
-    member = new QPushButton(caption, this);
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  QFont formFont = font();
+  formFont.setPointSizeF(8);
+  setFont(formFont);
+  auto button = [this](QPushButton*& member, QWidget* parent, const char* name, const QString& caption) {
+    member = new QPushButton(caption, parent);
     member->setObjectName(QString::fromUtf8(name));
+    member->setAutoDefault(false);
   };
 
-  Frame2 = new QGroupBox(this);
+  // The case summary.
+  Frame1 = placeTwips(new QGroupBox(this), 120, 120, 3972, 4215);
+  Frame1->setObjectName(QStringLiteral("Frame1"));
+  Label1[3] = placeTwips(label(Frame1, indexed("Label1", 3)), 120, 240, 1650, 288);
+  Text1[3] = placeTwips(textBox(Frame1, indexed("Text1", 3), false), 1800, 240, 1935, 288);
+  Text1[3]->setEnabled(false);
+  Text1[3]->setToolTip(QStringLiteral("Uppgift om vald plats"));
+  Label5 = placeTwips(label(Frame1, QStringLiteral("Label5")), 120, 600, 1650, 285);
+  Text2 = placeTwips(new QLineEdit(Frame1), 1800, 600, 1935, 285);
+  Text2->setObjectName(QStringLiteral("Text2"));
+  Text2->setReadOnly(true);
+  Text2->setEnabled(false);
+  Text2->setToolTip(QStringLiteral("Uppgift om byggnadens orientering"));
+  setBackground(Text2, kBoxGrey);
+  Label3 = placeTwips(label(Frame1, QStringLiteral("Label3")), 120, 960, 1650, 285);
+  Label3->setWordWrap(true);
+  Label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  placeTwips(Label3, 120, 960, 1650, 855);
+  Text1[0] = placeTwips(textBox(Frame1, indexed("Text1", 0), true), 1800, 960, 1935, 855);
+  Text1[0]->setToolTip(QStringLiteral("Uppgifter om vald fönstertyp"));
+  Eb_l_1 = placeTwips(label(Frame1, QStringLiteral("Eb_l_1")), 120, 1920, 2940, 255);
+  Eb_d_1 = placeTwips(new QLineEdit(Frame1), 3120, 1920, 615, 255);
+  Eb_d_1->setObjectName(QStringLiteral("Eb_d_1"));
+  Eb_d_1->setReadOnly(true);
+  Eb_d_1->setAlignment(Qt::AlignRight);
+  THShading = placeTwips(label(Frame1, QStringLiteral("THShading")), 120, 2400, 3615, 240);
+  QFont bold = THShading->font();
+  bold.setBold(true);
+  THShading->setFont(bold);
+  ToutShd[4] = placeTwips(label(Frame1, indexed("ToutShd", 4)), 240, 2640, 3495, 240);
+  OutShd[4] = placeTwips(textBox(Frame1, indexed("OutShd", 4), false), 240, 2880, 3495, 285);
+  ToutShd[0] = placeTwips(label(Frame1, indexed("ToutShd", 0)), 240, 3360, 3495, 240);
+  OutShd[1] = placeTwips(textBox(Frame1, indexed("OutShd", 1), false), 240, 3600, 3495, 285);
+  for (int k : {4, 1}) {
+    OutShd[static_cast<std::size_t>(k)]->setEnabled(false);
+    OutShd[static_cast<std::size_t>(k)]->setToolTip(QStringLiteral("Uppgift om vald soksyddstyp"));
+  }
+
+  // The calculation group, and in its place on paper the heading and stamp.
+  Frame2 = placeTwips(new QGroupBox(this), 120, 4440, 3972, 1200);
   Frame2->setObjectName(QStringLiteral("Frame2"));
-  auto* calcLayout = new QVBoxLayout(Frame2);
-  button(cbCalculate, "cbCalculate", QStringLiteral("&Beräkna"));
-  cbCalculate->setParent(Frame2);
-  ProgressBar1 = new QProgressBar(Frame2);
+  button(cbCalculate, Frame2, "cbCalculate", QStringLiteral("&Beräkna"));
+  placeTwips(cbCalculate, 960, 360, 2055, 375);
+  QFont calculateFont = cbCalculate->font();
+  calculateFont.setPointSizeF(9.75);
+  cbCalculate->setFont(calculateFont);
+  ProgressBar1 = placeTwips(new QProgressBar(Frame2), 160, 840, 3615, 255);
   ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
   ProgressBar1->setRange(0, kProgressMaximum);
   ProgressBar1->setValue(0);
-  calcLayout->addWidget(cbCalculate);
-  calcLayout->addWidget(ProgressBar1);
-  layout->addWidget(Frame2, 0, 0, 1, 3);
+  ProgressBar1->setTextVisible(false);
+  Corvanedok = placeTwips(label(this, QStringLiteral("Corvanedok")), 1080, 4560, 2055, 495);
+  Corvanedok->setAlignment(Qt::AlignCenter);
+  QFont heading = Corvanedok->font();
+  heading.setPointSizeF(18);
+  heading.setBold(true);
+  Corvanedok->setFont(heading);
+  Label4 = placeTwips(label(this, QStringLiteral("Label4")), 360, 5040, 2055, 255);
+  QFont stampHeading = Label4->font();
+  stampHeading.setPointSizeF(8.25);
+  stampHeading.setBold(true);
+  Label4->setFont(stampHeading);
+  Label2 = placeTwips(label(this, QStringLiteral("Label2")), 360, 5280, 2415, 255);
+  for (QLabel* l : {Corvanedok, Label4, Label2}) l->setVisible(false);
 
-  Option2 = new QRadioButton(QStringLiteral("Gamla modellen"), this);
+  // Model options and the small buttons.
+  Option2 = placeTwips(new QRadioButton(QStringLiteral("Gamla modellen"), this), 120, 5640, 3975, 315);
   Option2->setObjectName(QStringLiteral("Option2"));
-  Option1 = new QRadioButton(QStringLiteral("Nya modell"), this);
+  Option1 = placeTwips(new QRadioButton(QStringLiteral("Nya modell"), this), 120, 6000, 3975, 315);
   Option1->setObjectName(QStringLiteral("Option1"));
-  Check1 = new QCheckBox(this);
+  Check1 = placeTwips(new QCheckBox(this), 2400, 6000, 1695, 315);
   Check1->setObjectName(QStringLiteral("Check1"));
   Check1->setVisible(false);
-  layout->addWidget(Option2, 1, 0, 1, 3);
-  layout->addWidget(Option1, 2, 0, 1, 3);
-  layout->addWidget(Check1, 3, 0);
-
-  button(FormulärHjälp, "FormulärHjälp", QStringLiteral("&Hjälp"));
-  button(bSave, "bSave", QStringLiteral("&Spara"));
-  button(bPrint, "bPrint", QStringLiteral("Skriv ut"));
-  button(Command1, "Command1", QStringLiteral("Ordlista"));
-  button(DataSummary, "DataSummary", QStringLiteral("Report"));
-  button(Test, "Test", QStringLiteral("Test"));
+  button(FormulärHjälp, this, "FormulärHjälp", QStringLiteral("&Hjälp"));
+  button(bSave, this, "bSave", QStringLiteral("&Spara"));
+  button(bPrint, this, "bPrint", QStringLiteral("Skriv ut"));
+  button(Command1, this, "Command1", QStringLiteral("Ordlista"));
+  button(DataSummary, this, "DataSummary", QStringLiteral("Report"));
+  button(Test, this, "Test", QStringLiteral("Test"));
+  placeTwips(FormulärHjälp, 120, 6480, 900, 330);
+  placeTwips(bSave, 1080, 6480, 900, 330);
+  placeTwips(bPrint, 2040, 6480, 2055, 330);
+  placeTwips(Command1, 120, 6840, 1860, 330);
+  placeTwips(DataSummary, 2040, 6840, 2055, 330);
+  placeTwips(Test, 1080, 6840, 900, 330);
   Test->setVisible(false);
-  layout->addWidget(FormulärHjälp, 4, 0);
-  layout->addWidget(bSave, 4, 1);
-  layout->addWidget(bPrint, 4, 2);
-  layout->addWidget(Command1, 5, 0);
-  layout->addWidget(DataSummary, 5, 2);
 
-  SSTab1 = new QTabWidget(this);
+  // The charts.
+  SSTab1 = placeTwips(new QTabWidget(this), 4320, 240, 5892, 5652);
   SSTab1->setObjectName(QStringLiteral("SSTab1"));
-  Chart_Gvalue = new QWidget;
-  Chart_Gvalue->setObjectName(QStringLiteral("Chart_Gvalue"));
-  Chart_Tvalue = new QWidget;
-  Chart_Tvalue->setObjectName(QStringLiteral("Chart_Tvalue"));
-  SSTab1->addTab(Chart_Gvalue, QString());
-  SSTab1->addTab(Chart_Tvalue, QString());
-  layout->addWidget(SSTab1, 0, 3, 6, 2);
+  auto page = [this](Charts::ChartControl*& chart, const char* name) {
+    auto* holder = new QWidget;
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(twipsToPixels(60), twipsToPixels(60), twipsToPixels(60), twipsToPixels(60));
+    chart = new Charts::ChartControl(holder);
+    chart->setObjectName(QString::fromLatin1(name));
+    layout->addWidget(chart);
+    SSTab1->addTab(holder, QString());
+  };
+  page(Chart_Gvalue, "Chart_Gvalue");
+  page(Chart_Tvalue, "Chart_Tvalue");
 
-  button(bOK, "bOK", QStringLiteral("&OK"));
-  button(Abort, "Abort", QStringLiteral("&Avbryt"));
-  layout->addWidget(bOK, 6, 3);
-  layout->addWidget(Abort, 6, 4);
+  button(bOK, this, "bOK", QStringLiteral("&OK"));
+  button(Abort, this, "Abort", QStringLiteral("&Avbryt"));
+  placeTwips(bOK, 8400, 6720, 900, 375);
+  placeTwips(Abort, 9360, 6720, 900, 375);
 
   connect(cbCalculate, &QPushButton::clicked, this, [this] { cbCalculate_Click(); });
   connect(Abort, &QPushButton::clicked, this, [this] { Abort_Click(); });
@@ -122,9 +251,14 @@ F_Gvalue::F_Gvalue() {
   connect(Check1, &QCheckBox::clicked, this, [this] { Check1_Click(); });
   connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(FormulärHjälp, &QPushButton::clicked, this, [this] { FormulärHjälp_Click(); });
+  connect(bPrint, &QPushButton::clicked, this, [this] { bPrint_Click(); });
+  connect(bSave, &QPushButton::clicked, this, [this] { bSave_Click(); });
+  connect(Test, &QPushButton::clicked, this, [this] { Test_Click(); });
   Shade::RegisterProgressBar(1, ProgressBar1);
-  resize(694, 486);  // 10410 x 7290 twips
+  resize(twipsToPixels(10410), twipsToPixels(7290));
 }
+
+// ---- Opening ----------------------------------------------------------------------
 
 void F_Gvalue::Form_Load() {
   // 1, 2: the embrasure model, written back through the option's click.
@@ -145,22 +279,20 @@ void F_Gvalue::Form_Load() {
   // 3.
   TORVE1::CalculationMode = 1;
 
-  // 4: the outer wall at 0.150 with light constructions, the present
-  // settings kept for OK.
-  {
-    OutWall& walls = OutWall::Load();
-    SavedUValue = walls.mebUval->text();
-    SavedConstruction = {walls.rbLight[0]->isChecked(), walls.rbmean[3]->isChecked(), walls.rbHeavy[0]->isChecked(),
-                         walls.rbLight[1]->isChecked(), walls.rbLight[3]->isChecked(), walls.rbHeavy[1]->isChecked(),
-                         walls.rbLight[4]->isChecked(), walls.rbLight[2]->isChecked(), walls.rbHeavy[2]->isChecked()};
-    walls.mebUval->setText(QString::fromStdString(Shade::FormatDecimal(vb::Round(0.15, 3), "0.000", "")));
-    for (int i : {0, 1, 4}) walls.rbLight[i]->setChecked(true);
-    walls.bOk_Click();
-    OutWall::Unload();
-  }
+  // 4, 5: the outer wall and the frame held at fixed values while the form
+  // is open.
+  fixRoomModel();
 
-  // 7: captions and states.
+  // 6, 7: captions and states.
   setWindowTitle(text(30));
+  Label1[3]->setText(text(117));
+  Label5->setText(text(174));
+  Label3->setText(text(175));
+  const WSState::Contents ventilated = WSState::Read(TORVE1::CasePath, WSState::KindSet{54});
+  if (ventilated.ventilatedWindow && ventilated.ventilatedWindow->on != 0 &&
+      ventilated.ventilatedWindow->gapNumber > 0)
+    Label3->setText(text(455));
+  THShading->setText(text(176));
   cbCalculate->setText(text(178));
   FormulärHjälp->setText(text(13));
   Abort->setText(text(42));
@@ -169,23 +301,167 @@ void F_Gvalue::Form_Load() {
   bSave->setText(text(44));
   bOK->setText(text(246));
   Command1->setText(text(247));
-  SSTab1->setTabText(0, text(179));
   SSTab1->setTabText(1, text(180));
+  SSTab1->setTabText(0, text(179));
   SSTab1->setCurrentIndex(0);
+  Label4->setText(text(264));
+  Eb_l_1->setText(text(421));
   SSTab1->setEnabled(false);
-  Chart_Gvalue->setVisible(false);
-  Chart_Tvalue->setVisible(false);
-  for (QPushButton* b : {bPrint, DataSummary, bSave, Abort}) b->setEnabled(false);
+  for (QLabel* l : {Label2, Label4, Corvanedok}) l->setVisible(false);
+  enableResultButtons(false);
   Test->setVisible(false);
   cbCalculate->setEnabled(true);
   cbCalculate->setVisible(true);
+  Abort->setEnabled(false);
+  Chart_Gvalue->setVisible(false);
+  Chart_Tvalue->setVisible(false);
 
-  // 10: the case's window and devices.
-  GetWSSTATE();
-  State.SetShadingKindNames();
+  // 8-14: the case summary.
+  buildCaseSummary();
+
+  // What the opening changed, the window-type form's reading included.
+  roomModel_.NoteChanges();
 
   // 15.
   Shade::RememberFormSize(*this);
+}
+
+void F_Gvalue::fixRoomModel() {
+  const std::optional<fs::path> caseFolder = platform::resolve(TORVE1::CasePath);
+  const std::optional<fs::path> projectFolder = platform::resolve(TORVE1::ProjectPath);
+  roomModel_.Take(projectFolder.value_or(fs::path(TORVE1::ProjectPath)), caseFolder.value_or(fs::path(TORVE1::CasePath)));
+  const auto fixed = [](double value) {
+    return QString::fromStdString(Shade::FormatDecimal(vb::Round(value, 3), "0.000", ""));
+  };
+
+  // 4: the outer wall at 0.150 with light constructions.
+  {
+    OutWall& walls = OutWall::Load();
+    SavedUValue = walls.mebUval->text();
+    SavedConstruction = {walls.rbLight[0]->isChecked(), walls.rbmean[3]->isChecked(), walls.rbHeavy[0]->isChecked(),
+                         walls.rbLight[1]->isChecked(), walls.rbLight[3]->isChecked(), walls.rbHeavy[1]->isChecked(),
+                         walls.rbLight[4]->isChecked(), walls.rbLight[2]->isChecked(), walls.rbHeavy[2]->isChecked()};
+    walls.mebUval->setText(fixed(0.15));
+    for (int i : {0, 1, 4}) walls.rbLight[static_cast<std::size_t>(i)]->setChecked(true);
+    walls.bOk_Click();
+    OutWall::Unload();
+  }
+  // 5: the frame at 2.15.
+  {
+    if (Surface::IsLoaded()) Surface::Unload();  // the frame form reads the table afresh
+    Frame& frame = Frame::Load();
+    SavedFrameUValue = frame.U_Value->text();
+    frame.U_Value->setText(fixed(2.15));
+    frame.bOk_Click();
+    Frame::Unload();
+  }
+  if (Surface::IsLoaded()) Surface::Unload();
+}
+
+void F_Gvalue::buildCaseSummary() {
+  showSiteAndOrientation();
+  showGroundReflectance();
+  // 10.
+  GetWSSTATE();
+  State.SetShadingKindNames();
+  showDevices();
+  // 13.
+  Text1[0]->setPlainText(boxText(Shade::WindowTypeDescription()));
+  // 14.
+  if (SwitchableGlass()) {
+    THShading->setText(text(445));
+    for (QWidget* w : std::initializer_list<QWidget*>{ToutShd[4], ToutShd[0], OutShd[4], OutShd[1]})
+      w->setVisible(false);
+  }
+}
+
+// 8: the site (the climate file's name) and the orientation of the facade
+// with the window (180 minus the case's rotation), as the simple-mode site
+// form shows them.
+void F_Gvalue::showSiteAndOrientation() {
+  const bool loaded = Site::IsLoaded();
+  Site& site = Site::Load();
+  QString climate = site.Climate->text();
+  const qsizetype slash = std::max(climate.lastIndexOf(QLatin1Char('/')), climate.lastIndexOf(QLatin1Char('\\')));
+  climate = climate.mid(slash + 1);
+  const qsizetype dot = climate.indexOf(QLatin1Char('.'));
+  Text1[3]->setPlainText(dot < 0 ? climate : climate.left(dot));
+  const double rotation = Shade::ParseDecimal(TORVE1::Trim(site.Rotation->text().toStdString()));
+  Text2->setText(QString::fromStdString(Shade::FormatDecimal(180.0 - rotation, "", "")) + QStringLiteral("°"));
+  if (!loaded) Site::Unload();
+}
+
+// 9.
+void F_Gvalue::showGroundReflectance() {
+  const bool loaded = GenPars::IsLoaded();
+  Eb_d_1->setText(GenPars::Load().Reflect->text());
+  if (!loaded) GenPars::Unload();
+}
+
+// 11, 12: the headings of the positions and the device at each.
+void F_Gvalue::showDevices() {
+  const QString positions = text(24);
+  ToutShd[4]->setText(trimEnd(columns(positions, 1, 9)));
+  ToutShd[0]->setText(trimEnd(columns(positions, 11, 24)) + QStringLiteral(" / ") + columns(positions, 26, 34));
+  OutShd[4]->clear();
+  OutShd[1]->clear();
+
+  for (int position = 1; position <= 3; ++position) {
+    const WSState::DeviceRecord& device = State.WSLayer[static_cast<std::size_t>(position)];
+    if (device.productId < 1) continue;
+    const int supplier = device.productId / 1000;
+    Shade::SelectSupplierLibrary(std::string_view(), device.productId);
+    Shade::ShadeTypeList products;
+    int everyKind = -1;
+    Shade::ReadShadeTypes(everyKind, 0, products);
+
+    QString kindName = device.kind >= 1 && device.kind <= 9 ? State.ShadingKindNames[static_cast<std::size_t>(device.kind)]
+                                                            : QString();
+    if (device.kind == 5) kindName = QString::fromStdString(TORVE1::LeftOf(kindName.toStdString(), "/"));
+    QString word;
+    if (position == 1) word = trimEnd(columns(positions, 1, 8));
+    else if (position == 2) word = TORVE1::TrimBlanks(columns(positions, 11, 24));
+    else word = trimEnd(columns(positions, 26, 33));
+    QLabel* heading = position == 1 ? ToutShd[4] : ToutShd[0];
+    QPlainTextEdit* box = position == 1 ? OutShd[4] : OutShd[1];
+    heading->setText(word + QLatin1Char(' ') + kindName.toLower());
+    heading->setToolTip(QStringLiteral(" (") + platform::fromCp1252(Shade::SupplierName(supplier)) +
+                        QStringLiteral(")"));
+
+    const int found = CalcState::CaseStateRecords::FindAllShadingType(device, products);
+    if (found < 1) {
+      box->setPlainText(QStringLiteral("Unknown ! (") + QString::number(device.productId) + QStringLiteral(")"));
+      continue;
+    }
+    const Shade::ShadeType& product = products[static_cast<std::size_t>(found - 1)];
+    const QString name = platform::fromCp1252(product.Name);
+    if (device.kind == 3) {
+      Shade::BlindControl control;
+      control.position = std::to_string(position);
+      control.kind = "3";
+      bool automatic = false;
+      Shade::BlindControlRecord(Shade::BlindControlRead, control, automatic);
+      box->setPlainText(automatic ? name + QStringLiteral(", (Ac)")
+                                  : name + QStringLiteral(", ") + QString::fromStdString(vb::Str(product.Geometry[0])) +
+                                        QStringLiteral("°"));
+    } else if (device.kind == 4 && position == 1) {
+      // The fixed slat screen's slat angle and the tilt of its element
+      // "XFixve" (90 minus its zenith angle), as its form shows them.
+      auto table = std::make_unique<TORVE1::ElementTable>();
+      int count = 0;
+      TORVE1::ReadSurfaceInp(*table, count, TORVE1::CasePath);
+      QString tilt;
+      for (int i = 1; i <= count && i <= TORVE1::kMaxElements; ++i)
+        if (table->names[static_cast<std::size_t>(i)] == "XFixve")
+          tilt = QString::fromStdString(vb::Str(
+              90.0 - Shade::ParseDecimal(table->attributes[static_cast<std::size_t>(i)][TORVE1::SurfaceAttr::ZenithAngle])));
+      box->setPlainText(name + QStringLiteral(", ") +
+                        QString::fromStdString(Shade::FormatDecimal(product.Geometry[0], "", "")) +
+                        QStringLiteral("°, ") + tilt + QStringLiteral("°"));
+    } else {
+      box->setPlainText(name);
+    }
+  }
 }
 
 void F_Gvalue::resizeEvent(QResizeEvent* event) {
@@ -194,6 +470,16 @@ void F_Gvalue::resizeEvent(QResizeEvent* event) {
 }
 
 bool F_Gvalue::OldModel() const { return Option2->isChecked(); }
+
+bool F_Gvalue::SwitchableGlass() const { return vb::Val(Shade::FirstGlassDataType) == 5; }
+
+void F_Gvalue::enableResultButtons(bool enabled) {
+  bPrint->setEnabled(enabled);
+  bSave->setEnabled(enabled);
+  DataSummary->setEnabled(false);  // the design summary is not part of the program yet
+}
+
+// ---- Small handlers --------------------------------------------------------------
 
 void F_Gvalue::HideResults() {
   SSTab1->setCurrentIndex(0);
@@ -233,30 +519,211 @@ void F_Gvalue::FormulärHjälp_Click() {
   modHTMLHelp::ShowHelpTopic(TORVE1::LanguageIndex, QStringLiteral("msgWindow"), 12160);
 }
 
+void F_Gvalue::Test_Click() {
+  setCursor(Qt::WaitCursor);
+  Shade::SolarTransmissionInput input;
+  input.projectPath = TORVE1::ProjectPath;
+  input.newModel = Option1->isChecked();
+  input.frameArea = Shade::FrameArea;
+  input.glazingArea = Shade::GlazingArea;
+  Shade::ReadSolarTransmissionResults(input, ShadeDefs::MonthlyGTResults);
+  ShowResults(ShadeDefs::MonthlyGTResults);
+  unsetCursor();
+}
+
+// ---- Closing ------------------------------------------------------------------------
+
+void F_Gvalue::restoreRoomModel() {
+  std::string problem;
+  if (roomModel_.Restore(&problem)) return;
+  const QString message = QStringLiteral("The outer wall and the window frame could not be put back as they were "
+                                         "before the g-value form opened:\r") +
+                          QString::fromStdString(problem);
+  if (TORVE1::IsEditionMode())
+    std::fprintf(stderr, "corvane: %s\n", message.toStdString().c_str());
+  else
+    Dialogs::MsgBox(message, Dialogs::vbExclamation);
+}
+
+void F_Gvalue::Unload() {
+  if (F_Gvalue* form = Loaded()) {
+    if (Surface::IsLoaded()) Surface::Unload();  // it would write its copy over the restored table
+    form->restoreRoomModel();
+  }
+  LoadedForm<F_Gvalue>::Unload();
+}
+
+void F_Gvalue::reject() {
+  if (running_) return;
+  bOK_Click();
+}
+
 void F_Gvalue::bOK_Click() {
   Shade::DeleteRunCases();
   ThermLoad::Unload();
   Surface::Unload();
-  for (QPushButton* b : {bPrint, DataSummary, bSave}) b->setEnabled(false);
+  enableResultButtons(false);
   hide();
-  const QString savedUValue = SavedUValue;
-  const std::array<bool, 9> saved = SavedConstruction;
   Unload();
+}
 
-  // The outer wall as it was when the form opened.
-  {
-    OutWall& walls = OutWall::Load();
-    walls.mebUval->setText(QString::fromStdString(
-        Shade::FormatDecimal(vb::Round(Shade::ParseDecimal(savedUValue.toStdString()), 3), "0.000", "")));
-    auto choose = [](bool light, bool medium, QRadioButton* l, QRadioButton* m, QRadioButton* h) {
-      (light ? l : medium ? m : h)->setChecked(true);
-    };
-    choose(saved[0], saved[1], walls.rbLight[0], walls.rbmean[3], walls.rbHeavy[0]);
-    choose(saved[3], saved[4], walls.rbLight[1], walls.rbLight[3], walls.rbHeavy[1]);
-    choose(saved[6], saved[7], walls.rbLight[4], walls.rbLight[2], walls.rbHeavy[2]);
-    walls.bOk_Click();
-    OutWall::Unload();
+// ---- Results ------------------------------------------------------------------------
+
+void F_Gvalue::fillChart(Charts::ChartControl& chart, const std::vector<Shade::MonthlyGT>& months, bool gValues) {
+  using Charts::AxisId;
+  const int n = months.empty() ? 0 : static_cast<int>(months.size()) - 1;
+  chart.setVisible(true);
+  chart.SetChartType(Charts::ChartType::XY2D);
+  chart.SetRowCount(n);
+  chart.SetColumnCount(6);
+  for (int m = 1; m <= n; ++m) {
+    const Shade::MonthlyGT& r = months[static_cast<std::size_t>(m)];
+    chart.SetData(m, 1, m);
+    chart.SetData(m, 2, gValues ? r.GSystemMean : r.TSystemMean);
+    chart.SetData(m, 3, m);
+    chart.SetData(m, 4, gValues ? r.GShadeMean : r.TShadeMean);
+    chart.SetData(m, 5, m);
+    chart.SetData(m, 6, gValues ? r.GWindowMean : r.TWindowMean);
   }
+  chart.legend().visible = true;
+
+  // Window with shading, shading device, window alone.
+  chart.SetPen(1, {QColor(0, 0, 255), Charts::PenStyle::Dash, 40});
+  chart.SetPen(2, {QColor(255, 0, 0), Charts::PenStyle::Solid, 30});
+  chart.SetPen(3, {QColor(255, 255, 0), Charts::PenStyle::Solid, 30});
+
+  Charts::Axis& y = chart.axis(AxisId::Y);
+  y.automatic = false;
+  y.minimum = 0;
+  y.maximum = 100;
+  y.majorDivisions = 10;
+  y.title = QStringLiteral("%");
+  y.titleSize = 10;
+  Charts::Axis& x = chart.axis(AxisId::X);
+  x.automatic = false;
+  x.minimum = 1;
+  x.maximum = 12;
+  x.majorDivisions = 11;
+  x.title = text(198);
+  x.titleSize = 10;
+
+  Charts::Legend& legend = chart.legend();
+  legend.location = Charts::LegendLocation::Top;
+  legend.alignment = Charts::TextAlignment::Centre;
+  legend.size = 8;
+
+  // Labels: normal, old model, switchable glass.
+  struct Labels {
+    int withShading, device, window;
+  };
+  const Labels g = SwitchableGlass() ? Labels{441, 439, 440} : OldModel() ? Labels{187, 664, 665} : Labels{187, 185, 186};
+  const Labels t = SwitchableGlass() ? Labels{444, 442, 443} : OldModel() ? Labels{190, 666, 667} : Labels{190, 188, 189};
+  const Labels& l = gValues ? g : t;
+  chart.SetSeriesLabel(1, text(l.withShading));
+  chart.SetSeriesLabel(2, text(l.device));
+  chart.SetSeriesLabel(3, text(l.window));
+  chart.Refresh();
+}
+
+void F_Gvalue::ShowResults(const std::vector<Shade::MonthlyGT>& months) {
+  fillChart(*Chart_Gvalue, months, true);
+  fillChart(*Chart_Tvalue, months, false);
+}
+
+// ---- Printing -----------------------------------------------------------------------
+
+void F_Gvalue::dressForPaper() {
+  for (QWidget* box : std::initializer_list<QWidget*>{Text1[3], Text2, Text1[0]}) {
+    setBackground(box, kBoxPaper);
+    box->setEnabled(true);
+  }
+  // The device boxes too, so that the shading reads on paper as well.
+  for (QWidget* box : std::initializer_list<QWidget*>{OutShd[4], OutShd[1]}) {
+    setBackground(box, kBoxPaper);
+    box->setEnabled(true);
+  }
+  Frame2->setVisible(false);
+  for (QPushButton* b : {bPrint, DataSummary, bSave}) b->setEnabled(false);
+  Abort->setVisible(false);
+  bOK->setVisible(false);
+  const QLocale locale = QLocale::system();
+  const QDateTime now = QDateTime::currentDateTime();
+  Label2->setText(locale.toString(now.date(), QLocale::ShortFormat) + QStringLiteral(" / ") +
+                  locale.toString(now.time(), QLocale::ShortFormat));
+  Corvanedok->setText(QStringLiteral("Corvane "));
+  for (QLabel* l : {Label4, Label2, Corvanedok}) l->setVisible(true);
+}
+
+void F_Gvalue::restoreFromPaper() {
+  Frame2->setVisible(true);
+  enableResultButtons(true);
+  Abort->setVisible(true);
+  bOK->setVisible(true);
+  for (QLabel* l : {Label4, Label2, Corvanedok}) l->setVisible(false);
+  for (QWidget* box : std::initializer_list<QWidget*>{Text1[3], Text2, Text1[0]}) {
+    setBackground(box, kBoxGreyRestored);
+    box->setEnabled(false);
+  }
+  for (QWidget* box : std::initializer_list<QWidget*>{OutShd[4], OutShd[1]}) {
+    setBackground(box, kBoxGrey);
+    box->setEnabled(false);
+  }
+}
+
+void F_Gvalue::bPrint_Click() {
+  dressForPaper();
+  QPrinter printer(QPrinter::PrinterResolution);
+  FormPrint::PreparePrinter(printer, QStringLiteral("Corvane ") + windowTitle());
+  if (Dialogs::seam().print(printer, text(183))) {
+    Chart_Gvalue->Refresh();
+    Chart_Tvalue->Refresh();
+    if (!FormPrint::PrintFormImage(*this, printer)) Dialogs::MsgBox(text(355), Dialogs::vbExclamation, text(354));
+  }
+  restoreFromPaper();
+}
+
+// ---- Export -------------------------------------------------------------------------
+
+void F_Gvalue::bSave_Click() { SaveSimple::ShowDialog(); }
+
+const std::array<F_Gvalue::ExportSeries, 10>& F_Gvalue::ExportColumns() {
+  using M = Shade::MonthlyGT;
+  static const std::array<ExportSeries, 10> columns = {{{0, 185, 664, true, &M::GShadeMean},
+                                                        {1, 191, 191, false, &M::GShadeDim},
+                                                        {8, 186, 665, true, &M::GWindowMean},
+                                                        {2, 187, 187, true, &M::GSystemMean},
+                                                        {3, 192, 192, false, &M::GSystemDim},
+                                                        {4, 188, 666, true, &M::TShadeMean},
+                                                        {5, 193, 193, false, &M::TShadeDim},
+                                                        {9, 189, 667, true, &M::TWindowMean},
+                                                        {6, 190, 190, true, &M::TSystemMean},
+                                                        {7, 194, 194, false, &M::TSystemDim}}};
+  return columns;
+}
+
+std::string F_Gvalue::MonthlyExportText(const std::vector<Shade::MonthlyGT>& months,
+                                        const std::array<bool, 10>& ticked, bool oldModel) {
+  std::vector<std::string> lines;
+  std::string header = platform::toCp1252(text(198));
+  for (const ExportSeries& s : ExportColumns())
+    if (ticked[static_cast<std::size_t>(s.tick)])
+      header += "\t" + platform::toCp1252(text(oldModel ? s.oldModelTitle : s.title)) + " (%)";
+  lines.push_back(header);
+  for (std::size_t m = 1; m < months.size(); ++m) {
+    std::string line = vb::Format(static_cast<double>(m), "0", '.');
+    for (const ExportSeries& s : ExportColumns())
+      if (ticked[static_cast<std::size_t>(s.tick)]) line += "\t" + Shade::FormatDecimal(months[m].*s.field, "000.0", "");
+    lines.push_back(line);
+  }
+  return platform::joinLinesCrlf(lines);
+}
+
+bool F_Gvalue::WriteToFile(const QString& fileName, std::string* error) {
+  std::array<bool, 10> ticked{};
+  if (SaveSimple* dialog = SaveSimple::Loaded()) ticked = dialog->Ticked();
+  const fs::path file = fileName.toStdString();
+  return platform::writeFileAtomic(platform::resolveForWrite(file),
+                                   MonthlyExportText(ShadeDefs::MonthlyGTResults, ticked, OldModel()), error);
 }
 
 std::string F_Gvalue::MonthlyGTFileText(const std::vector<Shade::MonthlyGT>& months) {
@@ -274,9 +741,15 @@ std::string F_Gvalue::MonthlyGTFileText(const std::vector<Shade::MonthlyGT>& mon
 void F_Gvalue::writeMonthlyFile() {
   const fs::path file = fs::path(TORVE1::LibraryPath) / kMonthlyFileName;
   std::string error;
-  if (!platform::writeFileAtomic(file, MonthlyGTFileText(ShadeDefs::MonthlyGTResults), &error))
+  if (!platform::writeFileAtomic(platform::resolveForWrite(file), MonthlyGTFileText(ShadeDefs::MonthlyGTResults),
+                                 &error)) {
     std::fprintf(stderr, "corvane: %s\n", error.c_str());
+    lastRunCompleted_ = false;
+    lastRunProblem_ = error;
+  }
 }
+
+// ---- The run ------------------------------------------------------------------------
 
 bool F_Gvalue::makeRunCases(std::string& problem) {
   auto missing = [&problem](const char* name) {
@@ -325,20 +798,64 @@ bool F_Gvalue::makeRunCases(std::string& problem) {
   return true;
 }
 
+std::string F_Gvalue::runResultsProblem() const {
+  const ThermLoad::RunOutcome& outcome = ThermLoad::LastRunOutcome();
+  std::string problem;
+  for (const char* name : kRunCaseNames) {
+    std::string line;
+    if (contains(outcome.failedCases, name)) {
+      std::string by;
+      for (const auto& failure : outcome.failures)
+        if (failure.caseName == name) by = failure.brokenBy;
+      line = std::string("case ") + name + ": " + (by.empty() ? std::string("an engine") : by) +
+             " did not end properly, so it has no results";
+    } else if (!contains(outcome.completedCases, name)) {
+      line = std::string("case ") + name + ": its engines were not run";
+    } else if (!platform::resolve(fs::path(TORVE1::ProjectPath) / name / "vol_load.txt")) {
+      line = std::string("case ") + name + ": Vak ended without writing Vol_load.txt";
+    }
+    if (!line.empty()) problem += (problem.empty() ? "" : "\r") + line;
+  }
+  return problem;
+}
+
+void F_Gvalue::reportRunProblem(const std::string& problem) {
+  lastRunProblem_ = problem;
+  const QString message = QStringLiteral("The g-value calculation has no new results:\r") +
+                          platform::fromCp1252(problem) +
+                          QStringLiteral("\r\rThe results of the previous calculation are not shown.");
+  if (TORVE1::IsEditionMode()) {
+    QString line = message;
+    line.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    std::fprintf(stderr, "corvane: %s\n", line.toStdString().c_str());
+  } else {
+    Dialogs::MsgBox(message, Dialogs::vbExclamation, text(30));
+  }
+}
+
 void F_Gvalue::cbCalculate_Click() {
   if (running_) return;
   running_ = true;
   lastRunCompleted_ = false;
+  lastRunProblem_.clear();
   const bool edition = TORVE1::IsEditionMode();
+  if (edition) {
+    // A file from an earlier run must never pass for this run's results.
+    if (const auto old = platform::resolve(fs::path(TORVE1::LibraryPath) / kMonthlyFileName)) {
+      std::error_code ignored;
+      fs::remove(*old, ignored);
+    }
+  }
 
   // 1, 2.
   Shade::DeleteRunCases();
   HideResults();
+  Chart_Tvalue->setVisible(false);  // no chart shows values of an earlier run during this one
   Abort->setEnabled(true);
   for (QPushButton* b : {bPrint, DataSummary, bSave, cbCalculate, bOK}) b->setEnabled(false);
   SSTab1->setEnabled(true);
-  Chart_Tvalue->setEnabled(false);
-  Chart_Gvalue->setEnabled(false);
+  Chart_Tvalue->SetTakesMouseInput(false);
+  Chart_Gvalue->SetTakesMouseInput(false);
 
   // 3-6: the working case's room model, control and set-point lines, flows.
   Shade::ComputeWindowAreas();
@@ -356,9 +873,7 @@ void F_Gvalue::cbCalculate_Click() {
   TORVE1::CalculationMode = 1;
   setCursor(Qt::WaitCursor);
   ProgressBar1->setValue(0);
-  if (edition) {
-    CalcRun::StartEditionProgress(ProgressBar1->maximum() + 2);
-  }
+  if (edition) CalcRun::StartEditionProgress(ProgressBar1->maximum() + 2);
   TORVE1::AbortRequested = false;
 
   // 10-15: the calendar, facade, re-run status, devices, outputs.
@@ -373,26 +888,37 @@ void F_Gvalue::cbCalculate_Click() {
   // run: its steps would otherwise change whatever case is current.
   std::string problem;
   const bool prepared = makeRunCases(problem);
-  if (!prepared)
-    Dialogs::MsgBox(QString::fromStdString(problem) + QStringLiteral("\r\rThe calculation was not run."),
-                    Dialogs::vbExclamation, Dialogs::kProgramTitle);
+  if (!prepared) {
+    lastRunProblem_ = problem;
+    const QString message = QString::fromStdString(problem) + QStringLiteral("\r\rThe calculation was not run.");
+    if (edition)
+      std::fprintf(stderr, "corvane: %s\n", message.toStdString().c_str());
+    else
+      Dialogs::MsgBox(message, Dialogs::vbExclamation, Dialogs::kProgramTitle);
+  }
 
-  // 23, 24: the engines.
+  // 23, 24: the engines, on exactly the five run cases (a case of the user
+  // whose name or headline merely holds one of the names is left alone).
   if (prepared) {
     ThermLoad& calculation = ThermLoad::Load();
-    CalcRun::MarkRunRows(calculation, {"temporar", "tnoshade", "tnosun", "tnothing", "sunon"});
+    CalcRun::MarkRunRows(calculation, {kRunCaseNames.begin(), kRunCaseNames.end()});
     calculation.Command1_Click();
     ThermLoad::Unload();
   }
 
-  if (!prepared || TORVE1::AbortRequested) {    // 25.
+  const std::string resultsProblem = prepared && !TORVE1::AbortRequested ? runResultsProblem() : std::string();
+  if (!prepared || TORVE1::AbortRequested || !resultsProblem.empty()) {
+    // 25, and a run without new results.
+    if (!resultsProblem.empty()) reportRunProblem(resultsProblem);
     CalcRun::OpenRunCase("temporar");
+    Site::Unload();
     Surface::Unload();
     for (QPushButton* b : {bPrint, DataSummary, bSave, Abort}) b->setEnabled(false);
     cbCalculate->setEnabled(true);
     bOK->setEnabled(true);
     ProgressBar1->setValue(0);
     unsetCursor();
+    if (edition) TARLO_Corvane::Unload();
   } else {
     // 26.
     Shade::SolarTransmissionInput input;
@@ -400,19 +926,32 @@ void F_Gvalue::cbCalculate_Click() {
     input.newModel = Option1->isChecked();
     input.frameArea = Shade::FrameArea;
     input.glazingArea = Shade::GlazingArea;
-    Shade::ReadSolarTransmissionResults(input, ShadeDefs::MonthlyGTResults);
+    std::string readProblem;
+    const bool read = Shade::ReadSolarTransmissionResults(input, ShadeDefs::MonthlyGTResults, &readProblem);
     IncreaseProgress();
+    if (read) ShowResults(ShadeDefs::MonthlyGTResults);
     IncreaseProgress();
     CalcRun::EndRun(*this, edition);
-    for (QPushButton* b : {bPrint, DataSummary, bSave}) b->setEnabled(true);
+    if (!read) {
+      reportRunProblem(readProblem);
+    } else if (!readProblem.empty()) {
+      // Results that end early: shown, with what they lack.
+      lastRunProblem_ = readProblem;
+      const QString note = QStringLiteral("The g-value results are incomplete:\r") + QString::fromStdString(readProblem);
+      if (edition)
+        std::fprintf(stderr, "corvane: %s\n", note.toStdString().c_str());
+      else
+        Dialogs::MsgBox(note, Dialogs::vbExclamation, text(30));
+    }
+    enableResultButtons(read);
     Abort->setEnabled(false);
     cbCalculate->setEnabled(true);
     bOK->setEnabled(true);
+    lastRunCompleted_ = read;
     if (edition) {
-      writeMonthlyFile();
+      if (read) writeMonthlyFile();
       TARLO_Corvane::Unload();
     }
-    lastRunCompleted_ = true;
   }
   // 27.
   Shade::DeleteRunCases();

@@ -1,6 +1,7 @@
 #include "foundation/dialogs_script.h"
 
 #include <QDialog>
+#include <QPrinter>
 
 namespace Dialogs {
 
@@ -46,8 +47,8 @@ ScriptedDialogs& ScriptedDialogs::answerColor(std::optional<QColor> color) {
   expected_.push_back({BoxKind::Color, {}, 0, {}, color, {}});
   return *this;
 }
-ScriptedDialogs& ScriptedDialogs::answerPrint(bool accepted) {
-  expected_.push_back({BoxKind::Print, {}, accepted ? 1 : 0, {}, {}, {}});
+ScriptedDialogs& ScriptedDialogs::answerPrint(bool accepted, const QString& pdfFile) {
+  expected_.push_back({BoxKind::Print, {}, accepted ? 1 : 0, pdfFile, {}, {}});
   return *this;
 }
 
@@ -120,10 +121,15 @@ std::optional<QColor> ScriptedDialogs::color(const QColor&, const QString& capti
   if (auto e = take(BoxKind::Color, caption)) return e->color;
   return std::nullopt;
 }
-bool ScriptedDialogs::print(QPrinter&, const QString& caption) {
+bool ScriptedDialogs::print(QPrinter& printer, const QString& caption) {
   shown_.push_back({BoxKind::Print, caption, {}, 0});
-  if (auto e = take(BoxKind::Print, caption)) return e->answer != 0;
-  return false;
+  auto e = take(BoxKind::Print, caption);
+  if (!e || e->answer == 0) return false;
+  if (!e->text.isEmpty()) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(e->text);
+  }
+  return true;
 }
 
 }  // namespace Dialogs

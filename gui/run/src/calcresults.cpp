@@ -104,78 +104,103 @@ bool ReadSolarTransmissionResults(const SolarTransmissionInput& input, std::vect
     }
     rows[c] = std::move(*read);
   }
-  const auto site = siteNumbers(project / "temporar" / "Site.inp", 1);
-  const int year = site ? (*site)[0] : 0;
-  const bool leap = year == 4 * (year / 4);
+  if (input.newModel && !(input.glazingArea > 0)) {
+    setProblem(problem, "The window of the working case has no glazing area, so the new embrasure model cannot scale "
+                        "the sun on it.");
+    return false;
+  }
+
+  // The rows start at the first hour of the simulation period (lines 6 to 8
+  // of the site file), one a hour, on the calendar (leap years as the
+  // Gregorian calendar has them).
+  using namespace std::chrono;
+  const fs::path siteFile = project / "temporar" / "Site.inp";
+  const auto site = siteNumbers(siteFile, 3);
+  if (!site) {
+    setProblem(problem, "The site file " + siteFile.string() + " is missing.");
+    return false;
+  }
+  const year_month_day start{year{(*site)[0]}, month{static_cast<unsigned>((*site)[1])},
+                             day{static_cast<unsigned>((*site)[2])}};
+  if (!start.ok()) {
+    setProblem(problem, siteFile.string() + ": lines 6 to 8 are not a date.");
+    return false;
+  }
 
   std::size_t rowCount = rows[Work].size();
   for (const auto& caseRows : rows) rowCount = std::min(rowCount, caseRows.size());
 
+  // The sums of each calendar month (a period longer than a year adds the
+  // hours of the same month together).
   struct Sums {
     double I = 0, wI = 0, Qs = 0, wQs = 0, Qw = 0, wQw = 0, Ts = 0, wTs = 0, Tw = 0, wTw = 0;
     double TwI = 0, TwwI = 0, TsI = 0, TswI = 0;
   };
-  std::vector<MonthlyGT> table(1);
+  std::array<Sums, 13> sums{};
   std::vector<std::string> hourly = {"Hour\tSol On\tGsystem\tGwin\tGshade\tTsystem\tTwin\tTshade"};
   auto three = [](double value) { return FormatDecimal(value, "0.000", ""); };
 
-  std::size_t next = 0;
-  int hourNumber = 0;
-  for (int month = 1; month <= 12 && next < rowCount; ++month) {
-    const std::size_t monthHours = 24u * static_cast<std::size_t>(DaysInMonth(leap ? 4 : 1, month));
-    Sums s;
-    for (std::size_t inMonth = 0; inMonth < monthHours && next < rowCount; ++inMonth, ++next) {
-      ++hourNumber;
-      std::array<VolLoadHour, 5> h;
-      double outdoor = 0, global = 0;
-      for (std::size_t c = 0; c < h.size(); ++c) h[c] = ReadVolLoadLine(rows[c][next], outdoor, global);
-      if (!(h[Work].OuterInsolation > -1)) continue;
-      if (input.newModel)
-        h[NoShade].OuterInsolation =
-            h[SunOn].OuterInsolation * (1.0 + static_cast<double>(input.frameArea) / input.glazingArea);
-      const double I = h[NoShade].OuterInsolation;
-      const double w = std::pow(I, 9);
-      const double Qs = (h[NoSun].Heating + h[NoSun].Cooling) - (h[Work].Heating + h[Work].Cooling);
-      const double Qw = (h[Nothing].Heating + h[Nothing].Cooling) - (h[NoShade].Heating + h[NoShade].Cooling);
-      const double gRatio = std::fabs(Qw) > 0.001 ? Qs / Qw : 0.0;
-      const double Ts = h[Work].TransmittedInsolation;
-      const double Tw = h[NoShade].TransmittedInsolation;
-      const double tRatio = std::fabs(Tw) > 0.001 ? Ts / Tw : 0.0;
-      hourly.push_back(vb::PrintForm(hourNumber) + "\t" + three(1) + "\t" + three(Qs) + "\t" + three(Qw) + "\t" +
-                       three(gRatio) + "\t" + three(Ts) + "\t" + three(Tw) + "\t" + three(tRatio));
-      s.I += I;
-      s.wI += w * I;
-      s.Qs += Qs;
-      s.wQs += w * Qs;
-      s.Qw += Qw;
-      s.wQw += w * Qw;
-      s.Ts += Ts;
-      s.wTs += w * Ts;
-      s.Tw += Tw;
-      s.wTw += w * Tw;
-      s.TwI += Tw * I;
-      s.TwwI += Tw * w * I;
-      s.TsI += Ts * I;
-      s.TswI += Ts * w * I;
-    }
-    if (s.I > 0 && s.Qw > 0 && s.Tw > 0) {
-      table.resize(static_cast<std::size_t>(month) + 1);
-      MonthlyGT& m = table[static_cast<std::size_t>(month)];
-      m.GWindowMean = 100 * s.Qw / s.I;
-      m.TWindowMean = 100 * s.Tw / s.I;
-      m.GShadeMean = 100 * s.Qs / s.Qw;
-      m.TShadeMean = 100 * s.Ts / s.Tw;
-      m.GSystemMean = 100 * s.Qs / s.I;
-      m.TSystemMean = 100 * s.Ts / s.I;
-      m.GShadeDim = 100 * s.wQs / s.wQw;
-      m.TShadeDim = 100 * s.wTs / s.wTw;
-      m.GSystemDim = 100 * s.wQs / s.wI;
-      m.TSystemDim = 100 * s.wTs / s.wI;
-      m.TWindowMeanI = s.TwI / s.I;
-      m.TWindowMeanIDim = s.TwwI / s.wI;
-      m.TSystemMeanI = s.TsI / s.I;
-      m.TSystemMeanIDim = s.TswI / s.wI;
-    }
+  for (std::size_t next = 0; next < rowCount; ++next) {
+    const int hourNumber = static_cast<int>(next) + 1;
+    const sys_days today = sys_days(start) + days(static_cast<int>(next / 24));
+    const auto calendarMonth = static_cast<unsigned>(year_month_day(today).month());
+    Sums& s = sums[calendarMonth];
+    std::array<VolLoadHour, 5> h;
+    double outdoor = 0, global = 0;
+    for (std::size_t c = 0; c < h.size(); ++c) h[c] = ReadVolLoadLine(rows[c][next], outdoor, global);
+    if (!(h[Work].OuterInsolation > -1)) continue;
+    if (input.newModel)
+      h[NoShade].OuterInsolation =
+          h[SunOn].OuterInsolation * (1.0 + static_cast<double>(input.frameArea) / input.glazingArea);
+    const double I = h[NoShade].OuterInsolation;
+    const double w = std::pow(I, 9);
+    const double Qs = (h[NoSun].Heating + h[NoSun].Cooling) - (h[Work].Heating + h[Work].Cooling);
+    const double Qw = (h[Nothing].Heating + h[Nothing].Cooling) - (h[NoShade].Heating + h[NoShade].Cooling);
+    const double gRatio = std::fabs(Qw) > 0.001 ? Qs / Qw : 0.0;
+    const double Ts = h[Work].TransmittedInsolation;
+    const double Tw = h[NoShade].TransmittedInsolation;
+    const double tRatio = std::fabs(Tw) > 0.001 ? Ts / Tw : 0.0;
+    hourly.push_back(vb::PrintForm(hourNumber) + "\t" + three(1) + "\t" + three(Qs) + "\t" + three(Qw) + "\t" +
+                     three(gRatio) + "\t" + three(Ts) + "\t" + three(Tw) + "\t" + three(tRatio));
+    s.I += I;
+    s.wI += w * I;
+    s.Qs += Qs;
+    s.wQs += w * Qs;
+    s.Qw += Qw;
+    s.wQw += w * Qw;
+    s.Ts += Ts;
+    s.wTs += w * Ts;
+    s.Tw += Tw;
+    s.wTw += w * Tw;
+    s.TwI += Tw * I;
+    s.TwwI += Tw * w * I;
+    s.TsI += Ts * I;
+    s.TswI += Ts * w * I;
+  }
+
+  std::vector<MonthlyGT> table(1);
+  for (std::size_t month = 1; month <= 12; ++month) {
+    const Sums& s = sums[month];
+    if (!(s.I > 0 && s.Qw > 0 && s.Tw > 0)) continue;
+    table.resize(month + 1);
+    MonthlyGT& m = table[month];
+    m.GWindowMean = 100 * s.Qw / s.I;
+    m.TWindowMean = 100 * s.Tw / s.I;
+    m.GShadeMean = 100 * s.Qs / s.Qw;
+    m.TShadeMean = 100 * s.Ts / s.Tw;
+    m.GSystemMean = 100 * s.Qs / s.I;
+    m.TSystemMean = 100 * s.Ts / s.I;
+    // The weighted sums are not tested before a month is stored: a zero one
+    // (every sunny hour without gain, say) gives 0, not a division by it.
+    const auto ratio = [](double a, double b) { return b != 0 ? a / b : 0.0; };
+    m.GShadeDim = 100 * ratio(s.wQs, s.wQw);
+    m.TShadeDim = 100 * ratio(s.wTs, s.wTw);
+    m.GSystemDim = 100 * ratio(s.wQs, s.wI);
+    m.TSystemDim = 100 * ratio(s.wTs, s.wI);
+    m.TWindowMeanI = s.TwI / s.I;
+    m.TWindowMeanIDim = ratio(s.TwwI, s.wI);
+    m.TSystemMeanI = s.TsI / s.I;
+    m.TSystemMeanIDim = ratio(s.TswI, s.wI);
   }
   months = std::move(table);
 

@@ -3,6 +3,7 @@
 
 #include "foundation/casestore.h"
 #include "foundation/dialogs.h"
+#include "foundation/formprint.h"
 #include "foundation/formwidgets.h"
 #include "foundation/helpers.h"
 #include "foundation/settings.h"
@@ -11,14 +12,12 @@
 #include "platform/paths.h"
 #include "platform/textfile.h"
 
-#include <QDir>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTextDocument>
 
@@ -197,11 +196,7 @@ void Results::Command3D2_Click() {
   QPrinter printer;
   // Without a printer the listing goes to a PDF file, which the dialog
   // offers first.
-  if (QPrinterInfo::defaultPrinter().isNull()) {
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    const QString name = QString::fromStdString(shownFile_.empty() ? std::string("listing") : shownFile_);
-    printer.setOutputFileName(QDir::home().filePath(name + QStringLiteral(".pdf")));
-  }
+  FormPrint::PreparePrinter(printer, QString::fromStdString(shownFile_.empty() ? std::string("listing") : shownFile_));
   if (!Dialogs::seam().print(printer, QStringLiteral("Print"))) return;
   if (!PrintListing(printer))
     Dialogs::MsgBox(QStringLiteral("The listing could not be printed."), kWarning, kTitle);

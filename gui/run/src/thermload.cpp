@@ -305,6 +305,7 @@ void ThermLoad::Command1_Click() {
       for (int c = VaspColumn; c <= VakColumn; ++c)
         if (Cell(row, c) == kMarked) SetCell(row, c, kNotRun);
       lastOutcome_.failedCases.push_back(TORVE1::CaseName);
+      lastOutcome_.failures.push_back({TORVE1::CaseName, "input files"});
       continue;
     }
 
@@ -339,7 +340,11 @@ bool ThermLoad::RunCaseEngines(int row, bool& chainBroken) {
     if (Cell(row, col) != kMarked) continue;
 
     std::string recorded;
-    if (brokenBy.empty() && !RunStatusOk(recorded)) brokenBy = recorded;
+    if (brokenBy.empty() && !RunStatusOk(recorded)) {
+      brokenBy = recorded;
+      const std::string name = TORVE1::Trim(recorded);
+      if (!brokenBy.empty()) lastOutcome_.failures.push_back({TORVE1::CaseName, name.empty() ? "ECM.Dat" : name});
+    }
     if (!brokenBy.empty()) {
       Dialogs::MsgBox(QStringLiteral("Some problem has occurred in Module : ") + ansi(brokenBy) +
                           QStringLiteral("\r\n Module ") + QString::fromLatin1(engine.name) +
@@ -363,6 +368,7 @@ bool ThermLoad::RunCaseEngines(int row, bool& chainBroken) {
       SetCell(row, col, kFailed);
       Dialogs::MsgBox(utf8(problem), kWarningStyle, QString::fromLatin1(kProblemsTitle));
       brokenBy = engine.name;
+      lastOutcome_.failures.push_back({TORVE1::CaseName, brokenBy});
       chainBroken = true;
     }
   }

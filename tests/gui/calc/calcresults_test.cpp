@@ -87,7 +87,8 @@ TEST_F(SolarResults, MonthsFollowTheCalendarOfTheSiteYear) {
     int year;
     int februaryEnds;  // last row of February
   };
-  for (const Row row : {Row{2021, 1416}, Row{2020, 1440}, Row{1900, 1440}}) {
+  // Leap years as the Gregorian calendar has them: 1900 is none, 2000 is one.
+  for (const Row row : {Row{2021, 1416}, Row{2020, 1440}, Row{1900, 1416}, Row{2000, 1440}}) {
     SCOPED_TRACE(row.year);
     site(row.year);
     // Each month has its own constant hour, so a row put in the wrong month
@@ -110,6 +111,43 @@ TEST_F(SolarResults, MonthsFollowTheCalendarOfTheSiteYear) {
       EXPECT_NEAR(r.TSystemMean, 0.5 * m, 1e-9) << m;
     }
   }
+}
+
+TEST_F(SolarResults, MonthsStartAtTheFirstDayOfTheSimulationPeriod) {
+  // From 15 June: the first 16 days are June's, then July's; the months
+  // before stay without values. Each month has its own ratio.
+  site(2021, 6, 15);
+  auto monthOf = [](int n) { return n <= 16 * 24 ? 6 : 7; };
+  write(16 * 24 + 48, [&](int n) { return GHour{monthOf(n) == 6 ? 200.0 : 700.0, 1000, 2000, 50, 500, 0, 0}; });
+  std::vector<Shade::MonthlyGT> months;
+  ASSERT_TRUE(Shade::ReadSolarTransmissionResults(input(), months));
+  ASSERT_EQ(months.size(), 8u);
+  for (int m = 1; m <= 5; ++m) EXPECT_EQ(months[static_cast<std::size_t>(m)].GWindowMean, 0) << m;
+  EXPECT_NEAR(months[6].GShadeMean, 20, 1e-9);
+  EXPECT_NEAR(months[7].GShadeMean, 70, 1e-9);
+
+  // Over a year's end: 31 December 2021 is December's, 1 January 2022 January's.
+  site(2021, 12, 31);
+  write(48, [](int n) { return GHour{n <= 24 ? 300.0 : 100.0, 1000, 2000, 50, 500, 0, 0}; });
+  ASSERT_TRUE(Shade::ReadSolarTransmissionResults(input(), months));
+  ASSERT_EQ(months.size(), 13u);
+  EXPECT_NEAR(months[12].GShadeMean, 30, 1e-9);
+  EXPECT_NEAR(months[1].GShadeMean, 10, 1e-9);
+  EXPECT_EQ(months[2].GShadeMean, 0);
+}
+
+TEST_F(SolarResults, ASiteFileWithoutAStartDateIsAProblem) {
+  write(24, [](int) { return GHour{100, 500, 1000, 50, 400, 0, 0}; });
+  std::vector<Shade::MonthlyGT> months(2);
+  months[1].GSystemMean = 42;
+  std::string problem;
+  EXPECT_FALSE(Shade::ReadSolarTransmissionResults(input(), months, &problem));
+  EXPECT_NE(problem.find("Site.inp"), std::string::npos) << problem;
+  site(2021, 13, 1);
+  EXPECT_FALSE(Shade::ReadSolarTransmissionResults(input(), months, &problem));
+  EXPECT_NE(problem.find("not a date"), std::string::npos) << problem;
+  EXPECT_EQ(months[1].GSystemMean, 42) << "the table is left as it was";
+  EXPECT_FALSE(fs::exists(tmp / "temporar" / "HourlyG.txt"));
 }
 
 TEST_F(SolarResults, SunnyHoursWeighTheDimensioningValuesAndDarkHoursAreLeftOut) {
@@ -162,6 +200,34 @@ TEST_F(SolarResults, NewModelTakesTheWindowInsolationFromSunonWithTheFrameShare)
   // I = 800 x (1 + 0.5 / 2) = 1000, not tnoshade's 4000.
   EXPECT_NEAR(months.at(1).GWindowMean, 50, 1e-9);
   EXPECT_NEAR(months.at(1).TWindowMean, 40, 1e-9);
+}
+
+TEST_F(SolarResults, TheNewModelNeedsAGlazingArea) {
+  site(2021);
+  write(24, [](int) { return GHour{100, 500, 4000, 50, 400, 0, 800}; });
+  Shade::SolarTransmissionInput in = input();
+  in.newModel = true;
+  in.frameArea = 0.5f;
+  in.glazingArea = 0;  // no element "Window"
+  std::vector<Shade::MonthlyGT> months;
+  std::string problem;
+  EXPECT_FALSE(Shade::ReadSolarTransmissionResults(in, months, &problem));
+  EXPECT_NE(problem.find("glazing area"), std::string::npos);
+  EXPECT_TRUE(months.empty());
+}
+
+TEST_F(SolarResults, AZeroWeightedSumGivesZeroNotADivisionByIt) {
+  site(2021);
+  // Gains only in the hours without sun on the window: the monthly sums are
+  // positive, the sums weighted by I^9 of the gain are 0.
+  write(24, [](int n) { return n % 2 ? GHour{0, 0, 1000, 0, 0, 0, 0} : GHour{100, 500, 0, 50, 400, 0, 0}; });
+  std::vector<Shade::MonthlyGT> months;
+  ASSERT_TRUE(Shade::ReadSolarTransmissionResults(input(), months));
+  ASSERT_EQ(months.size(), 2u);
+  EXPECT_NEAR(months[1].GShadeMean, 20, 1e-9);
+  EXPECT_EQ(months[1].GShadeDim, 0);
+  EXPECT_EQ(months[1].TShadeDim, 0);
+  EXPECT_EQ(months[1].GSystemDim, 0);
 }
 
 TEST_F(SolarResults, MissingResultsLeaveTheTableAndWriteNothing) {

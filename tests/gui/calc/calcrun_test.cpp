@@ -2,12 +2,9 @@
 // case, with stand-in engines (standin_results_engine.cpp) that keep the
 // run-status protocol and hand each case the results prepared for it; the
 // edition batch start-up that runs one of them and ends.
-#include "calc/fdetailed.h"
-#include "calc/fgvalue.h"
-#include "calc/tarlo_corvane.h"
+#include "calcrun_fixture.h"
 
-#include "calc_fixtures.h"
-#include "startup_fixture.h"
+#include "chart/chartcontrol.h"
 
 #include "foundation/casekey.h"
 #include "foundation/dllinput.h"
@@ -32,89 +29,7 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-using calcfixtures::VolRow;
-using testenv::readRaw;
-using testenv::writeRaw;
-
-constexpr const char* kEngines[] = {"vasp", "vez", "vito", "vorn", "vuna", "vak"};
-
-class CalculationRun : public InstalledTreeTest {
- protected:
-  void SetUp() override {
-    InstalledTreeTest::SetUp();
-    for (const char* engine : kEngines)
-      fs::create_symlink(fs::path(CORVANE_CALC_STANDIN_ENGINES) / engine, system() / "VEDORA" / engine);
-    TORVE1::AbortRequested = false;
-  }
-  void TearDown() override {
-    F_Gvalue::Unload();
-    F_Detailed::Unload();
-    DetaildIntLoad::Unload();
-    TARLO_Corvane::Unload();
-    ThermLoad::Unload();
-    ForceVent::Unload();
-    Out_put::Unload();
-    TORVE1::CalculationMode = 0;
-    TORVE1::AbortRequested = false;
-    ShadeDefs::MonthlyGTResults.clear();
-    InstalledTreeTest::TearDown();
-  }
-
-  // The results the thermal-load stand-in hands to a case.
-  void prepareVolLoad(const std::string& caseName, const VolRow& row, int hours = 48) {
-    writeRaw(project() / ("StandIn_" + caseName + "_Vol_load.txt"),
-             calcfixtures::volLoad(hours, [&](int) { return row; }));
-  }
-  void prepareSurfTmp(const std::string& caseName, int hours = 48) {
-    writeRaw(project() / ("StandIn_" + caseName + "_Surf_tmp.txt"), calcfixtures::surfTmp(hours, [](int) {
-               std::vector<double> v(21, 21.0);
-               v[20] = 5;  // intake air
-               return v;
-             }));
-  }
-  // The five g-value cases: Qs 500, Qw 1000, I 1000, Ts 150, Tw 600.
-  void prepareGValueResults() {
-    VolRow work, noSun, noShade, nothing, sunon;
-    work.heating = 100, work.cooling = -300, work.outer = 500, work.transmitted = 150;
-    noSun.heating = 400, noSun.cooling = -100;
-    noShade.heating = 50, noShade.cooling = -650, noShade.outer = 1000, noShade.transmitted = 600;
-    nothing.heating = 450, nothing.cooling = -50;
-    sunon.outer = 900;
-    prepareVolLoad("temporar", work);
-    prepareVolLoad("tnosun", noSun);
-    prepareVolLoad("tnoshade", noShade);
-    prepareVolLoad("tnothing", nothing);
-    prepareVolLoad("sunon", sunon);
-  }
-  // "engine case" lines of the stand-ins, in run order.
-  std::vector<std::pair<std::string, std::string>> started() const {
-    std::istringstream log(readRaw(project() / "StandIn.log"));
-    std::vector<std::pair<std::string, std::string>> runs;
-    std::string engine, caseName;
-    while (log >> engine >> caseName) runs.emplace_back(engine, caseName);
-    return runs;
-  }
-  std::vector<std::string> casesRunBy(const std::string& engine) const {
-    std::vector<std::string> cases;
-    for (const auto& [e, c] : started())
-      if (e == engine) cases.push_back(c);
-    std::sort(cases.begin(), cases.end());
-    return cases;
-  }
-  void expectRunCasesGone() {
-    for (const char* run : {"tnosun", "tnoshade", "tnothing", "sunon"})
-      EXPECT_FALSE(platform::resolve(project() / run)) << run;
-    EXPECT_EQ(lines(project() / "CASES.LIB"),
-              (std::vector<std::string>{"base1 - Basfall: kontorsrum", "temporar -"}));
-  }
-  std::vector<std::string> workFile(const char* name) { return lines(project() / "Temporar" / name); }
-  static bool hasKind(const std::vector<std::string>& state, int kind) {
-    return std::any_of(state.begin(), state.end(), [kind](const std::string& l) { return WSState::KindOf(l) == kind; });
-  }
-};
-
-const std::vector<std::string> kFiveCases = {"sunon", "temporar", "tnoshade", "tnosun", "tnothing"};
+using namespace calcrun;
 
 // ---- g-value ------------------------------------------------------------------
 
@@ -176,9 +91,11 @@ TEST_F(CalculationRun, GValueRunOnTheWorkingCase) {
     EXPECT_EQ(attribute("Facup", MainAbsFront), 70) << "facade pieces are left alone";
     Surface::Unload();
   }
-  for (QPushButton* b : {form.bPrint, form.DataSummary, form.bSave, form.cbCalculate, form.bOK})
+  for (QPushButton* b : {form.bPrint, form.bSave, form.cbCalculate, form.bOK})
     EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
   EXPECT_FALSE(form.Abort->isEnabled());
+  EXPECT_FALSE(form.DataSummary->isEnabled()) << "the design summary it opens is not there yet";
+  EXPECT_FALSE(form.Chart_Gvalue->isHidden());
   EXPECT_TRUE(script().shown().empty()) << script().shown().front().prompt.toStdString();
 }
 

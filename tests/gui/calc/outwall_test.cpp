@@ -408,6 +408,12 @@ TEST_F(OutWallForm, SetWallNamesWhatItCannotFind) {
 
 class OutWallDriven : public InstalledTreeTest {
  protected:
+  void SetUp() override {
+    InstalledTreeTest::SetUp();
+    // The g-value form describes the window type through glazeprops.
+    std::filesystem::create_symlink(std::filesystem::path(CORVANE_BINARY_DIR) / "glazeprops" / "libglazeprops.so",
+                                    system() / "libglazeprops.so");
+  }
   void TearDown() override {
     F_Gvalue::Unload();
     OutWall::Unload();

@@ -7,7 +7,9 @@
 // it copies the project folder's StandIn_<case>_Vol_load.txt and
 // StandIn_<case>_Surf_tmp.txt, when they exist, into the case folder as
 // Vol_load.txt and Surf_tmp.txt (<case> is the case folder's name in lower
-// case), as the thermal-load engine writes its results there.
+// case), as the thermal-load engine writes its results there. A line
+// "<program> stop" in the project folder's StandIn_<case>.cfg makes that
+// engine stop on an error in that case (ECM.Dat -1 and its name, exit 1).
 #include "enginelib/runservices.h"
 
 #include <algorithm>
@@ -35,8 +37,15 @@ int main(int argc, char** argv) {
     std::ofstream log(project / "StandIn.log", std::ios::app | std::ios::binary);
     log << program << ' ' << caseName << '\n';
   }
+  bool stops = false;
+  {
+    std::ifstream cfg(project / ("StandIn_" + caseName + ".cfg"));
+    std::string name, what;
+    while (cfg >> name >> what) stops = stops || (name == program && what == "stop");
+  }
   return enginelib::runEngine(run, [&](enginelib::EngineRun& r) {
     if (!enginelib::startEngine(r)) enginelib::stop("", enginelib::kNotRunStatus);
+    if (stops) enginelib::stop(" Error: the stand-in was told to stop");
     if (program == "vak") {
       for (const char* file : {"Vol_load.txt", "Surf_tmp.txt"}) {
         const fs::path source = project / ("StandIn_" + caseName + "_" + file);

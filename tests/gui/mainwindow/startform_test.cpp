@@ -139,10 +139,10 @@ TEST_F(StartFormTest, FollowsMainMenusBeforeAndAfterItIsBuilt) {
 
 TEST_F(StartFormTest, ButtonsWithoutTheirFormStayDisabled) {
   StartForm& f = StartForm::Instance();
-  MainMenus::SetEnabled({"bGeometry", "gvalue(10)", "M_EditSystemFile"}, true);
+  MainMenus::SetEnabled({"bGeometry", "Detalied(9)", "M_EditSystemFile"}, true);
   // Forms the program does not have yet.
   EXPECT_FALSE(f.bGeometry->isEnabled());
-  EXPECT_FALSE(f.gvalue[10]->isEnabled());
+  EXPECT_FALSE(f.Detalied[9]->isEnabled());
   EXPECT_FALSE(f.mnuAwning->isEnabled());
   // A form that exists.
   EXPECT_TRUE(f.M_EditSystemFile->isEnabled());
@@ -151,8 +151,8 @@ TEST_F(StartFormTest, ButtonsWithoutTheirFormStayDisabled) {
   StartForm::RegisterForm("Geometry", StartForm::FormEntry::Of<FakeForm<9>>());
   EXPECT_TRUE(f.bGeometry->isEnabled());
   // Code calling the handler of a member without a form is told so.
-  script().answerMessage(Dialogs::vbOK, QStringLiteral("F_Gvalue"));
-  f.gvalue_Click(10);
+  script().answerMessage(Dialogs::vbOK, QStringLiteral("F_Detailed"));
+  f.Detalied_Click(9);
 }
 
 TEST_F(StartFormTest, DeviceFormsOpenAtTenTenWithTheOwnerTheTableGives) {

@@ -88,6 +88,7 @@ class InstalledTreeTest : public ScriptedDialogTest {
       global->clear();
     Startup::ProgramCommandLine.clear();
     Startup::ProgramEnded = false;
+    Startup::ProgramExitStatus = 0;
     MainMenus::Reset();
   }
 

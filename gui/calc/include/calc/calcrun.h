@@ -33,8 +33,10 @@ void RemoveShadingElements();
 void SetForcedFlows(const std::vector<std::pair<int, const char*>>& rowFlows);
 // Copies <project>/Base1/Thermal.Inp over the current case's THERMAL.INP.
 bool CopyBaseThermalInp(std::string* problem = nullptr);
-// Marks "Include case" and VASP, VEZ, VITO, VORN (columns 2 to 6) on every
-// grid row whose case text contains one of the names (exact case).
+// Marks "Include case" and VASP, VEZ, VITO, VORN (columns 2 to 6) on the
+// grid row of each named case: the case whose name is the name (letter case
+// ignored). A user's case whose name or headline merely holds one of the
+// names ("sunon2", "tnosun - copy") is neither marked nor run.
 void MarkRunRows(ThermLoad& form, const std::vector<const char*>& names);
 // Lets events run for the given time (the edition batch mode's end).
 void WaitWithEvents(int milliseconds);

@@ -43,7 +43,9 @@ class ScriptedDialogs final : public Seam {
   ScriptedDialogs& answerSaveFile(const QString& path);
   ScriptedDialogs& answerFolder(const QString& path);
   ScriptedDialogs& answerColor(std::optional<QColor> color);
-  ScriptedDialogs& answerPrint(bool accepted);
+  // A print dialog left with OK prints, to the PDF file when one is named
+  // (as a person choosing the file printer would); Cancel prints nothing.
+  ScriptedDialogs& answerPrint(bool accepted, const QString& pdfFile = {});
 
   const std::vector<ShownBox>& shown() const { return shown_; }
   const std::vector<QString>& failures() const { return failures_; }

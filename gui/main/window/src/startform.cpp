@@ -12,6 +12,7 @@
 #include "foundation/settings.h"
 #include "foundation/shadetypes.h"
 
+#include "calc/fgvalue.h"
 #include "calc/geometry.h"
 #include "calc/outwall.h"
 #include "climate/moveclimaticfiles.h"
@@ -87,6 +88,7 @@ void registerBuiltForms() {
   // niche; the facade blind, slat screen, screen and PV awning follow when
   // their surface builders exist. The g-value run drives it hidden.
   add("OutWall", StartForm::FormEntry::Of<OutWall>());
+  add("F_Gvalue", StartForm::FormEntry::Of<F_Gvalue>());
   add("Glass_types", StartForm::FormEntry::Of<Glass_types>());
   add("Wind_Types", StartForm::FormEntry::Of<Wind_Types>());
   // What the window-type form needs of the run, frame and quick-room forms.

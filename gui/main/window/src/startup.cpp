@@ -349,11 +349,17 @@ void StartForm::MDIForm_Load() {
     std::error_code ignored;
     fs::remove(*ugt, ignored);
   }
-  // The calculation of the command line, then the end of the program.
-  if (TORVE1::CalculationKind == 1)
-    F_Gvalue::Load().cbCalculate_Click();
-  else
+  // The calculation of the command line, then the end of the program: a
+  // g-value run without new results ends it with status 1, and the g-value
+  // form puts the outer wall and frame back before the working case goes.
+  if (TORVE1::CalculationKind == 1) {
+    F_Gvalue& gvalue = F_Gvalue::Load();
+    gvalue.cbCalculate_Click();
+    if (!gvalue.LastRunCompleted()) Startup::ProgramExitStatus = 1;
+    F_Gvalue::Unload();
+  } else {
     F_Detailed::Load().bDetailed_Click();
+  }
   M_CloseTorve_Click();
 }
 

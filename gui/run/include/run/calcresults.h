@@ -70,20 +70,24 @@ struct SolarTransmissionInput {
   float glazingArea = 0;    // m2 (Shade::GlazingArea)
 };
 
-// Reads the Vol_load.txt of the five run cases together and the year of
-// temporar/Site.inp (line 6; a leap year when divisible by 4), writes
+// Reads the Vol_load.txt of the five run cases together, writes
 // temporar/HourlyG.txt and replaces `months` by the new table: index 0 all
-// zero, then months 1.. up to the last month that got values (a month whose
-// sums of I, Qw and Tw are not all positive gets none; one skipped before a
-// stored one stays zero). Rows count from 1 January, 24 per day; rows after
-// December are not read.
+// zero, then months 1.. (January 1) up to the last month that got values (a
+// month whose sums of I, Qw and Tw are not all positive gets none; one
+// skipped before a stored one stays zero). The rows are the hours of the
+// simulation period from its first day (lines 6 to 8 of temporar/Site.inp:
+// year, month, day), 24 a day on the Gregorian calendar, so a period from
+// 15 June fills June from its 15th; a period over a year's end adds the
+// hours of a calendar month together. A missing Site.inp or one whose start
+// is not a date is a problem as a missing result file is.
 //   I  = outer insolation of tnoshade (new model: sunon's times
 //        1 + frameArea / glazingArea),  w = I^9
 //   Qs = (heating + cooling) of tnosun - of temporar
 //   Qw = (heating + cooling) of tnothing - of tnoshade
 //   Ts, Tw = transmitted insolation of temporar, of tnoshade
 // An hour whose outer insolation of temporar is -1 or less is not
-// evaluated. When a result file is missing nothing is read or written and
+// evaluated. A dimensioning value whose weighted divisor is 0 is 0; the new
+// model with no glazing area is a problem (the table stays as it was). When a result file is missing nothing is read or written and
 // `months` stays as it was; false then, with the reason in *problem. A
 // HourlyG.txt that cannot be written is a problem too, but the table is
 // still replaced.

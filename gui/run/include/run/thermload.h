@@ -156,6 +156,14 @@ class ThermLoad final : public LoadedForm<ThermLoad> {
     std::vector<std::string> failedCases;
     // Cases whose marked engines all ended properly.
     std::vector<std::string> completedCases;
+    // For each failed case, what broke its chain: the engine that failed
+    // ("Vak"), the engine named in ECM.Dat before the first engine ran, or
+    // "input files" when its engine input could not be written.
+    struct Failure {
+      std::string caseName;
+      std::string brokenBy;
+    };
+    std::vector<Failure> failures;
   };
   // Kept after the form has unloaded itself.
   static const RunOutcome& LastRunOutcome() { return lastOutcome_; }

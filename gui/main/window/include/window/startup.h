@@ -71,6 +71,9 @@ inline std::string ProgramCommandLine;
 // Set when the main window's unload has run (the program is to end); main()
 // then does not enter the event loop.
 inline bool ProgramEnded = false;
+// The status the program ends with after the edition batch mode (0: the
+// calculation gave its results).
+inline int ProgramExitStatus = 0;
 
 // ---- First installation ---------------------------------------------------
 

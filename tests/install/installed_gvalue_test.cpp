@@ -1,0 +1,175 @@
+// The g-value calculation as a user gets it: the build installed into a
+// temporary system folder, the front end started there, the PV awning put on
+// the base case's window through its form, and Calculate on the g-value form
+// running the five cases through the real installed engines for a year. The
+// monthly values are checked against the physics of the window, and pictures
+// of the form and of its printed page are written to the build folder.
+#include "window/startform.h"
+#include "window/startup.h"
+
+#include "calc/fgvalue.h"
+#include "chart/chartcontrol.h"
+#include "foundation/language.h"
+#include "installed_system.h"
+#include "shading/awning_pv.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+namespace fs = std::filesystem;
+using installtest::InstalledSystem;
+
+class InstalledGValue : public InstalledSystem {
+ protected:
+  void TearDown() override {
+    F_Gvalue::Unload();
+    Awning_PV::Unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ShadeDefs::MonthlyGTResults.clear();
+    InstalledSystem::TearDown();
+  }
+  // The awning with PV modules of the delivered library (Varnolt 2007):
+  // 100 cm deep, tilted 30 degrees, 10 cm beyond the window on each side,
+  // 5 cm above it, with a 50 cm panel below.
+  void applyPvAwning() {
+    Awning_PV& form = Awning_PV::Load();
+    const int supplier = form.Companies->findText(QStringLiteral("Varnolt"), Qt::MatchContains);
+    ASSERT_GE(supplier, 0);
+    form.Companies->setCurrentIndex(supplier);
+    form.Companies_Click();
+    const int type = form.cmbType->findText(QStringLiteral("2007"), Qt::MatchStartsWith);
+    ASSERT_GE(type, 0);
+    form.cmbType->setCurrentIndex(type);
+    form.cmbType_Click();
+    form.box_a->setText(QStringLiteral("100"));
+    form.box_b->setText(QStringLiteral("30"));
+    form.box_c->setText(QStringLiteral("10"));
+    form.box_d->setText(QStringLiteral("5"));
+    form.PVVal->setChecked(true);
+    form.PVVal_Click();
+    form.box_e->setText(QStringLiteral("50"));
+    form.bOk_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(Awning_PV::IsLoaded()) << "the awning was applied";
+  }
+  static fs::path buildFile(const char* name) { return fs::path(CORVANE_BINARY_DIR) / name; }
+};
+
+TEST_F(InstalledGValue, MonthlyValuesOfTheRealRunLieInThePhysicalBand) {
+  StartForm::Load();
+  ASSERT_EQ(Startup::LastStartUpProblem(), "");
+
+  // glazeprops' g at normal incidence of the room's window type (type 1, two
+  // clear 4 mm panes with 12 mm air), the window alone.
+  double gNormal = 0;
+  {
+    Wind_Types& types = Wind_Types::Load();
+    gNormal = types.GValue->text().toDouble();
+    Wind_Types::Unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  ASSERT_GT(gNormal, 0.6);
+  ASSERT_LT(gNormal, 0.9);
+
+  applyPvAwning();
+
+  F_Gvalue& form = F_Gvalue::Load();
+  form.show();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(form.OutShd[4]->toPlainText().isEmpty()) << "the case summary names the awning";
+  form.cbCalculate_Click();
+  ASSERT_TRUE(form.LastRunCompleted()) << form.LastRunProblem();
+  EXPECT_TRUE(script().shown().empty()) << script().shown().front().prompt.toStdString();
+
+  const auto& months = ShadeDefs::MonthlyGTResults;
+  ASSERT_EQ(months.size(), 13u) << "a year from 1 January: twelve months";
+  std::printf("glazeprops g at normal incidence %.3f\n", gNormal);
+  std::printf("month  g window  g system  g device  T window  T system\n");
+  for (std::size_t m = 1; m <= 12; ++m)
+    std::printf("%5zu  %8.1f  %8.1f  %8.1f  %8.1f  %8.1f\n", m, months[m].GWindowMean, months[m].GSystemMean,
+                months[m].GShadeMean, months[m].TWindowMean, months[m].TSystemMean);
+
+  // The band of the window's monthly g around glazeprops' normal-incidence
+  // g_n (the run measures the window's g as the extra heat the room needs to
+  // be rid of with sun, over the sun on the window, hour by hour in a room
+  // held at its set point; the facade, frame and reveals absorb nothing in
+  // this model, so all of it comes through the glazing):
+  //  - above: a clear pane transmits and lets in most at normal incidence;
+  //    every oblique ray, and the diffuse sky and ground radiation (whose
+  //    hemispherical mean is about 0.87 g_n for clear double glazing), is
+  //    let in less. A month's mean therefore stays at or below g_n; 3 % is
+  //    allowed for the heat stored in the room at the month's ends and the
+  //    engine's hourly steps.
+  //  - below: a south facade at 59 N sees the sun at 40-55 degrees from its
+  //    normal at noon in summer and nearer the normal in winter; clear
+  //    double glazing keeps over 0.9 g_n up to 50 degrees and about 0.8 g_n
+  //    at 60, falling steeply only beyond 70 degrees, where the sun on the
+  //    facade is weak (cos 70 = 0.34) and weighs little in the month. Some
+  //    of the sun let in is reflected back out through the window by the
+  //    room (walls reflecting 30 % on a glazed share of about 1.3 of 60 m2
+  //    of surfaces: a few per cent at most). Weighted by the sun on the
+  //    window, a month's mean thus stays above about 0.8 g_n less those
+  //    few per cent: no month falls below 0.75 g_n.
+  for (std::size_t m = 1; m <= 12; ++m) {
+    SCOPED_TRACE(m);
+    EXPECT_LE(months[m].GWindowMean, 103.0 * gNormal);
+    EXPECT_GE(months[m].GWindowMean, 75.0 * gNormal);
+    // The solar transmittance is part of the g-value.
+    EXPECT_LT(months[m].TWindowMean, months[m].GWindowMean);
+    EXPECT_GT(months[m].TWindowMean, 0);
+    // The awning and its panel take sun away and add none: the system's g
+    // lies below the window's, and the device's factor below 100 %.
+    EXPECT_LT(months[m].GSystemMean, months[m].GWindowMean);
+    EXPECT_LT(months[m].GShadeMean, 100.0);
+    EXPECT_GT(months[m].GShadeMean, 0.0);
+  }
+  // The awning stands over the window: it keeps more of the high summer
+  // sun out than of the low winter sun.
+  EXPECT_LT(months[6].GShadeMean, months[12].GShadeMean);
+
+  // Both charts drawn with three series of twelve points.
+  for (Charts::ChartControl* chart : {form.Chart_Gvalue, form.Chart_Tvalue}) {
+    EXPECT_FALSE(chart->isHidden());
+    EXPECT_EQ(chart->rowCount(), 12);
+    EXPECT_EQ(chart->seriesCount(), 3);
+  }
+  EXPECT_TRUE(form.bPrint->isEnabled());
+  EXPECT_TRUE(form.bSave->isEnabled());
+
+  // Pictures in the build folder: the form after the run, on each tab, and
+  // the printed page, printed to a PDF file and turned into a PNG.
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(form.grab().save(QString::fromStdString(buildFile("gvalue_form.png").string())));
+  form.SSTab1->setCurrentIndex(1);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(form.grab().save(QString::fromStdString(buildFile("gvalue_form_tvalue.png").string())));
+  form.SSTab1->setCurrentIndex(0);
+  QCoreApplication::processEvents();
+  const fs::path pdf = buildFile("gvalue_print.pdf");
+  fs::remove(pdf);
+  script().answerPrint(true, QString::fromStdString(pdf.string()));
+  form.bPrint_Click();
+  ASSERT_TRUE(fs::exists(pdf));
+  EXPECT_TRUE(form.Frame2->isVisible()) << "the form is restored after printing";
+  const fs::path png = buildFile("gvalue_print");
+  const std::string convert = "pdftoppm -png -r 100 -singlefile \"" + pdf.string() + "\" \"" + png.string() + "\"";
+  if (std::system("command -v pdftoppm > /dev/null 2>&1") == 0)
+    EXPECT_EQ(std::system(convert.c_str()), 0);
+  else
+    std::printf("pdftoppm is not installed: %s stays a PDF\n", pdf.string().c_str());
+}
+
+}  // namespace
