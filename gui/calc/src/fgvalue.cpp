@@ -160,7 +160,7 @@ void F_Gvalue::Form_Load() {
   }
 
   // 7: captions and states.
-  setWindowTitle(text(30));
+  Dialogs::SetTitle(*this, text(30));
   cbCalculate->setText(text(178));
   FormulärHjälp->setText(text(13));
   Abort->setText(text(42));
