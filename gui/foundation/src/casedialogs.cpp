@@ -225,7 +225,7 @@ CopyCase::CopyCase() {
 
 void CopyCase::Form_Load() {
   loading_ = true;
-  setWindowTitle(languageText(5, "Spara modell"));
+  Dialogs::SetTitle(*this, languageText(5, "Spara modell"));
   Label1->setText(languageText(47, "Namn "));
   Command1->setText(languageText(44, "&Spara"));
   Command2->setText(languageText(42, "&Avbryt"));
@@ -351,7 +351,7 @@ DelCase::DelCase() {
 }
 
 void DelCase::Form_Load() {
-  setWindowTitle(languageText(46, "Ta bort modeller"));
+  Dialogs::SetTitle(*this, languageText(46, "Ta bort modeller"));
   Label1->setText(languageText(47, "Befintliga modeller"));
   Command1->setText(languageText(48, "&Ta bort"));
   Command2->setText(languageText(42, "&Avbryt"));

@@ -235,7 +235,7 @@ void ShowFabricClasses(QDialog& form, FlexGrid& grid, QLabel& label1, const fs::
   const auto suffix = lowerWord.rfind(lowerCp1252(std::string(kFabricClassSuffix)));
   if (suffix != std::string::npos) word.resize(suffix);
   label1.setText(platform::fromCp1252(word));
-  form.setWindowTitle(TORVE1::GetText(language, 380));
+  Dialogs::SetTitle(form, TORVE1::GetText(language, 380));
   TORVE1::PlaceForm(form);
   Dialogs::ShowModal(form);
 }

@@ -145,6 +145,7 @@ void ShadingDeviceForm::buildTemplate(const std::vector<const char*>& boxNames, 
   static const char* const kLetters[] = {"a", "b", "c", "d", "e", "f"};
   static const int kLetterLabel[] = {0, 1, 2, 5, 3, 6};  // Label1 index of each letter (e is 3, 4 is eboxTrans's)
   auto* geometry = new QGridLayout;
+  geometry_ = geometry;
   for (std::size_t i = 0; i < boxNames.size() && i < 6; ++i) {
     const bool degrees = i == 1;
     auto* b = new QLineEdit(this);
@@ -363,6 +364,11 @@ void ShadingDeviceForm::buildTemplate(const std::vector<const char*>& boxNames, 
   layout->activate();
 }
 
+void ShadingDeviceForm::labelGeometryBox(std::size_t i, QLabel* label) {
+  if (!geometry_ || i >= box.size()) return;
+  geometry_->addWidget(label, static_cast<int>(i), 0);
+}
+
 // ---- Opening steps ---------------------------------------------------------------------
 
 void ShadingDeviceForm::openingPrepare() {
@@ -382,7 +388,7 @@ void ShadingDeviceForm::setApplyCaptions(const QString& word) {
 }
 
 void ShadingDeviceForm::setTemplateCaptions(bool fabricLabels) {
-  setWindowTitle(T(table_.captionText));
+  Dialogs::SetTitle(*this, T(table_.captionText));
   chkNisch->setText(T(155));
   Command1->setText(T(154));
   if (fabricLabels) {
@@ -664,6 +670,13 @@ bool ShadingDeviceForm::RunCheck(const CheckTable& table) {
 void ShadingDeviceForm::fillTypeEntries() {
   for (const Shade::ShadeType& type : state_.ShadeTypes)
     cmbType->addItem(ansi(Shade::FormatDecimal(type.Id, "0#", ".") + "| " + type.Name));
+  // A filled list has no type chosen until the read-back of an applied
+  // device or the user chooses one. (A combo box takes its first entry as
+  // chosen; shown so, it looked chosen while its values were never shown and
+  // Apply refused the empty fabric boxes.)
+  settingTypeText_ = true;
+  cmbType->setCurrentIndex(-1);
+  settingTypeText_ = false;
 }
 
 void ShadingDeviceForm::setTypeText(const QString& text) {

@@ -116,7 +116,7 @@ Frame::Frame() {
 }
 
 void Frame::applyTexts() {
-  setWindowTitle(text(20));
+  Dialogs::SetTitle(*this, text(20));
   FormularHjalp->setText(text(13));
   bCancel->setText(text(42));
   Command1->setText(text(247));

@@ -181,7 +181,7 @@ void showSaveModel(Dialogs::ScriptedDialogs& script, std::function<void(CopyCase
 
 TEST_F(CaseDialogsTest, SaveModelUnderANewName) {
   showSaveModel(script(), [](CopyCase& f) {
-    EXPECT_EQ(f.windowTitle(), text(5));
+    EXPECT_EQ(f.windowTitle(), Dialogs::TitleOf(text(5)));
     EXPECT_EQ(f.Command1->text(), text(44));
     // The model list leaves out the working case and the base case, sorted.
     ASSERT_EQ(f.SaveList->count(), 2);
@@ -241,7 +241,7 @@ TEST_F(CaseDialogsTest, SaveModelRefusals) {
         row.expected);
     EXPECT_FALSE(CopyCase::IsLoaded());
     ASSERT_FALSE(script().shown().empty());
-    EXPECT_EQ(script().shown().back().title, text(44));
+    EXPECT_EQ(script().shown().back().title, Dialogs::TitleOf(text(44)));
     EXPECT_FALSE(CopyCase::LastResult().ok());
   }
   EXPECT_EQ(casesLib(), before);
@@ -327,7 +327,7 @@ TEST_F(CaseDialogsTest, DeleteModelAsksWithLanguageTextsAndDeletes) {
   ASSERT_EQ(script().shown().size(), 2u);
   const auto& question = script().shown()[1];
   EXPECT_EQ(question.prompt, text(255) + "\rmodel1 ?");
-  EXPECT_EQ(question.title, text(7));
+  EXPECT_EQ(question.title, Dialogs::TitleOf(text(7)));
   EXPECT_EQ(question.style, Dialogs::vbExclamation + Dialogs::vbYesNo);
   EXPECT_FALSE(fs::exists(project() / "model1"));
   // The store writes the lines it keeps trimmed.

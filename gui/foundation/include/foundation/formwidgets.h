@@ -4,6 +4,7 @@
 #pragma once
 
 #include "foundation/dialoglists.h"
+#include "foundation/dialogs.h"
 #include "foundation/twips.h"
 
 #include <QAbstractItemView>
@@ -80,7 +81,7 @@ inline QLineEdit* makeBox(QDialog& form, const char* name, int maxLength) {
 // Fixed-size modal form without control box.
 inline void setUpFrame(QDialog& form, const char* name, const QString& caption) {
   form.setObjectName(QString::fromLatin1(name));
-  form.setWindowTitle(caption);
+  Dialogs::SetTitle(form, caption);
   form.setModal(true);
   form.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 }

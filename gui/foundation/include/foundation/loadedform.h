@@ -11,8 +11,9 @@
 // Unload() ends a modal show, forgets the instance and deletes it later, so a
 // handler may unload its own form. ShowDialog() is how the main window shows
 // a dialog to the user: it loads the form (a caller may Load() it first and
-// preset controls), places it at left 400, top 500 twips, shows it modally
-// through the dialog seam and unloads it afterwards if it is still loaded.
+// preset controls), places it (TORVE1::PlaceForm: left 400, top 500 twips,
+// or over the modal form that opens it), shows it modally through the dialog
+// seam and unloads it afterwards if it is still loaded.
 // Closing a form with Esc or the title bar runs its Cancel (reject()).
 //
 // Shown to a person or driven by code. ShownToUser() is true once the form

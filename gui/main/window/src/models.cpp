@@ -334,7 +334,7 @@ CopyCase2::CopyCase2() {
 }
 
 void CopyCase2::Form_Load() {
-  setWindowTitle(text(6, "Hämta modell"));
+  Dialogs::SetTitle(*this, text(6, "Hämta modell"));
   Label1->setText(text(47, "Namn "));
   Command1->setText(text(45, "&Hämta"));
   Command2->setText(text(42, "&Avbryt"));

@@ -38,6 +38,7 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QPixmap;
 
 class Awning_PV final : public LoadedForm<Awning_PV, ShadingDeviceForm> {
  public:
@@ -110,4 +111,6 @@ class Awning_PV final : public LoadedForm<Awning_PV, ShadingDeviceForm> {
   void readBack();
   CheckTable geometryChecks();
   CheckTable fabricChecks();
+  // The picture Image1: the plate and the extra panel with their letters.
+  static QPixmap sketch();
 };

@@ -54,6 +54,7 @@ class QComboBox;
 class QEvent;
 class QFrame;
 class QGroupBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -260,6 +261,9 @@ class ShadingDeviceForm : public QDialog {
   void buildTemplate(const std::vector<const char*>& boxNames, QWidget* ownArea);
   // The unit label ("cm", "°") beside geometry box i.
   QLabel* UnitLabel(std::size_t i) const { return i < unitLabels_.size() ? unitLabels_[i] : nullptr; }
+  // Puts `label` beside geometry box i, in the place of its letter label
+  // (which the form hides).
+  void labelGeometryBox(std::size_t i, QLabel* label);
   // The concrete form unloads itself (LoadedForm::Unload).
   virtual void unloadForm() = 0;
   // The form's Apply (the click of bOK).
@@ -352,6 +356,7 @@ class ShadingDeviceForm : public QDialog {
   DeviceFormState& state_;
   CheckResult lastCheck_;
   std::vector<QLabel*> unitLabels_;
+  QGridLayout* geometry_ = nullptr;  // the geometry boxes with their letter and unit labels
   bool settingTypeText_ = false;
   bool supplierListLoading_ = false;
   bool libraryFound_ = false;
