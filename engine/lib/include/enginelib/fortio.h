@@ -69,6 +69,7 @@ class FieldReader {
 
  private:
   std::string field(int width);  // the next `width` columns, blanks past the end
+  std::string_view numberField(int width);  // the same without the blanks past the end
   [[noreturn]] void bad(std::string_view what, std::size_t first, int width, std::string_view text) const;
 
   std::string record_;
