@@ -370,6 +370,35 @@ std::string formatE(double value, int width, int decimals) {
   return s;
 }
 
+std::optional<double> readBackF(double value, int width, int decimals) {
+  constexpr std::uint64_t kExact = std::uint64_t{1} << 53;
+  if (width <= 0 || decimals < 0 || decimals > 19 || !std::isfinite(value)) return std::nullopt;
+  const bool negative = std::signbit(value);
+  std::uint64_t scaled = 0;
+  if (!detail::scaleFixed(std::fabs(value), decimals, scaled) || scaled >= kExact) return std::nullopt;
+  std::uint64_t power = 1;
+  for (int k = 0; k < decimals; ++k) power *= 10;
+  // The field as formatF lays it out: sign, digits before the point (none
+  // for a zero there when decimals follow, which comes back when there is
+  // room), the point and the decimals.
+  std::uint64_t whole = scaled / power;
+  const bool optionalZero = decimals > 0 && whole == 0;
+  int wholeDigits = 0;
+  if (!optionalZero) {
+    do {
+      ++wholeDigits;
+      whole /= 10;
+    } while (whole != 0);
+  }
+  const int required = (negative ? 1 : 0) + wholeDigits + 1 + decimals;
+  const int used = required + (optionalZero && required < width ? 1 : 0);
+  if (used >= width) return std::nullopt;
+  // The digits and the power of ten are exact doubles: one division rounds
+  // the decimal value once, as the read does.
+  const double magnitude = static_cast<double>(scaled) / static_cast<double>(power);
+  return negative ? -magnitude : magnitude;
+}
+
 std::string formatA(std::string_view text, int width) {
   if (width <= 0) return std::string(text);
   std::string s(text.substr(0, static_cast<std::size_t>(width)));

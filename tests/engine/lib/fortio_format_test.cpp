@@ -371,6 +371,56 @@ TEST(FormatOutput, FFieldsAgreeWithTheDigitsOfToChars) {
   EXPECT_EQ(checked, 200000);
 }
 
+// readBackF is what a list-directed read makes of the written field, when
+// the field is a value of its own, and nothing when the field runs into the
+// text before it or is no number.
+TEST(FormatOutput, ReadBackOfAnFFieldIsWhatAReadOfItGives) {
+  struct Case {
+    double value;
+    int width;
+    int decimals;
+    bool own;  // the field starts with a blank and is a finite number
+  };
+  const Case table[] = {
+      {21.1234, 10, 3, true},   {-0.0004, 7, 3, true},  {0.5, 5, 3, false},  // "0.500" fills F5.3
+      {0.5, 4, 3, false},       {-0.5, 6, 3, false},    {-0.5, 7, 3, true},  // "-0.500" fills F6.3
+      {123456.789, 10, 3, false}, {12345.6789, 10, 3, true}, {1e20, 10, 3, false},
+      {std::numeric_limits<double>::quiet_NaN(), 10, 3, false}, {1.0, 0, 3, false}, {2.5, 5, 0, true},
+  };
+  for (const Case& c : table) {
+    SCOPED_TRACE("F" + std::to_string(c.width) + "." + std::to_string(c.decimals) + " of " + std::to_string(c.value));
+    const auto back = fortio::readBackF(c.value, c.width, c.decimals);
+    EXPECT_EQ(back.has_value(), c.own) << "'" << fortio::formatF(c.value, c.width, c.decimals) << "'";
+  }
+  EXPECT_TRUE(std::signbit(*fortio::readBackF(-0.0001, 7, 3)));  // "-0.000" reads as -0
+
+  std::uint64_t state = 424242;
+  auto next = [&state] {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return state >> 11;
+  };
+  int own = 0;
+  for (int k = 0; k < 100000; ++k) {
+    const int decimals = static_cast<int>(next() % 8);
+    const int width = 1 + static_cast<int>(next() % 16);
+    double value = static_cast<float>(std::ldexp(static_cast<double>(next() % 10000000), static_cast<int>(next() % 40) - 30));
+    if (next() % 2) value = -value;
+    const std::string field = fortio::formatF(value, width, decimals);
+    const auto back = fortio::readBackF(value, width, decimals);
+    if (!back) {
+      EXPECT_TRUE(field[0] != ' ' || field.find('*') != std::string::npos) << "'" << field << "'";
+      continue;
+    }
+    ++own;
+    // Behind a whole number, as the hour lines of the comfort file stand.
+    fortio::ListReader read("  7" + field);
+    EXPECT_EQ(read.readInt(), 7) << "'" << field << "'";
+    const double d = read.readDouble();
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(d), std::bit_cast<std::uint64_t>(*back)) << "'" << field << "'";
+  }
+  EXPECT_GT(own, 10000);
+}
+
 // A Fortran constant for a value: real(8) (d exponent), real(4) (e), or
 // IEEE specials.
 std::string fortranConstant(const OutCase& c) {

@@ -89,6 +89,14 @@ std::string formatF(double value, int width, int decimals);
 std::string formatE(double value, int width, int decimals);
 std::string formatA(std::string_view text, int width);  // cut or padded on the right; width 0: as it stands
 
+// What a list-directed read of a double gives back from the field that
+// formatF(value, width, decimals) writes, when the field is a value of its
+// own: the double nearest to its decimal text. Nothing when the field does
+// not start with a blank (it would run into the text before it), is
+// asterisks or not a finite number, or has more digits than a double holds
+// exactly.
+std::optional<double> readBackF(double value, int width, int decimals);
+
 // Builds formatted records item by item; slash() ends a record.
 class RecordWriter {
  public:
