@@ -15,6 +15,15 @@
 
 namespace {
 
+// A fixed sequence of pseudo-random numbers (53 bits) for the cross-checks.
+struct Lcg {
+  std::uint64_t state;
+  std::uint64_t operator()() {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return state >> 11;
+  }
+};
+
 using fortio::Edit;
 using fortio::Error;
 using fortio::FieldReader;
@@ -72,11 +81,7 @@ TEST(FieldReader, NumericFields) {
 // Numbers read from their digits: what from_chars makes of the same decimal
 // value, for few digits (rounded once in the target type) and many.
 TEST(FieldReader, RealsAreTheNearestValueOfTheirDigits) {
-  std::uint64_t state = 987654321;
-  auto next = [&state] {
-    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-    return state >> 11;
-  };
+  Lcg next{987654321};
   for (int k = 0; k < 100000; ++k) {
     std::string digits = std::to_string(next() % 100000000000000000ULL);
     digits.resize(1 + next() % digits.size());
@@ -347,11 +352,7 @@ std::string referenceF(double value, int width, int decimals) {
 TEST(FormatOutput, FFieldsAgreeWithTheDigitsOfToChars) {
   // Values of every magnitude the fields meet, and halves of the last
   // decimal, which round to even.
-  std::uint64_t state = 12345;
-  auto next = [&state] {
-    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-    return state >> 11;
-  };
+  Lcg next{12345};
   int checked = 0;
   for (int k = 0; k < 200000; ++k) {
     const int decimals = static_cast<int>(next() % 22);
@@ -394,11 +395,7 @@ TEST(FormatOutput, ReadBackOfAnFFieldIsWhatAReadOfItGives) {
   }
   EXPECT_TRUE(std::signbit(*fortio::readBackF(-0.0001, 7, 3)));  // "-0.000" reads as -0
 
-  std::uint64_t state = 424242;
-  auto next = [&state] {
-    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-    return state >> 11;
-  };
+  Lcg next{424242};
   int own = 0;
   for (int k = 0; k < 100000; ++k) {
     const int decimals = static_cast<int>(next() % 8);
