@@ -36,8 +36,17 @@
 // still skipped and the rest carried out, as before (a list that cannot be
 // written still leaves the folder made and the globals set). Steps that
 // would harm data are refused before anything changes: a name that would
-// leave its folder (see NameEscapeProblem), a delete of the local folder or
-// one of its ancestors, a rename onto another existing folder.
+// leave its folder (see NameEscapeProblem and FolderNameProblem), a delete
+// of the local folder or one of its ancestors, a rename onto another
+// existing folder.
+//
+// Names read from the list files get the same test as typed ones: a line of
+// PROJECTS.LIB or CASES.LIB whose name would lead out of its folder is not
+// listed by the readers (ReadProjectsLib, ReadCasesLib) but returned as
+// refused, with a message naming the list file, the line and the name, so
+// nothing built on the readers (the dialogs' lists, MarkModulesToRun("ALL"),
+// the clean-up of a copied project, the calculation grid) ever follows it.
+// The lines stay in the file as they are.
 //
 // Reserved names: the working case, the run cases and the base case
 // (IsReservedCase) and the base project (IsReservedProject) are not
