@@ -141,7 +141,13 @@ WindowProperties WindowPropertiesLibrary::compute(int unit, int windowType, int 
   // 5. The window library.
   const fs::path library = folder / kWindowLibraryName;
   if (!platform::resolve(library)) stop(" " + library.string() + " is missing: it holds the window types");
-  read_window_library(run_, *tables_, unit, library.string());
+  // Only the type of the call gets its optics; the others are checked as
+  // their optics would check them, so a damaged entry fails every call.
+  if (optics_of_every_type_) {
+    read_window_library(run_, *tables_, unit, library.string());
+  } else {
+    read_window_library(run_, *tables_, unit, library.string(), type);
+  }
 
   // 6. Boundary conditions of the g case.
   const int choice = whole_number(read_dllinput(run_.units, folder, kGapCorrelation), "the gap correlation");
