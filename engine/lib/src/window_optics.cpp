@@ -446,12 +446,15 @@ void window_angle_optics(EngineRun& run, GlazingTables& tables, const WindowLaye
   if (targetSlot >= 1 && targetSlot <= kMaxWindowTypes) {
     // A library slot: bands 1..bandCount of every table are written whole
     // below, so only the bands an earlier computation wrote beyond them are
-    // cleared. Slots 0 and 41 have other writers and are cleared whole.
+    // cleared. Slots 0 and 41 have other writers and are cleared whole,
+    // unless nothing was written to them since they were last cleared.
     GlazingTables::WrittenExtent& written = tables.optics_written[static_cast<std::size_t>(targetSlot)];
     if (written.bands > bandCount) clear_optics_bands(out, bandCount + 1, written.bands);
     written = {bandCount, kMaxLayerPositions};
   } else {
-    clear_slot(out);
+    GlazingTables::WrittenExtent& written = tables.optics_written[static_cast<std::size_t>(targetSlot)];
+    if (written.bands > 0) clear_slot(out);
+    written = {bandCount, kMaxLayerPositions};
   }
   // A plain library type in its own slot keeps its layer records for later
   // combinations with a device layer: positions 1..count at bands

@@ -489,32 +489,39 @@ TEST(ReadWindowLibrary, ReadingAgainClearsTheOldLibrary) {
 }
 
 TEST(ReadWindowLibrary, ReadingAgainClearsEveryBandTheOldGlassesWrote) {
-  LibraryRun r;
-  r.spectralFile("banded_4.dat", lines({"h1", "h2", "h3", "h4", "h5", "h6", "0 0.60 0.20 0.22", "wl T Rf Rb",
-                                      "400 0.30 0.30 0.31", "500 0.70 0.20 0.21", "600 0.50 0.10 0.12"}));
-  r.spectralFile("SunSpectra.dat", lines({"400 1.0", "500 2.0", "600 1.0"}));
-  r.read(lines({"2", "Banded  0.84  0.10 4", "Clear  0.84  0.84 3", "  0.83  0.08  0.08", "0", "1", "w 1",
-                "banded 0"}));
-  ASSERT_EQ(r.tables->glass[1].band_count, 3);
-  // Glass 1 is now a one-band glass, glass 2 is gone.
-  r.read(lines({"1", "Other  0.84  0.84 3", "  0.70  0.08  0.08", "0", "1", "t 1", "other 0"}));
-  const GlassType& other = r.tables->glass[1];
-  ASSERT_EQ(other.band_count, 1);
-  EXPECT_FLOAT_EQ(other.pane_t[1][18], 0.70f);
-  for (int b = 2; b <= 3; ++b) {
-    const auto bi = static_cast<std::size_t>(b);
-    EXPECT_EQ(other.normal_t[bi], 0.0f) << b;
-    EXPECT_EQ(other.diffuse_af[bi], 0.0f) << b;
-    for (const BandTable* t : {&other.pane_t, &other.pane_ab}) EXPECT_EQ((*t)[bi], PointTable{}) << b;
-    for (const PolarisedBandTable* t : {&other.pane_t_pol, &other.pane_af_ang}) {
-      EXPECT_EQ((*t)[1][bi], PointTable{}) << b;
+  const std::string spectral = lines({"2", "Banded  0.84  0.10 4", "Clear  0.84  0.84 3", "  0.83  0.08  0.08", "0",
+                                      "1", "w 1", "banded 0"});
+  const std::string oneGlass = lines({"1", "Other  0.84  0.84 3", "  0.70  0.08  0.08"});
+  // Glass 1 becomes a one-band glass and glass 2 goes: when the library is
+  // read whole, and when its reading stops after the glasses or in them.
+  const std::string seconds[] = {oneGlass + lines({"0", "1", "t 1", "other 0"}), oneGlass + lines({"x"}),
+                                 lines({"2", "Other  0.84  0.84 3", "  0.70  0.08  0.08", "Bad 0.84 0.84 7"})};
+  for (const std::string& second : seconds) {
+    LibraryRun r;
+    r.spectralFile("banded_4.dat", lines({"h1", "h2", "h3", "h4", "h5", "h6", "0 0.60 0.20 0.22", "wl T Rf Rb",
+                                        "400 0.30 0.30 0.31", "500 0.70 0.20 0.21", "600 0.50 0.10 0.12"}));
+    r.spectralFile("SunSpectra.dat", lines({"400 1.0", "500 2.0", "600 1.0"}));
+    r.read(spectral);
+    ASSERT_EQ(r.tables->glass[1].band_count, 3);
+    const std::string outcome = r.error(second);
+    const GlassType& other = r.tables->glass[1];
+    ASSERT_EQ(other.band_count, 1) << outcome;
+    EXPECT_FLOAT_EQ(other.pane_t[1][18], 0.70f) << outcome;
+    for (int b = 2; b <= 3; ++b) {
+      const auto bi = static_cast<std::size_t>(b);
+      EXPECT_EQ(other.normal_t[bi], 0.0f) << b << ": " << outcome;
+      EXPECT_EQ(other.diffuse_af[bi], 0.0f) << b << ": " << outcome;
+      for (const BandTable* t : {&other.pane_t, &other.pane_ab}) EXPECT_EQ((*t)[bi], PointTable{}) << b;
+      for (const PolarisedBandTable* t : {&other.pane_t_pol, &other.pane_af_ang}) {
+        EXPECT_EQ((*t)[1][bi], PointTable{}) << b << ": " << outcome;
+      }
     }
+    const GlassType& gone = r.tables->glass[2];
+    EXPECT_EQ(gone.normal_t[1], 0.0f) << outcome;
+    EXPECT_EQ(gone.normal_rb[1], 0.0f) << outcome;
+    EXPECT_EQ(gone.pane_t_pol[0][1], PointTable{}) << outcome;
+    EXPECT_EQ(gone.diffuse_t[1], 0.0f) << outcome;
   }
-  const GlassType& gone = r.tables->glass[2];
-  EXPECT_EQ(gone.band_count, 0);
-  EXPECT_EQ(gone.normal_t[1], 0.0f);
-  EXPECT_EQ(gone.pane_t_pol[0][1], PointTable{});
-  EXPECT_EQ(gone.diffuse_t[1], 0.0f);
 }
 
 // --- the optics of one window type ---------------------------------------------
