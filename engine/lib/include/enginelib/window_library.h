@@ -16,7 +16,8 @@
 //
 // For each glass the reader derives the one-slab model and fills the
 // glass's normal, diffuse and 19-point pane tables; after each window type it
-// computes the window's optics by angle into its optics slot.
+// computes the window's optics by angle into its optics slot (or, asked for
+// one type, that type's only).
 //
 // Every fault of the file is a fortio::Error naming the file, the line and
 // the token: a token that is not a number where one is read, a file that
