@@ -725,9 +725,15 @@ TEST_F(InstalledTree, ReadBackNamesEachFault) {
 // ---- The install rules -----------------------------------------------------
 
 TEST_F(InstalledTree, InstallGivesTheWholeTree) {
-  for (const char* folder : {"ZIZOZAR", "VEDORA", "COMFORT", "Climate", "PROJECT", "help", "help_english"})
+  for (const char* folder : {"ZIZOZAR", "VEDORA", "COMFORT", "Climate", "PROJECT", "help", "help_english", "pictures"})
     EXPECT_TRUE(fs::is_directory(root() / folder)) << folder;
   EXPECT_TRUE(fs::is_regular_file(root() / "Language.dat"));
+  // The forms' pictures, without their drawings' sources.
+  for (const char* picture : {"Iawning.png", "Awning.png", "Awning_PV.png", "Frame.png"})
+    EXPECT_EQ(testenv::readRaw(root() / "pictures" / picture),
+              testenv::readRaw(fs::path(CORVANE_SOURCE_DIR) / "data" / "pictures" / picture))
+        << picture;
+  EXPECT_TRUE(platform::listFolder(root() / "pictures", "*.svg", platform::EntryKind::Files).empty());
   // Every shipped file, byte for byte, at its place.
   for (const fs::path& rel : filesBelow(kDataInstall))
     EXPECT_EQ(testenv::readRaw(root() / rel), testenv::readRaw(kDataInstall / rel)) << rel;

@@ -51,6 +51,7 @@ const DeviceFormTable& Awning_PV::FormTable() {
     t.fabricCheckTitle = 481;
     t.menuEntry = "mnuextPV";
     t.elements = {"XPVup", "XPVdown"};
+    t.picture = "Awning_PV.png";
     return t;
   }();
   return table;
@@ -364,25 +365,18 @@ bool Awning_PV::CheckFabric() { return RunCheck(fabricChecks()); }
 
 void Awning_PV::bOk_Click() {
   DeviceFormState& st = State();
-  clearOtherExteriorMarks();
   ShadeDefs::PVData[1] = decimalOf(box_e);
   if (!st.FormChanged) {
     unloadForm();
     return;
   }
   if (!CheckGeometry() || st.layer(1).productId <= 0) return;
+  if (!ownDeviceChosen() || !referenceElementsPresent({"Revup", "Revdown"})) return;
 
   Surface& s = elements();
   using namespace TORVE1::SurfaceAttr;
   const int revup = elementNumber("Revup");
   const int revdown = elementNumber("Revdown");
-  if (revup == 0 || revdown == 0) {
-    Dialogs::MsgBox(QStringLiteral("The building elements of the case have no %1; the PV awning is placed against "
-                                   "the upper and lower reveals.")
-                        .arg(revup == 0 ? QStringLiteral("\"Revup\"") : QStringLiteral("\"Revdown\"")),
-                    Dialogs::vbExclamation, T(481));
-    return;
-  }
 
   // The boxes in millimetres and degrees.
   const double a = 10.0 * valOf(box_a);
@@ -436,25 +430,7 @@ void Awning_PV::bOk_Click() {
     setAttribute(s.M_EmmF, MainEmmFront, emittance);
     setAttribute(s.M_EmmB, MainEmmBack, emittance);
   }
-  if (!removeOtherExteriorDevices()) return abandonElements();
-  // The element table first: when it refuses, nothing else is written.
-  if (!confirmElements()) return abandonElements();
-
-  saveTypeList();
-  MainMenus::SetChecked(FormTable().menuEntry, true);
-  dropGroupRollback();
-  SaveWSSTATE();
-  rebuildShadingLibrary();
-  unloadForm();
+  commitApply();
 }
 
-void Awning_PV::cbDelete_Click() {
-  saveTypeList();
-  dropGroupRollback();
-  if (!removeElements({"XPVdown", "XPVup"})) return abandonElements();
-  if (!confirmElements()) return abandonElements();
-  State().layer(1).productId = 0;
-  SaveWSSTATE();
-  MainMenus::SetChecked(FormTable().menuEntry, false);
-  unloadForm();
-}
+void Awning_PV::cbDelete_Click() { removeDevice({"XPVdown", "XPVup"}); }

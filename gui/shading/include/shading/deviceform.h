@@ -103,6 +103,7 @@ struct DeviceFormTable {
   int fabricCheckTitle = 0;     // title of the new-type check's message
   const char* menuEntry = "";   // its entry of the main window's device menu
   std::vector<const char*> elements;  // its building elements
+  const char* picture = "";     // its picture in the installation's pictures/ folder
 };
 
 // A table-driven input check.
@@ -286,6 +287,10 @@ class ShadingDeviceForm : public QDialog {
   void LoadTypeList();
   // The element form unloaded and loaded again from the case's file.
   Surface& reloadElements();
+  // X0, Y0, Z0 of the facade (mm): X0 = 1000 x (X of "OWleft" + A of
+  // "Revleft"), Y0 = 1000 x A of "OWleft", Z0 = 1000 x (B + Z of "OWleft");
+  // a missing element counts 0 (Apply refuses without them).
+  void takeFacadeReferences();
   // The product of the exterior layer selected back (opening read-back).
   void selectLayerType();
 
@@ -299,6 +304,22 @@ class ShadingDeviceForm : public QDialog {
 
   // ---- Checks ---------------------------------------------------------------
   bool RunCheck(const CheckTable& table);
+  // Row helpers: the texts joined into a message line; a box that is empty
+  // (trimmed) or fails the digit test; a box that fails the digit test
+  // (empty passes); the number a box holds (Val, 0 when empty).
+  static std::function<QString()> Line(std::initializer_list<QString> pieces);
+  static std::function<bool()> EmptyOrNotDigits(const QLineEdit* b);
+  static std::function<bool()> NotDigits(const QLineEdit* b);
+  static std::function<double()> NumberIn(const QLineEdit* b);
+  // The template's syntax rows of the geometry check, in order: the letter
+  // boxes (e may be empty; f has code 25), the type list, the three fabric
+  // boxes; and the focus of every code the template's checks use.
+  std::vector<CheckRow> TemplateSyntaxRows() const;
+  std::vector<std::pair<int, QWidget*>> TemplateFocus() const;
+  // The template's fabric check of a new type (title: the table's
+  // fabricCheckTitle). `rangesAlways`: the range rows run also after a
+  // syntax failure; `transmittanceRange` follows text 77 in its range line.
+  CheckTable TemplateFabricChecks(bool rangesAlways, const QString& transmittanceRange) const;
 
   // ---- Apply and Remove helpers ---------------------------------------------
   // The element form (loaded hidden when needed).
@@ -327,6 +348,46 @@ class ShadingDeviceForm : public QDialog {
   void rebuildShadingLibrary();
   // Drops what Apply has changed in the element form when it cannot go on.
   void abandonElements();
+
+  // The steps of Apply and Remove that every exterior device form shares.
+  // True when the case has every named element; otherwise a message names
+  // the missing ones (the device is placed against them) and nothing is
+  // written.
+  bool referenceElementsPresent(const std::vector<const char*>& names);
+  // True when the device of the form's position is of the form's own kind.
+  // The layer keeps the state file's device until a product is chosen; Apply
+  // over another kind's line would write this device's elements under that
+  // device's state line, so a message asks for a product and Apply stops.
+  bool ownDeviceChosen();
+  // The fabric boxes as element attributes: back absorptance the
+  // transmittance, front absorptance 100 - transmittance - absorptance,
+  // emittance on both sides; all with a decimal point.
+  struct ElementOptics {
+    std::string backAbsorptance, frontAbsorptance, emittance;
+  };
+  ElementOptics fabricOptics() const;
+  // One element made current (added when missing) and written in the order
+  // A, b, X, Y, Z (metres), zenith (degrees), back absorptance, front
+  // absorptance, front and back emittance. False when the element form
+  // refused the element shown before (nothing written on this element).
+  struct ElementPlace {
+    double a = 0, b = 0, x = 0, y = 0, z = 0, zenith = 0;
+  };
+  bool placeElement(const char* name, const ElementPlace& place, const ElementOptics& optics);
+  // After the form has written its elements: the other exterior devices'
+  // elements go and the element table is confirmed; only then the type
+  // list, the menu marks (the form's entry on, the other exterior entries
+  // off), the rollback copy dropped, the state file, Corvane.LIB, and the
+  // form unloads. When the element form refuses, its changes are dropped,
+  // nothing is written and the form stays open (false).
+  bool commitApply();
+  // Remove: the type list saved, the rollback copy dropped, the elements
+  // removed in the order given, the element table confirmed, the position's
+  // device cleared from the state file, the form's menu entry unchecked,
+  // and the form unloads. A refusal of the element form writes nothing.
+  void removeDevice(const std::vector<const char*>& elementsInOrder);
+  // Shows the table's picture in Image1 (nothing when the file is missing).
+  void showPicture();
 
   // Language text n.
   static QString T(int n);
