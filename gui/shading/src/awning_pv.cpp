@@ -90,7 +90,6 @@ Awning_PV::Awning_PV() : LoadedForm(FormTable(), keptState()) {
   grid->addWidget(new QLabel(QString::fromUtf8("%/°C"), own), 1, 2);
   grid->addWidget(PVVal, 2, 0, Qt::AlignRight);
   grid->addWidget(PVValT, 2, 1, 1, 2);
-  grid->addWidget(PVDIm2, 3, 0, 1, 3);
   connect(PVVal, &QCheckBox::clicked, this, [this] { PVVal_Click(); });
 
   buildTemplate({"box_a", "box_b", "box_c", "box_d", "box_e"}, own);
@@ -106,6 +105,8 @@ Awning_PV::Awning_PV() : LoadedForm(FormTable(), keptState()) {
   }
   Label8 = UnitLabel(4);
   Label8->setObjectName(QStringLiteral("Label8"));
+  // The panel height is labelled in the row of the hidden letter e.
+  GeometryGrid()->addWidget(PVDIm2, 4, 0);
   box_ex = new QLineEdit(this);
   box_ex->setObjectName(QStringLiteral("box_ex"));
   box_ex->hide();

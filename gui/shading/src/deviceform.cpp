@@ -147,6 +147,7 @@ void ShadingDeviceForm::buildTemplate(const std::vector<const char*>& boxNames, 
   static const char* const kLetters[] = {"a", "b", "c", "d", "e", "f"};
   static const int kLetterLabel[] = {0, 1, 2, 5, 3, 6};  // Label1 index of each letter (e is 3, 4 is eboxTrans's)
   auto* geometry = new QGridLayout;
+  geometryGrid_ = geometry;
   for (std::size_t i = 0; i < boxNames.size() && i < 6; ++i) {
     const bool degrees = i == 1;
     auto* b = new QLineEdit(this);
@@ -344,6 +345,7 @@ void ShadingDeviceForm::buildTemplate(const std::vector<const char*>& boxNames, 
   left->addLayout(helpButtons);
   left->addWidget(Frame1);
   left->addWidget(Text1);
+  left->addStretch();
   auto* right = new QVBoxLayout;
   right->addWidget(Image1);
   right->addWidget(ActiveSystem);

@@ -95,6 +95,8 @@ Frame::Frame() {
   auto* buttons = new QHBoxLayout;
   for (QPushButton* b : {bOk, bCancel, Command1, FormularHjalp}) buttons->addWidget(b);
   layout->addLayout(buttons, 4, 0, 1, 3);
+  // The form keeps the size of what it shows.
+  layout->setSizeConstraint(QLayout::SetFixedSize);
   bOk->setDefault(true);
 
   connect(bOk, &QPushButton::clicked, this, [this] { bOk_Click(); });

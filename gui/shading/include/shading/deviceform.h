@@ -53,6 +53,7 @@ class QCheckBox;
 class QComboBox;
 class QEvent;
 class QFrame;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -259,6 +260,9 @@ class ShadingDeviceForm : public QDialog {
   // Builds the template's controls, the given geometry boxes and the
   // layout; a concrete form adds its own controls to `ownArea` first.
   void buildTemplate(const std::vector<const char*>& boxNames, QWidget* ownArea);
+  // The grid of the geometry boxes: row i holds the letter label, box i and
+  // its unit label.
+  QGridLayout* GeometryGrid() const { return geometryGrid_; }
   // The unit label ("cm", "°") beside geometry box i.
   QLabel* UnitLabel(std::size_t i) const { return i < unitLabels_.size() ? unitLabels_[i] : nullptr; }
   // The concrete form unloads itself (LoadedForm::Unload).
@@ -413,6 +417,7 @@ class ShadingDeviceForm : public QDialog {
   DeviceFormState& state_;
   CheckResult lastCheck_;
   std::vector<QLabel*> unitLabels_;
+  QGridLayout* geometryGrid_ = nullptr;
   bool settingTypeText_ = false;
   bool supplierListLoading_ = false;
   bool libraryFound_ = false;
