@@ -97,6 +97,15 @@ class InstalledSystem : public ScriptedDialogTest {
   fs::path home_, system_, cwd_;
 };
 
+// The sun transmitted into the room over the year (Wh, column 8 of the
+// hourly rows of Vol_load.txt).
+double transmittedSunWh(const fs::path& caseFolder) {
+  const auto vol = lines(caseFolder / "Vol_load.txt");
+  double sum = 0;
+  for (std::size_t i = 10; i < vol.size(); ++i) sum += std::stod(tabFields(vol[i]).at(7));
+  return sum;
+}
+
 // An element of the working case's SURFACE.INP by name: its attributes as
 // numbers (0 for an empty text); nothing when the element is missing.
 using Element = std::map<int, double>;
@@ -259,8 +268,9 @@ TEST_F(InstalledSystem, TheWindowDesignShowsTheWindowTypesProperties) {
 
 // The three awnings of the exterior pop-up on the installed system: each is
 // applied to the working case through its menu entry (which replaces the
-// device before it), the whole chain of installed engines runs on the case,
-// and the niche is then made 5 cm deeper through the niche button's form;
+// device before it), the whole chain of installed engines runs on the case
+// (the device must keep sun out of the room compared with the case without
+// one), and the niche is then made 5 cm deeper through the niche button's form;
 // the device's surfaces must follow as the builders promise: the same
 // distance from the facade plane, overhang, height above the opening,
 // length and slope (offsets to whole millimetres). The facade blind, the
@@ -295,6 +305,11 @@ TEST_F(InstalledSystem, AwningsAreAppliedRunAndFollowTheNiche) {
   };
   const std::vector<std::string> exterior = {"XAwnup", "XAwndown", "XAAwnup", "XAAwndown", "XIAwnup", "XIAwnupV",
                                              "XIAwndown", "XFacve", "XFixve", "XVFixve", "XScree", "XPVup", "XPVdown"};
+  // The year without a device, for the sun each device keeps out.
+  runChainOnWorkingCase();
+  const double unshaded = transmittedSunWh(work);
+  ASSERT_GT(unshaded, 0.0);
+
   int niche = 10;  // cm, the base case's
   // Makes the niche 5 cm deeper through the niche button, as a person would.
   auto deeperNiche = [&] {
@@ -360,6 +375,12 @@ TEST_F(InstalledSystem, AwningsAreAppliedRunAndFollowTheNiche) {
     runChainOnWorkingCase();
     EXPECT_EQ(lines(work / "THERMAL.INP"), std::vector<std::string>{"------"});
     EXPECT_EQ(lines(work / "ECM.Dat"), std::vector<std::string>{" 0        Vak"});
+    // The engines took the device: it keeps sun out of the room.
+    const double shaded = transmittedSunWh(work);
+    std::printf("%s: %.0f kWh of sun transmitted in the year, %.0f kWh without it\n", d.form, shaded / 1000,
+                unshaded / 1000);
+    EXPECT_GT(shaded, 0.0);
+    EXPECT_LT(shaded, 0.95 * unshaded);
 
     // A deeper niche.
     const double oldFacade = niche * 10.0;  // mm; the outer wall stands at X = 0
@@ -410,7 +431,9 @@ TEST_F(InstalledSystem, AwningsAreAppliedRunAndFollowTheNiche) {
   {
     Surface& s = Surface::Load();
     auto put = [&s](const char* name, std::initializer_list<std::pair<QLineEdit*, std::pair<int, const char*>>> values) {
-      if (!s.SelectElement(name)) ASSERT_TRUE(s.AddShade(name));
+      if (!s.SelectElement(name)) {
+        ASSERT_TRUE(s.AddShade(name));
+      }
       for (const auto& [box, value] : values) {
         box->setText(QString::fromLatin1(value.second));
         s.DoSurfaceInput(box, value.first);

@@ -22,9 +22,14 @@
 //   checks          RunCheck: phases of rows, every failing row adds one
 //                   line (CR-ended) to one warning box, the focus goes to
 //                   the control of the first failure's code;
-//   apply helpers   making elements current (added when missing), writing
-//                   their attributes through the element form's boxes,
-//                   removing the other exterior devices, the menu marks;
+//   apply helpers   the refusals every Apply shares (a reference element
+//                   missing, the position still holding another kind's
+//                   device), making elements current (added when missing)
+//                   and writing them through the element form's boxes, then
+//                   commitApply: the other exterior devices' elements go,
+//                   the element table is confirmed, and only then the type
+//                   list, the menu marks, the state file and Corvane.LIB;
+//                   removeDevice for Remove;
 //   Cancel          puts the rollback copy back and unloads.
 //
 // What the form object keeps between openings (the old module-level
