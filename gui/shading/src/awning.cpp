@@ -115,7 +115,6 @@ void Awning::readBack() {
 bool Awning::CheckGeometry() {
   const auto a = NumberIn(box_a), b = NumberIn(box_b), c = NumberIn(box_c), d = NumberIn(box_d),
              e = NumberIn(box_e);
-  const auto t = NumberIn(eboxTrans), abs = NumberIn(eboxAbs), em = NumberIn(eboxEmitt);
   CheckTable table;
   table.title = T(111);
   CheckPhase syntax;
@@ -128,12 +127,9 @@ bool Awning::CheckGeometry() {
       {[c] { return c() < 0; }, Line({T(108), QStringLiteral(" c >= 0 ")}), 11},
       {[d] { return d() < 0; }, Line({T(108), QStringLiteral(" d >= 0 ")}), 12},
       {[e] { return e() > 0 && e() < 1; }, Line({T(108), QStringLiteral(" e = 0 , e >= 1")}), 13},
-      {[t] { return t() < 0 || t() > 100; }, Line({T(77), QStringLiteral(" >= 0 - <= 100")}), 14},
-      {[abs] { return abs() < 0 || abs() > 100; }, Line({T(78), QStringLiteral("  >= 0 - <= 100")}), 15},
-      {[em] { return em() < 1 || em() > 100; }, Line({T(52), QStringLiteral(" >= 1 - <= 100")}), 16},
-      {[t, abs] { return t() + abs() < 0 || t() + abs() > 100; },
-       Line({T(77), QStringLiteral("+"), T(78), QStringLiteral(" >= 0 - <= 100")}), 17},
   };
+  for (CheckRow& row : FabricRangeRows(QStringLiteral(" >= 0 - <= 100"), QStringLiteral("  >= 0 - <= 100"), 78))
+    ranges.rows.push_back(std::move(row));
   table.phases = {syntax, ranges};
   table.focus = TemplateFocus();
   return RunCheck(table);
@@ -144,13 +140,8 @@ bool Awning::CheckFabric() { return RunCheck(TemplateFabricChecks(true, QStringL
 // ---- Apply and Remove ----------------------------------------------------------------------
 
 void Awning::bOK_Click() {
+  if (!applyMayBuild([this] { return CheckGeometry(); }, {"OWleft", "Revleft", "Revdown"})) return;
   DeviceFormState& st = State();
-  if (!st.FormChanged) {
-    unloadForm();
-    return;
-  }
-  if (!CheckGeometry() || st.layer(1).productId <= 0) return;
-  if (!ownDeviceChosen() || !referenceElementsPresent({"OWleft", "Revleft", "Revdown"})) return;
 
   // The boxes in millimetres and degrees.
   const double radius = valOf(box_a) * 1000.0 / 100.0;

@@ -365,14 +365,9 @@ bool Awning_PV::CheckFabric() { return RunCheck(fabricChecks()); }
 // ---- Apply and Remove ----------------------------------------------------------------------
 
 void Awning_PV::bOk_Click() {
-  DeviceFormState& st = State();
   ShadeDefs::PVData[1] = decimalOf(box_e);
-  if (!st.FormChanged) {
-    unloadForm();
-    return;
-  }
-  if (!CheckGeometry() || st.layer(1).productId <= 0) return;
-  if (!ownDeviceChosen() || !referenceElementsPresent({"Revup", "Revdown"})) return;
+  if (!applyMayBuild([this] { return CheckGeometry(); }, {"Revup", "Revdown"})) return;
+  DeviceFormState& st = State();
 
   Surface& s = elements();
   using namespace TORVE1::SurfaceAttr;

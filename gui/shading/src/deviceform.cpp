@@ -703,8 +703,19 @@ std::vector<std::pair<int, QWidget*>> ShadingDeviceForm::TemplateFocus() const {
   return focus;
 }
 
-CheckTable ShadingDeviceForm::TemplateFabricChecks(bool rangesAlways, const QString& transmittanceRange) const {
+std::vector<CheckRow> ShadingDeviceForm::FabricRangeRows(const QString& transmittanceRange,
+                                                         const QString& absorptanceRange, int sumText) const {
   const auto t = NumberIn(eboxTrans), a = NumberIn(eboxAbs), e = NumberIn(eboxEmitt);
+  return {
+      {[t] { return t() < 0 || t() > 100; }, Line({T(77), transmittanceRange}), 14},
+      {[a] { return a() < 0 || a() > 100; }, Line({T(78), absorptanceRange}), 15},
+      {[e] { return e() < 1 || e() > 100; }, Line({T(52), QStringLiteral(" >= 1 - <= 100")}), 16},
+      {[t, a] { return t() + a() < 0 || t() + a() > 100; },
+       Line({T(77), QStringLiteral("+"), T(sumText), QStringLiteral(" >= 0 - <= 100")}), 17},
+  };
+}
+
+CheckTable ShadingDeviceForm::TemplateFabricChecks(bool rangesAlways, const QString& transmittanceRange) const {
   const QComboBox* types = cmbType;
   const QPlainTextEdit* info = Text1;
   CheckTable table;
@@ -718,15 +729,9 @@ CheckTable ShadingDeviceForm::TemplateFabricChecks(bool rangesAlways, const QStr
   };
   CheckPhase ranges;
   ranges.runsAlways = rangesAlways;
-  ranges.rows = {
-      {[t] { return t() < 0 || t() > 100; }, Line({T(77), transmittanceRange}), 14},
-      {[a] { return a() < 0 || a() > 100; }, Line({T(78), QStringLiteral("  >= 0 - <= 100")}), 15},
-      {[e] { return e() < 1 || e() > 100; }, Line({T(52), QStringLiteral(" >= 1 - <= 100")}), 16},
-      {[t, a] { return t() + a() < 0 || t() + a() > 100; },
-       Line({T(77), QStringLiteral("+"), T(78), QStringLiteral(" >= 0 - <= 100")}), 17},
-      {[types] { return types->currentText().isEmpty(); }, Line({T(100)}), 18},
-      {[info] { return info->toPlainText().isEmpty(); }, Line({T(163)}), 19},
-  };
+  ranges.rows = FabricRangeRows(transmittanceRange, QStringLiteral("  >= 0 - <= 100"), 78);
+  ranges.rows.push_back({[types] { return types->currentText().isEmpty(); }, Line({T(100)}), 18});
+  ranges.rows.push_back({[info] { return info->toPlainText().isEmpty(); }, Line({T(163)}), 19});
   table.phases = {syntax, ranges};
   table.focus = {{6, eboxTrans}, {14, eboxTrans}, {17, eboxTrans}, {7, eboxAbs},
                  {15, eboxAbs},  {8, eboxEmitt},  {16, eboxEmitt}, {18, cmbType}};
@@ -1084,6 +1089,16 @@ void ShadingDeviceForm::rebuildShadingLibrary() {
 }
 
 void ShadingDeviceForm::abandonElements() { Surface::Unload(); }
+
+bool ShadingDeviceForm::applyMayBuild(const std::function<bool()>& checkGeometry,
+                                      const std::vector<const char*>& references) {
+  if (!state_.FormChanged) {
+    unloadForm();
+    return false;
+  }
+  if (!checkGeometry() || state_.layer(table_.position).productId <= 0) return false;
+  return ownDeviceChosen() && referenceElementsPresent(references);
+}
 
 bool ShadingDeviceForm::referenceElementsPresent(const std::vector<const char*>& names) {
   QStringList missing;

@@ -81,6 +81,34 @@ class Builder {
     r.width = mm("Revdown", DimA);
   }
 
+  // The offsets of a fabric hung by its slope (the window-awning fabric, the
+  // PV plate), against the old references: its length, its distance out
+  // from the old facade plane, its overhang, the doubled slope in whole
+  // degrees, the rise of the rounded slope and the height of its upper edge
+  // above the old top of the opening.
+  struct Sloped {
+    double length, dX, dY, z2, rise, dZ;
+  };
+  Sloped slopedOffsets(int element, const References& old) const {
+    using namespace TORVE1::SurfaceAttr;
+    Sloped o{};
+    o.length = rnd(mmOf(element, DimB));
+    o.dX = rnd(mmOf(element, CornerX) - old.niche);
+    o.dY = rnd(old.leftEdge - mmOf(element, CornerY));
+    o.z2 = rnd(2.0 * degrees(element, ZenithAngle));
+    o.rise = o.length * std::cos(radians((180.0 - o.z2) / 2.0));  // length x sin(z2 / 2)
+    o.dZ = rnd(mmOf(element, CornerZ) - old.topEdge + o.rise);
+    return o;
+  }
+  // Where such a fabric goes now: A, X, Y, Z in metres.
+  struct Placed {
+    double a, x, y, z;
+  };
+  static Placed placedAgain(const Sloped& o, const References& now) {
+    return {2.0 * o.dY / 1000.0 + now.width / 1000.0, (now.facade + o.dX) / 1000.0, (now.leftEdge - o.dY) / 1000.0,
+            (now.topEdge - o.rise + o.dZ) / 1000.0};
+  }
+
   // Selects the element (first entry containing the name, or the exact name
   // when `exact`), appending it when the table lacks it.
   bool place(const char* name, bool exact = false) {
@@ -149,26 +177,17 @@ void BuildShadingSurfaces(const DeviceGeometryRecord& record) {
 }
 
 void BuildWindowAwningSurfaces(const DeviceGeometryRecord& record) {
-  using namespace TORVE1::SurfaceAttr;
   Builder b;
   const int fabric = b.surface().ElementContaining("XAwnup");
   if (fabric != 0 && b.referencesPresent(record)) {
     References old;
     b.oldReferences(record, old);
-    const double length = rnd(b.mmOf(fabric, DimB));
-    const double dX = rnd(b.mmOf(fabric, CornerX) - old.niche);
-    const double dY = rnd(old.leftEdge - b.mmOf(fabric, CornerY));
-    const double z2 = rnd(2.0 * b.degrees(fabric, ZenithAngle));  // slope in half degrees
-    const double rise = length * std::cos(radians((180.0 - z2) / 2.0));
-    const double dZ = rnd(b.mmOf(fabric, CornerZ) - old.topEdge + rise);
-
+    const Builder::Sloped o = b.slopedOffsets(fabric, old);
     References now;
     b.newReferences("XAwndown", now);
-    const double a = 2.0 * dY / 1000.0 + now.width / 1000.0;
-    const double x = (now.facade + dX) / 1000.0;
-    const double y = (now.leftEdge - dY) / 1000.0;
-    const double z = (now.topEdge - rise + dZ) / 1000.0;
-    if (b.write("XAwnup", a, length / 1000.0, x, y, z, z2 / 2.0)) b.valance("XAwndown", now.valance, a, x, y, z);
+    const Builder::Placed p = Builder::placedAgain(o, now);
+    if (b.write("XAwnup", p.a, o.length / 1000.0, p.x, p.y, p.z, o.z2 / 2.0))
+      b.valance("XAwndown", now.valance, p.a, p.x, p.y, p.z);
   }
   b.commit();
 }
@@ -190,11 +209,9 @@ void BuildArmAwningSurfaces(const DeviceGeometryRecord& record) {
 
     References now;
     b.newReferences("XAAwndown", now);
-    const double a = 2.0 * dY / 1000.0 + now.width / 1000.0;
-    const double x = (now.facade + dX) / 1000.0;
-    const double y = (now.leftEdge - dY) / 1000.0;
-    const double z = (now.topEdge - rise + dZ) / 1000.0;
-    if (b.write("XAAwnup", a, length / 1000.0, x, y, z, zs - 90.0)) b.valance("XAAwndown", now.valance, a, x, y, z);
+    const Builder::Placed p = Builder::placedAgain({length, dX, dY, 0.0, rise, dZ}, now);
+    if (b.write("XAAwnup", p.a, length / 1000.0, p.x, p.y, p.z, zs - 90.0))
+      b.valance("XAAwndown", now.valance, p.a, p.x, p.y, p.z);
   }
   b.commit();
 }
@@ -304,28 +321,21 @@ void BuildPvAwningSurfaces(const DeviceGeometryRecord& record) {
     References old;
     b.oldReferences(record, old);
     // The plate is re-placed as the window-awning fabric is.
-    const double length = rnd(b.mmOf(plate, DimB));
-    const double dX = rnd(b.mmOf(plate, CornerX) - old.niche);
-    const double dY = rnd(old.leftEdge - b.mmOf(plate, CornerY));
-    const double z2 = rnd(2.0 * b.degrees(plate, ZenithAngle));  // slope in half degrees
-    const double rise = length * std::cos(radians((180.0 - z2) / 2.0));
-    const double dZ = rnd(b.mmOf(plate, CornerZ) - old.topEdge + rise);
-
+    const Builder::Sloped o = b.slopedOffsets(plate, old);
     References now;
     b.newReferences("XPVdown", now);
     const double panel = now.valance;
     const double revealX = b.mm("Revdown", CornerX);
     const double revealY = b.mm("Revdown", CornerY);
     const double panelTop = b.mm("Revdown", CornerZ) - panel;
-    const double a = 2.0 * dY / 1000.0 + now.width / 1000.0;
-    if (b.write("XPVup", a, length / 1000.0, (now.facade + dX) / 1000.0, (now.leftEdge - dY) / 1000.0,
-                (now.topEdge - rise + dZ) / 1000.0, z2 / 2.0)) {
+    const Builder::Placed p = Builder::placedAgain(o, now);
+    if (b.write("XPVup", p.a, o.length / 1000.0, p.x, p.y, p.z, o.z2 / 2.0)) {
       // The extra panel hangs from the lower reveal, as wide as the plate;
       // exactly 1 mm is neither removed nor moved.
       if (panel < 1.0) {
         if (b.has("XPVdown")) b.surface().RemoveShade(QStringLiteral("XPVdown"));
       } else if (panel > 1.0) {
-        b.write("XPVdown", a, panel / 1000.0, revealX / 1000.0, (revealY - dY) / 1000.0, panelTop / 1000.0, 90.0);
+        b.write("XPVdown", p.a, panel / 1000.0, revealX / 1000.0, (revealY - o.dY) / 1000.0, panelTop / 1000.0, 90.0);
       }
     }
   }

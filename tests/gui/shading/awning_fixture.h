@@ -49,18 +49,6 @@ class AwningFormTest : public PvAwningTest {
     appendLine(library, " 1 , 1 , 1005 , 2 , 2 ,'My window awning'," + optics);
   }
 
-  // Chooses the supplier entry containing `supplier` and its type `id`.
-  template <class Form>
-  static void choose(Form& form, const char* supplier, int id) {
-    const int entry = form.Companies->findText(QString::fromLatin1(supplier), Qt::MatchContains);
-    ASSERT_GE(entry, 0) << supplier;
-    form.Companies->setCurrentIndex(entry);
-    form.Companies_Click();
-    const int type = form.cmbType->findText(QString::number(id), Qt::MatchStartsWith);
-    ASSERT_GE(type, 0) << id;
-    form.cmbType->setCurrentIndex(type);
-    form.cmbType_Click();
-  }
   // Sets the geometry boxes in order (a, b, ...).
   template <class Form>
   static void setBoxes(Form& form, std::initializer_list<const char*> values) {

@@ -324,6 +324,11 @@ class ShadingDeviceForm : public QDialog {
   // boxes (e may be empty; f has code 25), the type list, the three fabric
   // boxes; and the focus of every code the template's checks use.
   std::vector<CheckRow> TemplateSyntaxRows() const;
+  // The range rows of the fabric boxes (codes 14 to 17): transmittance,
+  // absorptance, emittance and their sum, the range texts following texts
+  // 77 and 78, `sumText` naming the second quantity of the sum line.
+  std::vector<CheckRow> FabricRangeRows(const QString& transmittanceRange, const QString& absorptanceRange,
+                                        int sumText) const;
   std::vector<std::pair<int, QWidget*>> TemplateFocus() const;
   // The template's fabric check of a new type (title: the table's
   // fabricCheckTitle). `rangesAlways`: the range rows run also after a
@@ -359,6 +364,11 @@ class ShadingDeviceForm : public QDialog {
   void abandonElements();
 
   // The steps of Apply and Remove that every exterior device form shares.
+  // The start of Apply: without a change the form unloads and nothing is
+  // written; otherwise the form stays open when the geometry check refuses,
+  // no product is chosen (no message), the position still holds another
+  // kind's device or a reference element is missing. True: build.
+  bool applyMayBuild(const std::function<bool()>& checkGeometry, const std::vector<const char*>& references);
   // True when the case has every named element; otherwise a message names
   // the missing ones (the device is placed against them) and nothing is
   // written.
