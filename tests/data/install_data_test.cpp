@@ -32,6 +32,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -613,6 +614,20 @@ std::vector<std::string> auditTree(const fs::path& rootFolder) {
       const auto text = platform::readFile(f);
       if (!text || platform::foldCase(*text).find("<html") == std::string::npos) audit.complain(f, "not an HTML page");
     }
+
+  // The forms' pictures: PNG files with a picture size in their header.
+  for (const fs::path& f : platform::listFolder(root() / "pictures", "*.png", platform::EntryKind::Files)) {
+    audit.checked(f);
+    const auto bytes = platform::readFile(f);
+    const bool png = bytes && bytes->size() > 24 && bytes->compare(0, 8, "\x89PNG\r\n\x1a\n") == 0 &&
+                     bytes->compare(12, 4, "IHDR") == 0;
+    auto dimension = [&](std::size_t at) {
+      std::uint32_t v = 0;
+      for (std::size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>((*bytes)[at + i]);
+      return v;
+    };
+    if (!png || dimension(16) == 0 || dimension(20) == 0) audit.complain(f, "not a PNG picture");
+  }
 
   // Climate files.
   const auto climate = platform::listFolder(root() / "Climate", "*.CLI", platform::EntryKind::Files);

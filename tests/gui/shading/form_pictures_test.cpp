@@ -4,11 +4,16 @@
 // on the form and that the form has room for everything it shows.
 #include "awning_fixture.h"
 
+#include "platform/helpviewer.h"
 #include "shading/frame.h"
 
 #include <QComboBox>
 #include <QGroupBox>
 #include <QPixmap>
+#include <QPushButton>
+#include <QTextBrowser>
+
+#include <functional>
 
 namespace fs = std::filesystem;
 
@@ -93,6 +98,42 @@ TEST_F(FormPictureTest, FrameForm) {
   Frame& form = Frame::Load();
   ASSERT_EQ(form.box_g->text(), "15") << "the example facade's niche";
   picture(form, form.Image1, "frame_form.png");
+}
+
+// The help buttons of the three awning forms open their pages of the
+// installed help in the current language.
+TEST_F(FormPictureTest, HelpButtonsOpenTheFormsPages) {
+  struct Row {
+    std::function<ShadingDeviceForm&()> load;
+    std::function<void()> unload;
+    const char* formPage;     // words of the form's page (FormulärHjälp)
+    const char* productPage;  // words of the product page (Command1)
+  };
+  const Row rows[] = {
+      {[]() -> ShadingDeviceForm& { return Iawning::Load(); }, [] { Iawning::Unload(); }, "Italian awning",
+       "Italian awning fabrics"},
+      {[]() -> ShadingDeviceForm& { return Awning::Load(); }, [] { Awning::Unload(); }, "Window awning",
+       "Awning fabrics"},
+      {[]() -> ShadingDeviceForm& { return Awning_PV::Load(); }, [] { Awning_PV::Unload(); }, "PV",
+       "PV products"},
+  };
+  ASSERT_EQ(TORVE1::LanguageIndex, 2);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.formPage);
+    ShadingDeviceForm& form = row.load();
+    form.FormulärHjälp->click();
+    ASSERT_NE(platform::helpBrowser("msgWindow"), nullptr);
+    EXPECT_FALSE(platform::helpBrowser("msgWindow")->toPlainText().contains("missing"));
+    EXPECT_TRUE(platform::helpBrowser("msgWindow")->toPlainText().contains(row.formPage));
+    form.Command1->click();
+    EXPECT_TRUE(platform::helpBrowser("msgWindow")->toPlainText().contains(row.productPage));
+    form.Command2->click();
+    EXPECT_TRUE(platform::helpBrowser("msgWindow")->toPlainText().contains("Glossary"));
+    EXPECT_TRUE(platform::helpBrowser("msgWindow")->toPlainText().contains("Valance"));
+    row.unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  platform::helpWindow("msgWindow")->close();
 }
 
 }  // namespace
