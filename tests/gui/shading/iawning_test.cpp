@@ -324,10 +324,10 @@ TEST_F(IawningCheckTest, GeometryCheckLinesAndFocus) {
        }, "Dim a >= 1 \rAngle > 0 - < 180\r", 9},
       {"tilt 0", set(1, "0"), "Angle > 0 - < 180\r", 10},
       {"vertical part 0", set(5, "0"), "Dim f >= 1 \r", 26},
-      {"T 60 and A 50", fabric("60", "50", "90"), "T+Calc >= 0 - <= 100\r", 17},
+      {"T 60 and A 50", fabric("60", "50", "90"), "T+A >= 0 - <= 100\r", 17},
       {"emittance 0", fabric("12", "30", "0"), "E >= 1 - <= 100\r", 16},
       {"emittance 1 passes", fabric("12", "30", "1"), "", 0},
-      {"transmittance 101", fabric("101", "0", "85"), "T >= 0 - <= 100\rT+Calc >= 0 - <= 100\r", 14},
+      {"transmittance 101", fabric("101", "0", "85"), "T >= 0 - <= 100\rT+A >= 0 - <= 100\r", 14},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
