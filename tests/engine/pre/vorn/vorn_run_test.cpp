@@ -231,6 +231,16 @@ TEST(VornRun, BadInputStopsWithAMessageAndLeavesOnlyTheTitle) {
       {"too many layers", manyLayers, k3Dat, 1, "array DT above upper bound of 20 (DAT2.DAT, line 3"},
       {"material beyond the table", replaced(kDat2, "      10.0       2.0\nWool", "      10.0     101.0\nWool"), k3Dat, 1,
        "array CDI above upper bound of 100"},
+      {"material beyond every whole number", replaced(kDat2, "      10.0       2.0\nWool", "      10.0    1.0e30\nWool"),
+       k3Dat, 1, " Subscript out of range: index 1e+30 of dimension 1 of array CDI above upper bound of 100 (DAT2.DAT, line 7"},
+      {"material not a number", replaced(kDat2, "      10.0       2.0\nWool", "      10.0       NaN\nWool"), k3Dat, 1,
+       "DAT2.DAT), record 7: columns 11-20: not a finite number 'NaN'"},
+      {"wall type count of minus infinity", replaced(kDat2, "       400", "      -inf"), k3Dat, 1,
+       "DAT2.DAT), record 2: columns 1-10: not a finite number '-inf'"},
+      // Finite but extreme: the exponentials of the response overflow, which
+      // printed a NaN attenuation and went on with a wall without mass.
+      {"a specific heat the wall model cannot take", replaced(kDat2, "0.037, 0.23, 30", "0.037, 99999, 300"), k3Dat, 1,
+       " Wall type 1: the response to the daily temperature swing cannot be computed (dynamic attenuation NaN"},
       {"wall type without layers", replaced(kDat2, "        1.\n     20000", "        0.\n     20000"), k3Dat, 1,
        " Wall type 2 has 0 layers, it needs at least 1 (DAT2.DAT, line 10)"},
       {"zero thickness", replaced(kDat2, "      10.0       2.0\nWool", "       0.0       2.0\nWool"), k3Dat, 1,
