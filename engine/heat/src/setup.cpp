@@ -120,7 +120,8 @@ void room_setup(EngineRun& run, Model& m) {
   {
     auto in = units.list(kDat4Unit);
     const float flag = in.readReal();
-    m.settings.internalLoadsFlag = enginelib::to_int(flag, enginelib::line_of(units, kDat4Unit) + ": internal-loads flag");
+    m.settings.internalLoadsFlag =
+        enginelib::to_int(flag, enginelib::line_of(units, kDat4Unit) + ": internal-loads flag");
     in.end();
     auto rec = units.readRecord(kDat4Unit);
     if (!rec)

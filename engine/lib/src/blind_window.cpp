@@ -280,7 +280,8 @@ HemisphereAverages blind_hemispherical(std::span<const float> table, int n, floa
     stop(" blind_hemispherical: table of " + std::to_string(table.size()) + " values for " + std::to_string(n) +
          " steps, needs " + std::to_string(needed));
   }
-  const int m = to_int_rounded(static_cast<float>(n) * splitDeg / 90.0f, "the split step of a blind table");  // halves away from zero
+  // Halves away from zero.
+  const int m = to_int_rounded(static_cast<float>(n) * splitDeg / 90.0f, "the split step of a blind table");
   if (m <= -n || m >= n) {
     stop(" blind_hemispherical: split angle " + text(splitDeg) + " degrees rounds to the pole, so one part of the "
          "hemisphere has no weight; the split must lie between -" + text(90.0f - 45.0f / n) + " and " +

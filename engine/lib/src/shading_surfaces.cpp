@@ -462,7 +462,8 @@ void read_group_extra(EngineRun& run, int unit, ConstructionGroup& group) {
   }
 }
 
-// `at` names the line, for the whole numbers refused here.
+// Type code and reference become whole numbers later: a value beyond them
+// is refused here, where `at` names its line.
 void read_group(fortio::FieldReader& fr, ConstructionGroup& group, const std::string& at) {
   group.type_code = fr.readReal(5, 2);
   group.reference = fr.readReal(5, 2);
@@ -538,6 +539,8 @@ void read_surfdata(EngineRun& run, ShadingGeometry& g, const ShadingInputs& in, 
       s.front_volume = fr.readReal(5, 2);
       s.back_volume = fr.readReal(5, 2);
     }
+    // The volumes become whole numbers when the sides are stored: a value
+    // beyond them is refused here, where its line is known.
     const std::string at = where(run, unit);
     const int shape = to_int(s.shape, at + ": shape code");
     to_int(s.front_volume, at + ": front volume");

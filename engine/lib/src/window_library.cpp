@@ -115,8 +115,9 @@ void requireRoomForValues(const LibraryTokenizer& tokens, std::string_view what,
   if (values <= bytes / 2 + 1) return;
   throw fortio::Error(fortio::Error::Kind::BadValue,
                       tokens.file().string() + ", line " + std::to_string(tokens.line()) + ": " + std::string(what) +
-                          " " + std::to_string(count) + ", more than the file can hold (" + std::to_string(valuesPerCount) +
-                          " values each, in a file of " + std::to_string(bytes) + " bytes)");
+                          " " + std::to_string(count) + ", more than the file can hold (" +
+                          std::to_string(valuesPerCount) + " values each, in a file of " + std::to_string(bytes) +
+                          " bytes)");
 }
 
 std::string glassLabel(int g, const std::string& name) { return "glass " + std::to_string(g) + " (" + name + ")"; }

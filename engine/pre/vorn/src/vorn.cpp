@@ -168,8 +168,8 @@ void VornRun::response_stop(int type, const std::vector<Layer>& layers, const Wa
              run.units.fileOf(kWallTypeUnit).filename().string() + ", line " + std::to_string(material.line);
   enginelib::stop(" Wall type " + std::to_string(type) + ": the response to the daily temperature swing cannot be " +
                   "computed (dynamic attenuation " + shortest(p.attenuation) + ", time lag " + shortest(p.timeLag) +
-                  "): its layers' gamma of " + shortest(total) + " in all is beyond what the wall model can compute.\n" +
-                  layer + ")");
+                  "): its layers' gamma of " + shortest(total) +
+                  " in all is beyond what the wall model can compute.\n" + layer + ")");
 }
 
 void VornRun::process_type(int k, const std::vector<Layer>& layers) {

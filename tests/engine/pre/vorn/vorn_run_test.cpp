@@ -260,6 +260,31 @@ TEST(VornRun, BadInputStopsWithAMessageAndLeavesOnlyTheTitle) {
   }
 }
 
+// A specific heat of 99999 Wh/(kg K) is finite, but the layer's gamma then
+// overflows the exponentials of the periodic response: the wall type is
+// refused, naming the layer and the line of its material, instead of a
+// NaN attenuation and a wall without mass.
+TEST(VornRun, AWallTypeBeyondTheWallModelNamesItsLayerAndMaterialLine) {
+  Case c(replaced(kDat2, "0.037, 0.23, 30", "0.037, 99999, 300"));
+  EXPECT_EQ(c.run(), 1);
+  const auto lines = c.listing();
+  ASSERT_GE(lines.size(), 2u);
+  const std::string& first = lines[lines.size() - 2];
+  const std::string& second = lines.back();
+  EXPECT_EQ(first.rfind(" Wall type 1: the response to the daily temperature swing cannot be computed (dynamic "
+                        "attenuation NaN, time lag NaN): its layers' gamma of ",
+                        0),
+            0u)
+      << first;
+  EXPECT_EQ(second.rfind(" Layer 2 (Wool, gamma ", 0), 0u) << second;
+  EXPECT_NE(second.find(": conductivity 0.037 W/(m K), specific heat 99999 Wh/(kg K), density 300 kg/m3, DAT2.DAT, "
+                        "line 9)"),
+            std::string::npos)
+      << second;
+  EXPECT_EQ(testenv::readRaw(c.dir / "ECM.Dat"), "-1       Vorn\r\n");
+  EXPECT_EQ(c.wallFileRecords(), 1);
+}
+
 TEST(VornRun, MissingWallTypeFileIsAnInputErrorNamingIt) {
   Case c(kDat2, k3Dat, false);
   EXPECT_EQ(c.run(), 1);
