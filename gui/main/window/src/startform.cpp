@@ -15,7 +15,9 @@
 #include "calc/fgvalue.h"
 #include "calc/geometry.h"
 #include "calc/outwall.h"
+#include "climate/hvac.h"
 #include "climate/moveclimaticfiles.h"
+#include "climate/shadesite.h"
 #include "climate/site.h"
 #include "model/gases.h"
 #include "model/glasstypes.h"
@@ -83,6 +85,8 @@ void registerBuiltForms() {
   add("SysInit", StartForm::FormEntry::Of<SysInit::Form>());
   add("MoveClimaticFiles", StartForm::FormEntry::Of<MoveClimaticFiles>());
   add("Site", StartForm::FormEntry::Of<Site>());
+  add("ShadeSite", StartForm::FormEntry::Of<ShadeSite>());
+  add("HVAC", StartForm::FormEntry::Of<HVAC>());
   add("Surface", StartForm::FormEntry::Of<Surface>());
   // Frame is not offered yet: its OK moves only the awnings with a changed
   // niche; the facade blind, slat screen, screen and PV awning follow when
