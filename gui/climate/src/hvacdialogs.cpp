@@ -88,13 +88,13 @@ HVAC* form() { return HVAC::Loaded(); }
 
 HVAC_Grid1_Input::HVAC_Grid1_Input() {
   FormWidgets::setUpFrame(*this, "HVAC_Grid1_Input", QStringLiteral("Hourly operating periods"));
-  HourLabel = caption(*this, QStringLiteral("Hour:"), 240, 480, 900);
+  HourLabel = caption(*this, QStringLiteral("Hour:"), 120, 480, 1260);
   HourLabel->setToolTip(QStringLiteral("HVAC parameters are set for the  hourly time interval   (Start-1,End]"));
-  caption(*this, QStringLiteral("Start"), 1320, 240, 615);
-  caption(*this, QStringLiteral("End"), 2280, 240, 615);
-  Text1 = box(*this, "Text1", 1320, 480, 615, 3);
-  caption(*this, QStringLiteral("-"), 2040, 480, 150)->setAlignment(Qt::AlignCenter);
-  Text2 = box(*this, "Text2", 2280, 480, 615, 3);
+  caption(*this, QStringLiteral("Start"), 1440, 240, 540);
+  caption(*this, QStringLiteral("End"), 2235, 240, 540);
+  Text1 = box(*this, "Text1", 1440, 480, 540, 3);
+  caption(*this, QStringLiteral("-"), 1995, 480, 225)->setAlignment(Qt::AlignCenter);
+  Text2 = box(*this, "Text2", 2235, 480, 540, 3);
   Text1->setToolTip(QStringLiteral("HVAC parameters are set for the lower hourly time interval   (Start-1,Start]"));
   Text2->setToolTip(QStringLiteral("HVAC parameters are set for the  upper hourly time interval   (End-1,End]"));
   struct Line {
@@ -108,9 +108,9 @@ HVAC_Grid1_Input::HVAC_Grid1_Input() {
                         {&Text7, "Text7", "Cooling:", "(\u00B0C)"},    {&Text8, "Text8", "Internal Loads:", "(W)"}};
   int top = 960;
   for (const Line& l : lines) {
-    caption(*this, QString::fromUtf8(l.label), 240, top, 1080);
-    *l.box = box(*this, l.name, 1320, top, 1095, 0);
-    caption(*this, QString::fromUtf8(l.unit), 2520, top, 720);
+    caption(*this, QString::fromUtf8(l.label), 120, top, 1320);
+    *l.box = box(*this, l.name, 1440, top, 1020, 0);
+    caption(*this, QString::fromUtf8(l.unit), 2520, top, 960);
     top += 420;
   }
   Command1 = placeTwips(FormWidgets::makeButton(*this, "Command1", QStringLiteral("Ok")), 240, 3600, 1215, 375);

@@ -10,6 +10,7 @@
 #include "platform/vbnum.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -76,10 +77,11 @@ StatisticsClimate::StatisticsClimate() {
   TLong = placeTwips(greyBox(this, "TLong"), 7380, 180, 1000, 285);
   for (QLineEdit* box : {TLat, TLong}) box->setAlignment(Qt::AlignRight);
 
-  TabClimate = placeTwips(new QTabWidget(this), 120, 600, 8400, 5880);
+  TabClimate = placeTwips(new QTabWidget(this), 120, 600, 8700, 5880);
   TabClimate->setObjectName(QStringLiteral("TabClimate"));
   auto* monthly = new QWidget;
-  GTab0 = placeTwips(new FlexGrid(monthly), 120, 240, 8100, 3480);
+  // Wide and high enough for every column and row without scrolling.
+  GTab0 = placeTwips(new FlexGrid(monthly), 120, 240, 8310, 3480);
   GTab0->setObjectName(QStringLiteral("GTab0"));
   TabClimate->addTab(monthly, QString());
   auto* hourly = new QWidget;
@@ -89,9 +91,12 @@ StatisticsClimate::StatisticsClimate() {
   HSMonth->setSingleStep(1);
   HSMonth->setPageStep(1);
   HSMonth->setRange(0, 0);
-  GTab1 = placeTwips(new FlexGrid(hourly), 120, 480, 5360, 4800);
+  GTab1 = placeTwips(new FlexGrid(hourly), 120, 480, 5580, 4800);
   GTab1->setObjectName(QStringLiteral("GTab1"));
   TabClimate->addTab(hourly, QString());
+  GTab0->verticalHeader()->setDefaultSectionSize(twipsToPixels(240));
+  GTab0->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  GTab0->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   for (FlexGrid* grid : {GTab0, GTab1}) {
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setShowGrid(true);
@@ -102,7 +107,7 @@ StatisticsClimate::StatisticsClimate() {
   cbOrdlista = placeTwips(FormWidgets::makeButton(*this, "cbOrdlista", QStringLiteral("Ordlista")), 3120, 6600, 1335,
                           375);
   cbOk->setDefault(true);
-  setFixedSize(twipsToPixels(8640), twipsToPixels(7140));
+  setFixedSize(twipsToPixels(8940), twipsToPixels(7140));
 
   connect(HSMonth, &QScrollBar::valueChanged, this, [this] { HSMonth_Change(); });
   connect(cbOk, &QPushButton::clicked, this, [this] { cbOk_Click(); });
@@ -128,6 +133,11 @@ void StatisticsClimate::frameMonthlyGrid() {
   g.setTextMatrix(0, 1, text(395));
   g.setTextMatrix(0, 5, text(396));
   g.setTextMatrix(0, 7, text(397));
+  // Each heading stands over the columns it heads.
+  g.MergeCells(0, 1, 1, 4);
+  g.MergeCells(0, 5, 1, 2);
+  g.MergeCells(0, 7, 1, 4);
+  for (int c : {1, 5, 7}) align(g, 0, c, Qt::AlignCenter);
   for (int c = 1; c <= 10; ++c) g.setTextMatrix(1, c, QString::fromLatin1(kMonthlyLabels[c]));
 }
 
