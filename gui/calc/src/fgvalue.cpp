@@ -83,12 +83,7 @@ const QColor kBoxGrey(224, 224, 224);
 const QColor kBoxGreyRestored(225, 225, 225);
 const QColor kBoxPaper(250, 250, 250);
 
-void setBackground(QWidget* box, const QColor& colour) {
-  QPalette palette = box->palette();
-  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-    palette.setColor(group, QPalette::Base, colour);
-  box->setPalette(palette);
-}
+void setBackground(QWidget* box, const QColor& colour) { FormWidgets::setBoxBackground(*box, colour); }
 
 QPlainTextEdit* textBox(QWidget* parent, const QString& name, bool scrollBar) {
   auto* box = new QPlainTextEdit(parent);

@@ -30,9 +30,7 @@ namespace {
 const QString kTitle = QStringLiteral("HVAC - Schedules");
 
 QLabel* label(QWidget* parent, const char* name, const QString& caption, int left, int top, int width, int height) {
-  auto* l = placeTwips(new QLabel(caption, parent), left, top, width, height);
-  l->setObjectName(QString::fromLatin1(name));
-  return l;
+  return placeTwips(FormWidgets::makeLabel(*parent, name, caption), left, top, width, height);
 }
 
 QComboBox* combo(QWidget* parent, const char* name, int left, int top, int width) {
@@ -445,24 +443,31 @@ void HVAC::Combo5_Click() {
 
 // ---- Schedules ---------------------------------------------------------------------
 
+bool HVAC::roomForASchedule() {
+  if (Combo1->count() < HvacCal::kSchedules) return true;
+  Dialogs::MsgBox(QStringLiteral("Max number of schedules reached "), Dialogs::vbOKOnly + Dialogs::vbExclamation,
+                  kTitle);
+  return false;
+}
+
+void HVAC::appendSchedule(const QString& name) {
+  Combo_ListIndex_Check = 0;
+  Combo1->addItem(name);
+  Combo_ListIndex_Check = 1;
+  Active_ListIndex_Combo1 = Combo1->count() - 1;
+  selectSilently(Combo1, Active_ListIndex_Combo1);
+}
+
 void HVAC::SAcmb_Click() {
   if (Combo_ListIndex_Check != 1) return;
-  if (Combo1->count() >= HvacCal::kSchedules) {
-    Dialogs::MsgBox(QStringLiteral("Max number of schedules reached "), Dialogs::vbOKOnly + Dialogs::vbExclamation,
-                    kTitle);
-    return;
-  }
+  if (!roomForASchedule()) return;
   storeShown();
   Action_HVAC_Schedule_Add = QStringLiteral("Cancel");
   HVAC_Schedule_Add::ShowDialog();
   if (Action_HVAC_Schedule_Add != QLatin1String("Ok")) return;
   const QString name = TORVE1::TrimBlanks(Transf_Var1);
   HvacCal::Calendar& cal = *calendar_;
-  Combo_ListIndex_Check = 0;
-  Combo1->addItem(name);
-  Combo_ListIndex_Check = 1;
-  Active_ListIndex_Combo1 = Combo1->count() - 1;
-  selectSilently(Combo1, Active_ListIndex_Combo1);
+  appendSchedule(name);
   Cur_Schedule = cal.Active_Schedule = Active_ListIndex_Combo1 + 1;
   cal.Number_Schedules += 1;
   cal.ScheduleName(static_cast<int>(cal.Number_Schedules)) = platform::toCp1252(name);
@@ -489,11 +494,7 @@ void HVAC::SAcmb_Click() {
 
 void HVAC::Sccmb_Click() {
   if (Combo_ListIndex_Check != 1 || Combo1->count() < 1) return;
-  if (Combo1->count() >= HvacCal::kSchedules) {
-    Dialogs::MsgBox(QStringLiteral("Max number of schedules reached "), Dialogs::vbOKOnly + Dialogs::vbExclamation,
-                    kTitle);
-    return;
-  }
+  if (!roomForASchedule()) return;
   storeShown();
   Action_HVAC_Schedule_Copy = QStringLiteral("Cancel");
   HVAC_Schedule_Copy::ShowDialog();
@@ -505,11 +506,7 @@ void HVAC::Sccmb_Click() {
   const QString name = TORVE1::TrimBlanks(Transf_Var1);
   cal.ScheduleName(n) = platform::toCp1252(name);
   cal.CopySchedule(source, n);
-  Combo_ListIndex_Check = 0;
-  Combo1->addItem(name);
-  Combo_ListIndex_Check = 1;
-  Active_ListIndex_Combo1 = Combo1->count() - 1;
-  selectSilently(Combo1, Active_ListIndex_Combo1);
+  appendSchedule(name);
   Cur_Schedule = cal.Active_Schedule = n;
 }
 

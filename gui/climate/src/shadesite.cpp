@@ -55,17 +55,8 @@ QLineEdit* digitBox(QWidget* parent, const char* name, int digits) {
   return box;
 }
 
-void setBase(QWidget* box, const QColor& colour) {
-  QPalette palette = box->palette();
-  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-    palette.setColor(group, QPalette::Base, colour);
-  box->setPalette(palette);
-}
-
-QLabel* label(QWidget* parent, const QString& name, const QString& caption) {
-  auto* l = new QLabel(caption, parent);
-  l->setObjectName(name);
-  return l;
+QLabel* label(QWidget* parent, const char* name, const QString& caption) {
+  return FormWidgets::makeLabel(*parent, name, caption);
 }
 
 // The whole-degree angle within 0..360 of a facade direction.
@@ -85,34 +76,34 @@ ShadeSite::ShadeSite() {
   formFont.setPointSizeF(8);
   setFont(formFont);
 
-  Label3 = placeTwips(label(this, QStringLiteral("Label3"), QStringLiteral("Plats")), 240, 180, 3000, 255);
+  Label3 = placeTwips(label(this, "Label3", QStringLiteral("Plats")), 240, 180, 3000, 255);
   cbSite = placeTwips(new QComboBox(this), 240, 420, 3000, 315);
   cbSite->setObjectName(QStringLiteral("cbSite"));
   cbSite->setToolTip(QStringLiteral("Välj plats från listan"));
   cbSite->installEventFilter(this);
-  Label2[0] = placeTwips(label(this, QStringLiteral("Label2(0)"), QStringLiteral("Latitud")), 240, 900, 1400, 285);
+  Label2[0] = placeTwips(label(this, "Label2(0)", QStringLiteral("Latitud")), 240, 900, 1400, 285);
   mbLatitud = placeTwips(new QLineEdit(this), 1680, 900, 1000, 285);
   mbLatitud->setObjectName(QStringLiteral("mbLatitud"));
   mbLatitud->setToolTip(QStringLiteral("Platsens latitud"));
-  Label2[1] = placeTwips(label(this, QStringLiteral("Label2(1)"), QStringLiteral("Longitud")), 240, 1260, 1400, 285);
+  Label2[1] = placeTwips(label(this, "Label2(1)", QStringLiteral("Longitud")), 240, 1260, 1400, 285);
   mbLongitud = placeTwips(new QLineEdit(this), 1680, 1260, 1000, 285);
   mbLongitud->setObjectName(QStringLiteral("mbLongitud"));
   mbLongitud->setToolTip(QStringLiteral("Platsens longitud"));
   for (QLineEdit* box : {mbLatitud, mbLongitud}) {
     box->setReadOnly(true);
     box->setAlignment(Qt::AlignRight);
-    setBase(box, QColor(224, 224, 224));
+    FormWidgets::setBoxBackground(*box, QColor(224, 224, 224));
   }
   Satistics = placeTwips(FormWidgets::makeButton(*this, "Satistics", QStringLiteral("Satistics")), 240, 1740, 2440,
                          375);
 
-  Po_l_1 = placeTwips(label(this, QStringLiteral("Po_l_1"), QStringLiteral("Markreflexion")), 240, 2460, 3000, 255);
+  Po_l_1 = placeTwips(label(this, "Po_l_1", QStringLiteral("Markreflexion")), 240, 2460, 3000, 255);
   Po_c_1 = placeTwips(new QComboBox(this), 240, 2700, 2280, 315);
   Po_c_1->setObjectName(QStringLiteral("Po_c_1"));
   Po_m_1 = placeTwips(digitBox(this, "Po_m_1", 3), 2580, 2700, 480, 315);
-  ReflectanceUnit = placeTwips(label(this, QStringLiteral("ReflectanceUnit"), QStringLiteral("%")), 3090, 2730, 200, 255);
+  ReflectanceUnit = placeTwips(label(this, "ReflectanceUnit", QStringLiteral("%")), 3090, 2730, 200, 255);
 
-  Label1 = placeTwips(label(this, QStringLiteral("Label1"),
+  Label1 = placeTwips(label(this, "Label1",
                             QStringLiteral("Orientering för fasaden med fönster (0°-360°)")),
                       3600, 180, 3000, 435);
   Label1->setWordWrap(true);
@@ -120,7 +111,7 @@ ShadeSite::ShadeSite() {
   Angle = placeTwips(digitBox(this, "Angle", 3), 3600, 660, 540, 315);
   Angle->setToolTip(QStringLiteral("Byggnadens orientering; Söder = 180°"));
   Angle->installEventFilter(this);
-  AngleUnit = placeTwips(label(this, QStringLiteral("AngleUnit"), QStringLiteral("°")), 4170, 690, 150, 255);
+  AngleUnit = placeTwips(label(this, "AngleUnit", QStringLiteral("°")), 4170, 690, 150, 255);
   scrAngle = placeTwips(new QScrollBar(Qt::Horizontal, this), 4380, 690, 2220, 255);
   scrAngle->setObjectName(QStringLiteral("scrAngle"));
   scrAngle->setRange(0, 360);
@@ -135,7 +126,8 @@ ShadeSite::ShadeSite() {
   Shape1->setObjectName(QStringLiteral("Shape1"));
   Shape1->setAttribute(Qt::WA_TransparentForMouseEvents);
   const auto letter = [this](int index, const QString& caption, int left, int top) {
-    QLabel* l = placeTwips(label(pboxHouse, QStringLiteral("Label4(%1)").arg(index), caption), left, top, 300, 255);
+    const std::string name = "Label4(" + std::to_string(index) + ")";
+    QLabel* l = placeTwips(label(pboxHouse, name.c_str(), caption), left, top, 300, 255);
     l->setAlignment(Qt::AlignCenter);
     Label4[static_cast<std::size_t>(index)] = l;
   };
@@ -307,7 +299,7 @@ void ShadeSite::Po_c_1_Click() {
   const bool first = i == 0;
   Po_m_1->setEnabled(first);
   const int grey = first ? kEnabledGrey : kDisabledGrey;
-  setBase(Po_m_1, QColor(grey, grey, grey));
+  FormWidgets::setBoxBackground(*Po_m_1, QColor(grey, grey, grey));
   if (static_cast<std::size_t>(i) < Ground_Types.size()) Po_m_1->setText(Ground_Types[static_cast<std::size_t>(i)].reflectance);
 }
 

@@ -42,19 +42,24 @@ QLineEdit* greyBox(QWidget* parent, const char* name) {
   auto* box = new QLineEdit(parent);
   box->setObjectName(QString::fromLatin1(name));
   box->setEnabled(false);
+  FormWidgets::setBoxBackground(*box, QColor(224, 224, 224));
   QPalette palette = box->palette();
-  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-    palette.setColor(group, QPalette::Base, QColor(224, 224, 224));
-    palette.setColor(group, QPalette::Text, QColor(0, 0, 0));
-  }
+  palette.setColor(QPalette::Disabled, QPalette::Text, QColor(0, 0, 0));
   box->setPalette(palette);
   return box;
 }
 
-QLabel* label(QWidget* parent, const char* name) {
-  auto* l = new QLabel(parent);
-  l->setObjectName(QString::fromLatin1(name));
-  return l;
+QLabel* label(QWidget* parent, const char* name) { return FormWidgets::makeLabel(*parent, name, QString()); }
+
+// Column and row counts of a grid, its fixed part, and the widths: the
+// first column 700 twips, the others 757.
+void shapeGrid(FlexGrid& g, int cols, int rows, int fixedRows, int fixedCols) {
+  g.setCols(cols);
+  g.setRows(rows);
+  g.setFixedRows(fixedRows);
+  g.setFixedCols(fixedCols);
+  g.setColWidth(0, 700);
+  for (int c = 1; c < cols; ++c) g.setColWidth(c, 757);
 }
 
 constexpr const char* kMonthlyLabels[] = {"", "To", "Ts", "IdH", "IN", "To", "Ts", "To", "Ts", "IdH", "IN"};
@@ -117,12 +122,7 @@ StatisticsClimate::StatisticsClimate() {
 
 void StatisticsClimate::frameMonthlyGrid() {
   FlexGrid& g = *GTab0;
-  g.setCols(11);
-  g.setRows(14);
-  g.setFixedRows(2);
-  g.setFixedCols(1);
-  g.setColWidth(0, 700);
-  for (int c = 1; c <= 10; ++c) g.setColWidth(c, 757);
+  shapeGrid(g, 11, 14, 2, 1);
   g.setTextMatrix(1, 0, text(198));
   align(g, 1, 0, Qt::AlignLeft | Qt::AlignVCenter);
   for (int r = 2; r <= 13; ++r)
@@ -143,12 +143,7 @@ void StatisticsClimate::frameMonthlyGrid() {
 
 void StatisticsClimate::frameHourlyGrid() {
   FlexGrid& g = *GTab1;
-  g.setCols(7);
-  g.setRows(745);
-  g.setFixedRows(1);
-  g.setFixedCols(3);
-  g.setColWidth(0, 700);
-  for (int c = 1; c <= 6; ++c) g.setColWidth(c, 757);
+  shapeGrid(g, 7, 745, 1, 3);
   const QString heads[] = {text(198), text(228), text(272), QStringLiteral("To"),
                            QStringLiteral("Ts"), QStringLiteral("IdH"), QStringLiteral("IN")};
   for (int c = 0; c < 7; ++c) {

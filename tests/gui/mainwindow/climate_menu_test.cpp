@@ -12,6 +12,7 @@
 #include "test_env.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QPushButton>
 #include <QScrollBar>
 

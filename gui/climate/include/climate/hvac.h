@@ -179,6 +179,10 @@ class HVAC final : public LoadedForm<HVAC> {
   bool displayType();
   void setTypeVisibility(bool daily);
   void selectSilently(QComboBox* list, int index);
+  // False, after "Max number of schedules reached ", with four schedules.
+  bool roomForASchedule();
+  // Appends a schedule name to Combo1 and selects it silently.
+  void appendSchedule(const QString& name);
   void fillVolumes();
   void fillDailyPeriods();
   // Runs a list handler's common steps around its own choice.
