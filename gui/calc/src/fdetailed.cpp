@@ -227,7 +227,7 @@ void F_Detailed::Form_Load() {
   }
 
   // Captions.
-  setWindowTitle(text(31));
+  Dialogs::SetTitle(*this, text(31));
   bDetailed->setText(text(178));
   bCancel->setText(text(42));
   bOK->setText(text(246));
@@ -683,7 +683,7 @@ DetaildIntLoad::DetaildIntLoad() {
 void DetaildIntLoad::Form_Load() {
   loading_ = true;
   Shade::RememberFormSize(*this);
-  setWindowTitle(text(201));
+  Dialogs::SetTitle(*this, text(201));
   cbCancel->setText(text(42));
   cbOK->setText(text(246));
   cbxLighting->setItemText(0, text(266));

@@ -281,7 +281,7 @@ void F_Gvalue::Form_Load() {
   fixRoomModel();
 
   // 6, 7: captions and states.
-  setWindowTitle(text(30));
+  Dialogs::SetTitle(*this, text(30));
   Label1[3]->setText(text(117));
   Label5->setText(text(174));
   Label3->setText(text(175));

@@ -137,7 +137,7 @@ void OutWall::resizeEvent(QResizeEvent* event) {
 void OutWall::Form_Load() {
   // 1: size and captions.
   Shade::RememberFormSize(*this);
-  setWindowTitle(text(120));
+  Dialogs::SetTitle(*this, text(120));
   const QString construction = afterBlank(text(122)).toLower();
   Frame1->setTitle(text(22) + QStringLiteral(" - ") + construction);
   Frame2->setTitle(text(124) + QStringLiteral(" - ") + construction);

@@ -60,7 +60,7 @@ SaveSimple::SaveSimple() {
 }
 
 void SaveSimple::Form_Load() {
-  setWindowTitle(text(184));
+  Dialogs::SetTitle(*this, text(184));
   const bool old = oldModel();
   for (const F_Gvalue::ExportSeries& s : F_Gvalue::ExportColumns()) {
     QCheckBox* box = Check1[static_cast<std::size_t>(s.tick)];

@@ -82,7 +82,7 @@ void MoveClimaticFiles::Form_Load() {
 }
 
 void MoveClimaticFiles::ApplyCaptions() {
-  setWindowTitle(languageText(468, "Move climatic data files to Corvane"));
+  Dialogs::SetTitle(*this, languageText(468, "Move climatic data files to Corvane"));
   Label1->setText(languageText(469, "Selectecd directory"));
   Frame1->setTitle(languageText(470, "Directory with climatic data files"));
   Copy->setText(languageText(471, "Move"));

@@ -78,22 +78,22 @@ class QtSeam final : public Seam {
   int showModal(QDialog& form) override { return form.exec(); }
 
   QString openFileName(const QString& caption, const QString& folder, const QString& filter) override {
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, folder, filter);
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), TitleOf(caption), folder, filter);
   }
   QString saveFileName(const QString& caption, const QString& folder, const QString& filter) override {
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, folder, filter);
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), TitleOf(caption), folder, filter);
   }
   QString folderName(const QString& caption, const QString& folder) override {
-    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), caption, folder);
+    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), TitleOf(caption), folder);
   }
   std::optional<QColor> color(const QColor& initial, const QString& caption) override {
-    const QColor c = QColorDialog::getColor(initial, QApplication::activeWindow(), caption);
+    const QColor c = QColorDialog::getColor(initial, QApplication::activeWindow(), TitleOf(caption));
     if (!c.isValid()) return std::nullopt;
     return c;
   }
   bool print(QPrinter& printer, const QString& caption) override {
     QPrintDialog dialog(&printer, QApplication::activeWindow());
-    dialog.setWindowTitle(caption);
+    SetTitle(dialog, caption);
     return dialog.exec() == QDialog::Accepted;
   }
 };
@@ -118,10 +118,31 @@ std::unique_ptr<Seam> install(std::unique_ptr<Seam> replacement) {
   return previous;
 }
 
-int MsgBox(const QString& prompt, int style, const QString& title) { return seam().messageBox(prompt, style, title); }
+QString TitleOf(const QString& caption) {
+  QString title;
+  title.reserve(caption.size());
+  for (qsizetype i = 0; i < caption.size(); ++i) {
+    if (caption[i] == QLatin1Char('&')) {
+      // "&&" is one literal "&"; a lone "&" only marks what follows.
+      if (i + 1 < caption.size() && caption[i + 1] == QLatin1Char('&')) {
+        title += QLatin1Char('&');
+        ++i;
+      }
+      continue;
+    }
+    title += caption[i];
+  }
+  return title;
+}
+
+void SetTitle(QWidget& window, const QString& caption) { window.setWindowTitle(TitleOf(caption)); }
+
+int MsgBox(const QString& prompt, int style, const QString& title) {
+  return seam().messageBox(prompt, style, TitleOf(title));
+}
 
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) {
-  return seam().inputBox(prompt, title, defaultText);
+  return seam().inputBox(prompt, TitleOf(title), defaultText);
 }
 
 int ShowModal(QDialog& form) { return seam().showModal(form); }

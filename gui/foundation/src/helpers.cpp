@@ -6,7 +6,9 @@
 #include "platform/cp1252_qt.h"
 #include "platform/paths.h"
 #include "platform/vbnum.h"
+#include "platform/windowplace.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QWidget>
 
@@ -206,10 +208,20 @@ void ShowWrongValue() {
   Dialogs::MsgBox(QStringLiteral("Wrong Value "), Dialogs::vbOKOnly + Dialogs::vbExclamation, QStringLiteral("MESSAGE"));
 }
 
-void PlaceForm(QWidget& form) { PlaceFormAt(form, 400, 500); }
+void PlaceForm(QWidget& form) {
+  // A dialog opened from a modal form belongs over that form; the standard
+  // place at the screen's top left is for the dialogs of the main window.
+  const QWidget* opener = QApplication::activeModalWidget();
+  if (opener && opener != &form && !form.isAncestorOf(opener) && opener->isVisible()) {
+    platform::placeOver(form, *opener);
+    return;
+  }
+  PlaceFormAt(form, 400, 500);
+}
 
 void PlaceFormAt(QWidget& form, int leftTwips, int topTwips) {
   form.move(twipsToPixels(leftTwips), twipsToPixels(topTwips));
+  platform::keepOnScreen(form);
 }
 
 }  // namespace TORVE1

@@ -130,7 +130,7 @@ QString ShowInputBox(const QString& prompt, const QString& defaultText, const QS
   const int formWidth = std::max(std::max(labelWidth, boxWidth) + kWidthAllowance, kMinFormWidth);
   form.setFixedSize(twipsToPixels(formWidth), form.height());
 
-  form.setWindowTitle(title);
+  Dialogs::SetTitle(form, title);
   InputMax = max;
   InputRangeCheck = rangeCheck;
   InputMin = min;

@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <cmath>
+
 namespace {
 
 QString text(int number) { return TORVE1::GetText(TORVE1::LanguageIndex, number); }
@@ -95,7 +97,10 @@ bool AddAngle::CheckAngleInput() {
     const float v = number(box);
     return !ValueOkAng(box.text().trimmed()) || v < 0.0f || v > 100.0f;
   };
+  // A value beyond the range of numbers has its own line; a sum with it
+  // says nothing more.
   auto sumOutside = [&](const QLineEdit& a, const QLineEdit& b) {
+    if (!std::isfinite(number(a)) || !std::isfinite(number(b))) return false;
     const float sum = number(a) + number(b);
     return sum < 0.0f || sum > 100.0f;
   };

@@ -92,7 +92,7 @@ AddGaGl::AddGaGl() {
 
 void AddGaGl::Form_Load() {
   if (!PendingCaption.isEmpty()) {
-    setWindowTitle(PendingCaption);
+    Dialogs::SetTitle(*this, PendingCaption);
     PendingCaption.clear();
   }
   Label2->setText(text(148));
@@ -104,7 +104,7 @@ void AddGaGl::Form_Load() {
   FillLists();
 }
 
-void AddGaGl::SetModeCaption(const QString& caption) { setWindowTitle(caption); }
+void AddGaGl::SetModeCaption(const QString& caption) { Dialogs::SetTitle(*this, caption); }
 
 void AddGaGl::SetGapEnabled(bool enabled) {
   for (QWidget* w : std::initializer_list<QWidget*>{Combo2, Text1, Label2, Label3}) w->setEnabled(enabled);
@@ -152,9 +152,9 @@ int AddGaGl::glassDataType(const QString& name) const {
 AddGaGl::Mode AddGaGl::mode() const {
   const QString title = windowTitle();
   if (title.isEmpty()) return Mode::None;
-  if (title == text(147)) return Mode::Add;
-  if (title == text(152)) return Mode::Insert;
-  if (title == text(153)) return Mode::Edit;
+  if (title == Dialogs::TitleOf(text(147))) return Mode::Add;
+  if (title == Dialogs::TitleOf(text(152))) return Mode::Insert;
+  if (title == Dialogs::TitleOf(text(153))) return Mode::Edit;
   return Mode::None;
 }
 

@@ -20,6 +20,9 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace FormWidgets;
 
 namespace {
@@ -37,6 +40,9 @@ QString toPoint(const QString& s) { return QString(s).replace(QLatin1Char(','), 
 QString toLocal(const QString& s) { return platform::fromCp1252(Shade::ToLocalDecimal(platform::toCp1252(s))); }
 
 constexpr int kGasColumnWidths[9] = {1150, 1440, 1100, 1400, 1100, 1400, 1100, 1400, 1100};
+// Units of the columns, under their headings (the Prandtl number has none).
+constexpr const char* kGasColumnUnits[9] = {"",          "W/(m·K)",   "W/(m·K²)", "kg/(m·s)", "kg/(m·s·K)",
+                                            "kg/m³",     "kg/(m³·K)", "",         "1/K"};
 
 }  // namespace
 
@@ -95,8 +101,10 @@ void Gases::Form_Load() {
   TORVE2::GasTable.clear();
   TORVE2::GasCount = 0;
 
-  setWindowTitle(text(12));
+  Dialogs::SetTitle(*this, text(12));
   Label1->setText(text(12));
+  // The title over the grid is not cut: at least its designed width.
+  Label1->resize(std::max(Label1->width(), Label1->sizeHint().width()), Label1->height());
   Command4->setText(text(60));
   Command7->setText(text(61));
   Command6->setText(text(48));
@@ -114,8 +122,11 @@ void Gases::Form_Load() {
                                          text(96), QStringLiteral("dD/dT"), text(97), QStringLiteral("dP/dT")};
   for (int c = 0; c < ColumnCount; ++c) {
     Grid1->setColWidth(c, kGasColumnWidths[c]);
-    Grid1->setTextMatrix(0, c, headings[c]);
+    const QString unit = QString::fromUtf8(kGasColumnUnits[c]);
+    Grid1->setTextMatrix(0, c, unit.isEmpty() ? headings[c] : headings[c] + QLatin1Char('\n') + unit);
   }
+  // The heading row holds the quantity and, below it, its unit.
+  Grid1->setRowHeight(0, 2 * Grid1->fontMetrics().height() + 6);
   Grid1->setRow(1);
   Grid1->setCol(0);
 
@@ -158,13 +169,19 @@ void Gases::writeRow(int row, const std::array<QString, 9>& values) {
     TORVE1::SetGridCellLocal(*Grid1, row, c, trimBlanks(values[static_cast<std::size_t>(c)]));
 }
 
+int Gases::FindGas(const QString& name, int exceptRow) const {
+  for (int row = 1; row <= gasRows_; ++row)
+    if (row != exceptRow && toPoint(trimBlanks(Grid1->TextMatrix(row, Name))) == name) return row;
+  return 0;
+}
+
 void Gases::clearRow(int row) {
   for (int c = 0; c < ColumnCount; ++c) TORVE1::SetGridCellText(*Grid1, row, c, QString());
 }
 
 void Gases::openDialog(Operation operation, int captionText) {
   Addgas& dialog = Addgas::Load();
-  dialog.setWindowTitle(text(captionText));
+  Dialogs::SetTitle(dialog, text(captionText));
   dialog.ClearBoxes();
   dialog.Mode = operation;
   dialog.EditRow = 0;
@@ -192,7 +209,7 @@ void Gases::Command5_Click() {
   const int row = Grid1->Row();
   if (row < 1 || row > gasRows_) return;
   Addgas& dialog = Addgas::Load();
-  dialog.setWindowTitle(text(92));
+  Dialogs::SetTitle(dialog, text(92));
   dialog.Mode = Operation::Edit;
   dialog.EditRow = row;
   dialog.OriginalName = toPoint(trimBlanks(Grid1->TextMatrix(row, Name)));
@@ -361,15 +378,35 @@ bool Addgas::CheckInput() {
     namegas->selectAll();
     lastFailed = namegas;
   }
+  if (lastFailed == nullptr) {
+    // Window types find a gas by its name: a second gas of the same name
+    // would never be used, and edits to it would have no effect.
+    const int twin = Gases::Loaded() ? Gases::Loaded()->FindGas(toPoint(name), Mode == Gases::Operation::Edit ? EditRow : 0) : 0;
+    if (twin > 0) {
+      message += fixedText("Det finns redan en gas med namnet ", "There is already a gas named ") + name +
+                 QLatin1Char('\r');
+      namegas->selectAll();
+      lastFailed = namegas;
+    }
+  }
   static const char* const labels[8] = {"C ", "dC/dT ", "V ", "dV/dT ", "D ", "dD/dT ", "P ", "dP/dT "};
+  // Conductivity, viscosity, density and Prandtl number of a real gas are
+  // above 0; their temperature derivatives may have either sign.
+  static constexpr bool positive[8] = {true, false, true, false, true, false, true, false};
   const auto boxes = Boxes();
   for (std::size_t i = 1; i < boxes.size(); ++i) {
     const std::string value = platform::toCp1252(trimBlanks(boxes[i]->text()));
+    QString line;
     if (value.empty() || !TORVE2::CheckNumberSyntax(value)) {
-      message += QString::fromLatin1(labels[i - 1]) + text(101) + QLatin1Char('\r');
-      boxes[i]->selectAll();
-      lastFailed = boxes[i];
+      line = text(101);
+    } else if (positive[i - 1]) {
+      const double v = Shade::ParseDecimal(value);
+      if (!(v > 0 && std::isfinite(v))) line = text(161) + QLatin1Char(' ') + text(127);
     }
+    if (line.isEmpty()) continue;
+    message += QString::fromLatin1(labels[i - 1]) + line + QLatin1Char('\r');
+    boxes[i]->selectAll();
+    lastFailed = boxes[i];
   }
   if (message.isEmpty()) return true;
   Dialogs::MsgBox(message, Dialogs::vbExclamation, text(102));

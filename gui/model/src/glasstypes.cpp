@@ -168,7 +168,7 @@ Glass_types::Glass_types() {
 }
 
 void Glass_types::applyTexts() {
-  setWindowTitle(text(11));
+  Dialogs::SetTitle(*this, text(11));
   Label1->setText(text(49));
   Label14->setText(text(50));
   Label2->setText(text(52));
@@ -413,10 +413,13 @@ bool Glass_types::CheckGlassInput() {
   } else if (t == 2) {
     if (outside(*Text3, 0, 100)) fail(text(74) + range(69, " (", 0, 100), Text3, Text3);
     const QString over1 = QStringLiteral(" > 1");
-    if (!ValueOkGlass(Text4->text().trimmed()) || value(*Text4) <= 1)
-      fail(text(75) + QStringLiteral("index ") + text(69) + over1, Text4, Text4);
-    if (!ValueOkGlass(Text5->text().trimmed()) || value(*Text5) <= 1)
-      fail(text(76) + QStringLiteral(" ") + text(69) + over1, Text5, Text5);
+    // A number beyond the double range is no index either.
+    const auto aboveOne = [](const QLineEdit& box) {
+      const double v = value(box);
+      return ValueOkGlass(box.text().trimmed()) && v > 1 && std::isfinite(v);
+    };
+    if (!aboveOne(*Text4)) fail(text(75) + QStringLiteral("index ") + text(69) + over1, Text4, Text4);
+    if (!aboveOne(*Text5)) fail(text(76) + QStringLiteral(" ") + text(69) + over1, Text5, Text5);
   } else if (t == 3) {
     const QString percent = QStringLiteral(" ") + text(372) + QStringLiteral(" (> 0 - < 100)");
     auto wholePercent = [](const QLineEdit& box) {
@@ -424,7 +427,11 @@ bool Glass_types::CheckGlassInput() {
       const double v = value(box);
       return ValueOkGlass(t) && !t.contains(separator()) && v > 0 && v < 100;
     };
+    // A value beyond the double range ("1E400", where reading it once ended
+    // the program) has its own line; a sum with it says nothing more, so
+    // each refused box gives one line.
     auto sumOk = [](const QLineEdit& a, const QLineEdit& b) {
+      if (!std::isfinite(value(a)) || !std::isfinite(value(b))) return true;
       const double sum = value(a) + value(b);
       return sum > 0 && sum < 100;
     };
@@ -497,6 +504,16 @@ void Glass_types::Command1_Click() {
                               "tabulatortecken, och bara tecken som biblioteksfilerna kan lagra.",
                               "The glass name \"%1\" cannot be used: a name may not hold ! ' \" or a TAB, and only "
                               "characters the library files can hold.")
+                        .arg(typed),
+                    Dialogs::vbExclamation, text(11));
+    return;
+  }
+  // Window types find a glass by its name: a second glass of the same name
+  // would never be used, and edits to it would have no effect.
+  for (int g = 1; g <= GlassCount; ++g) {
+    if (TORVE1::Trim(GlassTable.at(g, 1)) != name) continue;
+    Dialogs::MsgBox(localText("Det finns redan ett glas med namnet \"%1\". Välj ett annat namn.",
+                              "There is already a glass named \"%1\". Choose another name.")
                         .arg(typed),
                     Dialogs::vbExclamation, text(11));
     return;
@@ -664,7 +681,7 @@ void Glass_types::Grid1_Click() { MarkAngleRow(Grid1->Row()); }
 void Glass_types::openAngleDialog(int captionText, int mode) {
   AddAngle& dialog = AddAngle::Load();
   dialog.Mode = static_cast<AddAngle::RowMode>(mode);
-  dialog.setWindowTitle(text(captionText));
+  Dialogs::SetTitle(dialog, text(captionText));
   if (dialog.Mode == AddAngle::RowMode::Edit) {
     const int r = Grid1->Row();
     dialog.transm->setText(Grid1->TextMatrix(r, TransmittanceCol));

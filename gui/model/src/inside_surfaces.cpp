@@ -110,7 +110,7 @@ std::array<QLineEdit*, 14> INside_surfaces::BoxesInKeyOrder() const {
 
 void INside_surfaces::Form_Load() {
   Shade::RememberFormSize(*this);
-  setWindowTitle(text(647));
+  Dialogs::SetTitle(*this, text(647));
   Elemnt->setText(text(649));
   Inneryta->setText(text(650));
   Ytteryta->setText(text(651));

@@ -108,7 +108,7 @@ Insident_angle::Insident_angle() {
 
 void Insident_angle::Form_Load() {
   Shade::RememberFormSize(*this);
-  setWindowTitle(text(623) + QStringLiteral(" ") + text(631).toLower());
+  Dialogs::SetTitle(*this, text(623) + QStringLiteral(" ") + text(631).toLower());
   Sun_Height->setText(text(625));
   Direct_Solar_Irr->setText(text(635));
   Outdoor_temp->setText(text(276));

@@ -129,7 +129,7 @@ bool Wind_Types::WindowTypeUnused(int n) {
   if (!cases.present) return true;
   for (const std::string& caseLine : cases.lines) {
     const std::string name = TORVE1::Trim(TORVE1::LeftOf(caseLine, " -"));
-    if (name.empty()) continue;
+    if (name.empty() || TORVE1::FolderNameProblem(name, TORVE1::ProjectPath)) continue;
     const auto surface = platform::readTextLines(project / name / "SURFACE.INP");
     if (!surface.present) continue;
     const auto& lines = surface.lines;
@@ -181,7 +181,7 @@ int Wind_Types::selectedTypeNumber() const {
 
 void Wind_Types::setTitleFor(int textNumber) {
   const auto* item = List1->currentItem();
-  setWindowTitle(text(textNumber) + QStringLiteral(" (") + (item ? item->text() : QString()) + QLatin1Char(')'));
+  setWindowTitle(Dialogs::TitleOf(text(textNumber)) + QStringLiteral(" (") + (item ? item->text() : QString()) + QLatin1Char(')'));
 }
 
 void Wind_Types::fillTypeList() {
@@ -311,10 +311,12 @@ void Wind_Types::showWindowType() {
   const int selected = List1->currentRow();
   if (selected < 0) return;
   const int type = selectedTypeNumber();
+  // Shown without a calculation, a type shows no properties but its own.
   if (filling_) {
     fillLayerGrid(type);
     setTitleFor(128);
     setupVentFrame();
+    keepPropertiesOfShownTypeOnly();
     return;
   }
   if (adding_) {
@@ -324,6 +326,7 @@ void Wind_Types::showWindowType() {
     fillLayerGrid(type);
     setTitleFor(177);
     setupVentFrame();
+    keepPropertiesOfShownTypeOnly();
     return;
   }
   if (removing_) {
@@ -333,6 +336,7 @@ void Wind_Types::showWindowType() {
     showSpectralOption(type);
     setupVentFrame();
     SaveWindowTypes();
+    keepPropertiesOfShownTypeOnly();
     return;
   }
   storeLayerGrid();
@@ -413,6 +417,7 @@ void Wind_Types::Command2_Click() {
     if (List1->count() == 0) {
       remembered_ = -1;
       clearLayerGrid();
+      clearProperties();
     } else {
       remembered_ = 0;
       List1->blockSignals(true);

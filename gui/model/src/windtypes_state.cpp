@@ -150,7 +150,29 @@ void Wind_Types::SetCaseWindowType(int n) {
 
 // ---- Trial property calculation -------------------------------------------------------
 
+std::vector<std::string> Wind_Types::shownTypeKey() const {
+  const int n = selectedTypeNumber();
+  if (n < 1 || n > TORVE2::kMaxWindowTypes) return {};
+  std::vector<std::string> key{std::to_string(n)};
+  for (int f = 1; f <= TORVE2::kWindowTypeFields; ++f) key.push_back(TORVE1::Trim(TORVE2::WindowTypeTable.at(n, f)));
+  return key;
+}
+
+void Wind_Types::clearProperties() {
+  UValue->clear();
+  GValue->clear();
+  Tsol->clear();
+  propertiesKey_.clear();
+}
+
+void Wind_Types::keepPropertiesOfShownTypeOnly() {
+  if (propertiesKey_.empty() || propertiesKey_ != shownTypeKey()) clearProperties();
+}
+
 void Wind_Types::CalculateProperties() {
+  // Until this call gives the shown type's values, the labels may show no
+  // other type's.
+  keepPropertiesOfShownTypeOnly();
   if (selectedTypeNumber() <= 0) return;  // no type shown, nothing to ask for
   WindowLibraryOutcome library;
   if (WriteWindowLibrary) {
@@ -187,10 +209,9 @@ void Wind_Types::CalculateProperties() {
       UValue->setText(QString::fromStdString(vb::Format(p.u, "###0.00", separator)));
       GValue->setText(QString::fromStdString(vb::Format(p.g, "###0.000", separator)));
       Tsol->setText(QString::fromStdString(vb::Format(p.t, "###0.000", separator)));
+      propertiesKey_ = shownTypeKey();
     } else {
-      UValue->clear();
-      GValue->clear();
-      Tsol->clear();
+      clearProperties();
       warn(QStringLiteral("The window properties could not be calculated:\r") + fromAnsi(p.reason));
     }
   }

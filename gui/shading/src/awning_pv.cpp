@@ -37,6 +37,7 @@ double roundWhole(double value) { return vb::Round(value); }
 
 }  // namespace
 
+
 const DeviceFormTable& Awning_PV::FormTable() {
   static const DeviceFormTable table = [] {
     DeviceFormTable t;
@@ -51,6 +52,7 @@ const DeviceFormTable& Awning_PV::FormTable() {
     t.fabricCheckTitle = 481;
     t.menuEntry = "mnuextPV";
     t.elements = {"XPVup", "XPVdown"};
+    t.picture = "Awning_PV.png";
     return t;
   }();
   return table;
@@ -89,7 +91,6 @@ Awning_PV::Awning_PV() : LoadedForm(FormTable(), keptState()) {
   grid->addWidget(new QLabel(QString::fromUtf8("%/°C"), own), 1, 2);
   grid->addWidget(PVVal, 2, 0, Qt::AlignRight);
   grid->addWidget(PVValT, 2, 1, 1, 2);
-  grid->addWidget(PVDIm2, 3, 0, 1, 3);
   connect(PVVal, &QCheckBox::clicked, this, [this] { PVVal_Click(); });
 
   buildTemplate({"box_a", "box_b", "box_c", "box_d", "box_e"}, own);
@@ -105,6 +106,8 @@ Awning_PV::Awning_PV() : LoadedForm(FormTable(), keptState()) {
   }
   Label8 = UnitLabel(4);
   Label8->setObjectName(QStringLiteral("Label8"));
+  // The panel height is labelled in the row of the hidden letter e.
+  GeometryGrid()->addWidget(PVDIm2, 4, 0);
   box_ex = new QLineEdit(this);
   box_ex->setObjectName(QStringLiteral("box_ex"));
   box_ex->hide();
@@ -363,26 +366,14 @@ bool Awning_PV::CheckFabric() { return RunCheck(fabricChecks()); }
 // ---- Apply and Remove ----------------------------------------------------------------------
 
 void Awning_PV::bOk_Click() {
-  DeviceFormState& st = State();
-  clearOtherExteriorMarks();
   ShadeDefs::PVData[1] = decimalOf(box_e);
-  if (!st.FormChanged) {
-    unloadForm();
-    return;
-  }
-  if (!CheckGeometry() || st.layer(1).productId <= 0) return;
+  if (!applyMayBuild([this] { return CheckGeometry(); }, {"Revup", "Revdown"})) return;
+  DeviceFormState& st = State();
 
   Surface& s = elements();
   using namespace TORVE1::SurfaceAttr;
   const int revup = elementNumber("Revup");
   const int revdown = elementNumber("Revdown");
-  if (revup == 0 || revdown == 0) {
-    Dialogs::MsgBox(QStringLiteral("The building elements of the case have no %1; the PV awning is placed against "
-                                   "the upper and lower reveals.")
-                        .arg(revup == 0 ? QStringLiteral("\"Revup\"") : QStringLiteral("\"Revdown\"")),
-                    Dialogs::vbExclamation, T(481));
-    return;
-  }
 
   // The boxes in millimetres and degrees.
   const double a = 10.0 * valOf(box_a);
@@ -436,25 +427,7 @@ void Awning_PV::bOk_Click() {
     setAttribute(s.M_EmmF, MainEmmFront, emittance);
     setAttribute(s.M_EmmB, MainEmmBack, emittance);
   }
-  if (!removeOtherExteriorDevices()) return abandonElements();
-  // The element table first: when it refuses, nothing else is written.
-  if (!confirmElements()) return abandonElements();
-
-  saveTypeList();
-  MainMenus::SetChecked(FormTable().menuEntry, true);
-  dropGroupRollback();
-  SaveWSSTATE();
-  rebuildShadingLibrary();
-  unloadForm();
+  commitApply();
 }
 
-void Awning_PV::cbDelete_Click() {
-  saveTypeList();
-  dropGroupRollback();
-  if (!removeElements({"XPVdown", "XPVup"})) return abandonElements();
-  if (!confirmElements()) return abandonElements();
-  State().layer(1).productId = 0;
-  SaveWSSTATE();
-  MainMenus::SetChecked(FormTable().menuEntry, false);
-  unloadForm();
-}
+void Awning_PV::cbDelete_Click() { removeDevice({"XPVdown", "XPVup"}); }

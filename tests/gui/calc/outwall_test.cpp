@@ -134,7 +134,7 @@ class OutWallForm : public InstalledTreeTest {
 
 TEST_F(OutWallForm, LoadingShowsTheCaseConstructionsAndTheOuterUValue) {
   OutWall& form = OutWall::Load();
-  EXPECT_EQ(form.windowTitle(), QString::fromUtf8("&Yttervägg"));
+  EXPECT_EQ(form.windowTitle(), QString::fromUtf8("Yttervägg")) << "the caption \"&Yttervägg\" without its marker";
   EXPECT_EQ(form.Frame1->title(), QString::fromUtf8("Yttervägg - konstruktion"));
   EXPECT_EQ(form.Frame2->title(), QString::fromUtf8("Innerväggar - konstruktion"));
   EXPECT_EQ(form.Frame3->title(), QString::fromUtf8("Golv och tak - konstruktion"));

@@ -8,8 +8,12 @@
 #include "scripted_fixture.h"
 #include "test_env.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QLocale>
+#include <QScreen>
 #include <QWidget>
 
 #include <limits>
@@ -365,6 +369,35 @@ TEST_F(HelpersTest, PlaceFormPutsADialogAt400By500Twips) {
   EXPECT_EQ(form.pos(), QPoint(twipsToPixels(400), twipsToPixels(500)));
   TORVE1::PlaceFormAt(form, 150, 1500);
   EXPECT_EQ(form.pos(), QPoint(10, 100));
+}
+
+TEST_F(HelpersTest, PlacedFormsLieOnTheScreenAndOverTheModalFormThatOpensThem) {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  // A position past the screen's edge is moved onto it.
+  QWidget big;
+  big.resize(300, 200);
+  TORVE1::PlaceFormAt(big, pixelsToTwips(area.right() - 50), pixelsToTwips(area.bottom() - 50));
+  EXPECT_TRUE(area.contains(big.frameGeometry())) << big.pos().x() << "," << big.pos().y();
+
+  // While a form is modal, a dialog it opens is centred over it, away from
+  // the standard place at the top left.
+  QDialog opener;
+  opener.setModal(true);
+  opener.resize(400, 300);
+  opener.move(area.center() - QPoint(100, 100));
+  opener.show();
+  ASSERT_EQ(QApplication::activeModalWidget(), &opener);
+  QDialog dialog;
+  dialog.resize(200, 100);
+  TORVE1::PlaceForm(dialog);
+  // The frame is known once the dialog is shown; it is the frame that is
+  // centred, title bar included.
+  dialog.show();
+  EXPECT_EQ(dialog.frameGeometry().center(), opener.frameGeometry().center());
+  EXPECT_TRUE(area.contains(dialog.frameGeometry()));
+  // A form placing itself while it is the modal one keeps the standard place.
+  TORVE1::PlaceForm(opener);
+  EXPECT_EQ(opener.pos(), QPoint(twipsToPixels(400), twipsToPixels(500)));
 }
 
 TEST_F(HelpersTest, TheKeptSizeIsOnePairForAllForms) {

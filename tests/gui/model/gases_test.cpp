@@ -6,12 +6,20 @@
 #include "foundation/glazinglibs.h"
 #include "glazing_dialog_fixture.h"
 
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
+
+#include "foundation/twips.h"
 
 #include <array>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+namespace fs = std::filesystem;
 using testenv::readLines;
 using testenv::readRaw;
 using testenv::writeRaw;
@@ -70,7 +78,7 @@ TEST_F(GasesTest, CommaLocaleShowsCommasAndOkWritesPointsWithATabAfterEveryField
   Gases& g = open(gasLine("Argon") + gasLine("Krypton", "0.0086635"));
   EXPECT_EQ(g.GasRows(), 2);
   EXPECT_EQ(cell(0, 0), t(93));
-  EXPECT_EQ(cell(0, 2), QStringLiteral("dC/dT"));
+  EXPECT_EQ(cell(0, 2), QString::fromUtf8("dC/dT\nW/(m·K²)"));
   EXPECT_EQ(cell(1, 1), QStringLiteral("0,016349"));
   EXPECT_EQ(cell(1, 8), QStringLiteral("-4,8777e-5"));
   EXPECT_EQ(cell(2, 0), QStringLiteral("Krypton"));
@@ -249,6 +257,144 @@ TEST_F(GasesTest, NamesThatWouldSplitALibraryTokenAreRefused) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
   EXPECT_EQ(GasNameProblem(QStringLiteral("Ar_Kr.90")), QString());
+}
+
+TEST_F(GasesTest, TheGridHeadingsCarryTheUnitsBelowTheQuantities) {
+  Gases& g = open(gasLine("Argon"));
+  const QString expected[Gases::ColumnCount] = {
+      t(93),
+      t(94) + QString::fromUtf8("\nW/(m·K)"),
+      QString::fromUtf8("dC/dT\nW/(m·K²)"),
+      t(95) + QString::fromUtf8("\nkg/(m·s)"),
+      QString::fromUtf8("dV/dT\nkg/(m·s·K)"),
+      t(96) + QString::fromUtf8("\nkg/m³"),
+      QString::fromUtf8("dD/dT\nkg/(m³·K)"),
+      t(97),  // the Prandtl number has no unit
+      QStringLiteral("dP/dT\n1/K"),
+  };
+  for (int c = 0; c < Gases::ColumnCount; ++c) EXPECT_EQ(cell(0, c), expected[c]) << c;
+  EXPECT_GE(g.Grid1->rowHeight(0), 2 * g.Grid1->fontMetrics().height()) << "room for both lines";
+  // The dialog keeps its unit labels as they always read.
+  Addgas& d = Addgas::Load();
+  EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("Unitk"))->text(), QStringLiteral("W/m,K"));
+  EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("Unitu"))->text(), QStringLiteral("Kg/m,s"));
+}
+
+TEST_F(GasesTest, ANameAnotherGasHasIsRefusedNamingIt) {
+  useCommaLocale();
+  Gases& g = open(gasLine("Argon") + gasLine("Ar.Kr"));
+  const QString twin = QStringLiteral("There is already a gas named ");
+  // Add and insert of a name in the grid: refused, the dialog stays open.
+  for (const QString& name : {QStringLiteral("Argon"), QStringLiteral(" Argon "), QStringLiteral("Ar,Kr")}) {
+    SCOPED_TRACE(name.toStdString());
+    script().onModal(QStringLiteral("Addgas"), [&](QDialog&) {
+      Addgas& d = *Addgas::Loaded();
+      const auto v = gas(name, QStringLiteral("0,02"));
+      for (std::size_t i = 0; i < v.size(); ++i) d.Boxes()[i]->setText(v[i]);
+      d.OK_Click();
+      EXPECT_TRUE(Addgas::IsLoaded()) << "refused: the dialog stays open";
+      d.Command2_Click();
+    });
+    script().answerMessage(Dialogs::vbOK, twin + name.trimmed() + QLatin1Char('\r'));
+    g.Command4_Click();
+    EXPECT_EQ(g.GasRows(), 2);
+  }
+  EXPECT_EQ(script().shown().back().title, t(102));
+
+  // Edit: another row's name is refused, the edited row's own name is kept.
+  const auto edit = [&](int row, const QString& name, bool refused) {
+    g.Grid1->setRow(row);
+    script().onModal(QStringLiteral("Addgas"), [name](QDialog&) {
+      Addgas::Loaded()->namegas->setText(name);
+      Addgas::Loaded()->OK_Click();
+      if (Addgas::IsLoaded()) Addgas::Loaded()->Command2_Click();
+    });
+    if (refused) script().answerMessage(Dialogs::vbOK, twin + name + QLatin1Char('\r'));
+    g.Command5_Click();
+  };
+  edit(2, QStringLiteral("Argon"), true);
+  EXPECT_EQ(cell(2, 0), QStringLiteral("Ar,Kr"));
+  edit(2, QStringLiteral("Ar,Kr"), false);
+  edit(1, QStringLiteral("Neon"), false);
+  EXPECT_EQ(cell(1, 0), QStringLiteral("Neon"));
+  g.Command1_Click();
+  EXPECT_EQ(readRaw(project() / "Gastp.INP").substr(0, 5), "Neon\t");
+}
+
+TEST_F(GasesTest, ConductivityViscosityDensityAndPrandtlNumberMustBeAboveZero) {
+  struct Case {
+    const char* what;
+    std::array<const char*, 8> values;  // k dk u du r dr p dp
+    const char* message;                // empty: passes
+  };
+  const char* const above = " t161 t127\r";
+  const Case cases[] = {
+      {"negative derivatives pass", {"0.02", "-5e-5", "2e-5", "-1", "1.78", "-0.006", "0.67", "-4.9e-5"}, ""},
+      {"negative conductivity", {"-0.02", "1", "2e-5", "1", "1.78", "1", "0.67", "1"}, "C"},
+      {"zero viscosity", {"0.02", "1", "0", "1", "1.78", "1", "0.67", "1"}, "V"},
+      {"negative density", {"0.02", "1", "2e-5", "1", "-1", "1", "0.67", "1"}, "D"},
+      {"zero Prandtl number", {"0.02", "1", "2e-5", "1", "1.78", "1", "0", "1"}, "P"},
+      {"beyond every range", {"1e+400", "1", "2e-5", "1", "1.78", "1", "0.67", "1"}, "C"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Addgas& d = Addgas::Load();
+    d.namegas->setText(QStringLiteral("Argon"));
+    for (std::size_t i = 0; i < 8; ++i) d.Boxes()[i + 1]->setText(QString::fromLatin1(c.values[i]));
+    const QString message = *c.message ? QString::fromLatin1(c.message) + QString::fromLatin1(above) : QString();
+    if (!message.isEmpty()) script().answerMessage(Dialogs::vbOK);
+    EXPECT_EQ(d.CheckInput(), message.isEmpty());
+    if (!message.isEmpty()) EXPECT_EQ(script().shown().back().prompt, message);
+    Addgas::Unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  // All four at once, after a syntax failure: one line each, in box order.
+  Addgas& d = Addgas::Load();
+  const std::array<const char*, 9> values = {"Ar", "0", "x", "-2", "1", "0", "1", "-0.5", "1"};
+  for (std::size_t i = 0; i < 9; ++i) d.Boxes()[i]->setText(QString::fromLatin1(values[i]));
+  script().answerMessage(Dialogs::vbOK);
+  EXPECT_FALSE(d.CheckInput());
+  EXPECT_EQ(script().shown().back().prompt,
+            QStringLiteral("C t161 t127\rdC/dT t101\rV t161 t127\rD t161 t127\rP t161 t127\r"));
+}
+
+TEST_F(GasesTest, TheGasDialogOpensOverTheShownGasForm) {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  Gases& g = open(gasLine("Argon"));
+  g.move(area.right() - g.width(), area.bottom() - g.height());
+  g.show();
+  ASSERT_EQ(QApplication::activeModalWidget(), &g);
+  QRect dialog;
+  script().onModal(QStringLiteral("Addgas"), [&](QDialog& form) {
+    form.show();
+    dialog = form.frameGeometry();
+    form.hide();
+    Addgas::Loaded()->Command2_Click();
+  });
+  g.Command4_Click();
+  EXPECT_TRUE(dialog.intersects(g.frameGeometry())) << "over the gas form";
+  EXPECT_TRUE(area.contains(dialog));
+  EXPECT_NE(dialog.topLeft(), QPoint(twipsToPixels(400), twipsToPixels(500))) << "not at the screen's top left";
+  g.hide();
+}
+
+TEST_F(GasesTest, PictureOfTheGasFormWithUnits) {
+  // The built language table, as the user sees the form.
+  fs::copy_file(fs::path(CORVANE_BINARY_DIR) / "Language.dat", dir / "program" / "Language.dat",
+                fs::copy_options::overwrite_existing);
+  ASSERT_TRUE(Shade::LoadLanguageFile(2));
+  Gases& g = open(gasLine("Air", "0.024") + gasLine("Argon") + gasLine("Krypton", "0.0086635"));
+  g.show();
+  QCoreApplication::processEvents();
+  const QString picture = QString::fromStdString((fs::path(CORVANE_BINARY_DIR) / "gases_form.png").string());
+  EXPECT_TRUE(g.grab().save(picture));
+  Addgas& d = Addgas::Load();
+  Dialogs::SetTitle(d, TORVE1::GetText(2, 83));
+  d.show();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(d.grab().save(QString::fromStdString((fs::path(CORVANE_BINARY_DIR) / "addgas_form.png").string())));
+  d.hide();
+  g.hide();
 }
 
 TEST_F(GasesTest, CancelWritesNothingAndOkWithoutAFileWritesAnEmptyOne) {

@@ -277,6 +277,11 @@ TEST_F(GlassTypesTest, FixedValueGlassCheck) {
       {"83.7", "83.7", "90", "10", "5", "t79 t372 (> 0 - < 100)\r"},
       {"83.7", "83.7", "80", "5", "20", "t79 t372 (> 0 - < 100)\r"},
       {"83.7", "83.7", "8x", "8", "8", "t77 t372 (> 0 - < 100)\r"},
+      // Beyond the double range: the box gives its one line, its sums none.
+      {"83.7", "83.7", "1e400", "8", "8", "t77 t372 (> 0 - < 100)\r"},
+      {"83.7", "83.7", "1E400", "8", "8", "t77 t372 (> 0 - < 100)\r"},
+      {"83.7", "83.7", "84", "1E400", "8", "t1101 t372 (> 0 - < 100)\r"},
+      {"1E400", "83.7", "84", "8", "8", "t70 t69 (0 - 100)\r"},
   };
   writeLibrary({kFloat});
   Glass_types& g = Glass_types::Load();
@@ -344,6 +349,13 @@ TEST_F(GlassTypesTest, AngleAndPhysicalGlassChecks) {
   expectMessage();
   EXPECT_FALSE(g.CheckGlassInput());
   EXPECT_EQ(lastPrompt().toStdString(), "t74 t69 (0 - 100)\rt75index t69 > 1\rt76 t69 > 1\r");
+  // An index or extinction beyond the double range is refused too.
+  g.Text3->setText("6");
+  g.Text4->setText("1E400");
+  g.Text5->setText("1E400");
+  expectMessage();
+  EXPECT_FALSE(g.CheckGlassInput());
+  EXPECT_EQ(lastPrompt().toStdString(), "t75index t69 > 1\rt76 t69 > 1\r");
 }
 
 TEST_F(GlassTypesTest, AFailedCheckKeepsTheGlassShown) {
@@ -434,6 +446,25 @@ TEST_F(GlassTypesTest, NamesThatWouldBreakTheLibrariesAreRefused) {
     EXPECT_EQ(TORVE2::GlassCount, 1);
     EXPECT_TRUE(lastPrompt().contains(bad)) << lastPrompt().toStdString();
   }
+}
+
+TEST_F(GlassTypesTest, ANameAGlassAlreadyHasIsRefusedNamingIt) {
+  writeLibrary({kFloat, kFresnel});
+  Glass_types& g = Glass_types::Load();
+  for (const QString& twin : {QStringLiteral("Float_4"), QStringLiteral(" Float 4 "), QStringLiteral("Fresnel_6")}) {
+    typeName(twin);
+    expectMessage(QStringLiteral("There is already a glass named"));
+    g.Command1_Click();
+    EXPECT_EQ(g.List1->count(), 2) << twin.toStdString();
+    EXPECT_EQ(TORVE2::GlassCount, 2);
+    EXPECT_TRUE(lastPrompt().contains(QStringLiteral("\"%1\"").arg(twin.trimmed().replace(' ', '_'))))
+        << lastPrompt().toStdString();
+    EXPECT_EQ(script().shown().back().title, "t11");
+  }
+  // Names differ in case or by a character: added.
+  typeName(QStringLiteral("float_4"));
+  g.Command1_Click();
+  EXPECT_EQ(TORVE2::GlassCount, 3);
 }
 
 TEST_F(GlassTypesTest, TheLibraryHoldsEightyEntriesCountingSwitchableGlassesTwice) {
@@ -683,6 +714,7 @@ TEST_F(GlassTypesTest, AngleRowCheck) {
       {2, "-5", "0", "0", "t77 t69 (0 - 100)\rt77+t88 t69 (0 - 100)\rt77+t89 t69 (0 - 100)\r"},
       {1, "50.5", "10", "10", "t77 t69 (0 - 100)\r"},
       {2, "10", "101", "-1", "t88 t69 (0 - 100)\rt89 t69 (0 - 100)\rt77+t88 t69 (0 - 100)\r"},
+      {2, "1E400", "0", "0", "t77 t69 (0 - 100)\r"},  // one line, no sums
   };
   writeLibrary({kAngular});
   Glass_types& g = Glass_types::Load();

@@ -12,6 +12,10 @@
 #include "foundation/language.h"
 #include "foundation/mainmenus.h"
 #include "foundation/settings.h"
+#include "foundation/twips.h"
+#include "model/addgagl.h"
+#include "model/gases.h"
+#include "model/glasstypes.h"
 #include "model/surface.h"
 #include "platform/paths.h"
 #include "platform/registry.h"
@@ -21,7 +25,10 @@
 #include "scripted_fixture.h"
 #include "test_env.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -33,6 +40,8 @@
 #include <QScrollBar>
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -513,6 +522,98 @@ TEST_F(WindTypesForm, TheDescriptionListsTheCasesLayers) {
   Wind_Types& w = Wind_Types::Load();
   EXPECT_NE(Shade::WindowTypeDescription(), "Unknown !");
   EXPECT_EQ(Wind_Types::Loaded(), &w);
+}
+
+TEST_F(WindTypesForm, ThePropertiesShownAreAlwaysTheShownTypesOwn) {
+  Wind_Types& w = Wind_Types::Load();
+  ASSERT_FALSE(w.UValue->text().isEmpty()) << "type 1 at opening";
+  const auto shown = [&w] { return w.UValue->text() + w.GValue->text() + w.Tsol->text(); };
+
+  // A new type has no panes yet: it shows no properties, not type 1's.
+  typeName(QStringLiteral("Empty"));
+  w.Command1_Click();
+  ASSERT_EQ(w.List1->currentItem()->text().mid(4), QStringLiteral("Empty"));
+  const int empty = Wind_Types::EntryNumber(w.List1->currentItem()->text());
+  EXPECT_EQ(shown(), QString());
+  // Another type while the library holds one without panes: no calculation
+  // (the writer warns), and still nothing that belongs to another type.
+  script().answerMessage(Dialogs::vbOK, text(322));
+  select(w, 8);
+  EXPECT_EQ(shown(), QString());
+
+  // The new type gets a pane: now it can be calculated, and shows its own values.
+  script().answerMessage(Dialogs::vbOK, text(322));
+  select(w, empty);
+  EXPECT_EQ(shown(), QString());
+  script().onModal(QStringLiteral("AddGaGl"), [](QDialog&) {
+    AddGaGl& d = *AddGaGl::Loaded();
+    d.Combo1->setCurrentIndex(d.Combo1->findText(QStringLiteral("Float_4")));
+    d.Command1_Click();
+  });
+  w.Command6_Click();
+  ASSERT_EQ(Wind_Types::PaneCount, 1);
+  const GlazeProps::Properties p = GlazeProps::GetWindowProperties(1, empty, 0);
+  ASSERT_TRUE(p.ok) << p.reason;
+  EXPECT_EQ(w.UValue->text().toStdString(), vb::Format(p.u, "###0.00"));
+
+  // The type's own values stay when a later calculation of the same type
+  // cannot be made (a type without panes turned up in the library).
+  const QString own = shown();
+  const fs::path lib = *platform::resolve(shade_ / "Wndtp.LIB");
+  writeRaw(lib, readRaw(lib) + "39\tHollow\t0\t" + std::string(18, '\t') + "\r\n");
+  script().answerMessage(Dialogs::vbOK, text(322));
+  w.CalculateProperties();
+  EXPECT_EQ(shown(), own);
+}
+
+TEST_F(WindTypesForm, ItsDialogsOpenOverItAndOnTheScreen) {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  Wind_Types& w = Wind_Types::Load();
+  w.move(area.left() + 120, area.top() + 90);  // away from the standard place
+  w.show();
+  ASSERT_EQ(QApplication::activeModalWidget(), &w);
+  std::map<QString, QRect> opened;
+  // Each dialog is shown as the user sees it, then closed without a change.
+  const auto look = [&](const char* name, std::function<void(QDialog&)> close) {
+    script().onModal(QString::fromLatin1(name), [&opened, name, close](QDialog& form) {
+      form.show();
+      QCoreApplication::processEvents();
+      opened[QString::fromLatin1(name)] = form.frameGeometry();
+      form.hide();
+      close(form);
+    });
+  };
+  look("AddGaGl", [](QDialog&) { AddGaGl::Loaded()->Command2_Click(); });
+  w.Command6_Click();
+  look("InpBox", [](QDialog& form) { static_cast<InpBox&>(form).Command2_Click(); });
+  w.Command1_Click();
+  look("Glass_types", [](QDialog& form) { form.reject(); });
+  w.Command11_Click();
+  look("Gases", [](QDialog&) { Gases::Loaded()->Command2_Click(); });
+  w.Command12_Click();
+
+  ASSERT_EQ(opened.size(), 4u);
+  for (const auto& [name, frame] : opened) {
+    SCOPED_TRACE(name.toStdString());
+    EXPECT_TRUE(frame.intersects(w.frameGeometry())) << "over the window-type form";
+    EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    EXPECT_NE(frame.topLeft(), QPoint(twipsToPixels(400), twipsToPixels(500)));
+  }
+  w.hide();
+}
+
+TEST_F(WindTypesForm, PictureOfTheGlassForm) {
+  Wind_Types& w = Wind_Types::Load();
+  script().onModal(QStringLiteral("Glass_types"), [](QDialog& form) {
+    auto& g = static_cast<Glass_types&>(form);
+    g.List1->setCurrentRow(0);
+    form.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(form.grab().save(QString::fromStdString((kBuild / "glass_types_form.png").string())));
+    form.hide();
+    form.reject();
+  });
+  w.Command11_Click();
 }
 
 TEST_F(WindTypesForm, PictureOfTheShownForm) {

@@ -310,7 +310,7 @@ TEST_F(SysInitTest, ConfirmationRebuildsTheWorkingCase) {
   EXPECT_EQ(MainMenus::Text("M_File"), TORVE1::GetText(2, 1));
   EXPECT_EQ(MainMenus::Visible("TBetaVersion"), false);
   ASSERT_TRUE(MoveClimaticFiles::IsLoaded());
-  EXPECT_EQ(MoveClimaticFiles::Loaded()->windowTitle(), TORVE1::GetText(2, 468));
+  EXPECT_EQ(MoveClimaticFiles::Loaded()->windowTitle(), Dialogs::TitleOf(TORVE1::GetText(2, 468)));
 
   // The dialog is gone and the local folder is current.
   EXPECT_FALSE(SysInit::Form::IsLoaded());

@@ -4,8 +4,10 @@
 
 #include "foundation/mainmenus.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 
 #include <cmath>
 
@@ -346,6 +348,68 @@ TEST_F(PvAwningTest, NewTypeInTheOwnLibraryIsAppliedAndSaved) {
   for (const auto& line : lines(project() / "Corvane.LIB")) active = active || line.find("'My PV plate'") != std::string::npos;
   EXPECT_TRUE(active);
   EXPECT_NEAR(stored().value("XPVup", MainAbsFront), 35, 1e-12);
+}
+
+TEST_F(PvAwningTest, AnOpeningWithoutAnAppliedDeviceShowsNoTypeAsChosen) {
+  useExampleReveals();
+  // A type of the user's own library, applied and then removed again.
+  Awning_PV& form = open();
+  form.Companies->setCurrentIndex(form.Companies->findText("!My_sunshades", Qt::MatchContains));
+  form.Companies_Click();
+  form.CbNy_Click();
+  form.cmbType->setEditText("My PV plate");
+  form.eboxTrans->setText("40");
+  form.eboxabs->setText("25");
+  form.eboxemitt->setText("90");
+  form.CbNy_Click();
+  setBoxes(form, "100", "30", "10", "5");
+  apply(form);
+  open().cbDelete_Click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_EQ(stateLines().size(), 3u) << "no exterior line";
+
+  // The own library lists the type, but none is chosen: the list shows no
+  // type whose values the fabric boxes would lack.
+  Awning_PV& again = open();
+  ASSERT_EQ(again.cmbType->count(), 1);
+  EXPECT_EQ(again.cmbType->currentIndex(), -1);
+  EXPECT_EQ(again.cmbType->currentText(), QString());
+  EXPECT_EQ(again.eboxTrans->text(), QString());
+  // Choosing it shows its values, and Apply takes them.
+  again.cmbType->setCurrentIndex(0);
+  again.cmbType_Click();
+  EXPECT_EQ(again.eboxTrans->text(), "40");
+  EXPECT_EQ(again.eboxemitt->text(), "90");
+  setBoxes(again, "100", "30", "10", "5");
+  apply(again);
+  EXPECT_FALSE(Awning_PV::IsLoaded()) << "applied";
+  EXPECT_EQ(stateLines().at(1), "2, 6 , 1 , 1004 ,0,-1,1,.1,.0004,0,0,0,0,0");
+}
+
+TEST_F(PvAwningTest, ReopenedFromTheMenuItShowsTheAppliedProductOnTheScreen) {
+  useExampleReveals();
+  applyExample();
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  QRect frame;
+  script().onModal("Awning_PV", [&frame](QDialog& d) {
+    auto& f = static_cast<Awning_PV&>(d);
+    d.show();
+    QCoreApplication::processEvents();
+    frame = d.frameGeometry();
+    // The applied product with its values, so Apply goes through at once.
+    EXPECT_TRUE(f.cmbType->currentText().startsWith("2007| Varnolt PV Awning"));
+    EXPECT_EQ(f.eboxTrans->text(), "10");
+    EXPECT_EQ(f.eboxabs->text(), "84");
+    EXPECT_EQ(f.eboxemitt->text(), "88");
+    EXPECT_TRUE(f.PVDIm2->isVisible());
+    EXPECT_EQ(f.PVDIm2->geometry().center().y(), f.box_e->geometry().center().y()) << "the label beside its box";
+    EXPECT_TRUE(d.grab().save(QString::fromStdString((fs::path(CORVANE_BINARY_DIR) / "pv_awning_reopened.png").string())));
+    f.bOk_Click();
+  });
+  StartForm::Instance().mnuextPV_Click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(Awning_PV::IsLoaded()) << "Apply went through without choosing the product again";
+  EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
 }
 
 TEST_F(PvAwningTest, DeliveredTypesCannotBeDeleted) {

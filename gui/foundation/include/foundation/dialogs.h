@@ -68,7 +68,17 @@ Seam& seam();
 // Installs a seam and returns the previous one; nullptr restores the Qt seam.
 std::unique_ptr<Seam> install(std::unique_ptr<Seam> replacement);
 
-// Short forms of the calls above, as the forms use them.
+// The title a caption makes: a caption may carry mnemonic markers for a
+// button or a menu ("&Save model", "S&para modell"), a title shows none.
+// Every "&" that marks the next character is dropped and "&&" becomes a
+// literal "&" ("Heat && cold" gives "Heat & cold").
+QString TitleOf(const QString& caption);
+// Sets a window's title from a caption, through TitleOf. Every title set
+// from a caption (language texts, menu captions) goes through here.
+void SetTitle(QWidget& window, const QString& caption);
+
+// Short forms of the calls above, as the forms use them. MsgBox and
+// InputBox take their titles through TitleOf.
 int MsgBox(const QString& prompt, int style = vbOKOnly, const QString& title = kProgramTitle);
 QString InputBox(const QString& prompt, const QString& title = kProgramTitle, const QString& defaultText = {});
 int ShowModal(QDialog& form);

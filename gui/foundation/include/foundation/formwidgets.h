@@ -4,6 +4,7 @@
 #pragma once
 
 #include "foundation/dialoglists.h"
+#include "foundation/dialogs.h"
 #include "foundation/twips.h"
 
 #include <QAbstractItemView>
@@ -88,7 +89,7 @@ inline void setBoxBackground(QWidget& box, const QColor& colour) {
 // Fixed-size modal form without control box.
 inline void setUpFrame(QDialog& form, const char* name, const QString& caption) {
   form.setObjectName(QString::fromLatin1(name));
-  form.setWindowTitle(caption);
+  Dialogs::SetTitle(form, caption);
   form.setModal(true);
   form.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 }

@@ -110,8 +110,14 @@ void CancelAskingToSave(bool changed, QString leading, const std::function<void(
 // The message box "Wrong Value ".
 void ShowWrongValue();
 
-// Places a dialog at left 400, top 500 twips; called just before it is shown.
+// Places a dialog at left 400, top 500 twips; called just before it is
+// shown. A dialog opened while a form is modal (the layer dialog of the
+// window-type form, the gas dialog of the gas form) is centred over that
+// form instead, so it opens over the form that asked for it. Either way the
+// dialog lies wholly on the screen's available area (platform/windowplace.h).
 void PlaceForm(QWidget& form);
+// Places a form at a position in twips, moved onto the screen's available
+// area where it would reach past it.
 void PlaceFormAt(QWidget& form, int leftTwips, int topTwips);
 
 }  // namespace TORVE1

@@ -168,7 +168,7 @@ void Form::Form_Load() {
   Label2->setText(TORVE1::DecimalFlag == 1 ? languageText(235, "Decimalkomma") + QStringLiteral(" (,)")
                                            : languageText(236, "Decimalpunkt") + QStringLiteral(" (.)"));
   Frame1->setToolTip(TORVE1::GetText(TORVE1::LanguageIndex, 358));
-  setWindowTitle(languageText(3, "SYSTEM-DATA"));
+  Dialogs::SetTitle(*this, languageText(3, "SYSTEM-DATA"));
 
   // The box keeps its text while its two entries are added.
   const QString accuracy = TORVE1::AccuracyLevel == "2"   ? QStringLiteral("2") + TORVE1::GetText(TORVE1::LanguageIndex, 245)

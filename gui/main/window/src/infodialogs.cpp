@@ -75,7 +75,7 @@ DefaultPrinter::DefaultPrinter() {
 }
 
 void DefaultPrinter::Form_Load() {
-  setWindowTitle(text(183, "Val av skrivare"));
+  Dialogs::SetTitle(*this, text(183, "Val av skrivare"));
   Label1->setText(text(182, "Välj lämplig skrivare :"));
   Avbryt->setText(text(42, "&Avbryt"));
   printers_ = Shade::PrinterNames();
@@ -106,7 +106,7 @@ ShowTips::ShowTips() {
 }
 
 void ShowTips::Form_Load() {
-  setWindowTitle(text(14, "Tips"));
+  Dialogs::SetTitle(*this, text(14, "Tips"));
   Text1->setPlainText(TORVE1::GetText(TORVE1::LanguageIndex, 259) + QStringLiteral("\r\n") +
                       TORVE1::GetText(TORVE1::LanguageIndex, 258));
 }
@@ -154,7 +154,7 @@ dlgfinans::dlgfinans() {
 }
 
 void dlgfinans::Form_Load() {
-  setWindowTitle(text(17, "Finansiärer"));
+  Dialogs::SetTitle(*this, text(17, "Finansiärer"));
   Label1->setText(text(233, "Denna produkt har finansierats av :"));
   Command1->setText(text(42, "&Avbryt"));
   Label2->setText(Shade::FundingList(TORVE1::LanguageIndex == 2 ? 2 : 1).join(QStringLiteral("\n")));

@@ -3,8 +3,9 @@
 // dialog Addgas.
 //
 // A gas is nine texts (TORVE2::GasTable fields 1..9): name, conductivity
-// W/m,K, dC/dT, viscosity Kg/m,s, dV/dT, density Kg/m3, dD/dT, Prandtl
-// number, dP/dT. The table and the file hold decimal points; the grid and
+// W/(m·K), dC/dT, viscosity kg/(m·s), dV/dT, density kg/m³, dD/dT, Prandtl
+// number, dP/dT. The grid's headings carry these units; the dialog's unit
+// labels read as the form always had them ("W/m,K", "Kg/m,s", "Kg/m3"). The table and the file hold decimal points; the grid and
 // the dialog show the separator of TORVE1::DecimalFlag. At most 10 gases.
 //
 // While Gases is open its grid is the working copy: add, insert, delete and
@@ -85,6 +86,9 @@ class Gases final : public LoadedForm<Gases> {
 
   // Gases in the grid (the working copy's count).
   int GasRows() const { return gasRows_; }
+  // The grid row (1..GasRows()) of the gas of this name, as the file holds
+  // it (with a point), other than `exceptRow`; 0 when there is none.
+  int FindGas(const QString& name, int exceptRow = 0) const;
 
   // Called by Addgas's OK after its check: writes the nine texts (trimmed)
   // into the grid for the operation it was opened for.
@@ -132,6 +136,12 @@ class Addgas final : public LoadedForm<Addgas> {
   // One message for every failing box (title language text 102, focus on
   // the last failing box); true when all pass. Values must be numbers in the
   // separator of TORVE1::DecimalFlag (TORVE2::CheckNumberSyntax).
+  // Beyond the described checks, two keep the library sound: a name that
+  // another gas of the grid has ("There is already a gas named Argon"; in
+  // edit mode the edited row does not count), and a conductivity,
+  // viscosity, density or Prandtl number that is not above 0 ("C must be a
+  // number (> 0)": the box's label, language texts 161 and 127), which
+  // would otherwise fail only later, in the window-property calculation.
   bool CheckInput();
 
   // The nine boxes in field order.

@@ -150,7 +150,9 @@ class Glass_types final : public LoadedForm<Glass_types> {
   void Grid1_Click();
   void Text4_Change();
   void Text5_Change();
-  void Command1_Click();   // add glass
+  // Add glass. A name that a glass of the library already has is refused
+  // with a message naming it: window types find a glass by its name.
+  void Command1_Click();
   void Command2_Click();   // delete glass
   void Command3_Click();   // OK
   void Command4_Click();   // add angle row

@@ -33,7 +33,10 @@
 // - gap widths typed with a decimal comma are stored with a point;
 // - a Wndtp.LIB or WSState.dat that cannot be written is reported, and the
 //   state file is restored from BWSSTATE.DAT even when the property call
-//   fails; glazeprops' reason for a failed call is shown.
+//   fails; glazeprops' reason for a failed call is shown;
+// - the U-value, g-value and solar transmittance shown are always the shown
+//   type's own: a type shown without a calculation, or one that cannot be
+//   calculated, shows none rather than the last type's (CalculateProperties).
 #pragma once
 
 #include "foundation/loadedform.h"
@@ -217,6 +220,13 @@ class Wind_Types final : public LoadedForm<Wind_Types> {
 
   // The trial property calculation of the shown type (the end of a normal
   // selection): Wndw.Lib, BWSSTATE.DAT, trial state, glazeprops, restore.
+  // The U-value, g-value and solar transmittance labels only ever show the
+  // shown type's own results: a calculation that cannot be made (a type of
+  // the library without panes, a library or state file that cannot be
+  // written) leaves them as they are only while they were calculated for
+  // this very type and its layers, and empties them otherwise. So does
+  // showing a type without calculating it (a new type, the first type after
+  // a removal).
   void CalculateProperties();
 
   // ---- Library -----------------------------------------------------------------
@@ -272,10 +282,16 @@ class Wind_Types final : public LoadedForm<Wind_Types> {
   void storeVentSettings(bool atApply);
   void applyPaneRules(int n);
   void setTitleFor(int textNumber);
+  // The shown type's number and stored fields, what the property labels
+  // were calculated for; empties the labels when they belong to another.
+  std::vector<std::string> shownTypeKey() const;
+  void keepPropertiesOfShownTypeOnly();
+  void clearProperties();
   int selectedTypeNumber() const;
   std::vector<QLineEdit*> ventBoxes() const;
 
   int remembered_ = 0;
+  std::vector<std::string> propertiesKey_;  // what UValue, GValue and Tsol show the results of
   bool filling_ = false;
   bool adding_ = false;
   bool removing_ = false;
