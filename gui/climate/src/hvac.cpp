@@ -11,7 +11,6 @@
 #include "foundation/settings.h"
 #include "foundation/twips.h"
 #include "platform/cp1252_qt.h"
-#include "platform/helpviewer.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -148,9 +147,7 @@ void HVAC::keyPressEvent(QKeyEvent* event) {
 }
 
 void HVAC::ShowHelp() {
-  const std::string folder = modHTMLHelp::HelpFilePath(TORVE1::LanguageIndex);
-  if (folder.empty()) return;
-  platform::showHelpPage(QStringLiteral("msgWindow"), QString::fromStdString(folder), QStringLiteral("HVAC"));
+  modHTMLHelp::ShowHelpPage(TORVE1::LanguageIndex, QStringLiteral("msgWindow"), QStringLiteral("HVAC"));
 }
 
 // ---- Calendar and grid -------------------------------------------------------------
@@ -287,7 +284,7 @@ void HVAC::fillDailyPeriods() {
 
 void HVAC::ShowCalendar() {
   Combo_ListIndex_Check = 1;
-  setWindowTitle(kTitle);
+  Dialogs::SetTitle(*this, kTitle);
   HVACGRID1->setCols(HvacCal::kGridColumns);
   HVACGRID1->setRows(HvacCal::kGridRows);
   HVACGRID1->setFixedRows(1);
@@ -335,12 +332,7 @@ void HVAC::ShowCalendar() {
       Active_ListIndex_Combo1 = -1;
     }
     fillVolumes();
-    Cur_Volume = static_cast<int>(cal.Number_Volumes);
-    Cur_Volume_Index = Cur_Volume - 1;
-    selectSilently(Combo3, Cur_Volume_Index);
-    const int t = cal.VolumePeriods(2, Cur_Volume, Cur_Schedule) == 0 ? 0 : 1;
-    Cur_Period_Type = Cur_Type_Index = t;
-    selectSilently(Combo4, t);
+    const int t = showLastVolumeAndItsType();
     selectSilently(Combo5, 0);
     Cur_DayType = 1;
     Cur_DayType_Index = 0;
@@ -443,6 +435,17 @@ void HVAC::Combo5_Click() {
 
 // ---- Schedules ---------------------------------------------------------------------
 
+int HVAC::showLastVolumeAndItsType() {
+  HvacCal::Calendar& cal = *calendar_;
+  Cur_Volume = static_cast<int>(cal.Number_Volumes);
+  Cur_Volume_Index = Cur_Volume - 1;
+  selectSilently(Combo3, Cur_Volume_Index);
+  const int t = cal.VolumePeriods(2, Cur_Volume, Cur_Schedule) == 0 ? 0 : 1;
+  Cur_Period_Type = Cur_Type_Index = t;
+  selectSilently(Combo4, t);
+  return t;
+}
+
 bool HVAC::roomForASchedule() {
   if (Combo1->count() < HvacCal::kSchedules) return true;
   Dialogs::MsgBox(QStringLiteral("Max number of schedules reached "), Dialogs::vbOKOnly + Dialogs::vbExclamation,
@@ -471,12 +474,7 @@ void HVAC::SAcmb_Click() {
   Cur_Schedule = cal.Active_Schedule = Active_ListIndex_Combo1 + 1;
   cal.Number_Schedules += 1;
   cal.ScheduleName(static_cast<int>(cal.Number_Schedules)) = platform::toCp1252(name);
-  Cur_Volume = static_cast<int>(cal.Number_Volumes);
-  Cur_Volume_Index = Cur_Volume - 1;
-  selectSilently(Combo3, Cur_Volume_Index);
-  const int t = cal.VolumePeriods(2, Cur_Volume, Cur_Schedule) == 0 ? 0 : 1;
-  Cur_Type_Index = Cur_Period_Type = t;
-  selectSilently(Combo4, t);
+  const int t = showLastVolumeAndItsType();
   setTypeVisibility(t == 1);
   if (t == 0) {
     selectSilently(Combo5, 0);

@@ -1,6 +1,7 @@
 #include "climate/hvaccalendar.h"
 
 #include "foundation/helpers.h"
+#include "foundation/linecursor.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
 #include "platform/vbnum.h"
@@ -44,39 +45,6 @@ std::string padded(int count) { return " " + std::to_string(count) + " "; }
 void check(bool inside, const char* what) {
   if (!inside) throw std::out_of_range(std::string("HVAC calendar: ") + what + " out of range");
 }
-
-// The file's lines in order; the end of the file and broken counts become
-// problems naming the line.
-class Reader {
- public:
-  Reader(const fs::path& file, std::vector<std::string> lines, TORVE1::FileReadResult& result)
-      : file_(file), lines_(std::move(lines)), result_(result) {}
-
-  std::optional<std::string> next(const std::string& expected) {
-    if (index_ >= lines_.size()) {
-      fail(lines_.size() + 1, "the file ends where " + expected + " should follow");
-      return std::nullopt;
-    }
-    return TORVE1::Trim(lines_[index_++]);
-  }
-  // A whole count 0..limit on the line just read.
-  std::optional<int> count(const std::string& line, int limit, const std::string& what) {
-    const double v = value(line);
-    if (v >= 0 && v <= limit && v == std::floor(v)) return static_cast<int>(v);
-    fail(index_, what + " \"" + line + "\" is not a whole number from 0 to " + std::to_string(limit));
-    return std::nullopt;
-  }
-  void fail(std::size_t line, const std::string& message) {
-    result_.problems.push_back(file_.string() + " line " + std::to_string(line) + ": " + message);
-  }
-  std::size_t lineNumber() const { return index_; }
-
- private:
-  fs::path file_;
-  std::vector<std::string> lines_;
-  std::size_t index_ = 0;
-  TORVE1::FileReadResult& result_;
-};
 
 }  // namespace
 
@@ -205,7 +173,7 @@ TORVE1::FileReadResult Calendar::Load(const fs::path& file, int caseVolumes, Fil
     result.problems.push_back(error);
     return result;
   }
-  Reader in(*found, platform::splitLines(*bytes), result);
+  TORVE1::LineCursor in(found->string(), platform::splitLines(*bytes), result.problems, true);
   const auto finish = [&] {
     Number_Volumes = caseVolumes;
     return result;

@@ -90,11 +90,11 @@ HVAC_Grid1_Input::HVAC_Grid1_Input() {
   FormWidgets::setUpFrame(*this, "HVAC_Grid1_Input", QStringLiteral("Hourly operating periods"));
   HourLabel = caption(*this, QStringLiteral("Hour:"), 120, 480, 1260);
   HourLabel->setToolTip(QStringLiteral("HVAC parameters are set for the  hourly time interval   (Start-1,End]"));
-  caption(*this, QStringLiteral("Start"), 1440, 240, 540);
-  caption(*this, QStringLiteral("End"), 2235, 240, 540);
-  Text1 = box(*this, "Text1", 1440, 480, 540, 3);
-  caption(*this, QStringLiteral("-"), 1995, 480, 225)->setAlignment(Qt::AlignCenter);
-  Text2 = box(*this, "Text2", 2235, 480, 540, 3);
+  caption(*this, QStringLiteral("Start"), 1500, 240, 540);
+  caption(*this, QStringLiteral("End"), 2295, 240, 540);
+  Text1 = box(*this, "Text1", 1500, 480, 540, 3);
+  caption(*this, QStringLiteral("-"), 2055, 480, 225)->setAlignment(Qt::AlignCenter);
+  Text2 = box(*this, "Text2", 2295, 480, 540, 3);
   Text1->setToolTip(QStringLiteral("HVAC parameters are set for the lower hourly time interval   (Start-1,Start]"));
   Text2->setToolTip(QStringLiteral("HVAC parameters are set for the  upper hourly time interval   (End-1,End]"));
   struct Line {
@@ -108,8 +108,8 @@ HVAC_Grid1_Input::HVAC_Grid1_Input() {
                         {&Text7, "Text7", "Cooling:", "(\u00B0C)"},    {&Text8, "Text8", "Internal Loads:", "(W)"}};
   int top = 960;
   for (const Line& l : lines) {
-    caption(*this, QString::fromUtf8(l.label), 120, top, 1320);
-    *l.box = box(*this, l.name, 1440, top, 1020, 0);
+    caption(*this, QString::fromUtf8(l.label), 120, top, 1350);
+    *l.box = box(*this, l.name, 1500, top, 960, 0);
     caption(*this, QString::fromUtf8(l.unit), 2520, top, 960);
     top += 420;
   }
@@ -373,6 +373,7 @@ void ChooseF_ILD::Form_Load() {
 void ChooseF_ILD::ShowFolder(const fs::path& folder) {
   folder_ = folder;
   Folder->setText(QString::fromStdString(folder.string()));
+  Folder->setToolTip(Folder->text());
   File1->clear();
   for (const fs::path& file : platform::listFolder(folder, "*.ILD", platform::EntryKind::Files))
     File1->addItem(QString::fromStdString(file.filename().string()));

@@ -2,6 +2,7 @@
 
 #include "climate/site.h"
 #include "climate/statisticsclimate.h"
+#include "foundation/dialogs.h"
 #include "foundation/formwidgets.h"
 #include "foundation/helpers.h"
 #include "foundation/language.h"
@@ -160,7 +161,7 @@ void ShadeSite::Form_Load() {
   Form_Loading = true;
   Shade::RememberFormSize(*this);
 
-  setWindowTitle(text(21));
+  Dialogs::SetTitle(*this, text(21));
   Label1->setText(text(114));
   Label4[3]->setText(text(115));
   Label4[2]->setText(text(116));

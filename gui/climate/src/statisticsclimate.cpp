@@ -1,6 +1,7 @@
 #include "climate/statisticsclimate.h"
 
 #include "climate/shadesite.h"
+#include "foundation/dialogs.h"
 #include "foundation/flexgrid.h"
 #include "foundation/formwidgets.h"
 #include "foundation/helpers.h"
@@ -155,7 +156,7 @@ void StatisticsClimate::frameHourlyGrid() {
 bool StatisticsClimate::hasRecords() const { return data_.climateFound && data_.periodValid && !data_.lines.empty(); }
 
 void StatisticsClimate::Form_Load() {
-  setWindowTitle(text(398) + QStringLiteral(" ") + text(399).toLower());
+  Dialogs::SetTitle(*this, text(398) + QStringLiteral(" ") + text(399).toLower());
   LSite->setText(text(117));
   LLat->setText(text(118));
   LLong->setText(text(119));

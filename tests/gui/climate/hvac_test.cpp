@@ -488,6 +488,8 @@ TEST_F(HvacTest, PicturesOfTheFormAndItsDialogs) {
   picture(daily, "hvac_daily_dialog.png");
   picture(HVAC_Schedule_Add::Load(), "hvac_schedule_add_dialog.png");
   picture(HVAC_Schedule_Copy::Load(), "hvac_schedule_copy_dialog.png");
+  testenv::writeRaw(caseFile("office.ILD"), "x");
+  testenv::writeRaw(caseFile("weekend.ILD"), "x");
   picture(ChooseF_ILD::Load(), "hvac_ild_dialog.png");
 }
 

@@ -3,7 +3,9 @@
 
 #include "foundation/flexgrid.h"
 
+#include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
 
@@ -109,6 +111,25 @@ TEST_F(StatisticsTest, AMissingClimateFileOrAPeriodAcrossTheYearEndDisablesTheMo
   EXPECT_FALSE(across.HSMonth->isEnabled());
   EXPECT_EQ(across.GTab0->TextMatrix(12, 1), " 18.5");  // November
   EXPECT_EQ(across.GTab1->TextMatrix(1, 0), "11");
+}
+
+TEST_F(StatisticsTest, TheSiteFormsStatisticsButtonOpensItOnTheSiteChosenThere) {
+  ShadeSite& site = ShadeSite::Load();
+  site.cbSite->setCurrentIndex(1);  // beta, written to the case at once
+  bool shown = false;
+  script().onModal(QStringLiteral("StatisticsClimate"), [&shown](QDialog& d) {
+    shown = true;
+    auto& f = static_cast<StatisticsClimate&>(d);
+    EXPECT_EQ(f.Tsite->text(), "beta");
+    EXPECT_EQ(f.TLat->text(), "5.50");
+    f.cbOk_Click();
+  });
+  site.Satistics->click();
+  EXPECT_TRUE(shown);
+  EXPECT_FALSE(StatisticsClimate::IsLoaded());
+  // The site form that opened it stays as it was.
+  ASSERT_TRUE(ShadeSite::IsLoaded());
+  EXPECT_EQ(site.cbSite->currentText(), "beta");
 }
 
 TEST_F(StatisticsTest, PictureOfTheShownForm) {

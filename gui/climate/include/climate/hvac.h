@@ -179,6 +179,9 @@ class HVAC final : public LoadedForm<HVAC> {
   bool displayType();
   void setTypeVisibility(bool daily);
   void selectSilently(QComboBox* list, int index);
+  // Selects silently the last volume and its type (0 weekend/weekday, 1
+  // daily) in Combo3 and Combo4; returns the type.
+  int showLastVolumeAndItsType();
   // False, after "Max number of schedules reached ", with four schedules.
   bool roomForASchedule();
   // Appends a schedule name to Combo1 and selects it silently.
