@@ -5,6 +5,7 @@
 #include "calc/savesimple.h"
 #include "calc/tarlo_corvane.h"
 #include "chart/chartcontrol.h"
+#include "climate/shadesite.h"
 #include "climate/site.h"
 #include "foundation/casekey.h"
 #include "foundation/casestore.h"
@@ -32,6 +33,7 @@
 #include "shading/frame.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QGroupBox>
@@ -81,12 +83,7 @@ const QColor kBoxGrey(224, 224, 224);
 const QColor kBoxGreyRestored(225, 225, 225);
 const QColor kBoxPaper(250, 250, 250);
 
-void setBackground(QWidget* box, const QColor& colour) {
-  QPalette palette = box->palette();
-  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-    palette.setColor(group, QPalette::Base, colour);
-  box->setPalette(palette);
-}
+void setBackground(QWidget* box, const QColor& colour) { FormWidgets::setBoxBackground(*box, colour); }
 
 QPlainTextEdit* textBox(QWidget* parent, const QString& name, bool scrollBar) {
   auto* box = new QPlainTextEdit(parent);
@@ -375,20 +372,14 @@ void F_Gvalue::buildCaseSummary() {
   }
 }
 
-// 8: the site (the climate file's name) and the orientation of the facade
-// with the window (180 minus the case's rotation), as the simple-mode site
-// form shows them.
+// 8: the site and the orientation of the facade with the window, as the
+// simple-mode site form shows them (loaded afresh, hidden).
 void F_Gvalue::showSiteAndOrientation() {
-  const bool loaded = Site::IsLoaded();
-  Site& site = Site::Load();
-  QString climate = site.Climate->text();
-  const qsizetype slash = std::max(climate.lastIndexOf(QLatin1Char('/')), climate.lastIndexOf(QLatin1Char('\\')));
-  climate = climate.mid(slash + 1);
-  const qsizetype dot = climate.indexOf(QLatin1Char('.'));
-  Text1[3]->setPlainText(dot < 0 ? climate : climate.left(dot));
-  const double rotation = Shade::ParseDecimal(TORVE1::Trim(site.Rotation->text().toStdString()));
-  Text2->setText(QString::fromStdString(Shade::FormatDecimal(180.0 - rotation, "", "")) + QStringLiteral("°"));
-  if (!loaded) Site::Unload();
+  if (ShadeSite::IsLoaded()) ShadeSite::Unload();
+  ShadeSite& site = ShadeSite::Load();
+  Text1[3]->setPlainText(site.cbSite->currentText());
+  Text2->setText(site.Angle->text() + QStringLiteral("°"));
+  ShadeSite::Unload();
 }
 
 // 9.

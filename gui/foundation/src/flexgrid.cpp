@@ -184,6 +184,12 @@ int FlexGrid::ColWidth(int col) const { return pixelsToTwips(columnWidth(col)); 
 
 void FlexGrid::setColWidth(int col, int twips) { setColumnWidth(col, twipsToPixels(twips)); }
 
+void FlexGrid::MergeCells(int row, int col, int rowSpan, int colSpan) {
+  if (!validRow(row) || !validCol(col)) return;
+  setSpan(row, col, rowSpan, colSpan);
+  headerView_->setSpan(row, col, rowSpan, colSpan);
+}
+
 void FlexGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
   // Moves made by code (the grid helpers' busy moves) do not scroll.
   if (syncing_) return;

@@ -134,13 +134,17 @@ std::string HelpFilePath(int languageIndex) {
 }
 
 void ShowHelpTopic(int languageIndex, const QString& windowName, std::int32_t contextId) {
+  ShowHelpPage(languageIndex, windowName, QString::number(contextId));
+}
+
+void ShowHelpPage(int languageIndex, const QString& windowName, const QString& page) {
   const std::string folder = HelpFilePath(languageIndex);
   if (folder.empty()) {
     platform::showHelpMessage(windowName,
                               QStringLiteral("No help is available for language %1.").arg(languageIndex));
     return;
   }
-  platform::showHelpPage(windowName, QString::fromStdString(folder), QString::number(contextId));
+  platform::showHelpPage(windowName, QString::fromStdString(folder), page);
 }
 
 }  // namespace modHTMLHelp

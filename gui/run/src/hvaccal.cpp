@@ -1,6 +1,7 @@
 #include "run/hvaccal.h"
 
 #include "foundation/helpers.h"
+#include "foundation/linecursor.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
 #include "platform/vbnum.h"
@@ -38,43 +39,9 @@ std::vector<std::string> splitTabs(std::string_view line) {
 
 std::string field(const std::vector<std::string>& fields, std::size_t i) { return i < fields.size() ? fields[i] : ""; }
 
-// Reads the file's lines in order and notes where the structure breaks.
-class LineCursor {
- public:
-  LineCursor(std::vector<std::string> lines, HvacCalendars& out) : lines_(std::move(lines)), out_(out) {}
-
-  // The next line, or nothing (with a problem naming what was expected)
-  // at the end of the file.
-  std::optional<std::string> next(const std::string& expected) {
-    if (index_ >= lines_.size()) {
-      fail(static_cast<int>(lines_.size()) + 1, "the file ends where " + expected + " should follow");
-      return std::nullopt;
-    }
-    return lines_[index_++];
-  }
-  int lineNumber() const { return static_cast<int>(index_); }  // of the line read last
-
-  // A whole count from 0 to `limit` on the line read last.
-  std::optional<int> count(const std::string& line, int limit, const std::string& what) {
-    const double v = value(line);
-    if (v >= 0 && v <= limit && v == std::floor(v)) return static_cast<int>(v);
-    fail(lineNumber(), what + " \"" + TORVE1::Trim(line) + "\" is not a whole number from 0 to " + std::to_string(limit));
-    return std::nullopt;
-  }
-
-  void fail(int line, const std::string& message) {
-    out_.problems.push_back(out_.file.string() + " line " + std::to_string(line) + ": " + message);
-  }
-
- private:
-  std::vector<std::string> lines_;
-  std::size_t index_ = 0;
-  HvacCalendars& out_;
-};
-
 // Reads the calendars; false where the structure breaks (a problem says
 // where), after which the rest of the file is not read.
-bool readCalendars(LineCursor& in, HvacCalendars& out) {
+bool readCalendars(TORVE1::LineCursor& in, HvacCalendars& out) {
   for (int c = 1; c <= kHvacCalendars; ++c) {
     const std::string where = "calendar " + std::to_string(c);
     auto name = in.next("the name of " + where);
@@ -162,7 +129,7 @@ HvacCalendars ReadHvacCalendar(int volumeCount, const fs::path& caseFolder) {
     out.problems.push_back(error);
     return out;
   }
-  LineCursor in(platform::splitLines(*bytes), out);
+  TORVE1::LineCursor in(out.file.string(), platform::splitLines(*bytes), out.problems, false);
   auto line1 = in.next("the internal-loads flag");
   if (!line1) return out;
   out.internalLoadsFlag = wholeValue(TORVE1::LeftOf(*line1, "\t"));

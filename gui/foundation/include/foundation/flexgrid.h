@@ -72,6 +72,10 @@ class FlexGrid : public QTableWidget {
 
   // Column widths in twips.
   int ColWidth(int col) const;
+
+  // Shows a cell over `colSpan` columns and `rowSpan` rows (a heading over
+  // the columns it heads); the cells it covers are not shown.
+  void MergeCells(int row, int col, int rowSpan, int colSpan);
   void setColWidth(int col, int twips);
 
  signals:

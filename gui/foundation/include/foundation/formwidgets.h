@@ -56,8 +56,8 @@ inline QPushButton* makeButton(QDialog& form, const char* name, const QString& c
   return b;
 }
 
-inline QLabel* makeLabel(QDialog& form, const char* name, const QString& caption) {
-  auto* l = new QLabel(caption, &form);
+inline QLabel* makeLabel(QWidget& parent, const char* name, const QString& caption) {
+  auto* l = new QLabel(caption, &parent);
   l->setObjectName(QString::fromLatin1(name));
   return l;
 }
@@ -76,6 +76,14 @@ inline QLineEdit* makeBox(QDialog& form, const char* name, int maxLength) {
   b->setObjectName(QString::fromLatin1(name));
   b->setMaxLength(maxLength);
   return b;
+}
+
+// The background of a box in every state (active, inactive, disabled).
+inline void setBoxBackground(QWidget& box, const QColor& colour) {
+  QPalette palette = box.palette();
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+    palette.setColor(group, QPalette::Base, colour);
+  box.setPalette(palette);
 }
 
 // Fixed-size modal form without control box.

@@ -64,4 +64,6 @@ namespace modHTMLHelp {
 std::string HelpFilePath(int languageIndex);
 // Opens the help viewer window `windowName` at the page of the topic.
 void ShowHelpTopic(int languageIndex, const QString& windowName, std::int32_t contextId);
+// The same for a named page (`HVAC` opens HVAC.html).
+void ShowHelpPage(int languageIndex, const QString& windowName, const QString& page);
 }  // namespace modHTMLHelp

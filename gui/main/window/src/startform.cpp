@@ -15,7 +15,9 @@
 #include "calc/fgvalue.h"
 #include "calc/geometry.h"
 #include "calc/outwall.h"
+#include "climate/hvac.h"
 #include "climate/moveclimaticfiles.h"
+#include "climate/shadesite.h"
 #include "climate/site.h"
 #include "model/gases.h"
 #include "model/glasstypes.h"
@@ -85,6 +87,8 @@ void registerBuiltForms() {
   add("SysInit", StartForm::FormEntry::Of<SysInit::Form>());
   add("MoveClimaticFiles", StartForm::FormEntry::Of<MoveClimaticFiles>());
   add("Site", StartForm::FormEntry::Of<Site>());
+  add("ShadeSite", StartForm::FormEntry::Of<ShadeSite>());
+  add("HVAC", StartForm::FormEntry::Of<HVAC>());
   add("Surface", StartForm::FormEntry::Of<Surface>());
   add("Frame", StartForm::FormEntry::Of<Frame>());
   add("OutWall", StartForm::FormEntry::Of<OutWall>());
