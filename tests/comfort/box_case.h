@@ -53,6 +53,15 @@ inline std::vector<Surface> box(std::array<double, 3> lo, std::array<double, 3> 
   return out;
 }
 
+// A 6 x 4 x 2.7 m room; its outer wall at x = 6 has ten corners and a
+// window (y 1..3, z 1..2.2) after it, seven surfaces in all.
+inline std::vector<Surface> roomWithWindow() {
+  auto sides = box({0, 0, 0}, {6, 4, 2.7});
+  sides[0] = rectangle(0, 6, {0, 0}, {4, 2.7}, 1, 0, 10);
+  sides.insert(sides.begin() + 1, rectangle(0, 6, {1, 1}, {3, 2.2}, 6, 0));
+  return sides;
+}
+
 inline std::string ggg_text(const std::vector<Surface>& surfaces, int days, double rotation = 0.0,
                             const std::string& title = "Test room") {
   std::string t = title + std::string(80 - std::min<std::size_t>(80, title.size()), ' ') + "\r\n";

@@ -231,13 +231,7 @@ TEST(Settings, DefaultsLeaveShowGridsAsTheyAre) {
 
 // ---- The case ---------------------------------------------------------------------
 
-// A 6 x 4 x 2.7 m room; the wall at x = 6 has ten corners and a window.
-std::vector<Surface> roomWithWindow() {
-  auto sides = boxcase::box({0, 0, 0}, {6, 4, 2.7});
-  sides[0] = boxcase::rectangle(0, 6, {0, 0}, {4, 2.7}, 1, 0, 10);
-  sides.insert(sides.begin() + 1, boxcase::rectangle(0, 6, {1, 1}, {3, 2.2}, 6, 0));
-  return sides;
-}
+using boxcase::roomWithWindow;
 
 TEST(CaseData, ABoxWithAWindowReadsWithFacingsLabelsAndLimits) {
   testenv::TempDir dir;
