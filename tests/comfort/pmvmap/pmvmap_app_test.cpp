@@ -209,8 +209,12 @@ TEST_F(Pmvmap, DiagramDialogControls) {
   EXPECT_EQ(DiagramDialog::kind_of_button(1003, false), 1);
   for (int b = 1000; b <= 1008; ++b)
     for (bool r : {true, false}) EXPECT_EQ(DiagramDialog::button_of_kind(DiagramDialog::kind_of_button(b, r), r), b);
+  p.settings.diagram.day = 9;  // kept from a longer case
+  p.settings.diagram.diagram_kind = 0;
   script().onModal("DiagramDlg", [&](QDialog& d) {
     auto& dialog = static_cast<DiagramDialog&>(d);
+    EXPECT_EQ(p.settings.diagram.day, 2) << "brought into the case's two days";
+    control<QScrollBar>(d, 1020)->setValue(1);
     EXPECT_TRUE(control<QRadioButton>(d, 1006)->isChecked());
     EXPECT_EQ(control<QLabel>(d, 1025)->text(), "Date: June 1");
     EXPECT_EQ(control<QLabel>(d, 1051)->text(), "Clothing: 1.0");

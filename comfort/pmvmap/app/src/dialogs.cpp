@@ -132,6 +132,14 @@ DiagramDialog::DiagramDialog(Program& program, QWidget* parent) : PlacedDialog(p
   setWindowTitle(QStringLiteral("Parameters for Current QMV_Comfort Diagram"));
   setFixedSize(dlu(0, 0, 388, 188).size());
   pmv::DiagramParameters& p = program_.settings.diagram;
+  // Values kept in Comfort.ini from another case, or edited there, are
+  // brought into this case's ranges before the dialog shows them.
+  const auto fieldsToClamp = pmv::scroll_fields(p);
+  for (std::size_t f = 0; f < fieldsToClamp.size(); ++f)
+    *fieldsToClamp[f] = std::max(std::min(*fieldsToClamp[f], program_.ranges[f].max), program_.ranges[f].min);
+  if (p.diagram_kind < 1 || p.diagram_kind > 9) p.diagram_kind = 7;
+  if (program_.settings.color_scale_choice < 1 || program_.settings.color_scale_choice > 4)
+    program_.settings.color_scale_choice = 1;
   opening_ = p;
   openingChoice_ = program_.settings.color_scale_choice;
   openingOwnLevels_ = program_.settings.scales.use_own_scale_levels;
