@@ -31,14 +31,7 @@ using pmvapp::control;
 TEST_F(InstalledSystem, PmvmapMapsTheBaseCaseOnFifteenJulyAtTwoInTheAfternoon) {
   StartForm::Load();
   ASSERT_EQ(Startup::LastStartUpProblem(), "");
-  const fs::path work = system_ / "PROJECT" / "shade" / "Temporar";
-  ThermLoad& calculation = ThermLoad::Load();
-  calculation.Command5_Click();
-  const int row = calculation.FindCaseRow("temporar");
-  ASSERT_GE(row, 0);
-  for (int col = ThermLoad::IncludeColumn; col <= ThermLoad::VakColumn; ++col)
-    calculation.SetCell(row, col, ThermLoad::kMarked);
-  calculation.Command1_Click();
+  runChainOnWorkingCase();
   ASSERT_TRUE(ThermLoad::LastRunOutcome().failedCases.empty());
   const TORVE1::RunResult comfortRun = TORVE1::RunAndWait(Startup::ComfortCommand(), TORVE1::kShowMinimizedNoActivate);
   ASSERT_TRUE(comfortRun.ok()) << comfortRun.message;
