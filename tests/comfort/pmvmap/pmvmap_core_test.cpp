@@ -423,16 +423,21 @@ TEST(Occupant, AutomaticLevels) {
 
 // ---- Sun patches ------------------------------------------------------------------
 
-TEST(SunPatches, AWindowInTheSunCastsAPatchOnThePlane) {
-  // The window at x = 6 from y 1..3, z 1..2.2; sun from +x at 45 degrees.
-  auto hours = [](int day, int hour) {
+// The uniform room at 22 C with the sun from +x at 45 degrees, `radiation`
+// W/m2 direct, through its window of direct transmittance `tau`.
+boxcase::HourFunction sunThroughWindow(double radiation, double tau) {
+  return [radiation, tau](int day, int hour) {
     auto r = boxcase::uniform(7, 22.0)(day, hour);
-    r.direct_radiation = 500;
+    r.direct_radiation = radiation;
     r.sun_direction = {std::sqrt(0.5), 0, std::sqrt(0.5)};
-    r.surfaces[1].direct_transmittance = 0.6;
+    r.surfaces[1].direct_transmittance = tau;
     return r;
   };
-  Uniform u(roomWithWindow(), hours);
+}
+
+TEST(SunPatches, AWindowInTheSunCastsAPatchOnThePlane) {
+  // The window at x = 6 from y 1..3, z 1..2.2; sun from +x at 45 degrees.
+  Uniform u(roomWithWindow(), sunThroughWindow(500, 0.6));
   u.p.level = 50;
   const auto hour = pmv::read_comfort_hour(u.c, u.p);
   auto patches = pmv::build_sun_patches(u.c.room, *hour, u.p.level, u.layout);
@@ -547,14 +552,7 @@ TEST(MapDrawing, ThePlanIsInItsLevelColoursWithLegendAndOutline) {
 }
 
 TEST(MapDrawing, ContoursGridsAndSunPatches) {
-  auto hours = [](int day, int hour) {
-    auto r = boxcase::uniform(7, 22.0)(day, hour);
-    r.direct_radiation = 600;
-    r.sun_direction = {std::sqrt(0.5), 0, std::sqrt(0.5)};
-    r.surfaces[1].direct_transmittance = 0.7;
-    return r;
-  };
-  DrawnMap d(roomWithWindow(), hours);
+  DrawnMap d(roomWithWindow(), sunThroughWindow(600, 0.7));
   d.u.p.level = 50;
   d.u.p.diagram_kind = 7;
   d.patches = pmv::build_sun_patches(d.u.c.room, d.hour, 50, d.u.layout);
