@@ -23,6 +23,7 @@ for program in vasp vez vito vorn vuna vak; do
   [ -x "$root/VEDORA/$program" ] || fail "the engine $program is not in the engine folder"
 done
 [ -x "$root/COMFORT/comfort" ] || fail "the Comfort program is not in the comfort folder"
+[ -x "$root/COMFORT/pmvmap" ] || fail "the comfort-map program pmvmap is not in the comfort folder"
 for folder in ZIZOZAR VEDORA COMFORT Climate PROJECT help help_english pictures; do
   [ -d "$root/$folder" ] || fail "folder $folder is missing"
 done

@@ -5,6 +5,7 @@
 
 #include "window/startform.h"
 
+#include "foundation/language.h"
 #include "foundation/mainmenus.h"
 #include "foundation/settings.h"
 #include "model/windtypes.h"

@@ -1,0 +1,63 @@
+// The state pmvmap keeps for its whole run, shared by the frame, the
+// diagram windows and the dialogs: the case, its settings, the page layout,
+// the grid of the last calculation and the folders.
+#pragma once
+
+#include "pmvmap/case_data.h"
+#include "pmvmap/comfort_calc.h"
+#include "pmvmap/layout.h"
+#include "pmvmap/map_drawing.h"
+#include "pmvmap/settings.h"
+
+#include <QColor>
+#include <QFont>
+#include <QRect>
+#include <QString>
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+class QWidget;
+
+namespace pmvapp {
+
+struct Program {
+  int screen_width = 0, screen_height = 0;
+  std::filesystem::path case_folder;   // ends with a separator when not empty
+  std::filesystem::path plots_folder;  // case_folder / "ComfortPlots"
+  std::filesystem::path settings_file;
+  pmv::ComfortSettings settings;
+  pmv::ComfortCase comfort_case;
+  pmv::MapLayout layout;
+  std::array<pmv::ScrollRange, pmv::kScrollFieldCount> ranges{};
+  QFont map_font;
+  int map_char_width = 8, map_line_height = 16;
+
+  // The last calculation.
+  std::optional<pmv::ComfortGrid> grid;  // allocated by an accepted Show
+  pmv::HourData hour;
+  std::vector<pmv::SunPatch> patches;
+  pmv::GridSummary summary;
+  pmv::ScaleLevels levels;                // the levels of the map being made
+  std::array<pmv::Colour, 10> level_palette = pmv::kDefaultColorScale;
+
+  int open_diagram_count = 0;
+};
+
+// Colours of the files (red + 256 green + 65536 blue) and Qt's.
+QColor to_qcolor(pmv::Colour c);
+pmv::Colour from_qcolor(const QColor& c);
+
+// The dialog placement rule: at the stored rectangle's top-left corner when
+// its left edge is above 0, otherwise centred on the parent and kept on the
+// screen (and that place stored when `store`).
+void place_dialog(QWidget& dialog, Program& program, bool store = true);
+// Stores the dialog's rectangle after the user has moved it.
+void store_dialog_rect(const QWidget& dialog, Program& program);
+
+// Fills a swatch control with a colour.
+void paint_swatch(QWidget& swatch, pmv::Colour colour);
+
+}  // namespace pmvapp

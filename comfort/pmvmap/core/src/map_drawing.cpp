@@ -1,0 +1,294 @@
+// Drawing and storing a comfort map page.
+#include "pmvmap/map_drawing.h"
+
+#include "platform/vbnum.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace pmv {
+
+namespace {
+
+constexpr std::uint32_t kBlack = 0x000000;
+constexpr std::uint32_t kWhite = 0xFFFFFF;
+constexpr double kPi = 3.141592653589793;
+
+// Rounds to the nearest integer, halves away from zero.
+int nint(double v) { return static_cast<int>(std::round(v)); }
+
+std::string trimRight(std::string t) {
+  while (!t.empty() && t.back() == ' ') t.pop_back();
+  return t;
+}
+
+std::string fixed(double v, int decimals) {
+  static constexpr std::string_view kPatterns[] = {"0", "0.0", "0.00", "0.000"};
+  return vb::Format(v, kPatterns[decimals]);
+}
+
+// Number of UTF-8 characters of a text (the block painter's width).
+int characters(std::string_view utf8) {
+  int n = 0;
+  for (unsigned char c : utf8)
+    if ((c & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+}  // namespace
+
+// ---- Text and primitives ------------------------------------------------------------
+
+int BlockTextPainter::width(std::string_view utf8) const { return characters(utf8) * cw_; }
+
+void BlockTextPainter::draw(maps::RgbImage& page, int x, int y, std::string_view utf8) {
+  int cell = 0;
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    if ((c & 0xC0) == 0x80) continue;
+    const int left = x + cell * cw_;
+    for (int yy = y; yy < y + lh_; ++yy)
+      for (int xx = left; xx < left + cw_; ++xx) {
+        // A non-blank character is a block inset by one pixel; the rest of the cell is opaque white.
+        const bool ink = c != ' ' && xx > left && xx < left + cw_ - 1 && yy > y + 1 && yy < y + lh_ - 2;
+        page.set_pixel(xx, yy, ink ? kBlack : kWhite);
+      }
+    ++cell;
+  }
+}
+
+void Canvas::rectangle(int l, int t, int r, int b, std::uint32_t pen, int penWidth,
+                       std::optional<std::uint32_t> fill) {
+  if (l > r) std::swap(l, r);
+  if (t > b) std::swap(t, b);
+  for (int y = t; y < b; ++y)
+    for (int x = l; x < r; ++x) {
+      const bool edge = x < l + penWidth || x >= r - penWidth || y < t + penWidth || y >= b - penWidth;
+      if (edge && penWidth > 0)
+        image_.set_pixel(x, y, pen);
+      else if (fill)
+        image_.set_pixel(x, y, *fill);
+    }
+}
+
+void Canvas::line(int x0, int y0, int x1, int y1, std::uint32_t colour, bool dotted) {
+  const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+  const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+  int err = dx + dy;
+  int n = 0;
+  while (x0 != x1 || y0 != y1) {  // the end point is not drawn
+    if (!dotted || n % 2 == 0) image_.set_pixel(x0, y0, colour);
+    ++n;
+    const int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x0 += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y0 += sy;
+    }
+  }
+}
+
+void Canvas::text(int x, int y, Align align, std::string_view utf8) {
+  const int w = text_.width(utf8);
+  const int left = align == Align::Left ? x : align == Align::Centre ? x - w / 2 : x - w;
+  text_.draw(image_, left, y, utf8);
+}
+
+// ---- Values and levels ----------------------------------------------------------------
+
+int level_of(double value, int minimum, int step) {
+  const int s = std::max(step, 1);
+  const long long n = std::llround(value * 100.0);
+  long long level = (n - (static_cast<long long>(minimum) - s + 1)) / s + 1;
+  return static_cast<int>(std::clamp<long long>(level, 1, 10));
+}
+
+double comfort_value_at(const MapInputs& in, int p, int q) {
+  const ComfortGrid& g = *in.grid;
+  const int step = std::max(g.step, 1);
+  const int a = std::clamp((p - 1) / step, 0, g.columns);
+  const int a1 = std::min(a + 1, g.columns);
+  const double fx = static_cast<double>((p - 1) % step) / step;
+  const int b = std::clamp((q - 1) / step, 0, g.rows);
+  const int b1 = std::min(b + 1, g.rows);
+  const double fy = static_cast<double>((q - 1) % step) / step;
+  auto interp = [&](int e) {
+    return (1 - fx) * ((1 - fy) * g.element(a, b, e) + fy * g.element(a, b1, e)) +
+           fx * ((1 - fy) * g.element(a1, b, e) + fy * g.element(a1, b1, e));
+  };
+  const int kind = in.p->diagram_kind;
+  const MapLayout& m = *in.layout;
+  const PatchHit hit = in.patches ? find_sun_patch(*in.patches, p * m.mpp, q * m.mpp, kind) : PatchHit{};
+  if (!hit.found) return interp(kind);
+  const double S = interp(kMeanRadiantElement) + hit.t7;
+  const double directional = kind <= 6 ? interp(kMeanRadiantElement + kind) + hit.tkind : S;
+  return index_from_terms(kind, S, directional, in.hour->ta, *in.p);
+}
+
+std::array<Colour, 10> level_palette(const ComfortSettings& s) {
+  switch (s.color_scale_choice) {
+    case 2: return kDefaultGrayScale;
+    case 3: return s.scales.own_color_scale;
+    case 4: return s.scales.own_gray_scale;
+    default: return kDefaultColorScale;
+  }
+}
+
+// ---- The page -----------------------------------------------------------------------------
+
+std::array<std::string, 4> header_lines(const MapInputs& in) {
+  const DiagramParameters& p = *in.p;
+  const MapLayout& m = *in.layout;
+  std::array<std::string, 4> h;
+  h[0] = trimRight(in.c->room.case_title);
+  h[1] = map_title(*in.c, p.diagram_kind);
+  const std::string day = p.day >= 1 && p.day <= static_cast<int>(in.c->day_labels.size())
+                              ? trimRight(in.c->day_labels[static_cast<std::size_t>(p.day - 1)])
+                              : std::string();
+  std::string third = day + " " + fixed(p.hour, 2) + "   Room Air: " + fixed(in.hour->ta, 2) +
+                      "\u00B0C   Level: " + fixed(p.level / 100.0, 2) + " m   Calc.Step: " +
+                      std::to_string(p.calculation_step) + " pixels (" + fixed(p.calculation_step * m.mpp, 3) + " m)";
+  if (const auto dot = third.find('.'); dot != std::string::npos) third[dot] = ':';
+  h[2] = third;
+  h[3] = fixed(p.clothing / 10.0, 1) + " clo    Abs: " + std::to_string(p.absorptivity) +
+         "%   Emm: " + std::to_string(p.emissivity) + "%   MR: " + fixed(p.metabolic_rate / 10.0, 1) +
+         " met   WR: " + fixed(p.work_rate / 10.0, 1) + " met   WS: " + fixed(p.air_velocity / 10.0, 1) +
+         " m/s   RH: " + std::to_string(p.relative_humidity) + "%";
+  return h;
+}
+
+void draw_north_arrow(const MapInputs& in, Canvas& canvas) {
+  const MapLayout& m = *in.layout;
+  const int cw = m.cw;
+  double theta = -in.c->room.building_rotation;
+  if (m.rotated) theta += kPi / 2;
+  const double s = std::sin(theta), c = std::cos(theta);
+  const int L = 3 * cw;
+  const int dx = nint(L * s), dy = nint(L * c);
+  const int x0 = dy >= 0 ? m.Nx - cw : m.Nx;
+  const int y0 = m.Ny;
+  canvas.line(x0, y0, x0 + dx, y0 + dy, kBlack);
+  canvas.line(x0, y0, x0 + nint(cw * (s + c)), y0 + nint(cw * (c - s)), kBlack);
+  canvas.line(x0, y0, x0 + nint(cw * (s - c)), y0 + nint(cw * (s + c)), kBlack);
+  const int h = cw / 2;
+  const int xc = x0 + nint(-cw * s), yc = y0 + nint(-cw * c);
+  canvas.line(xc - h, yc + h, xc - h, yc - h, kBlack);
+  canvas.line(xc - h, yc - h, xc + h, yc + h, kBlack);
+  canvas.line(xc + h, yc + h, xc + h, yc - h, kBlack);
+}
+
+void draw_comfort_map(const MapInputs& in, Canvas& canvas) {
+  const MapLayout& m = *in.layout;
+  const DiagramParameters& p = *in.p;
+  const maps::RoomModel& room = in.c->room;
+  const int cw = m.cw, lh = m.lh;
+
+  // 1. The page.
+  canvas.rectangle(0, 0, m.W, m.H, kWhite, 1, kWhite);
+
+  // 2. The header.
+  const auto header = header_lines(in);
+  for (int i = 0; i < 4; ++i) canvas.text(m.W / 2, i * lh, Canvas::Align::Centre, header[static_cast<std::size_t>(i)]);
+
+  // 3. The legend: the unit, ten boxes from hot (top) to cold, the lower
+  // bound of each even level beside its box.
+  const int group = kind_group(p.diagram_kind);
+  const int M = in.levels.minimum[static_cast<std::size_t>(group - 1)];
+  const int S = std::max(in.levels.step[static_cast<std::size_t>(group - 1)], 1);
+  const int textX = m.Lx + m.Lw - m.Lb;
+  static constexpr const char* kUnits[] = {"\u00B0C ", "PMV ", "PPD "};
+  canvas.text(textX, m.Ly, Canvas::Align::Right, kUnits[group - 1]);
+  const int x1 = m.Lx + m.Lw - m.Lb + cw / 4, x2 = m.Lw - cw / 4;
+  int top = m.Ly;
+  long long v = static_cast<long long>(M) + 8LL * S;
+  for (int i = 10; i >= 1; --i) {
+    if (i % 2 == 0) {
+      canvas.text(textX, top + lh, Canvas::Align::Right, fixed(static_cast<double>(v) / 100.0, 2));
+      v -= 2LL * S;
+    }
+    canvas.rectangle(x1, top, x2, top + m.Lb - (i == 1 ? 1 : 0), kBlack, 1,
+                     static_cast<std::uint32_t>(in.palette[static_cast<std::size_t>(i - 1)]));
+    top += m.Lb - 1;
+  }
+
+  // 4. The north arrow.
+  draw_north_arrow(in, canvas);
+
+  // 5. The plan, pixel by pixel, column by column; a contour pixel where the
+  // level differs from the pixel to the left or above.
+  std::vector<int> previousColumn(static_cast<std::size_t>(std::max(m.PH, 1)), 0);
+  maps::RgbImage& image = canvas.image();
+  for (int i = 1; i <= m.PW - 1; ++i) {
+    int above = 0;
+    for (int j = 1; j <= m.PH - 1; ++j) {
+      const int pp = m.rotated ? i : j;
+      const int qq = m.rotated ? m.PH - j : i;
+      const int L = level_of(comfort_value_at(in, pp, qq), M, S);
+      std::uint32_t colour = static_cast<std::uint32_t>(in.palette[static_cast<std::size_t>(L - 1)]);
+      if (p.show_contour_lines &&
+          ((i > 1 && L != previousColumn[static_cast<std::size_t>(j)]) || (j > 1 && L != above)))
+        colour = kBlack;
+      image.set_pixel(m.X0 + i, m.Y0 + j, colour);
+      previousColumn[static_cast<std::size_t>(j)] = L;
+      above = L;
+    }
+  }
+
+  // 6. The outline of the plan.
+  canvas.rectangle(m.X0, m.Y0, m.X0 + m.PW, m.Y0 + m.PH, kBlack, 1, std::nullopt);
+
+  // 7. The metric grid.
+  if (p.show_grids) {
+    const int d = nint(p.grid_spacing * m.ppm / 100.0);
+    if (d >= 1) {  // a spacing below one pixel draws no grid
+      for (int k = 1; k <= (m.PW - 1) / d; ++k)
+        canvas.line(m.X0 + k * d, m.Y0, m.X0 + k * d, m.Y0 + m.PH, kBlack, true);
+      for (int k = 1; k <= (m.PH - 1) / d; ++k)
+        canvas.line(m.X0, m.Y0 + k * d, m.X0 + m.PW, m.Y0 + k * d, kBlack, true);
+    }
+  }
+
+  // 8. The windows and openings.
+  const int w = cw / 2;
+  for (const maps::RoomSurface& s : room.surfaces) {
+    if (!(s.parent > 0 || s.kind == maps::kWindowKind)) continue;
+    const int xa = nint(m.ppm * s.min[0]), xb = nint(m.ppm * s.max[0]);
+    const int ya = nint(m.ppm * s.min[1]), yb = nint(m.ppm * s.max[1]);
+    int xs, ys, xe, ye;
+    if (m.rotated) {
+      xs = m.X0 + xa, ys = m.Y0 + m.PH - ya, xe = m.X0 + xb, ye = m.Y0 + m.PH - yb;
+    } else {
+      xs = m.X0 + ya, ys = m.Y0 + xa, xe = m.X0 + yb, ye = m.Y0 + xb;
+    }
+    if (xs == xe) {
+      if (xs == m.X0)
+        canvas.rectangle(xs - w + 1, ys, xs + 1, ye, kBlack, 1, std::nullopt);
+      else
+        canvas.rectangle(xe - 1, ys, xe + w - 1, ye, kBlack, 1, std::nullopt);
+    } else if (ys == ye) {
+      if (ys == m.Y0)
+        canvas.rectangle(xs, ys - w + 1, xe, ys + 1, kBlack, 1, std::nullopt);
+      else
+        canvas.rectangle(xs, ye - 1, xe, ye + w - 1, kBlack, 1, std::nullopt);
+    } else if (s.facing == maps::kUp) {
+      canvas.rectangle(xs, ys, xe + 1, ye + 1, kBlack, 2, std::nullopt);
+    }
+  }
+}
+
+maps::RgbImage render_comfort_map(const MapInputs& in, TextPainter& text) {
+  maps::RgbImage image(in.layout->W, in.layout->H, kWhite);
+  Canvas canvas(image, text);
+  draw_comfort_map(in, canvas);
+  return image;
+}
+
+bool write_map_bitmap(const std::filesystem::path& file, const MapInputs& in, TextPainter& text, std::string* error) {
+  return maps::write_bmp24_file(file, render_comfort_map(in, text), error);
+}
+
+}  // namespace pmv

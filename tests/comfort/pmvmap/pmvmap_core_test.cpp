@@ -1,0 +1,587 @@
+// pmvmap without a display: the page layout, Comfort.ini, the case reader
+// with its checks, the comfort calculation and the map drawing.
+#include "pmvmap/case_data.h"
+#include "pmvmap/comfort_calc.h"
+#include "pmvmap/layout.h"
+#include "pmvmap/map_drawing.h"
+#include "pmvmap/settings.h"
+
+#include "box_case.h"
+#include "platform/textfile.h"
+#include "test_env.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+namespace fs = std::filesystem;
+using boxcase::Surface;
+
+// ---- Layout ---------------------------------------------------------------------
+
+TEST(MapLayout, TheLongerSideRunsAcrossThePage) {
+  const pmv::MapLayout a = pmv::compute_map_layout(8, 16, 6, 4, true);
+  EXPECT_EQ(a.PW, 672);
+  EXPECT_DOUBLE_EQ(a.ppm, 112.0);
+  EXPECT_EQ(a.PH, 448);
+  EXPECT_EQ(a.W, 760);
+  EXPECT_EQ(a.X0, 80);
+  EXPECT_EQ(a.LH, 16 + 264 - 10);
+  EXPECT_EQ(a.H, 16 + 64 + 448);
+  EXPECT_EQ(a.T, 72);
+  EXPECT_EQ(a.Y0, 72) << "the plan is the taller block";
+  EXPECT_EQ(a.Ly, 72 + (448 - 270) / 2);
+  EXPECT_EQ(a.x_pixels(), 672);
+  const pmv::MapLayout b = pmv::compute_map_layout(8, 16, 4, 6, false);
+  EXPECT_EQ(b.PW, a.PW);
+  EXPECT_EQ(b.PH, a.PH);
+  EXPECT_EQ(b.H, a.H);
+  EXPECT_EQ(b.x_pixels(), 448) << "x runs down the page";
+  // A long narrow room: the legend is the taller block.
+  const pmv::MapLayout c = pmv::compute_map_layout(8, 16, 10, 1, true);
+  EXPECT_EQ(c.PH, 68);  // 67.2 rounded up
+  EXPECT_EQ(c.Ly, c.T);
+  EXPECT_EQ(c.Y0, c.T + (c.LH - c.PH) / 2);
+}
+
+// ---- Comfort.ini ----------------------------------------------------------------
+
+pmv::ComfortSettings defaults() {
+  pmv::ComfortSettings s;
+  pmv::set_default_settings(s, 1024, 768);
+  return s;
+}
+
+TEST(Settings, DefaultFileOnA1024By768Screen) {
+  const std::string text = pmv::settings_text(defaults());
+  const auto lines = platform::splitLines(text);
+  ASSERT_EQ(lines.size(), 31u);
+  std::size_t crlf = 0;
+  for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) ++crlf;
+  EXPECT_EQ(crlf, 31u);
+  EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+  EXPECT_EQ(lines[0], "This file is created by the Comfort program.");
+  EXPECT_EQ(lines[1], "Changing the contents may course serious error!");
+  EXPECT_EQ(lines[2], "QMV_Comfort Version 2012-10-19");
+  EXPECT_EQ(lines[3], "C:\\Torve\\Torveproj\\");
+  EXPECT_EQ(lines[4], " 0 0 0 0");
+  EXPECT_EQ(lines[5], " F T");
+  EXPECT_EQ(lines[6], " 0 16711780 16711730 16737280 16762880 10544640 5301760 64000");
+  EXPECT_EQ(lines[7], " 65535 51455 38655 25830 1979080 1966250 6553800 9830655");
+  EXPECT_EQ(lines[8], " 1 1 1");
+  EXPECT_EQ(lines[9], " 0 0");
+  EXPECT_EQ(lines[10], " 12648448 6250335");
+  EXPECT_EQ(lines[18], " 4194303 16777215");
+  EXPECT_EQ(lines[19], " 1 12 10 70 90 10");
+  EXPECT_EQ(lines[20], " 0 0 60 100 100 100");
+  EXPECT_EQ(lines[21], " 7 1600 -160 1000 100 40 1000");
+  EXPECT_EQ(lines[22], " F F F");
+  EXPECT_EQ(lines[23], " 128");
+  EXPECT_EQ(lines[24], " 96");
+  EXPECT_EQ(lines[25], " 896");
+  EXPECT_EQ(lines[26], " 672");
+  EXPECT_EQ(lines[27], " 0 1");
+  EXPECT_EQ(lines[28], " 0 0");
+  EXPECT_EQ(lines[29], " 0 0");
+  EXPECT_EQ(lines[30], "QMV_Comfort Version 2012-10-19");
+}
+
+pmv::ComfortSettings changed() {
+  pmv::ComfortSettings s = defaults();
+  s.save_path = "/home/u/saved/map 1.bmp";
+  s.dialog_rect = {10, -20, 300, 400};
+  s.alert_before_exit = true;
+  s.restore_workspace = false;
+  s.scales.custom_colors[15] = 123;
+  s.scales.gray_selected_level = 4;
+  s.scales.color_selected_level = 10;
+  s.color_scale_choice = 3;
+  s.scales.own_color_scale[3] = 255;
+  s.scales.own_gray_scale[9] = pmv::gray_colour(128);
+  s.diagram.day = 200;
+  s.diagram.grid_spacing = 50;
+  s.diagram.diagram_kind = 8;
+  s.scales.own_scale_minimum = {-3000, -2000, 9900};
+  s.scales.own_scale_step = {1, 200, 1000};
+  s.diagram.show_contour_lines = true;
+  s.diagram.show_grids = true;
+  s.scales.use_own_scale_levels = true;
+  s.frame_placement = {2, 3, -1, -2, 5, 6, 7, 8, 900, 700};
+  return s;
+}
+
+bool sameSettings(const pmv::ComfortSettings& a, const pmv::ComfortSettings& b) {
+  return pmv::settings_text(a) == pmv::settings_text(b);
+}
+
+TEST(Settings, WriteThenReadIsTheIdentity) {
+  testenv::TempDir dir;
+  for (const pmv::ComfortSettings& original : {defaults(), changed()}) {
+    testenv::writeRaw(dir.path() / "Comfort.ini", pmv::settings_text(original));
+    pmv::ComfortSettings back;
+    std::string problem;
+    ASSERT_EQ(pmv::read_settings(dir.path() / "comfort.INI", back, &problem), 0) << problem;
+    EXPECT_TRUE(sameSettings(back, original));
+    EXPECT_EQ(back.save_path, original.save_path);
+  }
+}
+
+TEST(Settings, DamagedFilesGiveStatusOneAndKeepWhatWasRead) {
+  testenv::TempDir dir;
+  const std::string good = pmv::settings_text(changed());
+  const auto lines = platform::splitLines(good);
+  auto joined = [&](std::size_t count) {
+    std::string t;
+    for (std::size_t i = 0; i < count; ++i) t += lines[i] + "\r\n";
+    return t;
+  };
+  const fs::path file = dir.path() / "Comfort.ini";
+  // Cut after line 30: every value read, the status still 1.
+  testenv::writeRaw(file, joined(30));
+  pmv::ComfortSettings s = defaults();
+  std::string problem;
+  EXPECT_EQ(pmv::read_settings(file, s, &problem), 1);
+  EXPECT_TRUE(sameSettings(s, changed()));
+  EXPECT_NE(problem.find("Comfort.ini"), std::string::npos) << problem;
+  // Cut after line 21: the values up to there stay, the rest keep theirs.
+  testenv::writeRaw(file, joined(21));
+  s = defaults();
+  EXPECT_EQ(pmv::read_settings(file, s, &problem), 1);
+  EXPECT_EQ(s.diagram.grid_spacing, 50);
+  EXPECT_EQ(s.diagram.diagram_kind, 7);
+  // A value that is no number names its line and text.
+  std::string bad = good;
+  bad.replace(bad.find(" 1 1 1") == std::string::npos ? bad.find(" 4 10 3") : bad.find(" 4 10 3"), 7, " 4 x 3 ");
+  testenv::writeRaw(file, bad);
+  s = defaults();
+  EXPECT_EQ(pmv::read_settings(file, s, &problem), 1);
+  EXPECT_NE(problem.find("'x'"), std::string::npos) << problem;
+  EXPECT_NE(problem.find("record 9"), std::string::npos) << problem;
+  EXPECT_EQ(s.scales.gray_selected_level, 4) << "read before the bad value";
+  EXPECT_EQ(s.scales.color_selected_level, 1) << "not read";
+  // A flag that is neither T nor F.
+  bad = good;
+  bad.replace(bad.find(" T F"), 4, " Y F");
+  testenv::writeRaw(file, bad);
+  EXPECT_EQ(pmv::read_settings(file, s, &problem), 1);
+  EXPECT_NE(problem.find("\"Y\" is not a flag"), std::string::npos) << problem;
+  // No file at all.
+  EXPECT_EQ(pmv::read_settings(dir.path() / "none.ini", s, &problem), 1);
+}
+
+TEST(Settings, VersionLinesAndFreeFormatLines) {
+  testenv::TempDir dir;
+  const fs::path file = dir.path() / "Comfort.ini";
+  auto lines = platform::splitLines(pmv::settings_text(changed()));
+  auto status = [&](const std::vector<std::string>& l) {
+    testenv::writeRaw(file, platform::joinLinesCrlf(l));
+    pmv::ComfortSettings s = defaults();
+    return pmv::read_settings(file, s);
+  };
+  struct Case {
+    std::size_t line;
+    const char* text;
+    int status;
+  };
+  for (const Case& c : {Case{2, "qmv_comfort VERSION 2012-10-19", 0}, Case{2, "QMV_Comfort Version 2012-10-19   ", 0},
+                        Case{2, " QMV_Comfort Version 2012-10-19", 1}, Case{30, "QMV_Comfort Version 2012-10-20", 1},
+                        Case{30, "QMV_COMFORT VERSION 2012-10-19", 0}, Case{0, "anything", 0}}) {
+    auto l = lines;
+    l[c.line] = c.text;
+    EXPECT_EQ(status(l), c.status) << c.text;
+  }
+  // All sixteen custom colours on line 7, every later group one line up;
+  // a line 5 with five numbers is read as four.
+  auto l = lines;
+  l[4] += " 99";
+  l[6] += l[7];
+  l.erase(l.begin() + 7);
+  testenv::writeRaw(file, platform::joinLinesCrlf(l));
+  pmv::ComfortSettings s = defaults();
+  EXPECT_EQ(pmv::read_settings(file, s), 0);
+  EXPECT_TRUE(sameSettings(s, changed()));
+  // An empty line 4 gives an empty path, written back as an empty line.
+  l = lines;
+  l[3] = "";
+  testenv::writeRaw(file, platform::joinLinesCrlf(l));
+  EXPECT_EQ(pmv::read_settings(file, s), 0);
+  EXPECT_EQ(s.save_path, "");
+  EXPECT_EQ(platform::splitLines(pmv::settings_text(s))[3], "");
+}
+
+TEST(Settings, TextsEqualWithoutLetterCase) {
+  EXPECT_TRUE(pmv::same_text_nocase("Zebra", "zEBRA"));
+  EXPECT_TRUE(pmv::same_text_nocase("\xD6l", "\xF6L"));         // Ö / ö
+  EXPECT_FALSE(pmv::same_text_nocase("\xC5", "\xE4"));           // Å / ä
+  EXPECT_TRUE(pmv::same_text_nocase("ab  ", "AB"));
+  EXPECT_TRUE(pmv::same_text_nocase(std::string_view("ab\0cd", 5), "Ab"));
+  EXPECT_FALSE(pmv::same_text_nocase(" ab", "ab"));
+  EXPECT_TRUE(pmv::same_text_nocase("", "   "));
+}
+
+TEST(Settings, DefaultsLeaveShowGridsAsTheyAre) {
+  pmv::ComfortSettings s = changed();
+  pmv::set_default_settings(s, 1024, 768);
+  EXPECT_TRUE(s.diagram.show_grids);
+  s.diagram.show_grids = false;
+  EXPECT_TRUE(sameSettings(s, defaults()));
+}
+
+// ---- The case ---------------------------------------------------------------------
+
+using boxcase::roomWithWindow;
+
+TEST(CaseData, ABoxWithAWindowReadsWithFacingsLabelsAndLimits) {
+  testenv::TempDir dir;
+  boxcase::write_case(dir.path(), roomWithWindow(), 3, boxcase::uniform(7, 22));
+  pmv::ComfortCase c;
+  const auto r = pmv::read_comfort_case(dir.path(), c);
+  ASSERT_TRUE(r.ok()) << r.message;
+  ASSERT_EQ(c.room.surfaces.size(), 7u);
+  const int facing[7] = {1, 1, 2, 3, 4, 5, 6};
+  for (std::size_t i = 0; i < 7; ++i) EXPECT_EQ(c.room.surfaces[i].facing, facing[i]) << i;
+  EXPECT_EQ(c.room.surfaces[1].parent, 1);
+  EXPECT_EQ(c.room.surfaces[6].min, (maps::Vec3{0, 0, 0}));
+  EXPECT_EQ(c.room.surfaces[4].normal, (maps::Vec3{-1, 0, 0}));
+  EXPECT_TRUE(c.room.map_rotated);
+  EXPECT_EQ(c.kind_title_index, (std::array<int, 9>{2, 3, 6, 1, 4, 5, 7, 8, 9}));
+  EXPECT_EQ(c.day_labels, (std::vector<std::string>{"June 1  ", "June 2  ", "June 3  "}));
+  EXPECT_EQ(pmv::map_title(c, 1), "Operative Temperature in Right Direction");
+  const pmv::MapLayout m = pmv::compute_map_layout(7, 16, 6, 4, true);  // PW 588, PH 392
+  const auto ranges = pmv::diagram_ranges(c, m);
+  EXPECT_EQ(ranges[0].max, 3);
+  EXPECT_EQ(ranges[9].max, 260) << "10 cm below 2.70 m";
+  EXPECT_EQ(ranges[10].max, 78);
+  EXPECT_EQ(ranges[11].max, 200);
+  pmv::DiagramParameters p;
+  pmv::clamp_case_parameters(p, ranges);
+  EXPECT_EQ(p.calculation_step, 78);
+  EXPECT_EQ(p.level, 100);
+}
+
+TEST(CaseData, DayLabels) {
+  EXPECT_EQ(pmv::day_label(2, 28), "Febr 28 ");
+  EXPECT_EQ(pmv::day_label(1, 5), "Jan  5  ");
+  EXPECT_EQ(pmv::day_label(2, 5), "Febr 5  ");
+  EXPECT_EQ(pmv::day_label(9, 30), "Sept 30 ");
+  EXPECT_EQ(pmv::day_label(13, 1), "?    1  ");
+}
+
+TEST(CaseData, BadCasesAreRefusedWithTheirMessage) {
+  testenv::TempDir dir;
+  struct Case {
+    const char* name;
+    std::function<void(std::vector<Surface>&)> damage;
+    const char* message;  // the start of the message
+  };
+  const std::vector<Case> cases{
+      {"absorptivity", [](auto& s) { s[2].absorptivity = 0, s[2].emissivity = 0; }, "Illegal surface absorptivity in "},
+      {"emissivity", [](auto& s) { s[3].emissivity = -1; }, "Illegal surface emmissivity in "},
+      {"hole in window", [](auto& s) { s[1] = boxcase::rectangle(0, 6, {1, 1}, {3, 2.2}, 6, 0, 6); },
+       "Window around a hole is illegal"},
+      {"line", [](auto& s) { s[3].corners = {{0, 1, 0}, {0, 1, 2}}; }, "Surface direction problem."},
+      {"tilted", [](auto& s) { s[3].corners = {{0, 0, 0}, {1, 4, 0}, {1, 4, 2.7}, {0, 0, 2.7}}; },
+       "The volume must be rectangular with all surfaces parallel to\nthe planes of the building coordinate system."},
+      {"corners", [](auto& s) { s[3] = boxcase::rectangle(2, 2.7, {0, 0}, {6, 4}, 1, 1, 11); }, "Error reading "},
+      {"surfaces", [](auto& s) { s.resize(37, s[2]); }, "Error reading "},
+      {"no surfaces", [](auto& s) { s.clear(); }, "There are no surfaces in "},
+  };
+  for (const Case& c : cases) {
+    const fs::path folder = dir.path() / c.name;
+    auto surfaces = roomWithWindow();
+    c.damage(surfaces);
+    boxcase::write_case(folder, surfaces, 1, boxcase::uniform(static_cast<int>(surfaces.size()), 22));
+    pmv::ComfortCase cc;
+    const auto r = pmv::read_comfort_case(folder, cc);
+    EXPECT_EQ(r.message.rfind(c.message, 0), 0u) << c.name << ": " << r.message;
+  }
+  // The corner and surface counts over the tables name file, line and value.
+  pmv::ComfortCase cc;
+  auto r = pmv::read_comfort_case(dir.path() / "corners", cc);
+  EXPECT_NE(r.message.find("Comfort.GGG, line"), std::string::npos) << r.message;
+  EXPECT_NE(r.message.find("11 corners; at most 10"), std::string::npos) << r.message;
+  r = pmv::read_comfort_case(dir.path() / "surfaces", cc);
+  EXPECT_NE(r.message.find("37 surfaces; at most 36"), std::string::npos) << r.message;
+}
+
+TEST(CaseData, MissingAndShortFiles) {
+  testenv::TempDir dir;
+  pmv::ComfortCase c;
+  auto r = pmv::read_comfort_case(dir.path(), c);
+  EXPECT_EQ(r.message, "Cannot open " + (dir.path() / "comfort.ggg").string());
+  boxcase::write_case(dir.path(), roomWithWindow(), 3, boxcase::uniform(7, 22));
+  const std::string ddd = testenv::readRaw(dir.path() / "Comfort.DDD");
+  testenv::writeRaw(dir.path() / "Comfort.DDD", ddd.substr(0, ddd.size() / 3 * 2 - 10));
+  r = pmv::read_comfort_case(dir.path(), c);
+  EXPECT_EQ(r.message.rfind("Error reading " + (dir.path() / "Comfort.DDD").string(), 0), 0u) << r.message;
+  EXPECT_NE(r.message.find("record 49"), std::string::npos) << "the third day's first hour: " << r.message;
+  fs::remove(dir.path() / "Comfort.DDD");
+  r = pmv::read_comfort_case(dir.path(), c);
+  EXPECT_EQ(r.message.rfind("Cannot open ", 0), 0u) << r.message;
+}
+
+// ---- The calculation --------------------------------------------------------------
+
+struct Uniform {
+  testenv::TempDir dir;
+  pmv::ComfortCase c;
+  pmv::MapLayout layout;
+  pmv::DiagramParameters p;
+  Uniform(std::vector<Surface> surfaces, const boxcase::HourFunction& hours) {
+    boxcase::write_case(dir.path(), surfaces, 1, hours);
+    const auto r = pmv::read_comfort_case(dir.path(), c);
+    EXPECT_TRUE(r.ok()) << r.message;
+    layout = pmv::compute_map_layout(8, 16, c.room.room_length, c.room.room_width, c.room.map_rotated);
+    p.clothing = 5;
+    p.metabolic_rate = 12;
+    p.air_velocity = 1;
+    p.relative_humidity = 60;
+    p.calculation_step = 40;
+  }
+};
+
+TEST(ComfortGrid, AUniformBoxGivesTheSameComfortEverywhere) {
+  Uniform u(roomWithWindow(), boxcase::uniform(7, 22.0));
+  const auto hour = pmv::read_comfort_hour(u.c, u.p);
+  ASSERT_TRUE(hour);
+  pmv::ComfortGrid grid = pmv::layout_grid(u.p.calculation_step, u.layout);
+  EXPECT_EQ(grid.columns, (40 + 672 - 2) / 40);
+  std::vector<pmv::SunPatch> patches;
+  int rows = 0;
+  const auto sum = pmv::calculate_comfort_grid(grid, patches, u.c.room, *hour, u.p, u.layout,
+                                               [&](int, int) { ++rows; });
+  EXPECT_EQ(rows, grid.rows + 1);
+  EXPECT_TRUE(patches.empty());
+  const double q = std::pow(22.0 + 273.15, 4);
+  for (int j = 0; j <= grid.rows; ++j)
+    for (int i = 0; i <= grid.columns; ++i) {
+      for (int e = 1; e <= 7; ++e) ASSERT_NEAR(grid.element(i, j, e), 22.0, 0.005) << i << " " << j << " " << e;
+      EXPECT_EQ(std::round(grid.element(i, j, 8) * 100) / 100, -0.75) << grid.element(i, j, 8);
+      EXPECT_EQ(std::round(grid.element(i, j, 9)), 17.0) << grid.element(i, j, 9);
+      for (int e = 10; e <= 16; ++e) ASSERT_NEAR(grid.element(i, j, e) / q, 1.0, 1e-9);
+    }
+  EXPECT_EQ(sum.automatic.step[0], 1);
+  EXPECT_EQ(sum.automatic.minimum[0], static_cast<int>(std::round(100 * sum.value_minimum[0] + 0.5)));
+  EXPECT_EQ(sum.unconverged_points, 0);
+}
+
+TEST(ComfortGrid, AWarmWindowRaisesTheTemperatureFacingIt) {
+  auto hours = [](int day, int hour) {
+    auto r = boxcase::uniform(7, 22.0)(day, hour);
+    r.surfaces[1].surface_temperature = 40.0;  // the window
+    return r;
+  };
+  Uniform u(roomWithWindow(), hours);
+  const auto hour = pmv::read_comfort_hour(u.c, u.p);
+  pmv::ComfortGrid grid = pmv::layout_grid(u.p.calculation_step, u.layout);
+  std::vector<pmv::SunPatch> patches;
+  pmv::calculate_comfort_grid(grid, patches, u.c.room, *hour, u.p, u.layout);
+  const int i = grid.columns, j = grid.rows / 2;  // near the wall at x = 6
+  EXPECT_GT(grid.element(i, j, 1), grid.element(i, j, 4) + 1.0) << "facing +x sees the window";
+  EXPECT_NEAR(grid.element(i, j, 4), 22.0, 0.01) << "facing -x sees only 22 C";
+  EXPECT_GT(grid.element(i, j, 7), 22.0);
+}
+
+TEST(Occupant, ClothingAndMetabolicBounds) {
+  pmv::DiagramParameters p;
+  p.clothing = 5;
+  EXPECT_DOUBLE_EQ(pmv::clothing_temperature(22, 22, p).fcl, 1.05 + 0.645 * 0.0775);
+  p.clothing = 4;
+  EXPECT_DOUBLE_EQ(pmv::clothing_temperature(22, 22, p).fcl, 1.0 + 1.29 * 4 * 0.0155);
+  // Below 1 met net the leading terms use 58.15 W/m2: lowering the rate
+  // further still changes HL3, HL4 and TS, but not by the bounded terms.
+  p.clothing = 10;
+  p.metabolic_rate = 8;
+  const auto c = pmv::clothing_temperature(22, 22, p);
+  const double pmv8 = pmv::pmv_index(c, 22, 22, p);
+  const double m = 8 * 5.815;
+  const double pa = 600 * std::exp(16.6536 - 4030.183 / 257.0);
+  const double expected =
+      (0.303 * std::exp(-0.036 * m) + 0.028) *
+      (58.15 - 0.00305 * (5733 - 6.99 * 58.15 - pa) - 0.0 - 0.000017 * m * (5867 - pa) - 0.0014 * m * 12 -
+       3.96e-8 * c.fcl * (std::pow(c.tcl, 4) - std::pow(295.0, 4)) - c.fcl * c.hc * (c.tcl - 295.0));
+  EXPECT_NEAR(pmv8, expected, 1e-12);
+  EXPECT_DOUBLE_EQ(pmv::ppd_of(0), 5.0);
+  EXPECT_DOUBLE_EQ(pmv::ppd_of(1.3), pmv::ppd_of(-1.3));
+  // Still air and no temperature difference: k = 0, T = X^(1/4).
+  const auto op = pmv::operative_temperature(0.0, 20.0, std::pow(300.0, 4), 90);
+  EXPECT_NEAR(op.t, 300.0 - 273.15, 1e-9);
+  EXPECT_TRUE(op.converged);
+}
+
+TEST(Occupant, AutomaticLevels) {
+  int minimum = 0, step = 0;
+  pmv::automatic_levels(20.0, 29.0, minimum, step);
+  EXPECT_EQ(step, 100);
+  EXPECT_EQ(minimum, 2050);
+  pmv::automatic_levels(-0.5, -0.5, minimum, step);
+  EXPECT_EQ(step, 1);
+  EXPECT_EQ(minimum, -50) << "NINT(-50 + 0.5) rounds half away from zero";
+}
+
+// ---- Sun patches ------------------------------------------------------------------
+
+// The uniform room at 22 C with the sun from +x at 45 degrees, `radiation`
+// W/m2 direct, through its window of direct transmittance `tau`.
+boxcase::HourFunction sunThroughWindow(double radiation, double tau) {
+  return [radiation, tau](int day, int hour) {
+    auto r = boxcase::uniform(7, 22.0)(day, hour);
+    r.direct_radiation = radiation;
+    r.sun_direction = {std::sqrt(0.5), 0, std::sqrt(0.5)};
+    r.surfaces[1].direct_transmittance = tau;
+    return r;
+  };
+}
+
+TEST(SunPatches, AWindowInTheSunCastsAPatchOnThePlane) {
+  // The window at x = 6 from y 1..3, z 1..2.2; sun from +x at 45 degrees.
+  Uniform u(roomWithWindow(), sunThroughWindow(500, 0.6));
+  u.p.level = 50;
+  const auto hour = pmv::read_comfort_hour(u.c, u.p);
+  auto patches = pmv::build_sun_patches(u.c.room, *hour, u.p.level, u.layout);
+  ASSERT_EQ(patches.size(), 1u);
+  const auto& q = patches[0].quad;
+  // Top edge 1.7 m above the plane falls at x = 4.3, bottom edge (0.5 m) at x = 5.5.
+  EXPECT_NEAR(q.x[0], 4.3, 0.01);
+  EXPECT_NEAR(q.x[2], 5.5, 0.01);
+  EXPECT_NEAR(q.y[0], 3.0, 0.01);
+  EXPECT_NEAR(q.y[1], 1.0, 0.01);
+  const double eb = 0.7 / (0.9 * 5.67e-8) * 500;
+  EXPECT_NEAR(patches[0].t[2], std::sqrt(0.5) * 0.6 * eb, 1e-6) << "facing up";
+  EXPECT_NEAR(patches[0].t[0], std::sqrt(0.5) * 0.6 * eb, 1e-6) << "facing +x, towards the sun";
+  EXPECT_EQ(patches[0].t[3], 0.0) << "facing -x, away from it";
+  EXPECT_NEAR(patches[0].t[6], std::sqrt(0.5) * 0.6 * eb / 3, 1e-6);
+  EXPECT_TRUE(pmv::find_sun_patch(patches, 5.0, 2.0, 8).found);
+  EXPECT_FALSE(pmv::find_sun_patch(patches, 3.0, 2.0, 8).found);
+  EXPECT_EQ(pmv::find_sun_patch(patches, 5.0, 2.0, 1).tkind, patches[0].t[0]);
+  EXPECT_EQ(pmv::find_sun_patch(patches, 5.0, 2.0, 9).tkind, patches[0].t[6]);
+  // Plane above the window's bottom edge, or the sun down: no patch.
+  EXPECT_TRUE(pmv::build_sun_patches(u.c.room, *hour, 100, u.layout).empty());
+  pmv::HourData night = *hour;
+  night.sun = {0, 0, 0};
+  EXPECT_TRUE(pmv::build_sun_patches(u.c.room, night, 50, u.layout).empty());
+  // Turned by 180 degrees the window faces away from the sun.
+  u.c.room.building_rotation = 3.141592653589793;
+  EXPECT_TRUE(pmv::build_sun_patches(u.c.room, *hour, 50, u.layout).empty());
+}
+
+// ---- Drawing ------------------------------------------------------------------------
+
+TEST(MapDrawing, LevelsOfValues) {
+  struct Case {
+    double value;
+    int level;
+  };
+  for (const Case& c : {Case{19.99, 1}, Case{20.00, 1}, Case{20.004, 1}, Case{20.006, 2}, Case{20.01, 2},
+                        Case{21.00, 2}, Case{21.01, 3}, Case{28.00, 9}, Case{28.01, 10}, Case{99.0, 10},
+                        Case{-40, 1}})
+    EXPECT_EQ(pmv::level_of(c.value, 2000, 100), c.level) << c.value;
+  EXPECT_EQ(pmv::level_of(-0.006, -1, 1), 1) << "-0.006 counts as -0.01";
+  EXPECT_EQ(pmv::level_of(5.0, 0, 0), 10) << "a step of 0 is taken as 1";
+}
+
+struct DrawnMap {
+  Uniform u;
+  pmv::ComfortGrid grid;
+  std::vector<pmv::SunPatch> patches;
+  pmv::HourData hour;
+  pmv::MapInputs in;
+  DrawnMap(std::vector<Surface> s, const boxcase::HourFunction& h) : u(std::move(s), h) {
+    hour = *pmv::read_comfort_hour(u.c, u.p);
+    grid = pmv::layout_grid(u.p.calculation_step, u.layout);
+    const auto sum = pmv::calculate_comfort_grid(grid, patches, u.c.room, hour, u.p, u.layout);
+    in.c = &u.c;
+    in.layout = &u.layout;
+    in.p = &u.p;
+    in.palette = pmv::kDefaultColorScale;
+    in.levels = sum.automatic;
+    in.hour = &hour;
+    in.grid = &grid;
+    in.patches = &patches;
+  }
+};
+
+TEST(MapDrawing, HeaderLines) {
+  DrawnMap d(roomWithWindow(), boxcase::uniform(7, 22.0));
+  d.u.p.level = 80;
+  d.u.p.calculation_step = 40;
+  const auto h = pmv::header_lines(d.in);
+  EXPECT_EQ(h[0], "Test room");
+  EXPECT_EQ(h[1], "Global Operative Temperature");
+  EXPECT_EQ(h[2], "June 1 12:00   Room Air: 22.00\u00B0C   Level: 0.80 m   Calc.Step: 40 pixels (0.357 m)");
+  EXPECT_EQ(h[3], "0.5 clo    Abs: 70%   Emm: 90%   MR: 1.2 met   WR: 0.0 met   WS: 0.1 m/s   RH: 60%");
+}
+
+TEST(MapDrawing, ThePlanIsInItsLevelColoursWithLegendAndOutline) {
+  DrawnMap d(roomWithWindow(), boxcase::uniform(7, 22.0));
+  d.u.p.diagram_kind = 8;  // PMV -0.75 everywhere
+  d.in.levels.minimum = {1600, -160, 1000};
+  d.in.levels.step = {100, 40, 1000};  // -0.75 lies in level 4, (-0.80, -0.40]
+  pmv::BlockTextPainter text(8, 16);
+  const maps::RgbImage page = pmv::render_comfort_map(d.in, text);
+  const pmv::MapLayout& m = d.u.layout;
+  ASSERT_EQ(page.width, m.W);
+  ASSERT_EQ(page.height, m.H);
+  const auto level4 = static_cast<std::uint32_t>(pmv::kDefaultColorScale[3]);
+  EXPECT_EQ(pmv::level_of(-0.75, -160, 40), 4);
+  for (int i = 1; i < m.PW; i += 7)
+    for (int j = 1; j < m.PH; j += 5) {
+      // Window marks lie on the plan's right edge only (the wall at x = 6).
+      if (i >= m.PW - 1) continue;
+      ASSERT_EQ(page.pixel(m.X0 + i, m.Y0 + j), level4) << i << " " << j;
+    }
+  // Outline and the window mark outside the plan's right edge.
+  EXPECT_EQ(page.pixel(m.X0, m.Y0 + 10), 0u);
+  EXPECT_EQ(page.pixel(m.X0 + m.PW - 1, m.Y0 + 10), 0u);
+  const int yWindow = m.Y0 + m.PH - static_cast<int>(std::round(2 * m.ppm));
+  EXPECT_EQ(page.pixel(m.X0 + m.PW + m.cw / 2 - 2, yWindow), 0u) << "window mark beyond the outline";
+  EXPECT_EQ(page.pixel(m.X0 + m.PW + m.cw / 2 - 2, m.Y0 + 5), 0xFFFFFFu) << "no mark beside the solid wall";
+  // Legend boxes: level 10 on top, level 1 at the bottom.
+  const int boxX = m.Lx + m.Lw - m.Lb + m.cw / 4 + 3;
+  EXPECT_EQ(page.pixel(boxX, m.Ly + 3), static_cast<std::uint32_t>(pmv::kDefaultColorScale[9]));
+  EXPECT_EQ(page.pixel(boxX, m.Ly + 9 * (m.Lb - 1) + 3), static_cast<std::uint32_t>(pmv::kDefaultColorScale[0]));
+  // The stored file is that page.
+  testenv::TempDir dir;
+  ASSERT_TRUE(pmv::write_map_bitmap(dir.path() / "map.bmp", d.in, text));
+  const auto back = maps::decode_bmp24(testenv::readRaw(dir.path() / "map.bmp"));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->width, (m.W + 3) / 4 * 4);
+  EXPECT_EQ(back->pixel(m.X0 + 5, m.Y0 + 5), level4);
+}
+
+TEST(MapDrawing, ContoursGridsAndSunPatches) {
+  DrawnMap d(roomWithWindow(), sunThroughWindow(600, 0.7));
+  d.u.p.level = 50;
+  d.u.p.diagram_kind = 7;
+  d.patches = pmv::build_sun_patches(d.u.c.room, d.hour, 50, d.u.layout);
+  ASSERT_EQ(d.patches.size(), 1u);
+  d.in.levels.minimum = {2250, -160, 1000};  // the shade (22.00) all in level 1
+  d.in.palette = pmv::kDefaultGrayScale;
+  d.in.palette[0] = 0x00FF00;  // not black, so contours and grid lines show
+  d.in.levels.step = {100, 40, 1000};
+  // Inside the patch the sun raises the temperature above the shade.
+  const pmv::MapLayout& m = d.u.layout;
+  const int pIn = static_cast<int>(5.0 * m.ppm), qIn = static_cast<int>(2.0 * m.ppm);
+  const double sunny = pmv::comfort_value_at(d.in, pIn, qIn);
+  const double shade = pmv::comfort_value_at(d.in, static_cast<int>(2.0 * m.ppm), qIn);
+  EXPECT_NEAR(shade, 22.0, 0.01);
+  EXPECT_GT(sunny, 23.0);
+  d.u.p.show_contour_lines = true;
+  d.u.p.show_grids = true;
+  d.u.p.grid_spacing = 100;
+  pmv::BlockTextPainter text(8, 16);
+  const maps::RgbImage page = pmv::render_comfort_map(d.in, text);
+  // A contour where the patch starts along the row through its middle.
+  const int row = m.Y0 + m.PH - qIn;
+  int contours = 0;
+  for (int i = 2; i < m.PW - 1; ++i)
+    if (page.pixel(m.X0 + i, row) == 0u) ++contours;
+  EXPECT_GE(contours, 2) << "the patch's two edges";
+  // A dotted grid line every metre: 112 pixels.
+  EXPECT_EQ(page.pixel(m.X0 + 112, m.Y0 + 2), 0u);
+  EXPECT_NE(page.pixel(m.X0 + 112, m.Y0 + 3), 0u);
+}
+
+}  // namespace
