@@ -1,9 +1,9 @@
-// One call of the window-properties library: a window type alone (mode 0)
-// and the working case's window with a venetian blind between its panes
-// (mode 1). The data folder is a copy of the installed project shade with
-// a window library of its window types (spectral glasses included) and the
-// default DLLInput.dat; each call reads all of them afresh, as the export
-// does.
+// One call of the window-properties library: a window type alone (mode 0;
+// type 1 is the project's double clear glazing) and the working case's
+// window with a venetian blind between its panes (mode 1). The data folder
+// is a copy of the installed project shade with a window library of its
+// window types (spectral glasses included) and the default DLLInput.dat;
+// each call reads all of them afresh, as the export does.
 #include "glazeprops/glazeprops.h"
 
 #include <benchmark/benchmark.h>
@@ -111,9 +111,11 @@ void call(benchmark::State& state, int windowType, int mode) {
 }
 
 void BM_WindowTypeAlone(benchmark::State& state) { call(state, 4, 0); }
+void BM_DoubleClearAlone(benchmark::State& state) { call(state, 1, 0); }
 void BM_WindowWithVenetianBlind(benchmark::State& state) { call(state, 0, 1); }
 
 BENCHMARK(BM_WindowTypeAlone)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DoubleClearAlone)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowWithVenetianBlind)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -21,7 +21,7 @@ std::optional<DataLine> parse_dllinput_line(const std::string& line) {
   }
 }
 
-float read_dllinput(fortio::Units& units, const std::filesystem::path& folder, int key) {
+DllInputLines read_dllinput_lines(fortio::Units& units, const std::filesystem::path& folder) {
   const std::filesystem::path file = folder / kDllInputName;
   if (!platform::resolve(file)) {
     throw fortio::Error(fortio::Error::Kind::Open, file.string() + " is missing: it holds the boundary conditions of "
@@ -31,11 +31,20 @@ float read_dllinput(fortio::Units& units, const std::filesystem::path& folder, i
   if (!unit) throw fortio::Error(fortio::Error::Kind::Open, "no free file unit (11-99) to read " + file.string());
   units.open(*unit, file, fortio::Status::Old);
   const fortio::ScopedClose close(units, *unit);
-  while (const auto record = units.readRecord(*unit)) {
-    const auto data = parse_dllinput_line(*record);
+  DllInputLines lines;
+  while (const auto record = units.readRecord(*unit)) lines.push_back(parse_dllinput_line(*record));
+  return lines;
+}
+
+float dllinput_value(const DllInputLines& lines, int key) {
+  for (const auto& data : lines) {
     if (data && data->key == key) return data->value;
   }
   return 0.0f;
+}
+
+float read_dllinput(fortio::Units& units, const std::filesystem::path& folder, int key) {
+  return dllinput_value(read_dllinput_lines(units, folder), key);
 }
 
 }  // namespace glazeprops

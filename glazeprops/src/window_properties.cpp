@@ -141,10 +141,18 @@ WindowProperties WindowPropertiesLibrary::compute(int unit, int windowType, int 
   // 5. The window library.
   const fs::path library = folder / kWindowLibraryName;
   if (!platform::resolve(library)) stop(" " + library.string() + " is missing: it holds the window types");
-  read_window_library(run_, *tables_, unit, library.string());
+  // Only the type of the call gets its optics; the others are checked as
+  // their optics would check them, so a damaged entry fails every call.
+  if (optics_of_every_type_) {
+    read_window_library(run_, *tables_, unit, library.string());
+  } else {
+    read_window_library(run_, *tables_, unit, library.string(), type);
+  }
 
   // 6. Boundary conditions of the g case.
-  const int choice = whole_number(read_dllinput(run_.units, folder, kGapCorrelation), "the gap correlation");
+  // DLLInput.dat is read once; its keys are looked up in the described order.
+  const DllInputLines parameters = read_dllinput_lines(run_.units, folder);
+  const int choice = whole_number(dllinput_value(parameters, kGapCorrelation), "the gap correlation");
   correlation_ = gap_correlation_of(choice);
   const GapConvection convection = gap_convection_hook(correlation_);
 
@@ -157,14 +165,14 @@ WindowProperties WindowPropertiesLibrary::compute(int unit, int windowType, int 
          (cs.state_file_found ? cs.state_file.string() + " needs a window-size record (kind 3) with A and b above 0"
                               : cs.state_file.string() + " is missing"));
   }
-  const float cosine = sun_altitude_cosine(read_dllinput(run_.units, folder, kSunAltitude));
-  const float irradiance = read_dllinput(run_.units, folder, kDirectIrradiance);
+  const float cosine = sun_altitude_cosine(dllinput_value(parameters, kSunAltitude));
+  const float irradiance = dllinput_value(parameters, kDirectIrradiance);
   const float isun = solar_load_btu(irradiance, area);
   Conditions g;
-  g.hco = film_conductance(read_dllinput(run_.units, folder, kOutdoorCoefficientG), area);
-  g.hci = film_conductance(read_dllinput(run_.units, folder, kIndoorCoefficientG), area);
-  g.to = whole_degrees_fahrenheit(read_dllinput(run_.units, folder, kOutdoorTemperatureG));
-  g.ti = whole_degrees_fahrenheit(read_dllinput(run_.units, folder, kIndoorTemperatureG));
+  g.hco = film_conductance(dllinput_value(parameters, kOutdoorCoefficientG), area);
+  g.hci = film_conductance(dllinput_value(parameters, kIndoorCoefficientG), area);
+  g.to = whole_degrees_fahrenheit(dllinput_value(parameters, kOutdoorTemperatureG));
+  g.ti = whole_degrees_fahrenheit(dllinput_value(parameters, kIndoorTemperatureG));
   g.vent_gap_flag = cs.vent_gap_flag;
   g.convection = &convection;
   if (!(isun > 0.0f)) {
@@ -241,10 +249,10 @@ WindowProperties WindowPropertiesLibrary::compute(int unit, int windowType, int 
 
   // 16, 17. U.
   Conditions u = g;
-  u.hco = film_conductance(read_dllinput(run_.units, folder, kOutdoorCoefficientU), area);
-  u.hci = film_conductance(read_dllinput(run_.units, folder, kIndoorCoefficientU), area);
-  u.to = whole_degrees_fahrenheit(read_dllinput(run_.units, folder, kOutdoorTemperatureU));
-  u.ti = whole_degrees_fahrenheit(read_dllinput(run_.units, folder, kIndoorTemperatureU));
+  u.hco = film_conductance(dllinput_value(parameters, kOutdoorCoefficientU), area);
+  u.hci = film_conductance(dllinput_value(parameters, kIndoorCoefficientU), area);
+  u.to = whole_degrees_fahrenheit(dllinput_value(parameters, kOutdoorTemperatureU));
+  u.ti = whole_degrees_fahrenheit(dllinput_value(parameters, kIndoorTemperatureU));
   if (u.ti == u.to) {
     stop(" DLLInput.dat: the U case's indoor and outdoor temperatures (keys 4 and 3) are equal (" +
          number_text((u.ti - 32.0f) / 1.8f) + " C); U needs a difference");

@@ -60,12 +60,30 @@ std::vector<fs::path> candidates(const fs::path& folder, const std::string& name
 // resolveForWrite.
 class Search {
  public:
-  explicit Search(const fs::path& p) {
-    for (const auto& c : p.relative_path()) {
-      std::string s = c.string();
-      if (!s.empty()) components_.push_back(std::move(s));
+  explicit Search(const fs::path& p) : Search(split(p)) { found_ = step(root_, 0); }
+
+  // The search below the longest leading part of p, spelled exactly as
+  // given, that is an existing folder: the full search goes down that way
+  // first, since an exact spelling is preferred in every folder, so what it
+  // finds there is what the full search finds. found() is false when the
+  // rest is not found below it (the full search would go on to other
+  // spellings of the leading part then).
+  static Search belowExactPart(const fs::path& p) {
+    Search search(split(p));
+    // The deepest folder first: the parent of the last component.
+    std::size_t depth = search.components_.empty() ? 0 : search.components_.size() - 1;
+    fs::path known = search.root_;
+    for (; depth > 0; --depth) {
+      known = search.root_;
+      for (std::size_t i = 0; i < depth; ++i) known /= search.components_[i];
+      std::error_code ec;
+      if (fs::is_directory(known, ec)) break;
     }
-    found_ = step(p.root_path(), 0);
+    if (depth == 0) known = search.root_;
+    // Each folder on the way down took one step of the budget.
+    search.budget_ -= static_cast<int>(depth);
+    search.found_ = search.step(known, depth);
+    return search;
   }
 
   bool found() const { return found_; }
@@ -93,7 +111,22 @@ class Search {
     return false;
   }
 
+  struct Components {
+    fs::path root;
+    std::vector<std::string> names;
+  };
+  static Components split(const fs::path& p) {
+    Components out{p.root_path(), {}};
+    for (const auto& c : p.relative_path()) {
+      std::string s = c.string();
+      if (!s.empty()) out.names.push_back(std::move(s));
+    }
+    return out;
+  }
+  explicit Search(Components c) : components_(std::move(c.names)), root_(std::move(c.root)) {}
+
   std::vector<std::string> components_;
+  fs::path root_;
   fs::path best_;
   std::size_t bestDepth_ = 0;
   bool haveBest_ = false;
@@ -156,6 +189,8 @@ bool globMatchNoCase(std::string_view pattern, std::string_view name) {
 std::optional<fs::path> resolve(const fs::path& p) {
   if (p.empty()) return std::nullopt;
   if (entryExists(p)) return p;  // exact spelling of every component
+  if (const Search below = Search::belowExactPart(p); below.found())
+    return below.best().empty() ? fs::path(".") : below.best();
   const Search search(p);
   if (!search.found()) return std::nullopt;
   if (search.best().empty()) return fs::path(".");

@@ -5,10 +5,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <system_error>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -63,7 +66,109 @@ void syncFolder(const fs::path& folder) {
   ::close(fd);
 }
 
+// Temporary names: "." + name + marker + six letters or digits (mkstemp).
+constexpr std::string_view kTemporaryMarker = ".tmp-";
+constexpr std::string_view kOldCopyMarker = ".copy-";  // the tree copy's own, in earlier builds
+constexpr std::size_t kUniqueLength = 6;
+
+bool isAsciiAlnum(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// The name of the file a temporary file name belongs to, or nothing.
+std::optional<std::string_view> temporaryOwner(std::string_view entry) {
+  if (entry.size() < 2 + kUniqueLength || entry.front() != '.') return std::nullopt;
+  for (char c : entry.substr(entry.size() - kUniqueLength))
+    if (!isAsciiAlnum(c)) return std::nullopt;
+  const std::string_view rest = entry.substr(1, entry.size() - 1 - kUniqueLength);
+  for (const std::string_view marker : {kTemporaryMarker, kOldCopyMarker})
+    if (rest.size() > marker.size() && rest.substr(rest.size() - marker.size()) == marker)
+      return rest.substr(0, rest.size() - marker.size());
+  return std::nullopt;
+}
+
+// A temporary file beside the file being written, locked for as long as it
+// is being written (see removeStaleTemporaries).
+struct Temporary {
+  std::string path;
+  int fd = -1;
+};
+
+bool createTemporary(const fs::path& folder, const fs::path& file, Temporary& temp, int& err) {
+  temp.path = (folder / ("." + file.filename().string() + std::string(kTemporaryMarker) + "XXXXXX")).string();
+  temp.fd = ::mkostemp(temp.path.data(), O_CLOEXEC);
+  if (temp.fd < 0) {
+    err = errno;
+    return false;
+  }
+  // A file system without locks leaves the file unlocked; the age rule then
+  // still keeps it for a while.
+  ::flock(temp.fd, LOCK_EX | LOCK_NB);
+  return true;
+}
+
+// Gives the written temporary file its permission bits, flushes it to disk
+// and renames it over `file` (still locked, so it cannot be taken for stale
+// meanwhile), then closes it. On failure the temporary file is removed and
+// *what names the failed step.
+bool finishTemporary(Temporary& temp, const fs::path& file, mode_t mode, std::string& what, int& err) {
+  auto fail = [&](const char* step) {
+    err = errno;
+    what = step;
+    ::close(temp.fd);
+    ::unlink(temp.path.c_str());
+    return false;
+  };
+  if (::fchmod(temp.fd, mode) != 0) return fail("cannot set permissions");
+  if (::fsync(temp.fd) != 0) return fail("flush to disk failed");
+  if (::rename(temp.path.c_str(), file.c_str()) != 0) return fail("rename failed");
+  if (::close(temp.fd) != 0) {
+    err = errno;
+    what = "close failed";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+bool isAtomicTemporary(std::string_view fileName) { return temporaryOwner(fileName).has_value(); }
+
+bool isAtomicTemporaryOf(std::string_view fileName, std::string_view name) {
+  const auto owner = temporaryOwner(fileName);
+  return owner && namesEqualNoCase(*owner, name);
+}
+
+int removeStaleTemporaries(const fs::path& file) {
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  const std::string name = file.filename().string();
+  if (name.empty()) return 0;
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return 0;
+  std::vector<std::string> candidates;
+  while (const dirent* entry = ::readdir(dir))
+    if (isAtomicTemporaryOf(entry->d_name, name)) candidates.emplace_back(entry->d_name);
+  ::closedir(dir);
+
+  timespec now {};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  int removed = 0;
+  for (const auto& candidate : candidates) {
+    const std::string path = (folder / candidate).string();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st {};
+    const bool stale = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                       now.tv_sec - st.st_mtim.tv_sec >= kStaleTemporaryAgeSeconds &&
+                       ::flock(fd, LOCK_EX | LOCK_NB) == 0;  // no live writer holds it
+    struct stat current {};
+    if (stale && ::lstat(path.c_str(), &current) == 0 && current.st_dev == st.st_dev &&
+        current.st_ino == st.st_ino && ::unlink(path.c_str()) == 0)
+      ++removed;
+    ::close(fd);
+  }
+  return removed;
+}
 
 bool writeFileAtomic(const fs::path& target, std::string_view bytes, std::string* error) {
   fs::path file = resolveForWrite(target);
@@ -92,39 +197,86 @@ bool writeFileAtomic(const fs::path& target, std::string_view bytes, std::string
   }
 
   const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-  std::string tmpl = (folder / ("." + file.filename().string() + ".tmp-XXXXXX")).string();
-  const int fd = ::mkstemp(tmpl.data());
-  if (fd < 0) {
+  removeStaleTemporaries(file);
+  Temporary temp;
+  int err = 0;
+  if (!createTemporary(folder, file, temp, err)) {
     setError(error, "cannot write '" + shown + "': cannot create a temporary file in '" +
-                        folder.string() + "': " + reason(errno));
+                        folder.string() + "': " + reason(err));
     return false;
   }
 
-  auto fail = [&](const std::string& what, int err) {
-    if (fd >= 0) ::close(fd);
-    ::unlink(tmpl.c_str());
-    setError(error, "cannot write '" + shown + "': " + what + ": " + reason(err));
+  if (!writeAll(temp.fd, bytes, err)) {
+    ::close(temp.fd);
+    ::unlink(temp.path.c_str());
+    setError(error, "cannot write '" + shown + "': write failed: " + reason(err));
     return false;
-  };
-
-  int err = 0;
-  if (!writeAll(fd, bytes, err)) return fail("write failed", err);
+  }
   const mode_t mode = replacing ? (old.st_mode & 07777) : (0666 & ~currentUmask());
-  if (replacing && ::fchown(fd, old.st_uid, old.st_gid) != 0) {
+  if (replacing && ::fchown(temp.fd, old.st_uid, old.st_gid) != 0) {
     // Only possible as root or for one's own group; keeping the owner is best effort.
   }
-  if (::fchmod(fd, mode) != 0) return fail("cannot set permissions", errno);
-  if (::fsync(fd) != 0) return fail("flush to disk failed", errno);
-  if (::close(fd) != 0) {
-    const int e = errno;
-    ::unlink(tmpl.c_str());
-    setError(error, "cannot write '" + shown + "': close failed: " + reason(e));
+  std::string what;
+  if (!finishTemporary(temp, file, mode, what, err)) {
+    setError(error, "cannot write '" + shown + "': " + what + ": " + reason(err));
     return false;
   }
-  if (::rename(tmpl.c_str(), file.c_str()) != 0) {
-    const int e = errno;
-    ::unlink(tmpl.c_str());
-    setError(error, "cannot write '" + shown + "': rename failed: " + reason(e));
+  syncFolder(folder);
+  return true;
+}
+
+bool copyFileAtomic(const fs::path& source, const fs::path& target, std::string* error) {
+  const fs::path file = resolveForWrite(target);
+  const std::string shown = "cannot copy '" + source.string() + "' to '" + file.string() + "': ";
+  if (file.empty() || file.filename().empty() || file.filename() == "." || file.filename() == "..") {
+    setError(error, shown + "not a file name");
+    return false;
+  }
+  const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) {
+    setError(error, shown + reason(errno));
+    return false;
+  }
+  struct stat from {};
+  if (::fstat(in, &from) != 0 || !S_ISREG(from.st_mode)) {
+    ::close(in);
+    setError(error, shown + "the source is not a file");
+    return false;
+  }
+  struct stat existing {};
+  if (::lstat(file.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)) {
+    ::close(in);
+    setError(error, shown + "the target is a folder");
+    return false;
+  }
+
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  removeStaleTemporaries(file);
+  Temporary temp;
+  int err = 0;
+  if (!createTemporary(folder, file, temp, err)) {
+    ::close(in);
+    setError(error, shown + "cannot create a temporary file in '" + folder.string() + "': " + reason(err));
+    return false;
+  }
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(in, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) err = errno;
+    if (n < 0 || (n > 0 && !writeAll(temp.fd, std::string_view(buf, static_cast<std::size_t>(n)), err))) {
+      ::close(in);
+      ::close(temp.fd);
+      ::unlink(temp.path.c_str());
+      setError(error, shown + (n < 0 ? "read failed: " : "write failed: ") + reason(err));
+      return false;
+    }
+    if (n == 0) break;
+  }
+  ::close(in);
+  std::string what;
+  if (!finishTemporary(temp, file, from.st_mode & 07777, what, err)) {
+    setError(error, shown + what + ": " + reason(err));
     return false;
   }
   syncFolder(folder);

@@ -62,6 +62,17 @@ class ComfortProgram : public ::testing::Test {
     return outcome;
   }
   std::string file(const char* name) const { return testenv::readRaw(folder_ / name); }
+  // Comfort.DDD as the conversion of the Comfort.GGG text alone makes it.
+  std::string dddFromText(long* records = nullptr) {
+    const std::string kept = file("Comfort.DDD");
+    enginelib::EngineRun r("Comfort", {"comfort", folder_.string() + "/"});
+    long n = -1;
+    EXPECT_EQ(enginelib::runEngine(r, [&](enginelib::EngineRun& e) { n = convert_comfort_file(e); }), 0);
+    if (records) *records = n;
+    const std::string text = file("Comfort.DDD");
+    testenv::writeRaw(folder_ / "Comfort.DDD", kept);
+    return text;
+  }
 
   static std::unique_ptr<enginecase::PreparedChain> chain_;
   testenv::TempDir dir_;
@@ -116,6 +127,30 @@ TEST_F(ComfortProgram, AYearOfTheBaseCase) {
     EXPECT_DOUBLE_EQ(rec.surfaces[8].direct_transmittance, side(9, 2));
   }
   EXPECT_EQ(decode_comfort_record(std::string_view(ddd).substr(24 * 382, 382), 14, "record 25").day_of_month, 2);
+
+  // The records made from the values in memory are those the text gives.
+  EXPECT_TRUE(ddd == dddFromText()) << "Comfort.DDD differs from the conversion of Comfort.GGG";
+}
+
+TEST_F(ComfortProgram, AnHourLineWhoseFieldsRunTogetherEndsTheRecordsAsTheTextDoes) {
+  // An irradiance that fills its F10.3 field in Comfort.GGG on day 3, hour
+  // 12: the line no longer reads, and the records end before it.
+  std::string base = file("Kmfrtbas.DAT");
+  std::size_t at = base.find("C***VAK2-S\r\n");
+  ASSERT_NE(at, std::string::npos);
+  at += 12;
+  for (int line = 1; line < 2 * 24 + 12; ++line) at = base.find("\r\n", at) + 2;
+  ASSERT_EQ(base.substr(at, 3), " 12");
+  base.replace(at + 6, 10, "123456.789");
+  testenv::writeRaw(folder_ / "Kmfrtbas.DAT", base);
+  int status = -1;
+  const ComfortOutcome outcome = run(&status);
+  ASSERT_EQ(status, 0) << file("Screen.lis");
+  EXPECT_EQ(outcome.buildStatus, 0);
+  EXPECT_EQ(outcome.records, 2 * 24 + 11);
+  long records = -1;
+  EXPECT_TRUE(file("Comfort.DDD") == dddFromText(&records)) << "Comfort.DDD differs from the conversion of Comfort.GGG";
+  EXPECT_EQ(records, 2 * 24 + 11);
 }
 
 TEST_F(ComfortProgram, WithoutAComfortFileComfortDddStaysAsItWas) {

@@ -129,6 +129,10 @@ TEST(Resolve, ExactSpellingPreferredElseFirstInByteOrder) {
   writeRaw(tmp / "sub" / "only-lower.dat", "x");
   EXPECT_EQ(resolve(tmp / "Sub" / "ONLY-LOWER.dat"), tmp / "sub" / "only-lower.dat");
   EXPECT_EQ(resolveForWrite(tmp / "Sub" / "ONLY-LOWER.dat"), tmp / "sub" / "only-lower.dat");
+  // Also when the folder is spelled exactly and its twin holds the file.
+  writeRaw(tmp / "SUB" / "only-upper.dat", "x");
+  EXPECT_EQ(resolve(tmp / "sub" / "ONLY-UPPER.dat"), tmp / "SUB" / "only-upper.dat");
+  EXPECT_EQ(resolve(tmp / "sub" / "only-upper.dat"), tmp / "SUB" / "only-upper.dat");
 }
 
 TEST(Resolve, RelativeDotAndDotDot) {
@@ -141,6 +145,10 @@ TEST(Resolve, RelativeDotAndDotDot) {
   EXPECT_EQ(resolve("./CLIMATE/./LUND.cli"), fs::path("./Climate/./Lund.CLI"));
   EXPECT_EQ(resolve("other/../climate/lund.cli"), fs::path("Other/../Climate/Lund.CLI"));
   EXPECT_EQ(resolve("climate//lund.cli"), fs::path("Climate/Lund.CLI"));
+  // The folders spelled exactly, the file name not.
+  EXPECT_EQ(resolve("Climate//LUND.cli"), fs::path("Climate/Lund.CLI"));
+  EXPECT_EQ(resolve("Other/../Climate/lund.CLI"), fs::path("Other/../Climate/Lund.CLI"));
+  EXPECT_EQ(resolve(tmp / "Climate" / "lund.cli"), tmp / "Climate" / "Lund.CLI");
   EXPECT_FALSE(resolve("missing/../climate/lund.cli"));
 }
 

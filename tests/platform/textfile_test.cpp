@@ -4,10 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace platform;
@@ -184,4 +189,162 @@ TEST(AtomicTextWriter, WritesOnCommitOnly) {
   ASSERT_TRUE(w.commit(&error)) << error;
   EXPECT_EQ(readRaw(tmp / "Out.TXT"), "one\r\n\r\nraw");
   EXPECT_EQ(namesIn(tmp.path()), std::vector<std::string>{"Out.TXT"});
+}
+
+// ---- Temporary files left by killed writers ----------------------------------
+
+namespace {
+
+// Sets a file's modification time `seconds` into the past.
+void backdate(const fs::path& p, int seconds) {
+  fs::last_write_time(p, fs::file_time_type::clock::now() - std::chrono::seconds(seconds));
+}
+
+}  // namespace
+
+TEST(AtomicTemporaries, NamesOfAFileAndOfAnyFile) {
+  struct Case {
+    const char* entry;
+    bool any;          // a temporary of some file
+    bool ofResultDat;  // a temporary of RESULT.Dat
+  } cases[] = {
+      {".RESULT.Dat.tmp-a1B2c3", true, true},
+      {".result.dat.tmp-ZZZZZZ", true, true},  // letter case does not count
+      {".RESULT.Dat.copy-a1B2c3", true, true},  // the tree copy's, from earlier builds
+      {".OTHER.Dat.tmp-a1B2c3", true, false},
+      {".RESULT.Dat.x.tmp-a1B2c3", true, false},
+      {".RESULT.Dat.tmp-a1B2c", false, false},    // five letters
+      {".RESULT.Dat.tmp-a1B2c3d", false, false},  // seven letters
+      {".RESULT.Dat.tmp-a1B2c!", false, false},
+      {"RESULT.Dat.tmp-a1B2c3", false, false},  // not hidden
+      {".tmp-a1B2c3", false, false},            // no file name
+      {"RESULT.Dat", false, false},
+      {".RESULT.Dat", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    EXPECT_EQ(isAtomicTemporary(c.entry), c.any);
+    EXPECT_EQ(isAtomicTemporaryOf(c.entry, "RESULT.Dat"), c.ofResultDat);
+  }
+}
+
+TEST(AtomicTemporaries, TheNextWriteRemovesOnlyStaleOnesOfItsFile) {
+  TempDir tmp;
+  writeRaw(tmp / "RESULT.Dat", "old");
+  const int old = kStaleTemporaryAgeSeconds + 60;
+  for (const char* stale : {".RESULT.Dat.tmp-a1B2c3", ".result.dat.tmp-b1B2c3", ".RESULT.Dat.copy-c1B2c3"}) {
+    writeRaw(tmp / stale, "half");
+    backdate(tmp / stale, old);
+  }
+  // Kept: another file's, a young one (its writer may just have made it), a
+  // folder of such a name, and one a live writer holds locked.
+  writeRaw(tmp / ".OTHER.Dat.tmp-a1B2c3", "x");
+  backdate(tmp / ".OTHER.Dat.tmp-a1B2c3", old);
+  writeRaw(tmp / ".RESULT.Dat.tmp-young1", "x");
+  fs::create_directories(tmp / ".RESULT.Dat.tmp-folder");
+  backdate(tmp / ".RESULT.Dat.tmp-folder", old);
+  writeRaw(tmp / ".RESULT.Dat.tmp-locked", "being written");
+  backdate(tmp / ".RESULT.Dat.tmp-locked", old);
+  const int lockFd = ::open((tmp / ".RESULT.Dat.tmp-locked").c_str(), O_RDONLY);
+  ASSERT_GE(lockFd, 0);
+  ASSERT_EQ(::flock(lockFd, LOCK_EX | LOCK_NB), 0);
+
+  std::string error;
+  ASSERT_TRUE(writeFileAtomic(tmp / "result.dat", "new", &error)) << error;
+  EXPECT_EQ(readRaw(tmp / "RESULT.Dat"), "new");
+  EXPECT_EQ(namesIn(tmp.path()), (std::vector<std::string>{".OTHER.Dat.tmp-a1B2c3", ".RESULT.Dat.tmp-folder",
+                                                          ".RESULT.Dat.tmp-locked", ".RESULT.Dat.tmp-young1",
+                                                          "RESULT.Dat"}));
+  EXPECT_EQ(readRaw(tmp / ".RESULT.Dat.tmp-locked"), "being written");
+
+  // Once its writer has gone (the kernel drops the lock), it is stale too.
+  ::close(lockFd);
+  ASSERT_TRUE(writeFileAtomic(tmp / "RESULT.Dat", "newer", &error)) << error;
+  EXPECT_FALSE(fs::exists(tmp / ".RESULT.Dat.tmp-locked"));
+  EXPECT_TRUE(fs::exists(tmp / ".RESULT.Dat.tmp-young1"));
+}
+
+TEST(AtomicTemporaries, ALockHeldByAnotherProcessKeepsTheFileUntilThatProcessDies) {
+  TempDir tmp;
+  const fs::path temp = tmp / ".WSState.dat.tmp-Qw3rTy";
+  writeRaw(temp, "half");
+  backdate(temp, kStaleTemporaryAgeSeconds + 60);
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const int fd = ::open(temp.c_str(), O_RDONLY);
+    const bool locked = fd >= 0 && ::flock(fd, LOCK_EX) == 0;
+    const char signal = locked ? 'y' : 'n';
+    (void)!::write(ready[1], &signal, 1);
+    ::pause();  // a writer stopped part way
+    ::_exit(0);
+  }
+  char signal = 0;
+  ASSERT_EQ(::read(ready[0], &signal, 1), 1);
+  ASSERT_EQ(signal, 'y');
+  EXPECT_EQ(removeStaleTemporaries(tmp / "WSState.dat"), 0);
+  EXPECT_TRUE(fs::exists(temp));
+
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  ::close(ready[0]);
+  ::close(ready[1]);
+  EXPECT_EQ(removeStaleTemporaries(tmp / "wsstate.DAT"), 1);
+  EXPECT_FALSE(fs::exists(temp));
+}
+
+TEST(CopyFileAtomic, CopiesWholeFileWithItsPermissions) {
+  TempDir tmp;
+  fs::create_directories(tmp / "Case");
+  std::string big(300000, '\0');
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7 % 251);
+  writeRaw(tmp / "SURFACE.INP", big);
+  fs::permissions(tmp / "SURFACE.INP", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  writeRaw(tmp / "Case" / "Surface.inp", "old");
+  writeRaw(tmp / "Case" / ".Surface.inp.tmp-a1B2c3", "left by a killed copy");
+  backdate(tmp / "Case" / ".Surface.inp.tmp-a1B2c3", kStaleTemporaryAgeSeconds + 60);
+
+  std::string error;
+  ASSERT_TRUE(copyFileAtomic(tmp / "SURFACE.INP", tmp / "case" / "SURFACE.INP", &error)) << error;
+  EXPECT_EQ(readRaw(tmp / "Case" / "Surface.inp"), big);  // the existing spelling, no twin
+  EXPECT_EQ(fs::status(tmp / "Case" / "Surface.inp").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(namesIn(tmp / "Case"), std::vector<std::string>{"Surface.inp"});
+
+  // A link as target is replaced, never written through.
+  fs::create_directories(tmp / "outside");
+  writeRaw(tmp / "outside" / "keep", "keep");
+  fs::create_symlink(tmp / "outside" / "keep", tmp / "Case" / "link");
+  ASSERT_TRUE(copyFileAtomic(tmp / "SURFACE.INP", tmp / "Case" / "link", &error)) << error;
+  EXPECT_FALSE(fs::is_symlink(fs::symlink_status(tmp / "Case" / "link")));
+  EXPECT_EQ(readRaw(tmp / "Case" / "link"), big);
+  EXPECT_EQ(readRaw(tmp / "outside" / "keep"), "keep");
+}
+
+TEST(CopyFileAtomic, FailureLeavesOldTargetAndNoTemp) {
+  TempDir tmp;
+  fs::create_directories(tmp / "Case");
+  writeRaw(tmp / "big", std::string(10000, 'x'));
+  writeRaw(tmp / "Case" / "OUT.DAT", "old");
+  std::string error;
+  {
+    FileSizeLimit limit(100);  // the copy fails part way, as on a full disk
+    EXPECT_FALSE(copyFileAtomic(tmp / "big", tmp / "Case" / "OUT.DAT", &error));
+  }
+  EXPECT_NE(error.find("big"), std::string::npos) << error;
+  EXPECT_NE(error.find("OUT.DAT"), std::string::npos) << error;
+  EXPECT_EQ(readRaw(tmp / "Case" / "OUT.DAT"), "old");
+  EXPECT_EQ(namesIn(tmp / "Case"), std::vector<std::string>{"OUT.DAT"});
+
+  // A missing source, a folder as source or as target.
+  EXPECT_FALSE(copyFileAtomic(tmp / "missing", tmp / "Case" / "OUT.DAT", &error));
+  EXPECT_NE(error.find("missing"), std::string::npos) << error;
+  EXPECT_FALSE(copyFileAtomic(tmp / "Case", tmp / "Case" / "OUT.DAT", &error));
+  EXPECT_NE(error.find("not a file"), std::string::npos) << error;
+  EXPECT_FALSE(copyFileAtomic(tmp / "big", tmp / "Case", &error));
+  EXPECT_NE(error.find("folder"), std::string::npos) << error;
+  EXPECT_EQ(readRaw(tmp / "Case" / "OUT.DAT"), "old");
+  EXPECT_EQ(namesIn(tmp / "Case"), std::vector<std::string>{"OUT.DAT"});
 }

@@ -10,7 +10,9 @@
 
 namespace comfort {
 
-long convert_comfort_file(enginelib::EngineRun& run) {
+long convert_comfort_file(enginelib::EngineRun& run) { return convert_comfort_file(run, nullptr); }
+
+long convert_comfort_file(enginelib::EngineRun& run, const enginelib::ComfortGggHours* hours) {
   fortio::Units& units = run.units;
   units.open(kBaseUnit, enginelib::work_file_path(run, enginelib::kComfortGeometryFileName), fortio::Status::Old);
   fortio::ScopedClose closeGeometry(units, kBaseUnit);
@@ -23,22 +25,49 @@ long convert_comfort_file(enginelib::EngineRun& run) {
              fortio::Access::Direct, fortio::Form::Unformatted, comfort_record_length(surfaceCount));
   long records = 0;
   ComfortHourRecord record;
-  while (read_comfort_hour(units, kBaseUnit, surfaceCount, record)) {
+  auto put = [&] {
     for (int s = 0; s < surfaceCount; ++s) {
       SurfaceHour& hour = record.surfaces[static_cast<std::size_t>(s)];
       hour.surface_radiation =
           radiation_per_area(hour.surface_radiation, geometry.surfaces[static_cast<std::size_t>(s)].surface_area);
     }
     units.writeDirect(kSecondUnit, ++records, encode_comfort_record(record));
+  };
+
+  // The hour lines the build kept, where the geometry read back ends where
+  // the build says the hour lines begin; then the rest of the text.
+  bool rest = true;
+  if (hours && hours->sideCount == surfaceCount && units.recordNumber(kBaseUnit) == hours->headerRecords) {
+    const std::size_t perLine = hours->valuesPerLine();
+    record.surfaces.resize(static_cast<std::size_t>(surfaceCount));
+    for (long l = 0; l < hours->keptLines(); ++l) {
+      const auto& time = hours->times[static_cast<std::size_t>(l)];
+      record.month = static_cast<std::int16_t>(time[0]);
+      record.day_of_month = static_cast<std::int16_t>(time[1]);
+      record.hour_of_day = static_cast<std::int16_t>(time[2]);
+      const double* v = hours->values.data() + static_cast<std::size_t>(l) * perLine;
+      record.air_temperature = v[0];
+      record.direct_radiation = v[1];
+      for (std::size_t c = 0; c < 3; ++c) record.sun_direction[c] = v[2 + c];
+      for (std::size_t s = 0; s < record.surfaces.size(); ++s)
+        record.surfaces[s] = {v[5 + 3 * s], v[6 + 3 * s], v[7 + 3 * s]};
+      put();
+    }
+    rest = hours->keptLines() < hours->lineCount;
+    // Each kept line is one record of the text.
+    for (long l = 0; rest && l < hours->keptLines(); ++l) rest = units.readRecord(kBaseUnit).has_value();
   }
+  if (rest)
+    while (read_comfort_hour(units, kBaseUnit, surfaceCount, record)) put();
   units.close(kSecondUnit);
   return records;
 }
 
 ComfortOutcome run_comfort(enginelib::EngineRun& run) {
   ComfortOutcome outcome;
-  outcome.buildStatus = enginelib::build_comfort_ggg(run, kBaseUnit, kSecondUnit, kGeometryUnit);
-  if (outcome.buildStatus == enginelib::kComfortGggWritten) outcome.records = convert_comfort_file(run);
+  enginelib::ComfortGggHours hours;
+  outcome.buildStatus = enginelib::build_comfort_ggg(run, kBaseUnit, kSecondUnit, kGeometryUnit, nullptr, &hours);
+  if (outcome.buildStatus == enginelib::kComfortGggWritten) outcome.records = convert_comfort_file(run, &hours);
   return outcome;
 }
 

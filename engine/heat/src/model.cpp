@@ -4,8 +4,6 @@
 
 namespace vak {
 
-bool is_transparent(int kind) { return kind == 2 || kind == 3 || kind == 4 || kind == 6; }
-
 std::vector<int> output_digits(int code) {
   std::vector<int> digits;
   if (code <= 0) return digits;
@@ -26,17 +24,6 @@ void Volume::build_pair_lookup() {
       lookup[static_cast<std::size_t>((j - 1) * n + (k - 1))] =
           static_cast<std::uint16_t>(enginelib::exchange_pair_index(n, j, k));
 }
-
-std::size_t Volume::pairAt(int j, int k) const {
-  const auto n = sides.size();
-  if (lookup.size() == n * n) return lookup[static_cast<std::size_t>(j - 1) * n + static_cast<std::size_t>(k - 1)];
-  return enginelib::exchange_pair_index(static_cast<int>(n), j, k);
-}
-
-float Volume::visibleAt(int j, int k) const { return visible[pairAt(j, k)]; }
-float Volume::longwaveAt(int j, int k) const { return longwave[pairAt(j, k)]; }
-float& Volume::hrAt(int j, int k) { return hr[pairAt(j, k)]; }
-float Volume::hrAt(int j, int k) const { return hr[pairAt(j, k)]; }
 
 Model::Model() : tables(enginelib::make_glazing_tables()), blinds(std::make_unique<enginelib::BlindLayerTables>()),
                  shading(std::make_unique<enginelib::ShadingGeometry>()) {}

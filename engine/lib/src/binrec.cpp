@@ -46,13 +46,15 @@ RecordBuilder& RecordBuilder::text(std::string_view s, std::size_t width) {
   return *this;
 }
 
+// The items of a span are laid out as the record lays them out (little-endian,
+// no padding): one append.
 RecordBuilder& RecordBuilder::i4s(std::span<const std::int32_t> v) {
-  for (auto x : v) i4(x);
+  bytes_.append(reinterpret_cast<const char*>(v.data()), v.size_bytes());
   return *this;
 }
 
 RecordBuilder& RecordBuilder::r4s(std::span<const float> v) {
-  for (auto x : v) r4(x);
+  bytes_.append(reinterpret_cast<const char*>(v.data()), v.size_bytes());
   return *this;
 }
 
@@ -85,13 +87,15 @@ std::string RecordParser::text(std::size_t width) {
 }
 
 void RecordParser::i4s(std::span<std::int32_t> out) {
-  need(out.size() * 4);
-  for (auto& x : out) x = i4();
+  need(out.size_bytes());
+  if (!out.empty()) std::memcpy(out.data(), bytes_.data() + pos_, out.size_bytes());
+  pos_ += out.size_bytes();
 }
 
 void RecordParser::r4s(std::span<float> out) {
-  need(out.size() * 4);
-  for (auto& x : out) x = r4();
+  need(out.size_bytes());
+  if (!out.empty()) std::memcpy(out.data(), bytes_.data() + pos_, out.size_bytes());
+  pos_ += out.size_bytes();
 }
 
 RecordParser readRecordItems(Units& units, int unit) {

@@ -100,6 +100,7 @@ void blind_window_optics_banded(EngineRun& run, GlazingTables& tables, const Bli
   constexpr int kLast = kTableSteps - 1;  // steps 0..17 are computed
   BlindWindowTables& out = tables.blind[ix(layers.window_index)];
   WindowOptics& target = tables.optics[ix(targetSlot)];
+  tables.optics_written[ix(targetSlot)] = {kMaxBands, kMaxLayerPositions};  // its diffuse values, every band
   clear_stale_blind_tables(out, bands, positions);
 
   // The computed part of a table from altitude step 0 on, as rows of 19

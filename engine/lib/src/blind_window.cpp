@@ -341,6 +341,7 @@ void blind_window_optics(EngineRun& run, GlazingTables& tables, const BlindLayer
   const int bands = stack.band_count();
   BlindWindowTables& out = tables.blind[ix(layers.window_index)];
   WindowOptics& target = tables.optics[ix(targetSlot)];
+  tables.optics_written[ix(targetSlot)] = {kMaxBands, kMaxLayerPositions};  // its diffuse values, every band
   clear_stale_blind_tables(out, bands, positions);
 
   // Upper and lower diffuse values; bands and positions not computed are 0.

@@ -174,6 +174,11 @@ void seek_kmfrtbas_section(EngineRun& run, int unit, std::string_view marker, in
 }
 
 int build_comfort_ggg(EngineRun& run, int baseUnit, int surfUnit, int gggUnit, std::string* problem) {
+  return build_comfort_ggg(run, baseUnit, surfUnit, gggUnit, problem, nullptr);
+}
+
+int build_comfort_ggg(EngineRun& run, int baseUnit, int surfUnit, int gggUnit, std::string* problem,
+                      ComfortGggHours* hours) {
   UnitsCloser closer(run.units, {baseUnit, surfUnit});
   const std::string gggPath = work_file_path(run, kComfortGeometryFileName);
 
@@ -344,6 +349,21 @@ int build_comfort_ggg(EngineRun& run, int baseUnit, int surfUnit, int gggUnit, s
   // 11. The number of days.
   out.a(" " + std::to_string(lastDay - firstDay + 1)).slash();
 
+  // What a read of the hour lines will give back, while every field of
+  // them is a value of its own.
+  ComfortGggHours readBack;
+  readBack.sideCount = sideCount;
+  readBack.headerRecords = 3;  // title, counts, the number of days
+  for (const auto& side : sides)
+    readBack.headerRecords += 1 + (static_cast<long>(side.xyz.size()) + 3 * kCornersPerLine - 1) / (3 * kCornersPerLine);
+  bool keep = hours != nullptr;
+  std::vector<double> line;
+  auto keepField = [&](float value, int width, int decimals) {
+    const std::optional<double> back = fortio::readBackF(value, width, decimals);
+    if (back) line.push_back(*back);
+    else keep = false;
+  };
+
   // 12. The hour lines.
   std::vector<float> vak2(static_cast<std::size_t>(sideCount));
   std::vector<float> temperatures;
@@ -396,6 +416,27 @@ int build_comfort_ggg(EngineRun& run, int baseUnit, int surfUnit, int gggUnit, s
       for (int i = 0; i < sideCount; ++i)
         out.f(vak2[i], 10, 3).f(temperatures[i], 10, 3).f(s.side[static_cast<std::size_t>(i)], 7, 3);
       out.slash();
+      ++readBack.lineCount;
+      if (keep) {
+        // I3 leaves a blank in front of -9 to 99.
+        for (const int t : {hit.month, hit.day, hour})
+          if (t < -9 || t > 99) keep = false;
+        line.clear();
+        keepField(nodeTemperatureC, 10, 3);
+        keepField(irradianceWm2, 10, 3);
+        keepField(s.s2, 7, 3);
+        keepField(s.s3, 7, 3);
+        keepField(s.s1, 7, 3);
+        for (int i = 0; i < sideCount; ++i) {
+          keepField(vak2[i], 10, 3);
+          keepField(temperatures[i], 10, 3);
+          keepField(s.side[static_cast<std::size_t>(i)], 7, 3);
+        }
+        if (keep) {
+          readBack.times.push_back({hit.month, hit.day, hour});
+          readBack.values.insert(readBack.values.end(), line.begin(), line.end());
+        }
+      }
     }
   }
 
@@ -407,6 +448,7 @@ int build_comfort_ggg(EngineRun& run, int baseUnit, int surfUnit, int gggUnit, s
   run.units.open(gggUnit, gggPath, fortio::Status::Replace);
   run.units.writeRecords(gggUnit, records);
   run.units.close(gggUnit);
+  if (hours) *hours = std::move(readBack);
   return kComfortGggWritten;
 }
 

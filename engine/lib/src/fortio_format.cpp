@@ -147,17 +147,21 @@ class FormatParser {
 };
 
 // ------------------------------------------------------------------ output
+//
+// Fields are written straight into the record being built: the digits go
+// to a buffer on the stack, and only the finished field is appended.
 
-std::string stars(int width) { return std::string(static_cast<std::size_t>(width > 0 ? width : 1), '*'); }
+void appendStars(std::string& out, int width) { out.append(static_cast<std::size_t>(width > 0 ? width : 1), '*'); }
 
-std::string padLeft(std::string s, int width) {
-  if (width > 0 && static_cast<int>(s.size()) < width) s.insert(0, static_cast<std::size_t>(width) - s.size(), ' ');
-  return s;
+void appendPadded(std::string& out, std::string_view text, int width) {
+  if (width > 0 && text.size() < static_cast<std::size_t>(width))
+    out.append(static_cast<std::size_t>(width) - text.size(), ' ');
+  out += text;
 }
 
 // Infinity and NaN as the F and E descriptors write them.
-std::string nonFinite(double value, int width) {
-  std::string text;
+void appendNonFinite(std::string& out, double value, int width) {
+  std::string_view text;
   if (std::isnan(value)) {
     if (width == 0 || width >= 3) text = "NaN";
   } else if (value > 0) {
@@ -167,24 +171,94 @@ std::string nonFinite(double value, int width) {
     if (width == 0 || width >= 9) text = "-Infinity";
     else if (width >= 4) text = "-Inf";
   }
-  if (text.empty()) return stars(width);
-  return padLeft(std::move(text), width);
+  if (text.empty()) appendStars(out, width);
+  else appendPadded(out, text, width);
 }
 
 // Sign, optional leading zero and digits fitted into `width` (0: shortest).
-std::string fit(bool negative, bool optionalZero, const std::string& body, int width) {
+void appendFit(std::string& out, bool negative, bool optionalZero, std::string_view body, int width) {
   const int required = (negative ? 1 : 0) + static_cast<int>(body.size());
-  std::string out = negative ? "-" : "";
-  if (width == 0) return out + body;
-  if (required > width) return stars(width);
-  if (optionalZero && required < width) out += '0';
-  return padLeft(out + body, width);
+  if (width == 0) {
+    if (negative) out += '-';
+    out += body;
+    return;
+  }
+  if (required > width) {
+    appendStars(out, width);
+    return;
+  }
+  const bool zero = optionalZero && required < width;
+  out.append(static_cast<std::size_t>(width - required - (zero ? 1 : 0)), ' ');
+  if (negative) out += '-';
+  if (zero) out += '0';
+  out += body;
 }
 
 void checkField(int width, int decimals, const char* descriptor) {
   if (width < 0 || decimals < 0)
     throw Error(Error::Kind::BadFormat, std::string(descriptor) + std::to_string(width) + "." +
                                             std::to_string(decimals) + ": negative width or decimals");
+}
+
+// A character buffer on the stack for the usual sizes, on the heap beyond.
+class Digits {
+ public:
+  explicit Digits(std::size_t size) {
+    if (size > sizeof stack_) heap_.resize(size);
+    data_ = size > sizeof stack_ ? heap_.data() : stack_;
+    size_ = size;
+  }
+  Digits(const Digits&) = delete;
+  Digits& operator=(const Digits&) = delete;
+  char* begin() { return data_; }
+  char* end() { return data_ + size_; }
+
+ private:
+  char stack_[512];
+  std::string heap_;
+  char* data_;
+  std::size_t size_;
+};
+
+// A field built right to left in a buffer on the stack: the common F
+// fields, whose scaled value fits 64 bits and whose width is small. False
+// when the field is not of that kind.
+bool appendSmallF(std::string& out, bool negative, double magnitude, int width, int decimals) {
+  constexpr int kWidest = 64;
+  std::uint64_t scaled = 0;
+  if (width > kWidest || !detail::scaleFixed(magnitude, decimals, scaled)) return false;
+  char buf[kWidest + 24];
+  char* const end = buf + sizeof buf;
+  char* p = end;
+  // The decimals, the point (which ends "123." when there are none) and
+  // the digits before it.
+  for (int k = 0; k < decimals; ++k) {
+    *--p = static_cast<char>('0' + scaled % 10);
+    scaled /= 10;
+  }
+  *--p = '.';
+  // The zero before the point may go only when decimals follow it.
+  const bool optionalZero = decimals > 0 && scaled == 0;
+  if (!optionalZero) {
+    do {
+      *--p = static_cast<char>('0' + scaled % 10);
+      scaled /= 10;
+    } while (scaled != 0);
+  }
+  const int body = static_cast<int>(end - p);
+  const int required = (negative ? 1 : 0) + body;
+  if (width == 0) {
+    if (negative) *--p = '-';
+  } else if (required > width) {
+    appendStars(out, width);
+    return true;
+  } else {
+    if (optionalZero && required < width) *--p = '0';
+    if (negative) *--p = '-';
+    while (end - p < width) *--p = ' ';
+  }
+  out.append(p, static_cast<std::size_t>(end - p));
+  return true;
 }
 
 template <class T>
@@ -198,66 +272,131 @@ std::string shortestReal(T value) {
   return s;
 }
 
+void appendI(std::string& out, long long value, int width) {
+  if (width < 0) throw Error(Error::Kind::BadFormat, "I" + std::to_string(width) + ": negative width");
+  char buf[24];
+  const std::string_view text(buf, static_cast<std::size_t>(std::to_chars(buf, buf + sizeof buf, value).ptr - buf));
+  if (width == 0) out += text;
+  else if (static_cast<int>(text.size()) > width) appendStars(out, width);
+  else appendPadded(out, text, width);
+}
+
+void appendF(std::string& out, double value, int width, int decimals) {
+  checkField(width, decimals, "F");
+  if (!std::isfinite(value)) {
+    appendNonFinite(out, value, width);
+    return;
+  }
+  const bool negative = std::signbit(value);
+  if (appendSmallF(out, negative, std::fabs(value), width, decimals)) return;
+  // 309 digits before the point at most; one more for the point added below.
+  Digits buf(static_cast<std::size_t>(decimals) + 400);
+  char* end = std::to_chars(buf.begin(), buf.end(), std::fabs(value), std::chars_format::fixed, decimals).ptr;
+  if (decimals == 0) *end++ = '.';
+  // The zero before the point may go only when decimals follow it.
+  const bool optionalZero = decimals > 0 && buf.begin()[0] == '0' && buf.begin()[1] == '.';
+  const char* first = optionalZero ? buf.begin() + 1 : buf.begin();
+  appendFit(out, negative, optionalZero, std::string_view(first, static_cast<std::size_t>(end - first)), width);
+}
+
+void appendE(std::string& out, double value, int width, int decimals) {
+  if (width < 1 || decimals < 1)
+    throw Error(Error::Kind::BadFormat,
+                "E" + std::to_string(width) + "." + std::to_string(decimals) + ": width and decimals must be at least 1");
+  if (!std::isfinite(value)) {
+    appendNonFinite(out, value, width);
+    return;
+  }
+  const bool negative = std::signbit(value);
+  // The body ".ddd" and the exponent, "E+05" or "+123".
+  Digits buf(static_cast<std::size_t>(decimals) + 40);
+  char* body = buf.begin();
+  body[0] = '.';
+  char* p = body + 1;
+  int exponent = 0;  // of the form 0.ddd x 10^exponent
+  if (value == 0) {
+    p = std::fill_n(p, decimals, '0');
+  } else {
+    // d.ddde+xx, written after the point's place and then closed up.
+    char* first = p;
+    char* last = std::to_chars(first, buf.end(), std::fabs(value), std::chars_format::scientific, decimals - 1).ptr;
+    char* e = std::find(first, last, 'e');
+    if (decimals > 1) std::copy(first + 2, e, first + 1);  // drop the point after the first digit
+    p = first + decimals;
+    int parsed = 0;
+    const char* digits = e + 1;
+    const bool expNegative = *digits == '-';
+    if (*digits == '+' || *digits == '-') ++digits;
+    std::from_chars(digits, last, parsed);
+    exponent = (expNegative ? -parsed : parsed) + 1;
+  }
+  const int magnitude = std::abs(exponent);
+  const char sign = exponent < 0 ? '-' : '+';
+  if (magnitude > 999) {
+    appendStars(out, width);
+    return;
+  }
+  if (magnitude <= 99) {
+    *p++ = 'E';
+    *p++ = sign;
+    *p++ = static_cast<char>('0' + magnitude / 10);
+    *p++ = static_cast<char>('0' + magnitude % 10);
+  } else {
+    *p++ = sign;
+    p = std::to_chars(p, buf.end(), magnitude).ptr;
+  }
+  appendFit(out, negative, true, std::string_view(body, static_cast<std::size_t>(p - body)), width);
+}
+
 }  // namespace
 
 std::vector<Edit> parseFormat(std::string_view format) { return FormatParser(format).parse(); }
 
 std::string formatI(long long value, int width) {
-  if (width < 0) throw Error(Error::Kind::BadFormat, "I" + std::to_string(width) + ": negative width");
-  std::string s = std::to_string(value);
-  if (width == 0) return s;
-  if (static_cast<int>(s.size()) > width) return stars(width);
-  return padLeft(std::move(s), width);
+  std::string s;
+  appendI(s, value, width);
+  return s;
 }
 
 std::string formatF(double value, int width, int decimals) {
-  checkField(width, decimals, "F");
-  if (!std::isfinite(value)) return nonFinite(value, width);
-  const bool negative = std::signbit(value);
-  std::string buf(static_cast<std::size_t>(decimals) + 400, '\0');
-  const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(value), std::chars_format::fixed, decimals);
-  std::string digits(buf.data(), res.ptr);
-  std::string intPart = digits, fraction;
-  if (const auto point = digits.find('.'); point != std::string::npos) {
-    intPart = digits.substr(0, point);
-    fraction = digits.substr(point + 1);
-  }
-  // The zero before the point may go only when decimals follow it.
-  const bool optionalZero = decimals > 0 && intPart == "0";
-  return fit(negative, optionalZero, (optionalZero ? "" : intPart) + "." + fraction, width);
+  std::string s;
+  appendF(s, value, width, decimals);
+  return s;
 }
 
 std::string formatE(double value, int width, int decimals) {
-  if (width < 1 || decimals < 1)
-    throw Error(Error::Kind::BadFormat,
-                "E" + std::to_string(width) + "." + std::to_string(decimals) + ": width and decimals must be at least 1");
-  if (!std::isfinite(value)) return nonFinite(value, width);
+  std::string s;
+  appendE(s, value, width, decimals);
+  return s;
+}
+
+std::optional<double> readBackF(double value, int width, int decimals) {
+  constexpr std::uint64_t kExact = std::uint64_t{1} << 53;
+  if (width <= 0 || decimals < 0 || decimals > 19 || !std::isfinite(value)) return std::nullopt;
   const bool negative = std::signbit(value);
-  std::string digits;
-  int exponent = 0;  // of the form 0.ddd x 10^exponent
-  if (value == 0) {
-    digits.assign(static_cast<std::size_t>(decimals), '0');
-  } else {
-    std::string buf(static_cast<std::size_t>(decimals) + 32, '\0');
-    const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(value),
-                                   std::chars_format::scientific, decimals - 1);
-    const std::string s(buf.data(), res.ptr);  // d.ddde+xx
-    const auto e = s.find('e');
-    for (std::size_t k = 0; k < e; ++k)
-      if (s[k] != '.') digits += s[k];
-    exponent = std::atoi(s.c_str() + e + 1) + 1;
+  std::uint64_t scaled = 0;
+  if (!detail::scaleFixed(std::fabs(value), decimals, scaled) || scaled >= kExact) return std::nullopt;
+  std::uint64_t power = 1;
+  for (int k = 0; k < decimals; ++k) power *= 10;
+  // The field as formatF lays it out: sign, digits before the point (none
+  // for a zero there when decimals follow, which comes back when there is
+  // room), the point and the decimals.
+  std::uint64_t whole = scaled / power;
+  const bool optionalZero = decimals > 0 && whole == 0;
+  int wholeDigits = 0;
+  if (!optionalZero) {
+    do {
+      ++wholeDigits;
+      whole /= 10;
+    } while (whole != 0);
   }
-  std::string expText;
-  const int magnitude = std::abs(exponent);
-  const char sign = exponent < 0 ? '-' : '+';
-  if (magnitude <= 99) {
-    expText = std::string("E") + sign + (magnitude < 10 ? "0" : "") + std::to_string(magnitude);
-  } else if (magnitude <= 999) {
-    expText = sign + std::to_string(magnitude);
-  } else {
-    return stars(width);
-  }
-  return fit(negative, true, "." + digits + expText, width);
+  const int required = (negative ? 1 : 0) + wholeDigits + 1 + decimals;
+  const int used = required + (optionalZero && required < width ? 1 : 0);
+  if (used >= width) return std::nullopt;
+  // The digits and the power of ten are exact doubles: one division rounds
+  // the decimal value once, as the read does.
+  const double magnitude = static_cast<double>(scaled) / static_cast<double>(power);
+  return negative ? -magnitude : magnitude;
 }
 
 std::string formatA(std::string_view text, int width) {
@@ -292,20 +431,40 @@ void FieldReader::bad(std::string_view what, std::size_t first, int width, std::
   throw Error(Error::Kind::BadValue, message);
 }
 
-namespace {
-std::string withoutBlanks(const std::string& text) {
-  std::string s;
-  for (char c : text)
-    if (c != ' ' && c != '\t') s += c;
-  return s;
+std::string_view FieldReader::numberField(int width) {
+  if (width < 0) throw Error(Error::Kind::BadFormat, "negative field width " + std::to_string(width));
+  std::string_view text;
+  if (pos_ < record_.size()) text = std::string_view(record_).substr(pos_, static_cast<std::size_t>(width));
+  pos_ += static_cast<std::size_t>(width);
+  return text;
 }
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The text without its blanks: a part of it when blanks only lead or
+// trail, else a copy in `scratch`.
+std::string_view withoutBlanks(std::string_view text, std::string& scratch) {
+  std::size_t first = 0, last = text.size();
+  while (first < last && isBlank(text[first])) ++first;
+  while (last > first && isBlank(text[last - 1])) --last;
+  const std::string_view core = text.substr(first, last - first);
+  if (std::none_of(core.begin(), core.end(), isBlank)) return core;
+  scratch.clear();
+  for (char c : core)
+    if (!isBlank(c)) scratch += c;
+  return scratch;
+}
+
 }  // namespace
 
 std::int32_t FieldReader::readInt(int width) {
   const std::size_t first = pos_;
-  const std::string text = field(width);
+  const std::string_view text = numberField(width);
+  std::string scratch;
   std::int32_t value = 0;
-  switch (detail::parseInt(withoutBlanks(text), true, value)) {
+  switch (detail::parseInt(withoutBlanks(text, scratch), true, value)) {
     case detail::NumberResult::Ok: return value;
     case detail::NumberResult::OutOfRange: bad("integer out of range", first, width, text);
     case detail::NumberResult::Malformed: break;
@@ -315,9 +474,10 @@ std::int32_t FieldReader::readInt(int width) {
 
 float FieldReader::readReal(int width, int decimals) {
   const std::size_t first = pos_;
-  const std::string text = field(width);
+  const std::string_view text = numberField(width);
+  std::string scratch;
   float value = 0;
-  switch (detail::parseReal(withoutBlanks(text), decimals, true, value)) {
+  switch (detail::parseReal(withoutBlanks(text, scratch), decimals, true, value)) {
     case detail::NumberResult::Ok: return value;
     case detail::NumberResult::OutOfRange: bad("number out of range", first, width, text);
     case detail::NumberResult::Malformed: break;
@@ -327,9 +487,10 @@ float FieldReader::readReal(int width, int decimals) {
 
 double FieldReader::readDouble(int width, int decimals) {
   const std::size_t first = pos_;
-  const std::string text = field(width);
+  const std::string_view text = numberField(width);
+  std::string scratch;
   double value = 0;
-  switch (detail::parseReal(withoutBlanks(text), decimals, true, value)) {
+  switch (detail::parseReal(withoutBlanks(text, scratch), decimals, true, value)) {
     case detail::NumberResult::Ok: return value;
     case detail::NumberResult::OutOfRange: bad("number out of range", first, width, text);
     case detail::NumberResult::Malformed: break;
@@ -357,10 +518,19 @@ std::size_t FieldReader::column() const { return pos_ + 1; }
 
 // ------------------------------------------------------------ RecordWriter
 
-RecordWriter& RecordWriter::i(long long value, int width) { current_ += formatI(value, width); return *this; }
-RecordWriter& RecordWriter::f(double value, int width, int decimals) { current_ += formatF(value, width, decimals); return *this; }
-RecordWriter& RecordWriter::e(double value, int width, int decimals) { current_ += formatE(value, width, decimals); return *this; }
-RecordWriter& RecordWriter::a(std::string_view text, int width) { current_ += formatA(text, width); return *this; }
+RecordWriter& RecordWriter::i(long long value, int width) { appendI(current_, value, width); return *this; }
+RecordWriter& RecordWriter::f(double value, int width, int decimals) { appendF(current_, value, width, decimals); return *this; }
+RecordWriter& RecordWriter::e(double value, int width, int decimals) { appendE(current_, value, width, decimals); return *this; }
+RecordWriter& RecordWriter::a(std::string_view text, int width) {
+  if (width <= 0) {
+    current_ += text;
+  } else {
+    const std::string_view kept = text.substr(0, static_cast<std::size_t>(width));
+    current_ += kept;
+    current_.append(static_cast<std::size_t>(width) - kept.size(), ' ');
+  }
+  return *this;
+}
 RecordWriter& RecordWriter::x(int blanks) {
   if (blanks > 0) current_.append(static_cast<std::size_t>(blanks), ' ');
   return *this;

@@ -1,9 +1,13 @@
 #include "fortio_numbers.h"
 
+#include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <system_error>
+#include <type_traits>
 
 namespace fortio::detail {
 namespace {
@@ -39,16 +43,20 @@ NumberResult parseRealT(std::string_view text, int impliedDecimals, bool emptyIs
     return NumberResult::Ok;
   }
 
-  std::string digits;
-  std::size_t mantissaDigits = 0;
-  while (i < text.size() && isDigit(text[i])) { digits += text[i++]; ++mantissaDigits; }
+  // The mantissa: its digits before and after the point.
+  const std::size_t wholeFirst = i;
+  while (i < text.size() && isDigit(text[i])) ++i;
+  const std::size_t wholeLast = i;
   bool point = false;
-  long fraction = 0;
+  std::size_t fractionFirst = i, fractionLast = i;
   if (i < text.size() && text[i] == '.') {
     point = true;
     ++i;
-    while (i < text.size() && isDigit(text[i])) { digits += text[i++]; ++fraction; ++mantissaDigits; }
+    fractionFirst = i;
+    while (i < text.size() && isDigit(text[i])) ++i;
+    fractionLast = i;
   }
+  const std::size_t mantissaDigits = (wholeLast - wholeFirst) + (fractionLast - fractionFirst);
   if (mantissaDigits == 0) {
     if (emptyIsZero && i == text.size()) {
       out = 0;
@@ -73,26 +81,63 @@ NumberResult parseRealT(std::string_view text, int impliedDecimals, bool emptyIs
     if (expNegative) exponent = -exponent;
   }
 
-  const std::size_t firstNonZero = digits.find_first_not_of('0');
-  if (firstNonZero == std::string::npos) {
-    out = negative ? -T(0) : T(0);
+  // The significant digits: the mantissa's digits without the point and
+  // without leading zeros.
+  const std::string_view whole = text.substr(wholeFirst, wholeLast - wholeFirst);
+  const std::string_view fraction = text.substr(fractionFirst, fractionLast - fractionFirst);
+  std::string_view lead = whole, tail = fraction;  // the digits are lead followed by tail
+  const std::size_t wholeZeros = std::min(whole.find_first_not_of('0'), whole.size());
+  lead.remove_prefix(wholeZeros);
+  if (lead.empty()) {
+    tail.remove_prefix(std::min(fraction.find_first_not_of('0'), fraction.size()));
+    if (tail.empty()) {
+      out = negative ? -T(0) : T(0);
+      return NumberResult::Ok;
+    }
+  }
+  const std::size_t significant = lead.size() + tail.size();
+  const long decimalExponent = exponent - (point ? static_cast<long>(fraction.size()) : impliedDecimals);
+
+  // Few digits and a small exponent: the digits and the power of ten are
+  // exact in T, so one multiplication or division rounds the decimal value
+  // once, to nearest, as from_chars does.
+  constexpr std::size_t kExactDigits = std::numeric_limits<T>::digits10;  // 6 (float), 15 (double)
+  constexpr long kExactPower = std::is_same_v<T, float> ? 10 : 22;
+  if (significant <= kExactDigits && decimalExponent >= -kExactPower && decimalExponent <= kExactPower) {
+    std::uint64_t digits = 0;
+    for (char c : lead) digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+    for (char c : tail) digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+    T power = 1;
+    for (long k = 0; k < (decimalExponent < 0 ? -decimalExponent : decimalExponent); ++k) power *= 10;
+    const T value = decimalExponent < 0 ? static_cast<T>(digits) / power : static_cast<T>(digits) * power;
+    out = negative ? -value : value;
     return NumberResult::Ok;
   }
-  digits.erase(0, firstNonZero);
-  const long decimalExponent = exponent - (point ? fraction : impliedDecimals);
 
-  std::string number = digits + "e" + std::to_string(decimalExponent);
+  // Otherwise from_chars on "<digits>e<exponent>".
+  char stack[256];
+  std::string heap;
+  const std::size_t length = significant + 24;
+  char* number = stack;
+  if (length > sizeof stack) {
+    heap.resize(length);
+    number = heap.data();
+  }
+  char* p = std::copy(lead.begin(), lead.end(), number);
+  p = std::copy(tail.begin(), tail.end(), p);
+  *p++ = 'e';
+  p = std::to_chars(p, number + length, decimalExponent).ptr;
   T value{};
-  const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+  const auto [end, ec] = std::from_chars(number, p, value);
   if (ec == std::errc::result_out_of_range) {
     // Below the smallest subnormal: zero; above the largest value: an error.
-    if (static_cast<long>(digits.size()) + decimalExponent < 0) {
+    if (static_cast<long>(significant) + decimalExponent < 0) {
       out = negative ? -T(0) : T(0);
       return NumberResult::Ok;
     }
     return NumberResult::OutOfRange;
   }
-  if (ec != std::errc() || end != number.data() + number.size()) return NumberResult::Malformed;
+  if (ec != std::errc() || end != p) return NumberResult::Malformed;
   out = negative ? -value : value;
   return NumberResult::Ok;
 }
@@ -122,6 +167,64 @@ NumberResult parseInt(std::string_view text, bool emptyIsZero, std::int32_t& out
     return NumberResult::OutOfRange;
   out = static_cast<std::int32_t>(value);
   return NumberResult::Ok;
+}
+
+bool scaleFixed(double magnitude, int decimals, std::uint64_t& scaled) {
+  static constexpr std::uint64_t kPowers[20] = {1ULL,
+                                                10ULL,
+                                                100ULL,
+                                                1000ULL,
+                                                10000ULL,
+                                                100000ULL,
+                                                1000000ULL,
+                                                10000000ULL,
+                                                100000000ULL,
+                                                1000000000ULL,
+                                                10000000000ULL,
+                                                100000000000ULL,
+                                                1000000000000ULL,
+                                                10000000000000ULL,
+                                                100000000000000ULL,
+                                                1000000000000000ULL,
+                                                10000000000000000ULL,
+                                                100000000000000000ULL,
+                                                1000000000000000000ULL,
+                                                10000000000000000000ULL};
+  if (decimals < 0 || decimals > 19) return false;
+  // |magnitude| = m x 2^e with a whole m below 2^53.
+  const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+  const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+  if (biased == 0x7FF) return false;  // not finite
+  std::uint64_t m = bits & ((std::uint64_t{1} << 52) - 1);
+  int e = -1074;
+  if (biased != 0) {
+    m |= std::uint64_t{1} << 52;
+    e = biased - 1075;
+  }
+  if (m == 0) {
+    scaled = 0;
+    return true;
+  }
+  // Below 2^53 x 10^19 < 2^117.
+  const unsigned __int128 product = static_cast<unsigned __int128>(m) * kPowers[decimals];
+  constexpr unsigned __int128 kMax64 = ~std::uint64_t{0};
+  if (e >= 0) {
+    if (e >= 64 || (product >> (64 - e)) != 0) return false;
+    scaled = static_cast<std::uint64_t>(product << e);
+    return true;
+  }
+  const int shift = -e;
+  if (shift >= 118) {  // the product is below half a unit
+    scaled = 0;
+    return true;
+  }
+  unsigned __int128 whole = product >> shift;
+  const unsigned __int128 rest = product - (whole << shift);
+  const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+  if (rest > half || (rest == half && (whole & 1) != 0)) ++whole;
+  if (whole > kMax64) return false;
+  scaled = static_cast<std::uint64_t>(whole);
+  return true;
 }
 
 NumberResult parseReal(std::string_view text, int impliedDecimals, bool emptyIsZero, float& out) {

@@ -23,4 +23,10 @@ NumberResult parseInt(std::string_view text, bool emptyIsZero, std::int32_t& out
 NumberResult parseReal(std::string_view text, int impliedDecimals, bool emptyIsZero, float& out);
 NumberResult parseReal(std::string_view text, int impliedDecimals, bool emptyIsZero, double& out);
 
+// |magnitude| x 10^decimals rounded to a whole number, ties to even, on the
+// exact binary value: the digits to_chars(fixed, decimals) writes, without
+// the point. False when that is beyond 64 bits or decimals is not 0 to 19
+// (the caller formats such values with to_chars).
+bool scaleFixed(double magnitude, int decimals, std::uint64_t& scaled);
+
 }  // namespace fortio::detail

@@ -8,8 +8,11 @@
 #include "platform/paths.h"
 
 #include <algorithm>
+#include <any>
 #include <cmath>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace enginelib {
 namespace {
@@ -174,33 +177,84 @@ ShadingDecision shading_threshold_switch_b(const WindowStateBlock& s, const Surf
 
 // ------------------------------------------------------------ blind control
 
-bool read_blind_control(EngineRun& run, int window_id, float profile_angle_deg, float& slat_angle_deg) {
-  const fs::path file = work_file_path(run, "Blind_Control.dat");
-  if (!platform::resolve(file)) return false;
+namespace {
+
+struct BlindControlRecord {
+  int id = 0;
+  float offset = 0.0f;
+  float upper = 0.0f;
+  float lower = 0.0f;
+};
+
+// Blind_Control.dat as a run has read it: the records up to the end of the
+// file, or up to the first that cannot be read (`complete` false then).
+// No file: no records, complete.
+struct BlindControlFile {
+  std::vector<BlindControlRecord> records;
+  bool complete = true;
+};
+
+// Reads the records of the file on a free unit: all of them, or, with a
+// window id, up to the first of that window. The errors of the records are
+// thrown, except the end of the file.
+std::vector<BlindControlRecord> blind_control_records(EngineRun& run, const fs::path& file,
+                                                      std::optional<int> stopAt, bool& complete) {
+  std::vector<BlindControlRecord> records;
   const int unit = surf_free_unit(run);
   run.units.open(unit, file, fortio::Status::Unknown);
-  bool found = false;
+  complete = true;
   try {
-    while (!found) {
+    while (!stopAt || records.empty() || records.back().id != *stopAt) {
       auto r = run.units.list(unit);
-      const int id = r.readInt(0);
+      BlindControlRecord b;
+      b.id = r.readInt(0);
       r.skip();
-      const float offset = r.readReal(0.0f);
-      const float upper = r.readReal(0.0f);
-      const float lower = r.readReal(0.0f);
-      if (id == window_id) {
-        slat_angle_deg = std::min(std::max(90.0f + offset - profile_angle_deg, lower), upper);
-        found = true;
-      }
+      b.offset = r.readReal(0.0f);
+      b.upper = r.readReal(0.0f);
+      b.lower = r.readReal(0.0f);
+      records.push_back(b);
     }
   } catch (const fortio::Error& e) {
     if (e.kind() != fortio::Error::Kind::EndOfFile) {
       run.units.close(unit);
-      throw;
+      if (stopAt) throw;
+      complete = false;
     }
   }
   run.units.close(unit);
-  return found;
+  return records;
+}
+
+const BlindControlFile& blind_control_file(EngineRun& run, const std::string& file) {
+  const auto kept = run.readOnce.find(file);
+  if (kept != run.readOnce.end()) return std::any_cast<const BlindControlFile&>(kept->second);
+  BlindControlFile read;
+  if (platform::resolve(file)) read.records = blind_control_records(run, file, std::nullopt, read.complete);
+  return std::any_cast<const BlindControlFile&>(run.readOnce.emplace(file, std::move(read)).first->second);
+}
+
+}  // namespace
+
+bool read_blind_control(EngineRun& run, int window_id, float profile_angle_deg, float& slat_angle_deg) {
+  const std::string file = work_file_path(run, "Blind_Control.dat");
+  const BlindControlFile& control = blind_control_file(run, file);
+  const BlindControlRecord* match = nullptr;
+  for (const auto& record : control.records)
+    if (record.id == window_id) {
+      match = &record;
+      break;
+    }
+  std::vector<BlindControlRecord> reread;
+  if (!match && !control.complete) {
+    // Past the last readable record: read the file again up to the window's
+    // record, so that the record that cannot be read is reported.
+    bool complete = true;
+    reread = blind_control_records(run, file, window_id, complete);
+    if (!reread.empty() && reread.back().id == window_id) match = &reread.back();
+  }
+  if (!match) return false;
+  slat_angle_deg = std::min(std::max(90.0f + match->offset - profile_angle_deg, match->lower), match->upper);
+  return true;
 }
 
 // ------------------------------------------------------ window heat balance

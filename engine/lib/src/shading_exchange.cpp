@@ -33,6 +33,34 @@ void load_view_factors(ShadingGeometry& g, bool device_off) {
   for (std::size_t i = 0; i < g.pairs.size(); ++i) g.vf_work[i] = device_off ? g.pairs[i].vf_off : g.pairs[i].vf_on;
 }
 
+// The pairs that take part in an exchange, in the order of the pair table,
+// with the view factors of the set in use: one pass of the exchange adds
+// to each receiving side, in that order, what the sending side sends out
+// and re-emits times the view factor.
+class ExchangePairs {
+ public:
+  template <typename Takes>
+  ExchangePairs(const ShadingGeometry& g, Takes&& takes) {
+    from_.reserve(g.pairs.size());
+    to_.reserve(g.pairs.size());
+    vf_.reserve(g.pairs.size());
+    for (std::size_t i = 0; i < g.pairs.size(); ++i) {
+      const FinalPair& p = g.pairs[i];
+      if (!takes(p)) continue;
+      from_.push_back(ix(p.from));
+      to_.push_back(ix(p.to));
+      vf_.push_back(g.vf_work[i]);
+    }
+  }
+  void arrive(const std::vector<float>& outgoing, const std::vector<float>& re, std::vector<float>& arrival) const {
+    for (std::size_t i = 0; i < vf_.size(); ++i) arrival[to_[i]] += (outgoing[from_[i]] + re[from_[i]]) * vf_[i];
+  }
+
+ private:
+  std::vector<std::size_t> from_, to_;
+  std::vector<float> vf_;
+};
+
 struct SolarOptions {
   int passes = kExchangePasses;
   int reveal_form = 0;        // 0 none; 1, 2 the analytic window-in-reveal values while the device is off
@@ -106,13 +134,14 @@ void solar_balance(ShadingGeometry& g, const ShadingSolarInputs& in, const Solar
   std::vector<float>& arrival = g.arrival;
   std::vector<float>& re = g.reemission;
   std::fill(re.begin(), re.begin() + ns + 1, 0.0f);
+  const ExchangePairs pairs(g, [&](const FinalPair& p) {
+    return g.sides[ix(p.from)].volume == 0 && g.sides[ix(p.to)].volume == 0;
+  });
+  std::vector<float> outgoing(ix(ns + 1), 0.0f);
+  for (int k = 1; k <= ns; ++k) outgoing[ix(k)] = g.sides[ix(k)].first_outgoing;
   for (int pass = 0; pass < opt.passes; ++pass) {
     std::fill(arrival.begin(), arrival.begin() + ns + 1, 0.0f);
-    for (std::size_t i = 0; i < g.pairs.size(); ++i) {
-      const FinalPair& p = g.pairs[i];
-      if (g.sides[ix(p.from)].volume != 0 || g.sides[ix(p.to)].volume != 0) continue;
-      arrival[ix(p.to)] += (g.sides[ix(p.from)].first_outgoing + re[ix(p.from)]) * g.vf_work[i];
-    }
+    pairs.arrive(outgoing, re, arrival);
     for (int k = 1; k + 1 <= ns; k += 2) {
       const ShadingSide& fs = g.sides[ix(k)];
       const ShadingSide& bs = g.sides[ix(k + 1)];
@@ -212,14 +241,16 @@ void lw_exchange(EngineRun& run, ShadingGeometry& g, const ShadingLongwaveInputs
   std::vector<float>& arrival = g.arrival;
   std::vector<float>& re = g.reemission;
   std::fill(re.begin(), re.begin() + ns + 1, 0.0f);
+  const ExchangePairs pairs(g, [&](const FinalPair& p) { return g.sides[ix(p.to)].volume == 0; });
+  std::vector<float> outgoing(ix(ns + 1), 0.0f), reflectance(ix(ns + 1), 0.0f);
+  for (int k = 1; k <= ns; ++k) {
+    outgoing[ix(k)] = g.sides[ix(k)].lw_outgoing;
+    reflectance[ix(k)] = g.sides[ix(k)].lw_reflectance;
+  }
   for (int pass = 0; pass < kExchangePasses; ++pass) {
     std::fill(arrival.begin(), arrival.begin() + ns + 1, 0.0f);
-    for (std::size_t i = 0; i < g.pairs.size(); ++i) {
-      const FinalPair& p = g.pairs[i];
-      if (g.sides[ix(p.to)].volume != 0) continue;
-      arrival[ix(p.to)] += (g.sides[ix(p.from)].lw_outgoing + re[ix(p.from)]) * g.vf_work[i];
-    }
-    for (int k = 1; k <= ns; ++k) re[ix(k)] = g.sides[ix(k)].lw_reflectance * arrival[ix(k)];
+    pairs.arrive(outgoing, re, arrival);
+    for (int k = 1; k <= ns; ++k) re[ix(k)] = reflectance[ix(k)] * arrival[ix(k)];
   }
   for (int k = 1; k <= ns; ++k) {
     ShadingSide& s = g.sides[ix(k)];

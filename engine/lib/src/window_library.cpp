@@ -39,30 +39,90 @@ void zero(T& value) {
   std::memset(static_cast<void*>(&value), 0, sizeof(T));
 }
 
+// Zeroes bands first..last of a glass's band tables.
+void clearGlassBands(GlassType& glass, int first, int last) {
+  const auto begin = static_cast<std::ptrdiff_t>(std::max(first, 0));
+  const auto end = static_cast<std::ptrdiff_t>(std::min(last, kMaxBands)) + 1;
+  if (begin >= end) return;
+  for (BandValues* v : {&glass.normal_t, &glass.normal_rf, &glass.normal_rb, &glass.diffuse_t, &glass.diffuse_af,
+                        &glass.diffuse_ab}) {
+    std::fill(v->begin() + begin, v->begin() + end, 0.0f);
+  }
+  for (BandTable* t : {&glass.pane_t, &glass.pane_af, &glass.pane_ab}) {
+    std::fill(t->begin() + begin, t->begin() + end, PointTable{});
+  }
+  for (PolarisedBandTable* t : {&glass.pane_t_pol, &glass.pane_af_pol, &glass.pane_ab_pol, &glass.pane_t_ang,
+                                &glass.pane_af_ang, &glass.pane_ab_ang}) {
+    for (BandTable& polarisation : *t) std::fill(polarisation.begin() + begin, polarisation.begin() + end, PointTable{});
+  }
+}
+
+// The band tables the glasses of the previous library wrote. A glass's
+// tables hold values in bands 1..its band count at most: the reader writes
+// no further (reread_spectral_file clears the glass whole before it writes
+// it again), and only glasses 1..glass_count were read. A glass read anew
+// writes bands 1..its new band count whole, so what is left to zero are
+// the bands above it and the glasses not read again: that is done once the
+// glasses are read, or when the reading stops before, and the tables'
+// capacity that no library wrote is never touched.
+class StaleGlassBands {
+ public:
+  explicit StaleGlassBands(const GlazingTables& tables) {
+    for (int g = 1; g <= kMaxGlassTypes; ++g) {
+      const GlassType& glass = tables.glass[static_cast<std::size_t>(g)];
+      if (g <= tables.glass_count || glass.band_count != 0) {
+        last_[static_cast<std::size_t>(g)] = std::max(glass.band_count, 1);
+      }
+    }
+  }
+  StaleGlassBands(const StaleGlassBands&) = delete;
+  StaleGlassBands& operator=(const StaleGlassBands&) = delete;
+  ~StaleGlassBands() { clear(); }
+
+  // Zeroes what the glasses read so far (1..tables.glass_count, each up to
+  // its band count) did not write again.
+  void clear() {
+    if (tables_ == nullptr) return;
+    for (int g = 1; g <= kMaxGlassTypes; ++g) {
+      GlassType& glass = tables_->glass[static_cast<std::size_t>(g)];
+      const int first = g <= tables_->glass_count ? std::max(glass.band_count, 0) + 1 : 0;
+      clearGlassBands(glass, first, last_[static_cast<std::size_t>(g)]);
+    }
+    tables_ = nullptr;
+  }
+  void watch(GlazingTables& tables) { tables_ = &tables; }
+
+ private:
+  GlazingTables* tables_ = nullptr;
+  std::array<int, kMaxGlassTypes + 1> last_{};  // [glass]: the last band written, 0 none
+};
+
 void clearTables(GlazingTables& tables) {
   tables.library_path.clear();
-  tables.glass_count = 0;
-  for (auto& glass : tables.glass) {
+  // The glasses' band tables are left to StaleGlassBands.
+  for (int g = 1; g <= kMaxGlassTypes; ++g) {
+    GlassType& glass = tables.glass[static_cast<std::size_t>(g)];
     glass.glass_name.clear();
     glass.emissivity_front = glass.emissivity_back = 0.0f;
     glass.glass_code = glass.coating_class = glass.band_count = 0;
     glass.pane_thickness = glass.refractive_index = glass.extinction_coefficient = 0.0f;
     glass.solar_t = glass.solar_rf = glass.solar_rb = 0.0f;
-    clear_glass_optics(glass);
   }
+  tables.glass_count = 0;
   tables.gas_count = 0;
   for (auto& gas : tables.gas) gas = GasType{};
-  // The slots of the registered window and of a blind alone are zeroed in
-  // place, the optics and layer records of the previous library's types as
-  // far as they were written; capacity that was never written is still
-  // untouched zero pages and stays so.
-  zero(tables.optics[0]);
-  zero(tables.optics[kCombinedSlot]);
+  // The optics slots and the layer records of the previous library's types
+  // are zeroed in place as far as they were written; capacity that was
+  // never written is still untouched zero pages and stays so.
+  for (int slot = 0; slot < kOpticsSlots; ++slot) {
+    const auto si = static_cast<std::size_t>(slot);
+    const int bands = tables.optics_written[si].bands;
+    if (bands > 0) clear_optics_bands(tables.optics[si], 0, bands);
+    tables.optics_written[si] = {};
+  }
   for (int t = 1; t <= kMaxWindowTypes; ++t) {
     const auto ti = static_cast<std::size_t>(t);
-    clear_optics_bands(tables.optics[ti], 1, tables.optics_written[ti].bands);
     clear_layer_records(tables.layer_records[ti], tables.layer_records_written[ti], 0, 0);
-    tables.optics_written[ti] = {};
     tables.layer_records_written[ti] = {};
   }
   tables.window_type_count = 0;
@@ -384,20 +444,42 @@ void fill_slab_pane_tables(GlassType& glass) {
   for (int i = 1; i <= kTableSteps; ++i)
     byCos[i] = slab_fresnel(d, n, k, static_cast<float>(i) / static_cast<float>(kTableSteps));
 
+  // The slab's shapes per polarisation, the same for every band: at angle
+  // index 0..17 and at cos index 1..18.
+  std::array<PointTable, 2> angleT{}, angleA{}, cosT{}, cosA{};
+  for (int p = 0; p < 2; ++p) {
+    for (int i = 0; i < kTableSteps; ++i) {
+      angleT[p][i] = shapeRatio(byAngle[i].t[p], tu0);
+      angleA[p][i] = shapeRatio(byAngle[i].a[p], au0);
+    }
+    for (int i = 1; i <= kTableSteps; ++i) {
+      cosT[p][i] = shapeRatio(byCos[i].t[p], tu0);
+      cosA[p][i] = shapeRatio(byCos[i].a[p], au0);
+    }
+  }
+
   for (int b = 1; b <= bands; ++b) {
     const float t = glass.normal_t[b];
     const float af = 1.0f - t - glass.normal_rf[b];
     const float ab = 1.0f - t - glass.normal_rb[b];
     for (int p = 0; p < 2; ++p) {
-      for (int i = 0; i < kTablePoints; ++i) {
-        const bool atEdge = i == kTableSteps;
-        glass.pane_t_ang[p][b][i] = atEdge ? 0.0f : t * shapeRatio(byAngle[i].t[p], tu0);
-        glass.pane_af_ang[p][b][i] = atEdge ? 0.0f : af * shapeRatio(byAngle[i].a[p], au0);
-        glass.pane_ab_ang[p][b][i] = atEdge ? 0.0f : ab * shapeRatio(byAngle[i].a[p], au0);
-        const bool grazing = i == 0;
-        glass.pane_t_pol[p][b][i] = grazing ? 0.0f : t * shapeRatio(byCos[i].t[p], tu0);
-        glass.pane_af_pol[p][b][i] = grazing ? 0.0f : af * shapeRatio(byCos[i].a[p], au0);
-        glass.pane_ab_pol[p][b][i] = grazing ? 0.0f : ab * shapeRatio(byCos[i].a[p], au0);
+      PointTable& tAngle = glass.pane_t_ang[p][b];
+      PointTable& afAngle = glass.pane_af_ang[p][b];
+      PointTable& abAngle = glass.pane_ab_ang[p][b];
+      for (int i = 0; i < kTableSteps; ++i) {
+        tAngle[i] = t * angleT[p][i];
+        afAngle[i] = af * angleA[p][i];
+        abAngle[i] = ab * angleA[p][i];
+      }
+      tAngle[kTableSteps] = afAngle[kTableSteps] = abAngle[kTableSteps] = 0.0f;
+      PointTable& tCos = glass.pane_t_pol[p][b];
+      PointTable& afCos = glass.pane_af_pol[p][b];
+      PointTable& abCos = glass.pane_ab_pol[p][b];
+      tCos[0] = afCos[0] = abCos[0] = 0.0f;
+      for (int i = 1; i <= kTableSteps; ++i) {
+        tCos[i] = t * cosT[p][i];
+        afCos[i] = af * cosA[p][i];
+        abCos[i] = ab * cosA[p][i];
       }
     }
     glass.diffuse_t[b] = t * rT;
@@ -464,8 +546,15 @@ void derive_gap_radiation(const GlazingTables& tables, WindowType& type) {
 
 // ------------------------------------------------------------- reader
 
-void read_window_library(EngineRun& run, GlazingTables& tables, int unit, const std::string& path) {
+namespace {
+
+// The reader; `opticsType` null: the optics of every window type, else of
+// that type only and the checks of check_window_angle_optics for the others.
+void readLibrary(EngineRun& run, GlazingTables& tables, int unit, const std::string& path, const int* opticsType) {
+  StaleGlassBands stale(tables);
   clearTables(tables);
+  stale.watch(tables);
+  std::array<bool, kMaxGlassTypes + 1> boundedGlass{};  // [glass], for the checks
   tables.library_path = path;
   run.units.open(unit, path, fortio::Status::Old);
   const fortio::ScopedClose closeLibrary(run.units, unit);
@@ -486,7 +575,9 @@ void read_window_library(EngineRun& run, GlazingTables& tables, int unit, const 
     glass.glass_code = tokens.next_int(label + " data-type code");
     tables.glass_count = g;
     readGlassData(run, tables, tokens, path, g);
+    if (opticsType != nullptr) boundedGlass[static_cast<std::size_t>(g)] = glass_records_bounded(glass);
   }
+  stale.clear();
 
   const int gasCount = tokens.next_int("the number of gas types");
   if (gasCount < 0) badValue(tokens, path, "the number of gas types", static_cast<float>(gasCount), "must be 0 or more");
@@ -531,8 +622,22 @@ void read_window_library(EngineRun& run, GlazingTables& tables, int unit, const 
     }
     derive_gap_radiation(tables, type);
     tables.window_type_count = t;
-    window_angle_optics(run, tables, nullptr, t, t);
+    if (opticsType == nullptr || *opticsType == t) {
+      window_angle_optics(run, tables, nullptr, t, t);
+    } else {
+      check_window_angle_optics(run, tables, t, boundedGlass);
+    }
   }
+}
+
+}  // namespace
+
+void read_window_library(EngineRun& run, GlazingTables& tables, int unit, const std::string& path) {
+  readLibrary(run, tables, unit, path, nullptr);
+}
+
+void read_window_library(EngineRun& run, GlazingTables& tables, int unit, const std::string& path, int opticsType) {
+  readLibrary(run, tables, unit, path, &opticsType);
 }
 
 void read_window_library(EngineRun& run, GlazingTables& tables, WindowRegistry& registry, int unit,

@@ -7,6 +7,7 @@
 #include "enginelib/window_registry.h"
 
 #include <functional>
+#include <span>
 
 namespace enginelib {
 
@@ -72,5 +73,31 @@ void clear_optics_bands(WindowOptics& optics, int first, int last);
 // 1..keepPositions at bands 1..keepBands (which the caller rewrites whole).
 void clear_layer_records(TypeLayerRecords& records, const GlazingTables::WrittenExtent& written, int keepBands,
                          int keepPositions);
+
+// --- optics of the types a caller does not ask for ----------------------------
+
+// Whether every layer record window_angle_optics makes of the glass (its
+// diffuse values and its tables at the bands the window optics read), the
+// same transmittance t on both sides, has t >= 0, absorptances a >= 0,
+// reflectances r = 1 - t - a >= -0.5 with t <= 1 - |r| for a negative r
+// (the slab shape can give an absorbing glass an absorptance above 1 - t
+// at oblique incidence), t <= 1, and, unless it passes nothing the layer
+// stack divides by (t at most 1e-9, as at grazing incidence), r <= 0.99.
+// The layer stack cannot stop on a window of such layers. The reflectance
+// R of the stack behind a layer changes to R' = r_s + t^2 R / (1 - r_o R);
+// by these bounds R stays within -1 and 1 (up to a few roundings), so the
+// divisor 1 - r_o R of a layer it divides by is at least 0.0099 for
+// r_o >= 0 and at least 0.5 for r_o < 0.
+bool glass_records_bounded(const GlassType& glass);
+
+// Stops as window_angle_optics(run, tables, nullptr, type, type) would,
+// without computing the optics when the computation cannot stop otherwise:
+// the checks of the type and its panes' glasses; then, when a pane's glass
+// is not bounded (boundedGlass[glass] false or missing), the optics
+// computed after all, so that the layer stack stops or not as it does
+// there; then, for a window of several bands, the solar spectrum read for
+// its band count (kept when already read for as many bands) and its weight
+// checked, as the weighting needs them.
+void check_window_angle_optics(EngineRun& run, GlazingTables& tables, int type, std::span<const bool> boundedGlass);
 
 }  // namespace enginelib

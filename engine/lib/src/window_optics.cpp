@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -260,18 +261,23 @@ DirectLayerRecord clear_layer_record(float tF, float af, float tB, float ab) {
   return rec;
 }
 
-}  // namespace
+// The layer positions of a window configuration, outer first, and its band
+// count, with the checks every configuration must pass before its optics
+// can be computed.
+struct WindowLayout {
+  std::array<LayerPosition, kMaxLayerPositions> positions{};
+  int count = 0;
+  int band_count = 1;
+};
 
-void window_angle_optics(EngineRun& run, GlazingTables& tables, const WindowLayerAdditions* additions,
-                         int sourceType, int targetSlot) {
+void check_source_type(const GlazingTables& tables, int sourceType) {
   if (sourceType < 1 || sourceType > kMaxWindowTypes || sourceType > tables.window_type_count) {
     stop(" Window optics: window type " + std::to_string(sourceType) + " is not in the library (1 to " +
          std::to_string(tables.window_type_count) + ")");
   }
-  if (targetSlot < 0 || targetSlot >= kOpticsSlots) {
-    stop(" Window optics: optics slot " + std::to_string(targetSlot) + ", must be 0 to " +
-         std::to_string(kOpticsSlots - 1));
-  }
+}
+
+WindowLayout window_layout(const GlazingTables& tables, const WindowLayerAdditions* additions, int sourceType) {
   const WindowType& type = tables.window_types[static_cast<std::size_t>(sourceType)];
   const int paneCount = type.layer_count;
   if (paneCount < 0 || paneCount > kMaxTypeLayers) {
@@ -280,8 +286,9 @@ void window_angle_optics(EngineRun& run, GlazingTables& tables, const WindowLaye
   }
 
   // Layer positions, outer first.
-  std::array<LayerPosition, kMaxLayerPositions> positions{};
-  int count = 0;
+  WindowLayout layout;
+  auto& positions = layout.positions;
+  int& count = layout.count;
   auto addPane = [&](int pane) {
     LayerPosition& lp = positions[static_cast<std::size_t>(count++)];
     lp.kind = LayerKind::Pane;
@@ -310,7 +317,7 @@ void window_angle_optics(EngineRun& run, GlazingTables& tables, const WindowLaye
   }
 
   // The panes' glasses and the window's band count.
-  int bandCount = 1;
+  int& bandCount = layout.band_count;
   for (int k = 0; k < count; ++k) {
     const LayerPosition& lp = positions[static_cast<std::size_t>(k)];
     if (lp.kind != LayerKind::Pane) continue;
@@ -339,17 +346,115 @@ void window_angle_optics(EngineRun& run, GlazingTables& tables, const WindowLaye
            "; the spectral panes of a window must share one band grid");
     }
   }
+  return layout;
+}
+
+// Whether the values (t, af, ab) of n pane records make layers within the
+// bounds of glass_records_bounded, their reflectances formed as the
+// records form them. Written without branches: it runs over every band.
+constexpr float kBoundedReflectance = 0.99f;
+constexpr float kLeastReflectance = -0.5f;
+// Four records at a time (GCC/Clang vector extension; the comparisons give
+// lane masks of all ones where they hold).
+using FourFloats = float __attribute__((vector_size(16)));
+using FourMasks = int __attribute__((vector_size(16)));
+
+template <class V>
+auto within_bounds(V t, V af, V ab) {
+  const V rf = 1.0f - t - af, rb = 1.0f - t - ab;
+  // t <= 1 - |r| for a negative r, and t <= 1.
+  const auto passes = (t >= 0.0f) & (t <= 1.0f) & (t <= 1.0f + rf) & (t <= 1.0f + rb);
+  const auto absorbs = (af >= 0.0f) & (ab >= 0.0f);
+  const auto reflects = (rf >= kLeastReflectance) & (rb >= kLeastReflectance) &
+                        ((t <= kOpaqueTransmittance) | ((rf <= kBoundedReflectance) & (rb <= kBoundedReflectance)));
+  return passes & absorbs & reflects;
+}
+
+bool bounded_records(const float* t, const float* af, const float* ab, std::size_t n) {
+  constexpr std::size_t kLanes = sizeof(FourFloats) / sizeof(float);
+  FourMasks inside = {-1, -1, -1, -1};
+  std::size_t i = 0;
+  for (; i + kLanes <= n; i += kLanes) {
+    FourFloats vt, vaf, vab;
+    std::memcpy(&vt, t + i, sizeof vt);
+    std::memcpy(&vaf, af + i, sizeof vaf);
+    std::memcpy(&vab, ab + i, sizeof vab);
+    inside &= within_bounds(vt, vaf, vab);
+  }
+  bool bounded = inside[0] != 0 && inside[1] != 0 && inside[2] != 0 && inside[3] != 0;
+  for (; i < n; ++i) bounded &= within_bounds(t[i], af[i], ab[i]);
+  return bounded;
+}
+
+// Bands 1..bands of three tables: the bands lie one after the other.
+bool bounded_tables(const BandTable& t, const BandTable& af, const BandTable& ab, int bands) {
+  const auto n = static_cast<std::size_t>(bands) * kTablePoints;
+  return bounded_records(t[1].data(), af[1].data(), ab[1].data(), n);
+}
+
+}  // namespace
+
+bool glass_records_bounded(const GlassType& glass) {
+  if (glass.band_count < 1 || glass.band_count > kMaxBands) return false;
+  // window_angle_optics reads a spectral glass at each band, any other at band 1.
+  const int bands = glass.glass_code == 4 ? glass.band_count : 1;
+  bool bounded = bounded_records(&glass.diffuse_t[1], &glass.diffuse_af[1], &glass.diffuse_ab[1],
+                                 static_cast<std::size_t>(bands));
+  for (std::size_t p = 0; p < 2; ++p) {
+    bounded &= bounded_tables(glass.pane_t_ang[p], glass.pane_af_ang[p], glass.pane_ab_ang[p], bands);
+    if (glass.glass_code != 1) {
+      bounded &= bounded_tables(glass.pane_t_pol[p], glass.pane_af_pol[p], glass.pane_ab_pol[p], bands);
+    }
+  }
+  if (glass.glass_code == 1) bounded &= bounded_tables(glass.pane_t, glass.pane_af, glass.pane_ab, bands);
+  return bounded;
+}
+
+void check_window_angle_optics(EngineRun& run, GlazingTables& tables, int sourceType,
+                               std::span<const bool> boundedGlass) {
+  check_source_type(tables, sourceType);
+  const WindowLayout layout = window_layout(tables, nullptr, sourceType);
+  for (int k = 0; k < layout.count; ++k) {
+    const auto g = static_cast<std::size_t>(layout.positions[static_cast<std::size_t>(k)].glass);
+    if (g >= boundedGlass.size() || !boundedGlass[g]) {
+      // The layer stack could stop on this window: compute it, so that it
+      // stops (or not) as the computation does.
+      window_angle_optics(run, tables, nullptr, sourceType, sourceType);
+      return;
+    }
+  }
+  if (layout.band_count > 1) {
+    // The solar weighting stops when the spectrum cannot be read for this
+    // band count or does not integrate; the values weighted play no part.
+    spectral_average(run, tables, BandValues{}, layout.band_count);
+  }
+}
+
+void window_angle_optics(EngineRun& run, GlazingTables& tables, const WindowLayerAdditions* additions,
+                         int sourceType, int targetSlot) {
+  check_source_type(tables, sourceType);
+  if (targetSlot < 0 || targetSlot >= kOpticsSlots) {
+    stop(" Window optics: optics slot " + std::to_string(targetSlot) + ", must be 0 to " +
+         std::to_string(kOpticsSlots - 1));
+  }
+  WindowLayout layout = window_layout(tables, additions, sourceType);
+  auto& positions = layout.positions;
+  const int count = layout.count;
+  const int bandCount = layout.band_count;
 
   WindowOptics& out = tables.optics[static_cast<std::size_t>(targetSlot)];
   if (targetSlot >= 1 && targetSlot <= kMaxWindowTypes) {
     // A library slot: bands 1..bandCount of every table are written whole
     // below, so only the bands an earlier computation wrote beyond them are
-    // cleared. Slots 0 and 41 have other writers and are cleared whole.
+    // cleared. Slots 0 and 41 have other writers and are cleared whole,
+    // unless nothing was written to them since they were last cleared.
     GlazingTables::WrittenExtent& written = tables.optics_written[static_cast<std::size_t>(targetSlot)];
     if (written.bands > bandCount) clear_optics_bands(out, bandCount + 1, written.bands);
     written = {bandCount, kMaxLayerPositions};
   } else {
-    clear_slot(out);
+    GlazingTables::WrittenExtent& written = tables.optics_written[static_cast<std::size_t>(targetSlot)];
+    if (written.bands > 0) clear_slot(out);
+    written = {bandCount, kMaxLayerPositions};
   }
   // A plain library type in its own slot keeps its layer records for later
   // combinations with a device layer: positions 1..count at bands

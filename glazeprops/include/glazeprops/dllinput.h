@@ -10,7 +10,8 @@
 // it are still read.
 //
 // The front end writes the file (foundation/dllinput.h); the library only
-// reads it, once per key it needs, from its first line each time.
+// reads it: once per call, and looks each key it needs up from the first
+// line.
 #pragma once
 
 #include "enginelib/fortio.h"
@@ -57,5 +58,13 @@ std::optional<DataLine> parse_dllinput_line(const std::string& line);
 // cannot be opened, or no free unit, is a fortio::Error (Kind::Open) naming
 // the file.
 float read_dllinput(fortio::Units& units, const std::filesystem::path& folder, int key);
+
+// The same in two steps, for several keys from one reading: the lines of
+// the file as data lines in file order (nothing for a comment line or a
+// line passed over), with the errors above; then the value of the first
+// data line with `key`, 0 when none has it.
+using DllInputLines = std::vector<std::optional<DataLine>>;
+DllInputLines read_dllinput_lines(fortio::Units& units, const std::filesystem::path& folder);
+float dllinput_value(const DllInputLines& lines, int key);
 
 }  // namespace glazeprops

@@ -16,11 +16,12 @@
 // working case's in both modes. u in W/(m2 K), g and t as fractions.
 //
 // One call: the data folder and the case state (case_shading.h), the window
-// library, the boundary conditions (dllinput.h), the window registered as
-// window 1 of the shared window model (vertical, the case's size), the
-// device layer in mode 1, then the heat balance (heat_balance.h) to
-// convergence three times: twice for g (without and with the sun), once for
-// U. The library keeps its state from call to call (the registered window
+// library (every entry read and checked, the optics by angle computed for
+// the call's window type only), the boundary conditions (dllinput.h), the
+// window registered as window 1 of the shared window model (vertical, the
+// case's size), the device layer in mode 1, then the heat balance
+// (heat_balance.h) to convergence three times: twice for g (without and
+// with the sun), once for U. The library keeps its state from call to call (the registered window
 // in its slot, the case fields that are kept, the cavity air of the last
 // balance pass).
 //
@@ -99,6 +100,10 @@ class WindowPropertiesLibrary {
   CallResult get_window_properties(int code, int windowType, int mode);
 
   void set_balance_pass_limit(int passes) { pass_limit_ = passes; }
+  // A call computes the window optics of the one type it needs; on, it
+  // computes those of every type of the library as the engines do (the
+  // same results, for comparisons).
+  void set_optics_of_every_type(bool on) { optics_of_every_type_ = on; }
   void set_log_enabled(bool on) { log_enabled_ = on; }
 
   const CaseShadingState& case_state() const { return case_; }
@@ -120,6 +125,7 @@ class WindowPropertiesLibrary {
   GapCorrelation correlation_ = GapCorrelation::Standard;
   int pass_limit_ = kBalancePassLimit;
   bool log_enabled_ = true;
+  bool optics_of_every_type_ = false;
 };
 
 // The text of glazeprops.log for a call (CR LF lines).

@@ -60,6 +60,9 @@ QString reservedNameText(const std::string& name) {
 
 bool caseStillListed(const std::string& name) { return TORVE1::CaseListed(TORVE1::Trim(name)); }
 
+// The lines of CASES.LIB that the case lists pass over, told to the user.
+void reportRefusedCases() { DialogLists::ReportRefusedLines(TORVE1::ReadCasesLib().refused); }
+
 }  // namespace
 
 // ---- Model list ---------------------------------------------------------------
@@ -122,7 +125,8 @@ void NewCase::Command1_Click() {
   if (name.empty()) return refuse(QStringLiteral("Casename must be set"));
   if (name.find_first_of(":\\") != std::string::npos || !TORVE1::CheckCaseName(name))
     return refuse(QStringLiteral("Case name must be <= 8 characters long with no spacec in the name !"));
-  if (const auto problem = TORVE1::NameEscapeProblem(name)) return refuse(QString::fromStdString(*problem));
+  if (const auto problem = TORVE1::FolderNameProblem(name, TORVE1::ProjectPath))
+    return refuse(QString::fromStdString(*problem));
   if (TORVE1::CaseListed(name)) return refuse(QStringLiteral("A case with the same name already exists"));
   if (TORVE1::IsReservedCase(name)) return refuse(reservedNameText(name));
 
@@ -138,6 +142,7 @@ void NewCase::Command1_Click() {
 }
 
 void NewCase::Command2_Click() { Unload(); }
+void NewCase::Form_Shown() { reportRefusedCases(); }
 
 // ---- OpenCase -------------------------------------------------------------------
 
@@ -161,6 +166,7 @@ void OpenCase::Form_Load() {
   Command3->setEnabled(false);
 }
 
+void OpenCase::Form_Shown() { reportRefusedCases(); }
 void OpenCase::Command1_Click() { OpenSelectedCase(); }
 void OpenCase::CaseList_DblClick() { OpenSelectedCase(); }
 void OpenCase::Command2_Click() { Unload(); }
@@ -185,6 +191,7 @@ bool OpenCase::OpenByName(std::string_view name) {
   OpenCase& form = Load();
   if (!form.SelectCase(name)) {
     Unload();
+    DialogLists::ReportRefusedName(TORVE1::ReadCasesLib().refused, name);
     return false;
   }
   form.Command1_Click();
@@ -237,6 +244,8 @@ void CopyCase::Form_Load() {
   loading_ = false;
 }
 
+void CopyCase::Form_Shown() { reportRefusedCases(); }
+
 void CopyCase::CaseList_Click() {
   const int row = DialogLists::FirstSelectedRow(*CaseList);
   if (row < 0) return;
@@ -280,6 +289,8 @@ void CopyCase::Command1_Click() {
   } else if (TORVE1::NameEscapeProblem(target)) {
     refuse(localText("Namnet får inte innehålla / eller \\ eller styrtecken!",
                      "The name must not contain / or \\ or control characters!"));
+  } else if (const auto problem = TORVE1::FolderNameProblem(target, TORVE1::ProjectPath)) {
+    refuse(QString::fromStdString(*problem));  // its folder is a link out of the project
   } else if (user && TORVE1::IsReservedCase(target)) {
     refuse(localText("Namnet %1 är reserverat för arbetsfallet, beräkningsfallen och grundfallet. Välj ett annat namn!",
                      "The name %1 is reserved for the working case, the run cases and the base case. Choose another "
@@ -324,6 +335,9 @@ TORVE1::StoreResult CopyCase::SaveCase(std::string_view source, std::string_view
     lastResult_ = {};
     lastResult_.add("Case " + std::string(source) + " is not listed in " + TORVE1::CasesLibPath() +
                     "; nothing was copied");
+    const std::string wanted = TORVE1::LowerName(TORVE1::Trim(source));
+    for (const auto& refused : TORVE1::ReadCasesLib().refused)
+      if (refused.name == wanted) lastResult_.add(refused.message);
     return lastResult_;
   }
   form.CaseName->setText(fromAnsi(target));
@@ -361,6 +375,7 @@ void DelCase::Form_Load() {
   Command3->setEnabled(false);
 }
 
+void DelCase::Form_Shown() { reportRefusedCases(); }
 void DelCase::CaseList_Click() { Command1->setEnabled(true); }
 
 void DelCase::deleteCase(const std::string& name) {
@@ -460,6 +475,8 @@ void RenCase::Form_Load() {
   Command3->setEnabled(false);
   loading_ = false;
 }
+
+void RenCase::Form_Shown() { reportRefusedCases(); }
 
 void RenCase::CaseList_Click() {
   const int row = DialogLists::FirstSelectedRow(*CaseList);

@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -122,30 +121,19 @@ bool isSameOrAbove(const fs::path& a, const fs::path& b) {
 
 bool isRoot(const fs::path& p) { return p.empty() || p == p.root_path() || !p.has_relative_path(); }
 
+std::string refusedLineText(const std::string& listFile, int line, const std::string& problem) {
+  return listFile + " line " + std::to_string(line) + ": " + problem + " The line is passed over.";
+}
+
 bool hasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
 
 // Copies one file over `target` through a temporary file beside it, so the
-// target is either the old file or the whole new one.
+// target is either the old file or the whole new one, flushed to disk.
 bool copyFileAtomic(const fs::path& source, const fs::path& target, std::vector<std::string>* problems) {
-  std::string tmpl = (target.parent_path() / ("." + target.filename().string() + ".copy-XXXXXX")).string();
-  const int fd = ::mkstemp(tmpl.data());
-  if (fd < 0) {
-    if (problems) problems->push_back("cannot copy " + source.string() + " to " + target.string() +
-                                      ": no temporary file in its folder");
-    return false;
-  }
-  ::close(fd);
-  std::error_code ec;
-  fs::copy_file(source, tmpl, fs::copy_options::overwrite_existing, ec);
-  if (!ec) fs::rename(tmpl, target, ec);
-  if (ec) {
-    std::error_code ignored;
-    fs::remove(tmpl, ignored);
-    if (problems) problems->push_back("cannot copy " + source.string() + " to " + target.string() + ": " +
-                                      ec.message());
-    return false;
-  }
-  return true;
+  std::string error;
+  if (platform::copyFileAtomic(source, target, &error)) return true;
+  if (problems) problems->push_back(error);
+  return false;
 }
 
 std::vector<fs::path> sortedEntries(const fs::path& folder, std::vector<std::string>* problems, bool& ok) {
@@ -209,6 +197,20 @@ std::optional<std::string> NameEscapeProblem(std::string_view name) {
   return std::nullopt;
 }
 
+std::optional<std::string> FolderNameProblem(std::string_view name, const std::string& folder) {
+  if (auto problem = NameEscapeProblem(name)) return problem;
+  if (folder.empty()) return std::nullopt;
+  const auto found = platform::resolve(joinPath(folder, name));
+  if (!found) return std::nullopt;  // made later, where the name puts it
+  std::error_code ec;
+  const fs::path real = fs::canonical(*found, ec);
+  if (ec) return std::nullopt;
+  const fs::path base = normalFolder(dropFinalSlashes(folder));
+  if (real != base && isSameOrAbove(base, real)) return std::nullopt;
+  return "The name " + inQuotes(u8(name)) + " cannot be used: " + found->string() + " leads to " + real.string() +
+         ", outside " + base.string() + ".";
+}
+
 std::string LowerName(std::string_view name) {
   std::string out(name);
   for (char& ch : out) {
@@ -250,12 +252,20 @@ ListFile<ProjectEntry> ReadProjectsLib() {
     const std::string line = TORVE1::Trim(raw);
     if (line.empty()) continue;
     const auto tab = line.find('\t');
-    if (tab == std::string::npos) {
+    ProjectEntry entry{line, line};
+    if (tab == std::string::npos)
       out.problems.push_back(path + " line " + std::to_string(number) + ": no TAB between name and folder");
-      out.entries.push_back({line, line});
+    else
+      entry = {line.substr(0, tab), line.substr(tab + 1)};
+    // The dialogs cut an entry "name - folder" at its first " - " and take
+    // the folder from field 2 in lower case.
+    auto problem = NameEscapeProblem(TORVE1::Trim(entry.name));
+    if (!problem) problem = FolderNameProblem(LowerName(entry.folder), LocalPath);
+    if (problem) {
+      out.refused.push_back({number, entry.name, refusedLineText(path, number, *problem)});
       continue;
     }
-    out.entries.push_back({line.substr(0, tab), line.substr(tab + 1)});
+    out.entries.push_back(std::move(entry));
   }
   return out;
 }
@@ -276,7 +286,12 @@ ListFile<CaseEntry> ReadCasesLib(const std::string& projectFolder) {
     if (line.empty()) continue;
     if (line.find(" -") == std::string::npos)
       out.problems.push_back(path + " line " + std::to_string(number) + ": no \" - \" after the case name");
-    out.entries.push_back({LowerName(caseNameOfLine(line)), RightOf(line, " - ")});
+    CaseEntry entry{LowerName(caseNameOfLine(line)), RightOf(line, " - ")};
+    if (auto problem = FolderNameProblem(entry.name, projectFolder)) {
+      out.refused.push_back({number, entry.name, refusedLineText(path, number, *problem)});
+      continue;
+    }
+    out.entries.push_back(std::move(entry));
   }
   return out;
 }
@@ -388,7 +403,7 @@ StoreResult RenameProject(std::string_view oldName, std::string_view newName) {
 StoreResult CreateCase(std::string_view name, std::string_view headline) {
   StoreResult r;
   if (ProjectPath.empty()) return r.add("No project is open: the case " + inQuotes(u8(name)) + " is not made.");
-  if (auto problem = NameEscapeProblem(name)) return r.add(*problem);
+  if (auto problem = FolderNameProblem(name, ProjectPath)) return r.add(*problem);
   if (hasLineBreak(headline)) return r.add("The headline of a case must not hold a line break.");
 
   appendLine(CasesLibPath(), LowerName(name) + " - " + std::string(headline), r);
@@ -532,6 +547,7 @@ StoreResult MarkModulesToRun(const std::string& target, bool vasp, bool vez, boo
   if (target != kAllCases) return MarkCaseModules(target, vasp, vez, vito, vorn, vuna, vak);
   StoreResult r;
   const auto list = ReadCasesLib();
+  for (const auto& refused : list.refused) r.add(refused.message);
   for (const auto& e : list.entries)
     if (!e.name.empty()) r.add(MarkCaseModules(CaseFolder(e.name), vasp, vez, vito, vorn, vuna, vak));
   return r;
@@ -611,7 +627,9 @@ bool CopyDirTree(const std::string& source, const std::string& target, std::vect
   for (const auto& entry : sortedEntries(*from, problems, ok)) {
     const auto linkStatus = fs::symlink_status(entry, ec);
     const auto status = fs::status(entry, ec);
-    if (fs::is_symlink(linkStatus) && fs::is_directory(status)) {
+    if (platform::isAtomicTemporary(entry.filename().string()) && !fs::is_directory(status)) {
+      continue;  // what a killed writer left behind is no part of the case
+    } else if (fs::is_symlink(linkStatus) && fs::is_directory(status)) {
       if (problems) problems->push_back("not copied: " + entry.string() + " is a link to a folder");
       ok = false;
     } else if (fs::is_directory(status)) {

@@ -2,6 +2,7 @@
 #include "foundation/helpers.h"
 
 #include "foundation/casestore.h"
+#include "foundation/dialogs.h"
 
 #include "platform/cp1252_qt.h"
 #include "platform/paths.h"
@@ -36,6 +37,25 @@ bool SelectEntryByName(QListWidget& list, std::string_view name, std::string_vie
   if (row < 0) return false;
   list.setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
   return true;
+}
+
+void ReportRefusedLines(const std::vector<TORVE1::RefusedLine>& refused) {
+  if (refused.empty()) return;
+  QString text;
+  for (const auto& line : refused) {
+    if (!text.isEmpty()) text += QLatin1Char('\r');
+    text += QString::fromStdString(line.message);
+  }
+  Dialogs::MsgBox(text, Dialogs::vbExclamation, QStringLiteral("MESSAGE"));
+}
+
+bool ReportRefusedName(const std::vector<TORVE1::RefusedLine>& refused, std::string_view name) {
+  const std::string wanted = TORVE1::LowerName(TORVE1::Trim(name));
+  std::vector<TORVE1::RefusedLine> matching;
+  for (const auto& line : refused)
+    if (TORVE1::LowerName(TORVE1::Trim(line.name)) == wanted) matching.push_back(line);
+  ReportRefusedLines(matching);
+  return !matching.empty();
 }
 
 }  // namespace DialogLists

@@ -65,14 +65,20 @@ bool fillProjectList(QListWidget& list, QLabel& label) {
   return lib.present;
 }
 
-// A project name that would leave the local folder (".", "..", "/", ...).
-bool refuseUnsafeName(const std::string& name) {
-  if (const auto problem = TORVE1::NameEscapeProblem(name)) {
+// A project name that would leave the local folder (".", "..", "/", ...),
+// or, for a name that becomes a folder name, an existing folder of that
+// name that is a link out of it.
+bool refuseUnsafeName(const std::string& name, bool folderName = true) {
+  if (const auto problem = folderName ? TORVE1::FolderNameProblem(name, TORVE1::LocalPath)
+                                      : TORVE1::NameEscapeProblem(name)) {
     message(QString::fromStdString(*problem));
     return true;
   }
   return false;
 }
+
+// The lines of PROJECTS.LIB that the project lists pass over, told to the user.
+void reportRefusedProjects() { DialogLists::ReportRefusedLines(TORVE1::ReadProjectsLib().refused); }
 
 QString reservedProjectText(const std::string& name, const char* what) {
   return QStringLiteral("The project %1 holds the base case and the working case and cannot be %2")
@@ -140,6 +146,7 @@ void NewProject::Command1_Click() {
 }
 
 void NewProject::Command2_Click() { Unload(); }
+void NewProject::Form_Shown() { reportRefusedProjects(); }
 
 // ---- OpenProject --------------------------------------------------------------
 
@@ -162,6 +169,7 @@ void OpenProject::Form_Load() {
   Command3->setEnabled(false);
 }
 
+void OpenProject::Form_Shown() { reportRefusedProjects(); }
 void OpenProject::Command1_Click() { OpenSelected(); }
 void OpenProject::ProjectList_DblClick() { OpenSelected(); }
 void OpenProject::Command2_Click() { Unload(); }
@@ -190,6 +198,7 @@ bool OpenProject::OpenByName(std::string_view name) {
   OpenProject& form = Load();
   if (!form.SelectProject(name)) {
     Unload();
+    DialogLists::ReportRefusedName(TORVE1::ReadProjectsLib().refused, name);
     return false;
   }
   form.Command1_Click();
@@ -222,6 +231,8 @@ void CopyProject::Form_Load() {
   loading_ = false;
 }
 
+void CopyProject::Form_Shown() { reportRefusedProjects(); }
+
 void CopyProject::ProjectList_Click() {
   ProjectName->clear();
   if (!loading_) ProjectName->setFocus();
@@ -250,7 +261,10 @@ void CopyProject::Command1_Click() {
     }
     if (created) {
       result.add(TORVE1::CopyFolder(source, target));
+      // The copy's case list: a line whose name would lead out of the copy is
+      // reported and passed over, never cleaned.
       const auto cases = TORVE1::ReadCasesLib(TORVE1::ProjectPath);
+      for (const auto& refused : cases.refused) result.add(refused.message);
       for (const auto& entry : cases.entries) result.add(TORVE1::DeleteResultFiles(TORVE1::CaseFolder(entry.name)));
       MainMenus::SetEnabled({"M_Case", "M_Library", "M_ThermalLoads", "M_Result"}, true);
       MainMenus::SetEnabled({"M_Comfort", "M_MOdel", "M_Output"}, false);
@@ -287,6 +301,7 @@ void DelProject::Form_Load() {
   Command3->setEnabled(false);
 }
 
+void DelProject::Form_Shown() { reportRefusedProjects(); }
 void DelProject::ProjectList_Click() { Command1->setEnabled(true); }
 
 void DelProject::Command1_Click() {
@@ -371,6 +386,8 @@ void RenProject::Form_Load() {
   loading_ = false;
 }
 
+void RenProject::Form_Shown() { reportRefusedProjects(); }
+
 void RenProject::ProjectList_Click() {
   const int row = DialogLists::FirstSelectedRow(*ProjectList);
   if (row < 0) return;
@@ -391,7 +408,7 @@ void RenProject::Command1_Click() {
       message(QStringLiteral("Projectfile does not exist"));
     } else if (TORVE1::ProjectListed(newName)) {
       message(QStringLiteral("A project with the same name already exist"));
-    } else if (refuseUnsafeName(newName)) {
+    } else if (refuseUnsafeName(newName, /*folderName=*/false)) {
       // told by refuseUnsafeName
     } else if (ShownToUser() && (TORVE1::IsReservedProject(oldName) || TORVE1::IsReservedProject(newName))) {
       message(QStringLiteral("The name %1 is the base project's, which start-up opens; it can be neither given nor "

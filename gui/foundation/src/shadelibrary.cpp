@@ -1,5 +1,6 @@
 #include "foundation/shadelibrary.h"
 
+#include "foundation/casestore.h"
 #include "foundation/dialogs.h"
 #include "foundation/flexgrid.h"
 #include "foundation/helpers.h"
@@ -102,13 +103,11 @@ bool RebuildCorvaneLib(std::vector<std::string>* problems) {
 
 std::string CasesUsingShadeType(int id) {
   std::string text;
-  const platform::TextLines cases = platform::readTextLines(projectFile("CASES.LIB"));
-  for (const auto& raw : cases.lines) {
-    const std::string line = TORVE1::Trim(raw);
-    const auto dash = line.find(" -");
-    const std::string name = TORVE1::Trim(lowerCp1252(dash == std::string::npos ? line : line.substr(0, dash)));
-    if (name.empty() || name == "temporar" || name == "base1" || !TORVE1::IsPlainFileName(name)) continue;
-    const platform::TextLines state = platform::readTextLines(fs::path(TORVE1::ProjectPath) / name / "Wsstate.dat");
+  // ReadCasesLib passes over a line whose name would lead out of the project.
+  for (const auto& entry : TORVE1::ReadCasesLib().entries) {
+    const std::string& name = entry.name;
+    if (name.empty() || name == "temporar" || name == "base1") continue;
+    const platform::TextLines state = platform::readTextLines(fs::path(TORVE1::CaseFolder(name)) / "Wsstate.dat");
     for (const auto& stateLine : state.lines) {
       const auto fields = TORVE1::SplitFields(TORVE1::Trim(stateLine), ',');
       if (valueOr0(TORVE1::FieldAt(fields, 0)) == 2 && valueOr0(TORVE1::FieldAt(fields, 3)) == id) text += name + "\r";

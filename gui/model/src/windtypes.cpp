@@ -129,7 +129,7 @@ bool Wind_Types::WindowTypeUnused(int n) {
   if (!cases.present) return true;
   for (const std::string& caseLine : cases.lines) {
     const std::string name = TORVE1::Trim(TORVE1::LeftOf(caseLine, " -"));
-    if (name.empty()) continue;
+    if (name.empty() || TORVE1::FolderNameProblem(name, TORVE1::ProjectPath)) continue;
     const auto surface = platform::readTextLines(project / name / "SURFACE.INP");
     if (!surface.present) continue;
     const auto& lines = surface.lines;

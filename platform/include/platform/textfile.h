@@ -20,11 +20,53 @@ namespace platform {
 // same folder (mkstemp), fsync'ed, given the existing file's permission
 // bits (a new file gets 0666 less the umask), and renamed over the target;
 // then the folder is synced. A symbolic link as target is kept: the file it
-// points to is replaced. The folder must exist.
+// points to is replaced. The folder must exist. Stale temporary files of
+// the same file are removed first (removeStaleTemporaries).
 // On failure: the temporary file is removed, the old file is untouched,
 // false is returned and *error (if given) names the file and the reason.
 bool writeFileAtomic(const std::filesystem::path& target, std::string_view bytes,
                      std::string* error = nullptr);
+
+// Copies the file `source` over `target` (resolved with resolveForWrite)
+// the same way: through a temporary file beside the target that gets the
+// source's bytes and permission bits and is fsync'ed before it is renamed
+// into place, so the target is either the old file or the whole copy, on
+// disk, never half of it. A symbolic link as target is replaced by the
+// copy (a copy never writes through a link into another folder). The source
+// must be a regular file (a link to one counts).
+// On failure: no temporary file is left, the old target is untouched, false
+// is returned and *error (if given) names both files and the reason.
+bool copyFileAtomic(const std::filesystem::path& source, const std::filesystem::path& target,
+                    std::string* error = nullptr);
+
+// ---- Temporary files of the two writers above ------------------------------
+//
+// A process killed while it writes leaves its temporary file behind:
+// ".NAME.tmp-XXXXXX" (and ".NAME.copy-XXXXXX" from the tree copy of earlier
+// builds). Such a file is never part of a case: the folder copies pass over
+// it, and the next write of NAME removes it once it is stale.
+//
+// Stale means: a regular file that no process holds locked and that was last
+// changed at least kStaleTemporaryAge ago. A writer holds an exclusive
+// flock() on its temporary file from the moment it creates it until it has
+// renamed it into place, and the kernel drops the lock when the writer dies,
+// so a temporary file that another process (or thread) is still writing is
+// never removed, however slow that write is. The age covers the instant
+// between creating the file and locking it, and temporary files of writers
+// that took no lock.
+
+inline constexpr int kStaleTemporaryAgeSeconds = 60;
+
+// True when `fileName` (a bare name) is a temporary file name of the atomic
+// writers, of any file.
+bool isAtomicTemporary(std::string_view fileName);
+// True when `fileName` is a temporary file name of the atomic writers for
+// the file `name` (compared without regard to letter case).
+bool isAtomicTemporaryOf(std::string_view fileName, std::string_view name);
+
+// Removes the stale temporary files of `file` from its folder (only that
+// file's, see above). Returns how many were removed; failures are skipped.
+int removeStaleTemporaries(const std::filesystem::path& file);
 
 // The whole content of the file (found with resolve()). Nothing, with a
 // message naming the file and the reason in *error, when it does not exist,

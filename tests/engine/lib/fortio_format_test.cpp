@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -13,6 +14,15 @@
 #include <vector>
 
 namespace {
+
+// A fixed sequence of pseudo-random numbers (53 bits) for the cross-checks.
+struct Lcg {
+  std::uint64_t state;
+  std::uint64_t operator()() {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return state >> 11;
+  }
+};
 
 using fortio::Edit;
 using fortio::Error;
@@ -65,6 +75,39 @@ TEST(FieldReader, NumericFields) {
       default: EXPECT_EQ(r.readDouble(c.width, c.decimals), c.expected); break;
     }
     EXPECT_EQ(r.column(), static_cast<std::size_t>(c.column + c.width));
+  }
+}
+
+// Numbers read from their digits: what from_chars makes of the same decimal
+// value, for few digits (rounded once in the target type) and many.
+TEST(FieldReader, RealsAreTheNearestValueOfTheirDigits) {
+  Lcg next{987654321};
+  for (int k = 0; k < 100000; ++k) {
+    std::string digits = std::to_string(next() % 100000000000000000ULL);
+    digits.resize(1 + next() % digits.size());
+    const int point = static_cast<int>(next() % (digits.size() + 1));
+    const int exponent = static_cast<int>(next() % 40) - 20;
+    const int implied = static_cast<int>(next() % 4);
+    const bool negative = next() % 2;
+    const bool withPoint = next() % 4 != 0;
+    std::string text = negative ? "-" : "";
+    text += withPoint ? digits.substr(0, static_cast<std::size_t>(point)) + "." + digits.substr(static_cast<std::size_t>(point)) : digits;
+    if (next() % 2) text += "E" + std::to_string(exponent);
+    // The same value as from_chars reads it: digits, then the exponent less
+    // the decimals after the point (or the implied ones).
+    const int scale = withPoint ? static_cast<int>(digits.size()) - point : implied;
+    const int e = (text.find('E') == std::string::npos ? 0 : exponent) - scale;
+    const std::string plain = (negative ? "-" : "") + digits + "e" + std::to_string(e);
+    float f = 0;
+    double d = 0;
+    std::from_chars(plain.data(), plain.data() + plain.size(), f);
+    std::from_chars(plain.data(), plain.data() + plain.size(), d);
+    const int width = static_cast<int>(text.size()) + 2;
+    FieldReader fields("  " + text + "  " + text);
+    const float readF = fields.readReal(width, implied);
+    const double readD = fields.readDouble(width, implied);
+    ASSERT_EQ(std::bit_cast<std::uint32_t>(readF), std::bit_cast<std::uint32_t>(f)) << text << " implied " << implied;
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(readD), std::bit_cast<std::uint64_t>(d)) << text << " implied " << implied;
   }
 }
 
@@ -205,6 +248,174 @@ TEST(FormatOutput, KnownFields) {
   EXPECT_THROW(fortio::formatE(1.0, 0, 3), Error);
   EXPECT_THROW(fortio::formatE(1.0, 8, 0), Error);
   EXPECT_THROW(fortio::formatF(1.0, -1, 0), Error);
+}
+
+// The edges of the in-place formatting: ties, the limits of the whole-number
+// fast path (2^53, 2^64, 19 decimals), asterisks, the dropped zero, the
+// exponent forms and the non-finite texts.
+TEST(FormatOutput, EdgesOfTheFormatting) {
+  struct Edge {
+    char type;
+    int width;
+    int decimals;
+    double value;
+    const char* expected;
+  };
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const Edge edges[] = {
+      {'F', 6, 2, 0.125, "  0.12"},            // ties to even, exact binary halves
+      {'F', 6, 2, 0.375, "  0.38"},
+      {'F', 6, 2, -0.625, " -0.62"},
+      {'F', 5, 0, 3.5, "   4."},
+      {'F', 5, 0, 0.5, "   0."},
+      {'F', 5, 0, 1.5, "   2."},
+      {'F', 7, 3, 1.0005, "  1.000"},          // 1.0005 lies a little below in binary
+      {'F', 7, 3, 1.0015, "  1.002"},          // and this a little above
+      {'F', 22, 0, 9007199254740993.0, "     9007199254740992."},  // 2^53 + 1 is not a double
+      {'F', 22, 1, 4503599627370497.5, "    4503599627370498.0"},  // not a double either: the even neighbour
+      {'F', 22, 0, 18446744073709551615.0, " 18446744073709551616."},  // 2^64: beyond the fast path
+      {'F', 24, 0, 1.8446744073709550e19, "   18446744073709549568."},
+      {'F', 23, 19, 0.1, "  0.1000000000000000056"},
+      {'F', 24, 20, 0.1, "  0.10000000000000000555"},  // 20 decimals: beyond the fast path
+      {'F', 24, 19, 1.5, "   1.5000000000000000000"},
+      {'F', 10, 3, 5e-324, "     0.000"},       // the smallest subnormal
+      {'F', 6, 3, -1e-300, "-0.000"},
+      {'F', 5, 3, -1e-300, "-.000"},
+      {'F', 8, 1, 1e20, "********"},
+      {'F', 8, 1, 9999999.96, "********"},
+      {'F', 9, 1, 9999999.96, "*********"},   // rounding adds a digit
+      {'F', 10, 1, 9999999.96, "10000000.0"},
+      {'F', 4, 3, 0.9995, "****"},             // too wide only after rounding
+      {'F', 5, 3, 0.0005, "0.001"},            // a little above the half in binary
+      {'F', 4, 3, 0.0005, ".001"},
+      {'F', 0, 0, -0.0, "-0."},
+      {'F', 0, 3, 12.0, "12.000"},
+      {'F', 9, 2, nan, "      NaN"},
+      {'F', 2, 2, nan, "**"},
+      {'F', 9, 2, inf, " Infinity"},
+      {'F', 9, 2, -inf, "-Infinity"},
+      {'F', 0, 2, -inf, "-Infinity"},
+      {'E', 12, 4, 1.0, "  0.1000E+01"},
+      {'E', 12, 4, 9.99996, "  0.1000E+02"},   // rounding carries into the exponent
+      {'E', 12, 4, 1e-9, "  0.1000E-08"},
+      {'E', 12, 4, 1e99, "  0.1000+100"},
+      {'E', 12, 4, 1e-100, "  0.1000E-99"},    // 0.1 x 10^-99
+      {'E', 12, 4, 5e-324, "  0.4941-323"},
+      {'E', 11, 1, -2.5, "   -0.2E+01"},     // a tie at the last digit
+      {'E', 7, 1, -2.5, "-.2E+01"},
+      {'E', 6, 1, -2.5, "******"},
+      {'E', 12, 1, 3.5, "     0.4E+01"},
+      {'E', 30, 20, 1.0 / 3.0, "    0.33333333333333331483E+00"},
+      {'E', 8, 2, nan, "     NaN"},
+      {'E', 3, 2, -inf, "***"},
+      {'I', 5, 0, 0, "    0"},
+  };
+  for (const Edge& e : edges) {
+    SCOPED_TRACE(std::string(1, e.type) + std::to_string(e.width) + "." + std::to_string(e.decimals) + " of " +
+                 std::to_string(e.value));
+    switch (e.type) {
+      case 'F': EXPECT_EQ(fortio::formatF(e.value, e.width, e.decimals), e.expected); break;
+      case 'E': EXPECT_EQ(fortio::formatE(e.value, e.width, e.decimals), e.expected); break;
+      default: EXPECT_EQ(fortio::formatI(static_cast<long long>(e.value), e.width), e.expected); break;
+    }
+  }
+  fortio::RecordWriter w;
+  w.f(0.125, 6, 2).e(-2.5, 7, 1).i(123, 2).a("abc", 5).a("abcdef", 2).f(1e20, 3, 0);
+  EXPECT_EQ(w.records(), std::vector<std::string>{"  0.12-.2E+01**abc  ab***"});
+}
+
+// The F field written straight from the digits of to_chars, the way fields
+// were built before they were formatted in place.
+std::string referenceF(double value, int width, int decimals) {
+  if (!std::isfinite(value)) return fortio::formatF(value, width, decimals);
+  const bool negative = std::signbit(value);
+  std::string buf(static_cast<std::size_t>(decimals) + 400, '\0');
+  const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(value), std::chars_format::fixed, decimals);
+  const std::string digits(buf.data(), res.ptr);
+  std::string intPart = digits, fraction;
+  if (const auto point = digits.find('.'); point != std::string::npos) {
+    intPart = digits.substr(0, point);
+    fraction = digits.substr(point + 1);
+  }
+  const bool optionalZero = decimals > 0 && intPart == "0";
+  const std::string body = (optionalZero ? "" : intPart) + "." + fraction;
+  const int required = (negative ? 1 : 0) + static_cast<int>(body.size());
+  std::string out = negative ? "-" : "";
+  if (width == 0) return out + body;
+  if (required > width) return std::string(static_cast<std::size_t>(width), '*');
+  if (optionalZero && required < width) out += '0';
+  out += body;
+  return std::string(static_cast<std::size_t>(width) - out.size(), ' ') + out;
+}
+
+TEST(FormatOutput, FFieldsAgreeWithTheDigitsOfToChars) {
+  // Values of every magnitude the fields meet, and halves of the last
+  // decimal, which round to even.
+  Lcg next{12345};
+  int checked = 0;
+  for (int k = 0; k < 200000; ++k) {
+    const int decimals = static_cast<int>(next() % 22);
+    const int width = static_cast<int>(next() % 30);
+    double value = 0.0;
+    switch (next() % 4) {
+      case 0: value = std::ldexp(static_cast<double>(next()), static_cast<int>(next() % 140) - 110); break;
+      case 1: value = static_cast<float>(std::ldexp(static_cast<double>(next() % 100000000), -static_cast<int>(next() % 30))); break;
+      case 2: value = (static_cast<double>(next() % 2000000) + 0.5) / std::pow(10.0, decimals); break;
+      default: value = std::bit_cast<double>(next() << 11 | next() % 2048); break;
+    }
+    if (next() % 2) value = -value;
+    ASSERT_EQ(fortio::formatF(value, width, decimals), referenceF(value, width, decimals))
+        << "F" << width << "." << decimals << " of " << value;
+    ++checked;
+  }
+  EXPECT_EQ(checked, 200000);
+}
+
+// readBackF is what a list-directed read makes of the written field, when
+// the field is a value of its own, and nothing when the field runs into the
+// text before it or is no number.
+TEST(FormatOutput, ReadBackOfAnFFieldIsWhatAReadOfItGives) {
+  struct Case {
+    double value;
+    int width;
+    int decimals;
+    bool own;  // the field starts with a blank and is a finite number
+  };
+  const Case table[] = {
+      {21.1234, 10, 3, true},   {-0.0004, 7, 3, true},  {0.5, 5, 3, false},  // "0.500" fills F5.3
+      {0.5, 4, 3, false},       {-0.5, 6, 3, false},    {-0.5, 7, 3, true},  // "-0.500" fills F6.3
+      {123456.789, 10, 3, false}, {12345.6789, 10, 3, true}, {1e20, 10, 3, false},
+      {std::numeric_limits<double>::quiet_NaN(), 10, 3, false}, {1.0, 0, 3, false}, {2.5, 5, 0, true},
+  };
+  for (const Case& c : table) {
+    SCOPED_TRACE("F" + std::to_string(c.width) + "." + std::to_string(c.decimals) + " of " + std::to_string(c.value));
+    const auto back = fortio::readBackF(c.value, c.width, c.decimals);
+    EXPECT_EQ(back.has_value(), c.own) << "'" << fortio::formatF(c.value, c.width, c.decimals) << "'";
+  }
+  EXPECT_TRUE(std::signbit(*fortio::readBackF(-0.0001, 7, 3)));  // "-0.000" reads as -0
+
+  Lcg next{424242};
+  int own = 0;
+  for (int k = 0; k < 100000; ++k) {
+    const int decimals = static_cast<int>(next() % 8);
+    const int width = 1 + static_cast<int>(next() % 16);
+    double value = static_cast<float>(std::ldexp(static_cast<double>(next() % 10000000), static_cast<int>(next() % 40) - 30));
+    if (next() % 2) value = -value;
+    const std::string field = fortio::formatF(value, width, decimals);
+    const auto back = fortio::readBackF(value, width, decimals);
+    if (!back) {
+      EXPECT_TRUE(field[0] != ' ' || field.find('*') != std::string::npos) << "'" << field << "'";
+      continue;
+    }
+    ++own;
+    // Behind a whole number, as the hour lines of the comfort file stand.
+    fortio::ListReader read("  7" + field);
+    EXPECT_EQ(read.readInt(), 7) << "'" << field << "'";
+    const double d = read.readDouble();
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(d), std::bit_cast<std::uint64_t>(*back)) << "'" << field << "'";
+  }
+  EXPECT_GT(own, 10000);
 }
 
 // A Fortran constant for a value: real(8) (d exponent), real(4) (e), or

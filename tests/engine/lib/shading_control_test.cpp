@@ -220,12 +220,16 @@ TEST(BlindControl, SlatAngleFromProfileAngle) {
   testenv::TempDir tmp;
   const fs::path caseFolder = tmp.path() / "base1";
   fs::create_directories(caseFolder);
-  EngineRun run("Vuna", {"/opt/VEDORA/vuna", caseFolder.string() + "/"});
-  float angle = 12.5f;
-  EXPECT_FALSE(read_blind_control(run, 3, 30.0f, angle));  // no file
-  EXPECT_FLOAT_EQ(angle, 12.5f);
+  const std::vector<std::string> arguments = {"/opt/VEDORA/vuna", caseFolder.string() + "/"};
+  {
+    EngineRun run("Vuna", arguments);
+    float angle = 12.5f;
+    EXPECT_FALSE(read_blind_control(run, 3, 30.0f, angle));  // no file
+    EXPECT_FLOAT_EQ(angle, 12.5f);
+  }
 
-  testenv::writeRaw(caseFolder / "Blind_Control.dat", "5,3,10,80,-80\r\n3,3,0,90,-90\r\n");
+  testenv::writeRaw(caseFolder / "BLIND_CONTROL.DAT", "5,3,10,80,-80\r\n3,3,0,90,-90\r\n");
+  EngineRun run("Vuna", arguments);
   struct Case {
     int window;
     float profile;
@@ -243,10 +247,59 @@ TEST(BlindControl, SlatAngleFromProfileAngle) {
     EXPECT_TRUE(read_blind_control(run, c.window, c.profile, a));
     EXPECT_FLOAT_EQ(a, c.angle) << c.window << " " << c.profile;
   }
-  angle = 12.5f;
+  float angle = 12.5f;
   EXPECT_FALSE(read_blind_control(run, 4, 30.0f, angle));
   EXPECT_FLOAT_EQ(angle, 12.5f);
   EXPECT_FALSE(run.units.isConnected(11));
+}
+
+TEST(BlindControl, TheFileIsLookedUpAndReadOncePerRun) {
+  testenv::TempDir tmp;
+  const fs::path caseFolder = tmp.path() / "base1";
+  fs::create_directories(caseFolder);
+  const std::vector<std::string> arguments = {"/opt/VEDORA/vuna", caseFolder.string() + "/"};
+  EngineRun missing("Vuna", arguments);
+  EngineRun present("Vuna", arguments);
+  testenv::writeRaw(caseFolder / "Blind_Control.dat", "2,3,0,90,-90\r\n");
+  float angle = 0.0f;
+  EXPECT_TRUE(read_blind_control(present, 2, 30.0f, angle));
+  EXPECT_FLOAT_EQ(angle, 60.0f);
+  // A run that found no file keeps to that; one that read it keeps what it
+  // read, whatever happens to the file during the run.
+  fs::remove(caseFolder / "Blind_Control.dat");
+  angle = 0.0f;
+  EXPECT_TRUE(read_blind_control(present, 2, 40.0f, angle));
+  EXPECT_FLOAT_EQ(angle, 50.0f);
+  EXPECT_FALSE(read_blind_control(missing, 2, 30.0f, angle));
+  testenv::writeRaw(caseFolder / "Blind_Control.dat", "2,3,0,90,-90\r\n");
+  EXPECT_FALSE(read_blind_control(missing, 2, 30.0f, angle));
+  EngineRun next("Vuna", arguments);
+  EXPECT_TRUE(read_blind_control(next, 2, 30.0f, angle));
+}
+
+TEST(BlindControl, ARecordThatCannotBeReadStopsOnlyTheLookupsThatReachIt) {
+  testenv::TempDir tmp;
+  const fs::path caseFolder = tmp.path() / "base1";
+  fs::create_directories(caseFolder);
+  testenv::writeRaw(caseFolder / "Blind_Control.dat", "2,3,0,90,-90\r\nthree,3,0,90,-90\r\n5,3,10,80,-80\r\n");
+  EngineRun run("Vuna", {"/opt/VEDORA/vuna", caseFolder.string() + "/"});
+  float angle = 0.0f;
+  EXPECT_TRUE(read_blind_control(run, 2, 30.0f, angle));  // before the bad record
+  EXPECT_FLOAT_EQ(angle, 60.0f);
+  for (int window : {5, 7}) {
+    try {
+      read_blind_control(run, window, 30.0f, angle);
+      ADD_FAILURE() << "window " << window << ": no error";
+    } catch (const fortio::Error& e) {
+      EXPECT_EQ(e.kind(), fortio::Error::Kind::BadValue);
+      const std::string message = e.what();
+      EXPECT_NE(message.find("Blind_Control.dat), record 2"), std::string::npos) << message;
+      EXPECT_NE(message.find("'three' is not an integer"), std::string::npos) << message;
+    }
+    EXPECT_FALSE(run.units.isConnected(11));
+  }
+  EXPECT_TRUE(read_blind_control(run, 2, 40.0f, angle));
+  EXPECT_FLOAT_EQ(angle, 50.0f);
 }
 
 // Window surface 1: side 1 outdoors, side 2 in room node 1, which couples to

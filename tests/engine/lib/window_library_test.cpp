@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -484,6 +486,184 @@ TEST(ReadWindowLibrary, ReadingAgainClearsTheOldLibrary) {
   EXPECT_EQ(t.window_types[3].layer_count, 0);
   EXPECT_EQ(t.optics[3].win_t_front[1][18], 0.0f);
   EXPECT_FLOAT_EQ(t.optics[1].win_t_front[1][18], 0.70f);
+}
+
+TEST(ReadWindowLibrary, ReadingAgainClearsEveryBandTheOldGlassesWrote) {
+  const std::string spectral = lines({"2", "Banded  0.84  0.10 4", "Clear  0.84  0.84 3", "  0.83  0.08  0.08", "0",
+                                      "1", "w 1", "banded 0"});
+  const std::string oneGlass = lines({"1", "Other  0.84  0.84 3", "  0.70  0.08  0.08"});
+  // Glass 1 becomes a one-band glass and glass 2 goes: when the library is
+  // read whole, and when its reading stops after the glasses or in them.
+  const std::string seconds[] = {oneGlass + lines({"0", "1", "t 1", "other 0"}), oneGlass + lines({"x"}),
+                                 lines({"2", "Other  0.84  0.84 3", "  0.70  0.08  0.08", "Bad 0.84 0.84 7"})};
+  for (const std::string& second : seconds) {
+    LibraryRun r;
+    r.spectralFile("banded_4.dat", lines({"h1", "h2", "h3", "h4", "h5", "h6", "0 0.60 0.20 0.22", "wl T Rf Rb",
+                                        "400 0.30 0.30 0.31", "500 0.70 0.20 0.21", "600 0.50 0.10 0.12"}));
+    r.spectralFile("SunSpectra.dat", lines({"400 1.0", "500 2.0", "600 1.0"}));
+    r.read(spectral);
+    ASSERT_EQ(r.tables->glass[1].band_count, 3);
+    const std::string outcome = r.error(second);
+    const GlassType& other = r.tables->glass[1];
+    ASSERT_EQ(other.band_count, 1) << outcome;
+    EXPECT_FLOAT_EQ(other.pane_t[1][18], 0.70f) << outcome;
+    for (int b = 2; b <= 3; ++b) {
+      const auto bi = static_cast<std::size_t>(b);
+      EXPECT_EQ(other.normal_t[bi], 0.0f) << b << ": " << outcome;
+      EXPECT_EQ(other.diffuse_af[bi], 0.0f) << b << ": " << outcome;
+      for (const BandTable* t : {&other.pane_t, &other.pane_ab}) EXPECT_EQ((*t)[bi], PointTable{}) << b;
+      for (const PolarisedBandTable* t : {&other.pane_t_pol, &other.pane_af_ang}) {
+        EXPECT_EQ((*t)[1][bi], PointTable{}) << b << ": " << outcome;
+      }
+    }
+    const GlassType& gone = r.tables->glass[2];
+    EXPECT_EQ(gone.normal_t[1], 0.0f) << outcome;
+    EXPECT_EQ(gone.normal_rb[1], 0.0f) << outcome;
+    EXPECT_EQ(gone.pane_t_pol[0][1], PointTable{}) << outcome;
+    EXPECT_EQ(gone.diffuse_t[1], 0.0f) << outcome;
+  }
+}
+
+// --- the optics of one window type ---------------------------------------------
+
+// How a reading ends: "ok", or the kind of fault and its message.
+std::string outcome(const std::function<void()>& read) {
+  try {
+    read();
+  } catch (const EngineStop& s) {
+    return "stop: " + s.message();
+  } catch (const fortio::Error& e) {
+    return std::string("input error: ") + e.what();
+  }
+  return "ok";
+}
+
+// Type 1 double clear, type 2 a low-e double glazing, type 3 a spectral
+// double glazing, type 4 (its panes given) last.
+struct TypedLibrary {
+  std::string glasses = lines({"Clear  0.84  0.84 3", "  0.83  0.08  0.08", "LowE  0.84  0.04 3", "  0.60  0.26  0.28",
+                               "Banded  0.84  0.10 4", "Tinted  0.84  0.84 4"});
+  int glassCount = 4;
+  std::string type4 = "single 1 clear 0";
+  std::string text() const {
+    return std::to_string(glassCount) + "\r\n" + glasses + kGasSection +
+           lines({"4", "double 2 clear 0 12 air clear 0", "lowe 2 lowe 1 16 air clear 0",
+                  "spectral 2 banded 0 12 air tinted 1", type4});
+  }
+};
+
+void writeSpectralFiles(LibraryRun& r) {
+  r.spectralFile("banded_4.dat", lines({"h1", "h2", "h3", "h4", "h5", "h6", "0 0.60 0.20 0.22", "wl T Rf Rb",
+                                      "400 0.30 0.30 0.31", "500 0.70 0.20 0.21", "600 0.50 0.10 0.12"}));
+  r.spectralFile("tinted_4.dat", lines({"h1", "h2", "h3", "h4", "h5", "h6", "1 0.40 0.10 0.12", "wl T Rf Rb",
+                                      "400 0.10 0.10 0.11", "500 0.50 0.09 0.10", "600 0.40 0.08 0.09"}));
+  r.spectralFile("SunSpectra.dat", lines({"400 1.0", "500 2.0", "600 1.0"}));
+}
+
+template <class T>
+bool sameBytes(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+TEST(ReadWindowLibrary, OneTypesOpticsAreThoseOfTheWholeReading) {
+  LibraryRun whole, one;
+  writeSpectralFiles(whole);
+  writeSpectralFiles(one);
+  const TypedLibrary library;
+  testenv::writeRaw(whole.dir / "Wndw.Lib", library.text());
+  testenv::writeRaw(one.dir / "Wndw.Lib", library.text());
+  read_window_library(whole.run, *whole.tables, kLibraryUnit, whole.path());
+  for (int type = 1; type <= 4; ++type) {
+    read_window_library(one.run, *one.tables, kLibraryUnit, one.path(), type);
+    const auto ti = static_cast<std::size_t>(type);
+    EXPECT_TRUE(sameBytes(one.tables->optics[ti], whole.tables->optics[ti])) << type;
+    EXPECT_TRUE(sameBytes(one.tables->layer_records[ti], whole.tables->layer_records[ti])) << type;
+    for (int other = 1; other <= 4; ++other) {
+      if (other == type) continue;
+      EXPECT_EQ(one.tables->optics[static_cast<std::size_t>(other)].win_t_front[1][18], 0.0f) << type << " " << other;
+    }
+    // The glass, gas and type tables are the whole reading's.
+    EXPECT_TRUE(sameBytes(one.tables->glass[3].pane_af_pol, whole.tables->glass[3].pane_af_pol)) << type;
+    EXPECT_EQ(one.tables->window_types[4].layer_glass, whole.tables->window_types[4].layer_glass) << type;
+  }
+  // A type the library does not hold: no optics, the rest read.
+  read_window_library(one.run, *one.tables, kLibraryUnit, one.path(), 9);
+  EXPECT_EQ(one.tables->window_type_count, 4);
+  EXPECT_EQ(one.tables->optics[1].win_t_front[1][18], 0.0f);
+}
+
+TEST(ReadWindowLibrary, OneTypesReadingFailsWhereTheWholeReadingFails) {
+  struct Case {
+    const char* what;
+    std::function<void(LibraryRun&, TypedLibrary&)> damage;
+    const char* expected;  // part of the failure, "ok" for none
+  };
+  const Case cases[] = {
+      {"no solar spectrum for the spectral type",
+       [](LibraryRun& r, TypedLibrary&) { std::filesystem::remove(r.dir / "SpectralData" / "SunSpectra.dat"); },
+       "File with solar spectras is missing"},
+      {"a solar spectrum without weight",
+       [](LibraryRun& r, TypedLibrary&) {
+         r.spectralFile("SunSpectra.dat", lines({"400 0.0", "500 0.0", "600 0.0"}));
+       },
+       "Could not integrate, sumn equal 0"},
+      {"a solar spectrum shorter than the bands",
+       [](LibraryRun& r, TypedLibrary&) { r.spectralFile("SunSpectra.dat", lines({"400 1.0", "500 2.0"})); },
+       "SunSpectra.dat"},
+      {"spectral panes of different band grids",
+       [](LibraryRun& r, TypedLibrary&) {
+         r.spectralFile("tinted_4.dat", lines({"h1", "h2", "h3", "h4", "h5", "h6", "1 0.40 0.10 0.12", "wl T Rf Rb",
+                                             "400 0.10 0.10 0.11", "500 0.50 0.09 0.10"}));
+       },
+       "the spectral panes of a window must share one band grid"},
+      {"panes that reflect more than they receive",
+       [](LibraryRun&, TypedLibrary& l) {
+         l.glasses += lines({"Mirror  0.84  0.84 3", "  0.50  1.00  1.00"});
+         l.glassCount = 5;
+         l.type4 = "mirrors 2 mirror 0 12 air mirror 0";
+       },
+       "reflect all diffuse radiation between them"},
+      {"a glass outside the bounds that still computes",
+       [](LibraryRun&, TypedLibrary& l) {
+         l.glasses += lines({"Odd  0.84  0.84 3", "  0.50  0.60  0.55"});
+         l.glassCount = 5;
+         l.type4 = "odd 2 odd 0 12 air clear 0";
+       },
+       "ok"},
+      {"a spectral file that ends early",
+       [](LibraryRun& r, TypedLibrary&) {
+         r.spectralFile("tinted_4.dat", lines({"h1", "h2", "h3", "h4", "h5", "h6"}));
+       },
+       "tinted_4.dat"},
+  };
+  for (const Case& c : cases) {
+    for (int asked = 1; asked <= 4; ++asked) {
+      LibraryRun whole, one;
+      TypedLibrary library;
+      writeSpectralFiles(whole);
+      writeSpectralFiles(one);
+      c.damage(whole, library);
+      TypedLibrary same;
+      c.damage(one, same);
+      testenv::writeRaw(whole.dir / "Wndw.Lib", library.text());
+      testenv::writeRaw(one.dir / "Wndw.Lib", same.text());
+      const std::string wholeOutcome =
+          outcome([&] { read_window_library(whole.run, *whole.tables, kLibraryUnit, whole.path()); });
+      const std::string oneOutcome =
+          outcome([&] { read_window_library(one.run, *one.tables, kLibraryUnit, one.path(), asked); });
+      EXPECT_NE(wholeOutcome.find(c.expected), std::string::npos) << c.what << ": " << wholeOutcome;
+      // The messages name files of their own folders.
+      std::string expected = wholeOutcome;
+      for (std::size_t at; (at = expected.find(whole.dir.path().string())) != std::string::npos;) {
+        expected.replace(at, whole.dir.path().string().size(), one.dir.path().string());
+      }
+      EXPECT_EQ(oneOutcome, expected) << c.what << ", type " << asked;
+      if (std::string(c.expected) == "ok") {
+        const auto ti = static_cast<std::size_t>(asked);
+        EXPECT_TRUE(sameBytes(one.tables->optics[ti], whole.tables->optics[ti])) << c.what << ", type " << asked;
+      }
+    }
+  }
 }
 
 TEST(ReadWindowLibrary, FaultsNameTheFileLineAndToken) {

@@ -8,7 +8,9 @@
 
 #include <cmath>
 #include <filesystem>
+#include <algorithm>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -390,6 +392,74 @@ TEST(LayerStackOptics, ReportsLayersThatTrapAllRadiation) {
   expectStop([&] { layer_stack_optics(2, diffuse, direct); }, "layer 1 and the layers behind it");
   expectStop([&] { layer_stack_optics(7, diffuse, direct); }, "must be 0 to 6");
   expectStop([&] { layer_stack_optics(3, diffuse, direct); }, "fewer than 3");
+}
+
+// The bounds under which the window-library reader skips the optics of a
+// type it is not asked for (glass_records_bounded): a layer of transmittance
+// t on both sides, absorptances a >= 0, reflectances r = 1 - t - a with
+// -0.5 <= r, t <= 1 - |r| for a negative r, and r <= 0.99 unless t <= 1e-9.
+// No stack of up to six such layers may stop; random stacks, often at the
+// bounds, are tried, and the same stacks with absorptances allowed 2 %
+// below 0 show that they reach where the stack does stop.
+TEST(LayerStackOptics, LayersWithinTheReadersBoundsNeverStop) {
+  struct Values {
+    float t, af, ab;  // one record set: t and the two absorptances
+  };
+  auto stops = [](float slack) {
+    std::mt19937 random(20240611);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    auto reflectance = [&] {  // often at a bound
+      const float u = unit(random);
+      if (u < 0.15f) return 0.99f;
+      if (u < 0.25f) return -0.5f;
+      if (u < 0.3f) return 0.0f;
+      return -0.5f + 1.49f * unit(random);
+    };
+    auto inside = [slack](const Values& v) {
+      const float rf = 1.0f - v.t - v.af, rb = 1.0f - v.t - v.ab;
+      return v.t >= 0.0f && v.af >= -slack && v.ab >= -slack && rf >= -0.5f && rb >= -0.5f &&
+             v.t <= 1.0f + slack - std::max({0.0f, -rf, -rb}) && (v.t <= 1e-9f || (rf <= 0.99f && rb <= 0.99f));
+    };
+    auto values = [&] {
+      while (true) {
+        Values v{};
+        if (unit(random) < 0.15f) {  // passes nothing the stack divides by, may reflect everything
+          v = {unit(random) < 0.5f ? 0.0f : 1e-9f, unit(random) < 0.5f ? 0.0f : unit(random),
+               unit(random) < 0.5f ? 0.0f : unit(random)};
+        } else {
+          const float rf = reflectance(), rb = reflectance();
+          const float most = 1.0f + slack - std::max(std::fabs(rf), std::fabs(rb));
+          const float t = unit(random) < 0.4f ? most : most * unit(random);
+          v = {t, 1.0f - t - rf, 1.0f - t - rb};
+        }
+        if (inside(v)) return v;  // else a rounding just beyond a bound
+      }
+    };
+    int stopped = 0;
+    for (int n = 1; n <= kMaxLayerPositions; ++n) {
+      for (int k = 0; k < 4000; ++k) {
+        std::vector<DiffuseLayerRecord> diffuse(static_cast<std::size_t>(n));
+        std::vector<DirectLayerRecord> direct(static_cast<std::size_t>(n));
+        for (std::size_t l = 0; l < diffuse.size(); ++l) {
+          const Values d = values();
+          diffuse[l] = {d.t, 1.0f - d.t - d.af, d.af, d.t, 1.0f - d.t - d.ab, d.ab};
+          for (std::size_t p = 0; p < 2; ++p) {
+            const Values b = values();
+            direct[l].values[kFront][p] = {b.t, 0.0f, 1.0f - b.t - b.af, 0.0f, b.af};
+            direct[l].values[kBack][p] = {b.t, 0.0f, 1.0f - b.t - b.ab, 0.0f, b.ab};
+          }
+        }
+        try {
+          layer_stack_optics(n, diffuse, direct);
+        } catch (const EngineStop&) {
+          ++stopped;
+        }
+      }
+    }
+    return stopped;
+  };
+  EXPECT_EQ(stops(0.0f), 0);
+  EXPECT_GT(stops(0.02f), 0);
 }
 
 // --- Window optics by angle --------------------------------------------------

@@ -104,6 +104,14 @@ TEST_F(CaseDialogsTest, StartUpCopiesTheBaseCaseOntoTheWorkingCase) {
   EXPECT_EQ(TORVE1::CaseName, "temporar");
 }
 
+TEST_F(CaseDialogsTest, ACaseCopyNeverCarriesTemporaryFiles) {
+  writeRaw(project() / "Base1" / ".SURFACE.INP.tmp-a1B2c3", "half written");
+  writeRaw(project() / "Base1" / ".SITE.INP.copy-a1B2c3", "half copied");
+  ASSERT_TRUE(CopyCase::SaveCase("base1", "TNoSun").ok());
+  EXPECT_EQ(namesIn(project() / "TNoSun"),
+            (Names{"DLLInput.dat", "SITE.INP", "SURFACE.INP", "THERMAL.INP", "Walls.Lib"}));
+}
+
 TEST_F(CaseDialogsTest, CalculationsMakeTheRunCasesThroughTheSameAction) {
   for (const char* run : {"TNoSun", "TNoShade"}) {
     const auto result = CopyCase::SaveCase("temporar", run);
@@ -163,6 +171,90 @@ TEST_F(CaseDialogsTest, OpenWithoutASelectionStaysOpen) {
   form.Command1_Click();
   EXPECT_EQ(TORVE1::CaseName, "model1");
   EXPECT_EQ(TORVE1::CaseHeadline, "First model");
+}
+
+// ---- Names of CASES.LIB that would lead out of the project ----------------------
+
+// CASES.LIB lines that lead into a folder beside the local folder: what the
+// old code opened, copied from and wrote to.
+class CaseListEscapeTest : public CaseDialogsTest {
+ protected:
+  void SetUp() override {
+    CaseDialogsTest::SetUp();
+    outside = dir / "outside";  // ProjectPath/../../outside
+    fs::create_directories(outside);
+    for (const char* f : {"THERMAL.INP", "SURFACE.INP", "Vol_load.TXT", "VAK.LIS"}) writeRaw(outside / f, "mine\r\n");
+    fs::create_directory_symlink(outside, project() / "evil");
+    writeRaw(project() / "CASES.LIB", "base1 - Base case\r\ntemporar - \r\n../../outside - up\r\n" + outside.string() +
+                                          " - absolute\r\n.. - parent\r\nbase1/sub - slash\r\nevil - link\r\n");
+    before = casesLib();
+  }
+  void TearDown() override {
+    EXPECT_EQ(namesIn(outside), (Names{"SURFACE.INP", "THERMAL.INP", "VAK.LIS", "Vol_load.TXT"}));
+    for (const char* f : {"THERMAL.INP", "SURFACE.INP", "Vol_load.TXT", "VAK.LIS"})
+      EXPECT_EQ(readRaw(outside / f), "mine\r\n") << f;
+    EXPECT_EQ(casesLib(), before);
+    CaseDialogsTest::TearDown();
+  }
+  Names refusedNames() const {
+    return {"../../outside", TORVE1::LowerName(outside.string()), "..", "base1/sub", "evil"};
+  }
+
+  fs::path outside;
+  std::string before;
+};
+
+TEST_F(CaseListEscapeTest, CodeThatAsksForSuchANameIsToldAndNothingIsOpenedOrCopied) {
+  for (const auto& name : refusedNames()) {
+    SCOPED_TRACE(name);
+    script().answerMessage(Dialogs::vbOK, QString::fromStdString(TORVE1::CasesLibPath()));
+    EXPECT_FALSE(OpenCase::OpenByName(name));
+    ASSERT_FALSE(script().shown().empty());
+    EXPECT_TRUE(script().shown().back().prompt.contains(QString::fromStdString("\"" + name + "\"")))
+        << script().shown().back().prompt.toStdString();
+    EXPECT_EQ(TORVE1::CaseName, "temporar");
+    EXPECT_EQ(TORVE1::CasePath, TORVE1::ProjectPath + "/temporar");
+
+    const auto copied = CopyCase::SaveCase(name, "TNoSun");
+    EXPECT_FALSE(copied.ok());
+    EXPECT_NE(copied.message().find(TORVE1::CasesLibPath() + " line "), std::string::npos) << copied.message();
+    EXPECT_FALSE(fs::exists(project() / "TNoSun"));
+  }
+  // What start-up and the calculations ask for still works.
+  EXPECT_TRUE(CopyCase::SaveCase("base1", "Temporar").ok());
+  EXPECT_TRUE(OpenCase::OpenByName("temporar"));
+  EXPECT_EQ(TORVE1::CasePath, TORVE1::ProjectPath + "/temporar");
+}
+
+TEST_F(CaseListEscapeTest, ADialogShownToTheUserTellsWhichLinesItPassesOver) {
+  script().answerMessage(Dialogs::vbOK, QString::fromStdString(TORVE1::CasesLibPath()));
+  script().onModal("OpenCase", [](QDialog& d) {
+    auto& form = static_cast<OpenCase&>(d);
+    ASSERT_EQ(form.CaseList->count(), 2);
+    EXPECT_EQ(form.CaseList->item(1)->text(), "temporar - ");
+    form.CaseList->setCurrentRow(0);
+    form.Command1_Click();
+  });
+  OpenCase::ShowDialog();
+  ASSERT_EQ(script().shown().size(), 2u);
+  const QString told = script().shown().front().prompt;
+  for (const auto& name : refusedNames())
+    EXPECT_TRUE(told.contains(QString::fromStdString("\"" + name + "\""))) << told.toStdString();
+  EXPECT_EQ(TORVE1::CaseName, "base1");
+
+  // Saving the working case under the name of the link is refused too.
+  script().answerMessage(Dialogs::vbOK, QString::fromStdString(TORVE1::CasesLibPath()));
+  CopyCase::Load().SelectSource("temporar");
+  script().onModal("CopyCase", [](QDialog& d) {
+    auto& form = static_cast<CopyCase&>(d);
+    EXPECT_EQ(form.SaveList->count(), 0);  // no model but the refused lines
+    form.CaseName->setText("Evil");
+    form.Command1_Click();
+  });
+  script().answerMessage(Dialogs::vbOK, "outside");
+  CopyCase::ShowDialog();
+  EXPECT_FALSE(CopyCase::LastResult().ok());
+  EXPECT_EQ(TORVE1::CaseName, "base1");
 }
 
 // ---- Save model (the copy dialog shown to the user) ----------------------------

@@ -374,6 +374,86 @@ TEST_F(CaseStoreTest, NamesThatWouldLeaveTheirFolderAreRefused) {
   EXPECT_TRUE(snapshot());
 }
 
+// ---- Names read from the list files ------------------------------------------
+
+// A folder outside the local folder, with what a case or project folder holds,
+// and CASES.LIB / PROJECTS.LIB lines that lead into it in every way a list
+// file can: "..", an absolute path, a "/" in the name, a link.
+class ListFileEscapeTest : public CaseStoreTest {
+ protected:
+  void SetUp() override {
+    CaseStoreTest::SetUp();
+    outside = system / "outside";  // local/Shade/../../outside and local/../outside
+    fs::create_directories(outside);
+    writeRaw(outside / "THERMAL.INP", "------\r\n");
+    writeRaw(outside / "Vol_load.TXT", "not a result of this project\r\n");
+    project = openProject();
+    fs::create_directories(project / "base1" / "sub");
+    writeRaw(project / "base1" / "THERMAL.INP", "------\r\n");
+    fs::create_directory_symlink(outside, project / "evil");
+    fs::create_directory_symlink(project / "base1", project / "inner");  // a link that stays inside
+    fs::create_directory_symlink(outside, local / "linked");
+    writeRaw(project / "CASES.LIB", "base1 - Base\r\n../../outside - up\r\n" + outside.string() +
+                                        " - absolute\r\n.. - parent\r\nbase1/sub - slash\r\nevil - a link out\r\n"
+                                        "inner - a link inside\r\n");
+    writeRaw(local / "PROJECTS.LIB", "shade\tshade\r\nup\t../outside\r\nabs\t" + outside.string() +
+                                         "\r\ndot\t..\r\nslash\tshade/base1\r\nevil\tlinked\r\na - b\tab\r\n");
+  }
+  std::vector<std::string> outsideNames() const { return testenv::namesIn(outside); }
+
+  fs::path outside, project;
+};
+
+TEST_F(ListFileEscapeTest, ListFilesReportAndPassOverNamesThatLeadOutOfTheirFolder) {
+  const auto cases = TORVE1::ReadCasesLib();
+  std::vector<std::string> listed;
+  for (const auto& e : cases.entries) listed.push_back(e.name);
+  EXPECT_EQ(listed, (std::vector<std::string>{"base1", "inner"}));
+  const std::vector<std::pair<int, std::string>> refusedCases = {
+      {2, "../../outside"}, {3, TORVE1::LowerName(outside.string())}, {4, ".."}, {5, "base1/sub"}, {6, "evil"}};
+  ASSERT_EQ(cases.refused.size(), refusedCases.size());
+  for (std::size_t i = 0; i < refusedCases.size(); ++i) {
+    const auto& r = cases.refused[i];
+    SCOPED_TRACE(r.message);
+    EXPECT_EQ(r.line, refusedCases[i].first);
+    EXPECT_EQ(r.name, refusedCases[i].second);
+    EXPECT_EQ(r.message.rfind(TORVE1::CasesLibPath() + " line " + std::to_string(r.line) + ": ", 0), 0u);
+    EXPECT_NE(r.message.find("\"" + r.name + "\""), std::string::npos);
+  }
+  EXPECT_NE(cases.refused[4].message.find(outside.string()), std::string::npos);  // where the link leads
+  EXPECT_TRUE(cases.problems.empty());
+  EXPECT_EQ(TORVE1::CaseListEntries(), (std::vector<std::string>{"base1 - Base", "inner - a link inside"}));
+  EXPECT_FALSE(TORVE1::CaseListed("evil"));
+
+  const auto projects = TORVE1::ReadProjectsLib();
+  ASSERT_EQ(projects.entries.size(), 1u);
+  EXPECT_EQ(projects.entries[0].name, "shade");
+  std::vector<std::string> refusedProjects;
+  for (const auto& r : projects.refused) {
+    refusedProjects.push_back(r.name);
+    EXPECT_EQ(r.message.rfind(TORVE1::ProjectsLibPath() + " line " + std::to_string(r.line) + ": ", 0), 0u)
+        << r.message;
+  }
+  EXPECT_EQ(refusedProjects, (std::vector<std::string>{"up", "abs", "dot", "slash", "evil", "a - b"}));
+  EXPECT_NE(projects.refused[0].message.find("\"../outside\""), std::string::npos) << projects.refused[0].message;
+
+  // A case folder that is a link out is not made either.
+  EXPECT_FALSE(TORVE1::CreateCase("Evil", "").ok());
+  EXPECT_EQ(readRaw(project / "CASES.LIB").find("\r\nevil - \r\n"), std::string::npos);
+  EXPECT_EQ(outsideNames(), (std::vector<std::string>{"THERMAL.INP", "Vol_load.TXT"}));
+}
+
+TEST_F(ListFileEscapeTest, MarkAllPassesOverAndReportsThem) {
+  const auto r = TORVE1::MarkModulesToRun(TORVE1::kAllCases, true, true, true, true, true, true);
+  EXPECT_FALSE(r.ok());
+  for (const char* name : {"../../outside", "evil", "base1/sub"})
+    EXPECT_NE(r.message().find(std::string("\"") + name + "\""), std::string::npos) << r.message();
+  EXPECT_EQ(readRaw(project / "base1" / "THERMAL.INP"), "XXXXXX\r\n");  // through "base1" and "inner"
+  EXPECT_EQ(readRaw(outside / "THERMAL.INP"), "------\r\n");
+  EXPECT_FALSE(fs::exists(project / "base1" / "sub" / "THERMAL.INP"));
+  EXPECT_EQ(outsideNames(), (std::vector<std::string>{"THERMAL.INP", "Vol_load.TXT"}));
+}
+
 // ---- Re-run status --------------------------------------------------------------
 
 TEST_F(CaseStoreTest, MarkCaseModulesPutsXAtTheFlaggedPositions) {
@@ -462,6 +542,23 @@ TEST_F(CaseStoreTest, CopyFolderMergesIntoTargetWithoutTwins) {
   // A new target is made.
   EXPECT_TRUE(TORVE1::CopyFolder(src.string(), (project / "tnosun").string()).ok());
   EXPECT_EQ(readRaw(project / "tnosun" / "Sub" / "deeper" / "f.dat"), "deep");
+}
+
+TEST_F(CaseStoreTest, CopyFolderPassesOverWhatKilledWritersLeft) {
+  const fs::path project = openProject();
+  const fs::path src = project / "base1";
+  fs::create_directories(src / "Sub");
+  writeRaw(src / "SURFACE.INP", "surface");
+  const std::vector<std::string> left = {".SURFACE.INP.tmp-a1B2c3", ".THERMAL.INP.tmp-Zz9Yy8", ".WALLS.LIB.copy-q1W2e3"};
+  for (const auto& name : left) writeRaw(src / name, "half");
+  writeRaw(src / "Sub" / ".f.dat.tmp-abcdef", "half");
+  writeRaw(src / ".keep", "an ordinary hidden file");
+
+  const auto r = TORVE1::CopyFolder(src.string(), (project / "Temporar").string());
+  EXPECT_TRUE(r.ok()) << r.message();
+  EXPECT_EQ(testenv::namesIn(project / "Temporar"), (std::vector<std::string>{".keep", "SURFACE.INP", "Sub"}));
+  EXPECT_TRUE(testenv::namesIn(project / "Temporar" / "Sub").empty());
+  EXPECT_EQ(testenv::namesIn(src).size(), 6u);  // the source keeps them: they are not the copy's to remove
 }
 
 TEST_F(CaseStoreTest, CopyFolderRefusesWhatCannotBeCopiedSafely) {

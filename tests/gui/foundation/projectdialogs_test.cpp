@@ -117,6 +117,85 @@ TEST_F(ProjectDialogsTest, OpenListsProjectsAndStaysOpenWithoutASelection) {
   EXPECT_EQ(TORVE1::ProjectName, "alpha");
 }
 
+// ---- Names of PROJECTS.LIB and CASES.LIB that would lead out ---------------
+
+// A folder beside the local folder that list lines lead into: field 2 of
+// PROJECTS.LIB holds a folder name inside the local folder, so "..", an
+// absolute path, a "/" and a link out are all refused.
+class ProjectListEscapeTest : public ProjectDialogsTest {
+ protected:
+  void SetUp() override {
+    ProjectDialogsTest::SetUp();
+    outside = fs::path(TORVE1::SystemPath) / "outside";  // LocalPath/../outside
+    fs::create_directories(outside / "base1");
+    writeRaw(outside / "CASES.LIB", "base1 - theirs\r\n");
+    writeRaw(outside / "Vol_load.TXT", "mine\r\n");
+    fs::create_directory_symlink(outside, local() / "linked");
+    fs::create_directories(local() / "shade");
+  }
+  void TearDown() override {
+    EXPECT_EQ(testenv::namesIn(outside), (std::vector<std::string>{"CASES.LIB", "Vol_load.TXT", "base1"}));
+    EXPECT_EQ(readRaw(outside / "CASES.LIB"), "base1 - theirs\r\n");
+    EXPECT_EQ(readRaw(outside / "Vol_load.TXT"), "mine\r\n");
+    EXPECT_TRUE(testenv::namesIn(outside / "base1").empty());
+    ProjectDialogsTest::TearDown();
+  }
+  fs::path outside;
+};
+
+TEST_F(ProjectListEscapeTest, OpenByNameRefusesAFolderThatLeadsOutOfTheLocalFolder) {
+  for (const std::string& folder : {std::string("../outside"), outside.string(), std::string(".."),
+                                   std::string("shade/base1"), std::string("linked")}) {
+    SCOPED_TRACE(folder);
+    writeRaw(local() / "PROJECTS.LIB", "other\tother\r\nshade\t" + folder + "\r\n");
+    script().answerMessage(Dialogs::vbOK, QString::fromStdString(TORVE1::ProjectsLibPath() + " line 2: "));
+    EXPECT_FALSE(OpenProject::OpenByName("shade"));
+    EXPECT_FALSE(OpenProject::IsLoaded());
+    EXPECT_EQ(TORVE1::ProjectName, "");
+    EXPECT_EQ(TORVE1::ProjectPath, "");
+    EXPECT_EQ(TORVE1::CasePath, "/somewhere/old");
+  }
+  // The user meets the same lines as a message before the list.
+  script().answerMessage(Dialogs::vbOK, "\"linked\"");
+  script().onModal("OpenProject", [](QDialog& d) {
+    auto& form = static_cast<OpenProject&>(d);
+    ASSERT_EQ(form.ProjectList->count(), 1);
+    EXPECT_EQ(form.ProjectList->item(0)->text(), "other - other");
+    form.Command2_Click();
+  });
+  OpenProject::ShowDialog();
+}
+
+TEST_F(ProjectListEscapeTest, CopyProjectNeverCleansOutsideTheCopy) {
+  projects({"shade", "alpha"});
+  writeRaw(local() / "alpha" / "CASES.LIB", "c1 - One\r\n../../outside - up\r\n");
+  fs::create_directories(local() / "alpha" / "c1");
+  writeRaw(local() / "alpha" / "c1" / "VAK.LIS", "result\r\n");
+  writeRaw(local() / "alpha" / "c1" / "DAT1.DAT", "input\r\n");
+
+  auto& form = CopyProject::Load();
+  ASSERT_TRUE(DialogLists::SelectEntryByName(*form.ProjectList, "alpha", " - "));
+  form.ProjectName->setText("beta");
+  // The copy's list line is reported, naming the list file and the name.
+  script().answerMessage(Dialogs::vbOK, QString::fromStdString(TORVE1::LocalPath + "/beta/CASES.LIB line 2: "));
+  form.Command1_Click();
+  ASSERT_FALSE(script().shown().empty());
+  EXPECT_TRUE(script().shown().back().prompt.contains("\"../../outside\"")) << script().shown().back().prompt.toStdString();
+  EXPECT_EQ(TORVE1::ProjectPath, TORVE1::LocalPath + "/beta");
+  EXPECT_EQ(testenv::namesIn(local() / "beta" / "c1"), std::vector<std::string>{"DAT1.DAT"});
+  EXPECT_EQ(readRaw(local() / "beta" / "CASES.LIB"), "c1 - One\r\n../../outside - up\r\n");
+
+  // A typed target whose folder is a link out is refused before anything is made.
+  const std::string before = readRaw(local() / "PROJECTS.LIB");
+  script().answerMessage(Dialogs::vbOK, "outside");
+  auto& again = CopyProject::Load();
+  ASSERT_TRUE(DialogLists::SelectEntryByName(*again.ProjectList, "alpha", " - "));
+  again.ProjectName->setText("Linked");
+  again.Command1_Click();
+  EXPECT_EQ(readRaw(local() / "PROJECTS.LIB"), before);
+  EXPECT_EQ(TORVE1::ProjectPath, TORVE1::LocalPath + "/beta");
+}
+
 // ---- NewProject ------------------------------------------------------------
 
 TEST_F(ProjectDialogsTest, NewProjectRefusesBadNamesAndChangesNothing) {

@@ -483,9 +483,10 @@ TEST_F(ThermLoadTest, CaseNameLeavingTheProjectIsRefused) {
   fs::create_directories(tmp / "PROJECT" / "outside");
   writeRaw(tmp / "PROJECT" / "outside" / "SURFACE.INP", surfaceInp());
   auto form = load();
-  ASSERT_EQ(form->ThermGrid->Rows(), 2);
+  // The case list passes over the line (the case store refuses it), so the
+  // grid has no row for it and no run can reach it.
+  ASSERT_EQ(form->ThermGrid->Rows(), 1);
   form->Command4_Click();
-  script().answerMessage(Dialogs::vbOK, "outside");
 
   form->Command1_Click();
 

@@ -12,6 +12,7 @@
 // run-status file ECM.Dat alone.
 #pragma once
 
+#include "enginelib/comfort_base.h"
 #include "enginelib/run.h"
 
 namespace comfort {
@@ -31,6 +32,10 @@ struct ComfortOutcome {
 
 // Turns Comfort.GGG of the case folder into Comfort.DDD; the records written.
 long convert_comfort_file(enginelib::EngineRun& run);
+// The same for a Comfort.GGG that build_comfort_ggg has just written: the
+// hour lines it kept are taken from `hours` (what the read of their text
+// gives), the others are read from the file.
+long convert_comfort_file(enginelib::EngineRun& run, const enginelib::ComfortGggHours* hours);
 // The run on the case folder of the command line: build, then convert.
 ComfortOutcome run_comfort(enginelib::EngineRun& run);
 // As the program runs it (for runEngine).

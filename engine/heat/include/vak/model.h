@@ -89,7 +89,7 @@ inline constexpr int kKindScreen = 0;
 inline constexpr int kKindMassive = 1;
 inline constexpr int kKindWithoutMass = 5;
 inline constexpr int kKindOpening = 10;
-bool is_transparent(int kind);  // 2, 3, 4, 6
+inline bool is_transparent(int kind) { return kind == 2 || kind == 3 || kind == 4 || kind == 6; }
 
 // ------------------------------------------------------------ case input
 
@@ -145,11 +145,16 @@ struct Volume {
   // build_pair_lookup (the tables are read through the packed index until then).
   std::vector<std::uint16_t> lookup;
   void build_pair_lookup();
-  std::size_t pairAt(int j, int k) const;
-  float visibleAt(int j, int k) const;
-  float longwaveAt(int j, int k) const;
-  float& hrAt(int j, int k);
-  float hrAt(int j, int k) const;
+  // Read in every pass of the hourly balance: inline.
+  std::size_t pairAt(int j, int k) const {
+    const auto n = sides.size();
+    if (lookup.size() == n * n) return lookup[static_cast<std::size_t>(j - 1) * n + static_cast<std::size_t>(k - 1)];
+    return enginelib::exchange_pair_index(static_cast<int>(n), j, k);
+  }
+  float visibleAt(int j, int k) const { return visible[pairAt(j, k)]; }
+  float longwaveAt(int j, int k) const { return longwave[pairAt(j, k)]; }
+  float& hrAt(int j, int k) { return hr[pairAt(j, k)]; }
+  float hrAt(int j, int k) const { return hr[pairAt(j, k)]; }
 
   // Furniture (the case input's values; 0 without furniture).
   bool hasFurniture = false;

@@ -29,8 +29,11 @@
 
 #include "enginelib/run.h"
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace enginelib {
 
@@ -101,5 +104,28 @@ enum ComfortGggStatus : int {
 // side count, or a comfort volume missing from Surf_Tmp.TXT or with fewer
 // surface temperatures than sides stop the run with a message.
 int build_comfort_ggg(EngineRun& run, int baseUnit, int surfUnit, int gggUnit, std::string* problem = nullptr);
+
+// The hour lines of a Comfort.GGG just written, as a list-directed read of
+// its text gives them back (fortio::readBackF), so that the comfort program
+// need not read the text again. Kept from the first hour line up to the
+// first with a field that a read would not take as a value of its own (one
+// that fills its width, asterisks, a value that is not finite); that line
+// and those after it are left to the text.
+struct ComfortGggHours {
+  long headerRecords = 0;  // records of the file before the first hour line
+  int sideCount = 0;       // sides of each hour line
+  long lineCount = 0;      // hour lines in the file
+  // Per kept line: month, day and hour; then 5 + 3 * sideCount values: the
+  // node temperature, the irradiance, s2, s3, s1 and per side the VAK2
+  // value, the surface temperature and the insolation value.
+  std::vector<std::array<std::int32_t, 3>> times;
+  std::vector<double> values;
+  long keptLines() const { return static_cast<long>(times.size()); }
+  std::size_t valuesPerLine() const { return static_cast<std::size_t>(5 + 3 * sideCount); }
+};
+
+// build_comfort_ggg, filling `hours` when Comfort.GGG is written (status 0).
+int build_comfort_ggg(EngineRun& run, int baseUnit, int surfUnit, int gggUnit, std::string* problem,
+                      ComfortGggHours* hours);
 
 }  // namespace enginelib

@@ -69,6 +69,7 @@ class FieldReader {
 
  private:
   std::string field(int width);  // the next `width` columns, blanks past the end
+  std::string_view numberField(int width);  // the same without the blanks past the end
   [[noreturn]] void bad(std::string_view what, std::size_t first, int width, std::string_view text) const;
 
   std::string record_;
@@ -87,6 +88,14 @@ std::string formatI(long long value, int width);
 std::string formatF(double value, int width, int decimals);
 std::string formatE(double value, int width, int decimals);
 std::string formatA(std::string_view text, int width);  // cut or padded on the right; width 0: as it stands
+
+// What a list-directed read of a double gives back from the field that
+// formatF(value, width, decimals) writes, when the field is a value of its
+// own: the double nearest to its decimal text. Nothing when the field does
+// not start with a blank (it would run into the text before it), is
+// asterisks or not a finite number, or has more digits than a double holds
+// exactly.
+std::optional<double> readBackF(double value, int width, int decimals);
 
 // Builds formatted records item by item; slash() ends a record.
 class RecordWriter {

@@ -212,15 +212,16 @@ struct GlazingTables {
 
   SolarSpectrum spectrum;
 
-  // How far window_angle_optics wrote the optics of each library slot
-  // 1..40 and the layer records of each library type: bands 1..bands,
-  // layer positions 1..positions. Clearing touches only that part, so
-  // that capacity a run never writes stays untouched zero memory.
+  // How far the optics of each slot and the layer records of each library
+  // type were written: bands 1..bands, layer positions 1..positions
+  // (window_angle_optics; a blind's optics mark every band of the slot they
+  // write). Clearing touches only that part, so that capacity a run never
+  // writes stays untouched zero memory.
   struct WrittenExtent {
     int bands = 0;
     int positions = 0;
   };
-  std::array<WrittenExtent, kMaxWindowTypes + 1> optics_written{};         // [library slot 1..40]
+  std::array<WrittenExtent, kOpticsSlots> optics_written{};                // [slot 0..41]
   std::array<WrittenExtent, kMaxWindowTypes + 1> layer_records_written{};  // [library type 1..40]
 };
 

@@ -17,8 +17,10 @@
 
 #include "enginelib/fortio.h"
 
+#include <any>
 #include <ctime>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +43,12 @@ struct EngineRun {
 
   // The local clock of the banner's Date and Time lines; tests set a fixed one.
   std::function<std::tm()> localClock;
+
+  // Input files that a run consults again and again (Blind_Control.dat, for
+  // every glazed wall in every sunlit hour) are looked up and read once per
+  // run: keyed by the path asked for, each entry holds what its reader made
+  // of the file, or that there is none. Only for files no engine writes.
+  std::map<std::string, std::any, std::less<>> readOnce;
 
   // One record to the listing (unit 6); to the screen when no listing is open.
   void listing(std::string_view record);

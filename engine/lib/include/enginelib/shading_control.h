@@ -152,6 +152,9 @@ ShadingDecision shading_threshold_switch_b(const WindowStateBlock& state, const 
 // record of `window_id` the slat angle becomes 90 + offset - profile angle,
 // limited to the lower and upper limit, and true is returned; without the
 // file or a matching record the angle is unchanged and false returned.
+// The file is looked up and read once per run (EngineRun::readOnce); a
+// record that cannot be read is reported, naming file and record, by every
+// lookup that does not find its window before it.
 bool read_blind_control(EngineRun& run, int window_id, float profile_angle_deg, float& slat_angle_deg);
 
 // ------------------------------------------------------ window heat balance

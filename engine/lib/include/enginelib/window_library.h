@@ -16,7 +16,8 @@
 //
 // For each glass the reader derives the one-slab model and fills the
 // glass's normal, diffuse and 19-point pane tables; after each window type it
-// computes the window's optics by angle into its optics slot.
+// computes the window's optics by angle into its optics slot (or, asked for
+// one type, that type's only).
 //
 // Every fault of the file is a fortio::Error naming the file, the line and
 // the token: a token that is not a number where one is read, a file that
@@ -43,6 +44,15 @@ struct WindowRegistry;
 // unit. The tables are cleared first; tables.library_path keeps the whole
 // path for the spectral files.
 void read_window_library(EngineRun& run, GlazingTables& tables, int unit, const std::string& path);
+// The same with the optics by angle of window type `opticsType` only (of no
+// type when the library holds no such type), for a caller that needs one
+// type: every other type gets only what could stop its computation (the
+// checks of its panes, the layer stack when a glass could make it stop,
+// the solar spectrum of a window of several bands), in the same order, so
+// that a library that stops the full reading stops this one with the same
+// message. The optics tables of the other types stay zero (unless the
+// layer stack had to be computed to know whether it stops).
+void read_window_library(EngineRun& run, GlazingTables& tables, int unit, const std::string& path, int opticsType);
 // The same, and then empties the window registry (count 0, additional
 // layers off): registrations made against the old library do not survive.
 void read_window_library(EngineRun& run, GlazingTables& tables, WindowRegistry& registry, int unit,

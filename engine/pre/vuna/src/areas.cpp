@@ -3,6 +3,7 @@
 // polygons, and the enclosed volumes of the volumes.
 #include "vuna/vuna.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -44,6 +45,8 @@ bool inside_side_polygon(const SideGeometry& side, float u, float v) {
 
 SunlitAreas::SunlitAreas(const std::vector<SideGeometry>& sides) : sides_(sides) {
   corners_.resize(sides.size());
+  points_.resize(sides.size());
+  bounds_.resize(sides.size());
   for (std::size_t s = 0; s < sides.size(); ++s) {
     const SideGeometry& g = sides[s];
     for (const auto& xl : g.corners) {
@@ -52,6 +55,25 @@ SunlitAreas::SunlitAreas(const std::vector<SideGeometry>& sides) : sides_(sides)
         p[ix(k)] += xl[0] * g.axes[0][ix(k)] + xl[1] * g.axes[1][ix(k)] + xl[2] * g.axes[2][ix(k)];
       corners_[s].push_back(p);
     }
+    for (const auto& uv : g.grid) {
+      Vec3 p = g.origin;
+      for (int k = 0; k < 3; ++k) p[ix(k)] += uv[0] * g.axes[0][ix(k)] + uv[1] * g.axes[1][ix(k)];
+      points_[s].push_back(p);
+    }
+    PolygonBounds& b = bounds_[s];
+    if (g.corners.empty()) continue;
+    b.lowY = b.highY = g.corners[0][1];
+    float highX = g.corners[0][0], largest = 0.0f;
+    for (const auto& c : g.corners) {
+      b.lowY = std::min(b.lowY, c[1]);
+      b.highY = std::max(b.highY, c[1]);
+      highX = std::max(highX, c[0]);
+      largest = std::max(largest, std::fabs(c[0]));
+    }
+    // Where an edge meets a line v, its u is at most the larger x of its
+    // ends plus the rounding of the interpolation, far below this margin.
+    b.beyondX = highX + kEdgeTolerance + 1.0e-4f * (1.0f + largest);
+    b.any = true;
   }
 }
 
@@ -89,30 +111,48 @@ void SunlitAreas::compute(std::span<const SidePass> pass, const Vec3& sun, std::
   const int n = static_cast<int>(sides_.size());
   if (pass.size() < ix(n) || cosi.size() < ix(n) || esun.size() < ix(n) || esuno.size() < ix(n))
     throw std::invalid_argument("SunlitAreas::compute: tables shorter than the " + std::to_string(n) + " sides");
+  struct Candidate {
+    const SideGeometry* side;
+    const PolygonBounds* bounds;
+    const SidePass* pass;
+    Vec3 a;           // the candidate's un-normalised normal
+    float towardsSun;  // a . sun
+  };
+  std::vector<Candidate> list;
   for (int s = 1; s <= n; ++s) {
     const SideGeometry& g = sides_[ix(s - 1)];
     const float c = cosi[ix(s - 1)];
     esun[ix(s - 1)] = esuno[ix(s - 1)] = 0.0f;
     if (c <= kFacingLimit || g.grid.empty()) continue;
-    const std::vector<int> list = candidates(s, cosi);
+    list.clear();
+    for (int k : candidates(s, cosi)) {
+      const SideGeometry& o = sides_[ix(k - 1)];
+      const Vec3 a{o.a, o.b, o.c};
+      list.push_back({&o, &bounds_[ix(k - 1)], &pass[ix(k - 1)], a, dot(a, sun)});
+    }
     float sumOn = 0.0f, sumOff = 0.0f;
-    for (const auto& uv : g.grid) {
-      Vec3 p = g.origin;
-      for (int k = 0; k < 3; ++k) p[ix(k)] += uv[0] * g.axes[0][ix(k)] + uv[1] * g.axes[1][ix(k)];
+    for (const Vec3& p : points_[ix(s - 1)]) {
       float f = 1.0f, h = 1.0f;
       bool shadow = false;
-      for (int k : list) {
-        const SideGeometry& o = sides_[ix(k - 1)];
-        const Vec3 a{o.a, o.b, o.c};
-        const float along = dot(a, Vec3{p[0] - o.origin[0], p[1] - o.origin[1], p[2] - o.origin[2]}) / dot(a, sun);
+      for (const Candidate& cand : list) {
+        const SideGeometry& o = *cand.side;
+        const float along = dot(cand.a, Vec3{p[0] - o.origin[0], p[1] - o.origin[1], p[2] - o.origin[2]}) / cand.towardsSun;
         // The point lies on the sun's side of the candidate's plane: its ray
         // towards the sun never meets it (the meeting point found lies away
         // from the sun).
         if (along > 0.0f) continue;
         const Vec3 q{p[0] - sun[0] * along, p[1] - sun[1] * along, p[2] - sun[2] * along};
         const Vec3 d{q[0] - o.origin[0], q[1] - o.origin[1], q[2] - o.origin[2]};
-        if (!inside_side_polygon(o, dot(d, o.axes[0]), dot(d, o.axes[1]))) continue;
-        const SidePass& through = pass[ix(k - 1)];
+        // Outside the polygon's band of v, or beyond its largest u, the
+        // point is outside (inside_side_polygon counts no crossing there).
+        const PolygonBounds& b = *cand.bounds;
+        if (!b.any) continue;
+        const float v = dot(d, o.axes[1]);
+        if (v < b.lowY || v > b.highY) continue;
+        const float u = dot(d, o.axes[0]);
+        if (u > b.beyondX) continue;
+        if (!inside_side_polygon(o, u, v)) continue;
+        const SidePass& through = *cand.pass;
         if (through.opaque) {
           shadow = true;
           break;

@@ -26,7 +26,10 @@
 // (ShownToUser), while start-up and the calculations, which drive the form
 // hidden, copy onto them as before; NewCase, DelCase and RenCase, which only
 // people use, refuse them always. Names that would leave the project folder
-// (".", "..", "/", "\", control characters) are refused on every path.
+// (".", "..", "/", "\", control characters, or a folder that is a link out
+// of the project) are refused on every path, typed or read from CASES.LIB:
+// the lists leave out the lines of CASES.LIB that TORVE1::ReadCasesLib
+// refuses, and a form shown to a person tells which (Form_Shown).
 //
 // Captions and messages: NewCase, OpenCase and RenCase use fixed English
 // texts (title "MESSAGE"); CopyCase and DelCase use the language table (5, 7,
@@ -62,6 +65,8 @@ class NewCase final : public LoadedForm<NewCase> {
   QPushButton* Command3 = nullptr;  // "&Help"
 
   void Form_Load();
+  // Shown to a person: tells which lines of CASES.LIB the list passes over.
+  void Form_Shown();
   // Checks the name; a refusal leaves the form open. On success creates
   // the case, sets the menus and caption and unloads.
   void Command1_Click();
@@ -82,6 +87,8 @@ class OpenCase final : public LoadedForm<OpenCase> {
   QPushButton* Command3 = nullptr;  // "&Help"
 
   void Form_Load();
+  // Shown to a person: tells which lines of CASES.LIB the list passes over.
+  void Form_Shown();
   void Command1_Click();
   void CaseList_DblClick();
   void Command2_Click();
@@ -93,7 +100,9 @@ class OpenCase final : public LoadedForm<OpenCase> {
   // false when it is not listed.
   bool SelectCase(std::string_view name);
   // Loads the form hidden, selects the case by its whole name and opens it.
-  // False, with the form unloaded and nothing changed, when it is not listed.
+  // False, with the form unloaded and nothing changed, when it is not listed;
+  // when CASES.LIB holds the name on a line that the list passes over (its
+  // folder would lie outside the project), a message box tells so.
   static bool OpenByName(std::string_view name);
 
  private:
@@ -117,6 +126,8 @@ class CopyCase final : public LoadedForm<CopyCase> {
   QLabel* Label3 = nullptr;
 
   void Form_Load();
+  // Shown to a person: tells which lines of CASES.LIB the list passes over.
+  void Form_Shown();
   // Fired when a row of CaseList is selected (by code too): CaseName gets
   // the row's name.
   void CaseList_Click();
@@ -161,6 +172,8 @@ class DelCase final : public LoadedForm<DelCase> {
   QPushButton* Command3 = nullptr;  // "&Help", hidden
 
   void Form_Load();
+  // Shown to a person: tells which lines of CASES.LIB the list passes over.
+  void Form_Shown();
   void CaseList_Click();
   // Asks (language texts), deletes on Yes, unloads whatever the answer.
   void Command1_Click();
@@ -193,6 +206,8 @@ class RenCase final : public LoadedForm<RenCase> {
   QPushButton* Command3 = nullptr;  // "&Help"
 
   void Form_Load();
+  // Shown to a person: tells which lines of CASES.LIB the list passes over.
+  void Form_Shown();
   // Fills both boxes from the selected row.
   void CaseList_Click();
   // Refusals of an empty, unsafe or reserved name and a missing CASES.LIB

@@ -36,8 +36,17 @@
 // still skipped and the rest carried out, as before (a list that cannot be
 // written still leaves the folder made and the globals set). Steps that
 // would harm data are refused before anything changes: a name that would
-// leave its folder (see NameEscapeProblem), a delete of the local folder or
-// one of its ancestors, a rename onto another existing folder.
+// leave its folder (see NameEscapeProblem and FolderNameProblem), a delete
+// of the local folder or one of its ancestors, a rename onto another
+// existing folder.
+//
+// Names read from the list files get the same test as typed ones: a line of
+// PROJECTS.LIB or CASES.LIB whose name would lead out of its folder is not
+// listed by the readers (ReadProjectsLib, ReadCasesLib) but returned as
+// refused, with a message naming the list file, the line and the name, so
+// nothing built on the readers (the dialogs' lists, MarkModulesToRun("ALL"),
+// the clean-up of a copied project, the calculation grid) ever follows it.
+// The lines stay in the file as they are.
 //
 // Reserved names: the working case, the run cases and the base case
 // (IsReservedCase) and the base project (IsReservedProject) are not
@@ -116,6 +125,17 @@ bool CheckCaseName(std::string_view name);
 // test itself in every operation that makes, renames or deletes by name.
 std::optional<std::string> NameEscapeProblem(std::string_view name);
 
+// Nothing when `name` can be followed as the name of a folder inside
+// `folder` (the local folder for a project folder, the project folder for a
+// case); otherwise a message for the user (UTF-8) naming the name. The name
+// must pass NameEscapeProblem, the test every typed name gets, so the path
+// <folder>/<name> stays one level inside the folder as written; and when
+// that entry exists (in any letter case) it must still lie inside the
+// folder once symbolic links and ".." are resolved, so a link cannot lead a
+// write or a delete out of it. A name whose folder does not exist yet
+// passes (it will be made where the name puts it).
+std::optional<std::string> FolderNameProblem(std::string_view name, const std::string& folder);
+
 // True for the working case, the run cases and the base case, compared
 // without regard to letter case and outer blanks ("TEMPORAR", " base1").
 bool IsReservedCase(std::string_view name);
@@ -140,11 +160,21 @@ struct CaseEntry {
   std::string headline;  // after the first " - " (empty for "name -")
 };
 
+// A line of a list file that is not followed because a name on it fails
+// FolderNameProblem (or, for the project name of PROJECTS.LIB,
+// NameEscapeProblem).
+struct RefusedLine {
+  int line = 0;          // 1 for the first line of the file
+  std::string name;      // the project name (field 1) or the case name (lower case), as read
+  std::string message;   // "<list file> line <n>: <the problem> The line is passed over." (UTF-8)
+};
+
 template <typename Entry>
 struct ListFile {
   bool present = false;               // the file exists (an empty file counts)
-  std::vector<Entry> entries;         // in file order; empty lines are skipped
+  std::vector<Entry> entries;         // in file order; empty lines and refused lines are skipped
   std::vector<std::string> problems;  // file and line of every unreadable line
+  std::vector<RefusedLine> refused;   // lines whose names would lead out of their folder
 };
 
 // The list files of the current local folder and current project.
@@ -154,9 +184,15 @@ std::string CasesLibPath();     // ProjectPath + "/CASES.LIB"
 std::string CaseFolder(std::string_view caseName);
 
 // Reads PROJECTS.LIB of the local folder. A line without a TAB is reported
-// and listed with the whole line as name and folder.
+// and listed with the whole line as name and folder. A line whose project
+// name fails NameEscapeProblem or whose folder name fails FolderNameProblem
+// inside the local folder is not listed but refused (ListFile::refused):
+// PROJECTS.LIB holds folder names, so every project folder lies directly in
+// the local folder.
 ListFile<ProjectEntry> ReadProjectsLib();
 // Reads CASES.LIB of the current project, or of the given project folder.
+// A line whose case name fails FolderNameProblem inside the project folder
+// is not listed but refused.
 ListFile<CaseEntry> ReadCasesLib();
 ListFile<CaseEntry> ReadCasesLib(const std::string& projectFolder);
 
@@ -211,7 +247,7 @@ StoreResult RenameProject(std::string_view oldName, std::string_view newName);
 // ProjectPath + "/" + name as passed), creates the case folder (one level;
 // an existing folder is used) and writes THERMAL.INP "XXXXXX", replacing an
 // existing one. Refused, with nothing done, when no project is current, the
-// name fails NameEscapeProblem or the headline holds a line break.
+// name fails FolderNameProblem or the headline holds a line break.
 StoreResult CreateCase(std::string_view name, std::string_view headline);
 
 // Deletes the case folder ProjectPath + "/" + name and drops from CASES.LIB
@@ -248,7 +284,8 @@ StoreResult MarkCaseModules(const std::string& caseFolder, bool vasp, bool vez, 
                             bool vuna, bool vak);
 // MarkCaseModules on one case folder, or, when target is "ALL" (exact), on
 // every case listed in CASES.LIB of the current project (nothing when the
-// list is missing).
+// list is missing); refused lines (ReadCasesLib) are passed over and
+// reported in the result.
 StoreResult MarkModulesToRun(const std::string& target, bool vasp, bool vez, bool vito, bool vorn,
                              bool vuna, bool vak);
 
@@ -284,6 +321,8 @@ bool CopyTree(const std::string& source, const std::string& target, std::vector<
 // The recursive worker: sub-folders first, then the level's files. Entries
 // are taken in name order (case-insensitive). Symbolic links to files are
 // copied as files; symbolic links to folders are not followed (reported).
+// Temporary files that a killed writer left (platform::isAtomicTemporary)
+// are passed over. Each file goes through platform::copyFileAtomic.
 bool CopyDirTree(const std::string& source, const std::string& target, std::vector<std::string>* problems = nullptr);
 
 // False when the folder does not exist or something in it could not be

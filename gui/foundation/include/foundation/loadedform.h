@@ -12,8 +12,10 @@
 // handler may unload its own form. ShowDialog() is how the main window shows
 // a dialog to the user: it loads the form (a caller may Load() it first and
 // preset controls), places it (TORVE1::PlaceForm: left 400, top 500 twips,
-// or over the modal form that opens it), shows it modally through the dialog
-// seam and unloads it afterwards if it is still loaded.
+// or over the modal form that opens it), runs the form's Form_Shown() when it
+// has one (what only a person needs to be told, such as lines of a list file
+// that the form passes over), shows it modally through the dialog seam and
+// unloads it afterwards if it is still loaded.
 // Closing a form with Esc or the title bar runs its Cancel (reject()).
 //
 // Shown to a person or driven by code. ShownToUser() is true once the form
@@ -69,6 +71,7 @@ class LoadedForm : public Base {
     Form& form = Load();
     form.shownToUser_ = true;
     TORVE1::PlaceForm(form);
+    if constexpr (requires(Form& f) { f.Form_Shown(); }) form.Form_Shown();
     Dialogs::ShowModal(form);
     if (instance_ == &form) Unload();
   }

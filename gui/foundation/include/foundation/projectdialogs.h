@@ -35,6 +35,9 @@ class QPushButton;
 // Each lists the projects of PROJECTS.LIB as "name - folder" (lower case).
 // A project's folder is TORVE1::LocalPath + "/" + the text after the first
 // " - " of its entry. Command3 ("&Help") is disabled and does nothing.
+// Lines that TORVE1::ReadProjectsLib refuses (a name or folder that would
+// lead out of the local folder) are not listed; a dialog shown to a person
+// tells which (Form_Shown).
 
 // Creates a project with the four master templates of the library folder.
 class NewProject final : public LoadedForm<NewProject> {
@@ -48,6 +51,8 @@ class NewProject final : public LoadedForm<NewProject> {
   QPushButton* Command3 = nullptr;     // "&Help"
 
   void Form_Load();
+  // Shown to a person: tells which lines of PROJECTS.LIB the list passes over.
+  void Form_Shown();
   // Checks the name, creates the project, copies the templates, sets the
   // menus and caption. Unloads in every outcome (after a message too).
   void Command1_Click();
@@ -72,6 +77,8 @@ class OpenProject final : public LoadedForm<OpenProject> {
   QPushButton* Command3 = nullptr;     // "&Help"
 
   void Form_Load();
+  // Shown to a person: tells which lines of PROJECTS.LIB the list passes over.
+  void Form_Shown();
   void Command1_Click();
   void ProjectList_DblClick();
   void Command2_Click();
@@ -84,7 +91,9 @@ class OpenProject final : public LoadedForm<OpenProject> {
   bool SelectProject(std::string_view name);
   // What start-up and the system-data dialog do: load the form hidden,
   // select the project by its whole name and open it. False, with the form
-  // unloaded and nothing changed, when the project is not listed.
+  // unloaded and nothing changed, when the project is not listed; when
+  // PROJECTS.LIB holds the name on a line that the list passes over (its
+  // folder would lie outside the local folder), a message box tells so.
   static bool OpenByName(std::string_view name);
 
  private:
@@ -105,6 +114,8 @@ class CopyProject final : public LoadedForm<CopyProject> {
   QPushButton* Command3 = nullptr;   // "&Help"
 
   void Form_Load();
+  // Shown to a person: tells which lines of PROJECTS.LIB the list passes over.
+  void Form_Shown();
   void ProjectList_Click();
   // Unloads in every outcome.
   void Command1_Click();
@@ -127,6 +138,8 @@ class DelProject final : public LoadedForm<DelProject> {
   QPushButton* Command3 = nullptr;  // "&Help"
 
   void Form_Load();
+  // Shown to a person: tells which lines of PROJECTS.LIB the list passes over.
+  void Form_Shown();
   void ProjectList_Click();
   // Asks, deletes on Yes, unloads whatever the answer.
   void Command1_Click();
@@ -155,6 +168,8 @@ class RenProject final : public LoadedForm<RenProject> {
   QPushButton* Command3 = nullptr;   // "&Help"
 
   void Form_Load();
+  // Shown to a person: tells which lines of PROJECTS.LIB the list passes over.
+  void Form_Shown();
   void ProjectList_Click();
   // Unloads in every outcome.
   void Command1_Click();

@@ -43,12 +43,16 @@ const char* kNoModels = "Det finns inga modeller, avbryts";
 
 void noModelsMessage() { Dialogs::MsgBox(QString::fromUtf8(kNoModels), Dialogs::vbOKOnly, QString()); }
 
-// The names of the models of a list file that can be used as folder names.
-std::vector<std::string> modelNames(const fs::path& listFile) {
+// The names of the models of a list file that can be used as folder names
+// in the list's folder and in `otherFolder` (where they are copied to or
+// from): TORVE1::FolderNameProblem passes them in both.
+std::vector<std::string> modelNames(const fs::path& listFile, const fs::path& otherFolder) {
   std::vector<std::string> names;
   for (const auto& line : Models::ModelLines(listFile)) {
     const std::string name = Models::ModelNameOfLine(line);
-    if (TORVE1::IsPlainFileName(name)) names.push_back(name);
+    if (!TORVE1::FolderNameProblem(name, listFile.parent_path().string()) &&
+        !TORVE1::FolderNameProblem(name, otherFolder.string()))
+      names.push_back(name);
   }
   return names;
 }
@@ -125,7 +129,7 @@ bool Models::BackupExist() { return !ModelLines(BackupFolder() / "Cases.Lib").em
 void Models::DeleteBackup() {
   const fs::path list = BackupFolder() / "Cases.Lib";
   if (!TORVE1::FileExists(list)) return;
-  const auto names = modelNames(list);
+  const auto names = modelNames(list, BackupFolder());
   removeFile(list);
   for (const auto& name : names) {
     const fs::path folder = BackupFolder() / asPath(name);
@@ -144,7 +148,7 @@ void Models::CreateBackup() {
     noModelsMessage();
     return;
   }
-  const auto names = modelNames(list);
+  const auto names = modelNames(list, BackupFolder());
   std::error_code ignored;
   fs::create_directories(BackupFolder(), ignored);
   copyList(*platform::resolve(list), platform::resolveForWrite(BackupFolder() / "Cases.Lib"));
@@ -161,7 +165,7 @@ void Models::RestoreBackup() {
     noModelsMessage();
     return;
   }
-  const auto names = modelNames(list);
+  const auto names = modelNames(list, BackupSourcePath);
   copyList(*platform::resolve(list), platform::resolveForWrite(fs::path(BackupSourcePath) / "Cases.Lib"));
   for (const auto& name : names) {
     const fs::path source = platform::resolve(BackupFolder() / asPath(name)).value_or(BackupFolder() / asPath(name));
@@ -348,6 +352,8 @@ void CopyCase2::Form_Load() {
   Headline->setText(QString());
 }
 
+void CopyCase2::Form_Shown() { DialogLists::ReportRefusedLines(TORVE1::ReadCasesLib().refused); }
+
 void CopyCase2::CaseList_Click() {
   const auto selected = CaseList->selectedItems();
   if (selected.isEmpty()) return;
@@ -368,7 +374,7 @@ void CopyCase2::Command1_Click() {
     Unload();
     return;
   }
-  if (!TORVE1::CheckCaseName(target) || TORVE1::NameEscapeProblem(target)) {
+  if (!TORVE1::CheckCaseName(target) || TORVE1::FolderNameProblem(target, TORVE1::ProjectPath)) {
     Dialogs::MsgBox(text(252, "Namnet får inte innehålla blanktecken eller punkt"), Dialogs::vbExclamation, title);
     Unload();
     return;

@@ -140,8 +140,9 @@ struct SidePass {
   float off = 0.0f;
 };
 
-// The sunlit areas of the sides for one sun direction. The corner positions
-// of every side are computed once, when the object is made.
+// The sunlit areas of the sides for one sun direction. The corner and grid
+// point positions of every side, and the band of its polygon, are computed
+// once, when the object is made.
 class SunlitAreas {
  public:
   explicit SunlitAreas(const std::vector<enginelib::SideGeometry>& sides);
@@ -162,8 +163,16 @@ class SunlitAreas {
   std::vector<int> candidates(int s, std::span<const float> cosi) const;
 
  private:
+  // A polygon's band in its own frame: a point with v outside lowY..highY,
+  // or u beyond beyondX, is outside it.
+  struct PolygonBounds {
+    bool any = false;  // the side has corners
+    float lowY = 0.0f, highY = 0.0f, beyondX = 0.0f;
+  };
   const std::vector<enginelib::SideGeometry>& sides_;
   std::vector<std::vector<Vec3>> corners_;  // [side - 1][corner]
+  std::vector<std::vector<Vec3>> points_;   // [side - 1][grid point]
+  std::vector<PolygonBounds> bounds_;       // [side - 1]
 };
 
 // The enclosed volume of each volume 1..nv (ft3): |sum of AR (n . R)| / 3

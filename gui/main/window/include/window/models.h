@@ -11,8 +11,10 @@
 // copy of the project's CASES.LIB, and one folder per model with copies of
 // the model folder's ordinary files (no sub-folders, no hidden files). The
 // model name of a list line is the text before its first "-", trimmed; a
-// name that is not a plain file name (empty, "..", holding "/") is passed
-// over, so a list file can never lead a copy or a delete out of its folder.
+// name that TORVE1::FolderNameProblem refuses in the project folder or the
+// backup folder (empty, "..", holding "/", a folder that is a link out) is
+// passed over, so a list file can never lead a copy or a delete out of its
+// folder.
 // File operations that fail are skipped, as are missing model folders.
 #pragma once
 
@@ -77,6 +79,8 @@ class CopyCase2 final : public LoadedForm<CopyCase2> {
   QLineEdit* Headline = nullptr;    // hidden: its headline, at most 30 characters
 
   void Form_Load();
+  // Shown to a person: tells which lines of CASES.LIB the list passes over.
+  void Form_Shown();
   // Headline becomes the selected model's name.
   void CaseList_Click();
   // Fetches the selected model into CaseName: the target case is deleted,
