@@ -1,6 +1,6 @@
 // Shading control by schedule on the system as a user gets it: the build
 // installed into a temporary system folder, the front end started there,
-// the PV awning put on the working case's window through its form, a
+// an awning put on the working case's window through its form, a
 // control schedule made active through the control switch, and the real
 // installed engines run on two weeks of June. The thermal-load engine
 // reports the device's state only as its counts of hours with the shading
@@ -17,11 +17,15 @@
 #include "climate/site.h"
 #include "installed_system.h"
 
+#include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -120,9 +124,29 @@ class InstalledControl : public InstalledSystem {
 };
 
 TEST_F(InstalledControl, TheDeviceFollowsTheActiveScheduleAndNoScheduleMeansNoControl) {
-  StartForm::Load();
+  StartForm& window = StartForm::Load();
   ASSERT_EQ(Startup::LastStartUpProblem(), "");
-  applyPvAwning();
+  // The awning of the delivered library (Varnolt 2001), 50 cm deep, through
+  // the exterior pop-up's entry.
+  bool applied = false;
+  script().onModal(QStringLiteral("Awning"), [&](QDialog& dialog) {
+    auto& form = static_cast<ShadingDeviceForm&>(dialog);
+    form.Companies->setCurrentIndex(form.Companies->findText("Varnolt", Qt::MatchContains));
+    form.Companies_Click();
+    form.cmbType->setCurrentIndex(form.cmbType->findText(QStringLiteral("2001"), Qt::MatchStartsWith));
+    form.cmbType_Click();
+    const char* boxes[] = {"50", "70", "10", "5", "20"};
+    for (std::size_t i = 0; i < std::size(boxes); ++i) form.box[i]->setText(QString::fromLatin1(boxes[i]));
+    form.bOK->click();
+    applied = true;
+  });
+  window.Action("mnuAwning")->trigger();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_TRUE(applied);
+  const auto afterApply = lines(work() / "WSState.dat");
+  ASSERT_TRUE(std::any_of(afterApply.begin(), afterApply.end(),
+                          [](const std::string& l) { return l.rfind("2, 1 , 1 , 2001 ", 0) == 0; }))
+      << "the awning is the case's exterior device";
 
   // Two weeks of June through the site form.
   {

@@ -278,6 +278,14 @@ void EditorCancel() {
   }
 }
 
+void OpenScheduleEditor() {
+  if (ShowScheduleEditor) {
+    ShowScheduleEditor();
+    return;
+  }
+  warn(QStringLiteral("The form Schedules_Control is not available in this version of Corvane."));
+}
+
 // ---- The schedule folders -----------------------------------------------------
 
 bool CopyDefaultLibrary(const std::string& libraryFolder, const std::string& selectedFolder) {

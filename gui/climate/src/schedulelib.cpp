@@ -162,14 +162,7 @@ void ScheduleLib::Form_Load() {
 
 void ScheduleLib::ControlLibrary_Click() { SchedulesFiles::ShowDialog(); }
 
-void ScheduleLib::Library_Click() {
-  if (Controls::ShowScheduleEditor) {
-    Controls::ShowScheduleEditor();
-    return;
-  }
-  Dialogs::MsgBox(QStringLiteral("The form Schedules_Control is not available in this version of Corvane."),
-                  Dialogs::vbExclamation);
-}
+void ScheduleLib::Library_Click() { Controls::OpenScheduleEditor(); }
 
 void ScheduleLib::Help_Click() { Dialogs::MsgBox(QStringLiteral("Hjälptext skall läggas in"), Dialogs::vbOKOnly); }
 

@@ -195,8 +195,11 @@ void InitLibraryFolders(bool& ok);
 // when it copied; a failed copy is told.
 bool CopyDefaultLibrary(const std::string& libraryFolder, const std::string& selectedFolder);
 
-// Opens the schedule editor (the Library menu of ScheduleLib). The editor
-// installs it; while unset the menu tells that the editor is not available.
+// Shows the schedule editor (the Library menu of ScheduleLib, the button
+// Reglering of the detailed-calculation form). The editor installs it.
 inline std::function<void()> ShowScheduleEditor;
+// ShowScheduleEditor; while it is unset, a message tells that the editor is
+// not available.
+void OpenScheduleEditor();
 
 }  // namespace Controls
