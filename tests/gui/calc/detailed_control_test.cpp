@@ -20,6 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using calcrun::CalculationRun;
+using testenv::writeRaw;
 
 class DetailedControl : public CalculationRun {
  protected:
