@@ -198,9 +198,10 @@ TEST_F(InstalledControl, TheDeviceFollowsTheActiveScheduleAndNoScheduleMeansNoCo
   std::printf("controlled: %s, on %ld, off %ld; without control: %s; never: on %ld, off %ld\n",
               controlled.mode.c_str(), controlled.on, controlled.off, plain.mode.c_str(), never.on, never.off);
 
-  // The listing: control by schedule, without a schedule no control.
+  // The listing: control by schedule; without a control line the engine
+  // keeps its fixed setting (mode 1), the device always there.
   EXPECT_NE(controlled.mode.find("= 2"), std::string::npos) << controlled.mode;
-  EXPECT_NE(plain.mode.find("= 0"), std::string::npos) << plain.mode;
+  EXPECT_NE(plain.mode.find("= 1"), std::string::npos) << plain.mode;
   EXPECT_EQ(plain.on, -1) << "no hour counts without control";
   EXPECT_EQ(never.on, 0);
 
