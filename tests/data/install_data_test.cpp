@@ -2,6 +2,7 @@
 // install rules) into an empty system folder gives the whole tree, a second
 // install keeps what the program and the user change, and every installed
 // file reads back through the program's readers without a complaint.
+#include "climate/controlschedule.h"
 #include "enginelib/calendar.h"
 #include "enginelib/climate.h"
 #include "enginelib/glazing_tables.h"
@@ -32,6 +33,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -660,6 +662,43 @@ std::vector<std::string> auditTree(const fs::path& rootFolder) {
     for (int entry : {1, 2, 9})
       if (Shade::ProgramText(entry).rfind("https://", 0) != 0)
         audit.complain(*f, "entry " + std::to_string(entry) + " is not an https address");
+  }
+  // The default library of control schedules: it reads without a complaint,
+  // holds the built-in schedule "Default" with its set "GroupA", every
+  // schedule's sets cover each month once, and the writer gives it back.
+  if (const auto f = audit.require(root() / "ZIZOZAR" / "DTotControl.dat")) {
+    audit.checked(*f);
+    Controls::ScheduleLibrary library;
+    const auto read = Controls::ReadLibraryFile(library, *f);
+    audit.complainAll(*f, read.problems);
+    bool builtIn = false;
+    for (int s = 1; s <= library.scheduleCount; ++s) {
+      const Controls::Schedule& schedule = library.schedule(s);
+      std::array<int, 13> covered{};
+      for (int t = 1; t <= schedule.setCount; ++t) {
+        const Controls::ScheduleSet& set = schedule.set(t);
+        builtIn = builtIn || (schedule.name == "Default" && set.name == "GroupA");
+        for (int i = 1; i <= set.intervalCount; ++i) {
+          const std::string& interval = set.intervals[static_cast<std::size_t>(i)];
+          const int first = vb::CInt(vb::Val(interval.substr(0, 2)));
+          const int last = interval.size() == 5 ? vb::CInt(vb::Val(interval.substr(3, 2))) : 0;
+          if (interval.size() != 5 || interval[2] != '-' || first < 1 || last > 12 || first > last)
+            audit.complain(*f, "set " + set.name + ": \"" + interval + "\" is not a monthly interval such as 01-03");
+          for (int m = std::max(first, 1); m <= std::min(last, 12); ++m) ++covered[static_cast<std::size_t>(m)];
+        }
+      }
+      for (int m = 1; m <= 12; ++m)
+        if (covered[static_cast<std::size_t>(m)] != 1)
+          audit.complain(*f, "schedule " + schedule.name + " covers month " + std::to_string(m) + " " +
+                                 std::to_string(covered[static_cast<std::size_t>(m)]) + " times");
+    }
+    if (!builtIn) audit.complain(*f, "no schedule \"Default\" with the set \"GroupA\"");
+    const auto text = platform::readFile(*f);
+    const auto fileLines = text ? platform::splitLines(*text) : std::vector<std::string>{};
+    auto written = Controls::LibraryFileLines(library, "");
+    if (fileLines.size() >= 4) written[3] = fileLines[3];  // the date of writing
+    if (!text || platform::joinLinesCrlf(written) != *text)
+      audit.complain(*f, "does not read back as the schedule editor writes it");
   }
   if (platform::resolve(root() / "ZIZOZAR" / "Glasstp.INP")) checkGlazing(audit, root() / "ZIZOZAR", nullptr);
   {

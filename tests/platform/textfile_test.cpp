@@ -5,11 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -139,30 +137,7 @@ TEST(WriteFileAtomic, MissingFolderAndFolderTarget) {
   EXPECT_EQ(namesIn(tmp.path()), std::vector<std::string>{"Dir"});
 }
 
-namespace {
-
-// Lowers the file size limit so that writing more fails part way (EFBIG),
-// the way a full disk would; restores it after.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit lim = old_;
-    lim.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &lim);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, oldHandler_);
-  }
-
- private:
-  rlimit old_{};
-  void (*oldHandler_)(int) = nullptr;
-};
-
-}  // namespace
+using testenv::FileSizeLimit;
 
 TEST(WriteFileAtomic, FailureMidWriteLeavesOldFileAndNoTemp) {
   TempDir tmp;

@@ -2,7 +2,10 @@
 
 #include "calc/calcrun.h"
 #include "calc/tarlo_corvane.h"
+#include "climate/controls.h"
 #include "climate/site.h"
+#include "climate/smartcontrol.h"
+#include "climate/solarcontrol.h"
 #include "foundation/casekey.h"
 #include "foundation/casestore.h"
 #include "foundation/controlfiles.h"
@@ -11,6 +14,7 @@
 #include "foundation/language.h"
 #include "foundation/settings.h"
 #include "model/surface.h"
+#include "model/windtypes.h"
 #include "platform/vbnum.h"
 #include "run/calcsupport.h"
 #include "run/runprogress.h"
@@ -106,6 +110,26 @@ F_Detailed::F_Detailed() {
   button(DataSummary, "DataSummary", QStringLiteral("Report"));
   button(bSave, "bSave", QStringLiteral("S&para"));
   button(cbTest, "cbTest", QStringLiteral("Beräkna"));
+  button(Control, "Control", QStringLiteral("Reglering"));
+  button(Reglering, "Reglering", QStringLiteral("Reglering"));
+  auto label = [this](QLabel*& member, const char* name, const QString& caption) {
+    member = new QLabel(caption, this);
+    member->setObjectName(QString::fromLatin1(name));
+  };
+  label(TYesNo, "TYesNo", QString());
+  label(TColon, "TColon", QStringLiteral(":"));
+  label(VWaTT, "VWaTT", QString());
+  label(TVwatt, "TVwatt", QStringLiteral("kLux"));
+  label(Cntrltext, "Cntrltext", QStringLiteral("Schedule"));
+  label(SchdName, "SchdName", QStringLiteral(" "));
+  label(SchdName2, "SchdName2", QStringLiteral(" "));
+  auto* control = new QHBoxLayout;
+  for (QWidget* w : std::initializer_list<QWidget*>{Control, TYesNo, TColon, VWaTT, TVwatt, Reglering, Cntrltext,
+                                                    SchdName, SchdName2})
+    control->addWidget(w);
+  control->addStretch();
+  layout->addLayout(control, row++, 0, 1, 3);
+
   auto* buttons = new QHBoxLayout;
   for (QPushButton* b : {cbInternalLoad, bDetailed, bCancel, bOK, bPrint, DataSummary, bSave, cbTest})
     buttons->addWidget(b);
@@ -185,12 +209,19 @@ F_Detailed::F_Detailed() {
   connect(bOK, &QPushButton::clicked, this, [this] { bOK_Click(); });
   connect(cbInternalLoad, &QPushButton::clicked, this, [this] { cbInternalLoad_Click(); });
   connect(cbTest, &QPushButton::clicked, this, [this] { cbTest_Click(); });
+  connect(Control, &QPushButton::clicked, this, [this] { Control_Click(); });
+  connect(Reglering, &QPushButton::clicked, this, [this] { Reglering_Click(); });
+  Controls::DetailedForm = {TYesNo, TColon, VWaTT, TVwatt, Cntrltext, SchdName, SchdName2};
   connect(Comfort, &QComboBox::activated, this, [this] { Comfort_Click(); });
   connect(cmbTempDay, &QComboBox::currentIndexChanged, this,
           [this](int index) { FVT1->setVisible(index >= 1); });
   connect(cmbTempNight, &QComboBox::currentIndexChanged, this,
           [this](int index) { FVT2->setVisible(index >= 1); });
   Shade::RegisterProgressBar(2, ProgressBar1);
+}
+
+F_Detailed::~F_Detailed() {
+  if (Controls::DetailedForm.VWaTT == VWaTT) Controls::DetailedForm = {};
 }
 
 void F_Detailed::Form_Load() {
@@ -246,6 +277,11 @@ void F_Detailed::Form_Load() {
 
   // 10: the internal-load guide, loaded and confirmed at once.
   DetaildIntLoad::Load().cbOk_Click();
+
+  // 11.
+  Control->setText(text(337));
+  Reglering->setText(text(337));
+  loadControlPanel();
 
   // 12: the supply-air choices.
   const QString outdoor = text(276).left(TORVE1::LanguageIndex == 1 ? 3 : 7).toLower();
@@ -627,6 +663,56 @@ void F_Detailed::cbInternalLoad_Click() {
   DetaildIntLoad::ShowDialog();
   Shade::RememberFormSize(*this);
 }
+
+bool F_Detailed::SwitchableGlass() { return Shade::FirstGlassSwitchable(); }
+
+void F_Detailed::loadControlPanel() {
+  if (SwitchableGlass()) {
+    for (QWidget* w : std::initializer_list<QWidget*>{TYesNo, TColon, Reglering, SchdName, SchdName2, Cntrltext})
+      w->setVisible(false);
+    Reglering->setEnabled(false);
+    Control->setEnabled(true);
+    Control->setVisible(true);
+    VWaTT->setVisible(true);
+    TVwatt->setVisible(true);
+    VWaTT->setText(QString::number(Shade::SmartLevel));
+    return;
+  }
+  GetWSSTATE();
+  const auto& layers = State.WSLayer;
+  const bool noDevice = layers[1].productId <= 0 && layers[2].productId <= 0 && layers[3].productId <= 0;
+  const bool fixedExterior = layers[1].productId > 0 && (layers[1].kind == 4 || layers[1].kind == 6);
+  bool schedule = false;
+  if (noDevice || fixedExterior) {
+    for (QWidget* w : std::initializer_list<QWidget*>{TYesNo, TColon, Control, Cntrltext, VWaTT, TVwatt, SchdName,
+                                                      SchdName2})
+      w->setVisible(false);
+    Control->setEnabled(false);
+    Reglering->setEnabled(false);
+  } else {
+    Controls::ShowActiveSchedule(schedule);
+  }
+  GetSCSTATE();
+  State.SCState[1].State = -1;
+  State.SCState[2] = schedule ? CalcState::ControlEntry{1, 0} : CalcState::ControlEntry{-1, 0};
+  State.WriteSCSTATE();
+}
+
+void F_Detailed::Control_Click() {
+  auto show = [](auto& form) {
+    TORVE1::PlaceFormAt(form, 30, 30);
+    Dialogs::ShowModal(form);
+  };
+  if (SwitchableGlass()) {
+    show(SmartControl::Load());
+    SmartControl::Unload();
+  } else {
+    show(SolarControl::Load());
+    SolarControl::Unload();
+  }
+}
+
+void F_Detailed::Reglering_Click() { Controls::OpenScheduleEditor(); }
 
 void F_Detailed::cbTest_Click() {
   const double volume = plainNumber(QString::fromStdString(Shade::ReadCaseParameter("Volume", "1")));

@@ -462,7 +462,7 @@ void F_Gvalue::resizeEvent(QResizeEvent* event) {
 
 bool F_Gvalue::OldModel() const { return Option2->isChecked(); }
 
-bool F_Gvalue::SwitchableGlass() const { return vb::Val(Shade::FirstGlassDataType) == 5; }
+bool F_Gvalue::SwitchableGlass() const { return Shade::FirstGlassSwitchable(); }
 
 void F_Gvalue::enableResultButtons(bool enabled) {
   bPrint->setEnabled(enabled);

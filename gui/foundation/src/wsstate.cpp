@@ -372,6 +372,48 @@ std::string VentilatedWindowLine(const VentilatedWindowSettings& v) {
          Plain(v.facadeHeight) + "," + Print(v.roomLevel);
 }
 
+ControlState ReadControlState(const std::filesystem::path& caseFolder) {
+  ControlState s;
+  s.records[1].state = 0;
+  s.records[2].state = -1;
+  const auto file = platform::readTextLines(FilePath(caseFolder));
+  if (!file.present) return s;
+  s.found = true;
+  for (const std::string& raw : file.lines) {
+    const std::string line = TORVE1::Trim(raw);
+    const int kind = KindOf(line);
+    if (kind == 20) {
+      const Fields fields(line);
+      const double mode = TORVE1::SafeVal(fields.field(2)).value_or(0.0);
+      if (mode == 1) {
+        s.records[1].state = 0;
+      } else if (mode == 2) {
+        s.records[2].state = 1;
+        s.records[2].value = static_cast<float>(TORVE1::SafeVal(fields.rest(4)).value_or(0.0));
+        s.records[1].state = -1;
+      }
+    } else if (kind >= 1 && kind <= kMaxKind) {
+      s.kept.push_back(line);
+    }
+  }
+  return s;
+}
+
+std::vector<std::string> ControlStateLines(const ControlState& state) {
+  std::vector<std::string> lines;
+  for (int mode = 1; mode <= 2; ++mode) {
+    const ControlRecord& r = state.records[static_cast<std::size_t>(mode)];
+    if (r.state > -1)
+      lines.push_back("20," + Print(mode) + "," + vb::PrintForm(r.state) + "," + vb::PrintForm(r.value));
+  }
+  lines.insert(lines.end(), state.kept.begin(), state.kept.end());
+  return lines;
+}
+
+int WriteControlState(const std::filesystem::path& caseFolder, const ControlState& state, std::string* error) {
+  return WriteLines(caseFolder, ControlStateLines(state), {}, error);
+}
+
 bool Backup(const std::filesystem::path& caseFolder, std::string* error) {
   const auto file = FilePath(caseFolder);
   const auto bytes = platform::readFile(file, error);

@@ -662,3 +662,5 @@ std::string Shade::WindowTypeDescription() {
   Surface::Unload();
   return result;
 }
+
+bool Shade::FirstGlassSwitchable() { return vb::Val(FirstGlassDataType) == 5; }

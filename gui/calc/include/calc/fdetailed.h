@@ -98,6 +98,22 @@ class F_Detailed final : public LoadedForm<F_Detailed> {
   QLabel* mbDayTimeSl = nullptr;
   QPushButton* cbInternalLoad = nullptr;  // "Guide"
 
+  // ---- Shading control ------------------------------------------------------
+  // Control opens the threshold form of the case's window: SmartControl with
+  // a switchable first glass, SolarControl otherwise; Reglering opens the
+  // schedule editor. The labels show the threshold (TYesNo, TColon, VWaTT,
+  // TVwatt) and the active schedule (Cntrltext, SchdName, SchdName2); while
+  // the form is loaded Controls::DetailedForm points at them.
+  QPushButton* Control = nullptr;
+  QPushButton* Reglering = nullptr;
+  QLabel* TYesNo = nullptr;
+  QLabel* TColon = nullptr;
+  QLabel* VWaTT = nullptr;
+  QLabel* TVwatt = nullptr;   // "kLux"
+  QLabel* Cntrltext = nullptr;
+  QLabel* SchdName = nullptr;
+  QLabel* SchdName2 = nullptr;
+
   // ---- Run and results ------------------------------------------------------
   QPushButton* bDetailed = nullptr;    // "&Beräkna"
   QPushButton* bCancel = nullptr;      // "&Avbryt": abort
@@ -165,6 +181,10 @@ class F_Detailed final : public LoadedForm<F_Detailed> {
   void bOK_Click();
   void cbInternalLoad_Click();
   void cbTest_Click();
+  void Control_Click();
+  void Reglering_Click();
+  // True when the first glass of the case's window type is switchable.
+  static bool SwitchableGlass();
 
   // The input checks: one line per broken rule in one warning box (title
   // language text 111), each failed box's text selected, the last failed
@@ -184,6 +204,10 @@ class F_Detailed final : public LoadedForm<F_Detailed> {
  private:
   friend class LoadedForm<F_Detailed>;
   F_Detailed();
+  ~F_Detailed() override;
+  // Load step 11: the control panel for the case's glass and devices, and
+  // the case's control line from the active control file.
+  void loadControlPanel();
 
   // Steps 18 to 25; false, with *problem, when a run case cannot be made.
   bool makeRunCases(std::string& problem);

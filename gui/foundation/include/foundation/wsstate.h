@@ -191,6 +191,36 @@ std::string VentilationLine(const std::array<double, 13>& values);
 std::string InteriorGapLine(const InteriorGap& gap);
 std::string VentilatedWindowLine(const VentilatedWindowSettings& settings);
 
+// The kind-20 control lines as the control forms hold them (the solar-control
+// form, the control switch of the schedule editor): records 1 and 2 stand for
+// control modes 1 (fixed-setting control) and 2 (control by the active
+// control file Control.dat, or the insolation threshold); a record whose
+// state is above -1 writes the line "20, m , state , value ", each number in
+// print form. Beside them every line of kinds 1..19 and 21..100, trimmed and
+// in file order.
+struct ControlRecord {
+  float state = -1;
+  float value = 0;
+};
+struct ControlState {
+  std::array<ControlRecord, 3> records{};  // [1], [2]; [0] unused
+  std::vector<std::string> kept;
+  bool found = false;  // whether the case had a WSState.dat
+};
+// Reads the case's file: record 1 starts with state 0, record 2 with -1. A
+// kind-20 line of mode 1 sets record 1's state to 0 (its own state field is
+// not read); one of mode 2 sets record 2's state to 1, its value to the
+// number after the third comma, and record 1's state to -1; later lines
+// win. Kind-20 lines of any other mode and lines of kind 0 or above 100 (a
+// line without a comma among them) are dropped.
+ControlState ReadControlState(const std::filesystem::path& caseFolder);
+// The control lines, record 1 first, then the kept lines.
+std::vector<std::string> ControlStateLines(const ControlState& state);
+// Rewrites the case's file as ControlStateLines: 0, or -1 when the file does
+// not exist (nothing written) or cannot be written (*error says why).
+int WriteControlState(const std::filesystem::path& caseFolder, const ControlState& state,
+                      std::string* error = nullptr);
+
 // Trial property calculations: Backup copies WSState.dat to BWSSTATE.DAT in
 // the same folder (false when there is no state file); RestoreBackup, when
 // BWSSTATE.DAT exists, copies it back over WSState.dat and deletes it (false

@@ -316,5 +316,7 @@ std::string WindowTypeDescription();
 
 // Data type ("1".."5") of the first pane's glass of the type last described.
 inline std::string FirstGlassDataType;
+// True when that glass is switchable (data type 5).
+bool FirstGlassSwitchable();
 
 }  // namespace Shade

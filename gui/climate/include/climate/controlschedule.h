@@ -1,0 +1,248 @@
+// The control schedules that tell the engines, hour by hour, when to draw
+// the shading device or switch the switchable glazing: the in-memory model
+// of the schedule library (module Controls), the library file
+// TotControl.dat (and the default library DTotControl.dat, same layout) and
+// the active control file Control.dat that the engines read.
+//
+// Plain C++ without Qt: the procedures with messages and widgets are in
+// climate/controls.h.
+//
+// The model. A schedule divides the year into sets of monthly intervals
+// ("01-03": two two-digit months joined by "-"); every set holds, for day
+// type 1 (week days and day time) and day type 2 (week ends or night time),
+// the values of the editor's function grids:
+//   G  (10 function columns, values 1..10):  g[f][v]
+//   G1 (5 further columns, values 1..11):    g1[c][v]
+// value 1 is the inclusion flag ("1" included, "" not); values 2..9 are
+// the set values of "G>Gset", "G<Gset", "Ti>Tset", "Ti<Tset", "To>Tset",
+// "To<Tset", "Q>Qset", "Q<Qset"; value 10 an hour interval of two two-digit
+// hours ("08-17"); value 11 of G1 a further setting. Every value is the
+// text of a grid cell; an empty text is a value that is not used. Day/night
+// tables give, per month, the first and the last hour of day time (hour h
+// is day time when first < h <= last); table 1 is always the fixed table
+// "Default" with 8 and 17.
+//
+// Indices are the slots the editor uses and count from 1: schedules 1..20,
+// sets 1..12 of a schedule, intervals 1..12 of a set, day types 1..2,
+// functions 1..10, G1 columns 1..5, values 1..10 or 1..11, day/night tables
+// 1..20, months 1..12. Element 0 of every array is unused. An empty name
+// marks a free slot; deleting a schedule or set empties its slot and moves
+// nothing. The accessors schedule(), set() and table() refuse an index
+// outside the slots (std::out_of_range).
+//
+// Files (Windows-1252 lines, CR LF; readers trim every line):
+//
+// TotControl.dat: "# " three times, "# Schedules created mm-dd-yyyy
+// hh:mm:ss", "# " three times; then a block per day/night table whose name
+// holds no "DEFAULT" (any case):
+//   START DAYNIGHT,<name> / <activation> / 12 lines "<first>,<last>" /
+//   END DAYNIGHT,<name>
+// and a block per schedule with at least one named set:
+//   START SCHEDULE,<name> / " <set count>" / per set its 32 set lines /
+//   END SCHEDULE,<name>
+// The 32 set lines: the set name; " <m>,<interval>,..." (" 0," without
+// intervals); day type 1: 10 lines of G values 1..10 and 5 lines of G1
+// values 1..11, each joined by ","; then day type 2 the same way. The reader
+// skips every line holding "#", finds blocks by their START lines (any case,
+// anywhere in a line) and reads the lines after them by position.
+//
+// Control.dat (the one active schedule): the day/night section (every
+// activated table, ending "END DAYNIGHT"; with none activated the Default
+// table, ending "END DAYNIGHT,Default"), the 18 fixed criteria lines, and
+// the schedule section "START SCHEDULE,<name>", " <n>", the 32 lines of each
+// named set, "END SCHEDULE,<name>". The engines read it with
+// enginelib::read_control.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Controls {
+
+inline constexpr int kMaxSchedules = 20;
+inline constexpr int kMaxSets = 12;
+inline constexpr int kMaxIntervals = 12;
+inline constexpr int kDayTypes = 2;
+inline constexpr int kFunctions = 10;    // columns of grid G
+inline constexpr int kGValues = 10;      // values of a G column
+inline constexpr int kG1Columns = 5;     // columns of grid G1
+inline constexpr int kG1Values = 11;     // values of a G1 column
+inline constexpr int kMaxDayNightTables = 20;
+inline constexpr int kMonths = 12;
+inline constexpr int kMaxLibraryLines = 5000;
+inline constexpr int kSetLines = 32;
+
+inline constexpr const char* kLibraryFileName = "TotControl.dat";
+inline constexpr const char* kDefaultLibraryFileName = "DTotControl.dat";
+inline constexpr const char* kControlFileName = "Control.dat";
+inline constexpr const char* kControlBackupName = "Control.datB";
+inline constexpr const char* kDefaultTableName = "Default";
+
+// The values of one day type of a set.
+struct DayTypeValues {
+  std::array<std::array<std::string, kGValues + 1>, kFunctions + 1> g{};     // g[function][value]
+  std::array<std::array<std::string, kG1Values + 1>, kG1Columns + 1> g1{};  // g1[column][value]
+};
+
+// A set of monthly intervals of a schedule.
+struct ScheduleSet {
+  std::string name;  // empty: free slot
+  // Number of intervals; texts beyond it may remain from a longer list and
+  // are not read.
+  int intervalCount = 0;
+  std::array<std::string, kMaxIntervals + 1> intervals{};  // [1..12]
+  std::array<DayTypeValues, kDayTypes + 1> dayTypes{};     // [1..2]
+};
+
+struct Schedule {
+  std::string name;  // empty: free slot
+  int setCount = 0;  // sets as last loaded or written; slots may be freed in between
+  std::vector<ScheduleSet> sets = std::vector<ScheduleSet>(kMaxSets + 1);  // [1..12]
+
+  ScheduleSet& set(int slot);
+  const ScheduleSet& set(int slot) const;
+};
+
+struct DayNightTable {
+  std::string name;    // empty: free slot; slot 1 "Default"
+  std::string active;  // activation as text: above 0 for an activated table
+  // hours[month][1] first hour of day time, hours[month][2] the last.
+  std::array<std::array<std::string, 3>, kMonths + 1> hours{};
+};
+
+// The whole library in memory.
+struct ScheduleLibrary {
+  std::vector<Schedule> schedules = std::vector<Schedule>(kMaxSchedules + 1);               // [1..20]
+  std::vector<DayNightTable> dayNight = std::vector<DayNightTable>(kMaxDayNightTables + 1);  // [1..20]
+  // The library file's lines kept by the last load (comments left out),
+  // LibraryLines(i) = libraryLines[i - 1].
+  std::vector<std::string> libraryLines;
+  // Schedules read by the last load; a copy of a schedule raises it by one
+  // and a deletion lowers it by one.
+  int scheduleCount = 0;
+  // Day/night tables read by the last load, the Default table included.
+  int dayNightCount = 0;
+
+  Schedule& schedule(int slot);
+  const Schedule& schedule(int slot) const;
+  DayNightTable& table(int slot);
+  const DayNightTable& table(int slot) const;
+};
+
+// The model of the running program: alive until the program ends, rebuilt
+// by every library load.
+inline ScheduleLibrary Library;
+
+// ---- Lookups ----------------------------------------------------------------
+
+// The slot of a schedule name (trimmed of blanks): the last slot whose name
+// equals it exactly (letter case counts; of two equal names the higher slot
+// wins); else the first free slot, which receives the name. found is true
+// then. When every slot holds another name, 0 with found false: no slot is
+// taken over.
+int ScheduleIndex(ScheduleLibrary& library, std::string_view name, bool& found);
+int ScheduleIndex(std::string_view name, bool& found);
+// The same over the set slots of a schedule slot (1..20); 0 with found false
+// also for a schedule slot outside 1..20.
+int SetIndex(ScheduleLibrary& library, int schedule, std::string_view name, bool& found);
+int SetIndex(int schedule, std::string_view name, bool& found);
+
+// ---- Values -----------------------------------------------------------------
+
+// A text holding a "-" is split at its first "-"; both parts are trimmed, a
+// part of exactly one character gets a leading "0", and the result is the
+// trimmed join: "8-17" gives "08-17", " 8 - 9 " "08-09", "10-5" "10-05",
+// "-5" "-05", "1-2-3" "01-2-3". A text without "-" stays as it is
+// (untrimmed): "12" stays "12". The engines read hour intervals in fixed
+// columns (1-2 and 4-5), which the padding makes a typed 8-17 fit.
+std::string PadHourRange(std::string_view text);
+void PadHourRange(std::string& text);
+
+// What the editor shows of one set: the items of its sorted interval list
+// Monthly and the cell texts of its four grids, g[dayType][row][column] for
+// G (rows 0..11, columns 0..10) and g1[dayType][row][column] for G1 (rows
+// 0..12, columns 0..5). Row r of a column holds value r (rows 2..10 of G,
+// 2..11 of G1); the mark row (11 of G, 12 of G1) holds "X" for an included
+// function.
+struct ShownSet {
+  std::vector<std::string> monthly;
+  std::array<std::array<std::array<std::string, kFunctions + 1>, 12>, kDayTypes + 1> g{};
+  std::array<std::array<std::array<std::string, kG1Columns + 1>, 13>, kDayTypes + 1> g1{};
+};
+
+// Copies the shown set into the model at the schedule and set slots
+// (Controls.StoreForm): the interval items (trimmed) become intervals 1..n
+// and the count n (texts beyond n stay); every value cell goes through
+// PadHourRange; value 1 becomes "1" when the mark cell contains "X", else
+// "". ok is true; false only for slots outside the model (nothing stored).
+void StoreSet(ScheduleLibrary& library, const ShownSet& shown, int schedule, int set, bool& ok);
+
+// ---- The library file -------------------------------------------------------
+
+// Empties the model and sets its defaults (the reset of every load): all
+// texts empty, all counts 0; table 1 "Default", activation "0", hours "8"
+// and "17" in every month. dayNightCount is set to 1 only when
+// fileHasLines, else it keeps its value.
+void ResetLibrary(ScheduleLibrary& library, bool fileHasLines);
+
+// What a library read found besides the model.
+struct LibraryRead {
+  bool fileFound = false;     // the file existed and could be read
+  bool hasLines = false;      // it held at least one line that is not a comment
+  std::string error;          // why it could not be read
+  std::vector<std::string> problems;  // "<file> line N: ..." for what the model has no room for
+};
+
+// Loads library lines into the model (Controls.ReadLibrary without its
+// message): resets it, keeps the lines without "#" (at most 5000), then
+// reads the day/night tables into slots 2.. (the Default table is never
+// read from the file) and the schedules into slots 1.. with their sets,
+// intervals and values, by position after each START line (lines past the
+// end read as empty). What does not fit the model (a 21st table, a 21st
+// schedule, a set count or interval count above 12, lines past 5000) is
+// left out and named in problems with the file's line number.
+LibraryRead ReadLibraryLines(ScheduleLibrary& library, const std::vector<std::string>& fileLines,
+                             const std::string& fileName);
+LibraryRead ReadLibraryFile(ScheduleLibrary& library, const std::filesystem::path& file);
+
+// The 32 set lines of a set, as both files hold them.
+std::vector<std::string> SetLines(const ScheduleSet& set);
+
+// The number of set slots of a schedule with a non-empty trimmed name.
+int NamedSetCount(const Schedule& schedule);
+
+// The lines of TotControl.dat for the model; `created` is the date and time
+// text of line 4 ("12-14-2026 09:05:00"). Sets the set count of every
+// written schedule to its number of named sets.
+std::vector<std::string> LibraryFileLines(ScheduleLibrary& library, const std::string& created);
+// "mm-dd-yyyy hh:mm:ss" of the local time now.
+std::string CreatedNow();
+
+// A name that would not read back from the library file as it was written:
+// one holding "#" (the reader takes the line for a comment), "START
+// SCHEDULE", "START DAYNIGHT", "END SCHEDULE" or "END DAYNIGHT" in any letter
+// case (the reader takes it for a block's marker), or, for a day/night table
+// (`dayNightTable`), "DEFAULT" in any letter case (the writer leaves such a
+// table out). Empty when the name is fine; otherwise the reason.
+std::string NameProblem(std::string_view name, bool dayNightTable = false);
+
+// ---- The active control file ------------------------------------------------
+
+// The 18 lines of the criteria section.
+const std::vector<std::string>& CriteriaLines();
+
+// The lines of Control.dat for the schedule (its name trimmed, compared
+// without regard to letter case). Sets the set count of the schedule written.
+// When no slot holds the name the file ends after the criteria.
+std::vector<std::string> ControlFileLines(ScheduleLibrary& library, std::string_view scheduleName);
+
+// The schedule a control file's lines name: the trimmed text after the
+// first comma of the first (with `last`, the last) line holding "START
+// SCHEDULE" in any letter case; nothing when no line does.
+std::optional<std::string> ControlFileScheduleName(const std::vector<std::string>& lines, bool last);
+
+}  // namespace Controls

@@ -1,0 +1,471 @@
+// The control-schedule model, its library file and the active control file
+// Control.dat, read back by the engines' own reader.
+#include "climate/controlschedule.h"
+
+#include "enginelib/control_schedule.h"
+#include "platform/textfile.h"
+#include "test_env.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using Controls::ScheduleLibrary;
+
+namespace {
+
+// A fresh model as a load of a file with lines leaves it.
+ScheduleLibrary freshLibrary() {
+  ScheduleLibrary lib;
+  Controls::ResetLibrary(lib, true);
+  return lib;
+}
+
+std::vector<std::string> slice(const std::vector<std::string>& lines, std::size_t from, std::size_t count) {
+  return {lines.begin() + static_cast<std::ptrdiff_t>(from), lines.begin() + static_cast<std::ptrdiff_t>(from + count)};
+}
+
+std::string emptyFunction() { return ",,,,,,,,,"; }
+std::string emptyColumn() { return ",,,,,,,,,,"; }
+
+// The schedule "Sched" of the golden file: set slot 1 "Winter" (January to
+// March and October to December), slot 2 freed by a deletion (its old
+// values stay behind), slot 3 "Summer" (April to September).
+ScheduleLibrary goldenLibrary() {
+  ScheduleLibrary lib = freshLibrary();
+  Controls::DayNightTable& office = lib.table(2);
+  office.name = "Office";
+  office.active = "1";
+  for (int mo = 1; mo <= 12; ++mo) office.hours[mo] = {"", "7", "18"};
+  office.hours[6] = {"", "6", "20"};
+  lib.table(3) = {"Late", "0", {}};
+  for (int mo = 1; mo <= 12; ++mo) lib.table(3).hours[mo] = {"", "10", "22"};
+  lib.dayNightCount = 3;
+
+  lib.schedule(1).name = "Other";
+  lib.schedule(1).set(1).name = "All";
+  Controls::Schedule& s = lib.schedule(2);
+  s.name = "Sched";
+  Controls::ScheduleSet& winter = s.set(1);
+  winter.name = "Winter";
+  winter.intervalCount = 2;
+  winter.intervals[1] = "01-03";
+  winter.intervals[2] = "10-12";
+  winter.dayTypes[1].g[1] = {"", "1", "300", "", "", "", "", "", "", "", "08-17"};
+  winter.dayTypes[2].g[1] = {"", "1", "", "", "", "", "", "-5", "", "", ""};  // To < -5
+  Controls::ScheduleSet& freed = s.set(2);
+  freed.intervalCount = 1;
+  freed.intervals[1] = "04-09";
+  freed.dayTypes[1].g[1][1] = "1";
+  Controls::ScheduleSet& summer = s.set(3);
+  summer.name = "Summer";
+  summer.intervalCount = 1;
+  summer.intervals[1] = "04-09";
+  summer.dayTypes[1].g[2] = {"", "1", "", "", "24", "", "", "", "", "", ""};  // Ti > 24
+  summer.dayTypes[1].g[3] = {"", "1", "150", "", "", "", "", "", "", "", ""};
+  summer.dayTypes[1].g1[1] = {"", "1", "", "400", "", "", "", "", "", "", "09-16", "3"};
+  s.setCount = 3;
+  lib.scheduleCount = 2;
+  return lib;
+}
+
+// ---- Hour ranges and lookups ---------------------------------------------------
+
+TEST(PadHourRange, MakesTypedHourRangesFitTwoColumnsEach) {
+  const struct {
+    const char* typed;
+    const char* stored;
+  } rows[] = {
+      {"8-17", "08-17"}, {" 8 - 9 ", "08-09"}, {"10-5", "10-05"}, {"-5", "-05"},
+      {"1-2-3", "01-2-3"}, {"12", "12"},      {" 12 ", " 12 "},  {"", ""},
+      {"08-17", "08-17"}, {"-", "-"},         {"150", "150"},    {"5-9", "05-09"},
+  };
+  for (const auto& r : rows) {
+    EXPECT_EQ(Controls::PadHourRange(std::string_view(r.typed)), r.stored) << "\"" << r.typed << "\"";
+    std::string inPlace = r.typed;
+    Controls::PadHourRange(inPlace);
+    EXPECT_EQ(inPlace, r.stored);
+  }
+}
+
+TEST(ScheduleIndex, FindsTheTrimmedNameExactlyAndAllocatesTheFirstFreeSlot) {
+  ScheduleLibrary lib = freshLibrary();
+  bool found = false;
+  EXPECT_EQ(Controls::ScheduleIndex(lib, "Office", found), 1);
+  EXPECT_TRUE(found);
+  EXPECT_EQ(lib.schedule(1).name, "Office");
+  EXPECT_EQ(Controls::ScheduleIndex(lib, "Office ", found), 1) << "a trailing blank finds the slot";
+  EXPECT_EQ(Controls::ScheduleIndex(lib, "OFFICE", found), 2) << "letter case counts";
+  EXPECT_EQ(Controls::ScheduleIndex(lib, "  Home", found), 3);
+  EXPECT_EQ(lib.schedule(3).name, "Home");
+
+  // Two slots with the same name: the higher one; a freed slot in the
+  // middle is the first reused.
+  lib.schedule(5).name = "Office";
+  EXPECT_EQ(Controls::ScheduleIndex(lib, "Office", found), 5);
+  lib.schedule(2).name.clear();
+  EXPECT_EQ(Controls::ScheduleIndex(lib, "New", found), 2);
+
+  // All 20 slots in use: no slot is taken over.
+  for (int s = 1; s <= Controls::kMaxSchedules; ++s) lib.schedule(s).name = "S" + std::to_string(s);
+  EXPECT_EQ(Controls::ScheduleIndex(lib, "S20", found), 20);
+  EXPECT_TRUE(found);
+  EXPECT_EQ(Controls::ScheduleIndex(lib, "Twentyfirst", found), 0);
+  EXPECT_FALSE(found);
+  for (int s = 1; s <= Controls::kMaxSchedules; ++s) EXPECT_EQ(lib.schedule(s).name, "S" + std::to_string(s));
+}
+
+TEST(SetIndex, WorksLikeScheduleIndexWithinItsSchedule) {
+  ScheduleLibrary lib = freshLibrary();
+  bool found = false;
+  lib.schedule(4).set(2).name = "GroupA";
+  lib.schedule(4).set(7).name = "GroupA";
+  EXPECT_EQ(Controls::SetIndex(lib, 4, "GroupA", found), 7);
+  EXPECT_EQ(Controls::SetIndex(lib, 4, " Summer ", found), 1);
+  EXPECT_EQ(lib.schedule(4).set(1).name, "Summer");
+  EXPECT_EQ(Controls::SetIndex(lib, 3, "GroupA", found), 1) << "sets of another schedule do not count";
+  for (int t = 1; t <= Controls::kMaxSets; ++t) lib.schedule(4).set(t).name = "T" + std::to_string(t);
+  EXPECT_EQ(Controls::SetIndex(lib, 4, "Thirteenth", found), 0);
+  EXPECT_FALSE(found);
+  EXPECT_EQ(Controls::SetIndex(lib, 21, "GroupA", found), 0);
+  EXPECT_FALSE(found);
+  EXPECT_THROW(lib.schedule(21), std::out_of_range);
+  EXPECT_THROW(lib.schedule(1).set(0), std::out_of_range);
+}
+
+TEST(StoreSet, CopiesTheShownListAndGridsIntoTheModel) {
+  ScheduleLibrary lib = freshLibrary();
+  Controls::ShownSet shown;
+  shown.monthly = {" 01-03", "04-06 ", "10-12"};
+  shown.g[1][2][1] = "150";   // G > 150
+  shown.g[1][10][1] = "5-9";  // on-time interval
+  shown.g[1][11][1] = " X ";  // included
+  shown.g[1][6][2] = "-2";    // a negative set value
+  shown.g[1][11][2] = "x";    // another text: not included
+  shown.g[2][11][10] = "X";
+  shown.g1[2][11][5] = "3";
+  shown.g1[2][10][5] = "8-17";
+  shown.g1[2][12][5] = "X";
+  bool ok = false;
+  Controls::StoreSet(lib, shown, 2, 3, ok);
+  ASSERT_TRUE(ok);
+  const Controls::ScheduleSet& set = lib.schedule(2).set(3);
+  EXPECT_EQ(set.intervalCount, 3);
+  EXPECT_EQ(set.intervals[1], "01-03");
+  EXPECT_EQ(set.intervals[2], "04-06");
+  EXPECT_EQ(set.dayTypes[1].g[1][2], "150");
+  EXPECT_EQ(set.dayTypes[1].g[1][10], "05-09");
+  EXPECT_EQ(set.dayTypes[1].g[1][1], "1");
+  EXPECT_EQ(set.dayTypes[1].g[2][6], "-02");
+  EXPECT_EQ(set.dayTypes[1].g[2][1], "");
+  EXPECT_EQ(set.dayTypes[2].g[10][1], "1");
+  EXPECT_EQ(set.dayTypes[2].g1[5][11], "3");
+  EXPECT_EQ(set.dayTypes[2].g1[5][10], "08-17");
+  EXPECT_EQ(set.dayTypes[2].g1[5][1], "1");
+  EXPECT_EQ(set.dayTypes[2].g1[4][1], "");
+
+  // The list shrank to one: the old texts stay behind the count.
+  shown.monthly = {"01-12"};
+  Controls::StoreSet(lib, shown, 2, 3, ok);
+  EXPECT_EQ(set.intervalCount, 1);
+  EXPECT_EQ(set.intervals[1], "01-12");
+  EXPECT_EQ(set.intervals[2], "04-06");
+  EXPECT_EQ(Controls::SetLines(set)[1], " 1,01-12") << "only the counted intervals are written";
+
+  Controls::StoreSet(lib, shown, 0, 1, ok);
+  EXPECT_FALSE(ok);
+}
+
+// ---- The library file ----------------------------------------------------------
+
+TEST(LibraryFile, WritesHeaderTablesAndCompactedSchedules) {
+  ScheduleLibrary lib = goldenLibrary();
+  lib.schedule(7).name = "NoSets";  // a schedule whose sets are all unnamed
+  lib.schedule(7).set(1).intervalCount = 1;
+  const auto lines = Controls::LibraryFileLines(lib, "12-14-2026 09:05:00");
+
+  EXPECT_EQ(slice(lines, 0, 7), (std::vector<std::string>{"# ", "# ", "# ", "# Schedules created 12-14-2026 09:05:00",
+                                                          "# ", "# ", "# "}));
+  // Day/night blocks of 15 lines, the Default table left out.
+  std::vector<std::string> office = {"START DAYNIGHT,Office", "1"};
+  for (int mo = 1; mo <= 12; ++mo) office.push_back(mo == 6 ? "6,20" : "7,18");
+  office.push_back("END DAYNIGHT,Office");
+  EXPECT_EQ(slice(lines, 7, 15), office);
+  EXPECT_EQ(lines[22], "START DAYNIGHT,Late");
+  EXPECT_EQ(lines[36], "END DAYNIGHT,Late");
+  // Schedules: "Other" with its one set, then "Sched" with sets 1 and 3.
+  EXPECT_EQ(lines[37], "START SCHEDULE,Other");
+  EXPECT_EQ(lines[38], " 1");
+  EXPECT_EQ(lines[39], "All");
+  EXPECT_EQ(lines[40], " 0,");
+  EXPECT_EQ(lines[39 + 32], "END SCHEDULE,Other");
+  const std::size_t sched = 39 + 33;
+  EXPECT_EQ(lines[sched], "START SCHEDULE,Sched");
+  EXPECT_EQ(lines[sched + 1], " 2");
+  EXPECT_EQ(lines[sched + 2], "Winter");
+  EXPECT_EQ(lines[sched + 3], " 2,01-03,10-12");
+  EXPECT_EQ(lines[sched + 4], "1,300,,,,,,,,08-17");
+  EXPECT_EQ(lines[sched + 5], emptyFunction());
+  EXPECT_EQ(lines[sched + 14], emptyColumn());
+  EXPECT_EQ(lines[sched + 19], "1,,,,,,-5,,,");
+  EXPECT_EQ(lines[sched + 2 + 32], "Summer");
+  EXPECT_EQ(lines[sched + 2 + 33], " 1,04-09");
+  EXPECT_EQ(lines[sched + 2 + 35], "1,,,24,,,,,,");
+  EXPECT_EQ(lines[sched + 2 + 44], "1,,400,,,,,,,09-16,3");
+  EXPECT_EQ(lines[sched + 2 + 64], "END SCHEDULE,Sched");
+  EXPECT_EQ(lines.size(), sched + 2 + 65) << "the schedule without named sets is not written";
+  EXPECT_EQ(lib.schedule(2).setCount, 2);
+}
+
+TEST(LibraryFile, ReadsBackWhatItWrote) {
+  ScheduleLibrary lib = goldenLibrary();
+  const auto lines = Controls::LibraryFileLines(lib, "01-02-2026 10:00:00");
+  ScheduleLibrary back;
+  const auto read = Controls::ReadLibraryLines(back, lines, "TotControl.dat");
+  EXPECT_TRUE(read.fileFound);
+  EXPECT_TRUE(read.hasLines);
+  EXPECT_TRUE(read.problems.empty());
+  EXPECT_EQ(back.libraryLines.size(), lines.size() - 7) << "the comment lines are not kept";
+
+  EXPECT_EQ(back.scheduleCount, 2);
+  EXPECT_EQ(back.dayNightCount, 3);
+  EXPECT_EQ(back.table(1).name, "Default");
+  EXPECT_EQ(back.table(2).name, "Office");
+  EXPECT_EQ(back.table(2).active, "1");
+  EXPECT_EQ(back.table(2).hours[6][1], "6");
+  EXPECT_EQ(back.table(2).hours[6][2], "20");
+  EXPECT_EQ(back.table(3).name, "Late");
+
+  const Controls::Schedule& s = back.schedule(2);
+  EXPECT_EQ(s.name, "Sched");
+  EXPECT_EQ(s.setCount, 2);
+  EXPECT_EQ(s.set(1).name, "Winter");
+  EXPECT_EQ(s.set(2).name, "Summer") << "the freed slot is gone: the sets are numbered in file order";
+  EXPECT_EQ(s.set(3).name, "");
+  EXPECT_EQ(s.set(1).intervalCount, 2);
+  EXPECT_EQ(s.set(1).intervals[2], "10-12");
+  const Controls::ScheduleLibrary original = goldenLibrary();
+  for (int d = 1; d <= 2; ++d) {
+    EXPECT_EQ(s.set(1).dayTypes[d].g, original.schedule(2).set(1).dayTypes[d].g) << "day type " << d;
+    EXPECT_EQ(s.set(1).dayTypes[d].g1, original.schedule(2).set(1).dayTypes[d].g1);
+    EXPECT_EQ(s.set(2).dayTypes[d].g, original.schedule(2).set(3).dayTypes[d].g);
+    EXPECT_EQ(s.set(2).dayTypes[d].g1, original.schedule(2).set(3).dayTypes[d].g1);
+  }
+  ScheduleLibrary again = back;
+  EXPECT_EQ(Controls::LibraryFileLines(again, "01-02-2026 10:00:00"), lines);
+}
+
+TEST(LibraryFile, DefaultTableAlwaysComesBackWithEightAndSeventeen) {
+  // A table named with "default" in the file is read into a slot of its own;
+  // slot 1 is the built-in table whatever the file holds.
+  std::vector<std::string> lines = {"# x", "START DAYNIGHT,DEFAULT", "1"};
+  for (int mo = 1; mo <= 12; ++mo) lines.push_back("3,4");
+  lines.push_back("END DAYNIGHT,DEFAULT");
+  ScheduleLibrary lib;
+  Controls::ReadLibraryLines(lib, lines, "TotControl.dat");
+  for (int mo = 1; mo <= 12; ++mo) {
+    EXPECT_EQ(lib.table(1).hours[mo][1], "8");
+    EXPECT_EQ(lib.table(1).hours[mo][2], "17");
+  }
+  EXPECT_EQ(lib.table(1).active, "0");
+  EXPECT_EQ(lib.table(2).name, "DEFAULT");
+  EXPECT_EQ(lib.dayNightCount, 2);
+  // Written back, such a table is left out as the built-in one.
+  const auto written = Controls::LibraryFileLines(lib, "x");
+  EXPECT_EQ(written.size(), 7u);
+}
+
+TEST(LibraryFile, CommentsOnlyReadsAsEmpty) {
+  ScheduleLibrary lib = goldenLibrary();
+  lib.dayNightCount = 3;
+  const auto read = Controls::ReadLibraryLines(lib, {"# one", "  #two", "x # three"}, "TotControl.dat");
+  EXPECT_FALSE(read.hasLines);
+  EXPECT_EQ(lib.scheduleCount, 0);
+  EXPECT_EQ(lib.schedule(2).name, "") << "the model keeps its reset state";
+  EXPECT_EQ(lib.table(1).name, "Default");
+  EXPECT_EQ(lib.table(2).name, "");
+  EXPECT_EQ(lib.dayNightCount, 3) << "no line: the count keeps its value";
+}
+
+TEST(LibraryFile, ShortBlocksAndOddCountsReadByPosition) {
+  // A set count that is no number gives 0 sets; a block cut short reads the
+  // missing lines as empty.
+  ScheduleLibrary lib;
+  Controls::ReadLibraryLines(lib, {"START SCHEDULE, A ", "two", "START SCHEDULE,B", " 1", "Only", " 0,", "1,5"},
+                             "TotControl.dat");
+  EXPECT_EQ(lib.scheduleCount, 2);
+  EXPECT_EQ(lib.schedule(1).name, "A");
+  EXPECT_EQ(lib.schedule(1).setCount, 0);
+  EXPECT_EQ(lib.schedule(2).set(1).name, "Only");
+  EXPECT_EQ(lib.schedule(2).set(1).intervalCount, 0);
+  EXPECT_EQ(lib.schedule(2).set(1).dayTypes[1].g[1][1], "1");
+  EXPECT_EQ(lib.schedule(2).set(1).dayTypes[1].g[1][2], "") << "no comma after it: not a value";
+  EXPECT_EQ(lib.schedule(2).set(1).dayTypes[1].g[2][1], "");
+}
+
+TEST(LibraryFile, WhatTheModelHasNoRoomForIsNamedWithItsLine) {
+  std::vector<std::string> lines = {"# header"};
+  for (int s = 1; s <= 21; ++s) {
+    lines.push_back("START SCHEDULE,S" + std::to_string(s));
+    lines.push_back(s == 1 ? " 13" : " 0");
+  }
+  lines.push_back("Set");
+  lines.push_back(" 13,01-01,02-02,03-03,04-04,05-05,06-06,07-07,08-08,09-09,10-10,11-11,12-12,12-12");
+  ScheduleLibrary lib;
+  const auto read = Controls::ReadLibraryLines(lib, lines, "TotControl.dat");
+  EXPECT_EQ(lib.scheduleCount, 20);
+  EXPECT_EQ(lib.schedule(1).setCount, 12);
+  ASSERT_EQ(read.problems.size(), 2u);
+  EXPECT_EQ(read.problems[0], "TotControl.dat line 42: more than 20 schedules; the schedule \"S21\" is left out");
+  EXPECT_EQ(read.problems[1], "TotControl.dat line 3: schedule \"S1\" has 13 sets, at most 12 are kept");
+  // The first set's interval line is the schedule's next lines by position:
+  // "START SCHEDULE,S2" is its name, " 0" its interval line.
+  EXPECT_EQ(lib.schedule(1).set(1).name, "START SCHEDULE,S2");
+}
+
+TEST(LibraryFile, IntervalsBeyondTwelveAreLeftOut) {
+  ScheduleLibrary lib;
+  const auto read = Controls::ReadLibraryLines(
+      lib, {"START SCHEDULE,A", " 1", "Set", " 13,01-01,02-02,03-03,04-04,05-05,06-06,07-07,08-08,09-09,10-10,11-11,12-12,12-12"},
+      "TotControl.dat");
+  const auto& set = lib.schedule(1).set(1);
+  EXPECT_EQ(set.intervalCount, 12);
+  EXPECT_EQ(set.intervals[12], "12-12");
+  EXPECT_EQ(set.intervals[11], "11-11");
+  ASSERT_EQ(read.problems.size(), 1u);
+  EXPECT_EQ(read.problems[0], "TotControl.dat line 4: set \"Set\" has 13 monthly intervals, at most 12 are kept");
+}
+
+TEST(LibraryFile, NamesThatWouldNotReadBackAreNamed) {
+  EXPECT_EQ(Controls::NameProblem("Summer_2"), "");
+  EXPECT_NE(Controls::NameProblem("A#1"), "");
+  EXPECT_EQ(Controls::NameProblem("xStart_ScheduleX"), "") << "not the marker";
+  EXPECT_NE(Controls::NameProblem("mystart schedule"), "");
+  EXPECT_NE(Controls::NameProblem("End DayNight"), "");
+  EXPECT_EQ(Controls::NameProblem("Default"), "") << "a schedule may be called Default";
+  EXPECT_NE(Controls::NameProblem("MyDefault", true), "") << "a table may not";
+}
+
+// ---- The active control file ---------------------------------------------------
+
+const std::vector<std::string> kGoldenControl = [] {
+  std::vector<std::string> lines = {"START DAYNIGHT,Office", "1"};
+  for (int mo = 1; mo <= 12; ++mo) lines.push_back(mo == 6 ? "6,20" : "7,18");
+  lines.push_back("END DAYNIGHT");
+  for (const char* c : {"START CRITERIA", "5", "1-G", "2-Ti", "3-To", "4-Q", "5-OnTime / Interval", " 9", "1, 1", "1, 0",
+                        "2, 1", "2, 0", "3, 1", "3, 0", "4, 1", "4, 0", "5, 2", "END CRITERIA"})
+    lines.push_back(c);
+  lines.push_back("START SCHEDULE,Sched");
+  lines.push_back(" 2");
+  const std::vector<std::string> winter = {"Winter", " 2,01-03,10-12", "1,300,,,,,,,,08-17"};
+  lines.insert(lines.end(), winter.begin(), winter.end());
+  for (int i = 0; i < 9; ++i) lines.push_back(",,,,,,,,,");
+  for (int i = 0; i < 5; ++i) lines.push_back(",,,,,,,,,,");
+  lines.push_back("1,,,,,,-5,,,");
+  for (int i = 0; i < 9; ++i) lines.push_back(",,,,,,,,,");
+  for (int i = 0; i < 5; ++i) lines.push_back(",,,,,,,,,,");
+  lines.push_back("Summer");
+  lines.push_back(" 1,04-09");
+  lines.push_back(",,,,,,,,,");
+  lines.push_back("1,,,24,,,,,,");
+  lines.push_back("1,150,,,,,,,,");
+  for (int i = 0; i < 7; ++i) lines.push_back(",,,,,,,,,");
+  lines.push_back("1,,400,,,,,,,09-16,3");
+  for (int i = 0; i < 4; ++i) lines.push_back(",,,,,,,,,,");
+  for (int i = 0; i < 10; ++i) lines.push_back(",,,,,,,,,");
+  for (int i = 0; i < 5; ++i) lines.push_back(",,,,,,,,,,");
+  lines.push_back("END SCHEDULE,Sched");
+  return lines;
+}();
+
+TEST(ControlFile, GoldenFileAsTheEnginesReadIt) {
+  ScheduleLibrary lib = goldenLibrary();
+  const auto lines = Controls::ControlFileLines(lib, " SCHED ");  // another case, blanks around it
+  EXPECT_EQ(lines, kGoldenControl);
+  EXPECT_EQ(lib.schedule(2).setCount, 2);
+
+  // The engines' reader, from the ZIZOZAR folder beside the projects.
+  testenv::TempDir tmp;
+  const fs::path caseFolder = tmp / "Corvane" / "PROJECT" / "shade" / "temporar";
+  fs::create_directories(caseFolder);
+  fs::create_directories(tmp / "Corvane" / "ZIZOZAR");
+  ASSERT_TRUE(platform::writeFileAtomic(tmp / "Corvane" / "ZIZOZAR" / "Control.dat", platform::joinLinesCrlf(lines)));
+  enginelib::EngineRun run("Vak", {"/opt/VEDORA/vak", caseFolder.string() + "/"});
+  enginelib::ControlSchedule s;
+  ASSERT_TRUE(enginelib::read_control(run, s));
+
+  // Day time of the activated table: hours 8 to 18 in January, 7 to 20 in June.
+  for (int h = 1; h <= 24; ++h) {
+    EXPECT_EQ(s.dayNight[0][h - 1], h >= 8 && h <= 18 ? 1 : 0) << "January hour " << h;
+    EXPECT_EQ(s.dayNight[5][h - 1], h >= 7 && h <= 20 ? 1 : 0) << "June hour " << h;
+  }
+  ASSERT_EQ(s.pairCount, 9);
+  const int pairs[9][2] = {{1, 1}, {1, 0}, {2, 1}, {2, 0}, {3, 1}, {3, 0}, {4, 1}, {4, 0}, {5, 2}};
+  for (int k = 0; k < 9; ++k) {
+    EXPECT_EQ(s.pairs[k].criterion, pairs[k][0]);
+    EXPECT_EQ(s.pairs[k].comparison, pairs[k][1]);
+  }
+  EXPECT_EQ(s.setCount, 2);
+  const std::array<int, 12> months = {1, 1, 1, 2, 2, 2, 2, 2, 2, 1, 1, 1};
+  for (int m = 0; m < 12; ++m) EXPECT_EQ(s.monthSet[m], months[m]) << "month " << m + 1;
+  const auto& winterDay = s.sets[0][0].functions[0];
+  EXPECT_EQ(winterDay.inclusion, 1);
+  EXPECT_EQ(winterDay.conditions[0], 300);
+  EXPECT_EQ(winterDay.conditions[1], enginelib::kControlNotGiven);
+  EXPECT_EQ(winterDay.conditions[8], 817);
+  EXPECT_EQ(s.sets[0][1].functions[0].conditions[5], -5);
+  EXPECT_EQ(s.sets[0][0].functions[1].inclusion, enginelib::kControlNotGiven);
+  EXPECT_EQ(s.sets[1][0].functions[1].conditions[2], 24);
+  const auto& column = s.sets[1][0].combinations[0];
+  EXPECT_EQ(column.inclusion, 1);
+  EXPECT_EQ(column.conditions[1], 400);
+  EXPECT_EQ(column.conditions[8], 916);
+  EXPECT_EQ(column.limit, 3);
+
+  // And the strategy follows: a January Wednesday at noon with 301 W/m2 on
+  // the window puts the device down, 300 does not, nor does the evening.
+  const auto at = [](float g) { return enginelib::ControlInputs{g, 21.0f, 0.0f, 0.0f, 12.0f}; };
+  EXPECT_TRUE(enginelib::control_strategy(s, 1, 3, 12, at(301)));
+  EXPECT_FALSE(enginelib::control_strategy(s, 1, 3, 12, at(300)));
+  EXPECT_FALSE(enginelib::control_strategy(s, 1, 3, 19, at(301)));
+}
+
+TEST(ControlFile, DayNightSectionFollowsTheActivations) {
+  ScheduleLibrary lib = goldenLibrary();
+  // Two activated tables: both written, each ending with END DAYNIGHT alone.
+  lib.table(3).active = "1";
+  auto lines = Controls::ControlFileLines(lib, "Sched");
+  EXPECT_EQ(lines[0], "START DAYNIGHT,Office");
+  EXPECT_EQ(lines[14], "END DAYNIGHT");
+  EXPECT_EQ(lines[15], "START DAYNIGHT,Late");
+  EXPECT_EQ(lines[16], "1");
+  EXPECT_EQ(lines[17], "10,22");
+  EXPECT_EQ(lines[29], "END DAYNIGHT");
+  EXPECT_EQ(lines[30], "START CRITERIA");
+
+  // None activated: only the Default table, activation 0, its name at the end.
+  lib.table(2).active = "0";
+  lib.table(3).active = "0";
+  lines = Controls::ControlFileLines(lib, "Sched");
+  std::vector<std::string> standard = {"START DAYNIGHT,Default", "0"};
+  for (int mo = 1; mo <= 12; ++mo) standard.push_back("8,17");
+  standard.push_back("END DAYNIGHT,Default");
+  EXPECT_EQ(slice(lines, 0, 15), standard);
+  EXPECT_EQ(slice(lines, 15, 18), Controls::CriteriaLines());
+
+  // An unknown schedule: the file ends after the criteria.
+  lines = Controls::ControlFileLines(lib, "Nothing");
+  EXPECT_EQ(lines.size(), 15u + 18u);
+}
+
+TEST(ControlFile, ScheduleNameOfAControlFile) {
+  const std::vector<std::string> lines = {"x", "start schedule, First ", "START SCHEDULE,Second"};
+  EXPECT_EQ(Controls::ControlFileScheduleName(lines, false), "First");
+  EXPECT_EQ(Controls::ControlFileScheduleName(lines, true), "Second");
+  EXPECT_FALSE(Controls::ControlFileScheduleName({"START CRITERIA"}, true));
+}
+
+}  // namespace
