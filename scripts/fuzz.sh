@@ -47,20 +47,9 @@ while (($#)); do
   esac
 done
 
-# ---- what the build needs, clang and its runtimes
-bash scripts/setup.sh
-packages=(clang libclang-rt-14-dev llvm-14)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  echo "Installing: ${missing[*]}"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+# ---- what the build needs, and clang with libFuzzer, the sanitizer
+# runtimes and the symbolizer
+bash scripts/setup.sh clang libclang-rt-14-dev llvm-14
 
 # ---- build: every library instrumented, the front end's forms, tests and
 # benchmarks left out
@@ -140,7 +129,7 @@ run_one() {
     echo "=== run $runs: $((end - now)) s" >>"$log"
     set +e
     (cd "$tmp" && TMPDIR="$tmp" "$build/fuzz/$t" -max_total_time=$((end - now)) -max_len="$len" -timeout=25 \
-      -rss_limit_mb=2048 "$(leak_option "$t")" -print_final_stats=1 -artifact_prefix="$findings/$t/" "${dirs[@]}") \
+      -rss_limit_mb=2048 "$(leak_option "$t")" -dict="$root/fuzz/numbers.dict" -print_final_stats=1 -artifact_prefix="$findings/$t/" "${dirs[@]}") \
       >>"$log" 2>&1
     status=$?
     set -e

@@ -94,3 +94,10 @@ struct Prefixed {
 Prefixed takePrefix(std::string_view input);
 
 }  // namespace fuzz
+
+// The initialisation of a target that needs nothing but quiet streams.
+#define FUZZ_QUIET_TARGET()                            \
+  extern "C" int LLVMFuzzerInitialize(int*, char***) { \
+    fuzz::quietStreams();                              \
+    return 0;                                          \
+  }

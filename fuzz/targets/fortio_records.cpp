@@ -12,10 +12,7 @@
 #include "enginelib/binrec.h"
 #include "enginelib/fortio.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::quietStreams();
-  return 0;
-}
+FUZZ_QUIET_TARGET()
 
 namespace {
 

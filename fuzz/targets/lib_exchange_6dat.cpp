@@ -6,10 +6,7 @@
 #include "engine_support.h"
 #include "enginelib/illumination_files.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::quietStreams();
-  return 0;
-}
+FUZZ_QUIET_TARGET()
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const auto file = fuzz::scratch() / "6.DAT";

@@ -12,10 +12,7 @@
 
 #include <memory>
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::quietStreams();
-  return 0;
-}
+FUZZ_QUIET_TARGET()
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto in = fuzz::takePrefix(fuzz::bytes(data, size));

@@ -8,10 +8,7 @@
 #include "engine_support.h"
 #include "enginelib/spectral.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::quietStreams();
-  return 0;
-}
+FUZZ_QUIET_TARGET()
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto in = fuzz::takePrefix(fuzz::bytes(data, size));

@@ -7,10 +7,7 @@
 #include "engine_support.h"
 #include "enginelib/wall_network_file.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::quietStreams();
-  return 0;
-}
+FUZZ_QUIET_TARGET()
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const auto file = fuzz::scratch() / "8.DAT";
