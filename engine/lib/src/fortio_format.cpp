@@ -308,6 +308,7 @@ std::int32_t FieldReader::readInt(int width) {
   switch (detail::parseInt(withoutBlanks(text), true, value)) {
     case detail::NumberResult::Ok: return value;
     case detail::NumberResult::OutOfRange: bad("integer out of range", first, width, text);
+    case detail::NumberResult::NonFinite:
     case detail::NumberResult::Malformed: break;
   }
   bad("not an integer", first, width, text);
@@ -317,9 +318,10 @@ float FieldReader::readReal(int width, int decimals) {
   const std::size_t first = pos_;
   const std::string text = field(width);
   float value = 0;
-  switch (detail::parseReal(withoutBlanks(text), decimals, true, value)) {
+  switch (detail::parseInputReal(withoutBlanks(text), decimals, true, value)) {
     case detail::NumberResult::Ok: return value;
     case detail::NumberResult::OutOfRange: bad("number out of range", first, width, text);
+    case detail::NumberResult::NonFinite: bad("not a finite number", first, width, text);
     case detail::NumberResult::Malformed: break;
   }
   bad("not a number", first, width, text);
@@ -329,9 +331,10 @@ double FieldReader::readDouble(int width, int decimals) {
   const std::size_t first = pos_;
   const std::string text = field(width);
   double value = 0;
-  switch (detail::parseReal(withoutBlanks(text), decimals, true, value)) {
+  switch (detail::parseInputReal(withoutBlanks(text), decimals, true, value)) {
     case detail::NumberResult::Ok: return value;
     case detail::NumberResult::OutOfRange: bad("number out of range", first, width, text);
+    case detail::NumberResult::NonFinite: bad("not a finite number", first, width, text);
     case detail::NumberResult::Malformed: break;
   }
   bad("not a number", first, width, text);

@@ -9,7 +9,7 @@
 
 namespace fortio::detail {
 
-enum class NumberResult { Ok, Malformed, OutOfRange };
+enum class NumberResult { Ok, Malformed, OutOfRange, NonFinite };
 
 // A whole number: optional sign and digits. `emptyIsZero`: an empty text or
 // a lone sign is 0 (a blank fixed-column field).
@@ -22,5 +22,12 @@ NumberResult parseInt(std::string_view text, bool emptyIsZero, std::int32_t& out
 // Rounded once, to nearest, into the target type.
 NumberResult parseReal(std::string_view text, int impliedDecimals, bool emptyIsZero, float& out);
 NumberResult parseReal(std::string_view text, int impliedDecimals, bool emptyIsZero, double& out);
+
+// A real of an input file. Input files never hold a non-finite number: as
+// parseReal, but NaN and the infinities ("nan", "Inf", "-infinity", any
+// case) give NonFinite; a number beyond the target type's range stays
+// OutOfRange.
+NumberResult parseInputReal(std::string_view text, int impliedDecimals, bool emptyIsZero, float& out);
+NumberResult parseInputReal(std::string_view text, int impliedDecimals, bool emptyIsZero, double& out);
 
 }  // namespace fortio::detail
