@@ -14,6 +14,7 @@
 #include "engine_chain.h"
 #include "enginelib/fortio.h"
 #include "enginelib/geometry_files.h"
+#include "enginelib/insolation_file.h"
 #include "platform/launcher.h"
 #include "platform/paths.h"
 #include "test_env.h"
@@ -290,22 +291,27 @@ TEST(DamagedFileReader, RefusesWhatFuzzingFound) {
   struct Row {
     const char* fixture;
     const char* file;  // the name the reader opens
-    std::function<void(fortio::Units&, int)> read;
+    std::function<void(const fs::path&)> read;
     std::vector<std::string> message;
   };
   const Row rows[] = {
-      {"4.DAT.shape-beyond-int", "4.DAT", [](fortio::Units& u, int unit) { enginelib::read_plane_echo_file(u, unit); },
+      {"4.DAT.shape-beyond-int", "4.DAT",
+       [](const fs::path& file) {
+         fortio::Units units;
+         units.open(31, file, fortio::Status::Old);
+         enginelib::read_plane_echo_file(units, 31);
+       },
        {"4.DAT, record 2: shape code 1.5e+30 is beyond the whole numbers"}},
+      // VAK's reader with the 29 kept sides of the fuzz input.
+      {"9.DAT.end-year-beyond-int", "9.DAT", [](const fs::path& file) { enginelib::read_insolation_file(file, 29); },
+       {"9.DAT), record 1: end year 5.441941e+16 is beyond the whole numbers"}},
   };
-  constexpr int kUnit = 31;
   for (const Row& r : rows) {
     SCOPED_TRACE(r.fixture);
     testenv::TempDir dir;
     testenv::writeRaw(dir / r.file, fixture(r.fixture));
-    fortio::Units units;
-    units.open(kUnit, dir / r.file, fortio::Status::Old);
     try {
-      r.read(units, kUnit);
+      r.read(dir / r.file);
       ADD_FAILURE() << "read without an error";
     } catch (const fortio::Error& e) {
       const std::string what = e.what();
