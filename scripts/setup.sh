@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what building and testing Corvane needs on Debian 12 and is not
-# there yet. Safe to run again: only missing packages are installed.
+# there yet, and the further packages named as arguments (scripts/fuzz.sh
+# adds clang and its runtimes). Safe to run again: only missing packages are
+# installed.
 set -euo pipefail
 
 packages=(
@@ -8,6 +10,7 @@ packages=(
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-qpa-plugins libgl1-mesa-dev fonts-dejavu-core
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xdg-utils poppler-utils
+  "$@"
 )
 
 missing=()

@@ -341,12 +341,13 @@ PlaneEchoFile read_plane_echo_file(fortio::Units& units, int unit) {
     p.shape = head.readReal(10, 2);
     p.oddVolume = head.readReal(10, 2);
     p.evenVolume = head.readReal(10, 2);
+    // Checked on the shape's own record, before the records it decides on.
+    const int shape = enginelib::to_int(p.shape, where(units, unit) + ": shape code");
     p.zenith = f102();
     p.azimuth = f102();
     for (float& v : p.origin) v = f102();
     p.dimensions[0] = f102();
     p.dimensions[1] = f102();
-    const int shape = enginelib::to_int(p.shape, where(units, unit) + ": shape code");
     if (shape >= 2) p.dimensions[2] = f102();
     if (shape >= 3) {
       p.dimensions[3] = f102();

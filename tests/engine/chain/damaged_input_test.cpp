@@ -12,6 +12,9 @@
 // leave cut at a stop (named per case below).
 #include "comfort/comfort.h"
 #include "engine_chain.h"
+#include "enginelib/fortio.h"
+#include "enginelib/geometry_files.h"
+#include "enginelib/insolation_file.h"
 #include "platform/launcher.h"
 #include "platform/paths.h"
 #include "test_env.h"
@@ -26,6 +29,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -276,6 +280,42 @@ TEST_F(DamagedInput, NotANumberIsRefusedWhereItIsRead) {
       const std::string written = testenv::readRaw(c->folder / name);
       EXPECT_EQ(written.find("nan"), std::string::npos) << name;
       EXPECT_EQ(written.find("NaN"), std::string::npos) << name;
+    }
+  }
+}
+
+// Damaged files that fuzzing found, read by the reader they broke, alone
+// (no program reads 4.DAT: tools and tests do). Each read must end in a
+// fortio::Error that names the file, the record and the value.
+TEST(DamagedFileReader, RefusesWhatFuzzingFound) {
+  struct Row {
+    const char* fixture;
+    const char* file;  // the name the reader opens
+    std::function<void(const fs::path&)> read;
+    std::vector<std::string> message;
+  };
+  const Row rows[] = {
+      {"4.DAT.shape-beyond-int", "4.DAT",
+       [](const fs::path& file) {
+         fortio::Units units;
+         units.open(31, file, fortio::Status::Old);
+         enginelib::read_plane_echo_file(units, 31);
+       },
+       {"4.DAT, record 2: shape code 1.5e+30 is beyond the whole numbers"}},
+      // VAK's reader with the 29 kept sides of the fuzz input.
+      {"9.DAT.end-year-beyond-int", "9.DAT", [](const fs::path& file) { enginelib::read_insolation_file(file, 29); },
+       {"9.DAT), record 1: end year 5.441941e+16 is beyond the whole numbers"}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.fixture);
+    testenv::TempDir dir;
+    testenv::writeRaw(dir / r.file, fixture(r.fixture));
+    try {
+      r.read(dir / r.file);
+      ADD_FAILURE() << "read without an error";
+    } catch (const fortio::Error& e) {
+      const std::string what = e.what();
+      for (const auto& part : r.message) EXPECT_NE(what.find(part), std::string::npos) << what;
     }
   }
 }

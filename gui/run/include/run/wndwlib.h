@@ -45,7 +45,9 @@ namespace EngineInput {
 // trimmed.
 struct SmartWindowStates {
   bool found = false;  // a record of the glass was found
-  std::array<std::array<std::string, 4>, 2> state{};
+  // Every text starts empty (no "{}": clang 14 fails on a nested array of
+  // strings with a default member initializer).
+  std::array<std::array<std::string, 4>, 2> state;
 };
 
 // Reads <projectFolder>/SmartWState.dat in records of five lines (line 1

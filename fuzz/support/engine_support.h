@@ -1,0 +1,34 @@
+// Running an engine body, or an engine-library reader, inside a fuzz target.
+#pragma once
+
+#include "enginelib/run.h"
+#include "fuzz_support.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace fuzz {
+
+// An engine run on a work folder as the program is started on it (argument
+// 0 the program's path, argument 1 the folder), with a fixed clock so that
+// listings do not depend on the time.
+std::unique_ptr<enginelib::EngineRun> engineRun(const std::string& name, const fs::path& workFolder);
+
+// Runs the body and catches what an engine documents as the end of a run
+// on bad input: a stop (enginelib::EngineStop, the run's own message) and an
+// error of the file kit (fortio::Error: a record that does not read, a file
+// that cannot be opened or written), which runEngine reports as " Input
+// error: " and " Output error: ". Every unit is closed afterwards, as
+// runEngine does. Any other exception escapes: runEngine would end the run
+// with " Internal error: " for it, which is a fault (a bounds check that
+// fired, an allocation that failed, ...), and so a finding.
+void runBody(enginelib::EngineRun& run, const std::function<void(enginelib::EngineRun&)>& body);
+
+// The same around a reader of the engine library called on its own.
+template <typename F>
+void documented(enginelib::EngineRun& run, F&& reader) {
+  runBody(run, [&](enginelib::EngineRun&) { reader(); });
+}
+
+}  // namespace fuzz

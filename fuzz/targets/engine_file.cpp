@@ -1,0 +1,37 @@
+// One file of a case read by the engine that reads it: the prepared case
+// (the whole chain run on it, so every file an engine reads is there) gets
+// the fuzz bytes in place of the file, then the engine's body runs on the
+// case folder as its program would.
+//
+// Built once per engine and file; the build gives
+//   FUZZ_ENGINE_HEADER  the engine's public header
+//   FUZZ_ENGINE_NAME    the program name the engine records ("Vasp", ...)
+//   FUZZ_ENGINE_BODY    the body that runEngine runs
+//   FUZZ_FILE           the file, relative to the case tree's root
+//
+// Documented ends: a stop and a fortio::Error (engine_support.h). Every
+// input starts from the same case: the tree is put back before each run.
+#include FUZZ_ENGINE_HEADER
+
+#include "engine_support.h"
+#include "platform/paths.h"
+
+#include <clocale>
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  std::setlocale(LC_NUMERIC, "C");
+  fuzz::quietStreams();
+  fuzz::caseCopy();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  auto& tree = fuzz::caseCopy();
+  tree.restore();
+  fuzz::writeFile(platform::resolveForWrite(tree.root / FUZZ_FILE), fuzz::bytes(data, size));
+  auto run = fuzz::engineRun(FUZZ_ENGINE_NAME, tree.folder);
+  fuzz::runBody(*run, FUZZ_ENGINE_BODY);
+  return 0;
+}

@@ -1,0 +1,17 @@
+// The read-only glass library GLASS.LIB of a project (TORVE1::ReadGlassLib).
+// (Failures: fe_target.h.)
+#include "fe_target.h"
+#include "foundation/constructionlibs.h"
+
+#include <memory>
+
+FRONT_END_TARGET()
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  auto& f = fuzz::frontEnd();
+  const auto input = fuzz::bytes(data, size);
+  fuzz::writeFile(f.project / "GLASS.LIB", input);
+  auto table = std::make_unique<TORVE1::GlassLibTable>();
+  TORVE1::ReadGlassLib(*table, f.project);
+  return 0;
+}

@@ -1,0 +1,17 @@
+// The curtain library MOVEINS.LIB of a project (TORVE1::ReadMoveInsLib).
+// (Failures: fe_target.h.)
+#include "fe_target.h"
+#include "foundation/constructionlibs.h"
+
+#include <memory>
+
+FRONT_END_TARGET()
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  auto& f = fuzz::frontEnd();
+  const auto input = fuzz::bytes(data, size);
+  fuzz::writeFile(f.project / "MOVEINS.LIB", input);
+  auto table = std::make_unique<TORVE1::MoveInsTable>();
+  TORVE1::ReadMoveInsLib(*table, f.project);
+  return 0;
+}

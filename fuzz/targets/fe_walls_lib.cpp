@@ -1,0 +1,18 @@
+// The wall-type library WALLS.LIB of a project (TORVE1::ReadWallsLib).
+// (Failures: fe_target.h.)
+#include "fe_target.h"
+#include "foundation/constructionlibs.h"
+
+#include <memory>
+
+FRONT_END_TARGET()
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  auto& f = fuzz::frontEnd();
+  const auto input = fuzz::bytes(data, size);
+  fuzz::writeFile(f.project / "WALLS.LIB", input);
+  auto table = std::make_unique<TORVE1::WallsTable>();
+  int highest = 0;
+  TORVE1::ReadWallsLib(*table, highest, f.project);
+  return 0;
+}

@@ -1,0 +1,15 @@
+// The window types library Wndtp.LIB of a project (TORVE2::ReadWindowTypes), as the glazing
+// editors and the window-library writer load it.
+// (Failures: fe_target.h.)
+#include "fe_target.h"
+#include "foundation/glazinglibs.h"
+
+FRONT_END_TARGET()
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  auto& f = fuzz::frontEnd();
+  const auto input = fuzz::bytes(data, size);
+  fuzz::writeFile(f.project / "Wndtp.LIB", input);
+  TORVE2::ReadWindowTypes(f.project).describe();
+  return 0;
+}

@@ -1,0 +1,41 @@
+// What the glazeprops targets share: the settings file that names the
+// prepared case tree's PROJECT folder as the local folder (both keys), and
+// the calls the front end makes.
+#pragma once
+
+#include "fuzz_support.h"
+#include "glazeprops/glazeprops.h"
+#include "platform/paths.h"
+#include "platform/registry.h"
+
+#include <clocale>
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+#include <tuple>
+#include <utility>
+
+namespace fuzz {
+
+inline void glazepropsSetUp() {
+  std::setlocale(LC_NUMERIC, "C");
+  quietStreams();
+  const auto registry = scratch() / "registry.ini";
+  ::setenv("CORVANE_REGISTRY", registry.c_str(), 1);
+  const std::string local = (caseCopy().root / "PROJECT").string();
+  for (const auto& [app, section] : {std::pair{"Corvane-NVX", "Project-NVX"}, std::pair{"Corvane", "Project"}}) {
+    std::string error;
+    if (!platform::SaveSetting(app, section, "LocalPath", local, &error)) throw std::runtime_error(error);
+  }
+  caseCopy().snapshot = TreeSnapshot(caseCopy().root);
+}
+
+// Window type 1 and 2 alone (mode 0) and the case's window with its device
+// (mode 1), under both keys, on a new library state.
+inline void glazepropsCalls() {
+  auto library = std::make_unique<glazeprops::WindowPropertiesLibrary>();
+  for (const auto& [code, type, mode] : {std::tuple{1, 1, 0}, std::tuple{1, 2, 0}, std::tuple{1, 1, 1}, std::tuple{0, 1, 1}})
+    library->get_window_properties(code, type, mode);
+}
+
+}  // namespace fuzz

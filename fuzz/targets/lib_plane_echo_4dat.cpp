@@ -1,0 +1,20 @@
+// The plane echo 4.DAT (enginelib::read_plane_echo_file; no engine reads it, tools and tests do).
+//
+// Documented failure: fortio::Error (a short, malformed or oversized file,
+// named with its record) and a stop of the run (enginelib::EngineStop);
+// engine_support.h.
+#include "engine_support.h"
+#include "enginelib/geometry_files.h"
+
+FUZZ_QUIET_TARGET()
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const auto file = fuzz::scratch() / "4.DAT";
+  fuzz::writeFile(file, fuzz::bytes(data, size));
+  auto run = fuzz::engineRun("Vasp", fuzz::scratch());
+  fuzz::documented(*run, [&] {
+    run->units.open(11, file, fortio::Status::Old);
+    enginelib::read_plane_echo_file(run->units, 11);
+  });
+  return 0;
+}
