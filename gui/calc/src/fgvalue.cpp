@@ -115,9 +115,6 @@ QString boxText(const std::string& cp1252) {
   return t;
 }
 
-bool contains(const std::vector<std::string>& names, const std::string& name) {
-  return std::find(names.begin(), names.end(), name) != names.end();
-}
 
 }  // namespace
 
@@ -379,16 +376,9 @@ void F_Gvalue::buildCaseSummary() {
 // with the window (180 minus the case's rotation), as the simple-mode site
 // form shows them.
 void F_Gvalue::showSiteAndOrientation() {
-  const bool loaded = Site::IsLoaded();
-  Site& site = Site::Load();
-  QString climate = site.Climate->text();
-  const qsizetype slash = std::max(climate.lastIndexOf(QLatin1Char('/')), climate.lastIndexOf(QLatin1Char('\\')));
-  climate = climate.mid(slash + 1);
-  const qsizetype dot = climate.indexOf(QLatin1Char('.'));
-  Text1[3]->setPlainText(dot < 0 ? climate : climate.left(dot));
-  const double rotation = Shade::ParseDecimal(TORVE1::Trim(site.Rotation->text().toStdString()));
-  Text2->setText(QString::fromStdString(Shade::FormatDecimal(180.0 - rotation, "", "")) + QStringLiteral("°"));
-  if (!loaded) Site::Unload();
+  const CalcRun::SiteSummary summary = CalcRun::CaseSiteSummary();
+  Text1[3]->setPlainText(summary.site);
+  Text2->setText(summary.orientation);
 }
 
 // 9.
@@ -798,39 +788,9 @@ bool F_Gvalue::makeRunCases(std::string& problem) {
   return true;
 }
 
-std::string F_Gvalue::runResultsProblem() const {
-  const ThermLoad::RunOutcome& outcome = ThermLoad::LastRunOutcome();
-  std::string problem;
-  for (const char* name : kRunCaseNames) {
-    std::string line;
-    if (contains(outcome.failedCases, name)) {
-      std::string by;
-      for (const auto& failure : outcome.failures)
-        if (failure.caseName == name) by = failure.brokenBy;
-      line = std::string("case ") + name + ": " + (by.empty() ? std::string("an engine") : by) +
-             " did not end properly, so it has no results";
-    } else if (!contains(outcome.completedCases, name)) {
-      line = std::string("case ") + name + ": its engines were not run";
-    } else if (!platform::resolve(fs::path(TORVE1::ProjectPath) / name / "vol_load.txt")) {
-      line = std::string("case ") + name + ": Vak ended without writing Vol_load.txt";
-    }
-    if (!line.empty()) problem += (problem.empty() ? "" : "\r") + line;
-  }
-  return problem;
-}
-
 void F_Gvalue::reportRunProblem(const std::string& problem) {
   lastRunProblem_ = problem;
-  const QString message = QStringLiteral("The g-value calculation has no new results:\r") +
-                          platform::fromCp1252(problem) +
-                          QStringLiteral("\r\rThe results of the previous calculation are not shown.");
-  if (TORVE1::IsEditionMode()) {
-    QString line = message;
-    line.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    std::fprintf(stderr, "corvane: %s\n", line.toStdString().c_str());
-  } else {
-    Dialogs::MsgBox(message, Dialogs::vbExclamation, text(30));
-  }
+  CalcRun::ReportNoResults(QStringLiteral("The g-value calculation has no new results:"), problem, text(30));
 }
 
 void F_Gvalue::cbCalculate_Click() {
@@ -906,7 +866,10 @@ void F_Gvalue::cbCalculate_Click() {
     ThermLoad::Unload();
   }
 
-  const std::string resultsProblem = prepared && !TORVE1::AbortRequested ? runResultsProblem() : std::string();
+  const std::string resultsProblem =
+      prepared && !TORVE1::AbortRequested
+          ? CalcRun::RunResultsProblem({kRunCaseNames.begin(), kRunCaseNames.end()}, {"Vol_load.txt"})
+          : std::string();
   if (!prepared || TORVE1::AbortRequested || !resultsProblem.empty()) {
     // 25, and a run without new results.
     if (!resultsProblem.empty()) reportRunProblem(resultsProblem);
