@@ -159,9 +159,9 @@ F_Detailed::F_Detailed() {
   inputRow(2, "Label1(2)", mbInLoad, "mbInLoad", &mbInLoadN, "mbInLoadN", "W/m2");
   inputRow(3, "TFVF(0)", mbVent, "mbVent", &mbInfiltration, "mbInfiltration", "l/s");
   label(this, QStringLiteral("TFVT(0)"), 120, rowTop(4), 2100);
-  cmbTempDay = placeTwips(new QComboBox(this), kDayX, rowTop(4), kBoxW + kUnitW, 300);
+  cmbTempDay = placeTwips(new QComboBox(this), kDayX, rowTop(4), 1860, 300);
   cmbTempDay->setObjectName(QStringLiteral("cmbTempDay"));
-  cmbTempNight = placeTwips(new QComboBox(this), kNightX, rowTop(4), kBoxW + kUnitW, 300);
+  cmbTempNight = placeTwips(new QComboBox(this), kNightX, rowTop(4), 1860, 300);
   cmbTempNight->setObjectName(QStringLiteral("cmbTempNight"));
   lineBox(this, FVT1, "FVT1", kDayX, rowTop(5), kBoxW, false);
   label(this, QStringLiteral("FVT1Unit"), kDayX + kBoxW + 45, rowTop(5), kUnitW)->setText(QStringLiteral("°C"));
@@ -224,9 +224,9 @@ F_Detailed::F_Detailed() {
       {&tbMaxNoHeat, "tbMaxNoHeat", "Label1(16)", 1, 3}, {&tbHeatDiff, "tbHeatDiff", "Label1(18)", 1, 4}};
   for (std::size_t k = 0; k < std::size(places); ++k) {
     const SummaryPlace& p = places[k];
-    const int left = p.column == 0 ? 6360 : 10620, top = 120 + 360 * p.row;
-    SummaryLabels[k] = label(this, QString::fromLatin1(p.labelName), left, top, 2700);
-    lineBox(this, *p.box, p.boxName, left + 2760, top, 1260, true);
+    const int left = p.column == 0 ? 6300 : 10560, top = 120 + 360 * p.row, labelWidth = p.column == 0 ? 2700 : 3720;
+    SummaryLabels[k] = label(this, QString::fromLatin1(p.labelName), left, top, labelWidth);
+    lineBox(this, *p.box, p.boxName, left + labelWidth + 60, top, 1260, true);
     (*p.box)->setAlignment(Qt::AlignRight);
     (*p.box)->setEnabled(false);
     setBackground(*p.box, kBoxGreyRestored);
@@ -258,14 +258,18 @@ F_Detailed::F_Detailed() {
   }
   chartTempHisto->SetDoubleClickHandler([this] { AskTempHistoRange(); });
   Shade::RegisterProgressBar(2, ProgressBar1);
-  resize(twipsToPixels(15240), twipsToPixels(8040));
+  resize(twipsToPixels(18000), twipsToPixels(8040));
 }
 
 // The eight result tabs: 0 temperature, 1 solar, 2 daily energy, 3 power
 // duration, 4 operative temperature, 5 design days, 6 inlet air, 7 PV.
 void F_Detailed::buildResultTabs() {
-  SSTab2 = placeTwips(new QTabWidget(this), 6360, 1980, 8760, 5940);
+  SSTab2 = placeTwips(new QTabWidget(this), 6300, 1980, 11580, 5940);
   SSTab2->setObjectName(QStringLiteral("SSTab2"));
+  // All eight tabs in one row without scroll buttons.
+  SSTab2->setStyleSheet(QStringLiteral(
+      "QTabBar::tab { padding: 3px 6px; margin-right: 1px; border: 1px solid #a0a0a0; border-bottom: none;"
+      " background: #e4e4e4; } QTabBar::tab:selected { background: #ffffff; }"));
   std::array<QWidget*, kTabCount> pages{};
   for (std::size_t tab = 0; tab < pages.size(); ++tab) {
     pages[tab] = new QWidget;
@@ -288,7 +292,7 @@ void F_Detailed::buildResultTabs() {
     b->setAlignment(Qt::AlignRight);
     return b;
   };
-  constexpr int kWidth = 8580, kHeight = 5460;
+  constexpr int kWidth = 11400, kHeight = 5460;
   chartTempHisto = chart(pages[0], "chartTempHisto", 60, 60, kWidth, kHeight);
   chartSunIn = chart(pages[1], "chartSunIn", 60, 60, kWidth, kHeight);
   chartEnergy = chart(pages[2], "chartEnergy", 60, 60, kWidth, kHeight - 420);
@@ -297,15 +301,15 @@ void F_Detailed::buildResultTabs() {
   for (int k = 0; k < 2; ++k) {
     QWidget* page = pages[k == 0 ? 2 : 3];
     auto box = [&](std::array<QCheckBox*, 2>& member, const char* name, int left, bool ticked) {
-      auto* b = placeTwips(new QCheckBox(page), left, kHeight - 300, 2100, 285);
+      auto* b = placeTwips(new QCheckBox(page), left, kHeight - 300, 2760, 285);
       b->setObjectName(QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(k));
       b->setChecked(ticked);
       member[static_cast<std::size_t>(k)] = b;
     };
     box(chkHeatwithShade, "chkHeatwithShade", 60, true);
-    box(chkHeatnoShade, "chkHeatnoShade", 2190, false);
-    box(chkCoolWithShade, "chkCoolWithShade", 4320, true);
-    box(chkCoolnoShade, "chkCoolnoShade", 6450, false);
+    box(chkHeatnoShade, "chkHeatnoShade", 2880, false);
+    box(chkCoolWithShade, "chkCoolWithShade", 5700, true);
+    box(chkCoolnoShade, "chkCoolnoShade", 8520, false);
   }
 
   // Design days: three charts in one place, one shown at a time.
@@ -317,15 +321,15 @@ void F_Detailed::buildResultTabs() {
   auto option = [&](QRadioButton*& member, const char* name, QLabel*& caption, const char* captionName, int left) {
     member = placeTwips(new QRadioButton(days), left, optionTop, 255, 285);
     member->setObjectName(QString::fromLatin1(name));
-    caption = label(days, captionName, left + 270, optionTop, 1500);
+    caption = label(days, captionName, left + 270, optionTop, 2400);
   };
   option(CheckPOwer, "CheckPOwer", TCheckPower, "TCheckPower", 60);
-  option(CheckOut, "CheckOut", TCheckout, "TCheckout", 1860);
-  option(CheckSolar, "CheckSolar", TCheckSolar, "TCheckSolar", 3660);
-  TDay1 = label(days, "TDay1", 5460, optionTop - 60, 1740);
-  Day1 = label(days, "Day1", 7260, optionTop - 60, 1320);
-  TDay2 = label(days, "TDay2", 5460, optionTop + 240, 1740);
-  DAy2 = label(days, "DAy2", 7260, optionTop + 240, 1320);
+  option(CheckOut, "CheckOut", TCheckout, "TCheckout", 1500);
+  option(CheckSolar, "CheckSolar", TCheckSolar, "TCheckSolar", 4320);
+  TDay1 = label(days, "TDay1", 7320, optionTop - 60, 2280);
+  Day1 = label(days, "Day1", 9660, optionTop - 60, 1500);
+  TDay2 = label(days, "TDay2", 7320, optionTop + 240, 2280);
+  DAy2 = label(days, "DAy2", 9660, optionTop + 240, 1500);
 
   // Inlet air: pre-heating and pre-cooling.
   QWidget* air = pages[6];
@@ -338,8 +342,8 @@ void F_Detailed::buildResultTabs() {
   Label7->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   Label9 = label(air, "Label9", 60, 900, 1740);
   EFV = valueBox(air, "EFV", 1860, 900);
-  Label10 = label(air, "Label10", 3660, 900, 1740);
-  EFK = valueBox(air, "EFK", 5460, 900);
+  Label10 = label(air, "Label10", 4320, 900, 1740);
+  EFK = valueBox(air, "EFK", 6120, 900);
   PreHeatChart = chart(air, "PreHeatChart", 60, 1320, kWidth, kHeight - 1260);
 
   // PV output.
@@ -348,12 +352,12 @@ void F_Detailed::buildResultTabs() {
   PVTitle->setFont(bold);
   PV1T = label(pv, "PV1T", 60, 420, 2340);
   PV1V = valueBox(pv, "PV1V", 2460, 420);
-  PVareaT = label(pv, "PVareaT", 4320, 420, 2340);
-  PVareaV = valueBox(pv, "PVareaV", 6720, 420);
+  PVareaT = label(pv, "PVareaT", 4800, 420, 2340);
+  PVareaV = valueBox(pv, "PVareaV", 7200, 420);
   PVspT = label(pv, "PVspT", 60, 780, 2340);
   PVSPV = valueBox(pv, "PVSPV", 2460, 780);
-  PVMvgT = label(pv, "PVMvgT", 4320, 780, 2340);
-  PVMvgV = valueBox(pv, "PVMvgV", 6720, 780);
+  PVMvgT = label(pv, "PVMvgT", 4800, 780, 2340);
+  PVMvgV = valueBox(pv, "PVMvgV", 7200, 780);
   PVchart = chart(pv, "PVchart", 60, 1200, kWidth, kHeight - 1140);
   PVControls = {PVTitle, PVareaT, PV1T, PVspT, PVMvgT, PVareaV, PV1V, PVSPV, PVMvgV, PVchart};
 
