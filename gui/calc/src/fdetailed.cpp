@@ -135,12 +135,12 @@ F_Detailed::F_Detailed() {
   };
   caseBox(3, 120, 4440, 285, false);
   caseBox(1, 480, 1500, 285, false);
-  caseBox(0, 840, 4440, 1140, true);
+  caseBox(0, 840, 4440, 1380, true);
 
   // ---- The inputs: a day column and a night-and-weekend column ----
-  label(this, QStringLiteral("Heading_D"), 2280, 2100, 1860, 255);
-  label(this, QStringLiteral("Heading_N_H"), 4200, 2100, 1920, 255);
-  constexpr int kDayX = 2280, kNightX = 4200, kBoxW = 900, kUnitW = 760, kRow0 = 2400, kStep = 360;
+  label(this, QStringLiteral("Heading_D"), 2280, 2340, 1860, 255);
+  label(this, QStringLiteral("Heading_N_H"), 4200, 2340, 1920, 255);
+  constexpr int kDayX = 2280, kNightX = 4200, kBoxW = 900, kUnitW = 760, kRow0 = 2640, kStep = 360;
   auto rowTop = [](int row) { return kRow0 + row * kStep; };
   auto inputRow = [&](int row, const char* caption, QLineEdit*& day, const char* dayName, QLineEdit** night,
                       const char* nightName, const char* unit) {
@@ -178,7 +178,7 @@ F_Detailed::F_Detailed() {
   mbDayTimeSl->setText(QStringLiteral("17"));
 
   // ---- The calculation group; on paper the heading and the print time ----
-  Frame2 = placeTwips(new QGroupBox(this), 120, 5340, 6000, 1080);
+  Frame2 = placeTwips(new QGroupBox(this), 120, 5580, 6000, 1080);
   Frame2->setObjectName(QStringLiteral("Frame2"));
   button(Frame2, bDetailed, "bDetailed", QStringLiteral("&Beräkna"), 240, 180, 2055);
   QFont calculateFont = bDetailed->font();
@@ -189,24 +189,26 @@ F_Detailed::F_Detailed() {
   ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
   ProgressBar1->setRange(0, kProgressMaximum);
   ProgressBar1->setTextVisible(false);
-  Corvanedok = label(this, QStringLiteral("Corvanedok"), 120, 5400, 6000, 495);
+  Corvanedok = label(this, QStringLiteral("Corvanedok"), 120, 5640, 6000, 495);
   Corvanedok->setAlignment(Qt::AlignCenter);
   QFont heading = Corvanedok->font();
   heading.setPointSizeF(18);
   heading.setBold(true);
   Corvanedok->setFont(heading);
-  Label2 = label(this, QStringLiteral("Label2"), 120, 5940, 6000, 285);
+  Label2 = label(this, QStringLiteral("Label2"), 120, 6180, 6000, 285);
   Label2->setAlignment(Qt::AlignCenter);
   for (QLabel* l : {Corvanedok, Label2}) l->setVisible(false);
 
   // ---- The buttons ----
-  button(this, bPrint, "bPrint", QStringLiteral("Skriv ut"), 120, 6600, 1425);
-  button(this, bSave, "bSave", QStringLiteral("S&para"), 1620, 6600, 1425);
-  button(this, DataSummary, "DataSummary", QStringLiteral("Report"), 3120, 6600, 1425);
-  button(this, bOK, "bOK", QStringLiteral("&OK"), 4620, 6600, 1500);
-  button(this, cbTest, "cbTest", QStringLiteral("Beräkna"), 4620, 7560, 1500);
-  LabComfort = label(this, QStringLiteral("LabComfort"), 120, 7140, 1200, 300);
-  Comfort = placeTwips(new QComboBox(this), 1380, 7140, 3000, 300);
+  button(this, bPrint, "bPrint", QStringLiteral("Skriv ut"), 120, 6840, 1425);
+  button(this, bSave, "bSave", QStringLiteral("S&para"), 1620, 6840, 1425);
+  button(this, DataSummary, "DataSummary", QStringLiteral("Report"), 3120, 6840, 1425);
+  button(this, bOK, "bOK", QStringLiteral("&OK"), 4620, 6840, 1500);
+  button(this, cbTest, "cbTest", QStringLiteral("Beräkna"), 4620, 7800, 1500);
+  button(this, Command1, "Command1", QStringLiteral("Ordlista"), 120, 7800, 1425);
+  button(this, FormulärHjälp, "FormulärHjälp", QStringLiteral("&Hjälp"), 1620, 7800, 1425);
+  LabComfort = label(this, QStringLiteral("LabComfort"), 120, 7380, 1200, 300);
+  Comfort = placeTwips(new QComboBox(this), 1380, 7380, 3000, 300);
   Comfort->setObjectName(QStringLiteral("Comfort"));
 
   // ---- The summary boxes: with the device left, without it right ----
@@ -241,6 +243,8 @@ F_Detailed::F_Detailed() {
   connect(bSave, &QPushButton::clicked, this, [this] { bSave_Click(); });
   connect(cbInternalLoad, &QPushButton::clicked, this, [this] { cbInternalLoad_Click(); });
   connect(cbTest, &QPushButton::clicked, this, [this] { cbTest_Click(); });
+  connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+  connect(FormulärHjälp, &QPushButton::clicked, this, [this] { FormulärHjälp_Click(); });
   connect(Comfort, &QComboBox::activated, this, [this] { Comfort_Click(); });
   connect(cmbTempDay, &QComboBox::currentIndexChanged, this,
           [this](int index) { FVT1->setVisible(index >= 1); });
@@ -258,13 +262,13 @@ F_Detailed::F_Detailed() {
   }
   chartTempHisto->SetDoubleClickHandler([this] { AskTempHistoRange(); });
   Shade::RegisterProgressBar(2, ProgressBar1);
-  resize(twipsToPixels(18000), twipsToPixels(8040));
+  resize(twipsToPixels(18000), twipsToPixels(8340));
 }
 
 // The eight result tabs: 0 temperature, 1 solar, 2 daily energy, 3 power
 // duration, 4 operative temperature, 5 design days, 6 inlet air, 7 PV.
 void F_Detailed::buildResultTabs() {
-  SSTab2 = placeTwips(new QTabWidget(this), 6300, 1980, 11580, 5940);
+  SSTab2 = placeTwips(new QTabWidget(this), 6300, 1980, 11580, 6240);
   SSTab2->setObjectName(QStringLiteral("SSTab2"));
   // All eight tabs in one row without scroll buttons.
   SSTab2->setStyleSheet(QStringLiteral(
@@ -292,7 +296,7 @@ void F_Detailed::buildResultTabs() {
     b->setAlignment(Qt::AlignRight);
     return b;
   };
-  constexpr int kWidth = 11400, kHeight = 5460;
+  constexpr int kWidth = 11400, kHeight = 5760;
   chartTempHisto = chart(pages[0], "chartTempHisto", 60, 60, kWidth, kHeight);
   chartSunIn = chart(pages[1], "chartSunIn", 60, 60, kWidth, kHeight);
   chartEnergy = chart(pages[2], "chartEnergy", 60, 60, kWidth, kHeight - 420);
@@ -478,6 +482,8 @@ void F_Detailed::Form_Load() {
   DataSummary->setText(text(420));
   bSave->setText(text(44));
   cbInternalLoad->setText(text(202));
+  Command1->setText(text(247));
+  FormulärHjälp->setText(text(13));
   LabComfort->setText(text(390));
   setResultCaptions();
   showCaseBoxes();
@@ -911,6 +917,14 @@ void F_Detailed::Comfort_Click() {
   }
 }
 
+void F_Detailed::Command1_Click() {
+  modHTMLHelp::ShowHelpTopic(TORVE1::LanguageIndex, QStringLiteral("msgWindow"), 11999);
+}
+
+void F_Detailed::FormulärHjälp_Click() {
+  modHTMLHelp::ShowHelpTopic(TORVE1::LanguageIndex, QStringLiteral("msgWindow"), 12161);
+}
+
 void F_Detailed::bCancel_Click() {
   TORVE1::AbortRequested = true;
   unsetCursor();
@@ -1213,6 +1227,7 @@ void F_Detailed::fillDailyAndDurationCharts() {
       x.minimum = 1;
       x.maximum = std::max(rows, 2);
       x.majorDivisions = std::clamp(rows - 1, 1, 12);
+      x.labelDecimals = 0;  // day numbers
     }
     if (crossAtCorner) {
       x.crossesAt = -999999;

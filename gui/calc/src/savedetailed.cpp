@@ -34,7 +34,7 @@ SaveDetailed::SaveDetailed() {
     return l;
   };
   auto indexed = [](const char* name, int k) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(k); };
-  constexpr int kRun = 4140, kSorted = 4740, kUnit = 5220;
+  constexpr int kRun = 4260, kSorted = 5700, kUnit = 6240;
   // The left block: caption, running-order box, sorted box, unit.
   struct LeftRow {
     const char* caption;
@@ -64,12 +64,12 @@ SaveDetailed::SaveDetailed() {
     if (row.sorted) *row.sorted = box(row.sortedName, kSorted, r);
     label(QStringLiteral("Unit(%1)").arg(r), kUnit, rowTop(r), 780)->setText(QString::fromUtf8(row.unit));
   }
-  label(QStringLiteral("Label3"), 3780, 120, 900)->setAlignment(Qt::AlignCenter);
-  label(QStringLiteral("Label2"), 4560, 120, 2100);
+  label(QStringLiteral("Label3"), kRun - 660, 120, 1620)->setAlignment(Qt::AlignCenter);
+  label(QStringLiteral("Label2"), kSorted - 900, 120, 2100)->setAlignment(Qt::AlignCenter);
 
   // The right block: one running-order column.
-  constexpr int kRight = 7020, kRightBox = 9900, kRightUnit = 10320;
-  label(QStringLiteral("Label15"), 9540, 120, 1020)->setAlignment(Qt::AlignCenter);
+  constexpr int kRight = 7200, kRightBox = 10140, kRightUnit = 10560;
+  label(QStringLiteral("Label15"), kRightBox - 660, 120, 1620)->setAlignment(Qt::AlignCenter);
   struct RightRow {
     const char* caption;
     QCheckBox** box;
@@ -92,9 +92,9 @@ SaveDetailed::SaveDetailed() {
   Command2 = FormWidgets::makeButton(*this, "Command2", QStringLiteral("&Avbryt"));
   const int buttons = rowTop(12) + 180;
   placeTwips(Command3, 120, buttons, 2055, 375);
-  placeTwips(Command1, 6600, buttons, 2055, 375);
-  placeTwips(Command2, 8820, buttons, 2055, 375);
-  setFixedSize(twipsToPixels(11100), twipsToPixels(buttons + 540));
+  placeTwips(Command1, 6960, buttons, 2055, 375);
+  placeTwips(Command2, 9180, buttons, 2055, 375);
+  setFixedSize(twipsToPixels(11400), twipsToPixels(buttons + 540));
   connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
   connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });

@@ -72,6 +72,10 @@ Qt::Alignment legendAlignment(LegendLocation location) {
   return Qt::AlignRight;
 }
 
+QString labelFormat(const Axis& axis) {
+  return axis.labelDecimals < 0 ? QStringLiteral("%g") : QStringLiteral("%.%1f").arg(axis.labelDecimals);
+}
+
 // The old control's default series colours, cycled for series without a pen.
 QColor defaultColour(int series) {
   static const QColor colours[] = {QColor(0, 0, 255), QColor(255, 0, 0), QColor(0, 160, 0), QColor(255, 0, 255),
@@ -276,7 +280,7 @@ void ChartControl::Refresh() {
   yAxis->setTickCount(y.majorDivisions + 1);
   yAxis->setTitleText(y_.title);
   yAxis->setTitleFont(sized(yAxis->titleFont(), y_.titleSize));
-  yAxis->setLabelFormat(QStringLiteral("%g"));
+  yAxis->setLabelFormat(labelFormat(y_));
 
   QAbstractAxis* xAxis = nullptr;
   const Axis x = drawnAxis(AxisId::X);
@@ -288,7 +292,7 @@ void ChartControl::Refresh() {
     auto* values = new QValueAxis;
     values->setRange(x.minimum, x.maximum);
     values->setTickCount(x.majorDivisions + 1);
-    values->setLabelFormat(QStringLiteral("%g"));
+    values->setLabelFormat(labelFormat(x_));
     xAxis = values;
   }
   xAxis->setTitleText(x_.title);

@@ -13,6 +13,7 @@
 #include "foundation/shadedefs.h"
 #include "model/windtypes.h"
 #include "platform/cp1252_qt.h"
+#include "platform/helpviewer.h"
 
 #include <QChart>
 #include <QCheckBox>
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTextBrowser>
 
 namespace {
 
@@ -718,6 +720,9 @@ TEST_F(DetailedForm, TheExportDialogWritesTheTickedSeriesAndReportsAFailedWrite)
     EXPECT_EQ(save.windowTitle(), text(278));
     EXPECT_FALSE(save.Check12->isVisibleTo(&save)) << "no PV awning";
     EXPECT_FALSE(save.Check10->isVisibleTo(&save)) << "no ventilated facade";
+    save.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(save.grab().save(QString::fromStdString((fs::path(CORVANE_BINARY_DIR) / "save_detailed_form.png").string())));
     // Mark all leaves the hidden air-speed box and the PV box alone; twice
     // returns every box and the caption.
     save.Command3_Click();
@@ -894,6 +899,18 @@ TEST_F(DetailedForm, TheEnergyBalanceButtonOpensTheForm) {
   EXPECT_TRUE(shown);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_FALSE(F_Detailed::IsLoaded());
+}
+
+TEST_F(DetailedForm, TheHelpButtonsOpenTheFormsPageAndTheGlossary) {
+  F_Detailed& form = F_Detailed::Load();
+  ASSERT_EQ(TORVE1::LanguageIndex, 2);
+  form.FormulärHjälp->click();
+  ASSERT_NE(platform::helpBrowser("msgWindow"), nullptr);
+  EXPECT_TRUE(platform::helpBrowser("msgWindow")->toPlainText().contains("Energy balance"));
+  EXPECT_TRUE(platform::helpBrowser("msgWindow")->toPlainText().contains("Design days"));
+  form.Command1->click();
+  EXPECT_TRUE(platform::helpBrowser("msgWindow")->toPlainText().contains("Glossary"));
+  platform::helpWindow("msgWindow")->close();
 }
 
 }  // namespace

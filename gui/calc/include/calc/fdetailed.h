@@ -157,6 +157,8 @@ class F_Detailed final : public LoadedForm<F_Detailed> {
   QPushButton* DataSummary = nullptr;
   QPushButton* bSave = nullptr;
   QPushButton* cbTest = nullptr;       // hidden: reads the last results again
+  QPushButton* Command1 = nullptr;     // glossary, help topic 11999
+  QPushButton* FormulärHjälp = nullptr;  // help topic 12161
   QProgressBar* ProgressBar1 = nullptr;
   QComboBox* Comfort = nullptr;        // comfort or daylight launch
   QLabel* LabComfort = nullptr;
@@ -267,6 +269,8 @@ class F_Detailed final : public LoadedForm<F_Detailed> {
   void AskTempHistoRange();
   void bPrint_Click();
   void bSave_Click();
+  void Command1_Click();
+  void FormulärHjälp_Click();
 
   // ---- Hourly export ----------------------------------------------------------
   // The tick boxes of SaveDetailed, by the table order of the export.

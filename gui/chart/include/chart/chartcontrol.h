@@ -70,6 +70,8 @@ struct Axis {
   // The value of this axis at which the other axis crosses it; none: at the
   // minimum.
   std::optional<double> crossesAt;
+  // Decimals of the tick labels; -1: the shortest form of each value.
+  int labelDecimals = -1;
 };
 
 struct Legend {
