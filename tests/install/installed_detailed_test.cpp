@@ -137,18 +137,8 @@ TEST_F(InstalledDetailed, TheYearOfTheRealRunAddsUpAndTheDeviceSavesCooling) {
   }
   form.SSTab2->setCurrentIndex(2);
   QCoreApplication::processEvents();
-  const fs::path pdf = buildFile("detailed_print.pdf");
-  fs::remove(pdf);
-  script().answerPrint(true, QString::fromStdString(pdf.string()));
-  form.bPrint_Click();
-  ASSERT_TRUE(fs::exists(pdf));
+  printToPicture([&form] { form.bPrint_Click(); }, "detailed_print");
   EXPECT_TRUE(form.Frame2->isVisible()) << "the form is undressed after printing";
-  const fs::path png = buildFile("detailed_print");
-  const std::string convert = "pdftoppm -png -r 100 -singlefile \"" + pdf.string() + "\" \"" + png.string() + "\"";
-  if (std::system("command -v pdftoppm > /dev/null 2>&1") == 0)
-    EXPECT_EQ(std::system(convert.c_str()), 0);
-  else
-    std::printf("pdftoppm is not installed: %s stays a PDF\n", pdf.string().c_str());
 }
 
 }  // namespace

@@ -22,7 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -100,6 +102,21 @@ class InstalledSystem : public ScriptedDialogTest {
     ASSERT_FALSE(Awning_PV::IsLoaded()) << "the awning was applied";
   }
   static fs::path buildFile(const char* name) { return fs::path(CORVANE_BINARY_DIR) / name; }
+  // Prints a form through `print` (its print command) to <stem>.pdf in the
+  // build folder and turns the page into <stem>.png when pdftoppm exists.
+  void printToPicture(const std::function<void()>& print, const std::string& stem) {
+    const fs::path pdf = buildFile((stem + ".pdf").c_str());
+    fs::remove(pdf);
+    script().answerPrint(true, QString::fromStdString(pdf.string()));
+    print();
+    ASSERT_TRUE(fs::exists(pdf));
+    const fs::path png = buildFile(stem.c_str());
+    const std::string convert = "pdftoppm -png -r 100 -singlefile \"" + pdf.string() + "\" \"" + png.string() + "\"";
+    if (std::system("command -v pdftoppm > /dev/null 2>&1") == 0)
+      EXPECT_EQ(std::system(convert.c_str()), 0);
+    else
+      std::printf("pdftoppm is not installed: %s stays a PDF\n", pdf.string().c_str());
+  }
 
   testenv::TempDir dir_;
   testenv::EnvGuard env_;

@@ -37,7 +37,6 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPlainTextEdit>
-#include <QPrinter>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -66,17 +65,10 @@ QString localNumber(double value) {
   return QString::fromStdString(vb::NumberText(value, TORVE1::SystemDecimalSeparator()));
 }
 
-// Background of the case and result boxes: grey while shown, lighter on paper.
-const QColor kBoxGrey(224, 224, 224);
-const QColor kBoxGreyRestored(225, 225, 225);
-const QColor kBoxPaper(250, 250, 250);
-
-void setBackground(QWidget* box, const QColor& colour) {
-  QPalette palette = box->palette();
-  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-    palette.setColor(group, QPalette::Base, colour);
-  box->setPalette(palette);
-}
+using FormPrint::kPaperBox;
+using FormPrint::kRestoredBox;
+using FormPrint::kScreenBox;
+void setBackground(QWidget* box, const QColor& colour) { FormPrint::SetBoxBackground(*box, colour); }
 
 // Characters first..last (from 1) of a text, as the old Mid cut them.
 QString columns(const QString& t, int first, int last) { return t.mid(first - 1, last - first + 1); }
@@ -122,15 +114,9 @@ F_Detailed::F_Detailed() {
   label(this, QStringLiteral("Label1(3)"), 120, 480, 1500);
   label(this, QStringLiteral("Label3"), 120, 840, 1500);
   auto caseBox = [this](int index, int top, int width, int height, bool scroll) {
-    auto* box = placeTwips(new QPlainTextEdit(this), 1680, top, width, height);
-    box->setObjectName(QStringLiteral("Text1(%1)").arg(index));
-    box->setReadOnly(true);
+    auto* box = placeTwips(FormPrint::CaseTextBox(this, QStringLiteral("Text1(%1)").arg(index), scroll), 1680, top,
+                           width, height);
     box->setEnabled(false);
-    box->setVerticalScrollBarPolicy(scroll ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    box->setLineWrapMode(scroll ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
-    box->document()->setDocumentMargin(1);
-    setBackground(box, kBoxGrey);
     Text1[static_cast<std::size_t>(index)] = box;
   };
   caseBox(3, 120, 4440, 285, false);
@@ -231,7 +217,7 @@ F_Detailed::F_Detailed() {
     lineBox(this, *p.box, p.boxName, left + labelWidth + 60, top, 1260, true);
     (*p.box)->setAlignment(Qt::AlignRight);
     (*p.box)->setEnabled(false);
-    setBackground(*p.box, kBoxGreyRestored);
+    setBackground(*p.box, kRestoredBox);
   }
 
   buildResultTabs();
@@ -1335,11 +1321,11 @@ void F_Detailed::AskTempHistoRange() {
 
 void F_Detailed::dressForPaper() {
   for (QWidget* box : std::initializer_list<QWidget*>{Text1[3], Text1[1], Text1[0]}) {
-    setBackground(box, kBoxPaper);
+    setBackground(box, kPaperBox);
     box->setEnabled(true);
   }
   for (QLineEdit* box : SummaryBoxes()) {
-    setBackground(box, kBoxPaper);
+    setBackground(box, kPaperBox);
     box->setEnabled(true);
   }
   Frame2->setVisible(false);
@@ -1361,23 +1347,20 @@ void F_Detailed::undressFromPaper() {
   Label2->setVisible(false);
   Corvanedok->setVisible(false);
   for (QWidget* box : std::initializer_list<QWidget*>{Text1[3], Text1[1], Text1[0]}) {
-    setBackground(box, kBoxGreyRestored);
+    setBackground(box, kRestoredBox);
     box->setEnabled(false);
   }
   for (QLineEdit* box : SummaryBoxes()) {
-    setBackground(box, kBoxGreyRestored);
+    setBackground(box, kRestoredBox);
     box->setEnabled(false);
   }
 }
 
 void F_Detailed::bPrint_Click() {
   dressForPaper();
-  QPrinter printer(QPrinter::PrinterResolution);
-  FormPrint::PreparePrinter(printer, QStringLiteral("Corvane ") + windowTitle());
-  if (Dialogs::seam().print(printer, text(183))) {
+  FormPrint::PrintResultForm(*this, [this] {
     for (Charts::ChartControl* c : ResultCharts) c->Refresh();
-    if (!FormPrint::PrintFormImage(*this, printer)) Dialogs::MsgBox(text(355), Dialogs::vbExclamation, text(354));
-  }
+  });
   undressFromPaper();
 }
 

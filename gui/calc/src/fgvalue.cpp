@@ -39,7 +39,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
-#include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -76,28 +75,13 @@ QString columns(const QString& t, int first, int last) { return t.mid(first - 1,
 constexpr const char* kSunonSurfaces[] = {"Revup", "Revdown", "Revleft", "Revright",
                                           "WFdown", "WFup", "WFleft", "WFright"};
 
-// Background of the case summary's boxes: grey while shown, lighter on paper.
-const QColor kBoxGrey(224, 224, 224);
-const QColor kBoxGreyRestored(225, 225, 225);
-const QColor kBoxPaper(250, 250, 250);
-
-void setBackground(QWidget* box, const QColor& colour) {
-  QPalette palette = box->palette();
-  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-    palette.setColor(group, QPalette::Base, colour);
-  box->setPalette(palette);
-}
+using FormPrint::kPaperBox;
+using FormPrint::kRestoredBox;
+using FormPrint::kScreenBox;
+void setBackground(QWidget* box, const QColor& colour) { FormPrint::SetBoxBackground(*box, colour); }
 
 QPlainTextEdit* textBox(QWidget* parent, const QString& name, bool scrollBar) {
-  auto* box = new QPlainTextEdit(parent);
-  box->setObjectName(name);
-  box->setReadOnly(true);
-  box->setVerticalScrollBarPolicy(scrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-  box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  box->setLineWrapMode(scrollBar ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
-  box->document()->setDocumentMargin(1);
-  setBackground(box, kBoxGrey);
-  return box;
+  return FormPrint::CaseTextBox(parent, name, scrollBar);
 }
 
 QLabel* label(QWidget* parent, const QString& name) {
@@ -146,7 +130,7 @@ F_Gvalue::F_Gvalue() {
   Text2->setReadOnly(true);
   Text2->setEnabled(false);
   Text2->setToolTip(QStringLiteral("Uppgift om byggnadens orientering"));
-  setBackground(Text2, kBoxGrey);
+  setBackground(Text2, kScreenBox);
   Label3 = placeTwips(label(Frame1, QStringLiteral("Label3")), 120, 960, 1650, 285);
   Label3->setWordWrap(true);
   Label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -624,12 +608,12 @@ void F_Gvalue::ShowResults(const std::vector<Shade::MonthlyGT>& months) {
 
 void F_Gvalue::dressForPaper() {
   for (QWidget* box : std::initializer_list<QWidget*>{Text1[3], Text2, Text1[0]}) {
-    setBackground(box, kBoxPaper);
+    setBackground(box, kPaperBox);
     box->setEnabled(true);
   }
   // The device boxes too, so that the shading reads on paper as well.
   for (QWidget* box : std::initializer_list<QWidget*>{OutShd[4], OutShd[1]}) {
-    setBackground(box, kBoxPaper);
+    setBackground(box, kPaperBox);
     box->setEnabled(true);
   }
   Frame2->setVisible(false);
@@ -651,24 +635,21 @@ void F_Gvalue::restoreFromPaper() {
   bOK->setVisible(true);
   for (QLabel* l : {Label4, Label2, Corvanedok}) l->setVisible(false);
   for (QWidget* box : std::initializer_list<QWidget*>{Text1[3], Text2, Text1[0]}) {
-    setBackground(box, kBoxGreyRestored);
+    setBackground(box, kRestoredBox);
     box->setEnabled(false);
   }
   for (QWidget* box : std::initializer_list<QWidget*>{OutShd[4], OutShd[1]}) {
-    setBackground(box, kBoxGrey);
+    setBackground(box, kScreenBox);
     box->setEnabled(false);
   }
 }
 
 void F_Gvalue::bPrint_Click() {
   dressForPaper();
-  QPrinter printer(QPrinter::PrinterResolution);
-  FormPrint::PreparePrinter(printer, QStringLiteral("Corvane ") + windowTitle());
-  if (Dialogs::seam().print(printer, text(183))) {
+  FormPrint::PrintResultForm(*this, [this] {
     Chart_Gvalue->Refresh();
     Chart_Tvalue->Refresh();
-    if (!FormPrint::PrintFormImage(*this, printer)) Dialogs::MsgBox(text(355), Dialogs::vbExclamation, text(354));
-  }
+  });
   restoreFromPaper();
 }
 

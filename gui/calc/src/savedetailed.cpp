@@ -1,5 +1,7 @@
 #include "calc/savedetailed.h"
 
+#include "calc/exportdialog.h"
+
 #include "foundation/dialogs.h"
 #include "foundation/formwidgets.h"
 #include "foundation/language.h"
@@ -175,20 +177,13 @@ F_Detailed::Ticks SaveDetailed::Ticked() const {
 }
 
 void SaveDetailed::Command1_Click() {
-  const QString file = Dialogs::seam().saveFileName(text(278), QString(),
-                                                    QStringLiteral("Text Files (*.txt);;All Files (*.*)"));
-  if (file.isEmpty()) return;
-  F_Detailed* form = F_Detailed::Loaded();
-  std::string error;
-  if (!form || !form->WriteToFile(file, &error)) {
-    Dialogs::MsgBox(QStringLiteral("The hourly values could not be written to ") + file + QStringLiteral(":\r") +
-                        QString::fromStdString(error.empty() ? std::string("the energy balance form is not open")
-                                                             : error),
-                    Dialogs::vbExclamation, text(197));
-    return;
-  }
-  Dialogs::MsgBox(text(196) + QLatin1Char(' ') + file, Dialogs::vbExclamation, text(197));
-  Unload();
+  if (ExportDialog::WriteThroughSaveDialog(text(278), QStringLiteral("hourly values"),
+                                           [](const QString& file, std::string* error) {
+                                             F_Detailed* form = F_Detailed::Loaded();
+                                             if (!form) *error = "the energy balance form is not open";
+                                             return form && form->WriteToFile(file, error);
+                                           }))
+    Unload();
 }
 
 void SaveDetailed::Command2_Click() { Unload(); }
@@ -203,12 +198,7 @@ std::vector<QCheckBox*> SaveDetailed::markedBoxes(bool ticking) const {
 }
 
 void SaveDetailed::Command3_Click() {
-  const QString caption = Command3->text().toLower();
-  bool tick = false;
-  if (caption == QStringLiteral("markera alla") || caption == QStringLiteral("mark all"))
-    tick = true;
-  else if (caption != QStringLiteral("avmarkera alla") && caption != QStringLiteral("unmark all"))
-    return;
-  for (QCheckBox* b : markedBoxes(tick)) b->setChecked(tick);
-  Command3->setText(text(tick ? 366 : 365));
+  const std::optional<bool> tick = ExportDialog::ToggleMarkAll(*Command3);
+  if (!tick) return;
+  for (QCheckBox* b : markedBoxes(*tick)) b->setChecked(*tick);
 }
