@@ -85,8 +85,12 @@ SiteSummary CaseSiteSummary() {
 }
 
 void ReportNoResults(const QString& heading, const std::string& problem, const QString& title) {
-  const QString message = heading + QStringLiteral("\r") + platform::fromCp1252(problem) +
-                          QStringLiteral("\r\rThe results of the previous calculation are not shown.");
+  Report(heading + QStringLiteral("\r") + platform::fromCp1252(problem) +
+             QStringLiteral("\r\rThe results of the previous calculation are not shown."),
+         title);
+}
+
+void Report(const QString& message, const QString& title) {
   if (TORVE1::IsEditionMode()) {
     QString line = message;
     line.replace(QLatin1Char('\r'), QLatin1Char('\n'));

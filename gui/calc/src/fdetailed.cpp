@@ -803,11 +803,8 @@ void F_Detailed::bDetailed_Click() {
   const bool prepared = makeRunCases(problem);
   if (!prepared) {
     lastRunProblem_ = problem;
-    const QString message = QString::fromStdString(problem) + QStringLiteral("\r\rThe calculation was not run.");
-    if (edition)
-      std::fprintf(stderr, "corvane: %s\n", message.toStdString().c_str());
-    else
-      Dialogs::MsgBox(message, Dialogs::vbExclamation, Dialogs::kProgramTitle);
+    CalcRun::Report(QString::fromStdString(problem) + QStringLiteral("\r\rThe calculation was not run."),
+                    Dialogs::kProgramTitle);
   }
 
   // 26, 27.
@@ -849,11 +846,8 @@ void F_Detailed::bDetailed_Click() {
     if (!resultsProblem.empty()) {
       // Results that end early: shown, with what they lack.
       lastRunProblem_ = resultsProblem;
-      const QString note = QStringLiteral("The energy results are incomplete:\r") + QString::fromStdString(resultsProblem);
-      if (edition)
-        std::fprintf(stderr, "corvane: %s\n", note.toStdString().c_str());
-      else
-        Dialogs::MsgBox(note, Dialogs::vbExclamation, text(31));
+      CalcRun::Report(QStringLiteral("The energy results are incomplete:\r") + QString::fromStdString(resultsProblem),
+                      text(31));
     }
     IncreaseProgress();
     ShowResults(period_);

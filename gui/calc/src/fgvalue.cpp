@@ -831,11 +831,8 @@ void F_Gvalue::cbCalculate_Click() {
   const bool prepared = makeRunCases(problem);
   if (!prepared) {
     lastRunProblem_ = problem;
-    const QString message = QString::fromStdString(problem) + QStringLiteral("\r\rThe calculation was not run.");
-    if (edition)
-      std::fprintf(stderr, "corvane: %s\n", message.toStdString().c_str());
-    else
-      Dialogs::MsgBox(message, Dialogs::vbExclamation, Dialogs::kProgramTitle);
+    CalcRun::Report(QString::fromStdString(problem) + QStringLiteral("\r\rThe calculation was not run."),
+                    Dialogs::kProgramTitle);
   }
 
   // 23, 24: the engines, on exactly the five run cases (a case of the user
@@ -881,11 +878,8 @@ void F_Gvalue::cbCalculate_Click() {
     } else if (!readProblem.empty()) {
       // Results that end early: shown, with what they lack.
       lastRunProblem_ = readProblem;
-      const QString note = QStringLiteral("The g-value results are incomplete:\r") + QString::fromStdString(readProblem);
-      if (edition)
-        std::fprintf(stderr, "corvane: %s\n", note.toStdString().c_str());
-      else
-        Dialogs::MsgBox(note, Dialogs::vbExclamation, text(30));
+      CalcRun::Report(QStringLiteral("The g-value results are incomplete:\r") + QString::fromStdString(readProblem),
+                      text(30));
     }
     enableResultButtons(read);
     Abort->setEnabled(false);

@@ -48,6 +48,9 @@ void MarkRunRows(ThermLoad& form, const std::vector<const char*>& names);
 // Empty when all have their results.
 std::string RunResultsProblem(const std::vector<const char*>& caseNames,
                               const std::vector<const char*>& resultFiles);
+// Says something about a run: in a warning box titled `title`, or in the
+// edition batch mode on standard error (line breaks for the CRs).
+void Report(const QString& message, const QString& title);
 // Reports a run without new results: `heading`, the problem lines and that
 // the previous results are not shown, in a warning box titled `title`; in
 // the edition batch mode on standard error instead.
