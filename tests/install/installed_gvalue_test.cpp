@@ -40,7 +40,6 @@ class InstalledGValue : public InstalledSystem {
     ShadeDefs::MonthlyGTResults.clear();
     InstalledSystem::TearDown();
   }
-  static fs::path buildFile(const char* name) { return fs::path(CORVANE_BINARY_DIR) / name; }
 };
 
 TEST_F(InstalledGValue, MonthlyValuesOfTheRealRunLieInThePhysicalBand) {
@@ -133,18 +132,8 @@ TEST_F(InstalledGValue, MonthlyValuesOfTheRealRunLieInThePhysicalBand) {
   ASSERT_TRUE(form.grab().save(QString::fromStdString(buildFile("gvalue_form_tvalue.png").string())));
   form.SSTab1->setCurrentIndex(0);
   QCoreApplication::processEvents();
-  const fs::path pdf = buildFile("gvalue_print.pdf");
-  fs::remove(pdf);
-  script().answerPrint(true, QString::fromStdString(pdf.string()));
-  form.bPrint_Click();
-  ASSERT_TRUE(fs::exists(pdf));
+  printToPicture([&form] { form.bPrint_Click(); }, "gvalue_print");
   EXPECT_TRUE(form.Frame2->isVisible()) << "the form is restored after printing";
-  const fs::path png = buildFile("gvalue_print");
-  const std::string convert = "pdftoppm -png -r 100 -singlefile \"" + pdf.string() + "\" \"" + png.string() + "\"";
-  if (std::system("command -v pdftoppm > /dev/null 2>&1") == 0)
-    EXPECT_EQ(std::system(convert.c_str()), 0);
-  else
-    std::printf("pdftoppm is not installed: %s stays a PDF\n", pdf.string().c_str());
 }
 
 }  // namespace

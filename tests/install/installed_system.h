@@ -13,6 +13,7 @@
 #include "run/thermload.h"
 #include "shading/awning_pv.h"
 #include "scripted_fixture.h"
+#include "shading/awning_pv.h"
 #include "test_env.h"
 
 #include <QCheckBox>
@@ -23,7 +24,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -100,6 +103,47 @@ class InstalledSystem : public ScriptedDialogTest {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(ThermLoad::LastRunOutcome().aborted);
     EXPECT_EQ(ThermLoad::LastRunOutcome().completedCases, std::vector<std::string>{"temporar"});
+  }
+
+  // The awning with PV modules of the delivered library (Varnolt 2007):
+  // 100 cm deep, tilted 30 degrees, 10 cm beyond the window on each side,
+  // 5 cm above it, with a 50 cm panel below.
+  void applyPvAwning() {
+    Awning_PV& form = Awning_PV::Load();
+    const int supplier = form.Companies->findText(QStringLiteral("Varnolt"), Qt::MatchContains);
+    ASSERT_GE(supplier, 0);
+    form.Companies->setCurrentIndex(supplier);
+    form.Companies_Click();
+    const int type = form.cmbType->findText(QStringLiteral("2007"), Qt::MatchStartsWith);
+    ASSERT_GE(type, 0);
+    form.cmbType->setCurrentIndex(type);
+    form.cmbType_Click();
+    form.box_a->setText(QStringLiteral("100"));
+    form.box_b->setText(QStringLiteral("30"));
+    form.box_c->setText(QStringLiteral("10"));
+    form.box_d->setText(QStringLiteral("5"));
+    form.PVVal->setChecked(true);
+    form.PVVal_Click();
+    form.box_e->setText(QStringLiteral("50"));
+    form.bOk_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(Awning_PV::IsLoaded()) << "the awning was applied";
+  }
+  static fs::path buildFile(const char* name) { return fs::path(CORVANE_BINARY_DIR) / name; }
+  // Prints a form through `print` (its print command) to <stem>.pdf in the
+  // build folder and turns the page into <stem>.png when pdftoppm exists.
+  void printToPicture(const std::function<void()>& print, const std::string& stem) {
+    const fs::path pdf = buildFile((stem + ".pdf").c_str());
+    fs::remove(pdf);
+    script().answerPrint(true, QString::fromStdString(pdf.string()));
+    print();
+    ASSERT_TRUE(fs::exists(pdf));
+    const fs::path png = buildFile(stem.c_str());
+    const std::string convert = "pdftoppm -png -r 100 -singlefile \"" + pdf.string() + "\" \"" + png.string() + "\"";
+    if (std::system("command -v pdftoppm > /dev/null 2>&1") == 0)
+      EXPECT_EQ(std::system(convert.c_str()), 0);
+    else
+      std::printf("pdftoppm is not installed: %s stays a PDF\n", pdf.string().c_str());
   }
 
   testenv::TempDir dir_;

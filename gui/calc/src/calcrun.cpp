@@ -1,9 +1,11 @@
 #include "calc/calcrun.h"
 
 #include "calc/tarlo_corvane.h"
+#include "climate/shadesite.h"
 #include "climate/site.h"
 #include "foundation/casedialogs.h"
 #include "foundation/casestore.h"
+#include "foundation/dialogs.h"
 #include "foundation/flexgrid.h"
 #include "foundation/grid.h"
 #include "foundation/helpers.h"
@@ -17,11 +19,15 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QListWidget>
 #include <QThread>
+
+#include <algorithm>
+#include <cstdio>
 
 namespace fs = std::filesystem;
 
@@ -34,6 +40,62 @@ bool CopyRunCase(const char* source, const char* target, std::string* problem) {
 }
 
 bool OpenRunCase(const char* name) { return OpenCase::OpenByName(name); }
+
+std::string RunResultsProblem(const std::vector<const char*>& caseNames,
+                              const std::vector<const char*>& resultFiles) {
+  const ThermLoad::RunOutcome& outcome = ThermLoad::LastRunOutcome();
+  auto listed = [](const std::vector<std::string>& names, const char* name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+  };
+  std::string problem;
+  for (const char* name : caseNames) {
+    std::string line;
+    if (listed(outcome.failedCases, name)) {
+      std::string by;
+      for (const auto& failure : outcome.failures)
+        if (failure.caseName == name) by = failure.brokenBy;
+      line = std::string("case ") + name + ": " + (by.empty() ? std::string("an engine") : by) +
+             " did not end properly, so it has no results";
+    } else if (!listed(outcome.completedCases, name)) {
+      line = std::string("case ") + name + ": its engines were not run";
+    } else {
+      for (const char* file : resultFiles)
+        if (!platform::resolve(fs::path(TORVE1::ProjectPath) / name / file)) {
+          line = std::string("case ") + name + ": Vak ended without writing " + file;
+          break;
+        }
+    }
+    if (!line.empty()) problem += (problem.empty() ? "" : "\r") + line;
+  }
+  return problem;
+}
+
+SiteSummary CaseSiteSummary() {
+  // Loaded afresh and hidden, so that it shows the case's stored site.
+  if (ShadeSite::IsLoaded()) ShadeSite::Unload();
+  ShadeSite& site = ShadeSite::Load();
+  SiteSummary summary;
+  summary.site = site.cbSite->currentText();
+  summary.orientation = site.Angle->text() + QStringLiteral("°");
+  ShadeSite::Unload();
+  return summary;
+}
+
+void ReportNoResults(const QString& heading, const std::string& problem, const QString& title) {
+  Report(heading + QStringLiteral("\r") + platform::fromCp1252(problem) +
+             QStringLiteral("\r\rThe results of the previous calculation are not shown."),
+         title);
+}
+
+void Report(const QString& message, const QString& title) {
+  if (TORVE1::IsEditionMode()) {
+    QString line = message;
+    line.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    std::fprintf(stderr, "corvane: %s\n", line.toStdString().c_str());
+  } else {
+    Dialogs::MsgBox(message, Dialogs::vbExclamation, title);
+  }
+}
 
 void SetSiteNoSun() {
   Site& site = Site::Load();

@@ -7,25 +7,39 @@
 #include "climate/smartcontrol.h"
 #include "climate/solarcontrol.h"
 #include "foundation/casekey.h"
+#include "calc/savedetailed.h"
+#include "chart/chartcontrol.h"
 #include "foundation/casestore.h"
 #include "foundation/controlfiles.h"
 #include "foundation/dialogs.h"
+#include "foundation/elementfile.h"
+#include "foundation/formprint.h"
+#include "foundation/formwidgets.h"
+#include "foundation/shadedefs.h"
 #include "foundation/helpers.h"
 #include "foundation/language.h"
 #include "foundation/settings.h"
 #include "model/surface.h"
 #include "model/windtypes.h"
+#include "platform/cp1252_qt.h"
+#include "platform/paths.h"
+#include "platform/textfile.h"
 #include "platform/vbnum.h"
 #include "run/calcsupport.h"
 #include "run/runprogress.h"
 #include "run/runstatus.h"
 #include "run/thermload.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
+#include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -37,6 +51,7 @@
 #include <cstdio>
 
 namespace fs = std::filesystem;
+using FormWidgets::placeTwips;
 
 namespace {
 
@@ -53,9 +68,19 @@ QString localNumber(double value) {
   return QString::fromStdString(vb::NumberText(value, TORVE1::SystemDecimalSeparator()));
 }
 
-constexpr const char* kChartNames[F_Detailed::kTabCount] = {
-    "ChartDEFPower", "ChartDEFUTemp", "ChartDEFSolar", "chartEnergy",
-    "chartSunIn",    "chartEnergyHisto", "chartTempHisto", "ChartOpTempHisto"};
+using FormPrint::kPaperBox;
+using FormPrint::kRestoredBox;
+using FormPrint::kScreenBox;
+void setBackground(QWidget* box, const QColor& colour) { FormPrint::SetBoxBackground(*box, colour); }
+
+// Characters first..last (from 1) of a text, as the old Mid cut them.
+QString columns(const QString& t, int first, int last) { return t.mid(first - 1, last - first + 1); }
+
+// A value through a format pattern in the system's number format; trailing
+// blanks of the pattern kept.
+QString formatted(double value, const char* pattern) {
+  return QString::fromStdString(vb::Format(value, pattern, TORVE1::SystemDecimalSeparator()));
+}
 
 }  // namespace
 
@@ -64,160 +89,364 @@ constexpr const char* kChartNames[F_Detailed::kTabCount] = {
 F_Detailed::F_Detailed() {
   setObjectName(QStringLiteral("F_Detailed"));
   setWindowTitle(QStringLiteral("Detaljerad beräkning"));
-  auto* layout = new QGridLayout(this);
-  int row = 0;
-  auto box = [&](QLineEdit*& member, const char* name, const char* unit) {
-    member = new QLineEdit(this);
-    member->setObjectName(QString::fromLatin1(name));
-    layout->addWidget(new QLabel(QString::fromLatin1(name), this), row, 0);
-    layout->addWidget(member, row, 1);
-    layout->addWidget(new QLabel(QString::fromUtf8(unit), this), row, 2);
-    ++row;
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  QFont formFont = font();
+  formFont.setPointSizeF(8);
+  setFont(formFont);
+  auto label = [](QWidget* parent, const QString& name, int left, int top, int width, int height = 285) {
+    auto* l = placeTwips(new QLabel(parent), left, top, width, height);
+    l->setObjectName(name);
+    return l;
   };
-  box(mbHeatTemp, "mbHeatTemp", "°C");
-  box(mbCoolTemp, "mbCoolTemp", "°C");
-  box(mbHeatTempH_N, "mbHeatTempH_N", "°C");
-  box(mbCoolTempH_N, "mbCoolTempH_N", "°C");
-  box(mbInLoad, "mbInLoad", "W/m2");
-  box(mbInLoadN, "mbInLoadN", "W/m2");
-  box(mbVent, "mbVent", "l/s");
-  box(mbInfiltration, "mbInfiltration", "l/s");
-  box(mbVVX, "mbVVX", "%");
-  cmbTempDay = new QComboBox(this);
+  auto lineBox = [](QWidget* parent, QLineEdit*& member, const char* name, int left, int top, int width,
+                    bool readOnly) {
+    member = placeTwips(new QLineEdit(parent), left, top, width, 285);
+    member->setObjectName(QString::fromLatin1(name));
+    member->setReadOnly(readOnly);
+    return member;
+  };
+  auto button = [](QWidget* parent, QPushButton*& member, const char* name, const QString& caption, int left, int top,
+                   int width) {
+    member = placeTwips(new QPushButton(caption, parent), left, top, width, 375);
+    member->setObjectName(QString::fromLatin1(name));
+    member->setAutoDefault(false);
+  };
+
+  // ---- The case boxes ----
+  label(this, QStringLiteral("Label1(15)"), 120, 120, 1500);
+  label(this, QStringLiteral("Label1(3)"), 120, 480, 1500);
+  label(this, QStringLiteral("Label3"), 120, 840, 1500);
+  auto caseBox = [this](int index, int top, int width, int height, bool scroll) {
+    auto* box = placeTwips(FormPrint::CaseTextBox(this, QStringLiteral("Text1(%1)").arg(index), scroll), 1680, top,
+                           width, height);
+    box->setEnabled(false);
+    Text1[static_cast<std::size_t>(index)] = box;
+  };
+  caseBox(3, 120, 4440, 285, false);
+  caseBox(1, 480, 1500, 285, false);
+  caseBox(0, 840, 4440, 1380, true);
+
+  // ---- The inputs: a day column and a night-and-weekend column ----
+  label(this, QStringLiteral("Heading_D"), 2280, 2340, 1860, 255);
+  label(this, QStringLiteral("Heading_N_H"), 4200, 2340, 1920, 255);
+  constexpr int kDayX = 2280, kNightX = 4200, kBoxW = 900, kUnitW = 760, kRow0 = 2640, kStep = 360;
+  auto rowTop = [](int row) { return kRow0 + row * kStep; };
+  auto inputRow = [&](int row, const char* caption, QLineEdit*& day, const char* dayName, QLineEdit** night,
+                      const char* nightName, const char* unit) {
+    label(this, QString::fromLatin1(caption), 120, rowTop(row), 2100);
+    lineBox(this, day, dayName, kDayX, rowTop(row), kBoxW, false);
+    label(this, QString::fromLatin1(dayName) + QStringLiteral("Unit"), kDayX + kBoxW + 45, rowTop(row), kUnitW)
+        ->setText(QString::fromUtf8(unit));
+    if (night) {
+      lineBox(this, *night, nightName, kNightX, rowTop(row), kBoxW, false);
+      label(this, QString::fromLatin1(nightName) + QStringLiteral("Unit"), kNightX + kBoxW + 45, rowTop(row), kUnitW)
+          ->setText(QString::fromUtf8(unit));
+    }
+  };
+  inputRow(0, "Label1(14)", mbHeatTemp, "mbHeatTemp", &mbHeatTempH_N, "mbHeatTempH_N", "°C");
+  inputRow(1, "Label4", mbCoolTemp, "mbCoolTemp", &mbCoolTempH_N, "mbCoolTempH_N", "°C");
+  inputRow(2, "Label1(2)", mbInLoad, "mbInLoad", &mbInLoadN, "mbInLoadN", "W/m2");
+  inputRow(3, "TFVF(0)", mbVent, "mbVent", &mbInfiltration, "mbInfiltration", "l/s");
+  label(this, QStringLiteral("TFVT(0)"), 120, rowTop(4), 2100);
+  cmbTempDay = placeTwips(new QComboBox(this), kDayX, rowTop(4), 1860, 300);
   cmbTempDay->setObjectName(QStringLiteral("cmbTempDay"));
-  cmbTempNight = new QComboBox(this);
+  cmbTempNight = placeTwips(new QComboBox(this), kNightX, rowTop(4), 1860, 300);
   cmbTempNight->setObjectName(QStringLiteral("cmbTempNight"));
-  layout->addWidget(cmbTempDay, row++, 1);
-  box(FVT1, "FVT1", "°C");
-  layout->addWidget(cmbTempNight, row++, 1);
-  box(FVT2, "FVT2", "°C");
-  mbDayTimeSt = new QLabel(QStringLiteral("8"), this);
-  mbDayTimeSt->setObjectName(QStringLiteral("mbDayTimeSt"));
-  mbDayTimeSl = new QLabel(QStringLiteral("17"), this);
-  mbDayTimeSl->setObjectName(QStringLiteral("mbDayTimeSl"));
-  layout->addWidget(mbDayTimeSt, row, 1);
-  layout->addWidget(mbDayTimeSl, row++, 2);
+  lineBox(this, FVT1, "FVT1", kDayX, rowTop(5), kBoxW, false);
+  label(this, QStringLiteral("FVT1Unit"), kDayX + kBoxW + 45, rowTop(5), kUnitW)->setText(QStringLiteral("°C"));
+  lineBox(this, FVT2, "FVT2", kNightX, rowTop(5), kBoxW, false);
+  label(this, QStringLiteral("FVT2Unit"), kNightX + kBoxW + 45, rowTop(5), kUnitW)->setText(QStringLiteral("°C"));
+  inputRow(6, "Label1(5)", mbVVX, "mbVVX", nullptr, "", "%");
+  button(this, cbInternalLoad, "cbInternalLoad", QStringLiteral("Guide"), kNightX, rowTop(6) - 30, 1665);
+  label(this, QStringLiteral("Label1(13)"), 120, rowTop(7), 2100);
+  mbDayTimeSt = label(this, QStringLiteral("mbDayTimeSt"), kDayX, rowTop(7), 420);
+  mbDayTimeSt->setText(QStringLiteral("8"));
+  mbDayTimeSt->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  label(this, QStringLiteral("Label18"), kDayX + 450, rowTop(7), 240)->setText(QStringLiteral("-"));
+  mbDayTimeSl = label(this, QStringLiteral("mbDayTimeSl"), kDayX + 600, rowTop(7), 420);
+  mbDayTimeSl->setText(QStringLiteral("17"));
 
-  auto button = [this](QPushButton*& member, const char* name, const QString& caption) {
-    member = new QPushButton(caption, this);
-    member->setObjectName(QString::fromLatin1(name));
-  };
-  button(cbInternalLoad, "cbInternalLoad", QStringLiteral("Guide"));
-  button(bDetailed, "bDetailed", QStringLiteral("&Beräkna"));
-  button(bCancel, "bCancel", QStringLiteral("&Avbryt"));
-  button(bOK, "bOK", QStringLiteral("&OK"));
-  button(bPrint, "bPrint", QStringLiteral("Skriv ut"));
-  button(DataSummary, "DataSummary", QStringLiteral("Report"));
-  button(bSave, "bSave", QStringLiteral("S&para"));
-  button(cbTest, "cbTest", QStringLiteral("Beräkna"));
-  button(Control, "Control", QStringLiteral("Reglering"));
-  button(Reglering, "Reglering", QStringLiteral("Reglering"));
-  auto label = [this](QLabel*& member, const char* name, const QString& caption) {
-    member = new QLabel(caption, this);
-    member->setObjectName(QString::fromLatin1(name));
-  };
-  label(TYesNo, "TYesNo", QString());
-  label(TColon, "TColon", QStringLiteral(":"));
-  label(VWaTT, "VWaTT", QString());
-  label(TVwatt, "TVwatt", QStringLiteral("kLux"));
-  label(Cntrltext, "Cntrltext", QStringLiteral("Schedule"));
-  label(SchdName, "SchdName", QStringLiteral(" "));
-  label(SchdName2, "SchdName2", QStringLiteral(" "));
-  auto* control = new QHBoxLayout;
-  for (QWidget* w : std::initializer_list<QWidget*>{Control, TYesNo, TColon, VWaTT, TVwatt, Reglering, Cntrltext,
-                                                    SchdName, SchdName2})
-    control->addWidget(w);
-  control->addStretch();
-  layout->addLayout(control, row++, 0, 1, 3);
+  // ---- The control of the device: threshold row and active schedule row ----
+  button(this, Control, "Control", QStringLiteral("Reglering"), 120, rowTop(8) - 45, 1500);
+  TYesNo = label(this, QStringLiteral("TYesNo"), 1740, rowTop(8), 540);
+  TColon = label(this, QStringLiteral("TColon"), 2280, rowTop(8), 120);
+  TColon->setText(QStringLiteral(":"));
+  VWaTT = label(this, QStringLiteral("VWaTT"), 2460, rowTop(8), 600);
+  VWaTT->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  TVwatt = label(this, QStringLiteral("TVwatt"), 3120, rowTop(8), 600);
+  TVwatt->setText(QStringLiteral("kLux"));
+  button(this, Reglering, "Reglering", QStringLiteral("Reglering"), kNightX, rowTop(8) - 45, 1665);
+  Cntrltext = label(this, QStringLiteral("Cntrltext"), 120, rowTop(9), 2100);
+  Cntrltext->setText(QStringLiteral("Schedule"));
+  SchdName = label(this, QStringLiteral("SchdName"), 120, rowTop(9), 2100);
+  SchdName->setText(QStringLiteral(" "));
+  SchdName2 = label(this, QStringLiteral("SchdName2"), kDayX, rowTop(9), 3840);
+  SchdName2->setText(QStringLiteral(" "));
 
-  auto* buttons = new QHBoxLayout;
-  for (QPushButton* b : {cbInternalLoad, bDetailed, bCancel, bOK, bPrint, DataSummary, bSave, cbTest})
-    buttons->addWidget(b);
-  layout->addLayout(buttons, row++, 0, 1, 3);
-
-  ProgressBar1 = new QProgressBar(this);
+  // ---- The calculation group; on paper the heading and the print time ----
+  Frame2 = placeTwips(new QGroupBox(this), 120, 6360, 6000, 1080);
+  Frame2->setObjectName(QStringLiteral("Frame2"));
+  button(Frame2, bDetailed, "bDetailed", QStringLiteral("&Beräkna"), 240, 180, 2055);
+  QFont calculateFont = bDetailed->font();
+  calculateFont.setPointSizeF(9.75);
+  bDetailed->setFont(calculateFont);
+  button(Frame2, bCancel, "bCancel", QStringLiteral("&Avbryt"), 2460, 180, 1500);
+  ProgressBar1 = placeTwips(new QProgressBar(Frame2), 240, 690, 5520, 255);
   ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
   ProgressBar1->setRange(0, kProgressMaximum);
-  layout->addWidget(ProgressBar1, row++, 0, 1, 3);
-  LabComfort = new QLabel(this);
-  LabComfort->setObjectName(QStringLiteral("LabComfort"));
-  Comfort = new QComboBox(this);
-  Comfort->setObjectName(QStringLiteral("Comfort"));
-  layout->addWidget(LabComfort, row, 0);
-  layout->addWidget(Comfort, row++, 1, 1, 2);
+  ProgressBar1->setTextVisible(false);
+  Corvanedok = label(this, QStringLiteral("Corvanedok"), 120, 6420, 6000, 495);
+  Corvanedok->setAlignment(Qt::AlignCenter);
+  QFont heading = Corvanedok->font();
+  heading.setPointSizeF(18);
+  heading.setBold(true);
+  Corvanedok->setFont(heading);
+  Label2 = label(this, QStringLiteral("Label2"), 120, 6960, 6000, 285);
+  Label2->setAlignment(Qt::AlignCenter);
+  for (QLabel* l : {Corvanedok, Label2}) l->setVisible(false);
 
-  SSTab2 = new QTabWidget(this);
-  SSTab2->setObjectName(QStringLiteral("SSTab2"));
-  auto line = [this](QLineEdit*& member, const char* name, QVBoxLayout* page) {
-    member = new QLineEdit;
-    member->setObjectName(QString::fromLatin1(name));
-    member->setReadOnly(true);
-    page->addWidget(member);
+  // ---- The buttons ----
+  button(this, bPrint, "bPrint", QStringLiteral("Skriv ut"), 120, 7620, 1425);
+  button(this, bSave, "bSave", QStringLiteral("S&para"), 1620, 7620, 1425);
+  button(this, DataSummary, "DataSummary", QStringLiteral("Report"), 3120, 7620, 1425);
+  button(this, bOK, "bOK", QStringLiteral("&OK"), 4620, 7620, 1500);
+  button(this, cbTest, "cbTest", QStringLiteral("Beräkna"), 4620, 8580, 1500);
+  button(this, Command1, "Command1", QStringLiteral("Ordlista"), 120, 8580, 1425);
+  button(this, FormulärHjälp, "FormulärHjälp", QStringLiteral("&Hjälp"), 1620, 8580, 1425);
+  LabComfort = label(this, QStringLiteral("LabComfort"), 120, 8160, 1200, 300);
+  Comfort = placeTwips(new QComboBox(this), 1380, 8160, 3000, 300);
+  Comfort->setObjectName(QStringLiteral("Comfort"));
+
+  // ---- The summary boxes: with the device left, without it right ----
+  struct SummaryPlace {
+    QLineEdit** box;
+    const char* boxName;
+    const char* labelName;
+    int column, row;
   };
-  for (int tab = 0; tab < kTabCount; ++tab) {
-    auto* page = new QWidget;
-    auto* pageLayout = new QVBoxLayout(page);
-    Charts[static_cast<std::size_t>(tab)] = new QWidget(page);
-    Charts[static_cast<std::size_t>(tab)]->setObjectName(QString::fromLatin1(kChartNames[tab]));
-    pageLayout->addWidget(Charts[static_cast<std::size_t>(tab)]);
-    if (tab == 0) {
-      line(tbMaxCool, "tbMaxCool", pageLayout);
-      line(tbMaxNoCool, "tbMaxNoCool", pageLayout);
-      line(tbMaxNoHeat, "tbMaxNoHeat", pageLayout);
-      line(tbCool, "tbCool", pageLayout);
-      line(tbCoolNoShade, "tbCoolNoShade", pageLayout);
-      line(tbCoolDiff, "tbCoolDiff", pageLayout);
-      line(tbMaxHeat, "tbMaxHeat", pageLayout);
-      line(tbHeat, "tbHeat", pageLayout);
-      line(tbHeatNoShade, "tbHeatNoShade", pageLayout);
-      line(tbHeatDiff, "tbHeatDiff", pageLayout);
-    }
-    if (tab == 1) {
-      TDay1 = new QLabel(page);
-      TDay1->setObjectName(QStringLiteral("TDay1"));
-      Day1 = new QLabel(page);
-      Day1->setObjectName(QStringLiteral("Day1"));
-      TDay2 = new QLabel(page);
-      TDay2->setObjectName(QStringLiteral("TDay2"));
-      DAy2 = new QLabel(page);
-      DAy2->setObjectName(QStringLiteral("DAy2"));
-      CheckPOwer = new QRadioButton(page);
-      CheckPOwer->setObjectName(QStringLiteral("CheckPOwer"));
-      for (QWidget* w : std::initializer_list<QWidget*>{TDay1, Day1, TDay2, DAy2, CheckPOwer}) pageLayout->addWidget(w);
-    }
-    if (tab == 7) {
-      for (const char* name : {"PVTitle", "PVareaT", "PV1T", "PVspT", "PVMvgT"}) {
-        auto* label = new QLabel(page);
-        label->setObjectName(QString::fromLatin1(name));
-        PVControls.push_back(label);
-      }
-      for (const char* name : {"PVareaV", "PV1V", "PVSPV", "PVMvgV"}) {
-        auto* value = new QLineEdit(page);
-        value->setObjectName(QString::fromLatin1(name));
-        PVControls.push_back(value);
-      }
-      PVControls.push_back(Charts[7]);
-      for (QWidget* w : PVControls) pageLayout->addWidget(w);
-    }
-    SSTab2->addTab(page, QString::number(tab));
+  const SummaryPlace places[10] = {
+      {&tbCool, "tbCool", "Label1(9)", 0, 0},          {&tbHeat, "tbHeat", "Label1(7)", 0, 1},
+      {&tbMaxCool, "tbMaxCool", "Label1(10)", 0, 2},   {&tbMaxHeat, "tbMaxHeat", "Label1(8)", 0, 3},
+      {&tbCoolDiff, "tbCoolDiff", "Label1(19)", 0, 4}, {&tbCoolNoShade, "tbCoolNoShade", "Label5", 1, 0},
+      {&tbHeatNoShade, "tbHeatNoShade", "Label1(17)", 1, 1}, {&tbMaxNoCool, "tbMaxNoCool", "Label6", 1, 2},
+      {&tbMaxNoHeat, "tbMaxNoHeat", "Label1(16)", 1, 3}, {&tbHeatDiff, "tbHeatDiff", "Label1(18)", 1, 4}};
+  for (std::size_t k = 0; k < std::size(places); ++k) {
+    const SummaryPlace& p = places[k];
+    const int left = p.column == 0 ? 6300 : 10560, top = 120 + 360 * p.row, labelWidth = p.column == 0 ? 2700 : 3720;
+    SummaryLabels[k] = label(this, QString::fromLatin1(p.labelName), left, top, labelWidth);
+    lineBox(this, *p.box, p.boxName, left + labelWidth + 60, top, 1260, true);
+    (*p.box)->setAlignment(Qt::AlignRight);
+    (*p.box)->setEnabled(false);
+    setBackground(*p.box, kRestoredBox);
   }
-  chartTempHisto = Charts[6];
-  layout->addWidget(SSTab2, 0, 3, row, 1);
+
+  buildResultTabs();
 
   connect(bDetailed, &QPushButton::clicked, this, [this] { bDetailed_Click(); });
   connect(bCancel, &QPushButton::clicked, this, [this] { bCancel_Click(); });
   connect(bOK, &QPushButton::clicked, this, [this] { bOK_Click(); });
+  connect(bPrint, &QPushButton::clicked, this, [this] { bPrint_Click(); });
+  connect(bSave, &QPushButton::clicked, this, [this] { bSave_Click(); });
   connect(cbInternalLoad, &QPushButton::clicked, this, [this] { cbInternalLoad_Click(); });
   connect(cbTest, &QPushButton::clicked, this, [this] { cbTest_Click(); });
   connect(Control, &QPushButton::clicked, this, [this] { Control_Click(); });
   connect(Reglering, &QPushButton::clicked, this, [this] { Reglering_Click(); });
   Controls::DetailedForm = {TYesNo, TColon, VWaTT, TVwatt, Cntrltext, SchdName, SchdName2};
+  connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+  connect(FormulärHjälp, &QPushButton::clicked, this, [this] { FormulärHjälp_Click(); });
   connect(Comfort, &QComboBox::activated, this, [this] { Comfort_Click(); });
   connect(cmbTempDay, &QComboBox::currentIndexChanged, this,
           [this](int index) { FVT1->setVisible(index >= 1); });
   connect(cmbTempNight, &QComboBox::currentIndexChanged, this,
           [this](int index) { FVT2->setVisible(index >= 1); });
+  connect(CheckPOwer, &QRadioButton::clicked, this, [this] { CheckPower_Click(); });
+  connect(CheckOut, &QRadioButton::clicked, this, [this] { CheckOut_Click(); });
+  connect(CheckSolar, &QRadioButton::clicked, this, [this] { CheckSolar_Click(); });
+  for (int k = 0; k < 2; ++k) {
+    const auto i = static_cast<std::size_t>(k);
+    connect(chkHeatwithShade[i], &QCheckBox::clicked, this, [this] { chkHeatwithShade_Click(); });
+    connect(chkHeatnoShade[i], &QCheckBox::clicked, this, [this] { chkHeatnoShade_Click(); });
+    connect(chkCoolWithShade[i], &QCheckBox::clicked, this, [this] { chkCoolWithShade_Click(); });
+    connect(chkCoolnoShade[i], &QCheckBox::clicked, this, [this] { chkCoolnoShade_Click(); });
+  }
+  chartTempHisto->SetDoubleClickHandler([this] { AskTempHistoRange(); });
   Shade::RegisterProgressBar(2, ProgressBar1);
+  resize(twipsToPixels(18000), twipsToPixels(9120));
+}
+
+// The eight result tabs: 0 temperature, 1 solar, 2 daily energy, 3 power
+// duration, 4 operative temperature, 5 design days, 6 inlet air, 7 PV.
+void F_Detailed::buildResultTabs() {
+  SSTab2 = placeTwips(new QTabWidget(this), 6300, 1980, 11580, 7020);
+  SSTab2->setObjectName(QStringLiteral("SSTab2"));
+  // All eight tabs in one row without scroll buttons.
+  SSTab2->setStyleSheet(QStringLiteral(
+      "QTabBar::tab { padding: 3px 6px; margin-right: 1px; border: 1px solid #a0a0a0; border-bottom: none;"
+      " background: #e4e4e4; } QTabBar::tab:selected { background: #ffffff; }"));
+  std::array<QWidget*, kTabCount> pages{};
+  for (std::size_t tab = 0; tab < pages.size(); ++tab) {
+    pages[tab] = new QWidget;
+    SSTab2->addTab(pages[tab], QString::number(tab));
+  }
+  auto chart = [](QWidget* page, const char* name, int left, int top, int width, int height) {
+    auto* c = placeTwips(new Charts::ChartControl(page), left, top, width, height);
+    c->setObjectName(QString::fromLatin1(name));
+    return c;
+  };
+  auto label = [](QWidget* page, const char* name, int left, int top, int width, int height = 285) {
+    auto* l = placeTwips(new QLabel(page), left, top, width, height);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+  };
+  auto valueBox = [](QWidget* page, const char* name, int left, int top) {
+    auto* b = placeTwips(new QLineEdit(page), left, top, 1560, 285);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setReadOnly(true);
+    b->setAlignment(Qt::AlignRight);
+    return b;
+  };
+  constexpr int kWidth = 11400, kHeight = 5760;
+  chartTempHisto = chart(pages[0], "chartTempHisto", 60, 60, kWidth, kHeight);
+  chartSunIn = chart(pages[1], "chartSunIn", 60, 60, kWidth, kHeight);
+  chartEnergy = chart(pages[2], "chartEnergy", 60, 60, kWidth, kHeight - 420);
+  chartEnergyHisto = chart(pages[3], "chartEnergyHisto", 60, 60, kWidth, kHeight - 420);
+  ChartOpTempHisto = chart(pages[4], "ChartOpTempHisto", 60, 60, kWidth, kHeight);
+  for (int k = 0; k < 2; ++k) {
+    QWidget* page = pages[k == 0 ? 2 : 3];
+    auto box = [&](std::array<QCheckBox*, 2>& member, const char* name, int left, bool ticked) {
+      auto* b = placeTwips(new QCheckBox(page), left, kHeight - 300, 2760, 285);
+      b->setObjectName(QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(k));
+      b->setChecked(ticked);
+      member[static_cast<std::size_t>(k)] = b;
+    };
+    box(chkHeatwithShade, "chkHeatwithShade", 60, true);
+    box(chkHeatnoShade, "chkHeatnoShade", 2880, false);
+    box(chkCoolWithShade, "chkCoolWithShade", 5700, true);
+    box(chkCoolnoShade, "chkCoolnoShade", 8520, false);
+  }
+
+  // Design days: three charts in one place, one shown at a time.
+  QWidget* days = pages[5];
+  ChartDEFPower = chart(days, "ChartDEFPower", 60, 60, kWidth, kHeight - 720);
+  ChartDEFUTemp = chart(days, "ChartDEFUTemp", 60, 60, kWidth, kHeight - 720);
+  ChartDEFSolar = chart(days, "ChartDEFSolar", 60, 60, kWidth, kHeight - 720);
+  const int optionTop = kHeight - 600;
+  auto option = [&](QRadioButton*& member, const char* name, QLabel*& caption, const char* captionName, int left) {
+    member = placeTwips(new QRadioButton(days), left, optionTop, 255, 285);
+    member->setObjectName(QString::fromLatin1(name));
+    caption = label(days, captionName, left + 270, optionTop, 2400);
+  };
+  option(CheckPOwer, "CheckPOwer", TCheckPower, "TCheckPower", 60);
+  option(CheckOut, "CheckOut", TCheckout, "TCheckout", 1500);
+  option(CheckSolar, "CheckSolar", TCheckSolar, "TCheckSolar", 4320);
+  TDay1 = label(days, "TDay1", 7320, optionTop - 60, 2280);
+  Day1 = label(days, "Day1", 9660, optionTop - 60, 1500);
+  TDay2 = label(days, "TDay2", 7320, optionTop + 240, 2280);
+  DAy2 = label(days, "DAy2", 9660, optionTop + 240, 1500);
+
+  // Inlet air: pre-heating and pre-cooling.
+  QWidget* air = pages[6];
+  Label11 = label(air, "Label11", 60, 60, kWidth);
+  QFont bold = Label11->font();
+  bold.setBold(true);
+  Label11->setFont(bold);
+  Label7 = label(air, "Label7", 60, 360, kWidth, 480);
+  Label7->setWordWrap(true);
+  Label7->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  Label9 = label(air, "Label9", 60, 900, 1740);
+  EFV = valueBox(air, "EFV", 1860, 900);
+  Label10 = label(air, "Label10", 4320, 900, 1740);
+  EFK = valueBox(air, "EFK", 6120, 900);
+  PreHeatChart = chart(air, "PreHeatChart", 60, 1320, kWidth, kHeight - 1260);
+
+  // PV output.
+  QWidget* pv = pages[7];
+  PVTitle = label(pv, "PVTitle", 60, 60, kWidth);
+  PVTitle->setFont(bold);
+  PV1T = label(pv, "PV1T", 60, 420, 2340);
+  PV1V = valueBox(pv, "PV1V", 2460, 420);
+  PVareaT = label(pv, "PVareaT", 4800, 420, 2340);
+  PVareaV = valueBox(pv, "PVareaV", 7200, 420);
+  PVspT = label(pv, "PVspT", 60, 780, 2340);
+  PVSPV = valueBox(pv, "PVSPV", 2460, 780);
+  PVMvgT = label(pv, "PVMvgT", 4800, 780, 2340);
+  PVMvgV = valueBox(pv, "PVMvgV", 7200, 780);
+  PVchart = chart(pv, "PVchart", 60, 1200, kWidth, kHeight - 1140);
+  PVControls = {PVTitle, PVareaT, PV1T, PVspT, PVMvgT, PVareaV, PV1V, PVSPV, PVMvgV, PVchart};
+
+  ResultCharts = {ChartDEFPower, ChartDEFUTemp, ChartDEFSolar, chartEnergy,
+                  chartSunIn,    chartEnergyHisto, chartTempHisto, ChartOpTempHisto};
+  for (Charts::ChartControl* c : ResultCharts) c->setVisible(false);
+  PreHeatChart->setVisible(false);
+}
+
+std::array<QLineEdit*, 10> F_Detailed::SummaryBoxes() const {
+  return {tbCool, tbHeat, tbMaxCool, tbMaxHeat, tbCoolDiff, tbCoolNoShade, tbHeatNoShade, tbMaxNoCool, tbMaxNoHeat,
+          tbHeatDiff};
+}
+
+// The captions of the inputs, the summary and the result tabs.
+void F_Detailed::setResultCaptions() {
+  const bool swedish = TORVE1::LanguageIndex == 1;
+  const QString with = text(SwitchableGlass() ? 447 : 212);
+  const QString without = text(SwitchableGlass() ? 446 : 208);
+  auto set = [this](const char* name, const QString& caption) {
+    if (auto* l = findChild<QLabel*>(QString::fromLatin1(name))) l->setText(caption);
+  };
+  set("Label1(15)", text(117));
+  set("Label1(3)", text(174));
+  set("Label3", text(175));
+  set("Heading_D", text(540).trimmed() + QStringLiteral(" (8-17)"));
+  set("Heading_N_H", text(541).trimmed());
+  set("Label1(14)", text(311));
+  set("Label4", text(310));
+  set("Label1(2)", text(201));
+  // The inlet-air words of text 341 (see the language table's notes).
+  const QString words = text(341);
+  const QString inlet = words.left(swedish ? 8 : 10);
+  set("TFVF(0)", inlet + (swedish ? columns(words, 26, 30) : columns(words, 34, 37)).toLower());
+  set("TFVT(0)", inlet + (swedish ? columns(words, 32, 42) : columns(words, 39, 50)).toLower());
+  set("Label1(5)", text(205));
+  set("Label1(13)", text(540).trimmed() + QStringLiteral(" (h)"));
+
+  // The ten summary boxes, in the order of SummaryBoxes().
+  const QString captions[10] = {text(206), text(207), text(210), text(211), text(209),
+                                text(206) + QLatin1Char(' ') + without, text(207) + QLatin1Char(' ') + without,
+                                text(210) + QLatin1Char(' ') + without, text(211) + QLatin1Char(' ') + without,
+                                text(213)};
+  for (std::size_t k = 0; k < SummaryLabels.size(); ++k) SummaryLabels[k]->setText(captions[k]);
+
+  // Tabs.
+  for (int tab = 0; tab < 4; ++tab) SSTab2->setTabText(tab, text(214 + tab));
+  SSTab2->setTabText(4, QStringLiteral("Op. ") + text(214).toLower());
+  SSTab2->setTabText(5, text(363));
+  QString inletWord = text(313).section(QLatin1Char(' '), 0, 0);
+  if (TORVE1::LanguageIndex == 2) inletWord += QStringLiteral(" air");
+  SSTab2->setTabText(6, text(344) + QStringLiteral("  ") + inletWord.toLower());
+  SSTab2->setTabText(7, text(482));
+  const QString days = text(363);
+  const QString dayHead = swedish ? days.left(8) : days.left(3) + QStringLiteral(". ") + columns(days, 8, 10);
+  TDay1->setText(dayHead + QLatin1Char('-') + text(229).toLower());
+  TDay2->setText(dayHead + QLatin1Char('-') + text(230).toLower());
+  TCheckPower->setText(text(342));
+  TCheckSolar->setText(text(215));
+  TCheckout->setText(text(276));
+  for (std::size_t k = 0; k < 2; ++k) {
+    chkHeatwithShade[k]->setText(text(229) + QLatin1Char(' ') + with);
+    chkHeatnoShade[k]->setText(text(229) + QLatin1Char(' ') + without);
+    chkCoolWithShade[k]->setText(text(230) + QLatin1Char(' ') + with);
+    chkCoolnoShade[k]->setText(text(230) + QLatin1Char(' ') + without);
+  }
+}
+
+// The case boxes: site, orientation and the window's build-up.
+void F_Detailed::showCaseBoxes() {
+  const CalcRun::SiteSummary summary = CalcRun::CaseSiteSummary();
+  Text1[3]->setPlainText(summary.site);
+  Text1[1]->setPlainText(summary.orientation);
+  QString window = platform::fromCp1252(Shade::WindowTypeDescription());
+  window.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  Text1[0]->setPlainText(window);
 }
 
 F_Detailed::~F_Detailed() {
@@ -265,6 +494,14 @@ void F_Detailed::Form_Load() {
   bPrint->setText(text(419));
   DataSummary->setText(text(420));
   bSave->setText(text(44));
+  cbInternalLoad->setText(text(202));
+  Command1->setText(text(247));
+  FormulärHjälp->setText(text(13));
+  LabComfort->setText(text(390));
+  setResultCaptions();
+  showCaseBoxes();
+  Label2->setVisible(false);
+  Corvanedok->setVisible(false);
   Comfort->blockSignals(true);
   Comfort->clear();
   Comfort->addItems({QString(36, QLatin1Char('-')), text(389), text(388)});
@@ -466,7 +703,7 @@ bool F_Detailed::makeRunCases(std::string& problem) {
   return true;
 }
 
-void F_Detailed::readResults(double airChangeVolume, double readerVolume, bool plainFlows) {
+bool F_Detailed::readResults(double airChangeVolume, double readerVolume, bool plainFlows, std::string* problem) {
   auto flow = [plainFlows](const QLineEdit* box) { return plainFlows ? plainNumber(box->text()) : typedNumber(box); };
   Shade::EnergyBalanceInput input;
   input.projectPath = TORVE1::ProjectPath;
@@ -480,7 +717,8 @@ void F_Detailed::readResults(double airChangeVolume, double readerVolume, bool p
   input.dayStart = static_cast<int>(plainNumber(mbDayTimeSt->text()));
   input.dayEnd = static_cast<int>(plainNumber(mbDayTimeSl->text()));
   period_ = Shade::PeriodValues{};
-  Shade::ReadEnergyBalanceResults(input, DailyResults, HourlyResults, period_, ShadeDefs::EnergyResults);
+  return Shade::ReadEnergyBalanceResults(input, DailyResults, HourlyResults, period_, ShadeDefs::EnergyResults,
+                                         problem);
 }
 
 void F_Detailed::editionDaylight() {
@@ -490,11 +728,26 @@ void F_Detailed::editionDaylight() {
     DaylightLaunch();
 }
 
+void F_Detailed::reportRunProblem(const std::string& problem) {
+  lastRunProblem_ = problem;
+  CalcRun::ReportNoResults(QStringLiteral("The energy calculation has no new results:"), problem, text(31));
+}
+
 void F_Detailed::bDetailed_Click() {
   if (running_) return;
   running_ = true;
   lastRunCompleted_ = false;
+  lastRunProblem_.clear();
   const bool edition = TORVE1::IsEditionMode();
+  const fs::path library = TORVE1::LibraryPath;
+  if (edition) {
+    // Copies from an earlier run must never pass for this run's results.
+    for (const char* name : {"Vol_load_Shade.txt", "Vol_load_NoShade.txt"})
+      if (const auto old = platform::resolve(library / name)) {
+        std::error_code ignored;
+        fs::remove(*old, ignored);
+      }
+  }
 
   // 1-5.
   Shade::DeleteRunCases();
@@ -506,7 +759,7 @@ void F_Detailed::bDetailed_Click() {
   Comfort->blockSignals(false);
   Comfort->setEnabled(false);
   SSTab2->setEnabled(false);
-  for (QWidget* chart : Charts) chart->setEnabled(false);
+  for (Charts::ChartControl* chart : ResultCharts) chart->SetTakesMouseInput(false);
   const bool heatDay = !empty(mbHeatTemp), heatNight = !empty(mbHeatTempH_N);
   const bool coolDay = !empty(mbCoolTemp), coolNight = !empty(mbCoolTempH_N);
   SSTab2->setTabVisible(5, heatDay || heatNight || coolDay || coolNight);
@@ -524,12 +777,14 @@ void F_Detailed::bDetailed_Click() {
   if (!CheckInput()) {
     bOK->setEnabled(true);
     bDetailed->setEnabled(true);
+    lastRunProblem_ = "the input checks failed";
     editionDaylight();
     running_ = false;
     return;
   }
 
-  // 7-13.
+  // 7-13. The room volume is read with either decimal separator (a comma
+  // must not cut it to its whole part).
   ShadeDefs::LastInLoadNight = ansi(mbInLoadN);
   ShadeDefs::LastCoolDay = ansi(mbCoolTemp);
   ShadeDefs::LastHeatDay = ansi(mbHeatTemp);
@@ -541,8 +796,7 @@ void F_Detailed::bDetailed_Click() {
   ShadeDefs::LastHeatNight = nightValue(mbHeatTempH_N);
   ShadeDefs::LastDayStart = mbDayTimeSt->text().toStdString();
   ShadeDefs::LastDayEnd = mbDayTimeSl->text().toStdString();
-  const QString volumeText = QString::fromStdString(Shade::ReadCaseParameter("Volume", "1"));
-  const double airChangeVolume = plainNumber(volumeText);
+  const double volume = Shade::ParseDecimal(Shade::ReadCaseParameter("Volume", "1"));
   GetFVSTATE();
   fillVentilationRecord();
   State.WriteFVSTATE();
@@ -555,7 +809,6 @@ void F_Detailed::bDetailed_Click() {
     Comfort->setVisible(false);
     LabComfort->setVisible(false);
   }
-  const double readerVolume = Shade::ParseDecimal(volumeText.toStdString());
 
   // 14-17.
   CalcRun::DetailedHvacValues hvac;
@@ -580,9 +833,11 @@ void F_Detailed::bDetailed_Click() {
   // 18-25: the run cases; without them the engines do not run.
   std::string problem;
   const bool prepared = makeRunCases(problem);
-  if (!prepared)
-    Dialogs::MsgBox(QString::fromStdString(problem) + QStringLiteral("\r\rThe calculation was not run."),
-                    Dialogs::vbExclamation, Dialogs::kProgramTitle);
+  if (!prepared) {
+    lastRunProblem_ = problem;
+    CalcRun::Report(QString::fromStdString(problem) + QStringLiteral("\r\rThe calculation was not run."),
+                    Dialogs::kProgramTitle);
+  }
 
   // 26, 27.
   if (prepared) {
@@ -592,9 +847,23 @@ void F_Detailed::bDetailed_Click() {
     ThermLoad::Unload();
   }
 
-  if (!prepared || TORVE1::AbortRequested) {
-    // 28.
+  // A case whose engines did not all end properly, or that left no result
+  // files, gives no new results.
+  std::string resultsProblem = prepared && !TORVE1::AbortRequested
+                                   ? CalcRun::RunResultsProblem({"temporar", "tnoshade"}, {"Vol_load.txt", "Surf_tmp.txt"})
+                                   : std::string();
+  bool read = false;
+  if (prepared && !TORVE1::AbortRequested && resultsProblem.empty()) {
+    // 29-31.
+    read = readResults(volume, volume, false, &resultsProblem);
+    if (!read && resultsProblem.empty()) resultsProblem = "the results could not be read";
+  }
+
+  if (!read) {
+    // 28, and a run without new results.
+    if (!resultsProblem.empty()) reportRunProblem(resultsProblem);
     CalcRun::OpenRunCase("temporar");
+    Site::Unload();
     Surface::Unload();
     for (QPushButton* b : {bPrint, DataSummary, bSave, bCancel}) b->setEnabled(false);
     bDetailed->setEnabled(true);
@@ -602,10 +871,19 @@ void F_Detailed::bDetailed_Click() {
     bOK->setEnabled(true);
     Shade::DeleteRunCases();
     unsetCursor();
+    if (edition && !TORVE1::AbortRequested) TARLO_Corvane::Unload();
+    if (TORVE1::AbortRequested && lastRunProblem_.empty()) lastRunProblem_ = "the calculation was aborted";
   } else {
-    // 29-32.
-    readResults(airChangeVolume, readerVolume, false);
+    // 32.
+    if (!resultsProblem.empty()) {
+      // Results that end early: shown, with what they lack.
+      lastRunProblem_ = resultsProblem;
+      CalcRun::Report(QStringLiteral("The energy results are incomplete:\r") + QString::fromStdString(resultsProblem),
+                      text(31));
+    }
     IncreaseProgress();
+    ShowResults(period_);
+    CheckPower_Click();
     Day1->setText(QString::fromStdString(ShadeDefs::EnergyResults.DesignDayDates[0]));
     DAy2->setText(QString::fromStdString(ShadeDefs::EnergyResults.DesignDayDates[1]));
     CheckPOwer->setChecked(true);
@@ -613,21 +891,27 @@ void F_Detailed::bDetailed_Click() {
     // 33-35.
     CalcRun::EndRun(*this, edition);
     for (QPushButton* b : {bPrint, DataSummary, bSave}) b->setEnabled(true);
+    DataSummary->setEnabled(false);  // the design summary is not part of the program yet
     bCancel->setEnabled(false);
     bDetailed->setEnabled(true);
     bOK->setEnabled(true);
     Comfort->setEnabled(true);
     SSTab2->setEnabled(true);
+    bool copied = true;
     if (edition) {
-      const fs::path project = TORVE1::ProjectPath, library = TORVE1::LibraryPath;
-      TORVE1::StoreResult copied;
-      TORVE1::CopyFileReplacing(project / "Temporar" / "Vol_load.txt", library / "Vol_load_Shade.txt", copied);
-      TORVE1::CopyFileReplacing(project / "TNoShade" / "Vol_load.txt", library / "Vol_load_NoShade.txt", copied);
-      if (!copied.ok()) std::fprintf(stderr, "corvane: %s\n", copied.message().c_str());
+      const fs::path project = TORVE1::ProjectPath;
+      TORVE1::StoreResult copy;
+      TORVE1::CopyFileReplacing(project / "Temporar" / "Vol_load.txt", library / "Vol_load_Shade.txt", copy);
+      TORVE1::CopyFileReplacing(project / "TNoShade" / "Vol_load.txt", library / "Vol_load_NoShade.txt", copy);
+      if (!copy.ok()) {
+        std::fprintf(stderr, "corvane: %s\n", copy.message().c_str());
+        lastRunProblem_ = copy.message();
+        copied = false;
+      }
       TARLO_Corvane::Unload();
     }
     Shade::DeleteRunCases();
-    lastRunCompleted_ = true;
+    lastRunCompleted_ = copied;
   }
   // 36.
   editionDaylight();
@@ -643,6 +927,14 @@ void F_Detailed::Comfort_Click() {
     Comfort->setCurrentIndex(0);
     Comfort->blockSignals(false);
   }
+}
+
+void F_Detailed::Command1_Click() {
+  modHTMLHelp::ShowHelpTopic(TORVE1::LanguageIndex, QStringLiteral("msgWindow"), 11999);
+}
+
+void F_Detailed::FormulärHjälp_Click() {
+  modHTMLHelp::ShowHelpTopic(TORVE1::LanguageIndex, QStringLiteral("msgWindow"), 12161);
 }
 
 void F_Detailed::bCancel_Click() {
@@ -715,12 +1007,531 @@ void F_Detailed::Control_Click() {
 void F_Detailed::Reglering_Click() { Controls::OpenScheduleEditor(); }
 
 void F_Detailed::cbTest_Click() {
-  const double volume = plainNumber(QString::fromStdString(Shade::ReadCaseParameter("Volume", "1")));
+  const double volume = Shade::ParseDecimal(Shade::ReadCaseParameter("Volume", "1"));
   readResults(volume, volume, true);
   IncreaseProgress();
+  ShowResults(period_);
   IncreaseProgress();
   unsetCursor();
   CalcRun::OpenRunCase("temporar");
+}
+
+void F_Detailed::reject() {
+  if (running_) return;
+  bOK_Click();
+}
+
+
+// ---- Results ------------------------------------------------------------------------
+
+bool F_Detailed::SwitchableGlass() { return Wind_Types::SwitchableFlag == 3; }
+
+double F_Detailed::PVModuleArea() {
+  if (ShadeDefs::PVData[0] > 0) return ShadeDefs::PVData[0];
+  // Not set by the PV form in this session: the case's PV surfaces.
+  auto table = std::make_unique<TORVE1::ElementTable>();
+  int count = 0;
+  TORVE1::ReadSurfaceInp(*table, count, TORVE1::CasePath);
+  double area = 0;
+  for (int i = 1; i <= count && i <= TORVE1::kMaxElements; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    const std::string name = TORVE1::Trim(table->names[k]);
+    if (name != "XPVup" && name != "XPVdown") continue;
+    const auto& a = table->attributes[k];
+    area += Shade::ParseDecimal(a[TORVE1::SurfaceAttr::DimA]) * Shade::ParseDecimal(a[TORVE1::SurfaceAttr::DimB]);
+  }
+  return area;
+}
+
+void F_Detailed::ShowResults(const Shade::PeriodValues& p) {
+  // 1: the summary boxes.
+  tbMaxCool->setText(formatted(p.MaxCoolWithShade, "0 W"));
+  tbMaxNoCool->setText(formatted(p.MaxCoolNoShade, "0 W"));
+  tbMaxNoHeat->setText(formatted(p.MaxHeatNoShade, "0 W"));
+  tbMaxHeat->setText(formatted(p.MaxHeatWithShade, "0 W"));
+  tbHeat->setText(formatted(p.HeatEnergyWithShade / 1000, "0 kWh"));
+  tbCool->setText(formatted(p.CoolEnergyWithShade / 1000, "0 kWh"));
+  tbHeatNoShade->setText(formatted(p.HeatEnergyNoShade / 1000, "0 kWh"));
+  tbCoolNoShade->setText(formatted(p.CoolEnergyNoShade / 1000, "0 kWh"));
+  tbCoolDiff->setText(formatted((p.CoolEnergyWithShade - p.CoolEnergyNoShade) / 1000, "0 kWh"));
+  tbHeatDiff->setText(formatted((p.HeatEnergyWithShade - p.HeatEnergyNoShade) / 1000, "0 kWh"));
+  // 3, 4.
+  showPreHeating();
+  showPV();
+  // 5: the design days.
+  const Shade::EnergyProgramResults& r = ShadeDefs::EnergyResults;
+  fillDesignDayChart(*ChartDEFPower, r.DesignDayPower, QStringLiteral("W"));
+  fillDesignDayChart(*ChartDEFUTemp, r.DesignDayTemp, QString(QChar(0x00BA)) + QLatin1Char('C'));
+  fillDesignDayChart(*ChartDEFSolar, r.DesignDaySolar, QStringLiteral("W"));
+  // 6.
+  fillDailyAndDurationCharts();
+}
+
+namespace {
+
+// The month names a monthly chart labels its rows with, by language.
+QString monthName(int month) {
+  static constexpr const char* kSwedish[] = {"Jan", "Feb", "Mar", "Apr", "Maj", "Juni",
+                                             "Juli", "Aug", "Sep", "Okt", "Nov", "Dec"};
+  static constexpr const char* kEnglish[] = {"Jan", "Feb", "Mar", "Apr", "May", "June",
+                                             "July", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  if (month < 1 || month > 12) return {};
+  if (TORVE1::LanguageIndex == 1) return QString::fromLatin1(kSwedish[month - 1]);
+  if (TORVE1::LanguageIndex == 2) return QString::fromLatin1(kEnglish[month - 1]);
+  return {};
+}
+
+// A monthly bar chart: rows 1-12 labelled by month, kWh against the month.
+void monthlyBars(Charts::ChartControl& chart, int columns) {
+  chart.setVisible(true);
+  chart.SetChartType(Charts::ChartType::Bar2D);
+  chart.SetRowCount(12);
+  chart.SetColumnCount(columns);
+  for (int m = 1; m <= 12; ++m) chart.SetRowLabel(m, monthName(m));
+  Charts::Axis& y = chart.axis(Charts::AxisId::Y);
+  y.title = QStringLiteral("kWh");
+  y.titleSize = 10;
+  Charts::Axis& x = chart.axis(Charts::AxisId::X);
+  x.title = text(198);
+  x.titleSize = 10;
+  Charts::Legend& legend = chart.legend();
+  legend.size = 8;
+  legend.location = Charts::LegendLocation::Right;
+  legend.alignment = Charts::TextAlignment::Centre;
+}
+
+}  // namespace
+
+void F_Detailed::showPreHeating() {
+  const Shade::EnergyProgramResults& r = ShadeDefs::EnergyResults;
+  PreHeatChart->SetTakesMouseInput(false);
+  Label11->setText(text(384) + QLatin1Char(' ') + text(383).toLower() + QLatin1Char(':'));
+
+  // Label7: the inlet air's temperature by day and by night and weekend.
+  const bool swedish = TORVE1::LanguageIndex == 1;
+  const QString words = text(341);
+  const QString w1 = (swedish ? columns(words, 1, 8) : columns(words, 1, 10)).toLower();
+  const QString w2 = (swedish ? columns(words, 9, 14) : columns(words, 12, 18)).toLower();
+  const QString w3 = (swedish ? columns(words, 16, 19) : columns(words, 20, 24)).toLower();
+  const QString w4 = (swedish ? columns(words, 21, 24) : columns(words, 26, 32)).toLower();
+  const QString set = text(387);
+  auto temperature = [](const QLineEdit* box) {
+    return QString::fromStdString(vb::Str(Shade::ParseDecimal(box->text().toStdString())));
+  };
+  const QString dayPart = w1 + w2 + QLatin1Char(' ') + set + QLatin1Char(' ') + temperature(FVT1) +
+                          QStringLiteral(" °C");
+  const QString nightPart = w1 + w3 + QLatin1Char('/') + w4 + QLatin1Char(' ') + set + QLatin1Char(' ') +
+                            temperature(FVT2) + QStringLiteral(" °C");
+  const bool day = cmbTempDay->currentIndex() >= 1, night = cmbTempNight->currentIndex() >= 1;
+  QString caption = text(386);
+  if (!day && !night) caption += QLatin1Char(' ') + text(276).toLower();
+  if (day && night) caption += QLatin1Char(' ') + dayPart + QStringLiteral("; ") + nightPart;
+  if (day && !night) caption += QLatin1Char(' ') + dayPart;
+  if (!day && night) caption += QLatin1Char(' ') + nightPart;
+  Label7->setText(caption);
+
+  Label9->setText(text(382));
+  Label10->setText(text(385));
+  EFV->setText(formatted(r.PreHeatEnergy / 1000, "0 kWh"));
+  EFK->setText(formatted(std::fabs(r.PreCoolEnergy) / 1000, "0 kWh"));
+
+  // Pre-heating in column 1, pre-cooling in column 3; column 2 stays empty.
+  Charts::ChartControl& c = *PreHeatChart;
+  monthlyBars(c, 3);
+  for (int m = 1; m <= 12; ++m) {
+    const auto& month = r.PreHeatMonthly[static_cast<std::size_t>(m)];
+    c.SetData(m, 1, month[1]);
+    c.SetData(m, 2, 0);
+    c.SetData(m, 3, month[2]);
+  }
+  c.SetSeriesHidden(2, true);
+  c.SetPen(1, {QColor(255, 0, 0)});
+  c.SetPen(3, {QColor(0, 0, 255)});
+  c.SetColumnLabel(1, text(382));
+  c.SetColumnLabel(3, text(385));
+  c.SetTitle(text(383), 10);
+  c.legend().visible = true;
+  c.Refresh();
+}
+
+void F_Detailed::showPV() {
+  if (ShadeDefs::PVAwning != 1) return;
+  const Shade::EnergyProgramResults& r = ShadeDefs::EnergyResults;
+  Mod_SStab(7, 1);
+  PVTitle->setText(text(482));
+  PV1T->setText(text(493));
+  PVareaT->setText(text(491));
+  PVspT->setText(text(492));
+  PVMvgT->setText(text(494));
+  const double area = PVModuleArea();
+  PV1V->setText(formatted(r.PVEnergy / 1000, "0 kWh"));
+  PVareaV->setText(formatted(area, "#0.00  ") + QStringLiteral("m2"));
+  // No module area or no sun on the modules: no quotient to show.
+  PVSPV->setText(area > 0 ? formatted(r.PVEnergy / (area * 1000), "0 kWh/m2") : QStringLiteral("-"));
+  PVMvgV->setText(r.PVSolarEnergy > 0 ? formatted(r.PVEnergy / r.PVSolarEnergy, "##0.0 %") : QStringLiteral("-"));
+
+  Charts::ChartControl& c = *PVchart;
+  monthlyBars(c, 1);
+  for (int m = 1; m <= 12; ++m) c.SetData(m, 1, r.PVMonthly[static_cast<std::size_t>(m)]);
+  c.SetPen(1, {QColor(0, 160, 0)});
+  c.SetColumnLabel(1, QStringLiteral("PV output"));
+  c.SetTitle(QString(), 10);
+  c.legend().visible = false;
+  c.Refresh();
+}
+
+void F_Detailed::fillDesignDayChart(Charts::ChartControl& c, const std::array<std::array<double, 3>, 25>& table,
+                                    const QString& yTitle) {
+  const int mode = ShadeDefs::DesignDayMode;
+  const bool heating = mode == 1 || mode == 3, cooling = mode == 2 || mode == 3;
+  c.setVisible(true);
+  c.SetChartType(Charts::ChartType::XY2D);
+  c.SetRowCount(24);
+  c.SetColumnCount(mode == 3 ? 4 : 2);
+  const int k = mode == 3 ? 3 : 1;
+  for (int h = 1; h <= 24; ++h) {
+    const auto& hour = table[static_cast<std::size_t>(h)];
+    if (heating) {
+      c.SetData(h, 1, h);
+      c.SetData(h, 2, hour[1]);
+    }
+    if (cooling) {
+      c.SetData(h, k, h);
+      c.SetData(h, k + 1, hour[2]);
+    }
+  }
+  if (heating) c.SetPen(1, {QColor(255, 0, 0), Charts::PenStyle::Solid, 30});
+  if (cooling) c.SetPen((k + 1) / 2, {QColor(0, 0, 255), Charts::PenStyle::Dash, 40});
+  for (int s = 1; s <= 2; ++s) c.SetSeriesHidden(s, false);
+  Charts::Axis& y = c.axis(Charts::AxisId::Y);
+  y.title = yTitle;
+  y.titleSize = 12;
+  y.automatic = true;
+  Charts::Axis& x = c.axis(Charts::AxisId::X);
+  x.title = text(226);
+  x.titleSize = 12;
+  x.automatic = false;
+  x.minimum = 1;
+  x.maximum = 24;
+  x.majorDivisions = 23;
+  if (&c == ChartDEFUTemp) {
+    // The hour axis at the bottom also below 0 degrees.
+    x.crossesAt = -999999;
+    y.crossesAt = -999999;
+  }
+  Charts::Legend& legend = c.legend();
+  legend.visible = true;
+  legend.size = 10;
+  legend.location = Charts::LegendLocation::Top;
+  legend.alignment = Charts::TextAlignment::Centre;
+  if (heating) c.SetSeriesLabel(1, text(229));
+  if (cooling) c.SetSeriesLabel((k + 1) / 2, text(230));
+  c.Refresh();
+}
+
+void F_Detailed::fillDailyAndDurationCharts() {
+  using H = Shade::HourlyResult;
+  using D = Shade::DailyResult;
+  const QString with = text(SwitchableGlass() ? 447 : 212);
+  const QString without = text(SwitchableGlass() ? 446 : 208);
+  const int days = DailyResults.empty() ? 0 : static_cast<int>(DailyResults.size()) - 1;
+  const int hours = HourlyResults.empty() ? 0 : static_cast<int>(HourlyResults.size()) - 1;
+
+  struct Series {
+    std::function<double(int)> y;  // row i -> value
+    QString label;
+    Charts::Pen pen;
+  };
+  auto daily = [this](int field) {
+    return [this, field](int i) { return DailyResults[static_cast<std::size_t>(i)][field]; };
+  };
+  // Row i of a duration curve: the i-th largest value.
+  auto duration = [this, hours](int field) {
+    return [this, field, hours](int i) { return HourlyResults[static_cast<std::size_t>(hours - i + 1)][field]; };
+  };
+  const Charts::Pen redSolid{QColor(255, 0, 0), Charts::PenStyle::Solid, 30};
+  const Charts::Pen blueSolid{QColor(0, 0, 255), Charts::PenStyle::Solid, 30};
+  const Charts::Pen darkBlueDash{QColor(0, 60, 170), Charts::PenStyle::Dash, 40};
+  const QString heat = text(229) + QLatin1Char(' '), cool = text(230) + QLatin1Char(' ');
+  const QString temp = text(225) + QLatin1Char(' '), solar = text(227) + QLatin1Char(' ');
+  const QString day = text(228), hourAxis = text(226);
+
+  auto fill = [](Charts::ChartControl& c, int rows, const std::vector<Series>& series, const QString& yTitle,
+                 const QString& xTitle, double titleSize, bool durationCurve, bool crossAtCorner) {
+    c.setVisible(true);
+    c.SetChartType(Charts::ChartType::XY2D);
+    c.SetRowCount(rows);
+    c.SetColumnCount(2 * static_cast<int>(series.size()));
+    for (int i = 1; i <= rows; ++i)
+      for (std::size_t s = 0; s < series.size(); ++s) {
+        const int x = 2 * static_cast<int>(s) + 1;
+        c.SetData(i, x, i);
+        c.SetData(i, x + 1, series[s].y(i));
+      }
+    for (std::size_t s = 0; s < series.size(); ++s) {
+      c.SetPen(static_cast<int>(s) + 1, series[s].pen);
+      c.SetSeriesHidden(static_cast<int>(s) + 1, false);
+      c.SetSeriesLabel(static_cast<int>(s) + 1, series[s].label);
+    }
+    Charts::Axis& y = c.axis(Charts::AxisId::Y);
+    y.title = yTitle;
+    y.titleSize = titleSize;
+    y.automatic = true;
+    Charts::Axis& x = c.axis(Charts::AxisId::X);
+    x.title = xTitle;
+    x.titleSize = titleSize;
+    x.automatic = false;
+    if (durationCurve) {
+      x.minimum = 0;
+      x.maximum = 8800;
+      x.majorDivisions = static_cast<int>(vb::Round(x.maximum, 0)) / 1100;
+    } else {
+      x.minimum = 1;
+      x.maximum = std::max(rows, 2);
+      x.majorDivisions = std::clamp(rows - 1, 1, 12);
+      x.labelDecimals = 0;  // day numbers
+    }
+    if (crossAtCorner) {
+      x.crossesAt = -999999;
+      y.crossesAt = -999999;
+    }
+    Charts::Legend& legend = c.legend();
+    legend.visible = true;
+    legend.location = Charts::LegendLocation::Top;
+    legend.size = 10;
+    legend.alignment = Charts::TextAlignment::Centre;
+  };
+
+  fill(*chartEnergy, days,
+       {{daily(D::HeatWithShadeDay), heat + with, redSolid},
+        {daily(D::HeatNoShadeDay), heat + without, {QColor(255, 0, 255), Charts::PenStyle::Dash, 40}},
+        {daily(D::CoolWithShadeDay), cool + with, blueSolid},
+        {daily(D::CoolNoShadeDay), cool + without, darkBlueDash}},
+       QStringLiteral("Wh/") + day, day, 12, false, false);
+  fill(*chartSunIn, days,
+       {{daily(D::SolarInWithShadeDay), solar + with, redSolid}, {daily(D::SolarInNoShadeDay), solar + without, blueSolid}},
+       text(227) + QStringLiteral(" Wh/") + day, day, 10, false, false);
+  fill(*chartEnergyHisto, hours,
+       {{duration(H::HeatWithShadeSorted), heat + with, redSolid},
+        {duration(H::HeatNoShadeSorted), heat + without, {QColor(250, 0, 250), Charts::PenStyle::Dash, 40}},
+        {duration(H::CoolWithShadeSorted), cool + with, blueSolid},
+        {duration(H::CoolNoShadeSorted), cool + without, darkBlueDash}},
+       QStringLiteral("Wh/h"), hourAxis, 12, true, false);
+  fill(*chartTempHisto, hours,
+       {{duration(H::TempWithShadeSorted), temp + with, redSolid}, {duration(H::TempNoShadeSorted), temp + without, blueSolid}},
+       QStringLiteral("°C"), hourAxis, 12, true, true);
+  const QString opWith = SwitchableGlass() ? QStringLiteral("Op. ") + text(225).toLower() + QLatin1Char(' ') + with
+                                           : QStringLiteral("Op. ") + (temp + with).toLower();
+  const QString opWithout = SwitchableGlass()
+                                ? QStringLiteral("Op. ") + text(225).toLower() + QLatin1Char(' ') + without
+                                : QStringLiteral("Op. ") + (temp + without).toLower();
+  fill(*ChartOpTempHisto, hours,
+       {{duration(H::OpTempWithShadeSorted), opWith, redSolid}, {duration(H::OpTempNoShadeSorted), opWithout, blueSolid}},
+       QStringLiteral("°C"), hourAxis, 12, true, true);
+  // The curves without the device start hidden.
+  for (Charts::ChartControl* c : {chartEnergy, chartEnergyHisto}) {
+    c->SetSeriesHidden(2, true);
+    c->SetSeriesHidden(4, true);
+  }
+  for (Charts::ChartControl* c : {chartEnergy, chartSunIn, chartEnergyHisto, chartTempHisto, ChartOpTempHisto})
+    c->Refresh();
+}
+
+// ---- Chart interaction ------------------------------------------------------------
+
+void F_Detailed::CheckPower_Click() {
+  ChartDEFPower->setVisible(true);
+  ChartDEFUTemp->setVisible(false);
+  ChartDEFSolar->setVisible(false);
+}
+
+void F_Detailed::CheckOut_Click() {
+  ChartDEFPower->setVisible(false);
+  ChartDEFUTemp->setVisible(true);
+  ChartDEFSolar->setVisible(false);
+}
+
+void F_Detailed::CheckSolar_Click() {
+  ChartDEFPower->setVisible(false);
+  ChartDEFUTemp->setVisible(false);
+  ChartDEFSolar->setVisible(true);
+}
+
+// Series `series` of chartEnergy follows box 0, of chartEnergyHisto box 1.
+void F_Detailed::showCurves(int series, const std::array<QCheckBox*, 2>& boxes) {
+  chartEnergy->SetSeriesHidden(series, !boxes[0]->isChecked());
+  chartEnergyHisto->SetSeriesHidden(series, !boxes[1]->isChecked());
+  chartEnergy->Refresh();
+  chartEnergyHisto->Refresh();
+}
+
+void F_Detailed::chkHeatwithShade_Click() { showCurves(1, chkHeatwithShade); }
+void F_Detailed::chkHeatnoShade_Click() { showCurves(2, chkHeatnoShade); }
+void F_Detailed::chkCoolWithShade_Click() { showCurves(3, chkCoolWithShade); }
+void F_Detailed::chkCoolnoShade_Click() { showCurves(4, chkCoolnoShade); }
+
+void F_Detailed::AskTempHistoRange() {
+  // An answer read with a point, rounded halves to even, within 16 bits.
+  auto whole = [](const QString& answer) {
+    const double value = TORVE1::SafeVal(answer.trimmed().toStdString()).value_or(0.0);
+    return static_cast<int>(vb::CInt(std::clamp(value, -32768.0, 32767.0)));
+  };
+  const QString first = Dialogs::InputBox(QStringLiteral("Min värde"), QString(), QStringLiteral("0"));
+  int minimum = first.isEmpty() ? -1 : whole(first);
+  const QString second = Dialogs::InputBox(QStringLiteral("Max värde"), QString(), QStringLiteral("1000"));
+  int maximum = 0;
+  if (second.isEmpty())
+    minimum = -1;
+  else
+    maximum = whole(second);
+  if (minimum < 0) return;
+  Charts::Axis& x = chartTempHisto->axis(Charts::AxisId::X);
+  x.automatic = false;
+  x.minimum = minimum;
+  x.maximum = maximum;
+  x.majorDivisions = 10;
+  chartTempHisto->Refresh();
+}
+
+// ---- Printing -----------------------------------------------------------------------
+
+void F_Detailed::dressForPaper() {
+  for (QWidget* box : std::initializer_list<QWidget*>{Text1[3], Text1[1], Text1[0]}) {
+    setBackground(box, kPaperBox);
+    box->setEnabled(true);
+  }
+  for (QLineEdit* box : SummaryBoxes()) {
+    setBackground(box, kPaperBox);
+    box->setEnabled(true);
+  }
+  Frame2->setVisible(false);
+  for (QPushButton* b : {bPrint, DataSummary, bSave}) b->setEnabled(false);
+  for (QWidget* w : std::initializer_list<QWidget*>{bCancel, bOK, Comfort, LabComfort}) w->setVisible(false);
+  const QLocale locale = QLocale::system();
+  const QDateTime now = QDateTime::currentDateTime();
+  Label2->setText(text(264) + locale.toString(now.date(), QLocale::ShortFormat) + QStringLiteral(" / ") +
+                  locale.toString(now.time(), QLocale::ShortFormat));
+  Corvanedok->setText(QStringLiteral("Corvane "));
+  Label2->setVisible(true);
+  Corvanedok->setVisible(true);
+}
+
+void F_Detailed::undressFromPaper() {
+  Frame2->setVisible(true);
+  for (QPushButton* b : {bPrint, bSave}) b->setEnabled(true);  // the design summary is not there yet
+  for (QWidget* w : std::initializer_list<QWidget*>{bCancel, bOK, Comfort, LabComfort}) w->setVisible(true);
+  Label2->setVisible(false);
+  Corvanedok->setVisible(false);
+  for (QWidget* box : std::initializer_list<QWidget*>{Text1[3], Text1[1], Text1[0]}) {
+    setBackground(box, kRestoredBox);
+    box->setEnabled(false);
+  }
+  for (QLineEdit* box : SummaryBoxes()) {
+    setBackground(box, kRestoredBox);
+    box->setEnabled(false);
+  }
+}
+
+void F_Detailed::bPrint_Click() {
+  dressForPaper();
+  FormPrint::PrintResultForm(*this, [this] {
+    for (Charts::ChartControl* c : ResultCharts) c->Refresh();
+  });
+  undressFromPaper();
+}
+
+// ---- Hourly export -------------------------------------------------------------------
+
+void F_Detailed::bSave_Click() { SaveDetailed::ShowDialog(); }
+
+std::string F_Detailed::HourlyExportText(const std::vector<Shade::HourlyResult>& hourly, const Ticks& ticked,
+                                         bool switchableGlass) {
+  using H = Shade::HourlyResult;
+  const QString w = text(switchableGlass ? 447 : 212), n = text(switchableGlass ? 446 : 208);
+  const QString t212 = text(212), t208 = text(208);
+  struct Column {
+    QString head;
+    int field;
+    const char* pattern;
+  };
+  const QString celsius = QStringLiteral(" (°C)"), watts = QStringLiteral(" (W)");
+  auto heads = [&](const QString& x) {
+    return std::vector<Column>{
+        {text(268) + QLatin1Char(' ') + x + watts, 0, "0.0"},
+        {text(269) + QLatin1Char(' ') + x + watts, 0, "0.0"},
+        {text(270) + QLatin1Char(' ') + x + celsius, 0, "0.00"},
+        {text(325) + QLatin1Char(' ') + (text(270) + QLatin1Char(' ') + x).toLower() + celsius, 0, "0.00"},
+        {text(271) + QLatin1Char(' ') + text(227) + QLatin1Char(' ') + x + watts, 0, "0.0"}};
+  };
+  auto sortedHeads = [&](const QString& x) {
+    return std::vector<Column>{
+        {text(273) + QLatin1Char(' ') + x + watts, 0, "0.0"},
+        {text(274) + QLatin1Char(' ') + x + watts, 0, "0.0"},
+        {text(275) + QLatin1Char(' ') + x + celsius, 0, "0.0"},
+        {text(433) + QLatin1Char(' ') + (text(270) + QLatin1Char(' ') + x).toLower() + celsius, 0, "0.00"}};
+  };
+  // By tick, in the order of the table.
+  std::vector<std::vector<Column>> columns(TickCount);
+  auto put = [&columns](int tick, Column c, int field) {
+    c.field = field;
+    columns[static_cast<std::size_t>(tick)].push_back(std::move(c));
+  };
+  const auto withHeads = heads(w), noHeads = heads(n), withSorted = sortedHeads(w), noSorted = sortedHeads(n);
+  const int plain[5] = {H::HeatWithShade, H::CoolWithShade, H::TempWithShade, H::OpTempWithShade, H::SolarInWithShade};
+  const int plainNo[5] = {H::HeatNoShade, H::CoolNoShade, H::TempNoShade, H::OpTempNoShade, H::SolarInNoShade};
+  const int sorted[4] = {H::HeatWithShadeSorted, H::CoolWithShadeSorted, H::TempWithShadeSorted,
+                         H::OpTempWithShadeSorted};
+  const int sortedNo[4] = {H::HeatNoShadeSorted, H::CoolNoShadeSorted, H::TempNoShadeSorted, H::OpTempNoShadeSorted};
+  for (int k = 0; k < 5; ++k) {
+    put(TickHeatWith + k, withHeads[static_cast<std::size_t>(k)], plain[k]);
+    put(TickHeatNo + k, noHeads[static_cast<std::size_t>(k)], plainNo[k]);
+  }
+  for (int k = 0; k < 4; ++k) {
+    put(TickHeatWithSorted + k, withSorted[static_cast<std::size_t>(k)], sorted[k]);
+    put(TickHeatNoSorted + k, noSorted[static_cast<std::size_t>(k)], sortedNo[k]);
+  }
+  put(TickOutdoor, {text(276) + celsius, 0, "0.0"}, H::OutdoorTemp);
+  put(TickGlobal, {text(277) + QLatin1Char(' ') + text(227) + QStringLiteral("W/m2"), 0, "0.0"}, H::GlobalSolar);
+  static constexpr const char* kSurfaces[10] = {"Floor", "Ceiling", "LeftW", "RightW", "OWdown",
+                                                "OWup",  "OWleft",  "OWright", "Window", "Back"};
+  for (int k = 1; k <= 10; ++k) {
+    const QString name = QString::fromLatin1(kSurfaces[k - 1]) + QLatin1Char(' ');
+    put(TickSurfWith, {name + t212 + celsius, 0, "0.0"}, 18 + 2 * k);
+    put(TickSurfNo, {name + t208 + celsius, 0, "0.0"}, 19 + 2 * k);
+  }
+  put(TickAirSpeed, {text(461) + QLatin1Char(' ') + t212 + QStringLiteral(" (m/s)"), 0, "0.0"}, H::AirSpeedWithShade);
+  put(TickAirSpeed, {text(461) + QLatin1Char(' ') + t208 + QStringLiteral(" (m/s)"), 0, "0.0"}, H::AirSpeedNoShade);
+  put(TickPV, {text(482) + QLatin1Char(' ') + t212 + watts, 0, "0.0"}, H::PVPower);
+
+  // The table's order of the tick boxes.
+  static constexpr int kOrder[TickCount] = {
+      TickHeatWith, TickCoolWith, TickTempWith, TickOpTempWith, TickSolarWith, TickHeatNo, TickCoolNo, TickTempNo,
+      TickOpTempNo, TickSolarNo, TickHeatWithSorted, TickCoolWithSorted, TickTempWithSorted, TickOpTempWithSorted,
+      TickHeatNoSorted, TickCoolNoSorted, TickTempNoSorted, TickOpTempNoSorted, TickOutdoor, TickGlobal,
+      TickSurfWith, TickSurfNo, TickAirSpeed, TickPV};
+  std::vector<const Column*> chosen;
+  for (int tick : kOrder)
+    if (ticked[static_cast<std::size_t>(tick)])
+      for (const Column& c : columns[static_cast<std::size_t>(tick)]) chosen.push_back(&c);
+
+  const char separator = TORVE1::SystemDecimalSeparator();
+  std::string out = platform::toCp1252(text(272));
+  for (const Column* c : chosen) out += "\t" + platform::toCp1252(c->head);
+  out += "\r\n";
+  for (std::size_t i = 1; i < hourly.size(); ++i) {
+    out += vb::Format(static_cast<double>(i), "0", separator);
+    for (const Column* c : chosen) out += "\t" + vb::Format(hourly[i][c->field], c->pattern, separator);
+    out += "\r\n";
+  }
+  return out;
+}
+
+bool F_Detailed::WriteToFile(const QString& fileName, std::string* error) {
+  Ticks ticked{};
+  if (SaveDetailed* dialog = SaveDetailed::Loaded()) ticked = dialog->Ticked();
+  const fs::path file = fileName.toStdString();
+  return platform::writeFileAtomic(platform::resolveForWrite(file),
+                                   HourlyExportText(HourlyResults, ticked, SwitchableGlass()), error);
 }
 
 // ---- The internal-load guide ----------------------------------------------------
@@ -785,7 +1596,9 @@ void DetaildIntLoad::Form_Load() {
   Shade::FloorArea = floor;
   floorArea_ = floor;
   volume_ = static_cast<double>(floor) * z;
-  Shade::WriteCaseParameter("Volume", Shade::FormatDecimal(volume_, "0.00", ""));
+  // With a point whatever the user's separator, so that every reader gets
+  // the whole number.
+  Shade::WriteCaseParameter("Volume", Shade::FormatDecimal(volume_, "0.00", "."));
 
   tbComputers->setText(QString::fromStdString(Shade::ReadCaseParameter("NrofComputers", "1")));
   tbPeople->setText(QString::fromStdString(Shade::ReadCaseParameter("NrofPeople", "1")));

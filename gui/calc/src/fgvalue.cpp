@@ -41,7 +41,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
-#include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -78,23 +77,13 @@ QString columns(const QString& t, int first, int last) { return t.mid(first - 1,
 constexpr const char* kSunonSurfaces[] = {"Revup", "Revdown", "Revleft", "Revright",
                                           "WFdown", "WFup", "WFleft", "WFright"};
 
-// Background of the case summary's boxes: grey while shown, lighter on paper.
-const QColor kBoxGrey(224, 224, 224);
-const QColor kBoxGreyRestored(225, 225, 225);
-const QColor kBoxPaper(250, 250, 250);
-
-void setBackground(QWidget* box, const QColor& colour) { FormWidgets::setBoxBackground(*box, colour); }
+using FormPrint::kPaperBox;
+using FormPrint::kRestoredBox;
+using FormPrint::kScreenBox;
+void setBackground(QWidget* box, const QColor& colour) { FormPrint::SetBoxBackground(*box, colour); }
 
 QPlainTextEdit* textBox(QWidget* parent, const QString& name, bool scrollBar) {
-  auto* box = new QPlainTextEdit(parent);
-  box->setObjectName(name);
-  box->setReadOnly(true);
-  box->setVerticalScrollBarPolicy(scrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-  box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  box->setLineWrapMode(scrollBar ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
-  box->document()->setDocumentMargin(1);
-  setBackground(box, kBoxGrey);
-  return box;
+  return FormPrint::CaseTextBox(parent, name, scrollBar);
 }
 
 QLabel* label(QWidget* parent, const QString& name) {
@@ -112,9 +101,6 @@ QString boxText(const std::string& cp1252) {
   return t;
 }
 
-bool contains(const std::vector<std::string>& names, const std::string& name) {
-  return std::find(names.begin(), names.end(), name) != names.end();
-}
 
 }  // namespace
 
@@ -146,7 +132,7 @@ F_Gvalue::F_Gvalue() {
   Text2->setReadOnly(true);
   Text2->setEnabled(false);
   Text2->setToolTip(QStringLiteral("Uppgift om byggnadens orientering"));
-  setBackground(Text2, kBoxGrey);
+  setBackground(Text2, kScreenBox);
   Label3 = placeTwips(label(Frame1, QStringLiteral("Label3")), 120, 960, 1650, 285);
   Label3->setWordWrap(true);
   Label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -375,11 +361,9 @@ void F_Gvalue::buildCaseSummary() {
 // 8: the site and the orientation of the facade with the window, as the
 // simple-mode site form shows them (loaded afresh, hidden).
 void F_Gvalue::showSiteAndOrientation() {
-  if (ShadeSite::IsLoaded()) ShadeSite::Unload();
-  ShadeSite& site = ShadeSite::Load();
-  Text1[3]->setPlainText(site.cbSite->currentText());
-  Text2->setText(site.Angle->text() + QStringLiteral("°"));
-  ShadeSite::Unload();
+  const CalcRun::SiteSummary summary = CalcRun::CaseSiteSummary();
+  Text1[3]->setPlainText(summary.site);
+  Text2->setText(summary.orientation);
 }
 
 // 9.
@@ -625,12 +609,12 @@ void F_Gvalue::ShowResults(const std::vector<Shade::MonthlyGT>& months) {
 
 void F_Gvalue::dressForPaper() {
   for (QWidget* box : std::initializer_list<QWidget*>{Text1[3], Text2, Text1[0]}) {
-    setBackground(box, kBoxPaper);
+    setBackground(box, kPaperBox);
     box->setEnabled(true);
   }
   // The device boxes too, so that the shading reads on paper as well.
   for (QWidget* box : std::initializer_list<QWidget*>{OutShd[4], OutShd[1]}) {
-    setBackground(box, kBoxPaper);
+    setBackground(box, kPaperBox);
     box->setEnabled(true);
   }
   Frame2->setVisible(false);
@@ -652,24 +636,21 @@ void F_Gvalue::restoreFromPaper() {
   bOK->setVisible(true);
   for (QLabel* l : {Label4, Label2, Corvanedok}) l->setVisible(false);
   for (QWidget* box : std::initializer_list<QWidget*>{Text1[3], Text2, Text1[0]}) {
-    setBackground(box, kBoxGreyRestored);
+    setBackground(box, kRestoredBox);
     box->setEnabled(false);
   }
   for (QWidget* box : std::initializer_list<QWidget*>{OutShd[4], OutShd[1]}) {
-    setBackground(box, kBoxGrey);
+    setBackground(box, kScreenBox);
     box->setEnabled(false);
   }
 }
 
 void F_Gvalue::bPrint_Click() {
   dressForPaper();
-  QPrinter printer(QPrinter::PrinterResolution);
-  FormPrint::PreparePrinter(printer, QStringLiteral("Corvane ") + windowTitle());
-  if (Dialogs::seam().print(printer, text(183))) {
+  FormPrint::PrintResultForm(*this, [this] {
     Chart_Gvalue->Refresh();
     Chart_Tvalue->Refresh();
-    if (!FormPrint::PrintFormImage(*this, printer)) Dialogs::MsgBox(text(355), Dialogs::vbExclamation, text(354));
-  }
+  });
   restoreFromPaper();
 }
 
@@ -789,39 +770,9 @@ bool F_Gvalue::makeRunCases(std::string& problem) {
   return true;
 }
 
-std::string F_Gvalue::runResultsProblem() const {
-  const ThermLoad::RunOutcome& outcome = ThermLoad::LastRunOutcome();
-  std::string problem;
-  for (const char* name : kRunCaseNames) {
-    std::string line;
-    if (contains(outcome.failedCases, name)) {
-      std::string by;
-      for (const auto& failure : outcome.failures)
-        if (failure.caseName == name) by = failure.brokenBy;
-      line = std::string("case ") + name + ": " + (by.empty() ? std::string("an engine") : by) +
-             " did not end properly, so it has no results";
-    } else if (!contains(outcome.completedCases, name)) {
-      line = std::string("case ") + name + ": its engines were not run";
-    } else if (!platform::resolve(fs::path(TORVE1::ProjectPath) / name / "vol_load.txt")) {
-      line = std::string("case ") + name + ": Vak ended without writing Vol_load.txt";
-    }
-    if (!line.empty()) problem += (problem.empty() ? "" : "\r") + line;
-  }
-  return problem;
-}
-
 void F_Gvalue::reportRunProblem(const std::string& problem) {
   lastRunProblem_ = problem;
-  const QString message = QStringLiteral("The g-value calculation has no new results:\r") +
-                          platform::fromCp1252(problem) +
-                          QStringLiteral("\r\rThe results of the previous calculation are not shown.");
-  if (TORVE1::IsEditionMode()) {
-    QString line = message;
-    line.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    std::fprintf(stderr, "corvane: %s\n", line.toStdString().c_str());
-  } else {
-    Dialogs::MsgBox(message, Dialogs::vbExclamation, text(30));
-  }
+  CalcRun::ReportNoResults(QStringLiteral("The g-value calculation has no new results:"), problem, text(30));
 }
 
 void F_Gvalue::cbCalculate_Click() {
@@ -881,11 +832,8 @@ void F_Gvalue::cbCalculate_Click() {
   const bool prepared = makeRunCases(problem);
   if (!prepared) {
     lastRunProblem_ = problem;
-    const QString message = QString::fromStdString(problem) + QStringLiteral("\r\rThe calculation was not run.");
-    if (edition)
-      std::fprintf(stderr, "corvane: %s\n", message.toStdString().c_str());
-    else
-      Dialogs::MsgBox(message, Dialogs::vbExclamation, Dialogs::kProgramTitle);
+    CalcRun::Report(QString::fromStdString(problem) + QStringLiteral("\r\rThe calculation was not run."),
+                    Dialogs::kProgramTitle);
   }
 
   // 23, 24: the engines, on exactly the five run cases (a case of the user
@@ -897,7 +845,10 @@ void F_Gvalue::cbCalculate_Click() {
     ThermLoad::Unload();
   }
 
-  const std::string resultsProblem = prepared && !TORVE1::AbortRequested ? runResultsProblem() : std::string();
+  const std::string resultsProblem =
+      prepared && !TORVE1::AbortRequested
+          ? CalcRun::RunResultsProblem({kRunCaseNames.begin(), kRunCaseNames.end()}, {"Vol_load.txt"})
+          : std::string();
   if (!prepared || TORVE1::AbortRequested || !resultsProblem.empty()) {
     // 25, and a run without new results.
     if (!resultsProblem.empty()) reportRunProblem(resultsProblem);
@@ -928,11 +879,8 @@ void F_Gvalue::cbCalculate_Click() {
     } else if (!readProblem.empty()) {
       // Results that end early: shown, with what they lack.
       lastRunProblem_ = readProblem;
-      const QString note = QStringLiteral("The g-value results are incomplete:\r") + QString::fromStdString(readProblem);
-      if (edition)
-        std::fprintf(stderr, "corvane: %s\n", note.toStdString().c_str());
-      else
-        Dialogs::MsgBox(note, Dialogs::vbExclamation, text(30));
+      CalcRun::Report(QStringLiteral("The g-value results are incomplete:\r") + QString::fromStdString(readProblem),
+                      text(30));
     }
     enableResultButtons(read);
     Abort->setEnabled(false);

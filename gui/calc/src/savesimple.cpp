@@ -1,5 +1,6 @@
 #include "calc/savesimple.h"
 
+#include "calc/exportdialog.h"
 #include "calc/fgvalue.h"
 #include "foundation/dialogs.h"
 #include "foundation/formwidgets.h"
@@ -80,31 +81,20 @@ std::array<bool, 10> SaveSimple::Ticked() const {
 }
 
 void SaveSimple::Command1_Click() {
-  const QString file = Dialogs::seam().saveFileName(text(184), QString(),
-                                                    QStringLiteral("Text Files (*.txt);;All Files (*.*)"));
-  if (file.isEmpty()) return;
-  F_Gvalue* form = F_Gvalue::Loaded();
-  std::string error;
-  if (!form || !form->WriteToFile(file, &error)) {
-    Dialogs::MsgBox(QStringLiteral("The monthly values could not be written to ") + file + QStringLiteral(":\r") +
-                        QString::fromStdString(error.empty() ? std::string("the g-value form is not open") : error),
-                    Dialogs::vbExclamation, text(197));
-    return;
-  }
-  Dialogs::MsgBox(text(196) + QLatin1Char(' ') + file, Dialogs::vbExclamation, text(197));
-  Unload();
+  if (ExportDialog::WriteThroughSaveDialog(text(184), QStringLiteral("monthly values"),
+                                           [](const QString& file, std::string* error) {
+                                             F_Gvalue* form = F_Gvalue::Loaded();
+                                             if (!form) *error = "the g-value form is not open";
+                                             return form && form->WriteToFile(file, error);
+                                           }))
+    Unload();
 }
 
 void SaveSimple::Command2_Click() { Unload(); }
 
 void SaveSimple::Command3_Click() {
   static constexpr int kShown[] = {0, 2, 4, 6, 8, 9};
-  const QString caption = Command3->text().toLower();
-  bool tick = false;
-  if (caption == QStringLiteral("markera alla") || caption == QStringLiteral("mark all"))
-    tick = true;
-  else if (caption != QStringLiteral("avmarkera alla") && caption != QStringLiteral("unmark all"))
-    return;
-  for (int k : kShown) Check1[static_cast<std::size_t>(k)]->setChecked(tick);
-  Command3->setText(text(tick ? 366 : 365));
+  const std::optional<bool> tick = ExportDialog::ToggleMarkAll(*Command3);
+  if (!tick) return;
+  for (int k : kShown) Check1[static_cast<std::size_t>(k)]->setChecked(*tick);
 }

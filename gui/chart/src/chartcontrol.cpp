@@ -1,10 +1,12 @@
 #include "chart/chartcontrol.h"
 
 #include <QBarCategoryAxis>
+#include <QBarLegendMarker>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QEvent>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QValueAxis>
@@ -70,6 +72,10 @@ Qt::Alignment legendAlignment(LegendLocation location) {
   return Qt::AlignRight;
 }
 
+QString labelFormat(const Axis& axis) {
+  return axis.labelDecimals < 0 ? QStringLiteral("%g") : QStringLiteral("%.%1f").arg(axis.labelDecimals);
+}
+
 // The old control's default series colours, cycled for series without a pen.
 QColor defaultColour(int series) {
   static const QColor colours[] = {QColor(0, 0, 255), QColor(255, 0, 0), QColor(0, 160, 0), QColor(255, 0, 255),
@@ -110,6 +116,15 @@ ChartControl::ChartControl(QWidget* parent) : QWidget(parent), pens_(kMaxSeries 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(view_);
+  view_->viewport()->installEventFilter(this);
+}
+
+bool ChartControl::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonDblClick && takesMouse_ && doubleClick_) {
+    doubleClick_();
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 ChartControl::~ChartControl() = default;
@@ -265,7 +280,7 @@ void ChartControl::Refresh() {
   yAxis->setTickCount(y.majorDivisions + 1);
   yAxis->setTitleText(y_.title);
   yAxis->setTitleFont(sized(yAxis->titleFont(), y_.titleSize));
-  yAxis->setLabelFormat(QStringLiteral("%g"));
+  yAxis->setLabelFormat(labelFormat(y_));
 
   QAbstractAxis* xAxis = nullptr;
   const Axis x = drawnAxis(AxisId::X);
@@ -277,7 +292,7 @@ void ChartControl::Refresh() {
     auto* values = new QValueAxis;
     values->setRange(x.minimum, x.maximum);
     values->setTickCount(x.majorDivisions + 1);
-    values->setLabelFormat(QStringLiteral("%g"));
+    values->setLabelFormat(labelFormat(x_));
     xAxis = values;
   }
   xAxis->setTitleText(x_.title);
@@ -302,15 +317,26 @@ void ChartControl::Refresh() {
     chart->addSeries(bars);
     bars->attachAxis(xAxis);
     bars->attachAxis(yAxis);
+    // A hidden set keeps its place among the bars but is not drawn or named.
     for (int k = 1; k <= seriesCount(); ++k)
-      if (seriesHidden(k)) bars->barSets().at(k - 1)->setColor(Qt::transparent);
+      if (seriesHidden(k)) {
+        QBarSet* set = bars->barSets().at(k - 1);
+        set->setColor(Qt::transparent);
+        set->setBorderColor(Qt::transparent);
+        for (QLegendMarker* marker : chart->legend()->markers(bars))
+          if (auto* barMarker = qobject_cast<QBarLegendMarker*>(marker); barMarker && barMarker->barset() == set)
+            marker->setVisible(false);
+      }
   } else {
     for (int k = 1; k <= seriesCount(); ++k) {
       auto* line = new QLineSeries;
       line->setName(seriesLabel(k));
       const auto xs = columnValues(xColumn(k));
       const auto ys = columnValues(yColumn(k));
-      for (std::size_t r = 0; r < xs.size(); ++r) line->append(xs[r], ys[r]);
+      QList<QPointF> points;
+      points.reserve(static_cast<qsizetype>(xs.size()));
+      for (std::size_t r = 0; r < xs.size(); ++r) points.append(QPointF(xs[r], ys[r]));
+      line->replace(points);
       line->setPen(qtPen(pen(k)));
       chart->addSeries(line);
       line->attachAxis(xAxis);

@@ -1,9 +1,16 @@
 #include "foundation/formprint.h"
 
+#include "foundation/dialogs.h"
+#include "foundation/language.h"
+#include "foundation/settings.h"
+
 #include <QDir>
 #include <QLayout>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QWidget>
@@ -45,6 +52,34 @@ bool PrintFormImage(QWidget& form, QPrinter& printer) {
   form.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
   const bool ended = painter.end();
   return ended && printer.printerState() != QPrinter::Error;
+}
+
+void SetBoxBackground(QWidget& box, const QColor& colour) {
+  QPalette palette = box.palette();
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+    palette.setColor(group, QPalette::Base, colour);
+  box.setPalette(palette);
+}
+
+QPlainTextEdit* CaseTextBox(QWidget* parent, const QString& name, bool scrollBar) {
+  auto* box = new QPlainTextEdit(parent);
+  box->setObjectName(name);
+  box->setReadOnly(true);
+  box->setVerticalScrollBarPolicy(scrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  box->setLineWrapMode(scrollBar ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+  box->document()->setDocumentMargin(1);
+  SetBoxBackground(*box, kScreenBox);
+  return box;
+}
+
+void PrintResultForm(QWidget& form, const std::function<void()>& beforePrint) {
+  auto text = [](int number) { return TORVE1::GetText(TORVE1::LanguageIndex, number); };
+  QPrinter printer(QPrinter::PrinterResolution);
+  PreparePrinter(printer, QStringLiteral("Corvane ") + form.windowTitle());
+  if (!Dialogs::seam().print(printer, text(183))) return;
+  if (beforePrint) beforePrint();
+  if (!PrintFormImage(form, printer)) Dialogs::MsgBox(text(355), Dialogs::vbExclamation, text(354));
 }
 
 }  // namespace FormPrint

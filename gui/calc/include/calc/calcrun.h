@@ -5,6 +5,8 @@
 // never works on another case's copy.
 #pragma once
 
+#include <QString>
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -38,6 +40,28 @@ bool CopyBaseThermalInp(std::string* problem = nullptr);
 // ignored). A user's case whose name or headline merely holds one of the
 // names ("sunon2", "tnosun - copy") is neither marked nor run.
 void MarkRunRows(ThermLoad& form, const std::vector<const char*>& names);
+// Why the last run of the calculation form left no new results for the
+// named run cases, one line per case ("case tnoshade: Vak did not end
+// properly, so it has no results"; "... its engines were not run";
+// "... Vak ended without writing Vol_load.txt"): each case must have
+// completed and hold every one of `resultFiles` (letter case ignored).
+// Empty when all have their results.
+std::string RunResultsProblem(const std::vector<const char*>& caseNames,
+                              const std::vector<const char*>& resultFiles);
+// Says something about a run: in a warning box titled `title`, or in the
+// edition batch mode on standard error (line breaks for the CRs).
+void Report(const QString& message, const QString& title);
+// Reports a run without new results: `heading`, the problem lines and that
+// the previous results are not shown, in a warning box titled `title`; in
+// the edition batch mode on standard error instead.
+void ReportNoResults(const QString& heading, const std::string& problem, const QString& title);
+// The case summary's site and the orientation of the facade with the
+// window (with "°"), as the simple-mode site form shows them.
+struct SiteSummary {
+  QString site;
+  QString orientation;
+};
+SiteSummary CaseSiteSummary();
 // Lets events run for the given time (the edition batch mode's end).
 void WaitWithEvents(int milliseconds);
 // The edition batch mode's progress form at the start of a run: bar at 0 of

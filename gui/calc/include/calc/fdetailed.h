@@ -32,15 +32,59 @@
 // steps move ProgressBar1 (0 to 26).
 //
 // Boxes hold the values without their units (the unit stands beside the
-// box). What this form does not hold yet: the result tabs' charts and
-// summary display, printing, the design summary and the hourly export;
-// after a completed run the results are in HourlyResults, DailyResults,
-// LastPeriod() and ShadeDefs::EnergyResults.
+// box).
+//
+// Where the run cannot give new results it says so and shows none: a run
+// case that could not be made, a case whose engines did not all end
+// properly (named with the engine) or whose Vol_load.txt or Surf_tmp.txt is
+// missing after the run. The result boxes and charts then stay empty and
+// hidden, Print and Save stay disabled, and the result arrays keep the last
+// good run's values without showing them. In the edition batch mode the
+// reason goes to standard error, no Vol_load copies are made (old ones are
+// removed at the start) and LastRunCompleted() is false, which ends the
+// program with a non-zero status.
+//
+// Results (ShowResults, after every completed run and every reload):
+//   1  the ten summary boxes ("0 W", "0 kWh"; differences with minus without)
+//   3  the pre-heating tab: Label11, Label7 (the inlet-air description cut
+//      from language text 341), Label9, Label10, EFV, EFK and the monthly
+//      bar chart PreHeatChart (pre-heating and pre-cooling, kWh)
+//   4  the PV tab, only with an awning with PV modules: output, module area,
+//      specific output and mean efficiency, and PVchart by month. The module
+//      area is ShadeDefs::PVData[0] when the PV form set it this session,
+//      else the area of the case's PV elements "XPVup" and "XPVdown"; with
+//      no area or no solar energy on the modules the two quotients show "-".
+//   5  the design-day charts ChartDEFPower, ChartDEFUTemp, ChartDEFSolar:
+//      hours 1-24 of the heating day (red, solid, 30; text 229) and/or the
+//      cooling day (blue, dashed, 40; text 230) by ShadeDefs::DesignDayMode
+//   6  the daily charts chartEnergy and chartSunIn (rows = days + 1) and the
+//      duration curves chartEnergyHisto, chartTempHisto, ChartOpTempHisto
+//      (largest value first; X fixed 0 to 8800 in 8 divisions)
+// Charts are "disabled" in the old control's sense: they take no mouse
+// input (their look does not change).
+//
+// Chart interaction: CheckPOwer, CheckOut, CheckSolar show one design-day
+// chart each; the check boxes chk...(0) and (1) show and hide the curves of
+// chartEnergy and chartEnergyHisto; a double click on chartTempHisto, while
+// it takes mouse input, asks for the range of its hour axis
+// (AskTempHistoRange).
+//
+// Print (bPrint_Click) dresses the form for paper (the case boxes and the
+// ten result boxes lightened and enabled, the calculation group and the
+// buttons hidden or disabled, the heading "Corvane " and the print time
+// shown), lets the user choose a printer through the dialog seam (a PDF
+// file is always offered), prints the form's image and undresses it; a
+// failure shows language text 355 titled 354.
+//
+// Save (bSave_Click) shows the hourly-export dialog SaveDetailed;
+// WriteToFile writes the ticked series, one line per hour, atomically.
 #pragma once
 
 #include "calc/casestate.h"
 #include "foundation/loadedform.h"
 #include "run/calcresults.h"
+
+#include <QString>
 
 #include <array>
 #include <functional>
@@ -48,14 +92,21 @@
 #include <string>
 #include <vector>
 
+class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
+class QPlainTextEdit;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QWidget;
+
+namespace Charts {
+class ChartControl;
+}
 
 namespace ShadeDefs {
 // Inputs kept by the last run that passed the checks; the form's loading
@@ -122,17 +173,63 @@ class F_Detailed final : public LoadedForm<F_Detailed> {
   QPushButton* DataSummary = nullptr;
   QPushButton* bSave = nullptr;
   QPushButton* cbTest = nullptr;       // hidden: reads the last results again
+  QPushButton* Command1 = nullptr;     // glossary, help topic 11999
+  QPushButton* FormulärHjälp = nullptr;  // help topic 12161
   QProgressBar* ProgressBar1 = nullptr;
   QComboBox* Comfort = nullptr;        // comfort or daylight launch
   QLabel* LabComfort = nullptr;
   QTabWidget* SSTab2 = nullptr;        // the result tabs 0..7
-  std::array<QWidget*, 8> Charts{};    // ChartDEFPower ... ChartOpTempHisto, named so
-  QWidget* chartTempHisto = nullptr;   // = Charts[6]
+  // The eight result charts, in the order the run disables them.
+  Charts::ChartControl* ChartDEFPower = nullptr;     // tab 5, design days
+  Charts::ChartControl* ChartDEFUTemp = nullptr;
+  Charts::ChartControl* ChartDEFSolar = nullptr;
+  Charts::ChartControl* chartEnergy = nullptr;       // tab 2, daily energy
+  Charts::ChartControl* chartSunIn = nullptr;        // tab 1, daily solar
+  Charts::ChartControl* chartEnergyHisto = nullptr;  // tab 3, power duration
+  Charts::ChartControl* chartTempHisto = nullptr;    // tab 0, temperature duration
+  Charts::ChartControl* ChartOpTempHisto = nullptr;  // tab 4, operative temperature duration
+  std::array<Charts::ChartControl*, 8> ResultCharts{};
+  Charts::ChartControl* PreHeatChart = nullptr;      // tab 6
+  Charts::ChartControl* PVchart = nullptr;           // tab 7
   QLabel* TDay1 = nullptr;
   QLabel* Day1 = nullptr;
   QLabel* TDay2 = nullptr;
   QLabel* DAy2 = nullptr;
   QRadioButton* CheckPOwer = nullptr;
+  QRadioButton* CheckOut = nullptr;
+  QRadioButton* CheckSolar = nullptr;
+  QLabel* TCheckPower = nullptr;
+  QLabel* TCheckout = nullptr;
+  QLabel* TCheckSolar = nullptr;
+  // Element 0 for chartEnergy, 1 for chartEnergyHisto.
+  std::array<QCheckBox*, 2> chkHeatwithShade{};
+  std::array<QCheckBox*, 2> chkHeatnoShade{};
+  std::array<QCheckBox*, 2> chkCoolWithShade{};
+  std::array<QCheckBox*, 2> chkCoolnoShade{};
+  // The pre-heating tab.
+  QLabel* Label11 = nullptr;
+  QLabel* Label7 = nullptr;
+  QLabel* Label9 = nullptr;
+  QLabel* Label10 = nullptr;
+  QLineEdit* EFV = nullptr;
+  QLineEdit* EFK = nullptr;
+  // The PV tab.
+  QLabel* PVTitle = nullptr;
+  QLabel* PV1T = nullptr;
+  QLabel* PVareaT = nullptr;
+  QLabel* PVspT = nullptr;
+  QLabel* PVMvgT = nullptr;
+  QLineEdit* PV1V = nullptr;
+  QLineEdit* PVareaV = nullptr;
+  QLineEdit* PVSPV = nullptr;
+  QLineEdit* PVMvgV = nullptr;
+  // The case boxes (site, orientation, window build-up) and the print dress.
+  std::array<QPlainTextEdit*, 4> Text1{};  // 0, 1 and 3 exist
+  QGroupBox* Frame2 = nullptr;             // the calculate button and the progress bar
+  QLabel* Label2 = nullptr;                // print time
+  QLabel* Corvanedok = nullptr;            // "Corvane " on paper
+  // The captions of the ten summary boxes, in the order of SummaryBoxes().
+  std::array<QLabel*, 10> SummaryLabels{};
   // The ten summary boxes that HideResults empties.
   QLineEdit* tbMaxCool = nullptr;
   QLineEdit* tbMaxNoCool = nullptr;
@@ -146,6 +243,7 @@ class F_Detailed final : public LoadedForm<F_Detailed> {
   QLineEdit* tbHeatDiff = nullptr;
   // The PV block of tab 7.
   std::vector<QWidget*> PVControls;
+  std::array<QLineEdit*, 10> SummaryBoxes() const;
 
   // Results of the last read (index 0 unused).
   std::vector<Shade::HourlyResult> HourlyResults;
@@ -175,6 +273,43 @@ class F_Detailed final : public LoadedForm<F_Detailed> {
   // Entry 1 starts the thermal-comfort launch, entry 2 the daylight launch;
   // the choice then goes back to entry 0.
   void Comfort_Click();
+  // The display of a read's results (the eight period values in order).
+  void ShowResults(const Shade::PeriodValues& period);
+  void CheckPower_Click();
+  void CheckOut_Click();
+  void CheckSolar_Click();
+  void chkHeatwithShade_Click();
+  void chkHeatnoShade_Click();
+  void chkCoolWithShade_Click();
+  void chkCoolnoShade_Click();
+  void AskTempHistoRange();
+  void bPrint_Click();
+  void bSave_Click();
+  void Command1_Click();
+  void FormulärHjälp_Click();
+
+  // ---- Hourly export ----------------------------------------------------------
+  // The tick boxes of SaveDetailed, by the table order of the export.
+  enum Tick : int {
+    TickHeatWith, TickCoolWith, TickTempWith, TickOpTempWith, TickSolarWith,
+    TickHeatNo, TickCoolNo, TickTempNo, TickOpTempNo, TickSolarNo,
+    TickHeatWithSorted, TickCoolWithSorted, TickTempWithSorted, TickOpTempWithSorted,
+    TickHeatNoSorted, TickCoolNoSorted, TickTempNoSorted, TickOpTempNoSorted,
+    TickOutdoor, TickGlobal, TickSurfWith, TickSurfNo, TickAirSpeed, TickPV, TickCount
+  };
+  using Ticks = std::array<bool, TickCount>;
+  // The export text (Windows-1252, CR LF): the head line and one line per
+  // hour 1..n of `hourly` (index 0 unused; an empty array gives the head
+  // line alone); numbers with the user's decimal separator.
+  static std::string HourlyExportText(const std::vector<Shade::HourlyResult>& hourly, const Ticks& ticked,
+                                      bool switchableGlass);
+  // Writes the series ticked in SaveDetailed (none when it is not loaded)
+  // to the file, atomically; false with *error when it cannot be written.
+  bool WriteToFile(const QString& fileName, std::string* error = nullptr);
+  // 3 when the case's window type holds a switchable glass (texts 447/446).
+  static bool SwitchableGlass();
+  // The PV module area shown (m2), see the head of this file.
+  static double PVModuleArea();
 
   // ---- Events ---------------------------------------------------------------
   void bCancel_Click();
@@ -195,8 +330,9 @@ class F_Detailed final : public LoadedForm<F_Detailed> {
   QString InputProblems(QLineEdit** lastFailed = nullptr, std::vector<QLineEdit*>* failed = nullptr) const;
 
   // Whether the last bDetailed_Click passed the checks and ran to its end
-  // without an abort.
+  // without an abort, with new results; else what kept it from them.
   bool LastRunCompleted() const { return lastRunCompleted_; }
+  const std::string& LastRunProblem() const { return lastRunProblem_; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -214,12 +350,27 @@ class F_Detailed final : public LoadedForm<F_Detailed> {
   // Step 9: the 13 values of the kind-21 line from the boxes.
   void fillVentilationRecord();
   // Steps 29 to 31 (and the reload): reads both cases' results.
-  void readResults(double airChangeVolume, double readerVolume, bool plainFlows);
+  bool readResults(double airChangeVolume, double readerVolume, bool plainFlows, std::string* problem = nullptr);
   void editionDaylight();
+
+  void buildResultTabs();
+  void setResultCaptions();
+  void fillDesignDayChart(Charts::ChartControl& chart, const std::array<std::array<double, 3>, 25>& table,
+                          const QString& yTitle);
+  void fillDailyAndDurationCharts();
+  void showPreHeating();
+  void showPV();
+  void showCurves(int first, const std::array<QCheckBox*, 2>& boxes);
+  void dressForPaper();
+  void undressFromPaper();
+  void showCaseBoxes();
+  void reportRunProblem(const std::string& problem);
+  void reject() override;
 
   Shade::PeriodValues period_;
   bool running_ = false;
   bool lastRunCompleted_ = false;
+  std::string lastRunProblem_;
 };
 
 // The internal-load guide DetaildIntLoad: the room's internal load in W/m2

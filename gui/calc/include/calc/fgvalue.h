@@ -251,7 +251,6 @@ class F_Gvalue final : public LoadedForm<F_Gvalue> {
   // Why the five cases' results of this run cannot be read: the cases whose
   // engines did not all end properly, with the engine, and the cases whose
   // Vol_load.txt is missing. Empty when they can.
-  std::string runResultsProblem() const;
   void reportRunProblem(const std::string& problem);
   // The Print, Save (and, once it exists, Report) buttons.
   void enableResultButtons(bool enabled);

@@ -31,6 +31,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -69,6 +70,8 @@ struct Axis {
   // The value of this axis at which the other axis crosses it; none: at the
   // minimum.
   std::optional<double> crossesAt;
+  // Decimals of the tick labels; -1: the shortest form of each value.
+  int labelDecimals = -1;
 };
 
 struct Legend {
@@ -134,6 +137,8 @@ class ChartControl final : public QWidget {
   // look does not change.
   void SetTakesMouseInput(bool takes);
   bool takesMouseInput() const { return takesMouse_; }
+  // Called on a double click into the chart while it takes mouse input.
+  void SetDoubleClickHandler(std::function<void()> handler) { doubleClick_ = std::move(handler); }
 
   // ---- Drawing ----------------------------------------------------------------------
   // Builds the Qt chart from the state now.
@@ -147,6 +152,7 @@ class ChartControl final : public QWidget {
  protected:
   void showEvent(QShowEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   static constexpr int kMaxSeries = 16;
@@ -168,6 +174,7 @@ class ChartControl final : public QWidget {
   Legend legend_;
   bool takesMouse_ = true;
   bool stale_ = true;
+  std::function<void()> doubleClick_;
   QChartView* view_ = nullptr;
 };
 

@@ -4,8 +4,12 @@
 // client area as it is shown then is drawn on the page.
 #pragma once
 
+#include <QColor>
 #include <QString>
 
+#include <functional>
+
+class QPlainTextEdit;
 class QPrinter;
 class QWidget;
 
@@ -23,5 +27,22 @@ void PreparePrinter(QPrinter& printer, const QString& documentName);
 // where the controls allow (text stays text in a PDF). False when the
 // printer cannot be started or reports an error afterwards.
 bool PrintFormImage(QWidget& form, QPrinter& printer);
+
+// The boxes of the result forms: grey on the screen, lighter on paper.
+inline const QColor kScreenBox(224, 224, 224);
+inline const QColor kRestoredBox(225, 225, 225);
+inline const QColor kPaperBox(250, 250, 250);
+// Sets the background of a box in every state (active, inactive, disabled).
+void SetBoxBackground(QWidget& box, const QColor& colour);
+// A read-only case box of a result form (site, window build-up, device):
+// grey, a margin of one pixel, wrapped with a scroll bar or on one line.
+QPlainTextEdit* CaseTextBox(QWidget* parent, const QString& name, bool scrollBar);
+
+// The result forms' print command, between their dressing for paper and
+// their undressing: a printer chosen in the printer dialog (caption language
+// text 183; a PDF file is always offered), then `beforePrint` (charts
+// redrawn), then the form's image; a printer that fails shows language
+// text 355 titled 354. Cancel prints nothing.
+void PrintResultForm(QWidget& form, const std::function<void()>& beforePrint);
 
 }  // namespace FormPrint

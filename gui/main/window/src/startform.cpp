@@ -12,6 +12,7 @@
 #include "foundation/settings.h"
 #include "foundation/shadetypes.h"
 
+#include "calc/fdetailed.h"
 #include "calc/fgvalue.h"
 #include "calc/geometry.h"
 #include "calc/outwall.h"
@@ -93,6 +94,7 @@ void registerBuiltForms() {
   add("Frame", StartForm::FormEntry::Of<Frame>());
   add("OutWall", StartForm::FormEntry::Of<OutWall>());
   add("F_Gvalue", StartForm::FormEntry::Of<F_Gvalue>());
+  add("F_Detailed", StartForm::FormEntry::Of<F_Detailed>());
   add("Glass_types", StartForm::FormEntry::Of<Glass_types>());
   add("Wind_Types", StartForm::FormEntry::Of<Wind_Types>());
   // What the window-type form needs of the run, frame and quick-room forms.

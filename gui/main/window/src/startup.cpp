@@ -351,14 +351,17 @@ void StartForm::MDIForm_Load() {
   }
   // The calculation of the command line, then the end of the program: a
   // g-value run without new results ends it with status 1, and the g-value
-  // form puts the outer wall and frame back before the working case goes.
+  // form puts the outer wall and frame back before the working case goes;
+  // a detailed run without new results ends it with status 1 too.
   if (TORVE1::CalculationKind == 1) {
     F_Gvalue& gvalue = F_Gvalue::Load();
     gvalue.cbCalculate_Click();
     if (!gvalue.LastRunCompleted()) Startup::ProgramExitStatus = 1;
     F_Gvalue::Unload();
   } else {
-    F_Detailed::Load().bDetailed_Click();
+    F_Detailed& detailed = F_Detailed::Load();
+    detailed.bDetailed_Click();
+    if (!detailed.LastRunCompleted()) Startup::ProgramExitStatus = 1;
   }
   M_CloseTorve_Click();
 }
