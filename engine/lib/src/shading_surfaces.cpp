@@ -69,11 +69,10 @@ ShadingGeometry::ShadingGeometry()
       vertices(ix(kShadingVertexCapacity) + 1),
       accumulator(ix(kCandidateCapacity) + 1),
       arrival(ix(kShadingSideCapacity) + 1),
-      reemission(ix(kShadingSideCapacity) + 1),
+      reemission(ix(kShadingSideCapacity) + 4),  // the exchange reads it four sides at a time
       direct_power(ix(kShadingSideCapacity) + 1) {
   sampled.reserve(ix(kSampledPairCapacity));
   pairs.reserve(ix(kFinalPairCapacity));
-  vf_work.reserve(ix(kFinalPairCapacity));
 }
 
 // ------------------------------------------------------------ messages
