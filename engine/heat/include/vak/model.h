@@ -155,6 +155,15 @@ struct Volume {
   float longwaveAt(int j, int k) const { return longwave[pairAt(j, k)]; }
   float& hrAt(int j, int k) { return hr[pairAt(j, k)]; }
   float hrAt(int j, int k) const { return hr[pairAt(j, k)]; }
+  // For each position J (from 1, at [J - 1]): the terms of the radiant sums
+  // of the side there, the pairs (J, K) whose side K is neither that side
+  // nor in an opening, in K order, with the node of side K. Built once the
+  // nodes are numbered (build_radiant_terms); empty before.
+  struct RadiantTerm {
+    std::uint32_t pair = 0;  // place in hr
+    std::uint32_t node = 0;  // side K's node
+  };
+  std::vector<std::vector<RadiantTerm>> radiant;
 
   // Furniture (the case input's values; 0 without furniture).
   bool hasFurniture = false;
