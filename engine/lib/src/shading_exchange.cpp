@@ -333,7 +333,14 @@ void lw_exchange(EngineRun& run, ShadingGeometry& g, const ShadingLongwaveInputs
     layout.reflectance[ix(k)] = g.sides[ix(k)].lw_reflectance;
   }
   exchange_passes(layout, ns, kExchangePasses, off, arrival, re, [&] {
-    for (int k = 1; k <= ns; ++k) re[ix(k)] = layout.reflectance[ix(k)] * arrival[ix(k)];
+    // Four sides at a time; what lands past side ns is never read.
+    for (int k = 1; k <= ns; k += 4) {
+      Lanes r, a;
+      std::memcpy(&r, layout.reflectance.data() + k, sizeof r);
+      std::memcpy(&a, arrival.data() + k, sizeof a);
+      r *= a;
+      std::memcpy(re.data() + k, &r, sizeof r);
+    }
   });
   for (int k = 1; k <= ns; ++k) {
     ShadingSide& s = g.sides[ix(k)];
