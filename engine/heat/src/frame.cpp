@@ -40,7 +40,33 @@ int number_nodes(EngineRun& run, Model& m) {
   m.nodeCount = n;
   const auto size = static_cast<std::size_t>(n + 3);
   for (auto* v : {&m.T, &m.P1, &m.P2, &m.TPrev, &m.ratio, &m.ratioPrev}) v->assign(size, 0.0f);
+  build_radiant_terms(m);
   return n + 2;
+}
+
+void build_radiant_terms(Model& m) {
+  for (std::size_t v = 1; v < m.volumes.size(); ++v) {
+    Volume& vol = m.volumes[v];
+    vol.radiant.clear();
+    const int n = static_cast<int>(vol.sides.size());
+    // A surface list naming a side the tables do not hold keeps the
+    // point-wise sums (the room set-up refuses such a list).
+    bool known = true;
+    for (int s : vol.sides)
+      known = known && s >= 1 && static_cast<std::size_t>(s) < m.sides.size() &&
+              static_cast<std::size_t>(wall_of(s)) < m.walls.size();
+    if (!known) continue;
+    vol.radiant.assign(static_cast<std::size_t>(n), {});
+    for (int p = 1; p <= n; ++p) {
+      const int s = vol.sides[static_cast<std::size_t>(p - 1)];
+      auto& terms = vol.radiant[static_cast<std::size_t>(p - 1)];
+      for (int j = 1; j <= n; ++j) {
+        const int other = vol.sides[static_cast<std::size_t>(j - 1)];
+        if (other == s || wall(m, wall_of(other)).kind == kKindOpening) continue;
+        terms.push_back({static_cast<std::uint32_t>(vol.pairAt(p, j)), static_cast<std::uint32_t>(side(m, other).node)});
+      }
+    }
+  }
 }
 
 void initial_state(Model& m) {

@@ -470,7 +470,7 @@ void window_block(Model& m) {
 
 void inside_radiation(EngineRun& run, Model& m, bool gather) {
   // The hour's emissivities of all sides, read once.
-  static thread_local std::vector<float> emissivity;
+  std::vector<float>& emissivity = m.hourEmissivity;
   emissivity.assign(static_cast<std::size_t>(m.ns + 1), 0.0f);
   for (int s = 1; s <= m.ns; ++s) emissivity[static_cast<std::size_t>(s)] = sideEmissivity(m, s);
   for (int s = 1; s <= m.ns; ++s) {
@@ -489,10 +489,11 @@ void inside_radiation(EngineRun& run, Model& m, bool gather) {
     }
     Volume& vol = volume(m, sd.volume);
     const int n = static_cast<int>(vol.sides.size());
+    const std::uint16_t* row = vol.pairRow(sd.position);
     for (int j = 1; j <= n; ++j) {
       const int other = vol.sides[static_cast<std::size_t>(j - 1)];
       const Side& sj = side(m, other);
-      const std::size_t pair = vol.pairAt(sd.position, j);
+      const std::size_t pair = row ? row[j - 1] : vol.pairAt(sd.position, j);
       const float fv = vol.visible[pair];
       const float fir = vol.longwave[pair];
       const float ej = emissivity[static_cast<std::size_t>(other)];
@@ -518,8 +519,10 @@ void inside_radiation(EngineRun& run, Model& m, bool gather) {
     Side& sd = side(m, s);
     const float rs = sideReflectance(m, s);
     float value = sd.leavingSW * wall(m, wall_of(s)).area;
+    const std::uint16_t* row = vol.pairRow(k);
     for (int j = 1; j <= n; ++j)
-      value += rs * side(m, vol.sides[static_cast<std::size_t>(j - 1)]).leavingSW * vol.visibleAt(k, j);
+      value += rs * side(m, vol.sides[static_cast<std::size_t>(j - 1)]).leavingSW *
+               vol.visible[row ? row[j - 1] : vol.pairAt(k, j)];
     sd.comfortSW = value;
   }
   if (gather && run.units.isConnected(kKmfrtbasUnit)) {

@@ -74,6 +74,23 @@ int iterate_nodes(EngineRun& run, const SolverControl& control, int n, std::vect
 
 namespace {
 
+// Calls f(h, T) for each other side of s's volume that is not in an
+// opening, in the order of the volume's surface list: the radiation
+// conductance of the pair and that side's newest temperature.
+template <class F>
+void for_each_radiant_term(const Model& m, const Volume& v, int s, const Side& sd, F&& f) {
+  if (v.radiant.size() == v.sides.size() && sd.position >= 1 && sd.position <= static_cast<int>(v.sides.size())) {
+    for (const Volume::RadiantTerm& t : v.radiant[static_cast<std::size_t>(sd.position - 1)]) f(v.hr[t.pair], m.T[t.node]);
+    return;
+  }
+  const int n = static_cast<int>(v.sides.size());
+  for (int j = 1; j <= n; ++j) {
+    const int other = v.sides[static_cast<std::size_t>(j - 1)];
+    if (other == s || wall(m, wall_of(other)).kind == kKindOpening) continue;
+    f(v.hrAt(sd.position, j), m.T[static_cast<std::size_t>(side(m, other).node)]);
+  }
+}
+
 // E of a surface node with the newest temperatures of its neighbours.
 float surfaceE(const Model& m, int s) {
   const Side& sd = side(m, s);
@@ -82,12 +99,7 @@ float surfaceE(const Model& m, int s) {
   if (sd.volume > 0) {
     const Volume& v = volume(m, sd.volume);
     float sum = 0.0f;
-    const int n = static_cast<int>(v.sides.size());
-    for (int j = 1; j <= n; ++j) {
-      const int other = v.sides[static_cast<std::size_t>(j - 1)];
-      if (other == s || wall(m, wall_of(other)).kind == kKindOpening) continue;
-      sum += v.hrAt(sd.position, j) * m.T[static_cast<std::size_t>(side(m, other).node)];
-    }
+    for_each_radiant_term(m, v, s, sd, [&](float h, float t) { sum += h * t; });
     return (sum + sd.hA * m.T[static_cast<std::size_t>(sd.volume)]) / sd.G + sd.source;
   }
   float e = sd.source;
@@ -110,14 +122,10 @@ RoomSide roomSide(const Model& m, int s) {
   const Side& sd = side(m, s);
   if (sd.volume <= 0) return r;
   const Volume& v = volume(m, sd.volume);
-  const int n = static_cast<int>(v.sides.size());
-  for (int j = 1; j <= n; ++j) {
-    const int other = v.sides[static_cast<std::size_t>(j - 1)];
-    if (other == s || wall(m, wall_of(other)).kind == kKindOpening) continue;
-    const float h = v.hrAt(sd.position, j);
+  for_each_radiant_term(m, v, s, sd, [&](float h, float t) {
     r.radiant += h;
-    r.radiantSum += h * m.T[static_cast<std::size_t>(side(m, other).node)];
-  }
+    r.radiantSum += h * t;
+  });
   r.convective = sd.hA;
   r.air = m.T[static_cast<std::size_t>(sd.volume)];
   return r;

@@ -451,7 +451,7 @@ int build_comfort_ggg(EngineRun& run, int baseUnit, int surfUnit, int gggUnit, s
   // 13. Only a complete comfort geometry replaces the old one.
   run.units.close(baseUnit);
   run.units.close(surfUnit);
-  std::vector<std::string> records = out.records();
+  std::vector<std::string> records = out.takeRecords();
   records.pop_back();  // every record above was ended; this is the empty one after the last
   run.units.open(gggUnit, gggPath, fortio::Status::Replace);
   run.units.writeRecords(gggUnit, records);

@@ -540,14 +540,25 @@ RecordWriter& RecordWriter::x(int blanks) {
 }
 RecordWriter& RecordWriter::lit(std::string_view text) { current_ += text; return *this; }
 RecordWriter& RecordWriter::slash() {
+  // The next record is most often as long as this one: room for it at once.
+  const std::size_t length = current_.size();
   done_.push_back(std::move(current_));
-  current_.clear();
+  current_ = std::string();
+  current_.reserve(length);
   return *this;
 }
 
 std::vector<std::string> RecordWriter::records() const {
   std::vector<std::string> all = done_;
   all.push_back(current_);
+  return all;
+}
+
+std::vector<std::string> RecordWriter::takeRecords() {
+  std::vector<std::string> all = std::move(done_);
+  all.push_back(std::move(current_));
+  done_.clear();
+  current_.clear();
   return all;
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace enginelib {
 
@@ -27,39 +28,127 @@ bool takes_part(const ShadingSide& s, bool device_off) {
 
 bool is_window_code(int code) { return (code >= 2 && code <= 4) || code == 6; }
 
-// The view factors of the set in use, one per final pair.
-void load_view_factors(ShadingGeometry& g, bool device_off) {
-  g.vf_work.resize(g.pairs.size());
-  for (std::size_t i = 0; i < g.pairs.size(); ++i) g.vf_work[i] = device_off ? g.pairs[i].vf_off : g.pairs[i].vf_on;
+// Four lanes of single-precision values; each operation on them is the
+// same operation on each lane, rounded as the scalar one.
+using Lanes = float __attribute__((vector_size(16)));
+
+// Makes `layout` hold the pairs that `takes` selects. The layout is kept
+// between calls while the pair table (view factors included) and the
+// sides' volumes stay as they were.
+template <typename Takes>
+void prepare_layout(const ShadingGeometry& g, ExchangeLayout& layout, Takes&& takes) {
+  const int ns = g.side_count;
+  const std::size_t np = g.pairs.size();
+  bool same = layout.built_pairs.size() == np && layout.built_outdoor.size() == ix(ns + 1) &&
+              (np == 0 || std::memcmp(layout.built_pairs.data(), g.pairs.data(), np * sizeof(FinalPair)) == 0);
+  for (int k = 0; same && k <= ns; ++k) same = layout.built_outdoor[ix(k)] == (g.sides[ix(k)].volume == 0 ? 1 : 0);
+  if (same) return;
+
+  layout.built_pairs = g.pairs;
+  layout.built_outdoor.resize(ix(ns + 1));
+  for (int k = 0; k <= ns; ++k) layout.built_outdoor[ix(k)] = g.sides[ix(k)].volume == 0 ? 1 : 0;
+  // Pairs between sides of the table (the sampling makes no others).
+  auto usable = [&](const FinalPair& p) { return p.from >= 1 && p.from <= ns && p.to >= 1 && p.to <= ns && takes(p); };
+  std::vector<int> count(ix(ns + 1), 0);
+  for (const FinalPair& p : g.pairs)
+    if (usable(p)) ++count[ix(p.to)];
+  std::vector<int> receivers;
+  for (int k = 1; k <= ns; ++k)
+    if (count[ix(k)] > 0) receivers.push_back(k);
+  std::stable_sort(receivers.begin(), receivers.end(), [&](int a, int b) { return count[ix(a)] > count[ix(b)]; });
+  const std::size_t blocks = (receivers.size() + 3) / 4;
+  layout.zero_slot = ns + 1;
+  layout.lane_side.assign(4 * blocks, 0);
+  layout.block_end.assign(blocks, 0);
+  std::vector<int> first_row(ix(ns + 1), 0), lane(ix(ns + 1), 0);
+  int rows = 0;
+  for (std::size_t b = 0; b < blocks; ++b) {
+    // The block's first side has the most pairs of the four.
+    const int length = count[ix(receivers[4 * b])];
+    for (std::size_t l = 0; l < 4 && 4 * b + l < receivers.size(); ++l) {
+      const int side = receivers[4 * b + l];
+      layout.lane_side[4 * b + l] = side;
+      first_row[ix(side)] = rows;
+      lane[ix(side)] = static_cast<int>(l);
+    }
+    rows += length;
+    layout.block_end[b] = rows;
+  }
+  layout.row_from.assign(4 * ix(rows), layout.zero_slot);
+  layout.row_vf_on.assign(4 * ix(rows), 0.0f);
+  layout.row_vf_off.assign(4 * ix(rows), 0.0f);
+  std::vector<int> next(ix(ns + 1), 0);
+  for (const FinalPair& p : g.pairs) {
+    if (!usable(p)) continue;
+    const std::size_t slot = 4 * ix(first_row[ix(p.to)] + next[ix(p.to)]++) + ix(lane[ix(p.to)]);
+    layout.row_from[slot] = p.from;
+    layout.row_vf_on[slot] = p.vf_on;
+    layout.row_vf_off[slot] = p.vf_off;
+  }
+  // Room for whole lanes of sides 1..side_count.
+  const std::size_t slots = ix(ns + 2) + 4;
+  layout.sent.assign(slots, 0.0f);
+  layout.sent_before.assign(slots, 0.0f);
+  layout.outgoing.assign(slots, 0.0f);
+  layout.reflectance.assign(slots, 0.0f);
 }
 
-// The pairs that take part in an exchange, in the order of the pair table,
-// with the view factors of the set in use: one pass of the exchange adds
-// to each receiving side, in that order, what the sending side sends out
-// and re-emits times the view factor.
-class ExchangePairs {
- public:
-  template <typename Takes>
-  ExchangePairs(const ShadingGeometry& g, Takes&& takes) {
-    from_.reserve(g.pairs.size());
-    to_.reserve(g.pairs.size());
-    vf_.reserve(g.pairs.size());
-    for (std::size_t i = 0; i < g.pairs.size(); ++i) {
-      const FinalPair& p = g.pairs[i];
-      if (!takes(p)) continue;
-      from_.push_back(ix(p.from));
-      to_.push_back(ix(p.to));
-      vf_.push_back(g.vf_work[i]);
+// One pass of an exchange: each receiving side gets what its sending sides
+// send out times the view factor, added in the order of the pair table
+// from 0. Four receiving sides are summed side by side; a row without a
+// pair for a side adds 0 times 0, which leaves a sum as it is (a sum that
+// starts from +0 never becomes -0). Sides that receive nothing are not
+// written.
+void arrive(const ExchangeLayout& layout, bool device_off, std::vector<float>& arrival) {
+  const float* sent = layout.sent.data();
+  const int* from = layout.row_from.data();
+  const float* vf = device_off ? layout.row_vf_off.data() : layout.row_vf_on.data();
+  int row = 0;
+  for (std::size_t b = 0; b < layout.block_end.size(); ++b) {
+    Lanes sum = {0.0f, 0.0f, 0.0f, 0.0f};
+    for (const int end = layout.block_end[b]; row < end; ++row) {
+      const int* f = from + 4 * row;
+      const Lanes x = {sent[f[0]], sent[f[1]], sent[f[2]], sent[f[3]]};
+      Lanes v;
+      std::memcpy(&v, vf + 4 * row, sizeof v);
+      sum += x * v;
+    }
+    for (int l = 0; l < 4; ++l) {
+      const int side = layout.lane_side[4 * b + ix(l)];
+      if (side != 0) arrival[ix(side)] = sum[l];
     }
   }
-  void arrive(const std::vector<float>& outgoing, const std::vector<float>& re, std::vector<float>& arrival) const {
-    for (std::size_t i = 0; i < vf_.size(); ++i) arrival[to_[i]] += (outgoing[from_[i]] + re[from_[i]]) * vf_[i];
-  }
+}
 
- private:
-  std::vector<std::size_t> from_, to_;
-  std::vector<float> vf_;
-};
+// The passes of an exchange: `reemit` sets what each side re-emits from
+// what arrived. A pass is a function of what the sides send out in it
+// (outgoing plus re-emitted), so when that is, bit for bit, what they sent
+// in the pass before, this and every later pass give what the last one
+// gave: the passes stop there.
+template <typename Reemit>
+void exchange_passes(ExchangeLayout& layout, int ns, int passes, bool device_off, std::vector<float>& arrival,
+                     std::vector<float>& re, Reemit&& reemit) {
+  if (passes > 0) std::fill(arrival.begin(), arrival.begin() + ns + 1, 0.0f);
+  const std::size_t bytes = sizeof(float) * ix(ns + 2);
+  for (int pass = 0; pass < passes; ++pass) {
+    // Sides 1..ns, four at a time; the slots past ns are set to 0 after.
+    float* sent = layout.sent.data();
+    const float* out = layout.outgoing.data();
+    for (int k = 1; k <= ns; k += 4) {
+      Lanes a, b;
+      std::memcpy(&a, out + k, sizeof a);
+      std::memcpy(&b, re.data() + k, sizeof b);
+      a += b;
+      std::memcpy(sent + k, &a, sizeof a);
+    }
+    sent[0] = 0.0f;
+    sent[ns + 1] = 0.0f;
+    if (pass > 0 && std::memcmp(sent, layout.sent_before.data(), bytes) == 0) break;
+    arrive(layout, device_off, arrival);
+    reemit();
+    layout.sent.swap(layout.sent_before);
+  }
+}
 
 struct SolarOptions {
   int passes = kExchangePasses;
@@ -73,7 +162,6 @@ void solar_balance(ShadingGeometry& g, const ShadingSolarInputs& in, const Solar
   const float e = in.sky_diffuse;
   const float f = (in.sin_altitude * in.direct_normal + e) * in.ground_reflectance;
   const float delta = kSqFtToSqM * in.direct_normal;
-  load_view_factors(g, off);
 
   float reveal_af = 0.0f;
   if (off && opt.reveal_form != 0) {
@@ -134,21 +222,19 @@ void solar_balance(ShadingGeometry& g, const ShadingSolarInputs& in, const Solar
   std::vector<float>& arrival = g.arrival;
   std::vector<float>& re = g.reemission;
   std::fill(re.begin(), re.begin() + ns + 1, 0.0f);
-  const ExchangePairs pairs(g, [&](const FinalPair& p) {
+  ExchangeLayout& layout = g.solar_layout;
+  prepare_layout(g, layout, [&](const FinalPair& p) {
     return g.sides[ix(p.from)].volume == 0 && g.sides[ix(p.to)].volume == 0;
   });
-  std::vector<float> outgoing(ix(ns + 1), 0.0f);
-  for (int k = 1; k <= ns; ++k) outgoing[ix(k)] = g.sides[ix(k)].first_outgoing;
-  for (int pass = 0; pass < opt.passes; ++pass) {
-    std::fill(arrival.begin(), arrival.begin() + ns + 1, 0.0f);
-    pairs.arrive(outgoing, re, arrival);
+  for (int k = 1; k <= ns; ++k) layout.outgoing[ix(k)] = g.sides[ix(k)].first_outgoing;
+  exchange_passes(layout, ns, opt.passes, off, arrival, re, [&] {
     for (int k = 1; k + 1 <= ns; k += 2) {
       const ShadingSide& fs = g.sides[ix(k)];
       const ShadingSide& bs = g.sides[ix(k + 1)];
       re[ix(k)] = fs.r_diffuse * arrival[ix(k)] + bs.t_diffuse * arrival[ix(k + 1)];
       re[ix(k + 1)] = bs.r_diffuse * arrival[ix(k + 1)] + fs.t_diffuse * arrival[ix(k)];
     }
-  }
+  });
 
   for (int k = 1; k <= ns; ++k) {
     ShadingSide& s = g.sides[ix(k)];
@@ -166,7 +252,6 @@ void lw_exchange(EngineRun& run, ShadingGeometry& g, const ShadingLongwaveInputs
   const float delta = kSqFtToSqM * in.direct_normal;
   const float c = in.ground_lw_reflectance;
   const float sigma = in.sigma;
-  load_view_factors(g, off);
 
   std::vector<float>& dt = g.direct_power;  // this hour's temperature excess per side
   for (int k = 1; k <= ns; ++k) {
@@ -241,17 +326,22 @@ void lw_exchange(EngineRun& run, ShadingGeometry& g, const ShadingLongwaveInputs
   std::vector<float>& arrival = g.arrival;
   std::vector<float>& re = g.reemission;
   std::fill(re.begin(), re.begin() + ns + 1, 0.0f);
-  const ExchangePairs pairs(g, [&](const FinalPair& p) { return g.sides[ix(p.to)].volume == 0; });
-  std::vector<float> outgoing(ix(ns + 1), 0.0f), reflectance(ix(ns + 1), 0.0f);
+  ExchangeLayout& layout = g.lw_layout;
+  prepare_layout(g, layout, [&](const FinalPair& p) { return g.sides[ix(p.to)].volume == 0; });
   for (int k = 1; k <= ns; ++k) {
-    outgoing[ix(k)] = g.sides[ix(k)].lw_outgoing;
-    reflectance[ix(k)] = g.sides[ix(k)].lw_reflectance;
+    layout.outgoing[ix(k)] = g.sides[ix(k)].lw_outgoing;
+    layout.reflectance[ix(k)] = g.sides[ix(k)].lw_reflectance;
   }
-  for (int pass = 0; pass < kExchangePasses; ++pass) {
-    std::fill(arrival.begin(), arrival.begin() + ns + 1, 0.0f);
-    pairs.arrive(outgoing, re, arrival);
-    for (int k = 1; k <= ns; ++k) re[ix(k)] = reflectance[ix(k)] * arrival[ix(k)];
-  }
+  exchange_passes(layout, ns, kExchangePasses, off, arrival, re, [&] {
+    // Four sides at a time; what lands past side ns is never read.
+    for (int k = 1; k <= ns; k += 4) {
+      Lanes r, a;
+      std::memcpy(&r, layout.reflectance.data() + k, sizeof r);
+      std::memcpy(&a, arrival.data() + k, sizeof a);
+      r *= a;
+      std::memcpy(re.data() + k, &r, sizeof r);
+    }
+  });
   for (int k = 1; k <= ns; ++k) {
     ShadingSide& s = g.sides[ix(k)];
     if (s.volume != 0 || !(s.area > 0.0f)) continue;

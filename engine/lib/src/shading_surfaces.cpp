@@ -69,12 +69,11 @@ ShadingGeometry::ShadingGeometry()
       vertex_start(ix(kShadingSideCapacity) + 2),
       vertices(ix(kShadingVertexCapacity) + 1),
       accumulator(ix(kCandidateCapacity) + 1),
-      arrival(ix(kShadingSideCapacity) + 1),
-      reemission(ix(kShadingSideCapacity) + 1),
+      arrival(ix(kShadingSideCapacity) + 4),     // the exchange reads and
+      reemission(ix(kShadingSideCapacity) + 4),  // writes them four sides at a time
       direct_power(ix(kShadingSideCapacity) + 1) {
   sampled.reserve(ix(kSampledPairCapacity));
   pairs.reserve(ix(kFinalPairCapacity));
-  vf_work.reserve(ix(kFinalPairCapacity));
 }
 
 // ------------------------------------------------------------ messages

@@ -155,6 +155,21 @@ struct Volume {
   float longwaveAt(int j, int k) const { return longwave[pairAt(j, k)]; }
   float& hrAt(int j, int k) { return hr[pairAt(j, k)]; }
   float hrAt(int j, int k) const { return hr[pairAt(j, k)]; }
+  // The places of pairs (j, 1..n) in the packed tables when the lookup is
+  // built, else null (pairAt then computes each).
+  const std::uint16_t* pairRow(int j) const {
+    const auto n = sides.size();
+    return lookup.size() == n * n && n > 0 ? lookup.data() + static_cast<std::size_t>(j - 1) * n : nullptr;
+  }
+  // For each position J (from 1, at [J - 1]): the terms of the radiant sums
+  // of the side there, the pairs (J, K) whose side K is neither that side
+  // nor in an opening, in K order, with the node of side K. Built once the
+  // nodes are numbered (build_radiant_terms); empty before.
+  struct RadiantTerm {
+    std::uint32_t pair = 0;  // place in hr
+    std::uint32_t node = 0;  // side K's node
+  };
+  std::vector<std::vector<RadiantTerm>> radiant;
 
   // Furniture (the case input's values; 0 without furniture).
   bool hasFurniture = false;
@@ -300,6 +315,7 @@ struct Model {
   // end of the previous step.
   std::vector<float> T, P1, P2, TPrev;
   std::vector<float> ratio, ratioPrev;  // solver ratios
+  std::vector<float> hourEmissivity;    // [side]: work table of inside_radiation
 
   // Window model.
   std::unique_ptr<enginelib::GlazingTables> tables;

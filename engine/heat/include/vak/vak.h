@@ -20,6 +20,9 @@ void vak_body(enginelib::EngineRun& run);
 // Node numbers of every wall and side; returns N + 2. Stops with a message
 // when the network would need more than 2410 nodes.
 int number_nodes(enginelib::EngineRun& run, Model& m);
+// Every volume's radiant terms (Volume::radiant) from its surface list, the
+// wall kinds and the node numbers; number_nodes ends with it.
+void build_radiant_terms(Model& m);
 // The fan matrix from the signed pair capacities.
 void build_fan_matrix(Model& m);
 // The balance of the fan matrix: every volume must pass on the air it gets

@@ -112,6 +112,8 @@ class RecordWriter {
   RecordWriter& slash();
   // The records built so far, the last one included even when not ended.
   std::vector<std::string> records() const;
+  // The same, handed over: the writer is empty afterwards.
+  std::vector<std::string> takeRecords();
 
  private:
   std::vector<std::string> done_;

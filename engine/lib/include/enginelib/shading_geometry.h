@@ -211,6 +211,25 @@ struct ShadingInputs {
   BlindLayerTables* blinds = nullptr;
 };
 
+// The pairs of one kind of hourly exchange laid out for its passes: the
+// receiving sides four at a time (a block, the sides with the most pairs
+// first), each row of a block one pair of each of its four sides, the pairs
+// of a side in the order of the pair table. Built again when the pair table
+// or a side's volume is not what it was built from.
+struct ExchangeLayout {
+  std::vector<FinalPair> built_pairs;  // the pair table it was built from
+  std::vector<int> built_outdoor;      // [side 0..side_count]: volume == 0 then
+  std::vector<int> lane_side;  // [4 block + lane]: receiving side, 0 for none
+  std::vector<int> block_end;  // [block]: one past its last row
+  std::vector<int> row_from;   // [4 row + lane]: sending side; zero_slot for none
+  std::vector<float> row_vf_on, row_vf_off;  // [4 row + lane]: view factor of each set; 0 for none
+  int zero_slot = 0;           // the sending slot that always holds 0
+  // Per pass, [slot 0..zero_slot]: what each side sends out (outgoing plus
+  // re-emitted) in this pass and the one before.
+  std::vector<float> sent, sent_before;
+  std::vector<float> outgoing, reflectance;  // [side 0..side_count]
+};
+
 // The module's state for one run.
 struct ShadingGeometry {
   int number = 0;            // the integer read_surfdata stores
@@ -260,7 +279,8 @@ struct ShadingGeometry {
   float sky_sum = 0.0f, ground_sum = 0.0f;
 
   // Work tables of the hourly exchange.
-  std::vector<float> vf_work;      // [pair index 0..]
+  ExchangeLayout solar_layout;     // the pairs between sides that both face outdoors
+  ExchangeLayout lw_layout;        // the pairs whose receiving side faces outdoors
   std::vector<float> arrival;      // [side]
   std::vector<float> reemission;   // [side]
   std::vector<float> direct_power; // [side] sunlit area x 0.0929 d of the solar balance

@@ -24,31 +24,54 @@ float in_front(const Vec3& n, const Vec3& origin, const Vec3& p) {
 
 }  // namespace
 
-bool inside_side_polygon(const SideGeometry& side, float u, float v) {
-  const int n = static_cast<int>(side.corners.size());
+std::vector<PolygonEdge> polygon_edges(const SideGeometry& side) {
+  const std::size_t n = side.corners.size();
+  std::vector<PolygonEdge> edges(n);
+  for (std::size_t c = 0; c < n; ++c) {
+    const auto& p1 = side.corners[c];
+    const auto& p2 = side.corners[(c + 1) % n];
+    PolygonEdge& e = edges[c];
+    e.x1 = p1[0];
+    e.y1 = p1[1];
+    e.dx = p2[0] - p1[0];
+    e.dy = p2[1] - p1[1];
+    e.lowX = std::min(p1[0], p2[0]);
+    e.highX = std::max(p1[0], p2[0]);
+    e.lowY = std::min(p1[1], p2[1]);
+    e.highY = std::max(p1[1], p2[1]);
+    e.level = p1[1] == p2[1];
+    e.upright = p1[0] == p2[0];
+  }
+  return edges;
+}
+
+bool inside_polygon_edges(std::span<const PolygonEdge> edges, float u, float v) {
   int crossings = 0;
-  for (int c = 0; c < n; ++c) {
-    const auto& p1 = side.corners[ix(c)];
-    const auto& p2 = side.corners[ix((c + 1) % n)];
-    const float x1 = p1[0], y1 = p1[1], x2 = p2[0], y2 = p2[1];
-    if (v < std::min(y1, y2) || v > std::max(y1, y2)) continue;
-    if (y1 == y2) {
-      if (v == y1 && u >= std::min(x1, x2) && u <= std::max(x1, x2)) return true;
+  for (const PolygonEdge& e : edges) {
+    if (v < e.lowY || v > e.highY) continue;
+    if (e.level) {
+      if (v == e.y1 && u >= e.lowX && u <= e.highX) return true;
       continue;
     }
-    const float xi = x1 != x2 ? x1 + (x2 - x1) * (v - y1) / (y2 - y1) : x1;
+    const float xi = e.upright ? e.x1 : e.x1 + e.dx * (v - e.y1) / e.dy;
     if (std::fabs(u - xi) < kEdgeTolerance) return true;
     if (u < xi) ++crossings;
   }
   return crossings % 2 == 1;
 }
 
+bool inside_side_polygon(const SideGeometry& side, float u, float v) {
+  return inside_polygon_edges(polygon_edges(side), u, v);
+}
+
 SunlitAreas::SunlitAreas(const std::vector<SideGeometry>& sides) : sides_(sides) {
   corners_.resize(sides.size());
   points_.resize(sides.size());
   bounds_.resize(sides.size());
+  edges_.resize(sides.size());
   for (std::size_t s = 0; s < sides.size(); ++s) {
     const SideGeometry& g = sides[s];
+    edges_[s] = polygon_edges(g);
     for (const auto& xl : g.corners) {
       Vec3 p = g.origin;
       for (int k = 0; k < 3; ++k)
@@ -75,35 +98,111 @@ SunlitAreas::SunlitAreas(const std::vector<SideGeometry>& sides) : sides_(sides)
     b.beyondX = highX + kEdgeTolerance + 1.0e-4f * (1.0f + largest);
     b.any = true;
   }
+  grid_boxes_.resize(sides.size());
+  for (std::size_t s = 0; s < sides.size(); ++s) {
+    const SideGeometry& g = sides[s];
+    if (g.grid.empty()) continue;
+    double lowU = g.grid[0][0], highU = lowU, lowV = g.grid[0][1], highV = lowV;
+    for (const auto& uv : g.grid) {
+      lowU = std::min(lowU, double(uv[0]));
+      highU = std::max(highU, double(uv[0]));
+      lowV = std::min(lowV, double(uv[1]));
+      highV = std::max(highV, double(uv[1]));
+    }
+    GridBox& box = grid_boxes_[s];
+    const std::array<std::array<double, 2>, 4> uv{{{lowU, lowV}, {highU, lowV}, {highU, highV}, {lowU, highV}}};
+    for (std::size_t c = 0; c < 4; ++c)
+      for (std::size_t k = 0; k < 3; ++k)
+        box.corners[c][k] = double(g.origin[k]) + uv[c][0] * g.axes[0][k] + uv[c][1] * g.axes[1][k];
+    for (const Vec3& p : points_[s])
+      box.reach = std::max(box.reach, std::sqrt(double(p[0]) * p[0] + double(p[1]) * p[1] + double(p[2]) * p[2]));
+    for (const auto& c : box.corners)
+      box.reach = std::max(box.reach, std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]));
+    box.any = true;
+  }
+  // The geometric part of the candidates, once for every sun.
+  const int n = static_cast<int>(sides.size());
+  facing_.resize(sides.size());
+  for (int s = 1; s <= n; ++s) {
+    const SideGeometry& self = sides_[ix(s - 1)];
+    const auto& own = corners_[ix(s - 1)];
+    if (own.empty()) continue;
+    for (int k = 1; k <= n; ++k) {
+      if (k == s) continue;
+      const SideGeometry& other = sides_[ix(k - 1)];
+      bool ahead = false;
+      for (const Vec3& c : corners_[ix(k - 1)]) {
+        if (in_front(self.axes[2], self.origin, c) >= kFacingLimit) {
+          ahead = true;
+          break;
+        }
+      }
+      if (!ahead) continue;
+      bool seen = false;
+      for (const Vec3& c : own) {
+        if (in_front(other.axes[2], other.origin, c) > kFacingLimit) {
+          seen = true;
+          break;
+        }
+      }
+      if (seen) facing_[ix(s - 1)].push_back(k);
+    }
+  }
 }
 
 std::vector<int> SunlitAreas::candidates(int s, std::span<const float> cosi) const {
   std::vector<int> out;
-  const SideGeometry& self = sides_[ix(s - 1)];
-  const auto& own = corners_[ix(s - 1)];
-  if (own.empty()) return out;
-  const int n = static_cast<int>(sides_.size());
-  for (int k = 1; k <= n; ++k) {
-    if (k == s || !(cosi[ix(k - 1)] < -kFacingLimit)) continue;
-    const SideGeometry& other = sides_[ix(k - 1)];
-    bool ahead = false;
-    for (const Vec3& c : corners_[ix(k - 1)]) {
-      if (in_front(self.axes[2], self.origin, c) >= kFacingLimit) {
-        ahead = true;
-        break;
-      }
-    }
-    if (!ahead) continue;
-    bool seen = false;
-    for (const Vec3& c : own) {
-      if (in_front(other.axes[2], other.origin, c) > kFacingLimit) {
-        seen = true;
-        break;
-      }
-    }
-    if (seen) out.push_back(k);
-  }
+  for (int k : facing_[ix(s - 1)])
+    if (cosi[ix(k - 1)] < -kFacingLimit) out.push_back(k);
   return out;
+}
+
+bool SunlitAreas::may_shade(int s, int k, const Vec3& sun, float towardsSun) const {
+  const GridBox& box = grid_boxes_[ix(s - 1)];
+  const SideGeometry& o = sides_[ix(k - 1)];
+  const PolygonBounds& b = bounds_[ix(k - 1)];
+  if (!b.any) return false;  // the point-wise test passes over a side without corners
+  if (!box.any || !(towardsSun != 0.0f) || !std::isfinite(towardsSun)) return true;
+  // The point-wise test in double precision at the corners of the grid's
+  // rectangle: each of its values is an affine function of the point, so
+  // its range over the grid lies within its range over the four corners.
+  const double ts = towardsSun;
+  const double a[3] = {o.a, o.b, o.c};
+  const double origin[3] = {o.origin[0], o.origin[1], o.origin[2]};
+  std::array<double, 4> along{};
+  for (std::size_t c = 0; c < 4; ++c) {
+    const auto& p = box.corners[c];
+    along[c] = (a[0] * (p[0] - origin[0]) + a[1] * (p[1] - origin[1]) + a[2] * (p[2] - origin[2])) / ts;
+  }
+  const double alongLow = std::min(std::min(along[0], along[1]), std::min(along[2], along[3]));
+  const double alongHigh = std::max(std::max(along[0], along[1]), std::max(along[2], along[3]));
+  if (!std::isfinite(alongLow) || !std::isfinite(alongHigh)) return true;
+  // The single-precision values differ from these by a few units of the
+  // last place of the magnitudes they are formed from (the point, the
+  // candidate's origin, the distance along the ray and its conditioning by
+  // the candidate's slant to the sun; the meeting point and its offset
+  // from the origin are bounded by these): the margin is about a thousand
+  // times that.
+  const double originSize = std::fabs(origin[0]) + std::fabs(origin[1]) + std::fabs(origin[2]);
+  const double normalSize = std::fabs(a[0]) + std::fabs(a[1]) + std::fabs(a[2]);
+  const double alongSize = std::max(std::fabs(alongLow), std::fabs(alongHigh));
+  const double slant = normalSize * (box.reach + originSize) / std::fabs(ts);
+  const double margin = 1.0e-4 * (1.0 + 5.0 * box.reach + 2.0 * originSize + 5.0 * alongSize + slant);
+  if (alongLow > margin) return false;  // every point on the sun's side of the plane
+  double vLow = 0.0, vHigh = 0.0, uLow = 0.0;
+  for (std::size_t c = 0; c < 4; ++c) {
+    const auto& p = box.corners[c];
+    double d[3];
+    for (std::size_t i = 0; i < 3; ++i) d[i] = p[i] - double(sun[i]) * along[c] - origin[i];
+    const double v = d[0] * o.axes[1][0] + d[1] * o.axes[1][1] + d[2] * o.axes[1][2];
+    const double u = d[0] * o.axes[0][0] + d[1] * o.axes[0][1] + d[2] * o.axes[0][2];
+    vLow = c == 0 ? v : std::min(vLow, v);
+    vHigh = c == 0 ? v : std::max(vHigh, v);
+    uLow = c == 0 ? u : std::min(uLow, u);
+  }
+  if (vHigh < double(b.lowY) - margin || vLow > double(b.highY) + margin) return false;
+  if (uLow > double(b.beyondX) + margin) return false;
+  return true;
 }
 
 void SunlitAreas::compute(std::span<const SidePass> pass, const Vec3& sun, std::span<const float> cosi,
@@ -115,6 +214,7 @@ void SunlitAreas::compute(std::span<const SidePass> pass, const Vec3& sun, std::
     const SideGeometry* side;
     const PolygonBounds* bounds;
     const SidePass* pass;
+    const std::vector<PolygonEdge>* edges;
     Vec3 a;           // the candidate's un-normalised normal
     float towardsSun;  // a . sun
   };
@@ -128,7 +228,11 @@ void SunlitAreas::compute(std::span<const SidePass> pass, const Vec3& sun, std::
     for (int k : candidates(s, cosi)) {
       const SideGeometry& o = sides_[ix(k - 1)];
       const Vec3 a{o.a, o.b, o.c};
-      list.push_back({&o, &bounds_[ix(k - 1)], &pass[ix(k - 1)], a, dot(a, sun)});
+      const float towards = dot(a, sun);
+      // A candidate that no grid point's test can reach leaves every
+      // point's product as it is.
+      if (!may_shade(s, k, sun, towards)) continue;
+      list.push_back({&o, &bounds_[ix(k - 1)], &pass[ix(k - 1)], &edges_[ix(k - 1)], a, towards});
     }
     float sumOn = 0.0f, sumOff = 0.0f;
     for (const Vec3& p : points_[ix(s - 1)]) {
@@ -151,7 +255,7 @@ void SunlitAreas::compute(std::span<const SidePass> pass, const Vec3& sun, std::
         if (v < b.lowY || v > b.highY) continue;
         const float u = dot(d, o.axes[0]);
         if (u > b.beyondX) continue;
-        if (!inside_side_polygon(o, u, v)) continue;
+        if (!inside_polygon_edges(*cand.edges, u, v)) continue;
         const SidePass& through = *cand.pass;
         if (through.opaque) {
           shadow = true;

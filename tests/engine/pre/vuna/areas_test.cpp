@@ -4,6 +4,7 @@
 #include "vuna_fixture.h"
 
 #include <cmath>
+#include <random>
 
 namespace {
 
@@ -264,6 +265,95 @@ TEST(VunaAreas, EnclosedVolumeOfABoxFromItsInwardSides) {
   EXPECT_NEAR(v[0], a * b * h, 1e-3f);
   // A single plate encloses nothing; its value is what the formula gives.
   EXPECT_NEAR(v[1], 9.0f * 50.0f / 3.0f, 1e-3f);
+}
+
+
+// The candidates passed over for an hour (every grid point on the sun's side
+// of their plane, or meeting it outside their band) change no value: the
+// areas equal, bit for bit, the point-wise test against every candidate, on
+// scenes of plates at random places, slants and sizes (near, far and
+// grazing the sun), under suns from every side.
+TEST(VunaAreas, PassingOverCandidatesChangesNoArea) {
+  std::mt19937 random(20241);
+  std::uniform_real_distribution<float> place(-30.0f, 30.0f), size(0.5f, 25.0f), unit(-1.0f, 1.0f);
+  auto direction = [&]() {
+    for (;;) {
+      const Vec3 d{unit(random), unit(random), unit(random)};
+      const float l = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+      if (l > 0.1f && l <= 1.0f) return Vec3{d[0] / l, d[1] / l, d[2] / l};
+    }
+  };
+  int shaded = 0;
+  for (int scene = 0; scene < 40; ++scene) {
+    std::vector<SideGeometry> sides;
+    std::vector<SidePass> pass;
+    for (int k = 0; k < 12; ++k) {
+      const Vec3 ex = direction();
+      Vec3 ey = direction();
+      // ey made perpendicular to ex.
+      const float d = ex[0] * ey[0] + ex[1] * ey[1] + ex[2] * ey[2];
+      ey = {ey[0] - d * ex[0], ey[1] - d * ex[1], ey[2] - d * ex[2]};
+      const float l = std::sqrt(ey[0] * ey[0] + ey[1] * ey[1] + ey[2] * ey[2]);
+      if (!(l > 0.05f)) continue;
+      ey = {ey[0] / l, ey[1] / l, ey[2] / l};
+      sides.push_back(rectangle({place(random), place(random), place(random)}, ex, ey, size(random), size(random), 0));
+      SidePass p;
+      p.opaque = k % 3 == 0;
+      p.on = 0.5f + 0.04f * static_cast<float>(k);
+      p.off = 0.9f - 0.03f * static_cast<float>(k);
+      pass.push_back(p);
+    }
+    const vuna::SunlitAreas areas(sides);
+    for (int hour = 0; hour < 12; ++hour) {
+      const Vec3 sun = direction();
+      const auto c = cosines(sides, sun);
+      std::vector<float> on(sides.size()), off(sides.size());
+      areas.compute(pass, sun, c, on, off);
+      for (std::size_t s = 0; s < sides.size(); ++s) {
+        const SideGeometry& g = sides[s];
+        float expectOn = 0.0f, expectOff = 0.0f;
+        if (c[s] > vuna::kFacingLimit) {
+          // Every candidate, each grid point as compute places it.
+          const std::vector<int> candidates = areas.candidates(static_cast<int>(s) + 1, c);
+          float sumOn = 0.0f, sumOff = 0.0f;
+          for (const auto& uv : g.grid) {
+            Vec3 p = g.origin;
+            for (std::size_t i = 0; i < 3; ++i) p[i] += uv[0] * g.axes[0][i] + uv[1] * g.axes[1][i];
+            float f = 1.0f, h = 1.0f;
+            bool shadow = false;
+            for (int k : candidates) {
+              const SideGeometry& o = sides[static_cast<std::size_t>(k - 1)];
+              const Vec3 a{o.a, o.b, o.c};
+              const float towards = a[0] * sun[0] + a[1] * sun[1] + a[2] * sun[2];
+              const Vec3 w{p[0] - o.origin[0], p[1] - o.origin[1], p[2] - o.origin[2]};
+              const float along = (a[0] * w[0] + a[1] * w[1] + a[2] * w[2]) / towards;
+              if (along > 0.0f) continue;
+              const Vec3 q{p[0] - sun[0] * along, p[1] - sun[1] * along, p[2] - sun[2] * along};
+              const Vec3 dq{q[0] - o.origin[0], q[1] - o.origin[1], q[2] - o.origin[2]};
+              const float v = dq[0] * o.axes[1][0] + dq[1] * o.axes[1][1] + dq[2] * o.axes[1][2];
+              const float u = dq[0] * o.axes[0][0] + dq[1] * o.axes[0][1] + dq[2] * o.axes[0][2];
+              if (!vuna::inside_side_polygon(o, u, v)) continue;
+              ++shaded;
+              if (pass[static_cast<std::size_t>(k - 1)].opaque) {
+                shadow = true;
+                break;
+              }
+              f *= pass[static_cast<std::size_t>(k - 1)].on;
+              h *= pass[static_cast<std::size_t>(k - 1)].off;
+            }
+            if (shadow) continue;
+            sumOn += f;
+            sumOff += h;
+          }
+          expectOn = sumOn * c[s] * g.darea;
+          expectOff = sumOff * c[s] * g.darea;
+        }
+        EXPECT_EQ(on[s], expectOn) << "scene " << scene << ", hour " << hour << ", side " << s + 1;
+        EXPECT_EQ(off[s], expectOff) << "scene " << scene << ", hour " << hour << ", side " << s + 1;
+      }
+    }
+  }
+  EXPECT_GT(shaded, 1000);  // the scenes do cast shadows
 }
 
 }  // namespace

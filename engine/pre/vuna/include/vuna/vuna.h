@@ -131,6 +131,18 @@ std::vector<std::string> period_error_lines(const PeriodDates& period);
 // times, or when the point lies on an edge (within 1E-5 in u).
 bool inside_side_polygon(const enginelib::SideGeometry& side, float u, float v);
 
+// The edges of a side's polygon as inside_side_polygon tests them: from
+// corner c to the next, with its differences and ranges taken once.
+struct PolygonEdge {
+  float x1 = 0.0f, y1 = 0.0f, dx = 0.0f, dy = 0.0f;
+  float lowX = 0.0f, highX = 0.0f, lowY = 0.0f, highY = 0.0f;
+  bool level = false;    // both ends at one y
+  bool upright = false;  // both ends at one x
+};
+std::vector<PolygonEdge> polygon_edges(const enginelib::SideGeometry& side);
+// inside_side_polygon on the edges of polygon_edges.
+bool inside_polygon_edges(std::span<const PolygonEdge> edges, float u, float v);
+
 // How side k lets the sun through to the sides behind it in the hour: an
 // opaque side casts shadow; any other multiplies the light by its wall's
 // direct transmittance with the shading active (on) and inactive (off).
@@ -169,10 +181,31 @@ class SunlitAreas {
     bool any = false;  // the side has corners
     float lowY = 0.0f, highY = 0.0f, beyondX = 0.0f;
   };
+  // The rectangle of a side's grid points in its own frame, in building
+  // coordinates (corners in turn), and the largest distance of a grid
+  // point from the origin (ft).
+  struct GridBox {
+    bool any = false;
+    std::array<std::array<double, 3>, 4> corners{};
+    double reach = 0.0;
+  };
+  // Whether the rays of some grid point of side s may meet candidate side k
+  // (towardsSun: k's un-normalised normal . sun, as compute uses it). False
+  // only when, by a margin far above the rounding of the point-wise test,
+  // every grid point lies on the sun's side of k's plane, or its meeting
+  // point lies outside k's band: then the point-wise test passes over k at
+  // every grid point.
+  bool may_shade(int s, int k, const Vec3& sun, float towardsSun) const;
+
   const std::vector<enginelib::SideGeometry>& sides_;
   std::vector<std::vector<Vec3>> corners_;  // [side - 1][corner]
   std::vector<std::vector<Vec3>> points_;   // [side - 1][grid point]
   std::vector<PolygonBounds> bounds_;       // [side - 1]
+  std::vector<std::vector<PolygonEdge>> edges_;  // [side - 1]
+  std::vector<GridBox> grid_boxes_;         // [side - 1]
+  // [side - 1]: the other sides with a corner in front of s that have s in
+  // front of them (the geometric part of candidates), in number order.
+  std::vector<std::vector<int>> facing_;
 };
 
 // The enclosed volume of each volume 1..nv (ft3): |sum of AR (n . R)| / 3
