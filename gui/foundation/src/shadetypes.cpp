@@ -2,6 +2,7 @@
 #include "foundation/helpers.h"
 
 #include "foundation/settings.h"
+#include "platform/cp1252.h"
 #include "platform/cp1252_qt.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
@@ -81,7 +82,7 @@ std::string upperAscii(std::string s) {
 fs::path programTextFile() { return fs::path(TORVE1::LibraryPath) / "ProgramText.Dat"; }
 
 
-fs::path projectFile(std::string_view name) { return fs::path(TORVE1::ProjectPath) / std::string(name); }
+fs::path projectFile(std::string_view name) { return Shade::ProjectFilePath(name); }
 
 std::string lineProblem(const fs::path& file, std::size_t lineIndex, const std::string& reason) {
   return file.string() + ": line " + std::to_string(lineIndex + 1) + ": " + reason;
@@ -94,6 +95,10 @@ bool isKindAndPosition(const std::vector<std::string>& fields, int kind, int pos
 }  // namespace
 
 namespace Shade {
+
+fs::path ProjectFilePath(std::string_view cp1252Name) {
+  return fs::path(TORVE1::ProjectPath) / platform::cp1252ToUtf8(cp1252Name);
+}
 
 std::string LibraryFileName(std::string_view supplierName) {
   if (supplierName.empty()) return {};
