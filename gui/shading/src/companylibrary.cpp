@@ -26,11 +26,6 @@ constexpr std::string_view kTab = "\t";
 std::string u8(std::string_view cp1252) { return platform::cp1252ToUtf8(cp1252); }
 std::string inQuotes(std::string_view cp1252) { return "\"" + u8(cp1252) + "\""; }
 
-std::string upperAscii(std::string s) {
-  for (auto& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return s;
-}
 
 // The value of a cell as the number reader takes it (0 for no number).
 double cellValue(std::string_view cell) { return TORVE1::SafeVal(cell).value_or(0.0); }
@@ -47,16 +42,6 @@ bool beginsWithNumber(std::string_view text) {
   if (i < packed.size() && packed[i] == '.') ++i;
   if (i >= packed.size() || packed[i] < '0' || packed[i] > '9') return false;
   return TORVE1::SafeVal(text).has_value();
-}
-
-// A whole number made of digits with an optional sign, in the 32-bit range.
-std::optional<int> strictWhole(std::string_view text) {
-  const std::string t = TORVE1::Trim(text);
-  std::size_t i = (!t.empty() && (t[0] == '-' || t[0] == '+')) ? 1 : 0;
-  if (i == t.size() || t.size() - i > 9) return std::nullopt;
-  for (std::size_t k = i; k < t.size(); ++k)
-    if (t[k] < '0' || t[k] > '9') return std::nullopt;
-  return std::stoi(t);
 }
 
 // A derived value in the general number format; exterior devices drop the
@@ -126,7 +111,7 @@ ExportLines readExport(const fs::path& folder, std::string_view name) {
 std::optional<std::size_t> markerRow(const std::vector<std::string>& lines,
                                      std::initializer_list<std::string_view> markers) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::string upper = upperAscii(lines[i]);
+    const std::string upper = TORVE1::UpperAscii(lines[i]);
     for (auto marker : markers)
       if (upper.find(marker) != std::string::npos) return i;
   }
@@ -188,7 +173,7 @@ void readDeviceFile(const fs::path& folder, std::string_view name, int position,
     // An empty row, a note or a column heading: no product (the kind reads
     // as 0, which no position imports).
     if (!beginsWithNumber(kindText)) continue;
-    const auto kind = strictWhole(kindText);
+    const auto kind = TORVE1::DigitsValue(kindText);
     if (!kind) {
       out.problems.push_back(problemAt(file.path, i + 1, 2, "solskyddstypen " + inQuotes(kindText) +
                                                                 " är inget heltal."));
