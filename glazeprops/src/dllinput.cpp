@@ -7,18 +7,53 @@ namespace glazeprops {
 
 std::optional<int> find_free_unit(const fortio::Units& units) { return units.freeUnit(); }
 
-std::optional<DataLine> parse_dllinput_line(const std::string& line) {
-  if (line.substr(0, kCommentColumns).find('#') != std::string::npos) return std::nullopt;
+namespace {
+
+bool comment(const std::string& line) { return line.substr(0, kCommentColumns).find('#') != std::string::npos; }
+
+// The data line, or nothing with the reason in `why`.
+std::optional<DataLine> parse(const std::string& line, std::string& why) {
   try {
     fortio::ListReader reader(line, kDllInputName);
     const auto key = reader.optInt();
     const auto value = reader.optReal();
     reader.end();
-    if (!key || !value) return std::nullopt;
+    if (!key || !value) {
+      why = !key ? "no key" : "no value";
+      return std::nullopt;
+    }
     return DataLine{*key, *value};
-  } catch (const fortio::Error&) {
+  } catch (const fortio::Error& e) {
+    why = e.what();
+    if (const auto colon = why.find(": "); colon != std::string::npos) why.erase(0, colon + 2);
     return std::nullopt;  // not a key and a number: passed over
   }
+}
+
+}  // namespace
+
+std::optional<DataLine> parse_dllinput_line(const std::string& line) {
+  if (comment(line)) return std::nullopt;
+  std::string why;
+  return parse(line, why);
+}
+
+std::vector<std::string> dllinput_notes(fortio::Units& units, const std::filesystem::path& folder) {
+  std::vector<std::string> notes;
+  const std::filesystem::path file = folder / kDllInputName;
+  if (!platform::resolve(file)) return notes;
+  const auto unit = find_free_unit(units);
+  if (!unit) return notes;
+  units.open(*unit, file, fortio::Status::Old);
+  const fortio::ScopedClose close(units, *unit);
+  while (const auto record = units.readRecord(*unit)) {
+    if (comment(*record) || record->find_first_not_of(" \t") == std::string::npos) continue;
+    std::string why;
+    if (!parse(*record, why))
+      notes.push_back(std::string(kDllInputName) + " line " + std::to_string(units.recordNumber(*unit)) + ": \"" +
+                      *record + "\": " + why + "; the line is passed over");
+  }
+  return notes;
 }
 
 DllInputLines read_dllinput_lines(fortio::Units& units, const std::filesystem::path& folder) {

@@ -3,6 +3,7 @@
 // shading device.
 #include "glazeprops/glazeprops.h"
 
+#include "enginelib/checked_int.h"
 #include "enginelib/fortio.h"
 #include "enginelib/gas_gap.h"
 #include "enginelib/optics_access.h"
@@ -41,7 +42,7 @@ int whole_number(float value, const char* what) {
   if (!(std::fabs(value) < kWholeNumberLimit)) {
     stop(std::string(" DLLInput.dat: ") + what + " " + number_text(value) + " is out of range");
   }
-  return static_cast<int>(value);
+  return to_int(value, std::string("DLLInput.dat: ") + what);
 }
 
 std::string trimmed(std::string text) {
@@ -281,6 +282,7 @@ CallResult WindowPropertiesLibrary::get_window_properties(int code, int windowTy
     if (!folder.folder) stop(" " + folder.problem);
     read_case_shading(*folder.folder, case_);
     result.notes = case_.notes;
+    for (auto& n : dllinput_notes(run_.units, *folder.folder)) result.notes.push_back(std::move(n));
     result.values = compute(split.unit, windowType, mode, *folder.folder, result);
     result.ok = true;
   } catch (const EngineStop& e) {

@@ -32,6 +32,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -614,6 +615,20 @@ std::vector<std::string> auditTree(const fs::path& rootFolder) {
       if (!text || platform::foldCase(*text).find("<html") == std::string::npos) audit.complain(f, "not an HTML page");
     }
 
+  // The forms' pictures: PNG files with a picture size in their header.
+  for (const fs::path& f : platform::listFolder(root() / "pictures", "*.png", platform::EntryKind::Files)) {
+    audit.checked(f);
+    const auto bytes = platform::readFile(f);
+    const bool png = bytes && bytes->size() > 24 && bytes->compare(0, 8, "\x89PNG\r\n\x1a\n") == 0 &&
+                     bytes->compare(12, 4, "IHDR") == 0;
+    auto dimension = [&](std::size_t at) {
+      std::uint32_t v = 0;
+      for (std::size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>((*bytes)[at + i]);
+      return v;
+    };
+    if (!png || dimension(16) == 0 || dimension(20) == 0) audit.complain(f, "not a PNG picture");
+  }
+
   // Climate files.
   const auto climate = platform::listFolder(root() / "Climate", "*.CLI", platform::EntryKind::Files);
   if (climate.size() < 2) audit.complain(root() / "Climate", "fewer than two climate files");
@@ -725,9 +740,15 @@ TEST_F(InstalledTree, ReadBackNamesEachFault) {
 // ---- The install rules -----------------------------------------------------
 
 TEST_F(InstalledTree, InstallGivesTheWholeTree) {
-  for (const char* folder : {"ZIZOZAR", "VEDORA", "COMFORT", "Climate", "PROJECT", "help", "help_english"})
+  for (const char* folder : {"ZIZOZAR", "VEDORA", "COMFORT", "Climate", "PROJECT", "help", "help_english", "pictures"})
     EXPECT_TRUE(fs::is_directory(root() / folder)) << folder;
   EXPECT_TRUE(fs::is_regular_file(root() / "Language.dat"));
+  // The forms' pictures, without their drawings' sources.
+  for (const char* picture : {"Iawning.png", "Awning.png", "Awning_PV.png", "Frame.png"})
+    EXPECT_EQ(testenv::readRaw(root() / "pictures" / picture),
+              testenv::readRaw(fs::path(CORVANE_SOURCE_DIR) / "data" / "pictures" / picture))
+        << picture;
+  EXPECT_TRUE(platform::listFolder(root() / "pictures", "*.svg", platform::EntryKind::Files).empty());
   // Every shipped file, byte for byte, at its place.
   for (const fs::path& rel : filesBelow(kDataInstall))
     EXPECT_EQ(testenv::readRaw(root() / rel), testenv::readRaw(kDataInstall / rel)) << rel;

@@ -32,6 +32,8 @@ TEST(DllInputLine, DataAndCommentLines) {
       {"5", std::nullopt},               // a key without a value
       {"five,20", std::nullopt},
       {"5,x", std::nullopt},
+      {"2e31,", std::nullopt},           // a key beyond the whole numbers
+      {"6,nan", std::nullopt},           // input files hold no non-finite number
   };
   for (const Row& r : rows) {
     const auto got = parse_dllinput_line(r.line);

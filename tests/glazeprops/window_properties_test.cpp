@@ -339,5 +339,46 @@ TEST(WindowProperties, LinesPassedOverAreLoggedWithTheValues) {
   EXPECT_NE(log.find("WSState.dat line 3: "), std::string::npos) << log;
 }
 
+// The damaged files of tests/fixtures/damaged that glazeprops reads: -1 in
+// u, g and t, the reason in the log. "2e31," holds no key of the int range
+// and no value; the line is passed over, as every line that is no key and
+// number, and logged, and with no line left the irradiance is 0. A glass
+// announcing 10^9 angle values is refused before anything is sized by it.
+TEST(WindowProperties, DamagedParameterFileOrLibraryGiveMinusOneWithTheReasonLogged) {
+  const fs::path damaged = fs::path(CORVANE_FIXTURES) / "damaged";
+  struct Case {
+    const char* file;
+    std::function<void(const TestProject&, const std::string&)> write;
+    const char* reason;
+    std::vector<std::string> notes;
+  };
+  const Case cases[] = {
+      {"DLLInput.dat.key-beyond-int", [](const TestProject& d, const std::string& text) { d.writeDllInput(text); },
+       "DLLInput.dat: the direct irradiance (key 2) is 0",
+       {"DLLInput.dat line 1: \"2e31,\": '2e31' is not an integer; the line is passed over"}},
+      {"Wndw.Lib.huge-angle-count", [](const TestProject& d, const std::string& text) { d.writeLibrary(text); },
+       "Wndw.Lib, line 4: glass 1 (float_4) number of angle values 1000000000, more than the file can hold",
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    TestProject d;
+    d.writeAll(2);
+    c.write(d, readRaw(damaged / c.file));
+    WindowPropertiesLibrary lib;
+    const CallResult r = call(lib, 2);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.values.u, -1.0f);
+    EXPECT_EQ(r.values.g, -1.0f);
+    EXPECT_EQ(r.values.t, -1.0f);
+    ASSERT_EQ(r.problems.size(), 1u);
+    EXPECT_NE(r.problems[0].find(c.reason), std::string::npos) << r.problems[0];
+    EXPECT_EQ(r.notes, c.notes);
+    const std::string log = readRaw(d.log());
+    EXPECT_NE(log.find(r.problems[0]), std::string::npos) << log;
+    for (const auto& note : c.notes) EXPECT_NE(log.find("Lines passed over:\r\n" + note), std::string::npos) << log;
+  }
+}
+
 }  // namespace
 }  // namespace glazeprops

@@ -23,8 +23,11 @@ for program in vasp vez vito vorn vuna vak; do
   [ -x "$root/VEDORA/$program" ] || fail "the engine $program is not in the engine folder"
 done
 [ -x "$root/COMFORT/comfort" ] || fail "the Comfort program is not in the comfort folder"
-for folder in ZIZOZAR VEDORA COMFORT Climate PROJECT help help_english; do
+for folder in ZIZOZAR VEDORA COMFORT Climate PROJECT help help_english pictures; do
   [ -d "$root/$folder" ] || fail "folder $folder is missing"
+done
+for picture in Iawning Awning Awning_PV Frame; do
+  [ -f "$root/pictures/$picture.png" ] || fail "the picture of the form $picture is not in pictures/"
 done
 if [ -f "$root/Language.dat" ]; then
   size=$(stat -c %s "$root/Language.dat")

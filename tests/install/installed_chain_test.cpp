@@ -12,19 +12,33 @@
 #include "foundation/mainmenus.h"
 #include "foundation/settings.h"
 #include "platform/paths.h"
+#include "foundation/elementfile.h"
+#include "foundation/helpers.h"
+#include "model/surface.h"
 #include "model/windtypes.h"
 #include "run/thermload.h"
 #include "installed_system.h"
+#include "shading/awning_pv.h"
+#include "shading/frame.h"
+#include "scripted_fixture.h"
+#include "test_env.h"
 
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <functional>
+#include <map>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -36,6 +50,30 @@ namespace {
 using installtest::InstalledSystem;
 using installtest::lines;
 using testenv::tabFields;
+
+// The sun transmitted into the room over the year (Wh, column 8 of the
+// hourly rows of Vol_load.txt).
+double transmittedSunWh(const fs::path& caseFolder) {
+  const auto vol = lines(caseFolder / "Vol_load.txt");
+  double sum = 0;
+  for (std::size_t i = 10; i < vol.size(); ++i) sum += std::stod(tabFields(vol[i]).at(7));
+  return sum;
+}
+
+// An element of the working case's SURFACE.INP by name: its attributes as
+// numbers (0 for an empty text); nothing when the element is missing.
+using Element = std::map<int, double>;
+std::map<std::string, Element> elementsOf(const fs::path& caseFolder) {
+  TORVE1::ElementTable table;
+  int count = 0;
+  TORVE1::ReadSurfaceInp(table, count, caseFolder);
+  std::map<std::string, Element> out;
+  for (int i = 1; i <= count; ++i)
+    for (int k = 1; k <= 28; ++k)
+      out[table.names[static_cast<std::size_t>(i)]][k] =
+          Shade::ParseDecimal(table.attributes[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)]);
+  return out;
+}
 
 TEST_F(InstalledSystem, TheWorkingCaseRunsThroughEveryEngineAndComfort) {
   // Start-up on the fresh installation: first-run set-up, project shade,
@@ -49,21 +87,12 @@ TEST_F(InstalledSystem, TheWorkingCaseRunsThroughEveryEngineAndComfort) {
   EXPECT_EQ(fs::path(TORVE1::ComfortPath), system_ / "COMFORT");
 
   // The calculation form: the working case with all six engines, nothing else.
-  ThermLoad& calculation = ThermLoad::Load();
-  calculation.Command5_Click();
-  const int row = calculation.FindCaseRow("temporar");
-  ASSERT_GE(row, 0);
-  for (int col = ThermLoad::IncludeColumn; col <= ThermLoad::VakColumn; ++col)
-    calculation.SetCell(row, col, ThermLoad::kMarked);
-  calculation.Command1_Click();
+  runChainOnWorkingCase();
   EXPECT_FALSE(ThermLoad::IsLoaded()) << "Run ends by unloading the form";
 
   // Every engine ended with status 0 and left code 0 with its name: the
   // form then marks it done in THERMAL.INP, and VAK's record stays last.
-  const auto& outcome = ThermLoad::LastRunOutcome();
-  EXPECT_FALSE(outcome.aborted);
-  EXPECT_TRUE(outcome.failedCases.empty());
-  EXPECT_EQ(outcome.completedCases, std::vector<std::string>{"temporar"});
+  EXPECT_TRUE(ThermLoad::LastRunOutcome().failedCases.empty());
   EXPECT_EQ(lines(work / "THERMAL.INP"), std::vector<std::string>{"------"});
   EXPECT_EQ(lines(work / "ECM.Dat"), std::vector<std::string>{" 0        Vak"});
   for (const char* listing : {"Vasp.lis", "Vez.lis", "Vito.lis", "Vorn.lis", "Vuna.lis", "Vak.lis"})
@@ -179,6 +208,206 @@ TEST_F(InstalledSystem, TheWindowDesignShowsTheWindowTypesProperties) {
   EXPECT_GT(t, 0.6);
   EXPECT_LT(t, g);
   EXPECT_FALSE(fs::exists(system_ / "PROJECT" / "shade" / "Temporar" / "BWSSTATE.DAT"));
+}
+
+
+// The three awnings of the exterior pop-up on the installed system: each is
+// applied to the working case through its menu entry (which replaces the
+// device before it), the whole chain of installed engines runs on the case
+// (the device must keep sun out of the room compared with the case without
+// one), and the niche is then made 5 cm deeper through the niche button's form;
+// the device's surfaces must follow as the builders promise: the same
+// distance from the facade plane, overhang, height above the opening,
+// length and slope (offsets to whole millimetres). The facade blind, the
+// fixed slat screen and the exterior screen, which have no form yet, are
+// put into the element table as a stored model would hold them and follow a
+// last niche change.
+TEST_F(InstalledSystem, AwningsAreAppliedRunAndFollowTheNiche) {
+  using namespace TORVE1::SurfaceAttr;
+  StartForm& window = StartForm::Load();
+  ASSERT_EQ(Startup::LastStartUpProblem(), "");
+  const fs::path project = system_ / "PROJECT" / "shade";
+  const fs::path work = project / "Temporar";
+  const std::string group = testenv::readRaw(project / "CorvaneGrp.Lib");
+  const double kPi = 3.14159265358979;
+  auto sine = [&](double degrees) { return std::sin(degrees * kPi / 180); };
+
+  struct Device {
+    const char* member;
+    const char* form;
+    int id;
+    std::vector<const char*> boxes;
+    std::vector<const char*> elements;
+    const char* stateLine;
+  };
+  const Device devices[] = {
+      {"mnuItalianAwning", "Iawning", 2005, {"40", "120", "10", "5", "20", "30"}, {"XIAwnup", "XIAwnupV", "XIAwndown"},
+       "2, 2 , 1 , 2005 ,0,-1,0,0,0,0,0,0,0,0"},
+      {"mnuAwning", "Awning", 2001, {"50", "70", "10", "5", "20"}, {"XAwnup", "XAwndown"},
+       "2, 1 , 1 , 2001 ,0,-1,0,0,0,0,0,0,0,0"},
+      {"mnuextPV", "Awning_PV", 2007, {"100", "30", "10", "5"}, {"XPVup", "XPVdown"},
+       "2, 6 , 1 , 2007 ,0,-1,1,.1,.0004,0,0,0,0,0"},
+  };
+  const std::vector<std::string> exterior = {"XAwnup", "XAwndown", "XAAwnup", "XAAwndown", "XIAwnup", "XIAwnupV",
+                                             "XIAwndown", "XFacve", "XFixve", "XVFixve", "XScree", "XPVup", "XPVdown"};
+  // The year without a device, for the sun each device keeps out.
+  runChainOnWorkingCase();
+  const double unshaded = transmittedSunWh(work);
+  ASSERT_GT(unshaded, 0.0);
+
+  int niche = 10;  // cm, the base case's
+  // Makes the niche 5 cm deeper through the niche button, as a person would.
+  auto deeperNiche = [&] {
+    niche += 5;
+    bool shown = false;
+    script().onModal(QStringLiteral("Frame"), [&](QDialog& dialog) {
+      shown = true;
+      auto& frame = static_cast<Frame&>(dialog);
+      frame.box_g->setText(QString::number(niche));
+      frame.bOk_Click();
+    });
+    window.Button("cmdNisch")->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(shown);
+    ASSERT_EQ(elementsOf(work)["Revleft"][DimA], niche / 100.0);
+  };
+
+  for (const Device& d : devices) {
+    SCOPED_TRACE(d.form);
+    // Apply through the exterior pop-up's entry.
+    bool shown = false;
+    script().onModal(QString::fromLatin1(d.form), [&](QDialog& dialog) {
+      shown = true;
+      auto& form = static_cast<ShadingDeviceForm&>(dialog);
+      form.Companies->setCurrentIndex(form.Companies->findText("Varnolt", Qt::MatchContains));
+      form.Companies_Click();
+      form.cmbType->setCurrentIndex(form.cmbType->findText(QString::number(d.id), Qt::MatchStartsWith));
+      form.cmbType_Click();
+      for (std::size_t i = 0; i < d.boxes.size(); ++i) form.box[i]->setText(QString::fromLatin1(d.boxes[i]));
+      if (auto* pv = dynamic_cast<Awning_PV*>(&form)) {
+        pv->PVVal->setChecked(true);
+        pv->PVVal_Click();
+        pv->box_e->setText("40");
+      }
+      form.bOK->click();
+    });
+    ASSERT_TRUE(window.Action(d.member)->isEnabled());
+    window.Action(d.member)->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(shown);
+
+    // The element table holds this device alone, the state file its line,
+    // Corvane.LIB its product; the group library is as it was and its
+    // rollback copy gone; only this entry of the pop-up is checked.
+    auto before = elementsOf(work);
+    for (const std::string& name : exterior) {
+      const bool own = std::find(d.elements.begin(), d.elements.end(), name) != d.elements.end();
+      EXPECT_EQ(before.count(name) == 1, own) << name;
+    }
+    const auto state = lines(work / "WSState.dat");
+    ASSERT_GE(state.size(), 2u);
+    EXPECT_EQ(state[1], d.stateLine);
+    bool inLibrary = false;
+    for (const auto& line : lines(project / "Corvane.LIB"))
+      inLibrary = inLibrary || line.find(std::to_string(d.id)) != std::string::npos;
+    EXPECT_TRUE(inLibrary);
+    EXPECT_EQ(testenv::readRaw(project / "CorvaneGrp.Lib"), group);
+    EXPECT_FALSE(fs::exists(project / "CorvaneGrpC.Lib"));
+    for (const Device& other : devices)
+      EXPECT_EQ(window.Action(other.member)->isChecked(), &other == &d) << other.member;
+
+    // The whole chain on the case with its device.
+    runChainOnWorkingCase();
+    EXPECT_EQ(lines(work / "THERMAL.INP"), std::vector<std::string>{"------"});
+    EXPECT_EQ(lines(work / "ECM.Dat"), std::vector<std::string>{" 0        Vak"});
+    // The engines took the device: it keeps sun out of the room.
+    const double shaded = transmittedSunWh(work);
+    std::printf("%s: %.0f kWh of sun transmitted in the year, %.0f kWh without it\n", d.form, shaded / 1000,
+                unshaded / 1000);
+    EXPECT_GT(shaded, 0.0);
+    EXPECT_LT(shaded, 0.95 * unshaded);
+
+    // A deeper niche.
+    const double oldFacade = niche * 10.0;  // mm; the outer wall stands at X = 0
+    deeperNiche();
+    const double facade = niche * 10.0;
+    auto after = elementsOf(work);
+    auto mm = [](const Element& e, int k) { return 1000 * e.at(k); };
+    const Element& revdown = after["Revdown"];
+    for (const char* name : d.elements) {
+      ASSERT_EQ(after.count(name), 1u) << name;
+      EXPECT_DOUBLE_EQ(after[name][DimA], before[name][DimA]) << name << ": the same overhang";
+      EXPECT_DOUBLE_EQ(after[name][CornerY], before[name][CornerY]) << name;
+    }
+    auto slopeBuilders = [&](const char* fabric, double slopeBefore, double slopeAfter) {
+      // Distance out from the facade plane to the whole millimetre, length
+      // to the whole millimetre, upper edge as high above the opening.
+      const Element& b = before[fabric];
+      const Element& a = after[fabric];
+      EXPECT_NEAR(mm(a, CornerX) - facade, mm(b, CornerX) - oldFacade, 0.5) << fabric;
+      EXPECT_EQ(a.at(ZenithAngle), slopeAfter) << fabric;
+      EXPECT_NEAR(mm(a, CornerZ) + mm(a, DimB) * sine(slopeAfter), mm(b, CornerZ) + mm(b, DimB) * sine(slopeBefore), 1.0)
+          << fabric;
+    };
+    if (std::string(d.form) == "Iawning") {
+      const Element& v = after["XIAwnupV"];
+      EXPECT_DOUBLE_EQ(mm(v, CornerX), facade) << "the vertical part stands on the new facade plane";
+      EXPECT_NEAR(mm(v, CornerZ) + mm(v, DimB), mm(before["XIAwnupV"], CornerZ) + mm(before["XIAwnupV"], DimB), 1.0);
+      const Element& t = after["XIAwnup"];
+      EXPECT_EQ(t.at(ZenithAngle), 30);
+      EXPECT_NEAR(mm(t, CornerX) - facade, mm(before["XIAwnup"], CornerX) - oldFacade, 0.5) << "its projection";
+      EXPECT_NEAR(mm(t, CornerZ) + mm(t, DimB) * sine(30), mm(v, CornerZ), 1e-6) << "meets the vertical part";
+      for (int k : {CornerX, CornerZ}) EXPECT_DOUBLE_EQ(after["XIAwndown"][k], t.at(k)) << "the valance hangs there";
+    } else if (std::string(d.form) == "Awning") {
+      slopeBuilders("XAwnup", 35, 35);
+      for (int k : {CornerX, CornerZ}) EXPECT_DOUBLE_EQ(after["XAwndown"][k], after["XAwnup"][k]);
+      EXPECT_DOUBLE_EQ(after["XAwndown"][DimB], 0.2);
+    } else {
+      slopeBuilders("XPVup", 60, 60);
+      const Element& panel = after["XPVdown"];
+      EXPECT_DOUBLE_EQ(panel.at(CornerX), revdown.at(CornerX)) << "the panel stays in the lower reveal's plane";
+      EXPECT_NEAR(panel.at(CornerZ) + panel.at(DimB), revdown.at(CornerZ), 1e-12) << "hanging from the sill";
+      EXPECT_DOUBLE_EQ(panel.at(DimB), 0.4);
+    }
+  }
+
+  // The facade blind, the fixed slat screen and the exterior screen, as a
+  // model holds them, follow the next niche change.
+  {
+    Surface& s = Surface::Load();
+    auto put = [&s](const char* name, std::initializer_list<std::pair<QLineEdit*, std::pair<int, const char*>>> values) {
+      if (!s.SelectElement(name)) {
+        ASSERT_TRUE(s.AddShade(name));
+      }
+      for (const auto& [box, value] : values) {
+        box->setText(QString::fromLatin1(value.second));
+        s.DoSurfaceInput(box, value.first);
+      }
+    };
+    put("XFacve", {{s.A, {DimA, "1.4"}}, {s.B, {DimB, "1.5"}}, {s.X, {CornerX, "0.15"}}, {s.Y, {CornerY, "0.55"}},
+                   {s.Z, {CornerZ, "0.9"}}, {s.Zenith, {ZenithAngle, "90"}}});
+    put("XFixve", {{s.A, {DimA, "1.4"}}, {s.B, {DimB, "0.3"}}, {s.X, {CornerX, "0.5"}}, {s.Y, {CornerY, "0.55"}},
+                   {s.Z, {CornerZ, "2.4"}}, {s.Zenith, {ZenithAngle, "30"}}});
+    put("XScree", {{s.A, {DimA, "1"}}, {s.B, {DimB, "1"}}, {s.X, {CornerX, "0.3"}}, {s.Y, {CornerY, "0"}},
+                   {s.Z, {CornerZ, "0"}}, {s.Zenith, {ZenithAngle, "90"}}});
+    ASSERT_TRUE(s.Command1_Click());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  auto before = elementsOf(work);
+  const double oldFacade = niche * 10.0;
+  deeperNiche();
+  const double facade = niche * 10.0;
+  auto after = elementsOf(work);
+  const Element &blind = after["XFacve"], &fixed = after["XFixve"], &screen = after["XScree"];
+  EXPECT_DOUBLE_EQ(1000 * blind.at(CornerX), facade) << "the blind lies in the facade plane";
+  EXPECT_DOUBLE_EQ(blind.at(CornerZ), after["Window"][CornerZ]) << "down to the glazing's lower edge";
+  EXPECT_NEAR(blind.at(CornerZ) + blind.at(DimB), before["XFacve"][CornerZ] + before["XFacve"][DimB], 1e-9)
+      << "its upper edge as high above the opening, which the niche does not move";
+  EXPECT_NEAR(1000 * fixed.at(CornerX) - facade, 1000 * before["XFixve"][CornerX] - oldFacade, 1e-9);
+  for (int k : {DimA, DimB, CornerY, CornerZ, ZenithAngle}) EXPECT_DOUBLE_EQ(fixed.at(k), before["XFixve"][k]) << k;
+  for (int k : {DimA, CornerX, CornerY, CornerZ}) EXPECT_DOUBLE_EQ(screen.at(k), after["Revdown"][k]) << k;
+  EXPECT_DOUBLE_EQ(screen.at(DimB), after["Revleft"][DimB]);
+  EXPECT_DOUBLE_EQ(screen.at(ZenithAngle), 90);
 }
 
 }  // namespace

@@ -56,6 +56,21 @@ class InstalledSystem : public ScriptedDialogTest {
     ScriptedDialogTest::TearDown();
   }
 
+  // Runs all six installed engines on the working case through the
+  // calculation form, as the person would.
+  void runChainOnWorkingCase() {
+    ThermLoad& calculation = ThermLoad::Load();
+    calculation.Command5_Click();
+    const int row = calculation.FindCaseRow("temporar");
+    ASSERT_GE(row, 0);
+    for (int col = ThermLoad::IncludeColumn; col <= ThermLoad::VakColumn; ++col)
+      calculation.SetCell(row, col, ThermLoad::kMarked);
+    calculation.Command1_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(ThermLoad::LastRunOutcome().aborted);
+    EXPECT_EQ(ThermLoad::LastRunOutcome().completedCases, std::vector<std::string>{"temporar"});
+  }
+
   testenv::TempDir dir_;
   testenv::EnvGuard env_;
   fs::path home_, system_, cwd_;

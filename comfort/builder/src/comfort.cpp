@@ -71,6 +71,9 @@ ComfortOutcome run_comfort(enginelib::EngineRun& run) {
   return outcome;
 }
 
-void comfort_body(enginelib::EngineRun& run) { run_comfort(run); }
+void comfort_body(enginelib::EngineRun& run) {
+  run.listingName.clear();  // Comfort keeps no listing: its messages go to the screen
+  run_comfort(run);
+}
 
 }  // namespace comfort

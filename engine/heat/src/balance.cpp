@@ -2,6 +2,8 @@
 // terms and the order of one time step.
 #include "vak/vak.h"
 
+#include "enginelib/checked_int.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -318,7 +320,8 @@ void hour_balance(EngineRun& run, Model& m, int steps, int repetition, int repet
     ++m.stepCounter;
 
     // Climate of the hour.
-    const int record = static_cast<int>(static_cast<float>(m.hour) * m.timeStep + 1.0e-5f);
+    const int record =
+        enginelib::to_int(static_cast<float>(m.hour) * m.timeStep + 1.0e-5f, "the climate record of the hour");
     const auto& rec = m.climate.record[static_cast<std::size_t>(std::clamp(record, 1, kHours) - 1)];
     m.T[static_cast<std::size_t>(m.nodeCount + 1)] = rec[0];
     m.T[static_cast<std::size_t>(m.nodeCount + 2)] = m.climate.meanOutdoor;

@@ -3,6 +3,7 @@
 // volume, the moveable insulation.
 #include "vak/vak.h"
 
+#include "enginelib/checked_int.h"
 #include "enginelib/window_registry.h"
 
 #include <algorithm>
@@ -23,20 +24,29 @@ void line(EngineRun& run, std::string_view text) { run.listing(text); }
 
 // A free-format value read as a real and truncated: the flags of the input
 // may carry a fraction ("1.0").
-int truncated(fortio::ListReader& in) { return static_cast<int>(in.readReal()); }
+int truncated(EngineRun& run, fortio::ListReader& in, std::string_view what) {
+  const float value = in.readReal();
+  return enginelib::to_int(value, enginelib::line_of(run.units, kDat4Unit) + ": " + std::string(what));
+}
 
 float fixedReal(EngineRun& run, int width, int decimals) {
   auto f = run.units.readFields(kDat4Unit);
   return f.readReal(width, decimals);
 }
 
+// A fixed-column real of dat4.dat taken as a whole number (toward zero).
+int fixedWhole(EngineRun& run, int width, int decimals, std::string_view what) {
+  const float value = fixedReal(run, width, decimals);
+  return enginelib::to_int(value, enginelib::line_of(run.units, kDat4Unit) + ": " + std::string(what));
+}
+
 }  // namespace
 
 void read_record1(EngineRun& run, Model& m) {
   auto in = run.units.list(kDat4Unit);
-  m.settings.solutionType = truncated(in);
-  m.settings.noSun = truncated(in);
-  m.settings.fixedOutdoor = truncated(in);
+  m.settings.solutionType = truncated(run, in, "solution type");
+  m.settings.noSun = truncated(run, in, "sun switch");
+  m.settings.fixedOutdoor = truncated(run, in, "fixed outdoor temperature switch");
   m.settings.fixedOutdoorC = in.readReal();
   in.end();
 }
@@ -51,11 +61,11 @@ void read_identifier(EngineRun& run, Model& m) {
 void read_records4to6(EngineRun& run, Model& m) {
   {
     auto in = run.units.list(kDat4Unit);
-    m.settings.skyFlag = truncated(in);
+    m.settings.skyFlag = truncated(run, in, "sky radiation switch");
     in.end();
   }
-  m.settings.warmupDays = static_cast<int>(fixedReal(run, 10, 2));
-  m.settings.printOption = static_cast<int>(fixedReal(run, 10, 2));
+  m.settings.warmupDays = fixedWhole(run, 10, 2, "warm-up days");
+  m.settings.printOption = fixedWhole(run, 10, 2, "print option");
   line(run, "");
   RecordWriter w;
   w.lit("     Solar angles calculated ").i(4, 2).lit(" times per month");
@@ -102,12 +112,12 @@ void read_output_selection(EngineRun& run, Model& m) {
   s.outputCode.fill(0);
   {
     auto in = run.units.list(kDat4Unit);
-    s.firstOutputVolume = truncated(in);
-    s.lastOutputVolume = truncated(in);
+    s.firstOutputVolume = truncated(run, in, "first output volume");
+    s.lastOutputVolume = truncated(run, in, "last output volume");
     if (s.lastOutputVolume < 0) {
       const int last = -s.lastOutputVolume;
       for (int v = s.firstOutputVolume; v <= last; ++v) {
-        const int code = truncated(in);
+        const int code = truncated(run, in, "output code");
         if (v >= 1 && v <= kMaxVolumes) s.outputCode[static_cast<std::size_t>(v)] = code;
       }
     } else if (s.lastOutputVolume >= s.firstOutputVolume) {
@@ -191,7 +201,7 @@ void echoFan(EngineRun& run, const Model& m, int v, int i, float capacityLs) {
 
 void readFans(EngineRun& run, Model& m, int v) {
   line(run, "");
-  const int mode = static_cast<int>(fixedReal(run, 10, 2));
+  const int mode = fixedWhole(run, 10, 2, "fan mode");
   const bool used = volume(m, v).fluid != kWater;
   for (int i = v + 1; i <= m.nf; ++i) {
     // Every volume carries one record per later space; a water-filled
@@ -211,7 +221,7 @@ void readMoveableInsulation(EngineRun& run, Model& m) {
     put(run, w);
   }
   if (m.insulatedWalls <= 0) return;
-  const int mode = static_cast<int>(fixedReal(run, 10, 2));
+  const int mode = fixedWhole(run, 10, 2, "moveable-insulation mode");
   auto assign = [&](int w, float emissivity, float resistanceSi, float transmission) {
     Wall& wl = wall(m, w);
     wl.insEmissivity = emissivity;

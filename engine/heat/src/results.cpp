@@ -2,6 +2,7 @@
 // result writer's listing output (hourly table, month and run summaries).
 #include "vak/vak.h"
 
+#include "enginelib/checked_int.h"
 #include "enginelib/runservices.h"
 
 #include <algorithm>
@@ -109,8 +110,8 @@ float operative_temperature(const Model& m, int v) {
 std::vector<std::string> vol_load_head(const Model& m) {
   const auto& s = m.settings;
   const auto& p = m.period;
-  std::string first = formatI(p.startMonth, 3) + formatI(static_cast<int>(p.startDay), 3) + formatI(p.endMonth, 3) +
-                      formatI(static_cast<int>(p.endDay), 3);
+  std::string first = formatI(p.startMonth, 3) + formatI(enginelib::to_int(p.startDay, "9.DAT period: start day"), 3) +
+                      formatI(p.endMonth, 3) + formatI(enginelib::to_int(p.endDay, "9.DAT period: end day"), 3);
   if (s.firstOutputVolume < 1) return {first};
   first += "  ";
   for (int k = s.firstOutputVolume; k <= std::abs(s.lastOutputVolume); ++k) {

@@ -5,6 +5,7 @@
 #include "vak/vak.h"
 
 #include "enginelib/blind_window.h"
+#include "enginelib/checked_int.h"
 #include "enginelib/geometry_files.h"
 #include "enginelib/illumination_files.h"
 #include "enginelib/shading_control.h"
@@ -84,7 +85,7 @@ void setup_exchange_header(EngineRun& run, Model& m, const enginelib::ExchangeHe
       }
   }
   // The count for now; setup_openings adds the openings and makes it a flag.
-  m.airExchange = static_cast<int>(count);
+  m.airExchange = enginelib::to_int(count, "6.DAT: the air-exchange count of the connections");
 }
 
 void setup_openings(EngineRun& run, Model& m) {
@@ -118,7 +119,9 @@ void room_setup(EngineRun& run, Model& m) {
   const auto header = enginelib::read_exchange_header(units, kExchangeUnit);
   {
     auto in = units.list(kDat4Unit);
-    m.settings.internalLoadsFlag = static_cast<int>(in.readReal());
+    const float flag = in.readReal();
+    m.settings.internalLoadsFlag =
+        enginelib::to_int(flag, enginelib::line_of(units, kDat4Unit) + ": internal-loads flag");
     in.end();
     auto rec = units.readRecord(kDat4Unit);
     if (!rec)

@@ -3,6 +3,7 @@
 #include "enginelib/blind_tables.h"
 
 #include "blind_window_stack.h"
+#include "enginelib/checked_int.h"
 #include "enginelib/lu.h"
 #include "enginelib/run.h"
 #include "enginelib/spectral.h"
@@ -67,7 +68,7 @@ float table_lookup_symmetric(std::span<const float> table, int m, float x) {
   if (x <= -1.0f) return t(-m);
   if (x >= 1.0f) return t(m);
   const float y = x * static_cast<float>(m);
-  const int i = static_cast<int>(y);  // toward zero
+  const int i = to_int(y, "the point of a symmetric table");  // toward zero
   const float fi = static_cast<float>(i);
   if (y >= 0.0f) return t(i) + (y - fi) * (t(i + 1) - t(i));
   return t(i) + (fi - y) * (t(i - 1) - t(i));

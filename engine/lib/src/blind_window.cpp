@@ -3,6 +3,7 @@
 #include "enginelib/blind_window.h"
 
 #include "blind_window_stack.h"
+#include "enginelib/checked_int.h"
 #include "enginelib/run.h"
 #include "enginelib/spectral.h"
 
@@ -134,7 +135,7 @@ StackOptics BlindWindowStack::combine(float cosIncidence, float profileStep) {
   // than fading toward 0 and losing the beam.
   const float lastStep = static_cast<float>(kBlindProfileSteps - 1);
   const float step = std::clamp(profileStep, -lastStep, lastStep);
-  int k0 = static_cast<int>(std::floor(step));
+  int k0 = to_int_floor(step, "the profile step of a blind");
   if (k0 >= kBlindProfileSteps - 1) k0 = kBlindProfileSteps - 2;
   const float f = step - static_cast<float>(k0);
   for (int k = 0; k < count_; ++k) {
@@ -279,7 +280,8 @@ HemisphereAverages blind_hemispherical(std::span<const float> table, int n, floa
     stop(" blind_hemispherical: table of " + std::to_string(table.size()) + " values for " + std::to_string(n) +
          " steps, needs " + std::to_string(needed));
   }
-  const int m = static_cast<int>(std::lround(static_cast<float>(n) * splitDeg / 90.0f));  // halves away from zero
+  // Halves away from zero.
+  const int m = to_int_rounded(static_cast<float>(n) * splitDeg / 90.0f, "the split step of a blind table");
   if (m <= -n || m >= n) {
     stop(" blind_hemispherical: split angle " + text(splitDeg) + " degrees rounds to the pole, so one part of the "
          "hemisphere has no weight; the split must lie between -" + text(90.0f - 45.0f / n) + " and " +
@@ -315,8 +317,8 @@ float blind_table_value(const AltAzTable& table, float altitudeRad, float azimut
   const float steps = static_cast<float>(kTableSteps);
   const float a = std::clamp(altitudeRad / (kStepDeg * kDegToRad), -steps, steps);
   const float z = std::clamp(std::fabs(azimuthRad) / (kStepDeg * kDegToRad), 0.0f, steps);
-  const int a0 = std::min(static_cast<int>(std::floor(a)), kTableSteps - 1);
-  const int z0 = std::min(static_cast<int>(std::floor(z)), kTableSteps - 1);
+  const int a0 = std::min(to_int_floor(a, "the altitude step of a blind table"), kTableSteps - 1);
+  const int z0 = std::min(to_int_floor(z, "the azimuth step of a blind table"), kTableSteps - 1);
   const float fa = a - static_cast<float>(a0), fz = z - static_cast<float>(z0);
   auto v = [&](int A, int Z) { return table[ix(A + kTableSteps)][ix(Z)]; };
   const float low = v(a0, z0) + fz * (v(a0, z0 + 1) - v(a0, z0));

@@ -2,6 +2,7 @@
 #include "enginelib/comfort_base.h"
 
 #include "enginelib/calendar.h"
+#include "enginelib/checked_int.h"
 #include "enginelib/fortio.h"
 #include "enginelib/runservices.h"
 
@@ -305,9 +306,16 @@ int build_comfort_ggg(EngineRun& run, int baseUnit, int surfUnit, int gggUnit, s
     // VUNA writes the six dates as reals ("2021.0 1.0 1.0 ..."); they are
     // truncated as VUNA truncates them.
     auto list = run.units.list(baseUnit);
-    for (int* date : {&period.firstYear, &period.firstMonth, &period.firstDay, &period.lastYear, &period.lastMonth,
-                      &period.lastDay})
-      *date = static_cast<int>(list.readReal());
+    const std::array<std::pair<int*, const char*>, 6> dates{{{&period.firstYear, "start year"},
+                                                             {&period.firstMonth, "start month"},
+                                                             {&period.firstDay, "start day"},
+                                                             {&period.lastYear, "end year"},
+                                                             {&period.lastMonth, "end month"},
+                                                             {&period.lastDay, "end day"}}};
+    for (const auto& [date, name] : dates) {
+      const float value = list.readReal();
+      *date = to_int(value, where(run, baseUnit) + ": period " + name);
+    }
   }
   const std::string periodWhere = where(run, baseUnit);
   const int firstDay = dayNumberOf(period.firstYear, period.firstMonth, period.firstDay);

@@ -467,6 +467,7 @@ std::int32_t FieldReader::readInt(int width) {
   switch (detail::parseInt(withoutBlanks(text, scratch), true, value)) {
     case detail::NumberResult::Ok: return value;
     case detail::NumberResult::OutOfRange: bad("integer out of range", first, width, text);
+    case detail::NumberResult::NonFinite:
     case detail::NumberResult::Malformed: break;
   }
   bad("not an integer", first, width, text);
@@ -477,9 +478,10 @@ float FieldReader::readReal(int width, int decimals) {
   const std::string_view text = numberField(width);
   std::string scratch;
   float value = 0;
-  switch (detail::parseReal(withoutBlanks(text, scratch), decimals, true, value)) {
+  switch (detail::parseInputReal(withoutBlanks(text, scratch), decimals, true, value)) {
     case detail::NumberResult::Ok: return value;
     case detail::NumberResult::OutOfRange: bad("number out of range", first, width, text);
+    case detail::NumberResult::NonFinite: bad("not a finite number", first, width, text);
     case detail::NumberResult::Malformed: break;
   }
   bad("not a number", first, width, text);
@@ -490,9 +492,10 @@ double FieldReader::readDouble(int width, int decimals) {
   const std::string_view text = numberField(width);
   std::string scratch;
   double value = 0;
-  switch (detail::parseReal(withoutBlanks(text, scratch), decimals, true, value)) {
+  switch (detail::parseInputReal(withoutBlanks(text, scratch), decimals, true, value)) {
     case detail::NumberResult::Ok: return value;
     case detail::NumberResult::OutOfRange: bad("number out of range", first, width, text);
+    case detail::NumberResult::NonFinite: bad("not a finite number", first, width, text);
     case detail::NumberResult::Malformed: break;
   }
   bad("not a number", first, width, text);

@@ -179,9 +179,10 @@ struct ListReader::State {
     if (t.null) return std::nullopt;
     T value{};
     if (!t.quoted) {
-      switch (detail::parseReal(t.text, 0, false, value)) {
+      switch (detail::parseInputReal(t.text, 0, false, value)) {
         case detail::NumberResult::Ok: return value;
         case detail::NumberResult::OutOfRange: bad("'" + t.text + "' is out of range for a " + kind);
+        case detail::NumberResult::NonFinite: bad("'" + t.text + "' is not a finite number");
         case detail::NumberResult::Malformed: break;
       }
     }
@@ -217,6 +218,7 @@ std::optional<std::int32_t> ListReader::optInt() {
     switch (detail::parseInt(t.text, false, value)) {
       case detail::NumberResult::Ok: return value;
       case detail::NumberResult::OutOfRange: state_->bad("'" + t.text + "' is out of range for an integer");
+      case detail::NumberResult::NonFinite:
       case detail::NumberResult::Malformed: break;
     }
   }

@@ -235,4 +235,22 @@ NumberResult parseReal(std::string_view text, int impliedDecimals, bool emptyIsZ
   return parseRealT(text, impliedDecimals, emptyIsZero, out);
 }
 
+// ------------------------------------------------------------ input reals
+
+namespace {
+template <class T>
+NumberResult parseFinite(std::string_view text, int impliedDecimals, bool emptyIsZero, T& out) {
+  const NumberResult result = parseReal(text, impliedDecimals, emptyIsZero, out);
+  return result == NumberResult::Ok && !std::isfinite(out) ? NumberResult::NonFinite : result;
+}
+}  // namespace
+
+NumberResult parseInputReal(std::string_view text, int impliedDecimals, bool emptyIsZero, float& out) {
+  return parseFinite(text, impliedDecimals, emptyIsZero, out);
+}
+
+NumberResult parseInputReal(std::string_view text, int impliedDecimals, bool emptyIsZero, double& out) {
+  return parseFinite(text, impliedDecimals, emptyIsZero, out);
+}
+
 }  // namespace fortio::detail

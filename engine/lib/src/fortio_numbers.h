@@ -9,7 +9,7 @@
 
 namespace fortio::detail {
 
-enum class NumberResult { Ok, Malformed, OutOfRange };
+enum class NumberResult { Ok, Malformed, OutOfRange, NonFinite };
 
 // A whole number: optional sign and digits. `emptyIsZero`: an empty text or
 // a lone sign is 0 (a blank fixed-column field).
@@ -28,5 +28,12 @@ NumberResult parseReal(std::string_view text, int impliedDecimals, bool emptyIsZ
 // the point. False when that is beyond 64 bits or decimals is not 0 to 19
 // (the caller formats such values with to_chars).
 bool scaleFixed(double magnitude, int decimals, std::uint64_t& scaled);
+
+// A real of an input file. Input files never hold a non-finite number: as
+// parseReal, but NaN and the infinities ("nan", "Inf", "-infinity", any
+// case) give NonFinite; a number beyond the target type's range stays
+// OutOfRange.
+NumberResult parseInputReal(std::string_view text, int impliedDecimals, bool emptyIsZero, float& out);
+NumberResult parseInputReal(std::string_view text, int impliedDecimals, bool emptyIsZero, double& out);
 
 }  // namespace fortio::detail

@@ -2,6 +2,7 @@
 // long-wave radiation between the faces and the airflow of a ventilated gap.
 #include "enginelib/gas_gap.h"
 
+#include "enginelib/checked_int.h"
 #include "enginelib/fortio.h"
 #include "enginelib/run.h"
 #include "window_model_shared.h"
@@ -114,7 +115,7 @@ float gap_convection(float t1C, float widthM, float t2C, const GasType& gas, flo
 
   // The tilt in whole degrees, halves away from zero; a warmer outer face
   // turns the cavity round (heated from above).
-  int theta = static_cast<int>(std::lround(tiltRad * 180.0f / kPi));
+  int theta = to_int_rounded(tiltRad * 180.0f / kPi, "the window tilt in degrees");
   if (theta < 0 || theta > 180) {
     stop(" Window tilt " + std::to_string(theta) + " degrees from the horizontal, must be 0 to 180");
   }

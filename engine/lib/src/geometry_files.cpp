@@ -1,6 +1,8 @@
 // Writers and readers of the geometry files 1.DAT to 4.DAT.
 #include "enginelib/geometry_files.h"
 
+#include "enginelib/checked_int.h"
+
 #include "enginelib/runservices.h"
 
 #include <cmath>
@@ -86,8 +88,6 @@ float readF103(fortio::Units& units, int unit) { return units.readFields(unit).r
 int readI5(fortio::Units& units, int unit) { return units.readFields(unit).readInt(5); }
 
 std::string readTitle(fortio::Units& units, int unit) { return units.readFields(unit).readText(gf::kTitleWidth); }
-
-int wholePart(float v) { return static_cast<int>(v); }  // toward zero, as the files take codes
 
 void openWorkFile(EngineRun& run, int unit, std::string_view name) {
   run.units.open(unit, work_file_path(run, name), fortio::Status::Unknown);
@@ -309,7 +309,7 @@ void write_plane_echo(fortio::Units& units, int unit, const PlaneEcho& p) {
   for (float v : p.origin) f102(v);
   f102(p.dimensions[0]);
   f102(p.dimensions[1]);
-  const int shape = wholePart(p.shape);
+  const int shape = enginelib::to_int(p.shape, units.fileOf(unit).string() + ": shape code of a plane");
   if (shape >= 2) f102(p.dimensions[2]);
   if (shape >= 3) {
     f102(p.dimensions[3]);
@@ -346,7 +346,7 @@ PlaneEchoFile read_plane_echo_file(fortio::Units& units, int unit) {
     for (float& v : p.origin) v = f102();
     p.dimensions[0] = f102();
     p.dimensions[1] = f102();
-    const int shape = wholePart(p.shape);
+    const int shape = enginelib::to_int(p.shape, where(units, unit) + ": shape code");
     if (shape >= 2) p.dimensions[2] = f102();
     if (shape >= 3) {
       p.dimensions[3] = f102();

@@ -1,6 +1,7 @@
 #include "enginelib/insolation_file.h"
 
 #include "enginelib/binrec.h"
+#include "enginelib/checked_int.h"
 
 #include <string>
 
@@ -42,6 +43,18 @@ void readInsolation(fortio::Units& units, int unit, SideInsolation& s) {
   expectEnd(p);
 }
 
+// The period with its real dates as whole numbers; `at` names the record.
+PeriodRecord wholeDates(const InsolationPeriod& period, const std::string& at) {
+  PeriodRecord r;
+  r.firstYear = to_int(period.startYear, at + ": start year");
+  r.firstMonth = period.startMonth;
+  r.firstDay = to_int(period.startDay, at + ": start day");
+  r.lastYear = to_int(period.endYear, at + ": end year");
+  r.lastMonth = period.endMonth;
+  r.lastDay = to_int(period.endDay, at + ": end day");
+  return r;
+}
+
 void writeInsolation(fortio::Units& units, int unit, const SideInsolation& s) {
   fortio::RecordBuilder b;
   b.r4s(s.esun).r4s(s.esuno);
@@ -50,16 +63,7 @@ void writeInsolation(fortio::Units& units, int unit, const SideInsolation& s) {
 
 }  // namespace
 
-PeriodRecord insolation_period_record(const InsolationPeriod& period) {
-  PeriodRecord r;
-  r.firstYear = static_cast<int>(period.startYear);
-  r.firstMonth = period.startMonth;
-  r.firstDay = static_cast<int>(period.startDay);
-  r.lastYear = static_cast<int>(period.endYear);
-  r.lastMonth = period.endMonth;
-  r.lastDay = static_cast<int>(period.endDay);
-  return r;
-}
+PeriodRecord insolation_period_record(const InsolationPeriod& period) { return wholeDates(period, "9.DAT period"); }
 
 std::vector<std::array<bool, kInsolationQuarters>> insolation_quarters(const InsolationPeriod& period) {
   PeriodRecord r = insolation_period_record(period);
@@ -160,6 +164,8 @@ InsolationPeriod read_insolation_period(fortio::Units& units, int unit) {
   r.endDay = p.r4();
   r.monthCount = p.i4();
   expectEnd(p);
+  // The real dates are taken as whole numbers: refused here, naming the record.
+  wholeDates(r, p.where());
   return r;
 }
 

@@ -2,6 +2,7 @@
 // tables of the configuration in force.
 #include "enginelib/optics_access.h"
 
+#include "enginelib/checked_int.h"
 #include "enginelib/run.h"
 #include "enginelib/window_optics.h"
 
@@ -77,8 +78,8 @@ BlindSteps blind_steps(float cosIncidence, float cosAltitude, bool below) {
 // Linear in each direction, no cross term; a step that falls on the last
 // row or column reads no neighbour beyond it.
 float blind_value(const AltAzTable& table, BlindSteps s) {
-  const int a0 = static_cast<int>(std::floor(s.a));
-  const int z0 = static_cast<int>(s.z);
+  const int a0 = to_int_floor(s.a, "the altitude step of a blind table");
+  const int z0 = to_int(s.z, "the azimuth step of a blind table");
   const float fa = s.a - static_cast<float>(a0);
   const float fz = s.z - static_cast<float>(z0);
   const auto row = static_cast<std::size_t>(a0 + kTableSteps);
@@ -337,8 +338,8 @@ float table_interp2(std::span<const float> table, int n, float x, float y) {
   const int columns = n + 1;
   const float xs = std::fmin(1.0f, std::fmax(0.0f, x)) * static_cast<float>(n);
   const float ys = std::fmin(1.0f, std::fmax(-1.0f, y)) * static_cast<float>(n);
-  const int i = static_cast<int>(xs);
-  const int k = static_cast<int>(ys);  // toward zero
+  const int i = to_int(xs, "the column of a two-way table");
+  const int k = to_int(ys, "the row of a two-way table");  // toward zero
   auto v = [&](int row, int col) { return table[grid_index(row + n, col, columns)]; };
   const float base = v(k, i);
   float value = base;
@@ -359,8 +360,8 @@ float table_interp01(std::span<const float> table, int n, float x, float y) {
   const int columns = n + 1;
   const float xs = std::fmin(1.0f, std::fmax(0.0f, x)) * static_cast<float>(n);
   const float ys = std::fmin(1.0f, std::fmax(0.0f, y)) * static_cast<float>(n);
-  const int i = static_cast<int>(xs);
-  const int k = static_cast<int>(ys);
+  const int i = to_int(xs, "the column of a two-way table");
+  const int k = to_int(ys, "the row of a two-way table");
   auto v = [&](int row, int col) { return table[grid_index(row, col, columns)]; };
   const float base = v(k, i);
   float value = base;

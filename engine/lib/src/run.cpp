@@ -33,13 +33,26 @@ std::vector<std::string> messageRecords(std::string_view message) {
   return records;
 }
 
-// Writes a stop message to the listing (when one is open) and the screen,
-// then closes every unit. Nothing here may throw: this is the last word of
-// the run.
+// Opens the listing for a stop that came before the engine opened it, so
+// that the stop message replaces the previous run's listing. False when
+// there is none to open (no work folder, a program without a listing) or
+// it cannot be opened.
+bool openListingForStop(EngineRun& run) {
+  if (run.listingName.empty() || work_folder(run).empty()) return false;
+  try {
+    run.units.open(kListingUnit, work_file_path(run, run.listingName), fortio::Status::Replace);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+// Writes a stop message to the listing and the screen, then closes every
+// unit. Nothing here may throw: this is the last word of the run.
 void reportAndClose(EngineRun& run, std::string_view message) {
   if (!message.empty()) {
     const auto records = messageRecords(message);
-    if (run.units.isConnected(kListingUnit)) {
+    if (run.units.isConnected(kListingUnit) || openListingForStop(run)) {
       try {
         run.units.writeRecords(kListingUnit, records);
       } catch (const std::exception&) {
@@ -58,7 +71,10 @@ void reportAndClose(EngineRun& run, std::string_view message) {
 }  // namespace
 
 EngineRun::EngineRun(std::string programName_, std::vector<std::string> arguments_)
-    : programName(std::move(programName_)), arguments(std::move(arguments_)), localClock(systemLocalTime) {}
+    : programName(std::move(programName_)),
+      arguments(std::move(arguments_)),
+      listingName(programName + ".lis"),
+      localClock(systemLocalTime) {}
 
 void EngineRun::listing(std::string_view record) {
   if (units.isConnected(kListingUnit)) units.writeRecord(kListingUnit, record);

@@ -2,6 +2,7 @@
 // the window's boundary terms.
 #include "enginelib/shading_control.h"
 
+#include "enginelib/checked_int.h"
 #include "enginelib/fortio.h"
 #include "enginelib/run.h"
 #include "enginelib/runservices.h"
@@ -100,6 +101,8 @@ float read_smart_threshold_file(EngineRun& run, const fs::path& file) {
   run.units.open(unit, file, fortio::Status::Old);
   try {
     run.units.list(unit) >> threshold;
+    // Used as a whole number every hour: refused here, where its line is known.
+    to_int(threshold, line_of(run.units, unit) + ": switching threshold");
   } catch (...) {
     run.units.close(unit);
     throw;
@@ -119,7 +122,7 @@ float smart_threshold_value(const WindowRegistry& registry) { return registry.sm
 std::optional<bool> smart_window_switch(const WindowRegistry& registry, float threshold,
                                         const SurfaceSideData& sides, const HourlyClimateValues& climate, int hour) {
   if (!smart_window_active(registry)) return std::nullopt;
-  const int a = static_cast<int>(threshold);  // truncated: 250.7 acts as 250 W/m2
+  const int a = to_int(threshold, "the switching threshold of SmartWStateT.dat");  // truncated: 250.7 acts as 250 W/m2
   if (a == static_cast<int>(kSmartNeverSwitch)) return false;
   if (a == static_cast<int>(kSmartAlwaysSwitch)) return true;
   const float limit = static_cast<float>(a) / kBtuPerHourFt2ToWm2;

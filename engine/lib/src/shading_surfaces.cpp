@@ -5,6 +5,7 @@
 #include "enginelib/blind_list.h"
 #include "enginelib/blind_optics.h"
 #include "enginelib/blind_window.h"
+#include "enginelib/checked_int.h"
 #include "enginelib/fortio.h"
 #include "enginelib/glazing_tables.h"
 #include "enginelib/optics_access.h"
@@ -174,7 +175,7 @@ int local_polygon(const SurfaceRecord& r, bool opening, std::array<float, kMaxPl
     return m;
   };
   if (opening) return set({{-C, D}, {-C, F}, {-E, F}, {-E, D}});
-  switch (static_cast<int>(r.shape)) {
+  switch (to_int(r.shape, "dat1.dat: shape code of surface " + trim_right(r.name))) {
     case 1: case 3: return set({{0.0f, 0.0f}, {0.0f, A}, {-B, A}, {-B, 0.0f}});
     case 2: return set({{0.0f, 0.0f}, {0.0f, A}, {-C, B}});
     case 4: return set({{0.0f, 0.0f}, {0.0f, A}, {-C, B}, {-E, D}});
@@ -331,8 +332,8 @@ void add_device_surface(EngineRun& run, ShadingGeometry& g, const ShadingInputs&
   if (n > kShadingSideCapacity - 2) shading_stop(run, g, kMsgSideCapacity);
 
   // 2. Optical values.
-  const int tc = static_cast<int>(group.type_code);
-  int ref = static_cast<int>(group.reference);
+  const int tc = to_int(group.type_code, "dat1.dat: type code of surface " + trim_right(surface.name));
+  int ref = to_int(group.reference, "dat1.dat: type value of surface " + trim_right(surface.name));
   SideOptics front, back;
   if (tc >= kFirstWindowCode) {
     if (in.tables == nullptr) shading_stop(run, g, "No window library for the window " + trim_right(surface.name));
@@ -366,8 +367,8 @@ void add_device_surface(EngineRun& run, ShadingGeometry& g, const ShadingInputs&
   ShadingSide& b = g.sides[ix(n + 2)];
   f = ShadingSide{};
   b = ShadingSide{};
-  f.volume = static_cast<int>(surface.front_volume);
-  b.volume = static_cast<int>(surface.back_volume);
+  f.volume = to_int(surface.front_volume, "dat1.dat: front volume of surface " + trim_right(surface.name));
+  b.volume = to_int(surface.back_volume, "dat1.dat: back volume of surface " + trim_right(surface.name));
   f.type_code = b.type_code = tc;
   f.window_ref = b.window_ref = ref;
   store_side(f, front);
@@ -449,10 +450,11 @@ namespace {
 // The construction group's extra line: the window type (type code 2 or
 // more) or the two emissivities (type code 1).
 void read_group_extra(EngineRun& run, int unit, ConstructionGroup& group) {
-  const int tc = static_cast<int>(group.type_code);
+  const int tc = to_int(group.type_code, "dat1.dat: type code");
   if (tc >= kFirstWindowCode) {
     auto r = run.units.list(unit);
-    group.window_type = static_cast<int>(r.readReal());
+    const float windowType = r.readReal();
+    group.window_type = to_int(windowType, where(run, unit) + ": window type");
   } else if (tc == kOpaqueSurface) {
     auto r = run.units.list(unit);
     group.emissivity_front = r.readReal();
@@ -460,12 +462,16 @@ void read_group_extra(EngineRun& run, int unit, ConstructionGroup& group) {
   }
 }
 
-void read_group(fortio::FieldReader& fr, ConstructionGroup& group) {
+// Type code and reference become whole numbers later: a value beyond them
+// is refused here, where `at` names its line.
+void read_group(fortio::FieldReader& fr, ConstructionGroup& group, const std::string& at) {
   group.type_code = fr.readReal(5, 2);
   group.reference = fr.readReal(5, 2);
   group.value3 = fr.readReal(5, 2);
   group.value4 = fr.readReal(5, 2);
   group.value5 = fr.readReal(5, 2);
+  to_int(group.type_code, at + ": type code");
+  to_int(group.reference, at + ": type value");
 }
 
 }  // namespace
@@ -495,7 +501,7 @@ void read_surfdata(EngineRun& run, ShadingGeometry& g, const ShadingInputs& in, 
   g.venetian_device = false;
   g.blind_tilt_deg = 0.0f;
   if (in.window_state != nullptr && run.product_mode) {
-    g.pv_mode = static_cast<int>(in.window_state->pv_values[1][0]);
+    g.pv_mode = to_int(in.window_state->pv_values[1][0], "WSState.Dat: PV mode of the exterior device");
     g.pv_efficiency = in.window_state->pv_values[1][1];
   }
 
@@ -508,8 +514,10 @@ void read_surfdata(EngineRun& run, ShadingGeometry& g, const ShadingInputs& in, 
   int volumes = 0, surfaces = 0;
   {
     fortio::FieldReader fr = run.units.readFields(unit);
-    volumes = static_cast<int>(fr.readReal(7, 2));
-    surfaces = static_cast<int>(fr.readReal(7, 2));
+    const float volumeCount = fr.readReal(7, 2);
+    const float surfaceCount = fr.readReal(7, 2);
+    volumes = to_int(volumeCount, where(run, unit) + ": number of volumes");
+    surfaces = to_int(surfaceCount, where(run, unit) + ": number of surfaces");
   }
   if (volumes < 0 || surfaces < 0)
     stop(" " + where(run, unit) + ": a count of volumes (" + std::to_string(volumes) + ") and surfaces (" +
@@ -531,7 +539,12 @@ void read_surfdata(EngineRun& run, ShadingGeometry& g, const ShadingInputs& in, 
       s.front_volume = fr.readReal(5, 2);
       s.back_volume = fr.readReal(5, 2);
     }
-    const int shape = static_cast<int>(s.shape);
+    // The volumes become whole numbers when the sides are stored: a value
+    // beyond them is refused here, where its line is known.
+    const std::string at = where(run, unit);
+    const int shape = to_int(s.shape, at + ": shape code");
+    to_int(s.front_volume, at + ": front volume");
+    to_int(s.back_volume, at + ": back volume");
     if (shape < 1 || shape > 5)
       stop(" " + where(run, unit) + ": surface " + trim_right(s.name) + " has the shape code " +
            std::to_string(shape) + ", not 1 to 5");
@@ -539,7 +552,7 @@ void read_surfdata(EngineRun& run, ShadingGeometry& g, const ShadingInputs& in, 
     {
       fortio::FieldReader fr = run.units.readFields(unit);
       for (float& d : s.dims) d = fr.readReal(7, 2);
-      read_group(fr, group);
+      read_group(fr, group, where(run, unit));
     }
     classify_surface_name(g, j, s.name, s.dims[0], s.dims[1]);
     g.surface_plate.resize(ix(j) + 1);
@@ -551,7 +564,7 @@ void read_surfdata(EngineRun& run, ShadingGeometry& g, const ShadingInputs& in, 
       ConstructionGroup hole;
       {
         fortio::FieldReader fr = run.units.readFields(unit);
-        read_group(fr, hole);
+        read_group(fr, hole, where(run, unit));
       }
       if (g.side_count > kShadingSideCapacity - 2) shading_stop(run, g, kMsgSideCapacity);
       read_group_extra(run, unit, hole);

@@ -164,6 +164,22 @@ void requireFraction(const LibraryTokenizer& tokens, const std::string& path, st
   if (!(value >= 0.0f && value <= 1.0f)) badValue(tokens, path, what, value, "must be 0 to 1");
 }
 
+// A count read from the library is refused before anything is sized by it
+// when the file cannot hold the values it announces (each value takes at
+// least two bytes: a digit and a separator).
+void requireRoomForValues(const LibraryTokenizer& tokens, std::string_view what, int count, int valuesPerCount) {
+  std::error_code error;
+  const auto bytes = std::filesystem::file_size(tokens.file(), error);
+  if (error) return;  // the reads below meet what is there
+  const auto values = static_cast<std::uintmax_t>(count) * static_cast<std::uintmax_t>(valuesPerCount);
+  if (values <= bytes / 2 + 1) return;
+  throw fortio::Error(fortio::Error::Kind::BadValue,
+                      tokens.file().string() + ", line " + std::to_string(tokens.line()) + ": " + std::string(what) +
+                          " " + std::to_string(count) + ", more than the file can hold (" +
+                          std::to_string(valuesPerCount) + " values each, in a file of " + std::to_string(bytes) +
+                          " bytes)");
+}
+
 std::string glassLabel(int g, const std::string& name) { return "glass " + std::to_string(g) + " (" + name + ")"; }
 std::string typeLabel(int t, const std::string& name) {
   return "window type " + std::to_string(t) + " (" + name + ")";
@@ -189,6 +205,7 @@ void readGlassData(EngineRun& run, GlazingTables& tables, LibraryTokenizer& toke
     case 1: {
       const int m = tokens.next_int(label + " number of angle values");
       if (m < 1) badValue(tokens, path, label + " number of angle values", static_cast<float>(m), "must be 1 or more");
+      requireRoomForValues(tokens, label + " number of angle values", m, 3);
       std::vector<float> t(static_cast<std::size_t>(m)), rf(t.size()), rb(t.size());
       for (auto* values : {&t, &rf, &rb}) {
         const char* name = values == &t ? " angle transmittance" : values == &rf ? " angle front reflectance"
@@ -321,6 +338,7 @@ int LibraryTokenizer::next_int(std::string_view what) {
   switch (fortio::detail::parseInt(std::string_view(token).substr(0, kNumberFieldLength), false, value)) {
     case fortio::detail::NumberResult::Ok: return value;
     case fortio::detail::NumberResult::OutOfRange: bad(token, what, "is out of range");
+    case fortio::detail::NumberResult::NonFinite:
     case fortio::detail::NumberResult::Malformed: break;
   }
   bad(token, what, "is not a whole number");
@@ -329,10 +347,9 @@ int LibraryTokenizer::next_int(std::string_view what) {
 float LibraryTokenizer::next_real(std::string_view what) {
   const std::string token = nextToken(what);
   float value = 0.0f;
-  switch (fortio::detail::parseReal(std::string_view(token).substr(0, kNumberFieldLength), 0, false, value)) {
-    case fortio::detail::NumberResult::Ok:
-      if (!std::isfinite(value)) bad(token, what, "is not a finite number");
-      return value;
+  switch (fortio::detail::parseInputReal(std::string_view(token).substr(0, kNumberFieldLength), 0, false, value)) {
+    case fortio::detail::NumberResult::Ok: return value;
+    case fortio::detail::NumberResult::NonFinite: bad(token, what, "is not a finite number");
     case fortio::detail::NumberResult::OutOfRange: bad(token, what, "is out of range");
     case fortio::detail::NumberResult::Malformed: break;
   }

@@ -2,6 +2,7 @@
 // adding method and the optics tables of a window configuration.
 #include "enginelib/window_optics.h"
 
+#include "enginelib/checked_int.h"
 #include "enginelib/run.h"
 #include "enginelib/spectral.h"
 #include "window_model_shared.h"
@@ -89,7 +90,7 @@ float table_interp(std::span<const float> table, int n, float x) {
   if (x <= 0.0f) return table[0];
   if (x >= 1.0f) return table[static_cast<std::size_t>(n)];
   const float f = x * static_cast<float>(n);
-  int m = static_cast<int>(f);
+  int m = to_int(f, "the interpolation point of an angle table");
   if (m >= n) m = n - 1;  // rounding of x*n just below 1
   const auto k = static_cast<std::size_t>(m);
   return table[k] + (f - static_cast<float>(m)) * (table[k + 1] - table[k]);

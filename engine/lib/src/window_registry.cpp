@@ -1,6 +1,7 @@
 // The registered window: registration, added layers and the hourly switches.
 #include "enginelib/window_registry.h"
 
+#include "enginelib/checked_int.h"
 #include "enginelib/run.h"
 #include "window_model_shared.h"
 
@@ -171,7 +172,7 @@ void add_device_layer(EngineRun& run, WindowRegistry& registry, GlazingTables& t
   w.device_position = position;
   if (position < 1) return;
   check_device_position(w, type_of(tables, w).layer_count, position);
-  w.device_gap = static_cast<int>(gap_mm);  // truncation toward zero
+  w.device_gap = to_int(gap_mm, "the gap of the device layer (mm)");  // truncation toward zero
   w.device_kind = 2;
   w.device_spare = spare;
   w.device_block = block;

@@ -2,6 +2,7 @@
 // U-value block of each registered window.
 #include "enginelib/window_report.h"
 
+#include "enginelib/checked_int.h"
 #include "enginelib/fortio.h"
 #include "enginelib/gas_gap.h"
 #include "enginelib/run.h"
@@ -300,7 +301,7 @@ void window_u_value_report(EngineRun& run, int unit, const GlazingTables& tables
         trimmed(tables.window_types[ix(w.window_type)].type_name));
     r.slash().x(5).lit("Hight").f(w.window_height * kFeetToMetres, 7, 2).lit(" m    Width");
     r.f(w.window_width * kFeetToMetres, 7, 2).lit(" m    Tilt angle");
-    r.i(std::lround(w.window_tilt * 180.0f / kPi), 3);
+    r.i(to_int_rounded(w.window_tilt * 180.0f / kPi, "the tilt of window " + std::to_string(window)), 3);
     write(run, unit, r);
   }
   {

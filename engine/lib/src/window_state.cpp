@@ -1,6 +1,7 @@
 // Reading the case's window-and-shading state and the project's shading library.
 #include "enginelib/window_state.h"
 
+#include "enginelib/checked_int.h"
 #include "enginelib/fortio.h"
 #include "enginelib/run.h"
 #include "enginelib/runservices.h"
@@ -49,10 +50,20 @@ std::string where(const EngineRun& run, const OpenFile& f) {
 
 void read_device_record(EngineRun& run, const OpenFile& f, WindowStateBlock& b, int& field4, int& field5) {
   const int unit = f.unit();
+  const long first = run.units.recordNumber(unit) + 1;  // the record's line
   int kind = 0, k = 0, p = 0;
   {
     auto r = run.units.list(unit);
     r >> kind >> k >> p;
+  }
+  // The record is read again after one step back, so kind, device kind and
+  // position must lie on its own line: read on into the next line, the
+  // second read would start there and index by another line's value.
+  if (run.units.recordNumber(unit) != first) {
+    stop(" " + run.units.fileOf(unit).string() + " line " + std::to_string(first) +
+         ": a device record must hold its device kind and position on its line; they were read from line " +
+         std::to_string(run.units.recordNumber(unit)) + " (device kind " + std::to_string(k) + ", position " +
+         std::to_string(p) + ")");
   }
   if (p < 1 || p > kDevicePositions) {
     stop(" " + where(run, f) + ": device position " + std::to_string(p) + ", must be 1, 2 or 3");
@@ -309,18 +320,18 @@ WindowStateBlock read_wsstate(EngineRun& run) {
 WindowStateSettings window_state_settings(const WindowStateBlock& b) {
   const auto& v = b.ventilation_values;
   WindowStateSettings s;
-  s.vent_gap_setting = static_cast<int>(v[0]);
-  s.vent_on = static_cast<int>(v[1]);
+  s.vent_gap_setting = to_int(v[0], "WSState.Dat kind 54: ventilated-gap setting");
+  s.vent_on = to_int(v[1], "WSState.Dat kind 54: ventilation switch");
   s.vent_inlet_opening = v[2];
   s.vent_outlet_opening = v[3];
   s.vent_loss_coefficient = v[4];
-  s.vent_room_value = static_cast<int>(v[5]);
+  s.vent_room_value = to_int(v[5], "WSState.Dat kind 54: room value");
   s.vent_threshold_c = v[6];
-  s.vent_flow_mode = static_cast<int>(v[7]);
+  s.vent_flow_mode = to_int(v[7], "WSState.Dat kind 54: flow mode");
   s.vent_flow_rate_ls = v[8];
-  s.vent_use_given_height = static_cast<int>(v[9]);
+  s.vent_use_given_height = to_int(v[9], "WSState.Dat kind 54: given-height switch");
   s.vent_given_height_m = v[10];
-  s.vent_reference_height = static_cast<int>(v[11]);
+  s.vent_reference_height = to_int(v[11], "WSState.Dat kind 54: reference height");
   s.exterior_device_resistance = b.shutter_ratio;
   return s;
 }

@@ -52,6 +52,12 @@ struct DataLine {
 };
 std::optional<DataLine> parse_dllinput_line(const std::string& line);
 
+// The lines of folder/DLLInput.dat that are passed over although they are
+// neither comments nor blank (a key that is no whole number, such as "2e31",
+// a value that is no number), each as "DLLInput.dat line N: ...; the line is
+// passed over", for the log. None when the file is missing.
+std::vector<std::string> dllinput_notes(fortio::Units& units, const std::filesystem::path& folder);
+
 // The value of the first data line with `key` in folder/DLLInput.dat, 0
 // when no line has it. The file is opened on a free unit of `units`,
 // scanned from its first line and closed again. A file that is missing or

@@ -8,6 +8,8 @@
 #include "platform/textfile.h"
 #include "platform/vbnum.h"
 
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace DllInput {
@@ -105,7 +107,11 @@ Contents Read(const std::filesystem::path& folder) {
                                         std::to_string(kMaxLineLength)});
     if (line.find('#') != std::string::npos || line.empty()) continue;
     const double key = LineKey(line);
-    if (line.find(',') == std::string::npos || key != static_cast<double>(static_cast<int>(key)) || key == 0) {
+    // A key is a whole number of the int range; "2e31" and "1.5" are none
+    // (and are never converted).
+    const bool wholeKey = key >= std::numeric_limits<int>::min() && key <= std::numeric_limits<int>::max() &&
+                          key == std::trunc(key);
+    if (line.find(',') == std::string::npos || !wholeKey || key == 0) {
       c.problems.push_back({lineNo, "\"" + line + "\" is neither a comment nor a \"key, value\" line"});
       continue;
     }

@@ -30,8 +30,14 @@ QString bound(int value) { return value < 0 ? QString::number(value) : QStringLi
 
 std::string boxText(const QLineEdit& box) { return TORVE1::Trim(platform::toCp1252(box.text())); }
 
-// The stored value rounded down, as whole-number boxes show it.
-QString wholeText(float value) { return QString::number(static_cast<long long>(std::floor(value))); }
+// The stored value rounded down, as whole-number boxes show it; a value of
+// the file beyond the whole numbers (or no number) is shown as it stands,
+// never converted.
+QString wholeText(float value) {
+  const double down = std::floor(static_cast<double>(value));
+  if (!(down > -9.0e18 && down < 9.0e18)) return QString::number(value);
+  return QString::number(static_cast<long long>(down));
+}
 
 }  // namespace
 
@@ -139,8 +145,9 @@ void Insident_angle::Form_Load() {
   Comb_GapConvCorr->clear();
   Comb_GapConvCorr->addItems({text(638), text(639), text(640)});
   // A stored index that is no entry leaves no entry chosen.
-  const int index = static_cast<int>(std::floor(Shade::ReadDllInputParameter(101)));
-  Comb_GapConvCorr->setCurrentIndex(index >= 0 && index < Comb_GapConvCorr->count() ? index : -1);
+  const double stored = std::floor(static_cast<double>(Shade::ReadDllInputParameter(101)));
+  const bool entry = stored >= 0.0 && stored < static_cast<double>(Comb_GapConvCorr->count());
+  Comb_GapConvCorr->setCurrentIndex(entry ? static_cast<int>(stored) : -1);
   if (Comb_GapConvCorr->currentIndex() < 0) Comb_GapConvCorr->setEditText(QString());
 }
 

@@ -15,8 +15,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -39,55 +37,6 @@ double roundWhole(double value) { return vb::Round(value); }
 
 }  // namespace
 
-// The sketch of the device: on the left a section through the wall with the
-// plate (depth a, tilt b from the wall plane, d above the window) and the
-// extra panel (height e) below the window; on the right the front view,
-// where the plate reaches c beyond each side of the window.
-QPixmap Awning_PV::sketch() {
-  QPixmap pixmap(340, 130);
-  pixmap.fill(Qt::white);
-  QPainter p(&pixmap);
-  p.setRenderHint(QPainter::Antialiasing);
-  const QColor wall(200, 200, 200), glass(180, 220, 255), module(40, 60, 120);
-  // Section: the wall, the window in it, the plate and the extra panel.
-  p.setPen(Qt::black);
-  p.setBrush(wall);
-  p.drawRect(20, 5, 24, 45);
-  p.drawRect(20, 90, 24, 35);
-  p.setBrush(glass);
-  p.drawRect(29, 50, 6, 40);
-  const QPointF top(44, 30);
-  const double tilt = 35 * kPi / 180;
-  const QPointF outer(top.x() + 70 * std::sin(tilt), top.y() + 70 * std::cos(tilt));
-  p.setPen(QPen(module, 4));
-  p.drawLine(top, outer);
-  p.drawLine(QPointF(47, 92), QPointF(47, 122));
-  p.setPen(Qt::black);
-  p.drawText(QPointF((top.x() + outer.x()) / 2 + 8, (top.y() + outer.y()) / 2), QStringLiteral("a"));
-  p.drawArc(QRectF(top.x() - 22, top.y() - 22, 44, 44), -90 * 16, 35 * 16);
-  p.drawText(QPointF(top.x() + 2, top.y() + 34), QStringLiteral("b"));
-  p.drawLine(QPointF(12, 30), QPointF(12, 50));
-  p.drawLine(QPointF(9, 30), QPointF(20, 30));
-  p.drawLine(QPointF(9, 50), QPointF(20, 50));
-  p.drawText(QPointF(1, 44), QStringLiteral("d"));
-  p.drawText(QPointF(54, 112), QStringLiteral("e"));
-  // Front view: the window with the plate above it, c wider on each side.
-  p.setBrush(wall);
-  p.drawRect(170, 5, 160, 120);
-  p.setBrush(glass);
-  p.drawRect(220, 50, 60, 60);
-  p.setBrush(module);
-  p.drawRect(200, 28, 100, 14);
-  p.drawLine(200, 20, 220, 20);
-  p.drawLine(280, 20, 300, 20);
-  p.drawText(QPointF(206, 17), QStringLiteral("c"));
-  p.drawText(QPointF(286, 17), QStringLiteral("c"));
-  return pixmap;
-}
-
-namespace {
-
-}  // namespace
 
 const DeviceFormTable& Awning_PV::FormTable() {
   static const DeviceFormTable table = [] {
@@ -103,6 +52,7 @@ const DeviceFormTable& Awning_PV::FormTable() {
     t.fabricCheckTitle = 481;
     t.menuEntry = "mnuextPV";
     t.elements = {"XPVup", "XPVdown"};
+    t.picture = "Awning_PV.png";
     return t;
   }();
   return table;
@@ -149,10 +99,6 @@ Awning_PV::Awning_PV() : LoadedForm(FormTable(), keptState()) {
   box_c = box[2];
   box_d = box[3];
   box_e = box[4];
-  // The panel height's label stands beside its box, where the letter e was.
-  labelGeometryBox(4, PVDIm2);
-  Image1->setPixmap(sketch());
-  Image1->setAlignment(Qt::AlignCenter);
   {
     // The designer text of the panel height.
     const QSignalBlocker quiet(box_e);
@@ -160,6 +106,8 @@ Awning_PV::Awning_PV() : LoadedForm(FormTable(), keptState()) {
   }
   Label8 = UnitLabel(4);
   Label8->setObjectName(QStringLiteral("Label8"));
+  // The panel height is labelled in the row of the hidden letter e.
+  GeometryGrid()->addWidget(PVDIm2, 4, 0);
   box_ex = new QLineEdit(this);
   box_ex->setObjectName(QStringLiteral("box_ex"));
   box_ex->hide();
@@ -418,26 +366,14 @@ bool Awning_PV::CheckFabric() { return RunCheck(fabricChecks()); }
 // ---- Apply and Remove ----------------------------------------------------------------------
 
 void Awning_PV::bOk_Click() {
-  DeviceFormState& st = State();
-  clearOtherExteriorMarks();
   ShadeDefs::PVData[1] = decimalOf(box_e);
-  if (!st.FormChanged) {
-    unloadForm();
-    return;
-  }
-  if (!CheckGeometry() || st.layer(1).productId <= 0) return;
+  if (!applyMayBuild([this] { return CheckGeometry(); }, {"Revup", "Revdown"})) return;
+  DeviceFormState& st = State();
 
   Surface& s = elements();
   using namespace TORVE1::SurfaceAttr;
   const int revup = elementNumber("Revup");
   const int revdown = elementNumber("Revdown");
-  if (revup == 0 || revdown == 0) {
-    Dialogs::MsgBox(QStringLiteral("The building elements of the case have no %1; the PV awning is placed against "
-                                   "the upper and lower reveals.")
-                        .arg(revup == 0 ? QStringLiteral("\"Revup\"") : QStringLiteral("\"Revdown\"")),
-                    Dialogs::vbExclamation, T(481));
-    return;
-  }
 
   // The boxes in millimetres and degrees.
   const double a = 10.0 * valOf(box_a);
@@ -491,25 +427,7 @@ void Awning_PV::bOk_Click() {
     setAttribute(s.M_EmmF, MainEmmFront, emittance);
     setAttribute(s.M_EmmB, MainEmmBack, emittance);
   }
-  if (!removeOtherExteriorDevices()) return abandonElements();
-  // The element table first: when it refuses, nothing else is written.
-  if (!confirmElements()) return abandonElements();
-
-  saveTypeList();
-  MainMenus::SetChecked(FormTable().menuEntry, true);
-  dropGroupRollback();
-  SaveWSSTATE();
-  rebuildShadingLibrary();
-  unloadForm();
+  commitApply();
 }
 
-void Awning_PV::cbDelete_Click() {
-  saveTypeList();
-  dropGroupRollback();
-  if (!removeElements({"XPVdown", "XPVup"})) return abandonElements();
-  if (!confirmElements()) return abandonElements();
-  State().layer(1).productId = 0;
-  SaveWSSTATE();
-  MainMenus::SetChecked(FormTable().menuEntry, false);
-  unloadForm();
-}
+void Awning_PV::cbDelete_Click() { removeDevice({"XPVdown", "XPVup"}); }

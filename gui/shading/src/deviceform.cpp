@@ -14,6 +14,7 @@
 #include "foundation/shadelibrary.h"
 #include "model/surface.h"
 #include "platform/cp1252_qt.h"
+#include "platform/paths.h"
 #include "platform/vbnum.h"
 
 #include <QCheckBox>
@@ -24,6 +25,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -145,7 +147,7 @@ void ShadingDeviceForm::buildTemplate(const std::vector<const char*>& boxNames, 
   static const char* const kLetters[] = {"a", "b", "c", "d", "e", "f"};
   static const int kLetterLabel[] = {0, 1, 2, 5, 3, 6};  // Label1 index of each letter (e is 3, 4 is eboxTrans's)
   auto* geometry = new QGridLayout;
-  geometry_ = geometry;
+  geometryGrid_ = geometry;
   for (std::size_t i = 0; i < boxNames.size() && i < 6; ++i) {
     const bool degrees = i == 1;
     auto* b = new QLineEdit(this);
@@ -343,6 +345,7 @@ void ShadingDeviceForm::buildTemplate(const std::vector<const char*>& boxNames, 
   left->addLayout(helpButtons);
   left->addWidget(Frame1);
   left->addWidget(Text1);
+  left->addStretch();
   auto* right = new QVBoxLayout;
   right->addWidget(Image1);
   right->addWidget(ActiveSystem);
@@ -364,14 +367,10 @@ void ShadingDeviceForm::buildTemplate(const std::vector<const char*>& boxNames, 
   layout->activate();
 }
 
-void ShadingDeviceForm::labelGeometryBox(std::size_t i, QLabel* label) {
-  if (!geometry_ || i >= box.size()) return;
-  geometry_->addWidget(label, static_cast<int>(i), 0);
-}
-
 // ---- Opening steps ---------------------------------------------------------------------
 
 void ShadingDeviceForm::openingPrepare() {
+  showPicture();
   Companies->setToolTip(T(537));
   ShadeDefs::NewTypeMode = 0;
   FabricsClass->hide();
@@ -432,6 +431,16 @@ void ShadingDeviceForm::LoadTypeList() {
 Surface& ShadingDeviceForm::reloadElements() {
   Surface::Unload();
   return Surface::Load();
+}
+
+void ShadingDeviceForm::takeFacadeReferences() {
+  Surface& s = elements();
+  using namespace TORVE1::SurfaceAttr;
+  const int wall = elementNumber("OWleft");
+  state_.X0 = 1000.0 * s.AttributeValue(wall, CornerX);
+  state_.Y0 = 1000.0 * s.AttributeValue(wall, DimA);
+  state_.Z0 = 1000.0 * s.AttributeValue(wall, DimB) + 1000.0 * s.AttributeValue(wall, CornerZ);
+  state_.X0 = 1000.0 * s.AttributeValue(elementNumber("Revleft"), DimA) + state_.X0;
 }
 
 void ShadingDeviceForm::showLayerOptics(int index) {
@@ -643,6 +652,92 @@ void ShadingDeviceForm::SetSvEnText() {
 
 bool ShadingDeviceForm::ValueOk(const QString& text) const { return Shade::IsDigitsText(toAnsi(text)); }
 
+std::function<QString()> ShadingDeviceForm::Line(std::initializer_list<QString> pieces) {
+  return [pieces = std::vector<QString>(pieces)] {
+    QString text;
+    for (const QString& p : pieces) text += p;
+    return text;
+  };
+}
+
+std::function<bool()> ShadingDeviceForm::EmptyOrNotDigits(const QLineEdit* b) {
+  return [b] {
+    const QString text = b->text().trimmed();
+    return text.isEmpty() || !Shade::IsDigitsText(toAnsi(text));
+  };
+}
+
+std::function<bool()> ShadingDeviceForm::NotDigits(const QLineEdit* b) {
+  return [b] { return !Shade::IsDigitsText(toAnsi(b->text().trimmed())); };
+}
+
+std::function<double()> ShadingDeviceForm::NumberIn(const QLineEdit* b) {
+  return [b] { return valOf(b); };
+}
+
+std::vector<CheckRow> ShadingDeviceForm::TemplateSyntaxRows() const {
+  static const char* const kLetters[] = {"a", "b", "c", "d", "e", "f"};
+  static const int kCodes[] = {1, 2, 3, 4, 5, 25};
+  std::vector<CheckRow> rows;
+  for (std::size_t i = 0; i < box.size() && i < 6; ++i) {
+    const QString letter = QStringLiteral(" %1 ").arg(QLatin1String(kLetters[i]));
+    rows.push_back({i == 4 ? NotDigits(box[i]) : EmptyOrNotDigits(box[i]), Line({T(108), letter, T(161)}), kCodes[i]});
+  }
+  const QComboBox* types = cmbType;
+  rows.push_back({[types] { return types->currentText().trimmed().isEmpty(); }, Line({T(164)}), 28});
+  rows.push_back({EmptyOrNotDigits(eboxTrans), Line({T(77), QStringLiteral(" "), T(161)}), 6});
+  rows.push_back({EmptyOrNotDigits(eboxAbs), Line({T(78), QStringLiteral(" "), T(161)}), 7});
+  rows.push_back({EmptyOrNotDigits(eboxEmitt), Line({T(52), QStringLiteral(" "), T(161)}), 8});
+  return rows;
+}
+
+std::vector<std::pair<int, QWidget*>> ShadingDeviceForm::TemplateFocus() const {
+  std::vector<std::pair<int, QWidget*>> focus = {{6, eboxTrans},  {14, eboxTrans}, {17, eboxTrans}, {7, eboxAbs},
+                                                 {15, eboxAbs},   {8, eboxEmitt},  {16, eboxEmitt}, {28, cmbType}};
+  static const int kSyntax[] = {1, 2, 3, 4, 5, 25};
+  static const int kRange[] = {9, 10, 11, 12, 13, 26};
+  for (std::size_t i = 0; i < box.size() && i < 6; ++i) {
+    focus.emplace_back(kSyntax[i], box[i]);
+    focus.emplace_back(kRange[i], box[i]);
+  }
+  return focus;
+}
+
+std::vector<CheckRow> ShadingDeviceForm::FabricRangeRows(const QString& transmittanceRange,
+                                                         const QString& absorptanceRange, int sumText) const {
+  const auto t = NumberIn(eboxTrans), a = NumberIn(eboxAbs), e = NumberIn(eboxEmitt);
+  return {
+      {[t] { return t() < 0 || t() > 100; }, Line({T(77), transmittanceRange}), 14},
+      {[a] { return a() < 0 || a() > 100; }, Line({T(78), absorptanceRange}), 15},
+      {[e] { return e() < 1 || e() > 100; }, Line({T(52), QStringLiteral(" >= 1 - <= 100")}), 16},
+      {[t, a] { return t() + a() < 0 || t() + a() > 100; },
+       Line({T(77), QStringLiteral("+"), T(sumText), QStringLiteral(" >= 0 - <= 100")}), 17},
+  };
+}
+
+CheckTable ShadingDeviceForm::TemplateFabricChecks(bool rangesAlways, const QString& transmittanceRange) const {
+  const QComboBox* types = cmbType;
+  const QPlainTextEdit* info = Text1;
+  CheckTable table;
+  table.title = T(table_.fabricCheckTitle);
+  CheckPhase syntax;
+  syntax.runsAlways = true;
+  syntax.rows = {
+      {EmptyOrNotDigits(eboxTrans), Line({T(77), QStringLiteral(" "), T(161)}), 6},
+      {EmptyOrNotDigits(eboxAbs), Line({T(78), QStringLiteral(" "), T(161)}), 7},
+      {EmptyOrNotDigits(eboxEmitt), Line({T(52), QStringLiteral(" "), T(161)}), 8},
+  };
+  CheckPhase ranges;
+  ranges.runsAlways = rangesAlways;
+  ranges.rows = FabricRangeRows(transmittanceRange, QStringLiteral("  >= 0 - <= 100"), 78);
+  ranges.rows.push_back({[types] { return types->currentText().isEmpty(); }, Line({T(100)}), 18});
+  ranges.rows.push_back({[info] { return info->toPlainText().isEmpty(); }, Line({T(163)}), 19});
+  table.phases = {syntax, ranges};
+  table.focus = {{6, eboxTrans}, {14, eboxTrans}, {17, eboxTrans}, {7, eboxAbs},
+                 {15, eboxAbs},  {8, eboxEmitt},  {16, eboxEmitt}, {18, cmbType}};
+  return table;
+}
+
 bool ShadingDeviceForm::RunCheck(const CheckTable& table) {
   CheckResult result;
   for (const CheckPhase& phase : table.phases) {
@@ -670,12 +765,11 @@ bool ShadingDeviceForm::RunCheck(const CheckTable& table) {
 void ShadingDeviceForm::fillTypeEntries() {
   for (const Shade::ShadeType& type : state_.ShadeTypes)
     cmbType->addItem(ansi(Shade::FormatDecimal(type.Id, "0#", ".") + "| " + type.Name));
-  // A filled list has no type chosen until the read-back of an applied
-  // device or the user chooses one. (A combo box takes its first entry as
-  // chosen; shown so, it looked chosen while its values were never shown and
-  // Apply refused the empty fabric boxes.)
+  // Filling selects no entry: the list shows a product only once one is
+  // chosen (Qt would show the first entry, which nobody chose).
   settingTypeText_ = true;
   cmbType->setCurrentIndex(-1);
+  cmbType->setEditText(QString());
   settingTypeText_ = false;
 }
 
@@ -995,3 +1089,101 @@ void ShadingDeviceForm::rebuildShadingLibrary() {
 }
 
 void ShadingDeviceForm::abandonElements() { Surface::Unload(); }
+
+bool ShadingDeviceForm::applyMayBuild(const std::function<bool()>& checkGeometry,
+                                      const std::vector<const char*>& references) {
+  if (!state_.FormChanged) {
+    unloadForm();
+    return false;
+  }
+  if (!checkGeometry() || state_.layer(table_.position).productId <= 0) return false;
+  return ownDeviceChosen() && referenceElementsPresent(references);
+}
+
+bool ShadingDeviceForm::referenceElementsPresent(const std::vector<const char*>& names) {
+  QStringList missing;
+  for (const char* name : names)
+    if (elementNumber(name) == 0) missing << QStringLiteral("\"%1\"").arg(QString::fromLatin1(name));
+  if (missing.isEmpty()) return true;
+  Dialogs::MsgBox(QStringLiteral("The building elements of the case have no %1; the %2 is placed against %3. "
+                                 "Nothing was changed.")
+                      .arg(missing.join(QStringLiteral(", ")), T(table_.captionText).toLower(),
+                           missing.size() == 1 ? QStringLiteral("it") : QStringLiteral("them")),
+                  Dialogs::vbExclamation, T(table_.captionText));
+  return false;
+}
+
+bool ShadingDeviceForm::ownDeviceChosen() {
+  const LayerRecord& record = state_.layer(table_.position);
+  if (record.kind == table_.kind && record.position == table_.position) return true;
+  const QString other = record.kind >= 1 && record.kind < static_cast<int>(state_.FunctionNames.size())
+                            ? state_.FunctionNames[static_cast<std::size_t>(record.kind)]
+                            : QStringLiteral("device of kind %1").arg(record.kind);
+  Dialogs::MsgBox(QStringLiteral("The case's device in this position is still the %1 %2 (%3). Choose a product in "
+                                 "the list before you apply the %4.")
+                      .arg(other.toLower(), QString::number(record.productId), ansi(record.Name).trimmed(),
+                           T(table_.captionText).toLower()),
+                  Dialogs::vbExclamation, T(table_.captionText));
+  if (cmbType->isVisibleTo(this) && cmbType->isEnabled()) cmbType->setFocus();
+  return false;
+}
+
+ShadingDeviceForm::ElementOptics ShadingDeviceForm::fabricOptics() const {
+  ElementOptics optics;
+  optics.backAbsorptance = Shade::ToPointDecimal(boxText(eboxTrans));
+  optics.frontAbsorptance = FileNumber(100.0 - decimalOf(eboxTrans) - decimalOf(eboxAbs));
+  optics.emittance = Shade::ToPointDecimal(boxText(eboxEmitt));
+  return optics;
+}
+
+bool ShadingDeviceForm::placeElement(const char* name, const ElementPlace& place, const ElementOptics& optics) {
+  if (!makeCurrent(name)) return false;
+  Surface& s = elements();
+  using namespace TORVE1::SurfaceAttr;
+  setAttribute(s.A, DimA, FileNumber(place.a));
+  setAttribute(s.B, DimB, FileNumber(place.b));
+  setAttribute(s.X, CornerX, FileNumber(place.x));
+  setAttribute(s.Y, CornerY, FileNumber(place.y));
+  setAttribute(s.Z, CornerZ, FileNumber(place.z));
+  setAttribute(s.Zenith, ZenithAngle, FileNumber(place.zenith));
+  setAttribute(s.M_AbsB, MainAbsBack, optics.backAbsorptance);
+  setAttribute(s.M_AbsF, MainAbsFront, optics.frontAbsorptance);
+  setAttribute(s.M_EmmF, MainEmmFront, optics.emittance);
+  setAttribute(s.M_EmmB, MainEmmBack, optics.emittance);
+  return true;
+}
+
+bool ShadingDeviceForm::commitApply() {
+  if (!removeOtherExteriorDevices() || !confirmElements()) {
+    abandonElements();
+    return false;
+  }
+  saveTypeList();
+  clearOtherExteriorMarks();
+  MainMenus::SetChecked(table_.menuEntry, true);
+  dropGroupRollback();
+  SaveWSSTATE();
+  rebuildShadingLibrary();
+  unloadForm();
+  return true;
+}
+
+void ShadingDeviceForm::removeDevice(const std::vector<const char*>& elementsInOrder) {
+  saveTypeList();
+  dropGroupRollback();
+  if (!removeElements(elementsInOrder) || !confirmElements()) return abandonElements();
+  state_.layer(table_.position).productId = 0;
+  SaveWSSTATE();
+  MainMenus::SetChecked(table_.menuEntry, false);
+  unloadForm();
+}
+
+void ShadingDeviceForm::showPicture() {
+  if (!table_.picture || !*table_.picture) return;
+  const auto file = platform::resolve(Shade::ProgramFolder() / "pictures" / table_.picture);
+  QPixmap picture;
+  if (file && picture.load(QString::fromStdString(file->string()))) {
+    Image1->setPixmap(picture);
+    Image1->setFixedSize(picture.size() + QSize(2 * Image1->frameWidth(), 2 * Image1->frameWidth()));
+  }
+}

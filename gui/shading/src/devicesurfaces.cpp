@@ -8,6 +8,7 @@
 #include <QLineEdit>
 
 #include <cmath>
+#include <optional>
 
 namespace Shade {
 
@@ -44,10 +45,15 @@ class Builder {
   double degrees(int element, int attribute) const { return s_.AttributeValue(element, attribute); }
   double mmOf(int element, int attribute) const { return 1000.0 * s_.AttributeValue(element, attribute); }
 
-  // The elements every builder measures against.
+  // The elements the awning builders measure against: "OWleft", "Revleft",
+  // "Revdown", and "Revup" when the record does not give the old niche.
   bool referencesPresent(const DeviceGeometryRecord& record) const {
-    if (!has("OWleft") || !has("Revleft") || !has("Revdown")) return false;
-    return record.NicheDepth > 0 || has("Revup");
+    return present({"OWleft", "Revleft", "Revdown"}) && (record.NicheDepth > 0 || has("Revup"));
+  }
+  bool present(std::initializer_list<const char*> names) const {
+    for (const char* name : names)
+      if (!has(name)) return false;
+    return true;
   }
 
   // Common step 3: the geometry before the change.
@@ -63,15 +69,44 @@ class Builder {
     }
   }
 
-  // Common step 5: the geometry now, and the valance height.
+  // Common step 5: the geometry now, and the valance height (none without
+  // a valance element name).
   void newReferences(const char* valance, References& r) const {
     using namespace TORVE1::SurfaceAttr;
     const double wallX = mm("OWleft", CornerX);
     r.leftEdge = mm("OWleft", DimA);
     r.topEdge = mm("OWleft", DimB) + mm("OWleft", CornerZ);
     r.facade = wallX + mm("Revleft", DimA);
-    r.valance = has(valance) ? mm(valance, DimB) : 0.0;
+    r.valance = valance && has(valance) ? mm(valance, DimB) : 0.0;
     r.width = mm("Revdown", DimA);
+  }
+
+  // The offsets of a fabric hung by its slope (the window-awning fabric, the
+  // PV plate), against the old references: its length, its distance out
+  // from the old facade plane, its overhang, the doubled slope in whole
+  // degrees, the rise of the rounded slope and the height of its upper edge
+  // above the old top of the opening.
+  struct Sloped {
+    double length, dX, dY, z2, rise, dZ;
+  };
+  Sloped slopedOffsets(int element, const References& old) const {
+    using namespace TORVE1::SurfaceAttr;
+    Sloped o{};
+    o.length = rnd(mmOf(element, DimB));
+    o.dX = rnd(mmOf(element, CornerX) - old.niche);
+    o.dY = rnd(old.leftEdge - mmOf(element, CornerY));
+    o.z2 = rnd(2.0 * degrees(element, ZenithAngle));
+    o.rise = o.length * std::cos(radians((180.0 - o.z2) / 2.0));  // length x sin(z2 / 2)
+    o.dZ = rnd(mmOf(element, CornerZ) - old.topEdge + o.rise);
+    return o;
+  }
+  // Where such a fabric goes now: A, X, Y, Z in metres.
+  struct Placed {
+    double a, x, y, z;
+  };
+  static Placed placedAgain(const Sloped& o, const References& now) {
+    return {2.0 * o.dY / 1000.0 + now.width / 1000.0, (now.facade + o.dX) / 1000.0, (now.leftEdge - o.dY) / 1000.0,
+            (now.topEdge - o.rise + o.dZ) / 1000.0};
   }
 
   // Selects the element (first entry containing the name, or the exact name
@@ -83,20 +118,27 @@ class Builder {
     return !present && s_.AddShade(QString::fromLatin1(name));
   }
 
-  // Writes A, B, X, Y, Z (metres) and the zenith (degrees), in this order.
-  // Returns the text written for Z.
-  QString write(const char* name, double a, double b, double x, double y, double z, double zenith,
-                bool exact = false) {
+  // Writes A, B, X, Y, Z (metres) and the zenith (degrees), in this order,
+  // leaving out B and the zenith when they are not given. Returns the text written for Z;
+  // nothing when the element could not be made current (the element form
+  // refused the one shown before), so no value lands on another element.
+  std::optional<QString> write(const char* name, double a, std::optional<double> b, double x, double y, double z,
+                               std::optional<double> zenith, bool exact = false) {
     using namespace TORVE1::SurfaceAttr;
-    if (!place(name, exact)) return {};
+    if (!place(name, exact)) return std::nullopt;
     store(s_.A, DimA, a);
-    store(s_.B, DimB, b);
+    if (b) store(s_.B, DimB, *b);
     store(s_.X, CornerX, x);
     store(s_.Y, CornerY, y);
     store(s_.Z, CornerZ, z);
     const QString zText = s_.Z->text();
-    store(s_.Zenith, ZenithAngle, zenith);
+    if (zenith) store(s_.Zenith, ZenithAngle, *zenith);
     return zText;
+  }
+  // Stores a text as it stands (the fixed screen's own zenith).
+  void storeText(QLineEdit* box, int attribute, const QString& text) {
+    box->setText(text);
+    s_.DoSurfaceInput(box, attribute);
   }
 
   // The valance rule: below 1 mm it goes, above 1 mm it hangs from the
@@ -128,30 +170,24 @@ void BuildShadingSurfaces(const DeviceGeometryRecord& record) {
   BuildWindowAwningSurfaces(record);
   BuildArmAwningSurfaces(record);
   BuildItalianAwningSurfaces(record);
+  BuildFacadeBlindSurfaces(record);
+  BuildFixedScreenSurfaces(record);
+  BuildScreenSurfaces(record);
+  BuildPvAwningSurfaces(record);
 }
 
 void BuildWindowAwningSurfaces(const DeviceGeometryRecord& record) {
-  using namespace TORVE1::SurfaceAttr;
   Builder b;
   const int fabric = b.surface().ElementContaining("XAwnup");
   if (fabric != 0 && b.referencesPresent(record)) {
     References old;
     b.oldReferences(record, old);
-    const double length = rnd(b.mmOf(fabric, DimB));
-    const double dX = rnd(b.mmOf(fabric, CornerX) - old.niche);
-    const double dY = rnd(old.leftEdge - b.mmOf(fabric, CornerY));
-    const double z2 = rnd(2.0 * b.degrees(fabric, ZenithAngle));  // slope in half degrees
-    const double rise = length * std::cos(radians((180.0 - z2) / 2.0));
-    const double dZ = rnd(b.mmOf(fabric, CornerZ) - old.topEdge + rise);
-
+    const Builder::Sloped o = b.slopedOffsets(fabric, old);
     References now;
     b.newReferences("XAwndown", now);
-    const double a = 2.0 * dY / 1000.0 + now.width / 1000.0;
-    const double x = (now.facade + dX) / 1000.0;
-    const double y = (now.leftEdge - dY) / 1000.0;
-    const double z = (now.topEdge - rise + dZ) / 1000.0;
-    b.write("XAwnup", a, length / 1000.0, x, y, z, z2 / 2.0);
-    b.valance("XAwndown", now.valance, a, x, y, z);
+    const Builder::Placed p = Builder::placedAgain(o, now);
+    if (b.write("XAwnup", p.a, o.length / 1000.0, p.x, p.y, p.z, o.z2 / 2.0))
+      b.valance("XAwndown", now.valance, p.a, p.x, p.y, p.z);
   }
   b.commit();
 }
@@ -173,12 +209,9 @@ void BuildArmAwningSurfaces(const DeviceGeometryRecord& record) {
 
     References now;
     b.newReferences("XAAwndown", now);
-    const double a = 2.0 * dY / 1000.0 + now.width / 1000.0;
-    const double x = (now.facade + dX) / 1000.0;
-    const double y = (now.leftEdge - dY) / 1000.0;
-    const double z = (now.topEdge - rise + dZ) / 1000.0;
-    b.write("XAAwnup", a, length / 1000.0, x, y, z, zs - 90.0);
-    b.valance("XAAwndown", now.valance, a, x, y, z);
+    const Builder::Placed p = Builder::placedAgain({length, dX, dY, 0.0, rise, dZ}, now);
+    if (b.write("XAAwnup", p.a, length / 1000.0, p.x, p.y, p.z, zs - 90.0))
+      b.valance("XAAwndown", now.valance, p.a, p.x, p.y, p.z);
   }
   b.commit();
 }
@@ -210,11 +243,101 @@ void BuildItalianAwningSurfaces(const DeviceGeometryRecord& record) {
     const double x = (now.facade + dX) / 1000.0;
     const double y = (now.leftEdge - dY) / 1000.0;
     const double z = (now.topEdge - rise + dZ - verticalHeight) / 1000.0;
-    const QString zText = b.write("XIAwnup", a, length / 1000.0, x, y, z, zs - 90.0, true);
-    const double zWritten = 1000.0 * ParseDecimal(zText.toStdString());
-    b.valance("XIAwndown", now.valance, a, x, y, z);
-    b.write("XIAwnupV", a, verticalHeight / 1000.0, now.facade / 1000.0, y, (rise + zWritten) / 1000.0, 90.0,
-            true);
+    const std::optional<QString> zText = b.write("XIAwnup", a, length / 1000.0, x, y, z, zs - 90.0, true);
+    if (zText) {
+      const double zWritten = 1000.0 * ParseDecimal(zText->toStdString());
+      b.valance("XIAwndown", now.valance, a, x, y, z);
+      b.write("XIAwnupV", a, verticalHeight / 1000.0, now.facade / 1000.0, y, (rise + zWritten) / 1000.0, 90.0,
+              true);
+    }
+  }
+  b.commit();
+}
+
+void BuildFacadeBlindSurfaces(const DeviceGeometryRecord& record) {
+  using namespace TORVE1::SurfaceAttr;
+  Builder b;
+  const int blind = b.surface().ElementContaining("XFacve");
+  if (blind != 0 && b.present({"OWleft", "Revleft", "Revdown", "Window"})) {
+    References old;
+    b.oldReferences(record, old);
+    const double dY = rnd(old.leftEdge - b.mmOf(blind, CornerY));
+    // Height of the upper edge above the old top of the opening, not rounded.
+    const double dZ = b.mmOf(blind, DimB) + b.mmOf(blind, CornerZ) - old.topEdge;
+
+    References now;
+    b.newReferences(nullptr, now);
+    const double glazingBottom = b.mm("Window", CornerZ);
+    b.write("XFacve", 2.0 * dY / 1000.0 + now.width / 1000.0, (dZ + now.topEdge - glazingBottom) / 1000.0,
+            now.facade / 1000.0, (now.leftEdge - dY) / 1000.0, glazingBottom / 1000.0, 90.0);
+  }
+  b.commit();
+}
+
+void BuildFixedScreenSurfaces(const DeviceGeometryRecord& record) {
+  using namespace TORVE1::SurfaceAttr;
+  Builder b;
+  Surface& s = b.surface();
+  const int screen = s.ElementContaining("XFixve");
+  if (screen != 0 && b.referencesPresent(record)) {
+    References old;
+    b.oldReferences(record, old);
+    const double dY = rnd(old.leftEdge - b.mmOf(screen, CornerY));
+    // The corner's height above the old top of the opening and its distance
+    // out from the old facade plane, not rounded.
+    const double dZ = b.mmOf(screen, CornerZ) - old.topEdge;
+    const double dX = b.mmOf(screen, CornerX) - old.niche;
+    const QString zenith = QString::fromStdString(s.Attribute(screen, ZenithAngle));
+
+    References now;
+    b.newReferences(nullptr, now);
+    // Dimension B and the slope are the fixed-screen form's; the zenith is
+    // stored again as it stands.
+    if (b.write("XFixve", 2.0 * dY / 1000.0 + now.width / 1000.0, std::nullopt, (dX + now.facade) / 1000.0,
+                (now.leftEdge - dY) / 1000.0, (dZ + now.topEdge) / 1000.0, std::nullopt)) {
+      b.storeText(s.Zenith, ZenithAngle, zenith);
+    }
+  }
+  b.commit();
+}
+
+void BuildScreenSurfaces(const DeviceGeometryRecord&) {
+  using namespace TORVE1::SurfaceAttr;
+  Builder b;
+  if (b.has("XScree") && b.present({"Revdown", "Revleft"})) {
+    // Laid over the opening: the lower reveal's corner and width, the left
+    // reveal's height, whatever the screen had before.
+    b.write("XScree", b.mm("Revdown", DimA) / 1000.0, b.mm("Revleft", DimB) / 1000.0, b.mm("Revdown", CornerX) / 1000.0,
+            b.mm("Revdown", CornerY) / 1000.0, b.mm("Revdown", CornerZ) / 1000.0, 90.0);
+  }
+  b.commit();
+}
+
+void BuildPvAwningSurfaces(const DeviceGeometryRecord& record) {
+  using namespace TORVE1::SurfaceAttr;
+  Builder b;
+  const int plate = b.surface().ElementContaining("XPVup");
+  if (plate != 0 && b.referencesPresent(record)) {
+    References old;
+    b.oldReferences(record, old);
+    // The plate is re-placed as the window-awning fabric is.
+    const Builder::Sloped o = b.slopedOffsets(plate, old);
+    References now;
+    b.newReferences("XPVdown", now);
+    const double panel = now.valance;
+    const double revealX = b.mm("Revdown", CornerX);
+    const double revealY = b.mm("Revdown", CornerY);
+    const double panelTop = b.mm("Revdown", CornerZ) - panel;
+    const Builder::Placed p = Builder::placedAgain(o, now);
+    if (b.write("XPVup", p.a, o.length / 1000.0, p.x, p.y, p.z, o.z2 / 2.0)) {
+      // The extra panel hangs from the lower reveal, as wide as the plate;
+      // exactly 1 mm is neither removed nor moved.
+      if (panel < 1.0) {
+        if (b.has("XPVdown")) b.surface().RemoveShade(QStringLiteral("XPVdown"));
+      } else if (panel > 1.0) {
+        b.write("XPVdown", p.a, panel / 1000.0, revealX / 1000.0, (revealY - o.dY) / 1000.0, panelTop / 1000.0, 90.0);
+      }
+    }
   }
   b.commit();
 }

@@ -16,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -44,23 +43,12 @@ std::optional<int> wholeNumber(const std::string& field) {
   }
 }
 
-// The sketch of the niche: wall section, reveal depth g and frame width h.
+// The sketch of the niche with the letters g and h, from the installation's
+// pictures; none when the file is missing.
 QPixmap nicheSketch() {
-  QPixmap pixmap(160, 120);
-  pixmap.fill(Qt::white);
-  QPainter p(&pixmap);
-  p.setPen(Qt::black);
-  p.setBrush(QColor(200, 200, 200));
-  p.drawRect(20, 10, 60, 30);   // wall above the opening
-  p.drawRect(20, 80, 60, 30);   // wall below
-  p.setBrush(QColor(150, 110, 70));
-  p.drawRect(20, 40, 12, 40);   // frame
-  p.setBrush(QColor(180, 220, 255));
-  p.drawRect(32, 44, 4, 32);    // glazing
-  p.drawLine(32, 100, 80, 100);
-  p.drawText(50, 97, QStringLiteral("g"));
-  p.drawLine(20, 40, 20, 52);
-  p.drawText(6, 50, QStringLiteral("h"));
+  QPixmap pixmap;
+  if (const auto file = platform::resolve(Shade::ProgramFolder() / "pictures" / "Frame.png"))
+    pixmap.load(QString::fromStdString(file->string()));
   return pixmap;
 }
 
@@ -107,6 +95,8 @@ Frame::Frame() {
   auto* buttons = new QHBoxLayout;
   for (QPushButton* b : {bOk, bCancel, Command1, FormularHjalp}) buttons->addWidget(b);
   layout->addLayout(buttons, 4, 0, 1, 3);
+  // The form keeps the size of what it shows.
+  layout->setSizeConstraint(QLayout::SetFixedSize);
   bOk->setDefault(true);
 
   connect(bOk, &QPushButton::clicked, this, [this] { bOk_Click(); });

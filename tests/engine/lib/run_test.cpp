@@ -84,12 +84,31 @@ TEST_F(EngineRunTest, StopWithoutMessageWritesNothing) {
   EXPECT_FALSE(std::filesystem::exists(caseFolder / "Screen.lis"));
 }
 
-TEST_F(EngineRunTest, WithoutListingMessagesGoToTheScreenOnly) {
+// Before the engine opens its listing, its lines go to the screen; a stop
+// then still replaces the previous run's listing with its message, so the
+// listing of a stopped run is never an earlier run's.
+TEST_F(EngineRunTest, AStopBeforeTheListingIsOpenReplacesTheEarlierListing) {
+  testenv::writeRaw(caseFolder / "VASP.LIS", " THE LISTING OF AN EARLIER RUN\r\n");
   run.listing(" early");  // no unit 6 yet: the screen stands in
-  EXPECT_EQ(enginelib::runEngine(run, [](EngineRun&) { enginelib::stop(" late"); }), 1);
-  EXPECT_EQ(lines("Screen.lis"), (std::vector<std::string>{" early", " late"}));
-  EXPECT_EQ(readRaw(caseFolder / "Screen.lis"), " early\r\n late\r\n");
-  EXPECT_FALSE(std::filesystem::exists(caseFolder / "Vasp.lis"));
+  EXPECT_EQ(enginelib::runEngine(run, [](EngineRun&) { enginelib::stop(" late\n second line"); }), 1);
+  EXPECT_EQ(lines("Screen.lis"), (std::vector<std::string>{" early", " late", " second line"}));
+  EXPECT_EQ(readRaw(caseFolder / "Screen.lis"), " early\r\n late\r\n second line\r\n");
+  EXPECT_EQ(readRaw(caseFolder / "VASP.LIS"), " late\r\n second line\r\n");  // the name found, no twin
+  EXPECT_EQ(testenv::namesIn(caseFolder), (std::vector<std::string>{"Screen.lis", "VASP.LIS"}));
+
+  // An input error before the listing: the same.
+  EngineRun second("Vasp", run.arguments);
+  EXPECT_EQ(enginelib::runEngine(second, [](EngineRun&) {
+              throw fortio::Error(fortio::Error::Kind::BadValue, "WSState.Dat line 2: bad value");
+            }),
+            1);
+  EXPECT_EQ(readRaw(caseFolder / "VASP.LIS"), " Input error: WSState.Dat line 2: bad value\r\n");
+
+  // A program that keeps no listing writes none.
+  EngineRun comfort("Comfort", run.arguments);
+  comfort.listingName.clear();
+  EXPECT_EQ(enginelib::runEngine(comfort, [](EngineRun&) { enginelib::stop(" no comfort file"); }), 1);
+  EXPECT_EQ(testenv::namesIn(caseFolder), (std::vector<std::string>{"Screen.lis", "VASP.LIS"}));
 }
 
 TEST(EngineRunScreen, NoScreenFileWithoutAnExistingWorkFolder) {

@@ -694,6 +694,11 @@ TEST(ReadWindowLibrary, FaultsNameTheFileLineAndToken) {
        "line 3: glass 1 (x) number of angle values 0, must be 1 or more"},
       {"angle table short", "1\r\nx  0.84  0.84 1\r\n 2\r\n 0.8 0.0\r\n 0.1 0.1\r\n",
        "ends after line 5, before glass 1 (x) angle back reflectance"},
+      // Refused before anything is sized by it: 3 x 10^9 values cannot lie in 47 bytes.
+      {"angle count beyond the file", "1\r\nx  0.84  0.84 1\r\n 1000000000\r\n 0.8 0.1 0.1\r\n",
+       "line 3: glass 1 (x) number of angle values 1000000000, more than the file can hold (3 values each, in a file "
+       "of 47 bytes)"},
+      {"emissivity not finite", "1\r\nx  nan  0.84 3\r\n", "line 2: glass 1 (x) front emissivity: \"nan\" is not a finite number"},
       {"second type missing", "1\r\n" + clear + "0\r\n2\r\nt 1\r\nclear 0\r\n", "ends after line 7, before window type 2 name"},
       {"gap line missing", "1\r\n" + clear + "0\r\n1\r\nt 2\r\nclear 0\r\n",
        "ends after line 7, before window type 1 (t) gap 1 width"},

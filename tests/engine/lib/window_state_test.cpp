@@ -279,6 +279,25 @@ TEST_F(WindowStateTest, ImpossibleRecordsStopWithTheirLine) {
             " " + (project / "Corvane.LIB").string() + " line 1: product 1013 has 21 values, must be 0 to 20");
 }
 
+// The position is checked on the first read of a device record and used from
+// the second, which starts on the record's line again: a record whose
+// device kind and position continue on the next line is refused, so the
+// next line's fields are never used as an unchecked position.
+TEST_F(WindowStateTest, DeviceRecordSplitBeforeItsPositionIsRefused) {
+  writeState({"1, 2 , 2 ", "2", "7 3 100000 8 2"});
+  EXPECT_EQ(stopMessage([&] { enginelib::read_wsstate(run); }),
+            " " + (caseFolder / "WSState.dat").string() +
+                " line 2: a device record must hold its device kind and position on its line; they were read from line "
+                "3 (device kind 7, position 3)");
+
+  // The fields after the position may continue on the next line.
+  writeState({"2, 5 , 3", " , 1013 , 0 ,-1 , 0 ,0,0,0,0,0,0,0", "1, 2 , 2 "});
+  const WindowStateBlock b = enginelib::read_wsstate(run);
+  EXPECT_EQ(b.device_id[3], 1013);
+  EXPECT_EQ(b.device_kind[3], 5);
+  EXPECT_EQ(b.window_type, 2);
+}
+
 TEST_F(WindowStateTest, ProductRunNeedsTheShadingLibrary) {
   writeState({"2, 5 , 3 , 1013 , 0 ,-1 , 0 ,0,0,0,0,0,0,0"});
   run.product_mode = true;

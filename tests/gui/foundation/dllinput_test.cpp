@@ -160,6 +160,14 @@ TEST_F(DllInputFile, MalformedLinesAreReportedAndTheFileIsNotChanged) {
   EXPECT_EQ(readRaw(file()), original);
 }
 
+TEST_F(DllInputFile, AKeyBeyondTheWholeNumbersIsReportedNotConverted) {
+  writeRaw(file(), readRaw(std::filesystem::path(CORVANE_FIXTURES) / "damaged" / "DLLInput.dat.key-beyond-int"));
+  const auto contents = DllInput::Read(dir_.path());
+  EXPECT_TRUE(contents.values.empty());
+  EXPECT_EQ(contents.describe(), "DLLInput.dat line 1: \"2e31,\" is neither a comment nor a \"key, value\" line");
+  EXPECT_FLOAT_EQ(Shade::ReadDllInputParameter(2), 0);
+}
+
 TEST_F(DllInputFile, IncidenceAngleFormRewriteKeepsOthersAndCopiesToTheCase) {
   ASSERT_TRUE(Shade::WriteDefaultDllInput());
   const std::vector<std::pair<int, double>> own = {{1, 30}, {2, 800}, {3, -5}, {4, 20}, {5, 25}, {6, 7.7},

@@ -401,6 +401,9 @@ TEST_F(HelpersTest, PlacedFormsLieOnTheScreenAndOverTheModalFormThatOpensThem) {
   QDialog dialog;
   dialog.resize(200, 100);
   TORVE1::PlaceForm(dialog);
+  // The frame is known once the dialog is shown; it is the frame that is
+  // centred, title bar included.
+  dialog.show();
   EXPECT_EQ(dialog.frameGeometry().center(), opener.frameGeometry().center());
   EXPECT_TRUE(area.contains(dialog.frameGeometry()));
   // A form placing itself while it is the modal one keeps the standard place.

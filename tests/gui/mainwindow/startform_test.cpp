@@ -143,7 +143,7 @@ TEST_F(StartFormTest, ButtonsWithoutTheirFormStayDisabled) {
   // Forms the program does not have yet.
   EXPECT_FALSE(f.bGeometry->isEnabled());
   EXPECT_FALSE(f.Detalied[9]->isEnabled());
-  EXPECT_FALSE(f.mnuAwning->isEnabled());
+  EXPECT_FALSE(f.mnuExtScreen->isEnabled());
   // A form that exists.
   EXPECT_TRUE(f.M_EditSystemFile->isEnabled());
   EXPECT_TRUE(f.M_Site->isEnabled());

@@ -1,7 +1,8 @@
 // A freshly installed system folder in a temporary home, as `cmake --install`
 // lays it out: data/install (PROJECT, ZIZOZAR, the first-run marker 1), the
-// built language table and climate files, and the empty engine and comfort
-// folders. HOME and the settings file point into the temporary folder.
+// built language table and climate files, the help pages, the forms'
+// pictures, and the empty engine and comfort folders. HOME and the settings
+// file point into the temporary folder.
 #pragma once
 
 #include "window/startform.h"
@@ -79,6 +80,11 @@ class InstalledTreeTest : public ScriptedDialogTest {
     fs::create_directories(system_ / "Climate");
     for (const auto& file : fs::directory_iterator(fs::path(CORVANE_BINARY_DIR) / "Climate"))
       fs::copy_file(file.path(), system_ / "Climate" / file.path().filename());
+    for (const char* help : {"help", "help_english"})
+      fs::copy(fs::path(CORVANE_SOURCE_DIR) / "data" / help, system_ / help, fs::copy_options::recursive);
+    fs::create_directories(system_ / "pictures");
+    for (const auto& file : fs::directory_iterator(fs::path(CORVANE_SOURCE_DIR) / "data" / "pictures"))
+      if (file.path().extension() == ".png") fs::copy_file(file.path(), system_ / "pictures" / file.path().filename());
     fs::create_directories(system_ / "VEDORA");
     fs::create_directories(system_ / "COMFORT");
     Shade::SetProgramFolder(system_);

@@ -332,6 +332,33 @@ TEST_F(FrameFormTest, DeeperNicheMovesTheItalianAwning) {
   EXPECT_EQ(s.text("XIAwnupV", ZenithAngle), "90");
 }
 
+// A deeper niche re-places the facade devices and the PV awning too: every
+// builder runs from Frame's OK.
+TEST_F(FrameFormTest, DeeperNicheMovesTheFacadeDevicesAndThePvAwning) {
+  setElement("XFacve", {{DimA, "1.4"}, {DimB, "1.5"}, {CornerX, "0.1"}, {CornerY, "0.55"}, {CornerZ, "0.9"},
+                        {ZenithAngle, "90"}});
+  setElement("XFixve", {{DimA, "1.4"}, {DimB, "0.3"}, {CornerX, "0.5"}, {CornerY, "0.55"}, {CornerZ, "2.4"},
+                        {ZenithAngle, "30"}});
+  setElement("XScree", {{DimA, "1"}, {DimB, "1"}, {CornerX, "0.3"}, {CornerY, "0"}, {CornerZ, "0"}, {ZenithAngle, "90"}});
+  setElement("XPVup", {{DimA, "1.4"}, {DimB, "1"}, {CornerX, "0.6"}, {CornerY, "0.55"}, {CornerZ, "2.3"},
+                       {ZenithAngle, "30"}});
+  setElement("XPVdown", {{DimA, "1.4"}, {DimB, "0.4"}, {CornerX, "0.1"}, {CornerY, "0.55"}, {CornerZ, "0.4"},
+                         {ZenithAngle, "90"}});
+  apply("15", "10");
+  const Stored s = stored();
+  EXPECT_DOUBLE_EQ(s.value("XFacve", CornerX), 0.15) << "in the new facade plane";
+  EXPECT_DOUBLE_EQ(s.value("XFacve", CornerZ), 0.9) << "from the glazing's lower edge";
+  EXPECT_DOUBLE_EQ(s.value("XFacve", DimB), 1.5);
+  EXPECT_DOUBLE_EQ(s.value("XFixve", CornerX), 0.55) << "50 mm out with the facade";
+  EXPECT_EQ(s.text("XFixve", DimB), "0.3");
+  EXPECT_DOUBLE_EQ(s.value("XScree", CornerX), 0.15) << "over the opening: the lower reveal's corner";
+  EXPECT_DOUBLE_EQ(s.value("XScree", DimA), 1.2);
+  EXPECT_DOUBLE_EQ(s.value("XScree", DimB), 1.5);
+  EXPECT_DOUBLE_EQ(s.value("XPVup", CornerX), 0.65);
+  EXPECT_DOUBLE_EQ(s.value("XPVdown", CornerX), 0.15) << "in the lower reveal's plane";
+  EXPECT_DOUBLE_EQ(s.value("XPVdown", CornerZ), 0.4);
+}
+
 TEST_F(FrameFormTest, ValueOkTakesDigitsOnly) {
   EXPECT_TRUE(Frame::ValueOk("0"));
   EXPECT_TRUE(Frame::ValueOk("120"));

@@ -123,8 +123,10 @@ class PvAwningTest : public InstalledTreeTest {
     Awning_PV& form = Awning_PV::Load();
     return form;
   }
-  // Chooses the supplier entry containing `supplier` and the type with `id`.
-  static void choose(Awning_PV& form, const char* supplier, int id) {
+  // Chooses the supplier entry containing `supplier` and the type with `id`
+  // in a device form.
+  template <class Form>
+  static void choose(Form& form, const char* supplier, int id) {
     const int entry = form.Companies->findText(QString::fromLatin1(supplier), Qt::MatchContains);
     ASSERT_GE(entry, 0) << supplier;
     form.Companies->setCurrentIndex(entry);

@@ -55,6 +55,9 @@ std::vector<Edit> parseFormat(std::string_view format);  // "(I2,1X,A10)"; throw
 // exponent may be written 1.5E+03, 1.5E3, 1.5D3 or 1.5+3. A field that is
 // not a number throws Error::BadValue naming its columns and its text (and
 // the `where` given, for example "unit 11 (/case/DAT1.DAT), record 3").
+// Input files never hold a non-finite number: "NaN", "Inf", "Infinity" (any
+// case, signed) are refused as not finite, and a number beyond the target
+// type (a float for readReal: 3.5e38 is refused there) as out of range.
 class FieldReader {
  public:
   explicit FieldReader(std::string_view record);
@@ -157,8 +160,10 @@ class Units;
 // commas) and every item after "/" leave the variable unchanged: the opt*
 // reads return nothing, the fallback reads return the fallback, and
 // operator>> does not assign. The plain reads return 0 or "" then.
-// Integers accept a leading sign; reals accept 1, 1., .5, 1e5, 1.5D0, 1.5+3.
-// A value of the wrong kind throws Error::BadValue naming file and record;
+// Integers accept a leading sign; reals accept 1, 1., .5, 1e5, 1.5D0, 1.5+3,
+// and refuse NaN, the infinities and numbers beyond their type, as the
+// fixed-column reads do. A value of the wrong kind throws Error::BadValue
+// naming file and record;
 // running out of records throws Error::EndOfFile naming the file.
 class ListReader {
  public:

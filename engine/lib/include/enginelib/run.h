@@ -5,6 +5,9 @@
 // run services set. A stop is thrown as EngineStop and caught by runEngine,
 // which writes the message to the listing (unit 6) and the screen, closes
 // every unit (so nothing written is lost) and returns a non-zero status;
+// a stop before the engine opened its listing writes its message to a new
+// listing file (listingName in the work folder), so the listing of a
+// stopped run never is the previous run's;
 // ECM.Dat keeps code -1 and the engine's name, since only a normal end
 // rewrites it. The messages of runEngine: the stop's own message; " Input
 // error: " and the reader's text for a fortio::Error of reading (it names the
@@ -34,6 +37,9 @@ struct EngineRun {
 
   std::string programName;             // "Vasp", "Vez", "Vito", "Vorn", "Vuna", "Vak"
   std::vector<std::string> arguments;  // argv, argument 0 the program's own path
+  // The listing file in the work folder: the program name and ".lis"
+  // ("Vasp.lis"); empty for a program that keeps no listing.
+  std::string listingName;
   fortio::Units units;
 
   // Set by corvane_check from DAT1.DAT.

@@ -74,6 +74,7 @@ class LibraryTokenizer {
   std::string next_line_word(int length, std::string_view what);
 
   long line() const { return line_; }  // line of the last token, from 1
+  std::filesystem::path file() const { return units_.fileOf(unit_); }  // the file as opened
 
  private:
   std::string nextToken(std::string_view what);

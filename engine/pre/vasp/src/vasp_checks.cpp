@@ -30,14 +30,14 @@ std::string planeRef(const State& s) {
 
 }  // namespace
 
-void check_fluid_code(State& s, float value) {
+void check_fluid_code(State& s, float value, int whole) {
   if (value >= 1.0f && value <= 3.0f) return;
   abort_run(s, RecordWriter()
                    .slash().slash().slash()
                    .x(8).lit(" - - - A B O R T - - -").slash()
                    .x(8).lit("VOLUME CONTAINER").lit(" DOES NOT FOLLOW CODE:").slash()
                    .x(8).lit("1=AIR").x(6).lit("2=WATER").x(6).lit("3=ROCKS").x(6).lit("VALUE IS")
-                   .i(static_cast<int>(value), 3));
+                   .i(whole, 3));
 }
 
 void check_volume_count(State& s) {

@@ -2,6 +2,7 @@
 // records of 2.DAT and 3.DAT, the comfort section and the end of the run.
 #include "vasp_state.h"
 
+#include "enginelib/checked_int.h"
 #include "enginelib/comfort_base.h"
 #include "enginelib/runservices.h"
 #include "enginelib/window_state.h"
@@ -31,6 +32,14 @@ void read_window_type(State& s) {
   if ((t >= 2.0f && t <= 4.0f) || t == 6.0f) s.plane.windowType = s.run.units.list(kInputUnit).readInt();
 }
 
+void take_type_numbers(State& s) {
+  Plane& p = s.plane;
+  const std::string at = enginelib::line_of(s.run.units, kInputUnit);
+  p.typeNumber = enginelib::to_int(p.typeCode, at + ": type code");
+  p.typeValueNumber = enginelib::to_int(p.typeValue, at + ": type value");
+  p.insulationIndex = enginelib::to_int(p.insulation, at + ": moveable-insulation index");
+}
+
 void read_emissivities(State& s) {
   const float t = s.plane.typeCode;
   if (t == 0.0f || t == 6.0f) {
@@ -45,7 +54,7 @@ void read_emissivities(State& s) {
 
 void plane_properties(State& s) {
   const Plane& p = s.plane;
-  const int index = static_cast<int>(p.insulation);
+  const int index = p.insulationIndex;
   const int imat = p.imat();
   check_insulation_index(s, index);
   if (index == 1) put(s, RecordWriter().slash().x(5).lit("THIS WALL IS EQUIPED WITH MOVEABLE INSULATION"));
@@ -67,7 +76,7 @@ void plane_properties(State& s) {
     put(s, RecordWriter().x(1).lit(" SCREEN").i(s.wallNumber, 3).lit(" WILL ONLY BE USED FOR SHADING"));
     return;
   }
-  thermal.typeValue = static_cast<int>(p.typeValue);
+  thermal.typeValue = p.typeValueNumber;
   if (imat == 1) {
     optics.oddEmissivity = p.oddEmissivity;
     optics.oddAbsorptance = p.oddAbsorptance;
@@ -103,16 +112,19 @@ void read_head(State& s) {
   const float volumes = counts.readReal(7, 2);
   const float planes = counts.readReal(7, 2);
   enginelib::write_plane_echo_counts(units, kEchoUnit, planes, volumes);
-  s.volumeCount = static_cast<int>(volumes);
-  s.planeCount = static_cast<int>(planes);
+  const std::string countLine = enginelib::line_of(units, kInputUnit);
+  s.volumeCount = enginelib::to_int(volumes, countLine + ": number of volumes");
+  s.planeCount = enginelib::to_int(planes, countLine + ": number of planes");
   check_volume_count(s);
   enginelib::write_volume_count(units, kOpticsUnit, s.volumeCount);
 
   for (int v = 0; v < s.volumeCount; ++v) {
     const float code = units.readFields(kInputUnit).readReal(7, 2);
-    s.fluid[static_cast<std::size_t>(v)] = static_cast<int>(code);
-    enginelib::write_fluid_record(units, kOpticsUnit, static_cast<int>(code));
-    check_fluid_code(s, code);
+    const int whole = enginelib::to_int(code, enginelib::line_of(units, kInputUnit) + ": container code of volume " +
+                                                  std::to_string(v + 1));
+    s.fluid[static_cast<std::size_t>(v)] = whole;
+    enginelib::write_fluid_record(units, kOpticsUnit, whole);
+    check_fluid_code(s, code, whole);
   }
 
   for (int i = 1; i < s.volumeCount; ++i) {
@@ -139,8 +151,10 @@ void read_plane(State& s) {
     for (float& v : p.origin) v = rec.readReal(10, 2);
     p.oddVolume = rec.readReal(5, 2);
     p.evenVolume = rec.readReal(5, 2);
-    p.oddVol = static_cast<int>(p.oddVolume);
-    p.evenVol = static_cast<int>(p.evenVolume);
+    const std::string at = enginelib::line_of(units, kInputUnit);
+    p.shapeNumber = enginelib::to_int(p.shape, at + ": shape code");
+    p.oddVol = enginelib::to_int(p.oddVolume, at + ": odd-side volume");
+    p.evenVol = enginelib::to_int(p.evenVolume, at + ": even-side volume");
   }
   check_facing(s);
   check_volume_numbers(s);
@@ -154,6 +168,7 @@ void read_plane(State& s) {
     p.evenAbsorptance = rec.readReal(5, 2);
     p.insulation = rec.readReal(5, 2);
   }
+  take_type_numbers(s);
   read_window_type(s);
 
   enginelib::PlaneEcho echo;

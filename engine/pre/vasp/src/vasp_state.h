@@ -55,12 +55,18 @@ struct Plane {
   float oddAbsorptance = 0.0f;
   float evenAbsorptance = 0.0f;
   float insulation = 0.0f;     // moveable-insulation index
+  // The whole parts of shape, typeCode, typeValue and insulation, taken
+  // (checked) when they are read.
+  int shapeNumber = 0;
+  int typeNumber = 0;
+  int typeValueNumber = 0;
+  int insulationIndex = 0;
   int windowType = 0;
   float oddEmissivity = 0.0f;
   float evenEmissivity = 0.0f;
 
-  int shapeCode() const { return static_cast<int>(shape); }
-  int imat() const { return static_cast<int>(typeCode); }
+  int shapeCode() const { return shapeNumber; }
+  int imat() const { return typeNumber; }
   float a() const { return dim[0]; }
   float b() const { return dim[1]; }
   float c() const { return dim[2]; }
@@ -111,6 +117,9 @@ inline float metres(float feet) { return feet / kFeetPerMetre; }
 // emissivity pair (type codes other than 0 and 6) of the current type code.
 void read_window_type(State& s);
 void read_emissivities(State& s);
+// The whole numbers of the type fields just read (type code, type value,
+// moveable-insulation index), checked, naming the line of DAT1.DAT.
+void take_type_numbers(State& s);
 
 // The wall records of 2.DAT and 3.DAT and the listing lines of one wall.
 void plane_properties(State& s);
@@ -120,7 +129,8 @@ void plane_properties(State& s);
 void process_shape(State& s);
 
 // ------------------------------------------------------------------ checks
-void check_fluid_code(State& s, float value);
+// `whole`: the code's whole part, as the message prints it.
+void check_fluid_code(State& s, float value, int whole);
 void check_volume_count(State& s);
 void check_facing(State& s);
 void check_volume_numbers(State& s);

@@ -62,7 +62,7 @@ Vec3 cross(const Vec3& x, const Vec3& y) {
   return {x[1] * y[2] - x[2] * y[1], x[2] * y[0] - x[0] * y[2], x[0] * y[1] - x[1] * y[0]};
 }
 
-bool frame_from_corners(std::span<const Vec3> p, Frame& frame) {
+bool trnsfm(std::span<const Vec3> p, Frame& frame) {
   if (p.size() < 3) return false;
   const Vec3 v1 = minus(p[1], p[0]);
   const Vec3 v2 = minus(p[2], p[1]);
@@ -119,7 +119,7 @@ Surface build_surface(int number, const SurfaceInput& input) {
       work = std::move(pp);
     }
     Frame frame;
-    if (!frame_from_corners(work, frame)) {
+    if (!trnsfm(work, frame)) {
       if (rotation == 0) enginelib::stop("1ABORT IN TRNSFM - DUPLICATE POINTS", kStopDuplicatePoints);
       continue;  // this rotation has no frame; the next corner may give one
     }
@@ -147,7 +147,7 @@ Surface build_surface(int number, const SurfaceInput& input) {
                   kStopZeroArea);
 }
 
-void lay_grid(int number, Surface& s) {
+void valgen(int number, Surface& s) {
   std::vector<Point2> xlp(s.local.size());
   for (std::size_t j = 0; j < s.local.size(); ++j) xlp[j] = {s.local[j][0], s.local[j][1]};
   float xmin = xlp.empty() ? 0.0f : xlp[0][0], xmax = xmin;
@@ -204,7 +204,7 @@ Building surfin(std::span<const SurfaceInput> inputs) {
     b.surfaces.push_back(std::move(s));
   }
   b.volumeSurfaces.resize(static_cast<std::size_t>(b.volumeCount));
-  for (long i = 0; i < ns; ++i) lay_grid(static_cast<int>(i + 1), b.surfaces[i]);
+  for (long i = 0; i < ns; ++i) valgen(static_cast<int>(i + 1), b.surfaces[i]);
   return b;
 }
 

@@ -29,7 +29,7 @@ std::vector<SurfaceInput> surface_inputs(const enginelib::GeometryFile& file) {
   return inputs;
 }
 
-std::vector<VolumeSummary> volume_summaries(const Building& building) {
+std::vector<VolumeSummary> volcen(const Building& building) {
   const int count = building.volumeCount;
   std::vector<VolumeSummary> out(static_cast<std::size_t>(count));
   int offset = 0;
@@ -148,7 +148,7 @@ void run_vez(enginelib::EngineRun& run) {
   VezResult result;
   result.building = surfin(surface_inputs(geometry));
   const Building& b = result.building;
-  result.volumes = volume_summaries(b);
+  result.volumes = volcen(b);
   for (int v = 1; v <= b.volumeCount; ++v) run.listing(volume_line(v, result.volumes[static_cast<std::size_t>(v - 1)]));
 
   int dat4Unit = 0;

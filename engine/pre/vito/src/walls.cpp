@@ -1,5 +1,7 @@
 #include "vito/vito.h"
 
+#include "enginelib/checked_int.h"
+
 #include <string>
 
 namespace vito {
@@ -8,9 +10,7 @@ namespace {
 
 // The whole part, toward zero, of the moveable-insulation index.
 int insulation_index(float value, int wall) {
-  if (!(value > -2147483648.0f && value < 2147483648.0f))
-    enginelib::stop(" 2.dat: wall " + std::to_string(wall) + " has a moveable-insulation index beyond the range of whole numbers");
-  return static_cast<int>(value);
+  return enginelib::to_int(value, "2.dat: moveable-insulation index of wall " + std::to_string(wall));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // 3.DAT, the summary and 8.DAT.
 #include "vorn/vorn.h"
 
+#include "enginelib/checked_int.h"
 #include "enginelib/geometry_files.h"
 #include "enginelib/runservices.h"
 #include "enginelib/wall_network_file.h"
@@ -27,20 +28,26 @@ void blank_lines(EngineRun& run, int n) {
   for (int i = 0; i < n; ++i) run.listing("");
 }
 
+// A number in messages, in its shortest form. Whole numbers read as reals
+// are shown this way too, never converted to an integer (they may lie beyond
+// every integer range).
+template <typename T>
+std::string shortest(T v) {
+  if (std::isnan(v)) return "NaN";
+  if (std::isinf(v)) return v < 0 ? "-Infinity" : "Infinity";
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
+
 // The run-time message of an index beyond a table, with where it came from.
+// The index is a whole number read as a single (or a small int).
 [[noreturn]] void subscript_stop(std::string_view array, double value, int upper, const std::string& where) {
-  const std::string v = std::to_string(static_cast<long long>(value));
+  const std::string v = shortest(value == 0.0 ? 0.0f : static_cast<float>(value));  // never "-0"
   const std::string bound =
       value < 1 ? "below lower bound of 1" : "above upper bound of " + std::to_string(upper);
   enginelib::stop(" Subscript out of range: index " + v + " of dimension 1 of array " + std::string(array) + " " +
                   bound + " (" + where + ")");
-}
-
-// A number in messages, in its shortest form.
-std::string shortest(float v) {
-  char buf[32];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
 }
 
 std::string line_of(EngineRun& run, int unit) {
@@ -62,6 +69,7 @@ struct VornRun {
   void read_wall_types();
   std::vector<Layer> read_layers(int type);
   void process_type(int type, const std::vector<Layer>& layers);
+  [[noreturn]] void response_stop(int type, const std::vector<Layer>& layers, const WallThermalParameters& p) const;
   void read_walls();
   void summary();
 };
@@ -77,7 +85,7 @@ void VornRun::read_wall_types() {
   run.units.readFields(u);  // the title, not used
   const double count = read_count(run, u);
   if (count > enginelib::kMaxWallTypes) subscript_stop("CON", count, enginelib::kMaxWallTypes, line_of(run, u) + ": number of wall types");
-  typeCount = count < 0 ? 0 : static_cast<int>(count);
+  typeCount = count < 0 ? 0 : enginelib::to_int(count, line_of(run, u) + ": number of wall types");
   print(run, RecordWriter().x(1).lit(" THERE ARE").i(typeCount, 3).lit("  WALL TYPES"));
   con.assign(static_cast<std::size_t>(typeCount), 0.0f);
   networks.assign(static_cast<std::size_t>(typeCount), {});
@@ -93,9 +101,9 @@ std::vector<Layer> VornRun::read_layers(int type) {
   const std::string countLine = line_of(run, u);
   if (count > kMaxLayers) subscript_stop("DT", count, kMaxLayers, countLine + ": layers of wall type " + std::to_string(type));
   if (count < 1)
-    enginelib::stop(" Wall type " + std::to_string(type) + " has " + std::to_string(static_cast<long long>(count)) +
+    enginelib::stop(" Wall type " + std::to_string(type) + " has " + shortest(count) +
                     " layers, it needs at least 1 (" + countLine + ")");
-  const int n = static_cast<int>(count);
+  const int n = enginelib::to_int(count, countLine + ": layers of wall type " + std::to_string(type));
   blank_lines(run, 1);
   print(run, RecordWriter().x(1).lit("ORN TYPE").i(type, 3).lit(" HAS").i(n, 3).lit(" MATERIALS"));
 
@@ -109,7 +117,7 @@ std::vector<Layer> VornRun::read_layers(int type) {
     if (!(cm > 0.0f))
       enginelib::stop(" Wall type " + std::to_string(type) + ", layer " + std::to_string(j) + ": thickness " +
                       shortest(cm) + " cm, must be above 0 (" + where + ")");
-    const int m = static_cast<int>(mat);
+    const int m = enginelib::to_int(mat, where + ": material of wall type " + std::to_string(type));
     Material& material = materials[static_cast<std::size_t>(m - 1)];
     if (!material.defined) {
       auto name = run.units.readFields(u);
@@ -120,6 +128,7 @@ std::vector<Layer> VornRun::read_layers(int type) {
       material.dni = props.readReal();
       props.end();
       material.defined = true;
+      material.line = run.units.recordNumber(u);
       if (m != kAirSpaceMaterial && !(material.cdi > 0.0f && material.cpi > 0.0f && material.dni > 0.0f))
         enginelib::stop(" Material " + std::to_string(m) + " (" + material.name + "): conductivity " +
                         shortest(material.cdi) + " W/(m K), specific heat " + shortest(material.cpi) +
@@ -133,6 +142,34 @@ std::vector<Layer> VornRun::read_layers(int type) {
     layers.push_back(layers[0]);
   }
   return layers;
+}
+
+// Finite but extreme layers (a specific heat of 99999 Wh/(kg K), say) give
+// a thermal thickness whose exponentials overflow the response computation:
+// its attenuation and time lag are then no numbers. Such a wall type is
+// refused, naming the layer of the largest gamma and the line of its
+// material, rather than passed on as a wall without mass.
+void VornRun::response_stop(int type, const std::vector<Layer>& layers, const WallThermalParameters& p) const {
+  std::size_t worst = 0;
+  float total = 0.0f;
+  for (std::size_t j = 0; j < p.layers.size(); ++j) {
+    total += p.layers[j].gama;
+    if (p.layers[j].gama > p.layers[worst].gama) worst = j;
+  }
+  const int m = layers[worst].material;
+  const Material& material = materials[static_cast<std::size_t>(m - 1)];
+  std::string name = p.layers[worst].name;
+  name.erase(name.find_last_not_of(' ') + 1);
+  std::string layer = " Layer " + std::to_string(worst + 1) + " (" + name + ", gamma " +
+                      shortest(p.layers[worst].gama);
+  if (m != kAirSpaceMaterial)
+    layer += ": conductivity " + shortest(material.cdi) + " W/(m K), specific heat " + shortest(material.cpi) +
+             " Wh/(kg K), density " + shortest(material.dni) + " kg/m3, " +
+             run.units.fileOf(kWallTypeUnit).filename().string() + ", line " + std::to_string(material.line);
+  enginelib::stop(" Wall type " + std::to_string(type) + ": the response to the daily temperature swing cannot be " +
+                  "computed (dynamic attenuation " + shortest(p.attenuation) + ", time lag " + shortest(p.timeLag) +
+                  "): its layers' gamma of " + shortest(total) +
+                  " in all is beyond what the wall model can compute.\n" + layer + ")");
 }
 
 void VornRun::process_type(int k, const std::vector<Layer>& layers) {
@@ -150,6 +187,7 @@ void VornRun::process_type(int k, const std::vector<Layer>& layers) {
                    .a(l.name, 10)
                    .a(l.note, 10));
   }
+  if (!std::isfinite(p.attenuation) || !std::isfinite(p.timeLag)) response_stop(k, layers, p);
   blank_lines(run, 1);
   print(run, RecordWriter().x(8).lit("THERMAL PARAMETERS OF WALL"));
   const std::pair<const char*, float> block[] = {

@@ -6,6 +6,7 @@
 
 #include "enginelib/blind_window.h"
 #include "enginelib/calendar.h"
+#include "enginelib/checked_int.h"
 #include "enginelib/comfort_base.h"
 #include "enginelib/runservices.h"
 #include "enginelib/shading_control.h"
@@ -31,10 +32,14 @@ int free_unit_or_stop(EngineRun& run, std::string_view what) {
 
 void comfort_line(EngineRun& run, std::string_view record) { run.units.writeRecord(kComfortUnit, record); }
 
+constexpr std::array<const char*, 6> kDateNames{"start year", "start month", "start day",
+                                                "end year",   "end month",   "end day"};
+
 // Lines 1 to 9 of DAT3.DAT: title, rotation, site, the six dates.
 struct SiteInput {
   Site site;
   std::array<float, 6> dates{};  // start year, month, day, end year, month, day as read
+  std::array<int, 6> wholeDates{};  // their whole parts
 };
 
 SiteInput read_site(EngineRun& run) {
@@ -48,7 +53,11 @@ SiteInput read_site(EngineRun& run) {
     in.site.longitudeDeg = f.readReal(10, 3);
     in.site.meridianDeg = f.readReal(10, 3);
   }
-  for (float& d : in.dates) d = units.readFields(kSiteUnit).readReal(10, 3);
+  for (std::size_t k = 0; k < in.dates.size(); ++k) {
+    in.dates[k] = units.readFields(kSiteUnit).readReal(10, 3);
+    in.wholeDates[k] =
+        enginelib::to_int(in.dates[k], enginelib::line_of(units, kSiteUnit) + ": period " + kDateNames[k]);
+  }
   return in;
 }
 
@@ -61,7 +70,7 @@ enginelib::CurtainSchedule read_curtain_month(EngineRun& run) {
     auto r = run.units.list(kSiteUnit);
     flag = r.readReal();
   }
-  const int whole = static_cast<int>(flag);
+  const int whole = enginelib::to_int(flag, enginelib::line_of(run.units, kSiteUnit) + ": curtain flag");
   if (whole == 0 || whole == 1) {
     c.values = {flag};
     return c;
@@ -227,8 +236,8 @@ void run_vuna(EngineRun& run) {
     comfort_line(run, dates.record());
   }
   const auto& d = site.dates;
-  const PeriodDates period{static_cast<int>(d[0]), static_cast<int>(d[1]), static_cast<int>(d[2]),
-                           static_cast<int>(d[3]), static_cast<int>(d[4]), static_cast<int>(d[5])};
+  const auto& w = site.wholeDates;
+  const PeriodDates period{w[0], w[1], w[2], w[3], w[4], w[5]};
   if (!period_accepted(period)) {
     std::string message;
     for (const auto& line : period_error_lines(period)) message += (message.empty() ? "" : "\n") + line;

@@ -33,8 +33,10 @@
 #include "run/thermload.h"
 #include "run/viewofbuild.h"
 #include "setup/sysinit.h"
+#include "shading/awning.h"
 #include "shading/awning_pv.h"
 #include "shading/frame.h"
+#include "shading/iawning.h"
 #include "shading/laggtillnyasolskydd.h"
 #include "shading/suppliers.h"
 #include "shading/tabortforetag.h"
@@ -86,9 +88,7 @@ void registerBuiltForms() {
   add("MoveClimaticFiles", StartForm::FormEntry::Of<MoveClimaticFiles>());
   add("Site", StartForm::FormEntry::Of<Site>());
   add("Surface", StartForm::FormEntry::Of<Surface>());
-  // Frame is not offered yet: its OK moves only the awnings with a changed
-  // niche; the facade blind, slat screen, screen and PV awning follow when
-  // their surface builders exist. The g-value run drives it hidden.
+  add("Frame", StartForm::FormEntry::Of<Frame>());
   add("OutWall", StartForm::FormEntry::Of<OutWall>());
   add("F_Gvalue", StartForm::FormEntry::Of<F_Gvalue>());
   add("Glass_types", StartForm::FormEntry::Of<Glass_types>());
@@ -123,6 +123,8 @@ void registerBuiltForms() {
   add("Insident_angle", StartForm::FormEntry::Of<Insident_angle>());
   add("INside_surfaces", StartForm::FormEntry::Of<INside_surfaces>());
   add("ThermLoad", StartForm::FormEntry::Of<ThermLoad>());
+  add("Awning", StartForm::FormEntry::Of<Awning>());
+  add("Iawning", StartForm::FormEntry::Of<Iawning>());
   add("Awning_PV", StartForm::FormEntry::Of<Awning_PV>());
   add("GenPars", StartForm::FormEntry::Of<GenPars>());
   add("ForceVent", StartForm::FormEntry::Of<ForceVent>());

@@ -27,8 +27,10 @@
 //
 // Sound behaviour where the old form relied on luck: Apply refuses with a
 // message when the case has no "Revup" or "Revdown" (the opening then takes
-// 0 for the reference values); an element the element form's check refuses
-// stops Apply before anything is written; Remove saves the type list and
+// 0 for the reference values) or while the exterior position still holds
+// another kind's device (no PV product chosen); an element the element
+// form's check refuses stops Apply before anything is written; the menu
+// marks change only when Apply succeeds; Remove saves the type list and
 // drops the rollback copy as the other device forms do.
 #pragma once
 
@@ -38,7 +40,6 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QPixmap;
 
 class Awning_PV final : public LoadedForm<Awning_PV, ShadingDeviceForm> {
  public:
@@ -112,5 +113,5 @@ class Awning_PV final : public LoadedForm<Awning_PV, ShadingDeviceForm> {
   CheckTable geometryChecks();
   CheckTable fabricChecks();
   // The picture Image1: the plate and the extra panel with their letters.
-  static QPixmap sketch();
+
 };

@@ -22,9 +22,14 @@
 //   checks          RunCheck: phases of rows, every failing row adds one
 //                   line (CR-ended) to one warning box, the focus goes to
 //                   the control of the first failure's code;
-//   apply helpers   making elements current (added when missing), writing
-//                   their attributes through the element form's boxes,
-//                   removing the other exterior devices, the menu marks;
+//   apply helpers   the refusals every Apply shares (a reference element
+//                   missing, the position still holding another kind's
+//                   device), making elements current (added when missing)
+//                   and writing them through the element form's boxes, then
+//                   commitApply: the other exterior devices' elements go,
+//                   the element table is confirmed, and only then the type
+//                   list, the menu marks, the state file and Corvane.LIB;
+//                   removeDevice for Remove;
 //   Cancel          puts the rollback copy back and unloads.
 //
 // What the form object keeps between openings (the old module-level
@@ -53,8 +58,8 @@ class QCheckBox;
 class QComboBox;
 class QEvent;
 class QFrame;
-class QGroupBox;
 class QGridLayout;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -104,6 +109,7 @@ struct DeviceFormTable {
   int fabricCheckTitle = 0;     // title of the new-type check's message
   const char* menuEntry = "";   // its entry of the main window's device menu
   std::vector<const char*> elements;  // its building elements
+  const char* picture = "";     // its picture in the installation's pictures/ folder
 };
 
 // A table-driven input check.
@@ -259,11 +265,11 @@ class ShadingDeviceForm : public QDialog {
   // Builds the template's controls, the given geometry boxes and the
   // layout; a concrete form adds its own controls to `ownArea` first.
   void buildTemplate(const std::vector<const char*>& boxNames, QWidget* ownArea);
+  // The grid of the geometry boxes: row i holds the letter label, box i and
+  // its unit label.
+  QGridLayout* GeometryGrid() const { return geometryGrid_; }
   // The unit label ("cm", "°") beside geometry box i.
   QLabel* UnitLabel(std::size_t i) const { return i < unitLabels_.size() ? unitLabels_[i] : nullptr; }
-  // Puts `label` beside geometry box i, in the place of its letter label
-  // (which the form hides).
-  void labelGeometryBox(std::size_t i, QLabel* label);
   // The concrete form unloads itself (LoadedForm::Unload).
   virtual void unloadForm() = 0;
   // The form's Apply (the click of bOK).
@@ -290,6 +296,10 @@ class ShadingDeviceForm : public QDialog {
   void LoadTypeList();
   // The element form unloaded and loaded again from the case's file.
   Surface& reloadElements();
+  // X0, Y0, Z0 of the facade (mm): X0 = 1000 x (X of "OWleft" + A of
+  // "Revleft"), Y0 = 1000 x A of "OWleft", Z0 = 1000 x (B + Z of "OWleft");
+  // a missing element counts 0 (Apply refuses without them).
+  void takeFacadeReferences();
   // The product of the exterior layer selected back (opening read-back).
   void selectLayerType();
 
@@ -303,6 +313,27 @@ class ShadingDeviceForm : public QDialog {
 
   // ---- Checks ---------------------------------------------------------------
   bool RunCheck(const CheckTable& table);
+  // Row helpers: the texts joined into a message line; a box that is empty
+  // (trimmed) or fails the digit test; a box that fails the digit test
+  // (empty passes); the number a box holds (Val, 0 when empty).
+  static std::function<QString()> Line(std::initializer_list<QString> pieces);
+  static std::function<bool()> EmptyOrNotDigits(const QLineEdit* b);
+  static std::function<bool()> NotDigits(const QLineEdit* b);
+  static std::function<double()> NumberIn(const QLineEdit* b);
+  // The template's syntax rows of the geometry check, in order: the letter
+  // boxes (e may be empty; f has code 25), the type list, the three fabric
+  // boxes; and the focus of every code the template's checks use.
+  std::vector<CheckRow> TemplateSyntaxRows() const;
+  // The range rows of the fabric boxes (codes 14 to 17): transmittance,
+  // absorptance, emittance and their sum, the range texts following texts
+  // 77 and 78, `sumText` naming the second quantity of the sum line.
+  std::vector<CheckRow> FabricRangeRows(const QString& transmittanceRange, const QString& absorptanceRange,
+                                        int sumText) const;
+  std::vector<std::pair<int, QWidget*>> TemplateFocus() const;
+  // The template's fabric check of a new type (title: the table's
+  // fabricCheckTitle). `rangesAlways`: the range rows run also after a
+  // syntax failure; `transmittanceRange` follows text 77 in its range line.
+  CheckTable TemplateFabricChecks(bool rangesAlways, const QString& transmittanceRange) const;
 
   // ---- Apply and Remove helpers ---------------------------------------------
   // The element form (loaded hidden when needed).
@@ -332,6 +363,51 @@ class ShadingDeviceForm : public QDialog {
   // Drops what Apply has changed in the element form when it cannot go on.
   void abandonElements();
 
+  // The steps of Apply and Remove that every exterior device form shares.
+  // The start of Apply: without a change the form unloads and nothing is
+  // written; otherwise the form stays open when the geometry check refuses,
+  // no product is chosen (no message), the position still holds another
+  // kind's device or a reference element is missing. True: build.
+  bool applyMayBuild(const std::function<bool()>& checkGeometry, const std::vector<const char*>& references);
+  // True when the case has every named element; otherwise a message names
+  // the missing ones (the device is placed against them) and nothing is
+  // written.
+  bool referenceElementsPresent(const std::vector<const char*>& names);
+  // True when the device of the form's position is of the form's own kind.
+  // The layer keeps the state file's device until a product is chosen; Apply
+  // over another kind's line would write this device's elements under that
+  // device's state line, so a message asks for a product and Apply stops.
+  bool ownDeviceChosen();
+  // The fabric boxes as element attributes: back absorptance the
+  // transmittance, front absorptance 100 - transmittance - absorptance,
+  // emittance on both sides; all with a decimal point.
+  struct ElementOptics {
+    std::string backAbsorptance, frontAbsorptance, emittance;
+  };
+  ElementOptics fabricOptics() const;
+  // One element made current (added when missing) and written in the order
+  // A, b, X, Y, Z (metres), zenith (degrees), back absorptance, front
+  // absorptance, front and back emittance. False when the element form
+  // refused the element shown before (nothing written on this element).
+  struct ElementPlace {
+    double a = 0, b = 0, x = 0, y = 0, z = 0, zenith = 0;
+  };
+  bool placeElement(const char* name, const ElementPlace& place, const ElementOptics& optics);
+  // After the form has written its elements: the other exterior devices'
+  // elements go and the element table is confirmed; only then the type
+  // list, the menu marks (the form's entry on, the other exterior entries
+  // off), the rollback copy dropped, the state file, Corvane.LIB, and the
+  // form unloads. When the element form refuses, its changes are dropped,
+  // nothing is written and the form stays open (false).
+  bool commitApply();
+  // Remove: the type list saved, the rollback copy dropped, the elements
+  // removed in the order given, the element table confirmed, the position's
+  // device cleared from the state file, the form's menu entry unchecked,
+  // and the form unloads. A refusal of the element form writes nothing.
+  void removeDevice(const std::vector<const char*>& elementsInOrder);
+  // Shows the table's picture in Image1 (nothing when the file is missing).
+  void showPicture();
+
   // Language text n.
   static QString T(int n);
   // A box's text trimmed, as Windows-1252 bytes.
@@ -356,7 +432,7 @@ class ShadingDeviceForm : public QDialog {
   DeviceFormState& state_;
   CheckResult lastCheck_;
   std::vector<QLabel*> unitLabels_;
-  QGridLayout* geometry_ = nullptr;  // the geometry boxes with their letter and unit labels
+  QGridLayout* geometryGrid_ = nullptr;
   bool settingTypeText_ = false;
   bool supplierListLoading_ = false;
   bool libraryFound_ = false;

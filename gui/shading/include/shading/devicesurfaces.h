@@ -38,7 +38,11 @@ struct DeviceGeometryRecord {
 };
 
 // Re-places every exterior device that is present: the window, arm and
-// Italian awnings, in that order, each committing the element table.
+// Italian awnings, the facade venetian blind, the fixed slat screen, the
+// exterior screen and the PV awning, in that order, each committing the
+// element table. A builder whose reference elements ("OWleft", "Revleft",
+// "Revdown", "Revup" when the record has no niche depth; "Window" for the
+// facade blind) are missing leaves its device as it is.
 void BuildShadingSurfaces(const DeviceGeometryRecord& record);
 
 // Window awning "XAwnup" (valance "XAwndown"): length kept, slope rounded to
@@ -50,5 +54,18 @@ void BuildArmAwningSurfaces(const DeviceGeometryRecord& record);
 // Italian awning, present through its vertical part "XIAwnupV"; projecting
 // part "XIAwnup", valance "XIAwndown".
 void BuildItalianAwningSurfaces(const DeviceGeometryRecord& record);
+// Facade venetian blind "XFacve": in the facade plane, side overhang and the
+// height of its upper edge above the opening's top kept, lower edge at the
+// glazing's lower edge.
+void BuildFacadeBlindSurfaces(const DeviceGeometryRecord& record);
+// Fixed slat screen "XFixve": distance from the facade, side overhang and
+// the corner's height above the opening's top kept; B and slope untouched.
+void BuildFixedScreenSurfaces(const DeviceGeometryRecord& record);
+// Exterior screen "XScree": laid over the opening (corner and width of
+// "Revdown", height of "Revleft").
+void BuildScreenSurfaces(const DeviceGeometryRecord& record);
+// PV awning: the plate "XPVup" as the window-awning fabric; the extra panel
+// "XPVdown" hangs from the lower reveal, as wide as the plate.
+void BuildPvAwningSurfaces(const DeviceGeometryRecord& record);
 
 }  // namespace Shade

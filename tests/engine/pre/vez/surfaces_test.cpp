@@ -140,7 +140,7 @@ TEST(BuildSurface, BadCornerListsStopTheRun) {
 TEST(LayGrid, CellCentresInsideTheOutline) {
   {
     auto s = vez::build_surface(1, SurfaceInput{0, 1, {{0, 0, 0}, {6, 0, 0}, {6, 3, 0}, {0, 3, 0}}});
-    vez::lay_grid(1, s);
+    vez::valgen(1, s);
     ASSERT_EQ(s.grid.size(), 64u);
     EXPECT_FLOAT_EQ(s.gridPointArea, 18.0f / 64.0f);
     EXPECT_FLOAT_EQ(s.grid[0][0], 0.375f);
@@ -150,7 +150,7 @@ TEST(LayGrid, CellCentresInsideTheOutline) {
   {
     // Right triangle: 28 centres below the hypotenuse and 8 on it.
     auto s = vez::build_surface(1, SurfaceInput{0, 1, {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}}});
-    vez::lay_grid(1, s);
+    vez::valgen(1, s);
     EXPECT_EQ(s.grid.size(), 36u);
     EXPECT_FLOAT_EQ(s.gridPointArea, 50.0f / 36.0f);
   }
@@ -160,7 +160,7 @@ TEST(LayGrid, CellCentresInsideTheOutline) {
     for (auto p : std::vector<Point2>{{0, 8}, {0, 0}, {8, 0}, {8, 8}, {2, 8}, {2, 6}, {6, 6}, {6, 2}, {2, 2}, {2, 8}})
       c.push_back({p[0], p[1], 0});
     auto s = vez::build_surface(1, SurfaceInput{0, 1, c});
-    vez::lay_grid(1, s);
+    vez::valgen(1, s);
     EXPECT_EQ(s.grid.size(), 64u - 16u);
     EXPECT_NEAR(s.area, 64.0f - 16.0f, 1e-4f);
   }
@@ -170,7 +170,7 @@ TEST(LayGrid, NoCentreInsideStops) {
   // A thin L along two sides of its bounding box misses every cell centre.
   auto s = vez::build_surface(
       7, SurfaceInput{0, 1, {{0, 0, 0}, {8, 0, 0}, {8, 0.1f, 0}, {0.1f, 0.1f, 0}, {0.1f, 8, 0}, {0, 8, 0}}});
-  const auto seen = stopOf([&] { vez::lay_grid(7, s); });
+  const auto seen = stopOf([&] { vez::valgen(7, s); });
   EXPECT_EQ(seen.message, "EZ/VALGEN-Error :\n No grid element left for surface :\n 7\n Program will STOP ");
   EXPECT_EQ(seen.status, 1);
 }

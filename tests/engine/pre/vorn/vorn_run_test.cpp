@@ -231,6 +231,16 @@ TEST(VornRun, BadInputStopsWithAMessageAndLeavesOnlyTheTitle) {
       {"too many layers", manyLayers, k3Dat, 1, "array DT above upper bound of 20 (DAT2.DAT, line 3"},
       {"material beyond the table", replaced(kDat2, "      10.0       2.0\nWool", "      10.0     101.0\nWool"), k3Dat, 1,
        "array CDI above upper bound of 100"},
+      {"material beyond every whole number", replaced(kDat2, "      10.0       2.0\nWool", "      10.0    1.0e30\nWool"),
+       k3Dat, 1, " Subscript out of range: index 1e+30 of dimension 1 of array CDI above upper bound of 100 (DAT2.DAT, line 7"},
+      {"material not a number", replaced(kDat2, "      10.0       2.0\nWool", "      10.0       NaN\nWool"), k3Dat, 1,
+       "DAT2.DAT), record 7: columns 11-20: not a finite number 'NaN'"},
+      {"wall type count of minus infinity", replaced(kDat2, "       400", "      -inf"), k3Dat, 1,
+       "DAT2.DAT), record 2: columns 1-10: not a finite number '-inf'"},
+      // Finite but extreme: the exponentials of the response overflow, which
+      // printed a NaN attenuation and went on with a wall without mass.
+      {"a specific heat the wall model cannot take", replaced(kDat2, "0.037, 0.23, 30", "0.037, 99999, 300"), k3Dat, 1,
+       " Wall type 1: the response to the daily temperature swing cannot be computed (dynamic attenuation NaN"},
       {"wall type without layers", replaced(kDat2, "        1.\n     20000", "        0.\n     20000"), k3Dat, 1,
        " Wall type 2 has 0 layers, it needs at least 1 (DAT2.DAT, line 10)"},
       {"zero thickness", replaced(kDat2, "      10.0       2.0\nWool", "       0.0       2.0\nWool"), k3Dat, 1,
@@ -248,6 +258,31 @@ TEST(VornRun, BadInputStopsWithAMessageAndLeavesOnlyTheTitle) {
     EXPECT_EQ(testenv::readRaw(c.dir / "ECM.Dat"), "-1       Vorn\r\n") << r.name;
     EXPECT_EQ(c.wallFileRecords(), 1) << r.name;  // the title record only
   }
+}
+
+// A specific heat of 99999 Wh/(kg K) is finite, but the layer's gamma then
+// overflows the exponentials of the periodic response: the wall type is
+// refused, naming the layer and the line of its material, instead of a
+// NaN attenuation and a wall without mass.
+TEST(VornRun, AWallTypeBeyondTheWallModelNamesItsLayerAndMaterialLine) {
+  Case c(replaced(kDat2, "0.037, 0.23, 30", "0.037, 99999, 300"));
+  EXPECT_EQ(c.run(), 1);
+  const auto lines = c.listing();
+  ASSERT_GE(lines.size(), 2u);
+  const std::string& first = lines[lines.size() - 2];
+  const std::string& second = lines.back();
+  EXPECT_EQ(first.rfind(" Wall type 1: the response to the daily temperature swing cannot be computed (dynamic "
+                        "attenuation NaN, time lag NaN): its layers' gamma of ",
+                        0),
+            0u)
+      << first;
+  EXPECT_EQ(second.rfind(" Layer 2 (Wool, gamma ", 0), 0u) << second;
+  EXPECT_NE(second.find(": conductivity 0.037 W/(m K), specific heat 99999 Wh/(kg K), density 300 kg/m3, DAT2.DAT, "
+                        "line 9)"),
+            std::string::npos)
+      << second;
+  EXPECT_EQ(testenv::readRaw(c.dir / "ECM.Dat"), "-1       Vorn\r\n");
+  EXPECT_EQ(c.wallFileRecords(), 1);
 }
 
 TEST(VornRun, MissingWallTypeFileIsAnInputErrorNamingIt) {

@@ -77,7 +77,7 @@ struct Frame {
   Vec3 origin{};
   std::array<Vec3, 3> axes{};
 };
-bool frame_from_corners(std::span<const Vec3> corners, Frame& frame);
+bool trnsfm(std::span<const Vec3> corners, Frame& frame);
 
 // Point in polygon by counting crossings of a ray towards increasing x.
 // A point on the outline (within 0.00001 of a sloping or vertical edge, or
@@ -104,7 +104,7 @@ Surface build_surface(int number, const SurfaceInput& input);
 // per grid point. Stops the run (no code) with the lines
 // "EZ/VALGEN-Error :", " No grid element left for surface :", the number,
 // " Program will STOP " when no centre is inside.
-void lay_grid(int number, Surface& surface);
+void valgen(int number, Surface& surface);
 
 // All surfaces of 1.DAT: checks the capacities (400 surfaces, 10 corners, an
 // even surface count, volume numbers up to 9, 27 surfaces per volume; a

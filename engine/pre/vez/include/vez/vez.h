@@ -43,7 +43,7 @@ struct VolumeSummary {
   float volume = 0.0f;  // ft3
   Vec3 centre{};        // ft
 };
-std::vector<VolumeSummary> volume_summaries(const Building& building);
+std::vector<VolumeSummary> volcen(const Building& building);
 
 // The VOLCEN listing line of volume v: " " "  VOL(" I2 ")=" F9.1 (m3)
 // "  CENTER=" 3F8.2 (m).

@@ -56,6 +56,7 @@ struct Material {
   float cpi = 0.0f;     // specific heat Wh/(kg K)
   float dni = 0.0f;     // density kg/m3
   bool defined = false;
+  long line = 0;        // the DAT2.DAT line its properties end on, for messages
 };
 using MaterialTable = std::array<Material, kMaxMaterials>;  // material m at index m-1
 

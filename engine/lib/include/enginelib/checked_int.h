@@ -1,0 +1,79 @@
+// Checked conversions of numbers read from files to whole numbers, counts
+// and indices.
+//
+// Every value that comes from a file (or is computed from one) and becomes
+// an int, a count or an index goes through these. A value that does not fit
+// - NaN, an infinity, a number beyond the target's range - is refused with a
+// fortio::Error of kind BadValue; the message is `what` (what the value is
+// and where it was read, for example "/case/DAT3.DAT, line 7: period start
+// year"), the value as it was read and the range, and the refusal never
+// converts the value itself. A value that fits gives exactly what the plain
+// conversion gives, so results of valid input do not change.
+//
+// The checks are inline comparisons; only a refusal builds its message.
+#pragma once
+
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <string>
+#include <string_view>
+
+namespace fortio {
+class Units;
+}
+
+namespace enginelib {
+
+// "<file>, line N": the file on `unit` and the record last read on it, to
+// begin the `what` of a conversion.
+std::string line_of(const fortio::Units& units, int unit);
+
+namespace checked_detail {
+[[noreturn]] void refuse(double value, bool single, std::string_view what, long long low, long long high);
+[[noreturn]] void refuseWhole(long long value, std::string_view what, long long low, long long high);
+inline constexpr long long kIntMin = std::numeric_limits<int>::min();
+inline constexpr long long kIntMax = std::numeric_limits<int>::max();
+}  // namespace checked_detail
+
+// Toward zero, as static_cast<int> and Fortran's INT: every value above
+// INT_MIN - 1 and below INT_MAX + 1 fits. A float is shown as a single.
+inline int to_int(double value, std::string_view what) {
+  if (value > -2147483649.0 && value < 2147483648.0) return static_cast<int>(value);
+  checked_detail::refuse(value, false, what, checked_detail::kIntMin, checked_detail::kIntMax);
+}
+inline int to_int(float value, std::string_view what) {
+  if (static_cast<double>(value) > -2147483649.0 && static_cast<double>(value) < 2147483648.0)
+    return static_cast<int>(value);
+  checked_detail::refuse(value, true, what, checked_detail::kIntMin, checked_detail::kIntMax);
+}
+
+// To the nearest whole number, halves away from zero, as std::lround and
+// Fortran's NINT.
+inline int to_int_rounded(double value, std::string_view what) {
+  if (value > -2147483648.5 && value < 2147483647.5) return static_cast<int>(std::lround(value));
+  checked_detail::refuse(value, false, what, checked_detail::kIntMin, checked_detail::kIntMax);
+}
+inline int to_int_rounded(float value, std::string_view what) {
+  if (static_cast<double>(value) > -2147483648.5 && static_cast<double>(value) < 2147483647.5)
+    return static_cast<int>(std::lround(value));
+  checked_detail::refuse(value, true, what, checked_detail::kIntMin, checked_detail::kIntMax);
+}
+
+// Rounded down, as std::floor followed by the conversion.
+inline int to_int_floor(float value, std::string_view what) { return to_int(std::floor(value), what); }
+
+// A wider whole number (a long, a long long) to int.
+inline int narrow_to_int(long long value, std::string_view what) {
+  if (value >= checked_detail::kIntMin && value <= checked_detail::kIntMax) return static_cast<int>(value);
+  checked_detail::refuseWhole(value, what, checked_detail::kIntMin, checked_detail::kIntMax);
+}
+
+// A count or an index from 0 to `limit` as a std::size_t: a negative value or
+// one above the limit is refused before anything is sized or indexed by it.
+inline std::size_t to_size(long long value, long long limit, std::string_view what) {
+  if (value >= 0 && value <= limit) return static_cast<std::size_t>(value);
+  checked_detail::refuseWhole(value, what, 0, limit);
+}
+
+}  // namespace enginelib

@@ -1,0 +1,170 @@
+#include "shading/iawning.h"
+
+#include "foundation/helpers.h"
+#include "foundation/settings.h"
+#include "model/surface.h"
+#include "platform/vbnum.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <cmath>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979;
+
+DeviceFormState& keptState() {
+  static DeviceFormState state;
+  return state;
+}
+
+}  // namespace
+
+const DeviceFormTable& Iawning::FormTable() {
+  static const DeviceFormTable table = [] {
+    DeviceFormTable t;
+    t.formName = "Iawning";
+    t.kind = 2;
+    t.position = 1;
+    t.captionText = 26;
+    t.formHelpTopic = 12132;
+    t.productHelpTopic = 12003;
+    t.fabricCheckTitle = 26;
+    t.menuEntry = "mnuItalianAwning";
+    t.elements = {"XIAwnup", "XIAwnupV", "XIAwndown"};
+    t.picture = "Iawning.png";
+    return t;
+  }();
+  return table;
+}
+
+void Iawning::ForgetKeptState() { keptState() = DeviceFormState{}; }
+
+Iawning::Iawning() : LoadedForm(FormTable(), keptState()) {
+  buildTemplate({"box_a", "box_b", "box_c", "box_d", "box_e", "box_f"}, nullptr);
+  box_a = box[0];
+  box_b = box[1];
+  box_c = box[2];
+  box_d = box[3];
+  box_e = box[4];
+  box_f = box[5];
+  setWindowTitle(QStringLiteral("Markisolett"));
+}
+
+// ---- Opening ---------------------------------------------------------------------------
+
+void Iawning::Form_Load() {
+  Shade::RememberFormSize(*this);
+  openingPrepare();
+  ShowActiveSystem(2, 1, *this);
+  SetSvEnText();
+  setTemplateCaptions(true);
+  const int tips[] = {298, 299, 294, 295, 296, 300};
+  for (std::size_t i = 0; i < 6; ++i) box[i]->setToolTip(T(tips[i]));
+  cmbType->setToolTip(T(297));
+  takeGroupRollback();
+  LoadTypeList();
+  reloadElements();
+  takeFacadeReferences();
+  readBack();
+  // Loading the element form may have taken the remembered size.
+  Shade::RememberFormSize(*this);
+}
+
+void Iawning::readBack() {
+  DeviceFormState& st = State();
+  Surface& s = elements();
+  using namespace TORVE1::SurfaceAttr;
+  const int vertical = elementNumber("XIAwnupV");
+  if (vertical == 0) {
+    cbDelete->setEnabled(false);
+    return;
+  }
+  const double verticalHeight = 1000.0 * s.AttributeValue(vertical, DimB);
+  box_f->setText(LocalNumber(verticalHeight * 100.0 / 1000.0));
+  // The tilted part, or the vertical part when there is none (tilt 0).
+  const int tilted = elementNumber("XIAwnup");
+  const int read = tilted > 0 ? tilted : vertical;
+  const double tilt = tilted > 0 ? vb::Round(90.0 + s.AttributeValue(tilted, ZenithAngle)) : 0.0;
+  if (tilted > 0) box_b->setText(LocalNumber(tilt));
+  const double depth = 1000.0 * s.AttributeValue(read, DimB);
+  const double drop = vb::Round(std::cos((180.0 - tilt) * kPi / 180.0) * depth);
+  box_a->setText(LocalNumber(vb::Round(depth) * 100.0 / 1000.0));
+  box_c->setText(LocalNumber(vb::Round(st.Y0 - 1000.0 * s.AttributeValue(read, CornerY)) * 100.0 / 1000.0));
+  box_d->setText(LocalNumber(
+      vb::Round(1000.0 * s.AttributeValue(read, CornerZ) - st.Z0 + drop + verticalHeight) * 100.0 / 1000.0));
+  if (const int valance = elementNumber("XIAwndown"))
+    box_e->setText(LocalNumber(1000.0 * s.AttributeValue(valance, DimB) * 100.0 / 1000.0));
+  selectLayerType();
+  cbDelete->setEnabled(true);
+}
+
+// ---- Checks ------------------------------------------------------------------------------
+
+bool Iawning::CheckGeometry() {
+  const auto a = NumberIn(box_a), b = NumberIn(box_b), c = NumberIn(box_c), d = NumberIn(box_d),
+             e = NumberIn(box_e), f = NumberIn(box_f);
+  CheckTable table;
+  table.title = T(111);
+  CheckPhase syntax;
+  syntax.runsAlways = true;
+  syntax.rows = TemplateSyntaxRows();
+  CheckPhase ranges;
+  ranges.rows = {
+      {[a] { return a() < 1; }, Line({T(108), QStringLiteral(" a >= 1 ")}), 9},
+      {[b] { return b() <= 0 || b() >= 180; }, Line({T(56), QStringLiteral(" > 0 - < 180")}), 10},
+      {[c] { return c() < 0; }, Line({T(108), QStringLiteral(" c >= 0 ")}), 11},
+      {[d] { return d() < 0; }, Line({T(108), QStringLiteral(" d >= 0")}), 12},
+      {[e] { return e() > 0 && e() < 1; }, Line({T(108), QStringLiteral(" e = 0, >= 1 ")}), 13},
+      {[f] { return f() < 1; }, Line({T(108), QStringLiteral(" f >= 1 ")}), 26},
+  };
+  // The sum line names the absorptance (text 78) as its second quantity, as
+  // the fabric check does.
+  for (CheckRow& row : FabricRangeRows(QStringLiteral(" >= 0 - <= 100"), QStringLiteral(" >= 0 - <= 100"), 78))
+    ranges.rows.push_back(std::move(row));
+  table.phases = {syntax, ranges};
+  table.focus = TemplateFocus();
+  return RunCheck(table);
+}
+
+bool Iawning::CheckFabric() { return RunCheck(TemplateFabricChecks(false, QStringLiteral(" >= 0 - <= 100"))); }
+
+// ---- Apply and Remove ----------------------------------------------------------------------
+
+void Iawning::bOK_Click() {
+  if (!applyMayBuild([this] { return CheckGeometry(); }, {"OWleft", "Revleft", "Revdown"})) return;
+  DeviceFormState& st = State();
+
+  // The boxes in millimetres and degrees.
+  const double a = valOf(box_a) * 1000.0 / 100.0;
+  const double tilt = valOf(box_b);
+  const double c = valOf(box_c) * 1000.0 / 100.0;
+  const double d = valOf(box_d) * 1000.0 / 100.0;
+  const double e = valOf(box_e) * 1000.0 / 100.0;
+  const double f = valOf(box_f) * 1000.0 / 100.0;
+  const double t = (180.0 - tilt) * kPi / 180.0;
+  const double out = std::sin(t) * a;   // front edge in front of the facade
+  const double down = std::cos(t) * a;  // front edge below the vertical part
+  using namespace TORVE1::SurfaceAttr;
+  st.W = 1000.0 * elements().AttributeValue(elementNumber("Revdown"), DimA);
+  const double width = 2.0 * c / 1000.0 + st.W / 1000.0;
+  const double y = (st.Y0 - c) / 1000.0;
+  const ElementOptics optics = fabricOptics();
+
+  if (!placeElement("XIAwnup", {width, a / 1000.0, (out + st.X0) / 1000.0, y, (st.Z0 - down - f + d) / 1000.0, tilt - 90.0},
+                    optics) ||
+      !placeElement("XIAwnupV", {width, f / 1000.0, st.X0 / 1000.0, y, (st.Z0 - f + d) / 1000.0, 90.0}, optics))
+    return abandonElements();
+  // The valance hangs from the front edge; none for e = 0.
+  if (e < 1 && elementNumber("XIAwndown") > 0 && !removeElements({"XIAwndown"})) return abandonElements();
+  if (e > 1 && !placeElement("XIAwndown",
+                             {width, e / 1000.0, (out + st.X0) / 1000.0, y, (st.Z0 - down + d - f) / 1000.0, -90.0},
+                             optics))
+    return abandonElements();
+  commitApply();
+}
+
+void Iawning::cbDelete_Click() { removeDevice({"XIAwndown", "XIAwnup", "XIAwnupV"}); }

@@ -1,0 +1,283 @@
+// Damaged input ends in a message, never in a crash or a result made from it.
+//
+// Each file of tests/fixtures/damaged (its README says what each is) goes in
+// place of the file of its name in a copy of the delivered base case after
+// the whole chain and Comfort, and the built program that reads it is run as
+// the front end runs it. The run must end with a non-zero status, ECM.Dat at
+// -1 with the engine's name (Comfort does not keep ECM.Dat), a message that
+// names the file, the line and the value in the listing (which replaces the
+// earlier run's listing even when the stop comes before the engine opened
+// it) and on the screen (Screen.lis), and every other file of the case and
+// project as it was, but for the files that the engine is described to
+// leave cut at a stop (named per case below).
+#include "comfort/comfort.h"
+#include "engine_chain.h"
+#include "platform/launcher.h"
+#include "platform/paths.h"
+#include "test_env.h"
+#include "vak/vak.h"
+#include "vasp/vasp.h"
+#include "vez/vez.h"
+#include "vito/vito.h"
+#include "vorn/vorn.h"
+#include "vuna/vuna.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Program {
+  const char* path;     // below the build folder
+  const char* name;     // as ECM.Dat spells it; empty for Comfort
+  const char* listing;  // empty for Comfort
+};
+const Program kVasp{"engine/pre/vasp/vasp", "Vasp", "Vasp.lis"};
+const Program kVito{"engine/pre/vito/vito", "Vito", "Vito.lis"};
+const Program kVorn{"engine/pre/vorn/vorn", "Vorn", "Vorn.lis"};
+const Program kVuna{"engine/pre/vuna/vuna", "Vuna", "Vuna.lis"};
+const Program kVak{"engine/heat/vak", "Vak", "Vak.lis"};
+const Program kComfort{"comfort/builder/comfort", "", ""};
+
+constexpr const char* kOldListing = "THE LISTING OF AN EARLIER RUN\r\n";
+
+std::string fixture(const std::string& name) {
+  return testenv::readRaw(fs::path(CORVANE_FIXTURES) / "damaged" / name);
+}
+
+// Every regular file of a folder (not below it) with its bytes.
+std::map<std::string, std::string> snapshot(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : fs::directory_iterator(folder))
+    if (e.is_regular_file()) files[e.path().filename().string()] = testenv::readRaw(e.path());
+  return files;
+}
+
+class DamagedInput : public ::testing::Test {
+ protected:
+  // The delivered base case after VASP to VAK and Comfort, made once.
+  static void SetUpTestSuite() {
+    chain_ = new enginecase::PreparedChain(
+        "damaged", {{"Vasp", vasp::run_vasp}, {"Vez", vez::run_vez}, {"Vito", vito::run_vito},
+                    {"Vorn", vorn::vorn_body}, {"Vuna", vuna::run_vuna}, {"Vak", vak::vak_body}});
+    if (chain_->ok) chainOk_ = enginecase::RunEngineIn("Comfort", chain_->folder, comfort::comfort_body) == 0;
+  }
+  static void TearDownTestSuite() {
+    delete chain_;
+    chain_ = nullptr;
+  }
+
+  // A fresh copy of the chain's case for one run.
+  struct Copy {
+    testenv::TempDir root;
+    fs::path project, folder;
+  };
+  static std::unique_ptr<Copy> copyCase() {
+    auto c = std::make_unique<Copy>();
+    fs::copy(chain_->root, c->root.path(), fs::copy_options::recursive);
+    c->project = c->root / fs::relative(chain_->project, chain_->root);
+    c->folder = c->root / fs::relative(chain_->folder, chain_->root);
+    return c;
+  }
+
+  // Puts `bytes` in place of the file `name` of `folder`, whatever the case
+  // of the name it has there.
+  static void replace(const fs::path& folder, const std::string& name, const std::string& bytes) {
+    for (const auto& e : fs::directory_iterator(folder))
+      if (platform::namesEqualNoCase(e.path().filename().string(), name)) fs::remove(e.path());
+    testenv::writeRaw(folder / name, bytes);
+  }
+
+  struct Expect {
+    Program program;
+    std::vector<std::string> message;  // parts of the message: file, line, value
+    std::set<std::string> cut;         // case files the engine leaves cut at a stop
+  };
+
+  // Runs the program on the copy and checks the rules above.
+  static void runAndCheck(const Copy& c, const Expect& e) {
+    const Program& p = e.program;
+    SCOPED_TRACE(p.path);
+    const bool engine = p.name[0] != '\0';
+    if (engine) testenv::writeRaw(c.folder / p.listing, kOldListing);
+    enginecase::WriteStartStatus(c.folder);
+    fs::remove(c.folder / "Screen.lis");
+    const auto caseBefore = snapshot(c.folder);
+    const auto projectBefore = snapshot(c.project);
+
+    const auto r = platform::runAndWait({(fs::path(CORVANE_BINARY_DIR) / p.path).string(), c.folder.string()});
+    ASSERT_TRUE(r.started) << r.describe(p.path);
+    ASSERT_TRUE(r.exited) << r.describe(p.path);  // no crash
+    EXPECT_NE(r.exitStatus, 0);
+
+    const std::string screen = testenv::readRaw(c.folder / "Screen.lis");
+    const std::string listing = engine ? testenv::readRaw(c.folder / p.listing) : std::string();
+    for (const auto& part : e.message) {
+      EXPECT_NE(screen.find(part), std::string::npos) << "screen lacks \"" << part << "\":\n" << screen;
+      if (engine) {
+        EXPECT_NE(listing.find(part), std::string::npos) << "listing lacks \"" << part << "\":\n" << listing;
+      }
+    }
+    if (engine) {
+      EXPECT_EQ(listing.find("EARLIER RUN"), std::string::npos) << listing;
+      const std::string ecm = testenv::readRaw(c.folder / "ECM.Dat");
+      EXPECT_EQ(ecm, "-1 " + std::string(10 - std::strlen(p.name), ' ') + p.name + "\r\n");
+    } else {
+      EXPECT_EQ(testenv::readRaw(c.folder / "ECM.Dat"), " 0      Start\r\n");  // Comfort leaves it alone
+    }
+
+    std::set<std::string> mayChange = e.cut;
+    mayChange.insert({"ECM.Dat", "Screen.lis"});
+    if (engine) mayChange.insert(p.listing);
+    const auto caseAfter = snapshot(c.folder);
+    for (const auto& [name, bytes] : caseBefore) {
+      if (mayChange.count(name)) continue;
+      const auto after = caseAfter.find(name);
+      EXPECT_TRUE(after != caseAfter.end() && after->second == bytes) << name << " was changed";
+    }
+    for (const auto& [name, bytes] : caseAfter)
+      EXPECT_TRUE(caseBefore.count(name) || mayChange.count(name)) << name << " was made";
+    EXPECT_EQ(snapshot(c.project), projectBefore) << "a project file was changed";
+  }
+
+  static enginecase::PreparedChain* chain_;
+  static bool chainOk_;
+};
+
+enginecase::PreparedChain* DamagedInput::chain_ = nullptr;
+bool DamagedInput::chainOk_ = false;
+
+TEST_F(DamagedInput, DeviceRecordSplitOverTwoLinesInTheWindowState) {
+  ASSERT_TRUE(chainOk_);
+  const std::vector<std::string> message = {"WSState.dat line 1:", "read from line 2 (device kind 7, position 3)"};
+  for (const Program& p : {kVasp, kVito, kVuna, kVak}) {
+    const auto c = copyCase();
+    replace(c->folder, "WSState.dat", fixture("WSState.dat.device-record-split"));
+    runAndCheck(*c, {p, message, {}});
+  }
+}
+
+TEST_F(DamagedInput, NotANumberAsTheMaterialOfAWallLayer) {
+  ASSERT_TRUE(chainOk_);
+  const auto c = copyCase();
+  replace(c->folder, "DAT2.DAT", fixture("DAT2.DAT.nan-material"));
+  // 8.DAT keeps only its title record, as after every stop of VORN.
+  runAndCheck(*c, {kVorn, {"DAT2.DAT), record 77: columns 11-20: not a finite number 'NaN'"}, {"8.DAT"}});
+  fortio::Units units;
+  units.open(20, c->folder / "8.DAT", fortio::Status::Old, fortio::Access::Sequential, fortio::Form::Unformatted);
+  EXPECT_TRUE(units.readBinary(20));
+  EXPECT_FALSE(units.readBinary(20));
+}
+
+TEST_F(DamagedInput, NotANumberAsTheRotationOfTheBuilding) {
+  ASSERT_TRUE(chainOk_);
+  const auto c = copyCase();
+  replace(c->folder, "DAT3.DAT", fixture("DAT3.DAT.nan-rotation"));
+  // VUNA has begun its comfort section when it reads DAT3.DAT; 9.DAT stays.
+  runAndCheck(*c, {kVuna, {"DAT3.DAT), record 2: columns 1-10: not a finite number 'NaN'"}, {"Kmfrtbas.DAT"}});
+}
+
+TEST_F(DamagedInput, AWindowLibraryGlassAnnouncingAThousandMillionAngles) {
+  ASSERT_TRUE(chainOk_);
+  const std::vector<std::string> message = {
+      "Wndw.Lib, line 4: glass 1 (float_4) number of angle values 1000000000, more than the file can hold"};
+  // VUNA's comfort section and VAK's first section and Vol_load.txt are
+  // begun before the library is read.
+  const std::vector<std::pair<Program, std::set<std::string>>> runs = {
+      {kVito, {}}, {kVuna, {"Kmfrtbas.DAT"}}, {kVak, {"Kmfrtbas.DAT", "Vol_load.txt"}}};
+  for (const auto& [p, cut] : runs) {
+    const auto c = copyCase();
+    replace(c->project, "Wndw.Lib", fixture("Wndw.Lib.huge-angle-count"));
+    const auto library = testenv::readRaw(c->project / "Wndw.Lib");
+    runAndCheck(*c, {p, message, cut});
+    EXPECT_EQ(testenv::readRaw(c->project / "Wndw.Lib"), library);
+  }
+}
+
+// VAK reads 9.DAT after its set-up: by then it has begun its comfort
+// sections, Vol_load.txt and the surface-temperature files.
+const std::set<std::string> kVakCutAt9Dat = {"Kmfrtbas.DAT", "Vol_load.txt", "Surf_tmp.TXT"};
+
+TEST_F(DamagedInput, ACutPeriodRecordOf9Dat) {
+  ASSERT_TRUE(chainOk_);
+  const auto c = copyCase();
+  replace(c->folder, "9.DAT", fixture("9.DAT.period-beyond-int"));
+  runAndCheck(*c, {kVak, {"9.DAT): length 7188 runs past the end of the file"}, kVakCutAt9Dat});
+}
+
+TEST_F(DamagedInput, A9DatStartYearBeyondTheWholeNumbers) {
+  ASSERT_TRUE(chainOk_);
+  const auto c = copyCase();
+  // The chain's own 9.DAT with the start year of its period record (the
+  // first item of record 1) set to 3.0e9.
+  std::string nine = testenv::readRaw(c->folder / "9.DAT");
+  ASSERT_GT(nine.size(), 8u);
+  const float year = 3.0e9f;
+  std::memcpy(nine.data() + 4, &year, sizeof year);
+  replace(c->folder, "9.DAT", nine);
+  runAndCheck(*c, {kVak, {"9.DAT", "record 1", ": start year 3e+09 is beyond the whole numbers"}, kVakCutAt9Dat});
+}
+
+TEST_F(DamagedInput, ACommentBasePeriodMonthBeyondTheWholeNumbers) {
+  ASSERT_TRUE(chainOk_);
+  const auto c = copyCase();
+  replace(c->folder, "Kmfrtbas.DAT", fixture("Kmfrtbas.DAT.period-beyond-int"));
+  runAndCheck(*c, {kComfort, {"Kmfrtbas.DAT, line 67: period start month -21474836480 is beyond the whole numbers"}, {}});
+}
+
+// The first occurrence of `from` on line `line` (from 1) of `text` replaced.
+std::string withOnLine(const std::string& text, int line, const std::string& from, const std::string& to) {
+  std::size_t start = 0;
+  for (int l = 1; l < line; ++l) start = text.find('\n', start) + 1;
+  const std::size_t at = text.find(from, start);
+  if (at == std::string::npos || at > text.find('\n', start)) throw std::logic_error("no " + from + " on that line");
+  return text.substr(0, at) + to + text.substr(at + from.size());
+}
+
+// A "NaN" in a number field of the case's own files: refused where it is
+// read, never passed on into the files the engine writes (VASP had copied
+// it into 2.DAT, 4.DAT and its listing, VITO into 6.DAT, Comfort into
+// Comfort.GGG, each ending with status 0).
+TEST_F(DamagedInput, NotANumberIsRefusedWhereItIsRead) {
+  ASSERT_TRUE(chainOk_);
+  struct Run {
+    Program program;
+    const char* file;
+    int line;
+    const char* from;
+    const char* to;
+    std::string message;
+    std::set<std::string> cut;  // described partial files of a stop
+  };
+  const Run runs[] = {
+      {kVasp, "DAT1.DAT", 8, " .87", " nan", "DAT1.DAT), record 8: 'nan' is not a finite number",
+       {"1.DAT", "2.DAT", "3.DAT", "4.DAT", "Kmfrtbas.DAT"}},
+      {kVito, "2.DAT", 7, "     0.870", "       NaN", "2.DAT), record 7: columns 1-10: not a finite number 'NaN'",
+       {"6.dat", "7.dat"}},
+      {kComfort, "Surf_tmp.TXT", 25, "   19.7", "    NaN", "Surf_tmp.TXT), record 25: 'NaN' is not a finite number", {}},
+  };
+  for (const Run& r : runs) {
+    const auto c = copyCase();
+    const std::string text = testenv::readRaw(c->folder / r.file);
+    replace(c->folder, r.file, withOnLine(text, r.line, r.from, r.to));
+    runAndCheck(*c, {r.program, {r.message}, r.cut});
+    for (const auto& name : r.cut) {
+      if (name.find(".DAT") == std::string::npos) continue;  // text files only
+      const std::string written = testenv::readRaw(c->folder / name);
+      EXPECT_EQ(written.find("nan"), std::string::npos) << name;
+      EXPECT_EQ(written.find("NaN"), std::string::npos) << name;
+    }
+  }
+}
+
+}  // namespace

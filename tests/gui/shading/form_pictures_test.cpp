@@ -1,0 +1,139 @@
+// Pictures of the shown forms, written to the build folder for a person to
+// look at: the three awning forms over an applied device, each with its
+// sketch, and the frame form. Each test also checks that the sketch is
+// on the form and that the form has room for everything it shows.
+#include "awning_fixture.h"
+
+#include "platform/helpviewer.h"
+#include "shading/frame.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTextBrowser>
+
+#include <functional>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kBuild(CORVANE_BINARY_DIR);
+
+class FormPictureTest : public AwningFormTest {
+ protected:
+  void SetUp() override {
+    AwningFormTest::SetUp();
+    useExampleFacade();
+    addExampleFabrics();
+  }
+  void TearDown() override {
+    Frame::Unload();
+    AwningFormTest::TearDown();
+  }
+
+  // Shows the form, checks what every picture must have and saves it.
+  static void picture(QDialog& form, QLabel* sketch, const char* file) {
+    form.show();
+    QCoreApplication::processEvents();
+    ASSERT_NE(sketch, nullptr);
+    ASSERT_FALSE(sketch->pixmap().isNull()) << "the sketch from pictures/ is shown";
+    EXPECT_GE(sketch->width(), sketch->pixmap().width());
+    EXPECT_GE(sketch->height(), sketch->pixmap().height());
+    // Every visible child lies inside the form and labels are not cut.
+    for (QWidget* child : form.findChildren<QWidget*>()) {
+      if (!child->isVisibleTo(&form) || child->parentWidget() != &form) continue;
+      EXPECT_TRUE(form.rect().contains(child->geometry())) << child->objectName().toStdString();
+    }
+    for (QLabel* label : form.findChildren<QLabel*>()) {
+      if (!label->isVisibleTo(&form) || label->text().isEmpty() || label->wordWrap()) continue;
+      EXPECT_GE(label->width(), label->sizeHint().width())
+          << label->objectName().toStdString() << ": " << label->text().toStdString();
+    }
+    EXPECT_TRUE(form.grab().save(QString::fromStdString((kBuild / file).string())));
+    form.hide();
+  }
+};
+
+TEST_F(FormPictureTest, ItalianAwningForm) {
+  applyItalianExample();
+  Iawning& form = Iawning::Load();
+  ASSERT_EQ(form.box_f->text(), "30");
+  picture(form, form.Image1, "iawning_form.png");
+}
+
+// The Swedish texts, whose pieces the form cuts at fixed columns.
+TEST_F(FormPictureTest, ItalianAwningFormInSwedish) {
+  const int language = TORVE1::LanguageIndex;
+  TORVE1::LanguageIndex = 1;
+  ASSERT_TRUE(Shade::LoadLanguageFile(1));
+  applyItalianExample();
+  Iawning& form = Iawning::Load();
+  EXPECT_EQ(form.Label1[4]->text(), QString::fromUtf8("Total transmittans"));
+  EXPECT_EQ(form.TASUSSK->text(), QString::fromUtf8("Utvändigt solskydd"));
+  EXPECT_EQ(form.bOK->text(), QString::fromUtf8("Solskydd på"));
+  picture(form, form.Image1, "iawning_form_sv.png");
+  Iawning::Unload();
+  TORVE1::LanguageIndex = language;
+  ASSERT_TRUE(Shade::LoadLanguageFile(language));
+}
+
+TEST_F(FormPictureTest, WindowAwningForm) {
+  applyWindowExample();
+  Awning& form = Awning::Load();
+  ASSERT_EQ(form.box_a->text(), "50");
+  picture(form, form.Image1, "awning_form.png");
+}
+
+TEST_F(FormPictureTest, PvAwningForm) {
+  useExampleReveals();
+  applyExample();
+  Awning_PV& form = Awning_PV::Load();
+  ASSERT_EQ(form.box_a->text(), "100");
+  picture(form, form.Image1, "awning_pv_form.png");
+}
+
+TEST_F(FormPictureTest, FrameForm) {
+  Frame& form = Frame::Load();
+  ASSERT_EQ(form.box_g->text(), "15") << "the example facade's niche";
+  picture(form, form.Image1, "frame_form.png");
+}
+
+// The help buttons of the three awning forms open their pages of the
+// installed help in the current language.
+TEST_F(FormPictureTest, HelpButtonsOpenTheFormsPages) {
+  struct Row {
+    std::function<ShadingDeviceForm&()> load;
+    std::function<void()> unload;
+    const char* formPage;     // words of the form's page (FormulärHjälp)
+    const char* productPage;  // words of the product page (Command1)
+  };
+  const Row rows[] = {
+      {[]() -> ShadingDeviceForm& { return Iawning::Load(); }, [] { Iawning::Unload(); }, "Italian awning",
+       "Italian awning fabrics"},
+      {[]() -> ShadingDeviceForm& { return Awning::Load(); }, [] { Awning::Unload(); }, "Window awning",
+       "Awning fabrics"},
+      {[]() -> ShadingDeviceForm& { return Awning_PV::Load(); }, [] { Awning_PV::Unload(); }, "PV",
+       "PV products"},
+  };
+  ASSERT_EQ(TORVE1::LanguageIndex, 2);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.formPage);
+    ShadingDeviceForm& form = row.load();
+    form.FormulärHjälp->click();
+    ASSERT_NE(platform::helpBrowser("msgWindow"), nullptr);
+    EXPECT_FALSE(platform::helpBrowser("msgWindow")->toPlainText().contains("missing"));
+    EXPECT_TRUE(platform::helpBrowser("msgWindow")->toPlainText().contains(row.formPage));
+    form.Command1->click();
+    EXPECT_TRUE(platform::helpBrowser("msgWindow")->toPlainText().contains(row.productPage));
+    form.Command2->click();
+    EXPECT_TRUE(platform::helpBrowser("msgWindow")->toPlainText().contains("Glossary"));
+    EXPECT_TRUE(platform::helpBrowser("msgWindow")->toPlainText().contains("Valance"));
+    row.unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  platform::helpWindow("msgWindow")->close();
+}
+
+}  // namespace
