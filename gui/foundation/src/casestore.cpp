@@ -182,7 +182,7 @@ bool CheckCaseName(std::string_view name) {
   return name.find(' ') == std::string_view::npos && name.find('.') == std::string_view::npos;
 }
 
-std::optional<std::string> NameEscapeProblem(std::string_view name) {
+std::optional<std::string> FileNameProblem(std::string_view name, const std::string& folder) {
   if (name.empty()) return std::string("A name must be given.");
   const std::string shown = inQuotes(u8(name));
   if (name == "." || name == "..")
@@ -192,13 +192,6 @@ std::optional<std::string> NameEscapeProblem(std::string_view name) {
   for (unsigned char c : name)
     if (c < 0x20 || c == 0x7F)
       return "The name " + shown + " cannot be used: it must not hold a TAB, a line break or another control character.";
-  if (name.find(" -") != std::string_view::npos)
-    return "The name " + shown + " cannot be used: it must not hold a blank followed by \"-\".";
-  return std::nullopt;
-}
-
-std::optional<std::string> FolderNameProblem(std::string_view name, const std::string& folder) {
-  if (auto problem = NameEscapeProblem(name)) return problem;
   if (folder.empty()) return std::nullopt;
   const auto found = platform::resolve(joinPath(folder, name));
   if (!found) return std::nullopt;  // made later, where the name puts it
@@ -207,8 +200,20 @@ std::optional<std::string> FolderNameProblem(std::string_view name, const std::s
   if (ec) return std::nullopt;
   const fs::path base = normalFolder(dropFinalSlashes(folder));
   if (real != base && isSameOrAbove(base, real)) return std::nullopt;
-  return "The name " + inQuotes(u8(name)) + " cannot be used: " + found->string() + " leads to " + real.string() +
-         ", outside " + base.string() + ".";
+  return "The name " + shown + " cannot be used: " + found->string() + " leads to " + real.string() + ", outside " +
+         base.string() + ".";
+}
+
+std::optional<std::string> NameEscapeProblem(std::string_view name) {
+  if (auto problem = FileNameProblem(name, std::string())) return problem;
+  if (name.find(" -") != std::string_view::npos)
+    return "The name " + inQuotes(u8(name)) + " cannot be used: it must not hold a blank followed by \"-\".";
+  return std::nullopt;
+}
+
+std::optional<std::string> FolderNameProblem(std::string_view name, const std::string& folder) {
+  if (auto problem = NameEscapeProblem(name)) return problem;
+  return FileNameProblem(name, folder);
 }
 
 std::string LowerName(std::string_view name) {

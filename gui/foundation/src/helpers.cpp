@@ -77,6 +77,24 @@ std::optional<double> SafeVal(std::string_view text) {
   }
 }
 
+std::optional<int> DigitsValue(std::string_view text) {
+  const std::string t = Trim(text);
+  const std::size_t first = (!t.empty() && (t[0] == '-' || t[0] == '+')) ? 1 : 0;
+  if (first == t.size() || t.size() - first > 9) return std::nullopt;  // 9 digits stay within 32 bits
+  int value = 0;
+  for (std::size_t k = first; k < t.size(); ++k) {
+    if (t[k] < '0' || t[k] > '9') return std::nullopt;
+    value = value * 10 + (t[k] - '0');
+  }
+  return t[0] == '-' ? -value : value;
+}
+
+std::string UpperAscii(std::string text) {
+  for (auto& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
+
 bool IsPlainFileName(std::string_view name) {
   return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
          name.find('\\') == std::string_view::npos && name.find('\0') == std::string_view::npos;

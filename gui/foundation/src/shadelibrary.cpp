@@ -36,7 +36,7 @@ double valueOr0(std::string_view text) { return TORVE1::SafeVal(text).value_or(0
 
 
 
-fs::path projectFile(std::string_view name) { return fs::path(TORVE1::ProjectPath) / std::string(name); }
+fs::path projectFile(std::string_view name) { return Shade::ProjectFilePath(name); }
 
 
 std::string lowerCp1252(std::string s) {

@@ -2,6 +2,7 @@
 #include "foundation/helpers.h"
 
 #include "foundation/settings.h"
+#include "platform/cp1252.h"
 #include "platform/cp1252_qt.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
@@ -38,19 +39,6 @@ std::optional<int> wholeOf(std::string_view text) {
   }
 }
 
-// Digits with an optional sign, nothing else (blanks trimmed first).
-std::optional<int> strictWhole(std::string_view text) {
-  const std::string t = TORVE1::Trim(text);
-  std::size_t i = (!t.empty() && (t[0] == '-' || t[0] == '+')) ? 1 : 0;
-  if (i == t.size()) return std::nullopt;
-  for (std::size_t k = i; k < t.size(); ++k)
-    if (t[k] < '0' || t[k] > '9') return std::nullopt;
-  if (t.size() - i > 9) return std::nullopt;  // keeps the value within 32 bits
-  return wholeOf(t);
-}
-
-
-
 // Supplier of an id: the id divided by 1000, rounded down.
 int supplierOf(double id) { return static_cast<int>(std::floor(id / 1000.0)); }
 
@@ -70,18 +58,13 @@ bool equalNoCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-std::string upperAscii(std::string s) {
-  for (auto& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return s;
-}
 
 
 
 fs::path programTextFile() { return fs::path(TORVE1::LibraryPath) / "ProgramText.Dat"; }
 
 
-fs::path projectFile(std::string_view name) { return fs::path(TORVE1::ProjectPath) / std::string(name); }
+fs::path projectFile(std::string_view name) { return Shade::ProjectFilePath(name); }
 
 std::string lineProblem(const fs::path& file, std::size_t lineIndex, const std::string& reason) {
   return file.string() + ": line " + std::to_string(lineIndex + 1) + ": " + reason;
@@ -94,6 +77,10 @@ bool isKindAndPosition(const std::vector<std::string>& fields, int kind, int pos
 }  // namespace
 
 namespace Shade {
+
+fs::path ProjectFilePath(std::string_view cp1252Name) {
+  return fs::path(TORVE1::ProjectPath) / platform::cp1252ToUtf8(cp1252Name);
+}
 
 std::string LibraryFileName(std::string_view supplierName) {
   if (supplierName.empty()) return {};
@@ -191,11 +178,11 @@ int LibraryHoldsKind(std::string_view libraryFileName, int kind, int position) {
 
 std::vector<std::string> SupplierEntries(int kind, int position) {
   std::vector<std::string> entries;
-  const std::string own = upperAscii(std::string(kOwnLibraryName));
+  const std::string own = TORVE1::UpperAscii(std::string(kOwnLibraryName));
   for (int s = 1; s <= SupplierCount && s < static_cast<int>(SupplierNames.size()); ++s) {
     const std::string& name = SupplierNames[static_cast<std::size_t>(s)];
     if (name.empty()) continue;
-    const bool ownLibrary = upperAscii(TORVE1::Trim(name)) == own;
+    const bool ownLibrary = TORVE1::UpperAscii(TORVE1::Trim(name)) == own;
     if (!ownLibrary && LibraryHoldsKind(SupplierLibraries[static_cast<std::size_t>(s)], kind, position) == 0)
       continue;
     // Each entry is numbered with its own supplier, also when two suppliers
@@ -281,8 +268,8 @@ bool ParseShadeType(std::string_view line, ShadeType& type, std::string* problem
     return false;
   };
   const auto kind = wholeOf(TORVE1::FieldAt(fields, 0));
-  const auto position = strictWhole(TORVE1::FieldAt(fields, 1));
-  const auto id = strictWhole(TORVE1::FieldAt(fields, 2));
+  const auto position = TORVE1::DigitsValue(TORVE1::FieldAt(fields, 1));
+  const auto id = TORVE1::DigitsValue(TORVE1::FieldAt(fields, 2));
   const auto model = wholeOf(TORVE1::FieldAt(fields, 3));
   const auto aux = wholeOf(TORVE1::FieldAt(fields, 4));
   const auto count = wholeOf(TORVE1::FieldAt(fields, 6));

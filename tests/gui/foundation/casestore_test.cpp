@@ -318,6 +318,9 @@ TEST(CaseStoreNames, ChecksOfNames) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(TORVE1::CheckCaseName(row.name), row.caseNameOk);
     EXPECT_EQ(!TORVE1::NameEscapeProblem(row.name).has_value(), row.staysInside);
+    // A file name no list file holds may hold " -"; everything else alike.
+    EXPECT_EQ(!TORVE1::FileNameProblem(row.name, std::string()).has_value(),
+              row.staysInside || std::string(row.name) == "a -b");
     EXPECT_EQ(TORVE1::IsReservedCase(row.name), row.reservedCase);
   }
   EXPECT_EQ(*TORVE1::NameEscapeProblem(".."),

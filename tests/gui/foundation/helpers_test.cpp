@@ -88,6 +88,17 @@ TEST_F(HelpersTest, FieldCutting) {
   EXPECT_EQ(AfterFieldN(tabbed, "\t", 3), "");
 }
 
+TEST(Helpers, DigitsValueTakesOnlyWrittenWholeNumbers) {
+  const struct {
+    const char* text;
+    std::optional<int> value;
+  } rows[] = {{"3", 3},         {" -12 ", -12},   {"+7", 7},        {"999999999", 999999999}, {"1000000000", {}},
+              {"3.5", {}},      {"3x", {}},       {"", {}},         {"-", {}},                {"1 2", {}},
+              {"\t4", {}}};
+  for (const auto& row : rows) EXPECT_EQ(TORVE1::DigitsValue(row.text), row.value) << row.text;
+  EXPECT_EQ(TORVE1::UpperAscii("Solar shading \xE5"), "SOLAR SHADING \xE5");
+}
+
 TEST_F(HelpersTest, ReadLineTrimAcceptsEveryLineEndAndKeepsTabs) {
   std::istringstream in(std::string("  \t1.5  \r\nsecond\nthird\rfourth\r\n\n  last  "));
   const std::vector<std::string> expected = {"\t1.5", "second", "third", "fourth", "", "last"};

@@ -136,6 +136,12 @@ std::optional<std::string> NameEscapeProblem(std::string_view name);
 // passes (it will be made where the name puts it).
 std::optional<std::string> FolderNameProblem(std::string_view name, const std::string& folder);
 
+// The same test for a file name that no list file holds (a supplier's
+// library, a company record file): FolderNameProblem without the list
+// files' " -" rule. An entry that exists must lie inside `folder` once links
+// are resolved; an empty folder tests the name alone.
+std::optional<std::string> FileNameProblem(std::string_view name, const std::string& folder);
+
 // True for the working case, the run cases and the base case, compared
 // without regard to letter case and outer blanks ("TEMPORAR", " base1").
 bool IsReservedCase(std::string_view name);

@@ -35,6 +35,17 @@ W& placeTwips(W& widget, int left, int top, int width, int height) {
   return widget;
 }
 
+// Widens a placed control leftwards, keeping its right edge, when its text
+// needs more room than its described width (the system font is wider than
+// the one the forms were designed with).
+template <class W>
+void widenToText(W& widget) {
+  const int needed = widget.sizeHint().width();
+  if (needed <= widget.width()) return;
+  const QRect r = widget.geometry();
+  widget.setGeometry(r.right() + 1 - needed, r.top(), needed, r.height());
+}
+
 // Selects a box's whole text whenever it takes the focus, after the click
 // that gave it the focus has placed the cursor.
 class SelectTextOnFocus final : public QObject {

@@ -67,6 +67,11 @@ std::string FieldAt(const std::vector<std::string>& fields, std::size_t index);
 
 // The value of a text (Val), or nothing where Val would overflow.
 std::optional<double> SafeVal(std::string_view text);
+// A whole number written as digits with an optional sign and nothing else
+// (outer blanks trimmed), within 32 bits; nothing for any other text.
+std::optional<int> DigitsValue(std::string_view text);
+// The text with its ASCII letters in upper case (other bytes unchanged).
+std::string UpperAscii(std::string text);
 
 // A name that can be joined to a folder without leaving it: not empty, not
 // "." or "..", no "/", "\" or NUL.

@@ -37,6 +37,7 @@
 #pragma once
 
 #include <array>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,6 +85,12 @@ inline int CurrentProductCount = 0;
 inline int OwnLibraryIndex = -1;
 // Type numbers 1 to 999 used in the library read last (element 0 unused).
 inline std::array<bool, kMaxTypeNumber + 1> UsedTypeNumbers{};
+
+// The path of a file of the project folder named by a Windows-1252 name (a
+// library name made from a supplier name, a product-name word): file names
+// on disk are UTF-8, so "Shades_Solskydd_\xC5by.Lib" is the file
+// "Shades_Solskydd_Åby.Lib".
+std::filesystem::path ProjectFilePath(std::string_view cp1252Name);
 
 // The library file name of a supplier name: "Shades_" + name + ".Lib" with
 // every blank turned into "_"; empty when the name is empty or would reach

@@ -11,6 +11,7 @@
 #include "foundation/projectdialogs.h"
 #include "foundation/settings.h"
 #include "foundation/shadetypes.h"
+#include "foundation/webbrowser.h"
 
 #include "calc/fdetailed.h"
 #include "calc/fgvalue.h"
@@ -39,6 +40,9 @@
 #include "shading/awning_pv.h"
 #include "shading/frame.h"
 #include "shading/iawning.h"
+#include "shading/laggtillnyasolskydd.h"
+#include "shading/suppliers.h"
+#include "shading/tabortforetag.h"
 
 #include "platform/cp1252_qt.h"
 #include "platform/paths.h"
@@ -48,7 +52,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCursor>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QFrame>
 #include <QGroupBox>
@@ -61,7 +64,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <filesystem>
@@ -146,6 +148,9 @@ void registerBuiltForms() {
   add("CopyCase", StartForm::FormEntry::Of<CopyCase>());
   add("DelCase", StartForm::FormEntry::Of<DelCase>());
   add("RenCase", StartForm::FormEntry::Of<RenCase>());
+  add("LäggTillNyasolskydd", StartForm::FormEntry::Of<LäggTillNyasolskydd>());
+  add("Tabortföretagsspecifikasolskydd", StartForm::FormEntry::Of<Tabortföretagsspecifikasolskydd>());
+  add("Suppliers", StartForm::FormEntry::Of<Suppliers>());
 }
 
 // Member -> form it opens.
@@ -332,14 +337,7 @@ StartForm::StartForm() {
   buildPanel();
   buildMenus();
   bindMainMenus();
-  if (!OpenUrl) {
-    OpenUrl = [](const QString& url) {
-      const QUrl address(url);
-      const bool web = address.scheme() == QLatin1String("http") || address.scheme() == QLatin1String("https");
-      if (!web || !QDesktopServices::openUrl(address))
-        Dialogs::MsgBox(QStringLiteral("The web page could not be opened:\n%1").arg(url), Dialogs::vbExclamation);
-    };
-  }
+  if (!OpenUrl) OpenUrl = [](const QString& url) { WebBrowser::OpenOrReport(url); };
 }
 
 void StartForm::buildPanel() {

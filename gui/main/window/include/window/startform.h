@@ -319,9 +319,9 @@ class StartForm final : public QMainWindow {
   // the address of the previous call (empty at first).
   static QString ClimateDownloadAddress(int languageIndex);
 
-  // Opens an http(s) address in the user's browser without waiting; any
-  // other address, or no browser, is reported in a message box. Tests
-  // replace it to see the address.
+  // Opens an http(s) address in the user's browser without waiting
+  // (WebBrowser::OpenOrReport); any other address, or no browser, is
+  // reported in a message box. Tests replace it to see the address.
   inline static std::function<void(const QString& url)> OpenUrl;
 
   // ---- Start-up, exit, models and information dialogs ---------------------------
