@@ -139,20 +139,19 @@ TEST_F(StartFormTest, FollowsMainMenusBeforeAndAfterItIsBuilt) {
 
 TEST_F(StartFormTest, ButtonsWithoutTheirFormStayDisabled) {
   StartForm& f = StartForm::Instance();
-  MainMenus::SetEnabled({"bGeometry", "M_Tabortsolskydd", "M_EditSystemFile"}, true);
+  MainMenus::SetEnabled({"bGeometry", "M_EditSystemFile"}, true);
   // Forms the program does not have yet.
   EXPECT_FALSE(f.bGeometry->isEnabled());
-  EXPECT_FALSE(f.M_Tabortsolskydd->isEnabled());
   EXPECT_FALSE(f.mnuExtScreen->isEnabled());
   // A form that exists.
   EXPECT_TRUE(f.M_EditSystemFile->isEnabled());
   EXPECT_TRUE(f.M_Site->isEnabled());
+  // Code calling the handler of a member without a form is told so.
+  script().answerMessage(Dialogs::vbOK, QStringLiteral("Geometry"));
+  f.bGeometry_Click();
   // Once a form is registered its member follows MainMenus.
   StartForm::RegisterForm("Geometry", StartForm::FormEntry::Of<FakeForm<9>>());
   EXPECT_TRUE(f.bGeometry->isEnabled());
-  // Code calling the handler of a member without a form is told so.
-  script().answerMessage(Dialogs::vbOK, QString::fromUtf8("Tabortföretagsspecifikasolskydd"));
-  f.M_Tabortsolskydd_Click();
 }
 
 TEST_F(StartFormTest, DeviceFormsOpenAtTenTenWithTheOwnerTheTableGives) {
