@@ -105,30 +105,6 @@ class InstalledSystem : public ScriptedDialogTest {
     EXPECT_EQ(ThermLoad::LastRunOutcome().completedCases, std::vector<std::string>{"temporar"});
   }
 
-  // The awning with PV modules of the delivered library (Varnolt 2007):
-  // 100 cm deep, tilted 30 degrees, 10 cm beyond the window on each side,
-  // 5 cm above it, with a 50 cm panel below.
-  void applyPvAwning() {
-    Awning_PV& form = Awning_PV::Load();
-    const int supplier = form.Companies->findText(QStringLiteral("Varnolt"), Qt::MatchContains);
-    ASSERT_GE(supplier, 0);
-    form.Companies->setCurrentIndex(supplier);
-    form.Companies_Click();
-    const int type = form.cmbType->findText(QStringLiteral("2007"), Qt::MatchStartsWith);
-    ASSERT_GE(type, 0);
-    form.cmbType->setCurrentIndex(type);
-    form.cmbType_Click();
-    form.box_a->setText(QStringLiteral("100"));
-    form.box_b->setText(QStringLiteral("30"));
-    form.box_c->setText(QStringLiteral("10"));
-    form.box_d->setText(QStringLiteral("5"));
-    form.PVVal->setChecked(true);
-    form.PVVal_Click();
-    form.box_e->setText(QStringLiteral("50"));
-    form.bOk_Click();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_FALSE(Awning_PV::IsLoaded()) << "the awning was applied";
-  }
   static fs::path buildFile(const char* name) { return fs::path(CORVANE_BINARY_DIR) / name; }
   // Prints a form through `print` (its print command) to <stem>.pdf in the
   // build folder and turns the page into <stem>.png when pdftoppm exists.
