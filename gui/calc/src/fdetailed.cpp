@@ -1024,8 +1024,6 @@ void F_Detailed::reject() {
 
 // ---- Results ------------------------------------------------------------------------
 
-bool F_Detailed::SwitchableGlass() { return Wind_Types::SwitchableFlag == 3; }
-
 double F_Detailed::PVModuleArea() {
   if (ShadeDefs::PVData[0] > 0) return ShadeDefs::PVData[0];
   // Not set by the PV form in this session: the case's PV surfaces.

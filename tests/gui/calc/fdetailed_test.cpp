@@ -61,7 +61,7 @@ class DetailedForm : public CalculationRun {
     ShadeDefs::PVAwning = 0;
     ShadeDefs::PVData = {};
     ShadeDefs::DesignDayMode = 3;
-    Wind_Types::SwitchableFlag = 0;
+    Shade::FirstGlassDataType.clear();
     QLocale::setDefault(QLocale::c());
     CalculationRun::TearDown();
   }
@@ -439,7 +439,7 @@ TEST_F(DetailedForm, DailyChartsHaveADayMoreThanThePeriodAndDurationCurvesFallFr
 }
 
 TEST_F(DetailedForm, SwitchableGlassLabelsAndEmptyResults) {
-  Wind_Types::SwitchableFlag = 3;
+  Shade::FirstGlassDataType = "5";
   F_Detailed& form = F_Detailed::Load();
   fillHours(form, 48);
   form.ShowResults({});

@@ -306,8 +306,6 @@ class F_Detailed final : public LoadedForm<F_Detailed> {
   // Writes the series ticked in SaveDetailed (none when it is not loaded)
   // to the file, atomically; false with *error when it cannot be written.
   bool WriteToFile(const QString& fileName, std::string* error = nullptr);
-  // 3 when the case's window type holds a switchable glass (texts 447/446).
-  static bool SwitchableGlass();
   // The PV module area shown (m2), see the head of this file.
   static double PVModuleArea();
 
