@@ -14,12 +14,16 @@
 #include "startup_fixture.h"
 
 #include "foundation/casestore.h"
+#include "model/surface.h"
 #include "foundation/helpers.h"
 #include "foundation/wsstate.h"
 #include "platform/paths.h"
 #include "run/forcevent.h"
 #include "run/out_put.h"
 #include "run/thermload.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <sstream>
@@ -49,6 +53,17 @@ class CalculationRun : public InstalledTreeTest {
     for (const char* engine : kEngines)
       fs::create_symlink(fs::path(CORVANE_CALC_STANDIN_ENGINES) / engine, system() / "VEDORA" / engine);
     fs::create_symlink(fs::path(CORVANE_BINARY_DIR) / "glazeprops" / "libglazeprops.so", system() / "libglazeprops.so");
+  }
+  // Gives the working case's element "Window" the delivered window type
+  // whose outer pane is a switchable (electrochromic) glass.
+  void useSwitchableWindow() {
+    Surface& surface = Surface::Load();
+    ASSERT_TRUE(surface.SelectElement("Window"));
+    const int electrochromic = surface.M_Wind->findText(QStringLiteral("Electrochromic"), Qt::MatchContains);
+    ASSERT_GE(electrochromic, 0);
+    surface.M_Wind->setCurrentIndex(electrochromic);
+    ASSERT_TRUE(surface.Command1_Click());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
   void TearDown() override {
     SaveSimple::Unload();

@@ -35,7 +35,7 @@ class DetailedControl : public CalculationRun {
   // The case's state: its window line, the given device lines and a stored
   // threshold line.
   void writeState(const std::vector<std::string>& devices) {
-    std::vector<std::string> l = {"1, 1 , 2 ", "20, 2 , 1 , 800 "};
+    std::vector<std::string> l = {"1, 1 , 2 ", "3, 250 ,1,1.3", "20, 2 , 1 , 800 "};
     l.insert(l.end(), devices.begin(), devices.end());
     writeRaw(state(), platform::joinLinesCrlf(l));
   }
@@ -116,11 +116,15 @@ TEST_F(DetailedControl, ControlOpensTheSolarControlFormWhoseOkEchoesOnTheForm) {
 
 TEST_F(DetailedControl, ControlOpensTheSmartControlFormForASwitchableGlass) {
   StartForm::Load();
+  useSwitchableWindow();
   writeState({});
-  Shade::FirstGlassDataType = "5";
   Shade::SmartLevel = 30;
   F_Detailed& form = F_Detailed::Load();
-  EXPECT_EQ(controlLines(), std::vector<std::string>{"20, 2 , 1 , 800 "}) << "the control line is not touched";
+  // The window-type description behind the case box rewrites the state
+  // lines of a switchable glass; the control record keeps its values.
+  const std::vector<std::string> lines = controlLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(TORVE1::Trim(lines[0]), "20, 2 , 1 , 800") << "the control line is not touched";
   EXPECT_EQ(form.VWaTT->text(), QStringLiteral("30"));
   EXPECT_FALSE(form.Control->isHidden());
   EXPECT_TRUE(form.Reglering->isHidden());

@@ -439,7 +439,7 @@ TEST_F(DetailedForm, DailyChartsHaveADayMoreThanThePeriodAndDurationCurvesFallFr
 }
 
 TEST_F(DetailedForm, SwitchableGlassLabelsAndEmptyResults) {
-  Shade::FirstGlassDataType = "5";
+  useSwitchableWindow();
   F_Detailed& form = F_Detailed::Load();
   fillHours(form, 48);
   form.ShowResults({});

@@ -140,13 +140,7 @@ TEST_F(GValueForm, TheEmbrasureFileChoosesTheModelAndIsWrittenBack) {
 }
 
 TEST_F(GValueForm, ASwitchableFirstGlassHidesTheShadingAndChangesTheLabels) {
-  Surface& surface = Surface::Load();
-  ASSERT_TRUE(surface.SelectElement("Window"));
-  const int electrochromic = surface.M_Wind->findText(QStringLiteral("Electrochromic"), Qt::MatchContains);
-  ASSERT_GE(electrochromic, 0);
-  surface.M_Wind->setCurrentIndex(electrochromic);
-  ASSERT_TRUE(surface.Command1_Click());
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  useSwitchableWindow();
   writeRaw(work() / "ShadingEmbrasure", " 2 \r\n");  // the old model: the switchable labels win
 
   F_Gvalue& form = F_Gvalue::Load();
