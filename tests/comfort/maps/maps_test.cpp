@@ -1,6 +1,7 @@
 // The shared library of the map programs: view factors to rectangles, the
 // sun-patch point test, the bitmap codec and the room read from Comfort.GGG.
 #include "maps/bmp.h"
+#include "maps/canvas.h"
 #include "maps/room.h"
 #include "maps/sun_patch.h"
 #include "maps/view_factor.h"
@@ -254,6 +255,88 @@ TEST(HourFile, ReadsRecordsAndRefusesOnesBeyondTheEnd) {
   EXPECT_NE(error.find("record 49"), std::string::npos);
   EXPECT_FALSE(f.open(dir.path() / "none.ddd", 6, &error));
   EXPECT_NE(error.find("none.ddd"), std::string::npos);
+}
+
+// ---- The drawing layer -------------------------------------------------------------
+
+// The image as rows of characters: '#' black, '.' white, 'o' any other colour.
+std::vector<std::string> picture(const maps::RgbImage& image) {
+  std::vector<std::string> rows;
+  for (int y = 0; y < image.height; ++y) {
+    std::string row;
+    for (int x = 0; x < image.width; ++x) {
+      const auto c = image.pixel(x, y);
+      row += c == 0 ? '#' : c == 0xFFFFFF ? '.' : 'o';
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+TEST(Canvas, BoxesAndLinesOfTheGraphicsWindowsIncludeBothCorners) {
+  maps::RgbImage image(8, 5);
+  maps::BlockTextPainter text(8, 16);
+  maps::Canvas canvas(image, text);
+  canvas.frame_box(1, 1, 4, 3, 0);
+  canvas.fill_box(6, 0, 6, 4, 0x0000FF);
+  canvas.draw_line(0, 4, 3, 4, 0);
+  EXPECT_EQ(picture(image), (std::vector<std::string>{"......o.", ".####.o.", ".#..#.o.", ".####.o.", "####..o."}));
+}
+
+TEST(Canvas, TheLinePatternStartsAgainWithEveryLine) {
+  maps::RgbImage image(18, 2);
+  maps::BlockTextPainter text(8, 16);
+  maps::Canvas canvas(image, text);
+  canvas.set_line_pattern(maps::kDottedLine);
+  canvas.draw_line(0, 0, 17, 0, 0);
+  canvas.set_line_pattern(0xF000);  // four pixels, then twelve gaps
+  canvas.draw_line(17, 1, 0, 1, 0);
+  EXPECT_EQ(picture(image), (std::vector<std::string>{"#.#.#.#.#.#.#.#.#.", "##............####"}));
+}
+
+TEST(Canvas, TheDrawingAreaClipsAndMovesTheOrigin) {
+  maps::RgbImage image(6, 4);
+  maps::BlockTextPainter text(8, 16);
+  maps::Canvas canvas(image, text);
+  canvas.set_view(2, 1, 4, 2);
+  canvas.pixel(0, 0, 0);                // image (2, 1)
+  canvas.draw_line(-5, 1, 10, 1, 0);    // only x 2..4 of row 2
+  canvas.pixel(3, 0, 0);                // image (5, 1): outside the area
+  EXPECT_EQ(canvas.pixel_at(0, 0), 0u);
+  canvas.reset_view();
+  canvas.pixel(0, 3, 0);
+  EXPECT_EQ(picture(image), (std::vector<std::string>{"......", "..#...", "..###.", "#....."}));
+}
+
+TEST(Canvas, FloodFillStopsAtTheBorderColourAndTheDrawingArea) {
+  maps::RgbImage image(7, 5);
+  maps::BlockTextPainter text(8, 16);
+  maps::Canvas canvas(image, text);
+  canvas.frame_box(0, 0, 4, 4, 0);
+  canvas.pixel(2, 2, 0x00FF00);  // another colour inside is filled over
+  canvas.flood_fill(1, 1, 0xFF0000, 0);
+  EXPECT_EQ(picture(image), (std::vector<std::string>{"#####..", "#ooo#..", "#ooo#..", "#ooo#..", "#####.."}));
+  EXPECT_EQ(image.pixel(2, 2), 0xFF0000u);
+  // A seed on the border fills nothing; outside the frame the fill stops at the area's edge.
+  canvas.flood_fill(0, 0, 0xFF0000, 0);
+  EXPECT_EQ(image.pixel(5, 0), 0xFFFFFFu);
+  canvas.set_view(5, 0, 5, 4);
+  canvas.flood_fill(0, 2, 0x0000FF, 0);
+  EXPECT_EQ(picture(image)[2], "#ooo#o.");
+  EXPECT_EQ(image.pixel(6, 2), 0xFFFFFFu);
+}
+
+TEST(Canvas, TextCellsOfEightBySixteenPixels) {
+  maps::RgbImage image(32, 32);
+  maps::BlockTextPainter text(8, 16);
+  maps::Canvas canvas(image, text);
+  canvas.set_text_cell(8, 16);
+  canvas.cell_text(2, 3, "x y");
+  // Row 2 starts at y 16, column 3 at x 16; the blank's cell is paper.
+  EXPECT_EQ(image.pixel(16 + 3, 16 + 5), 0u);
+  EXPECT_EQ(image.pixel(24 + 3, 16 + 5), 0xFFFFFFu);
+  EXPECT_EQ(image.pixel(3, 5), 0xFFFFFFu);
+  EXPECT_EQ(maps::utf8_characters("\xC2\xB0" "C"), 2);
 }
 
 }  // namespace

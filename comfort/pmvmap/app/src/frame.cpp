@@ -52,11 +52,7 @@ QImage readDiagram(const fs::path& file, std::string* error = nullptr) {
   if (!bytes) return {};
   const auto image = maps::decode_bmp24(*bytes, error);
   if (!image) return {};
-  QImage out(image->width, image->height, QImage::Format_RGB888);
-  for (int y = 0; y < image->height; ++y)
-    std::copy_n(image->rgb.data() + 3u * static_cast<std::size_t>(y) * static_cast<std::size_t>(image->width),
-                3u * static_cast<std::size_t>(image->width), out.scanLine(y));
-  return out;
+  return maps::to_qimage(*image);
 }
 
 // The view inside a diagram window: paints the file, re-read every time.
@@ -79,32 +75,6 @@ class DiagramView final : public QWidget {
 };
 
 }  // namespace
-
-// ---- Text ------------------------------------------------------------------------------------
-
-int QtTextPainter::width(std::string_view utf8) const {
-  return QFontMetrics(font_).horizontalAdvance(QString::fromUtf8(utf8.data(), static_cast<int>(utf8.size())));
-}
-
-void QtTextPainter::draw(maps::RgbImage& page, int x, int y, std::string_view utf8) {
-  const QString t = QString::fromUtf8(utf8.data(), static_cast<int>(utf8.size()));
-  const QFontMetrics metrics(font_);
-  const int w = metrics.horizontalAdvance(t), h = metrics.height() + metrics.leading();
-  if (w <= 0 || h <= 0) return;
-  QImage box(w, h, QImage::Format_RGB888);
-  box.fill(Qt::white);
-  {
-    QPainter painter(&box);
-    painter.setFont(font_);
-    painter.setPen(Qt::black);
-    painter.drawText(0, metrics.ascent(), t);
-  }
-  for (int yy = 0; yy < h; ++yy) {
-    const uchar* row = box.constScanLine(yy);
-    for (int xx = 0; xx < w; ++xx)
-      page.set_pixel(x + xx, y + yy, maps::rgb_colour(row[3 * xx], row[3 * xx + 1], row[3 * xx + 2]));
-  }
-}
 
 // ---- Diagram windows -------------------------------------------------------------------------
 

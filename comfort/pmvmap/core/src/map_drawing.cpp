@@ -28,75 +28,7 @@ std::string fixed(double v, int decimals) {
   return vb::Format(v, kPatterns[decimals]);
 }
 
-// Number of UTF-8 characters of a text (the block painter's width).
-int characters(std::string_view utf8) {
-  int n = 0;
-  for (unsigned char c : utf8)
-    if ((c & 0xC0) != 0x80) ++n;
-  return n;
-}
-
 }  // namespace
-
-// ---- Text and primitives ------------------------------------------------------------
-
-int BlockTextPainter::width(std::string_view utf8) const { return characters(utf8) * cw_; }
-
-void BlockTextPainter::draw(maps::RgbImage& page, int x, int y, std::string_view utf8) {
-  int cell = 0;
-  for (std::size_t i = 0; i < utf8.size(); ++i) {
-    const auto c = static_cast<unsigned char>(utf8[i]);
-    if ((c & 0xC0) == 0x80) continue;
-    const int left = x + cell * cw_;
-    for (int yy = y; yy < y + lh_; ++yy)
-      for (int xx = left; xx < left + cw_; ++xx) {
-        // A non-blank character is a block inset by one pixel; the rest of the cell is opaque white.
-        const bool ink = c != ' ' && xx > left && xx < left + cw_ - 1 && yy > y + 1 && yy < y + lh_ - 2;
-        page.set_pixel(xx, yy, ink ? kBlack : kWhite);
-      }
-    ++cell;
-  }
-}
-
-void Canvas::rectangle(int l, int t, int r, int b, std::uint32_t pen, int penWidth,
-                       std::optional<std::uint32_t> fill) {
-  if (l > r) std::swap(l, r);
-  if (t > b) std::swap(t, b);
-  for (int y = t; y < b; ++y)
-    for (int x = l; x < r; ++x) {
-      const bool edge = x < l + penWidth || x >= r - penWidth || y < t + penWidth || y >= b - penWidth;
-      if (edge && penWidth > 0)
-        image_.set_pixel(x, y, pen);
-      else if (fill)
-        image_.set_pixel(x, y, *fill);
-    }
-}
-
-void Canvas::line(int x0, int y0, int x1, int y1, std::uint32_t colour, bool dotted) {
-  const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
-  const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-  int err = dx + dy;
-  int n = 0;
-  while (x0 != x1 || y0 != y1) {  // the end point is not drawn
-    if (!dotted || n % 2 == 0) image_.set_pixel(x0, y0, colour);
-    ++n;
-    const int e2 = 2 * err;
-    if (e2 >= dy) {
-      err += dy;
-      x0 += sx;
-    }
-    if (e2 <= dx) {
-      err += dx;
-      y0 += sy;
-    }
-  }
-}
-
-void Canvas::text(int x, int y, Align align, std::string_view utf8) {
-  const int w = text_.width(utf8);
-  const int left = align == Align::Left ? x : align == Align::Centre ? x - w / 2 : x - w;
-  text_.draw(image_, left, y, utf8);
-}
 
 // ---- Values and levels ----------------------------------------------------------------
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "maps/bmp.h"
+#include "maps/canvas.h"
 #include "pmvmap/case_data.h"
 #include "pmvmap/comfort_calc.h"
 #include "pmvmap/layout.h"
@@ -23,50 +24,10 @@
 
 namespace pmv {
 
-// Text drawing is left to the program's font machinery: the map needs
-// only the width of a line and its drawing, black on an opaque white box
-// of the line height, at a top-left point.
-class TextPainter {
- public:
-  virtual ~TextPainter() = default;
-  virtual int width(std::string_view utf8) const = 0;
-  virtual void draw(maps::RgbImage& page, int x, int y, std::string_view utf8) = 0;
-};
-
-// A text painter for tests and benchmarks: every character a cell of the
-// character width and line height, a non-blank one with a filled block.
-class BlockTextPainter final : public TextPainter {
- public:
-  BlockTextPainter(int cw, int lh) : cw_(cw), lh_(lh) {}
-  int width(std::string_view utf8) const override;
-  void draw(maps::RgbImage& page, int x, int y, std::string_view utf8) override;
-
- private:
-  int cw_, lh_;
-};
-
-// The drawing primitives on an image.
-class Canvas {
- public:
-  Canvas(maps::RgbImage& image, TextPainter& text) : image_(image), text_(text) {}
-  maps::RgbImage& image() { return image_; }
-
-  void pixel(int x, int y, std::uint32_t colour) { image_.set_pixel(x, y, colour); }
-  // A rectangle from (l, t) to (r, b), right and bottom exclusive: its
-  // outline in the pen colour `penWidth` pixels wide (0 no outline), the
-  // inside filled unless `fill` is empty.
-  void rectangle(int l, int t, int r, int b, std::uint32_t pen, int penWidth, std::optional<std::uint32_t> fill);
-  // A line from (x0, y0) to (x1, y1), the end point not drawn; dotted
-  // lines set every other pixel.
-  void line(int x0, int y0, int x1, int y1, std::uint32_t colour, bool dotted = false);
-  enum class Align { Left, Centre, Right };
-  // Text with its top edge at y, aligned on x.
-  void text(int x, int y, Align align, std::string_view utf8);
-
- private:
-  maps::RgbImage& image_;
-  TextPainter& text_;
-};
+// The drawing layer both map programs share.
+using maps::BlockTextPainter;
+using maps::Canvas;
+using maps::TextPainter;
 
 // Everything one map is drawn from.
 struct MapInputs {

@@ -5,6 +5,8 @@
 
 #include "pmvmap/app/program.h"
 
+#include "maps/qt_canvas.h"
+
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QStringList>
@@ -19,15 +21,7 @@ class QMdiArea;
 namespace pmvapp {
 
 // The map font's text on the page: Qt draws it, black on white.
-class QtTextPainter final : public pmv::TextPainter {
- public:
-  explicit QtTextPainter(const QFont& font) : font_(font) {}
-  int width(std::string_view utf8) const override;
-  void draw(maps::RgbImage& page, int x, int y, std::string_view utf8) override;
-
- private:
-  QFont font_;
-};
+using maps::QtTextPainter;
 
 class ComfortFrame;
 

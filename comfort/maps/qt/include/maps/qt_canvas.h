@@ -1,0 +1,36 @@
+// The map programs' drawing layer on Qt: text through QPainter in a font of
+// the program's, and the images of the layer as Qt images for the windows.
+#pragma once
+
+#include "maps/bmp.h"
+#include "maps/canvas.h"
+
+#include <QFont>
+#include <QImage>
+
+#include <string_view>
+
+namespace maps {
+
+// Text drawn by Qt in `font`, in the painter's colours. With `cellWidth`
+// above 0 every character is drawn centred in its own cell of that width
+// (a text grid); otherwise the text runs in the font's own advances.
+class QtTextPainter final : public TextPainter {
+ public:
+  explicit QtTextPainter(const QFont& font, int cellWidth = 0, int cellHeight = 0)
+      : font_(font), cellWidth_(cellWidth), cellHeight_(cellHeight) {}
+  int width(std::string_view utf8) const override;
+  void draw(RgbImage& page, int x, int y, std::string_view utf8) override;
+
+ private:
+  QFont font_;
+  int cellWidth_, cellHeight_;
+};
+
+// A fixed-pitch font whose characters fit a text cell of `cellWidth` x `cellHeight` pixels.
+QFont cell_font(int cellWidth, int cellHeight);
+
+QImage to_qimage(const RgbImage& image);
+RgbImage from_qimage(const QImage& image);
+
+}  // namespace maps
