@@ -65,6 +65,8 @@ QFont cell_font(int cellWidth, int cellHeight) {
   return font;
 }
 
+QRect dialog_units(int x, int y, int w, int h) { return QRect(x * 3 / 2, y * 13 / 8, w * 3 / 2, h * 13 / 8); }
+
 QImage to_qimage(const RgbImage& image) {
   QImage out(image.width, image.height, QImage::Format_RGB888);
   for (int y = 0; y < image.height; ++y)

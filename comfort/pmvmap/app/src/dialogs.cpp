@@ -2,6 +2,7 @@
 #include "pmvmap/app/dialogs.h"
 
 #include "foundation/dialogs.h"
+#include "maps/qt_canvas.h"
 #include "platform/vbnum.h"
 
 #include <QCheckBox>
@@ -22,8 +23,7 @@ namespace pmvapp {
 
 namespace {
 
-// Dialog units of the old templates in pixels.
-QRect dlu(int x, int y, int w, int h) { return QRect(x * 3 / 2, y * 13 / 8, w * 3 / 2, h * 13 / 8); }
+QRect dlu(int x, int y, int w, int h) { return maps::dialog_units(x, y, w, h); }
 
 template <typename T, typename... A>
 T* make(QWidget* parent, int id, QRect at, A&&... args) {

@@ -7,6 +7,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <QRect>
 
 #include <string_view>
 
@@ -31,6 +32,9 @@ class QtTextPainter final : public TextPainter {
 QFont cell_font(int cellWidth, int cellHeight);
 
 QImage to_qimage(const RgbImage& image);
+// The old dialog templates' units (a quarter of the average character
+// width across, an eighth of its height down) in pixels of the dialog font.
+QRect dialog_units(int x, int y, int w, int h);
 RgbImage from_qimage(const QImage& image);
 
 }  // namespace maps
