@@ -20,7 +20,9 @@ namespace luxapp {
 
 namespace {
 
-using maps::dialog_units;
+// The template units in pixels of the dialogs' font (11 pixels high,
+// about 8 pixels per average character).
+QRect dialog_units(int x, int y, int w, int h) { return maps::dialog_units(x, y, w, h, 2.0, 1.875); }
 
 template <typename T, typename... A>
 T* make(QWidget* parent, int id, QRect at, A&&... args) {
@@ -48,6 +50,13 @@ QScrollBar* bar(QWidget* parent, int id, QRect at, Qt::Orientation o, const lux:
 }
 
 QString fixed(double v, int decimals) { return QString::number(v, 'f', decimals); }
+
+// The templates' font: 8 points at 96 dots per inch, 11 pixels.
+void useTemplateFont(QWidget& dialog) {
+  QFont font = dialog.font();
+  font.setPixelSize(11);
+  dialog.setFont(font);
+}
 
 // The ten colours of the level dialogs' preview, packed.
 void paintImage(QWidget& w, const maps::RgbImage& image) {
@@ -92,6 +101,7 @@ int ParameterDialog::button_of_side(int side, bool rotated) {
 
 ParameterDialog::ParameterDialog(Program& program, QWidget* parent) : QDialog(parent), program_(program) {
   setObjectName(QStringLiteral("idd_caseparam"));
+  useTemplateFont(*this);
   setWindowTitle(QStringLiteral("Parameters for the New Diagram.  (A maximum of 9 diagrams can be shown at the same time)"));
   setFixedSize(dialog_units(0, 0, 369, 181).size());
   lux::DaylightParameters& p = program_.params;
@@ -278,6 +288,7 @@ QString OwnScaleDialog::lux_text(int v) {
 
 OwnScaleDialog::OwnScaleDialog(Program& program, QWidget* parent) : QDialog(parent), program_(program) {
   setObjectName(QStringLiteral("idd_ownscl"));
+  useTemplateFont(*this);
   setWindowTitle(QStringLiteral("Own Scale"));
   setFixedSize(dialog_units(0, 0, 187, 122).size());
   lux::DaylightParameters& p = program_.params;
@@ -369,6 +380,7 @@ OwnColorDialog::OwnColorDialog(Program& program, QWidget* parent, Kind kind)
   lux::DaylightParameters& p = program_.params;
   const bool colour = kind == Kind::Color;
   setObjectName(colour ? QStringLiteral("idd_owncol") : QStringLiteral("idd_ownbw"));
+  useTemplateFont(*this);
   setWindowTitle(colour ? QStringLiteral("Own Color Scale") : QStringLiteral("Own B & W Scale"));
   setFixedSize(dialog_units(0, 0, 152, 166).size());
   savedColors_ = p.own_colors;

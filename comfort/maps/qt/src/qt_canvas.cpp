@@ -65,7 +65,10 @@ QFont cell_font(int cellWidth, int cellHeight) {
   return font;
 }
 
-QRect dialog_units(int x, int y, int w, int h) { return QRect(x * 3 / 2, y * 13 / 8, w * 3 / 2, h * 13 / 8); }
+QRect dialog_units(int x, int y, int w, int h, double across, double down) {
+  return QRect(static_cast<int>(x * across), static_cast<int>(y * down), static_cast<int>(w * across),
+               static_cast<int>(h * down));
+}
 
 QImage to_qimage(const RgbImage& image) {
   QImage out(image.width, image.height, QImage::Format_RGB888);

@@ -33,8 +33,9 @@ QFont cell_font(int cellWidth, int cellHeight);
 
 QImage to_qimage(const RgbImage& image);
 // The old dialog templates' units (a quarter of the average character
-// width across, an eighth of its height down) in pixels of the dialog font.
-QRect dialog_units(int x, int y, int w, int h);
+// width across, an eighth of its height down) in pixels: `across` and
+// `down` pixels per unit for the dialog font in use.
+QRect dialog_units(int x, int y, int w, int h, double across = 1.5, double down = 1.625);
 RgbImage from_qimage(const QImage& image);
 
 }  // namespace maps

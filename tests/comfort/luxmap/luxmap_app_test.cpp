@@ -1,0 +1,355 @@
+// luxmap's windows and dialogs on the offscreen platform, every box answered
+// from the script: the start-up and its failures, new diagrams with the
+// equal-diagram and ninth-diagram rules, Delete, Save as bitmap and as
+// table, the parameter dialog's labels and the own scale and colour dialogs.
+#include "luxmap/app/dialogs.h"
+#include "luxmap/app/frame.h"
+
+#include "box_case.h"
+#include "scripted_fixture.h"
+#include "test_env.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QImage>
+#include <QLabel>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSpinBox>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace luxapp;
+
+// Every surface sends 50 W/m2; at noon a beam of 400 W/m2 from (0.6, 0, 0.8)
+// passes the window (surface 2) with 0.6.
+boxcase::HourFunction sunnyHours(int surfaces) {
+  return [surfaces](int day, int hour) {
+    comfort::ComfortHourRecord r;
+    r.month = 6;
+    r.day_of_month = static_cast<std::int16_t>(20 + day);
+    r.hour_of_day = static_cast<std::int16_t>(hour);
+    r.air_temperature = 21;
+    r.surfaces.assign(static_cast<std::size_t>(surfaces), comfort::SurfaceHour{50.0, 21.0, 0.0});
+    r.surfaces[1].direct_transmittance = 0.6;
+    if (hour == 12) {
+      r.direct_radiation = 400;
+      r.sun_direction = {0.6, 0.0, 0.8};
+    }
+    return r;
+  };
+}
+
+class Luxmap : public ScriptedDialogTest {
+ protected:
+  void SetUp() override {
+    ScriptedDialogTest::SetUp();
+    folder_ = dir_.path() / "case";
+    boxcase::write_case(folder_, boxcase::roomWithWindow(), 2, sunnyHours(7));
+  }
+  QStringList arguments() const { return {QString::fromStdString(folder_.string())}; }
+  std::unique_ptr<LuxFrame> started() {
+    auto frame = std::make_unique<LuxFrame>();
+    const auto status = frame->start(arguments(), false);
+    EXPECT_FALSE(status) << "start-up failed";
+    return frame;
+  }
+  // The next parameter dialog: `edit` changes it, then Show is pressed.
+  void show(std::function<void(QDialog&)> edit = {}) {
+    script().onModal("idd_caseparam", [edit](QDialog& d) {
+      if (edit) edit(d);
+      control<QPushButton>(d, 1)->click();
+    });
+  }
+  static void setBar(QDialog& d, int id, int value) { control<QScrollBar>(d, id)->setValue(value); }
+
+  testenv::TempDir dir_;
+  fs::path folder_;
+};
+
+TEST_F(Luxmap, StartUpFailuresAreListedTogetherAndEndWithAStatus) {
+  // A room too narrow for the layout and more days than allowed: both in one box.
+  {
+    auto narrow = boxcase::box({0, 0, 0}, {10, 0.3, 2.7});
+    testenv::writeRaw(folder_ / "Comfort.GGG", boxcase::ggg_text(narrow, 400));
+    script().answerMessage(Dialogs::vbOK, "S O R R Y !");
+    LuxFrame frame;
+    EXPECT_EQ(frame.start(arguments()), 1);
+    const Dialogs::ShownBox& box = script().shown().back();
+    EXPECT_EQ(box.title, "Error Exit");
+    EXPECT_EQ(box.style & Dialogs::vbCritical, Dialogs::vbCritical);
+    EXPECT_TRUE(box.prompt.contains("    More than 366 days not allowed")) << box.prompt.toStdString();
+    EXPECT_TRUE(box.prompt.contains("   Width/Length ratio of volume too small")) << box.prompt.toStdString();
+    EXPECT_EQ(frame.start_lines()[1], " Checking data - may take some time");
+  }
+  // A room with no plan at all gives the same note, never a division by zero.
+  {
+    std::vector<boxcase::Surface> flat{boxcase::rectangle(2, 0, {0, 0}, {4, 0})};
+    testenv::writeRaw(folder_ / "Comfort.GGG", boxcase::ggg_text(flat, 1));
+    script().answerMessage(Dialogs::vbOK, "Width/Length ratio of volume too small");
+    LuxFrame frame;
+    EXPECT_EQ(frame.start(arguments()), 1);
+  }
+  // A missing comfort file ends at once.
+  {
+    fs::remove(folder_ / "Comfort.GGG");
+    script().answerMessage(Dialogs::vbOK, "Can't open ");
+    LuxFrame frame;
+    EXPECT_EQ(frame.start(arguments()), 1);
+  }
+  // No argument and the open-file dialog cancelled.
+  {
+    script().answerOpenFile(QString());
+    script().answerMessage(Dialogs::vbOK, "Name of Comfort file missing");
+    LuxFrame frame;
+    EXPECT_EQ(frame.start({}), 1);
+  }
+  EXPECT_TRUE(script().allAnswered());
+}
+
+TEST_F(Luxmap, WithoutAnArgumentTheChosenFilesFolderIsTheCase) {
+  script().answerOpenFile(QString::fromStdString((folder_ / "Comfort.GGG").string()));
+  script().onModal("idd_caseparam", [](QDialog& d) {
+    EXPECT_EQ(control<QPushButton>(d, 2)->text(), "Exit");
+    control<QPushButton>(d, 2)->click();
+  });
+  LuxFrame frame;
+  EXPECT_EQ(frame.start({}), 0) << "Exit in the first dialog ends the program";
+  EXPECT_EQ(frame.program().case_folder, fs::path(folder_.string() + "/"));
+  EXPECT_EQ(frame.program().c.day_labels[0], "Jun 21  ");
+}
+
+TEST_F(Luxmap, ADiagramIsBuiltRecordedAndSavedAsBitmapAndTable) {
+  auto frame = started();
+  Program& p = frame->program();
+  EXPECT_EQ(p.layout.window_width, 639);
+  EXPECT_FALSE(frame->action(kNewDiagram)->isEnabled()) << "the menus start grayed";
+  show([&](QDialog& d) {
+    setBar(d, 1022, 12);
+    control<QRadioButton>(d, 1005)->click();  // up
+    control<QCheckBox>(d, 1029)->setChecked(true);
+  });
+  ASSERT_TRUE(frame->new_diagram());
+  ASSERT_EQ(frame->diagram_windows().size(), 1u);
+  GraphicsWindow* w = frame->diagram_windows()[0];
+  EXPECT_EQ(w->number(), 21);
+  EXPECT_EQ(w->windowTitle(), "Illuminance at Upper Side");
+  EXPECT_EQ(w->image().width, 640);
+  EXPECT_EQ(w->image().height, 480);
+  EXPECT_TRUE(p.diagram_slots[0].in_use);
+  EXPECT_EQ(p.diagram_slots[0].hour_of_day, 12);
+  EXPECT_EQ(p.diagram_count, 1);
+  EXPECT_FALSE(frame->action(kDelete)->isEnabled()) << "the last diagram cannot be deleted";
+  EXPECT_TRUE(frame->action(kNewDiagram)->isEnabled());
+  EXPECT_EQ(fs::file_size(folder_ / "daylight.inp"), 248u);
+  ASSERT_EQ(p.calc.patches.size(), 1u);
+  // In the sun patch the map is lighter than the background band's colour at the back.
+  const lux::DiagramLayout& m = p.layout;
+  EXPECT_NE(w->image().pixel(m.map_left + 480, m.map_top + m.map_height / 2),
+            w->image().pixel(m.map_left + 40, m.map_top + m.map_height / 2));
+
+  // Save as bitmap: a standard 24-bit bitmap; ".bmp" is added.
+  script().answerSaveFile(QString::fromStdString((dir_ / "diagram").string()));
+  frame->mdi().setActiveSubWindow(w);
+  frame->save_bitmap();
+  const std::string bmp = testenv::readRaw(dir_ / "diagram.bmp");
+  ASSERT_GT(bmp.size(), 54u);
+  EXPECT_EQ(bmp.substr(0, 2), "BM");
+  EXPECT_EQ(static_cast<unsigned char>(bmp[28]), 24u);
+  EXPECT_EQ(bmp.size(), 54u + 640u * 3u * 480u);
+  const QImage read(QString::fromStdString((dir_ / "diagram.bmp").string()));
+  ASSERT_EQ(read.size(), QSize(640, 480));
+  EXPECT_EQ(read.pixel(m.map_left, m.map_top) & 0xFFFFFF, 0u);
+
+  // Save as table; a second save asks before overwriting, No keeps the file.
+  const fs::path table = dir_ / "room.lux";
+  script().answerSaveFile(QString::fromStdString((dir_ / "room").string()));
+  frame->save_table();
+  const std::string first = testenv::readRaw(table);
+  EXPECT_NE(first.find("Pos. z-direction, 0.80 m above floor, Jun 21, 12:00"), std::string::npos);
+  EXPECT_NE(first.find("Cleary sky assumed"), std::string::npos);
+  testenv::writeRaw(table, "old");
+  script().answerSaveFile(QString::fromStdString(table.string()));
+  script().answerMessage(Dialogs::vbNo, "Want to overwrite the old file?");
+  frame->save_table();
+  EXPECT_EQ(testenv::readRaw(table), "old");
+  EXPECT_FALSE(frame->action(kDelete)->isEnabled());
+  EXPECT_TRUE(frame->action(kSave)->isEnabled());
+  EXPECT_TRUE(script().allAnswered());
+}
+
+TEST_F(Luxmap, EqualDiagramsNoRecalculationNineDiagramsAndDelete) {
+  auto frame = started();
+  Program& p = frame->program();
+  show([&](QDialog& d) { setBar(d, 1022, 12); });
+  ASSERT_TRUE(frame->new_diagram());
+  // The same parameters again: the open diagram gets the focus, no new one.
+  show();
+  script().answerMessage(Dialogs::vbOK, "Equal focused diagram !");
+  EXPECT_FALSE(frame->new_diagram());
+  EXPECT_EQ(p.diagram_count, 1);
+  // Another side only: no new calculation (a marked grid value stays).
+  p.calc.grid.values[0] = -12345.0;
+  show([&](QDialog& d) {
+    EXPECT_EQ(control<QPushButton>(d, 2)->text(), "Cancel");
+    control<QRadioButton>(d, 1001)->click();
+  });
+  ASSERT_TRUE(frame->new_diagram());
+  EXPECT_EQ(p.calc.grid.values[0], -12345.0);
+  EXPECT_EQ(p.params.side, 1) << "Right with the map rotated";
+  // Up to nine; the ninth tells that no more can be made.
+  for (int k = 3; k <= 9; ++k) {
+    show([&, k](QDialog& d) { setBar(d, 1063, 100 + k); });
+    if (k == 9) script().answerMessage(Dialogs::vbOK, "Allowed number of diagram now created.");
+    ASSERT_TRUE(frame->new_diagram()) << k;
+  }
+  EXPECT_EQ(p.diagram_count, 9);
+  EXPECT_FALSE(frame->action(kNewDiagram)->isEnabled());
+  EXPECT_TRUE(frame->action(kDelete)->isEnabled());
+  EXPECT_EQ(frame->diagram_windows().size(), 9u);
+  // Delete: No changes nothing; Yes removes the focused diagram.
+  GraphicsWindow* fifth = frame->diagram_window(5);
+  ASSERT_NE(fifth, nullptr);
+  frame->mdi().setActiveSubWindow(fifth);
+  script().answerMessage(Dialogs::vbNo, "Want to delete focused diagram ?");
+  frame->delete_diagram();
+  EXPECT_EQ(p.diagram_count, 9);
+  script().answerMessage(Dialogs::vbYes, "Want to delete focused diagram ?");
+  frame->delete_diagram();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(p.diagram_count, 8);
+  EXPECT_FALSE(p.diagram_slots[4].in_use);
+  EXPECT_EQ(frame->diagram_window(5), nullptr);
+  EXPECT_TRUE(frame->action(kNewDiagram)->isEnabled());
+  // The freed slot is the next one used.
+  show([&](QDialog& d) { setBar(d, 1063, 150); });
+  script().answerMessage(Dialogs::vbOK, "Allowed number of diagram now created.");
+  ASSERT_TRUE(frame->new_diagram());
+  EXPECT_NE(frame->diagram_window(5), nullptr);
+  EXPECT_TRUE(script().allAnswered());
+}
+
+TEST_F(Luxmap, TheParameterDialogStoresEveryChangeAndWritesItsLabels) {
+  auto frame = started();
+  Program& p = frame->program();
+  ParameterDialog d(p, frame.get());
+  d.setObjectName("idd_caseparam");
+  setBar(d, 1057, 0);
+  EXPECT_EQ(control<QLabel>(d, 1060)->text(), "0 W/m2");
+  setBar(d, 1057, control<QScrollBar>(d, 1057)->maximum());
+  EXPECT_EQ(p.params.clear_sky_level, 400);
+  setBar(d, 1063, 500);
+  EXPECT_EQ(control<QLabel>(d, 1064)->text(), "5.00");
+  setBar(d, 1021, 20);
+  EXPECT_EQ(control<QLabel>(d, 1056)->text(), "20 pixels ( 0.217 m )");
+  setBar(d, 1021, 1);
+  EXPECT_EQ(control<QLabel>(d, 1056)->text().left(8), "1 pixel ");
+  EXPECT_EQ(control<QLabel>(d, 1028)->text(), "Level above Floor:  0.8 m");
+  EXPECT_EQ(control<QLabel>(d, 1025)->text(), "Date:  Jun 21  ");
+  EXPECT_EQ(control<QLabel>(d, 1026)->text(), "Hour: 9");
+  EXPECT_FALSE(control<QScrollBar>(d, 1067)->isEnabled());
+  EXPECT_EQ(control<QLabel>(d, 1038)->text(), "at Distance: 1.0 m");
+  control<QCheckBox>(d, 1030)->setChecked(true);
+  EXPECT_TRUE(control<QScrollBar>(d, 1067)->isEnabled());
+  EXPECT_TRUE(lux::is_true(p.params.draw_grid));
+  control<QRadioButton>(d, 1003)->click();
+  EXPECT_EQ(p.params.side, 5) << "Front with the map rotated";
+  EXPECT_EQ(ParameterDialog::side_of_button(1003, false), 1);
+  control<QSpinBox>(d, 1086)->setValue(3);
+  EXPECT_EQ(control<QLabel>(d, 1087)->text(), "Own Scale");
+  EXPECT_TRUE(control<QPushButton>(d, 1037)->isEnabled());
+  control<QSpinBox>(d, 1084)->setValue(2);
+  EXPECT_EQ(control<QLabel>(d, 1085)->text(), "Default B & W");
+  EXPECT_FALSE(control<QPushButton>(d, 1039)->isEnabled());
+  control<QSpinBox>(d, 1084)->setValue(4);
+  EXPECT_TRUE(control<QPushButton>(d, 1039)->isEnabled());
+  d.show();
+  QCoreApplication::processEvents();
+  const fs::path out = fs::path(CORVANE_BINARY_DIR) / "luxmap_parameter_dialog.png";
+  EXPECT_TRUE(d.grab().save(QString::fromStdString(out.string())));
+  // Reopened, the dialog checks the stored side again.
+  ParameterDialog again(p, frame.get());
+  EXPECT_TRUE(control<QRadioButton>(again, 1003)->isChecked());
+}
+
+TEST_F(Luxmap, OwnScaleDialogTakesThousandsAndUnitsAndCancelPutsThemBack) {
+  auto frame = started();
+  Program& p = frame->program();
+  EXPECT_EQ(OwnScaleDialog::lux_text(200000), "200 000 lux");
+  EXPECT_EQ(OwnScaleDialog::lux_text(999), "999 lux");
+  EXPECT_EQ(OwnScaleDialog::lux_text(1000), "  1 000 lux");
+  EXPECT_EQ(OwnScaleDialog::lux_text(20000), " 20 000 lux");
+  EXPECT_EQ(OwnScaleDialog::lux_text(0), "0 lux");
+  {
+    OwnScaleDialog d(p, frame.get());
+    EXPECT_EQ(control<QLabel>(d, 1045)->text(), "100 lux");
+    setBar(d, 1110, 200);
+    setBar(d, 1111, 999);
+    EXPECT_EQ(p.params.own_minimum, 200999);
+    setBar(d, 1114, 80);
+    EXPECT_EQ(control<QLabel>(d, 1053)->text(), "8.0 lux");
+    setBar(d, 1112, 20);
+    EXPECT_EQ(control<QLabel>(d, 1052)->text(), " 20 100 lux");
+    d.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(d.grab().save(QString::fromStdString((fs::path(CORVANE_BINARY_DIR) / "luxmap_own_scale.png").string())));
+    d.reject();
+  }
+  EXPECT_EQ(p.params.own_minimum, 100);
+  EXPECT_EQ(p.params.own_first_step, 100);
+  EXPECT_EQ(p.params.own_step_factor, 10);
+  {
+    OwnScaleDialog d(p, frame.get());
+    setBar(d, 1114, 20);
+    control<QPushButton>(d, 1)->click();
+  }
+  EXPECT_EQ(p.params.own_step_factor, 20);
+}
+
+TEST_F(Luxmap, OwnColourDialogsEditLiveWithAPreview) {
+  auto frame = started();
+  Program& p = frame->program();
+  p.params.own_color_level = 10;
+  {
+    OwnColorDialog d(p, frame.get(), OwnColorDialog::Kind::Color);
+    EXPECT_TRUE(control<QRadioButton>(d, 1009)->isChecked()) << "Light";
+    EXPECT_EQ(control<QLabel>(d, 1059)->text(), "255");
+    EXPECT_EQ(control<QLabel>(d, 1061)->text(), "63");
+    const maps::RgbImage before = d.preview().image();
+    control<QRadioButton>(d, 1076)->click();  // level 3
+    control<QSpinBox>(d, 1062)->setValue(200);
+    EXPECT_EQ(p.params.own_colors[2][1], 200);
+    EXPECT_EQ(p.level_colors[2], lux::pack_rgb(0, 200, 255));
+    // Only the third box from the bottom changed: level k's box is at y (10 - k) 22 + 16.
+    const maps::RgbImage& after = d.preview().image();
+    EXPECT_NE(after.pixel(14, 7 * 22 + 16 + 10), before.pixel(14, 7 * 22 + 16 + 10));
+    EXPECT_EQ(after.pixel(14, 8 * 22 + 16 + 10), before.pixel(14, 8 * 22 + 16 + 10));
+    EXPECT_EQ(after.pixel(14, 0 * 22 + 16 + 10), lux::pack_rgb(255, 255, 63));
+    d.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(d.grab().save(QString::fromStdString((fs::path(CORVANE_BINARY_DIR) / "luxmap_own_colors.png").string())));
+    d.reject();
+  }
+  EXPECT_EQ(p.params.own_colors, lux::kDefaultColors) << "Cancel restores the colours";
+  EXPECT_EQ(p.params.own_color_level, 3);
+  {
+    OwnColorDialog d(p, frame.get(), OwnColorDialog::Kind::Gray);
+    control<QRadioButton>(d, 1088)->click();  // level 9
+    control<QSpinBox>(d, 1098)->setValue(10);
+    EXPECT_EQ(p.level_colors[8], lux::pack_gray(10));
+    control<QPushButton>(d, 1100)->click();  // Set Default
+    EXPECT_EQ(p.params.own_grays, lux::kDefaultGrays);
+    control<QSpinBox>(d, 1098)->setValue(40);
+    control<QPushButton>(d, 1)->click();
+  }
+  EXPECT_EQ(p.params.own_grays[8], 40);
+  EXPECT_EQ(p.params.own_gray_level, 9);
+}
+
+}  // namespace
