@@ -213,9 +213,11 @@ TEST_F(Luxmap, EqualDiagramsNoRecalculationNineDiagramsAndDelete) {
   EXPECT_FALSE(frame->action(kNewDiagram)->isEnabled());
   EXPECT_TRUE(frame->action(kDelete)->isEnabled());
   EXPECT_EQ(frame->diagram_windows().size(), 9u);
-  // Delete: No changes nothing; Yes removes the focused diagram.
+  // Delete: the close box and No change nothing; Yes removes the focused diagram.
   GraphicsWindow* fifth = frame->diagram_window(5);
   ASSERT_NE(fifth, nullptr);
+  EXPECT_FALSE(fifth->close());
+  EXPECT_EQ(frame->diagram_window(5), fifth);
   frame->mdi().setActiveSubWindow(fifth);
   script().answerMessage(Dialogs::vbNo, "Want to delete focused diagram ?");
   frame->delete_diagram();

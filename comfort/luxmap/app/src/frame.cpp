@@ -73,7 +73,16 @@ void GraphicsWindow::refresh() {
   view_->repaint();
 }
 
+void GraphicsWindow::close_for_good() {
+  mayClose_ = true;
+  close();
+}
+
 void GraphicsWindow::closeEvent(QCloseEvent* event) {
+  if (number_ > 20 && !mayClose_ && !frame_.ending()) {
+    event->ignore();
+    return;
+  }
   QMdiSubWindow::closeEvent(event);
   if (event->isAccepted()) frame_.window_closed(this);
 }
@@ -173,6 +182,7 @@ int LuxFrame::fatal_error(const std::string& message) {
 
 void LuxFrame::stop_program(int status) {
   exitStatus_ = status;
+  ending_ = true;
   for (QMdiSubWindow* w : mdi_->subWindowList()) w->close();
   hide();
   if (QCoreApplication::instance()) QCoreApplication::exit(status);
@@ -337,7 +347,7 @@ void LuxFrame::build_diagram() {
       // The comfort file holds no such hour: nothing is built.
       Dialogs::MsgBox(qtext("Error reading " + p.c.hours.path().string() + "\n" + error),
                       Dialogs::vbOKOnly + Dialogs::vbExclamation, QString());
-      window->close();
+      window->close_for_good();
       after_build_or_save();
       return;
     }
@@ -403,7 +413,7 @@ void LuxFrame::delete_diagram() {
   if (!w) return;  // no diagram window has the focus: nothing to delete
   program_.diagram_slots[static_cast<std::size_t>(w->number() - 21)].in_use = false;
   --program_.diagram_count;
-  w->close();
+  w->close_for_good();
   actions_[kNewDiagram]->setEnabled(true);
   if (program_.diagram_count == 1) actions_[kDelete]->setEnabled(false);
 }
@@ -458,6 +468,7 @@ void LuxFrame::about() {
 
 void LuxFrame::closeEvent(QCloseEvent* event) {
   if (!exitStatus_) exitStatus_ = 0;
+  ending_ = true;
   QMainWindow::closeEvent(event);
 }
 

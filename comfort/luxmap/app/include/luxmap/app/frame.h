@@ -32,6 +32,9 @@ class GraphicsWindow final : public QMdiSubWindow {
   maps::RgbImage& image() { return image_; }
   // Shows what has been drawn now (also while a build keeps the thread busy).
   void refresh();
+  // A diagram window closes only through "Delete " or the end of the
+  // program; its close box changes nothing.
+  void close_for_good();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -41,6 +44,7 @@ class GraphicsWindow final : public QMdiSubWindow {
   int number_;
   maps::RgbImage image_;
   QWidget* view_ = nullptr;
+  bool mayClose_ = false;
 };
 
 // Menu items.
@@ -84,6 +88,7 @@ class LuxFrame final : public QMainWindow {
   // The "Error Exit" box, then the end with status 1.
   int fatal_error(const std::string& message);
   void window_closed(GraphicsWindow* window);
+  bool ending() const { return ending_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -104,6 +109,7 @@ class LuxFrame final : public QMainWindow {
   bool startupFailed_ = false;
   std::optional<int> exitStatus_;
   QString tableName_;  // the last chosen table file
+  bool ending_ = false;
 };
 
 }  // namespace luxapp
