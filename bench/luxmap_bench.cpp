@@ -4,54 +4,25 @@
 // calculates the illuminance with the sun patches, and draws the diagram.
 // The calculation and the drawing are reported as counters ("grid_ms",
 // "draw_ms"), for the default step of the case and for finer steps.
-#include "comfort/comfort.h"
-#include "engine_chain.h"
 #include "luxmap/case_data.h"
 #include "luxmap/diagram.h"
 #include "luxmap/lux_calc.h"
 #include "luxmap/state.h"
 #include "maps/canvas.h"
-#include "vak/vak.h"
-#include "vasp/vasp.h"
-#include "vez/vez.h"
-#include "vito/vito.h"
-#include "vorn/vorn.h"
-#include "vuna/vuna.h"
+
+#include "comfort_base_case.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
-#include <memory>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct BaseCase {
-  std::unique_ptr<enginecase::PreparedChain> chain;
-  bool ok = false;
-};
-
-BaseCase& baseCase() {
-  static BaseCase base = [] {
-    BaseCase b;
-    b.chain = std::make_unique<enginecase::PreparedChain>(
-        "luxmap-bench", std::vector<enginecase::ChainEngine>{{"Vasp", vasp::run_vasp},
-                                                             {"Vez", vez::run_vez},
-                                                             {"Vito", vito::run_vito},
-                                                             {"Vorn", vorn::vorn_body},
-                                                             {"Vuna", vuna::run_vuna},
-                                                             {"Vak", vak::vak_body},
-                                                             {"Comfort", comfort::comfort_body}});
-    b.ok = b.chain->ok;
-    return b;
-  }();
-  return base;
-}
-
 void BM_LuxmapBaseCaseDiagram(benchmark::State& state) {
-  BaseCase& base = baseCase();
+  benchcase::BaseCase& base = benchcase::comfortBaseCase("luxmap-bench");
   if (!base.ok) {
     state.SkipWithError("the base case could not be run through the chain");
     return;

@@ -4,57 +4,27 @@
 // the sun patches, and draws the page and stores it as a bitmap. The grid
 // and the drawing are reported as counters ("grid_ms", "draw_ms"), for the
 // default calculation step (as the case clamps it) and for finer steps.
-#include "comfort/comfort.h"
-#include "engine_chain.h"
 #include "pmvmap/case_data.h"
 #include "pmvmap/comfort_calc.h"
 #include "pmvmap/layout.h"
 #include "pmvmap/map_drawing.h"
-#include "vak/vak.h"
-#include "vasp/vasp.h"
-#include "vez/vez.h"
-#include "vito/vito.h"
-#include "vorn/vorn.h"
-#include "vuna/vuna.h"
+
+#include "comfort_base_case.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
-#include <memory>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// The base case with its comfort files, made once for all benchmarks.
-struct BaseCase {
-  std::unique_ptr<enginecase::PreparedChain> chain;
-  bool ok = false;
-};
-
-BaseCase& baseCase() {
-  static BaseCase base = [] {
-    BaseCase b;
-    b.chain = std::make_unique<enginecase::PreparedChain>(
-        "pmvmap-bench", std::vector<enginecase::ChainEngine>{{"Vasp", vasp::run_vasp},
-                                                             {"Vez", vez::run_vez},
-                                                             {"Vito", vito::run_vito},
-                                                             {"Vorn", vorn::vorn_body},
-                                                             {"Vuna", vuna::run_vuna},
-                                                             {"Vak", vak::vak_body},
-                                                             {"Comfort", comfort::comfort_body}});
-    b.ok = b.chain->ok;
-    return b;
-  }();
-  return base;
-}
-
 // Map font of 10 points on a 96 dpi screen: 8 pixels wide, 16 high.
 constexpr int kCharWidth = 8, kLineHeight = 16;
 
 void BM_PmvmapBaseCaseMap(benchmark::State& state) {
-  BaseCase& base = baseCase();
+  benchcase::BaseCase& base = benchcase::comfortBaseCase("pmvmap-bench");
   if (!base.ok) {
     state.SkipWithError("the base case could not be run through the chain");
     return;

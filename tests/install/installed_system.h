@@ -4,8 +4,10 @@
 #pragma once
 
 #include "window/startform.h"
+#include "window/startup.h"
 
 #include "foundation/language.h"
+#include "foundation/launcher.h"
 #include "foundation/mainmenus.h"
 #include "foundation/settings.h"
 #include "model/windtypes.h"
@@ -88,6 +90,24 @@ class InstalledSystem : public ScriptedDialogTest {
     form.bOk_Click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_FALSE(Awning_PV::IsLoaded()) << "the awning was applied";
+  }
+
+  // What a person does before a map program: the front end's start-up, the
+  // six engines on the working case and the installed Comfort.
+  void runChainAndComfort() {
+    StartForm::Load();
+    ASSERT_EQ(Startup::LastStartUpProblem(), "");
+    runChainOnWorkingCase();
+    ASSERT_TRUE(ThermLoad::LastRunOutcome().failedCases.empty());
+    const TORVE1::RunResult comfortRun = TORVE1::RunAndWait(Startup::ComfortCommand(), TORVE1::kShowMinimizedNoActivate);
+    ASSERT_TRUE(comfortRun.ok()) << comfortRun.message;
+  }
+  // A map program's command as the front end gives it: the installed
+  // program of the comfort folder and the case folder after it.
+  void expectComfortProgram(const std::vector<std::string>& command, const char* program) {
+    ASSERT_EQ(command.size(), 2u);
+    EXPECT_EQ(fs::path(command[0]), system_ / "COMFORT" / program);
+    EXPECT_TRUE(fs::exists(command[0]));
   }
 
   // Runs all six installed engines on the working case through the

@@ -40,18 +40,10 @@ double luxAt(const luxapp::Program& p, double x, double y) {
 }
 
 TEST_F(InstalledSystem, LuxmapDrawsTheBaseCaseOnTwentyFirstJuneAtNoon) {
-  StartForm::Load();
-  ASSERT_EQ(Startup::LastStartUpProblem(), "");
-  runChainOnWorkingCase();
-  ASSERT_TRUE(ThermLoad::LastRunOutcome().failedCases.empty());
-  const TORVE1::RunResult comfortRun = TORVE1::RunAndWait(Startup::ComfortCommand(), TORVE1::kShowMinimizedNoActivate);
-  ASSERT_TRUE(comfortRun.ok()) << comfortRun.message;
-
+  ASSERT_NO_FATAL_FAILURE(runChainAndComfort());
   // The front end starts the installed luxmap with the case folder.
   const std::vector<std::string> command = Startup::LuxmapCommand();
-  ASSERT_EQ(command.size(), 2u);
-  EXPECT_EQ(fs::path(command[0]), system_ / "COMFORT" / "luxmap");
-  EXPECT_TRUE(fs::exists(command[0]));
+  ASSERT_NO_FATAL_FAILURE(expectComfortProgram(command, "luxmap"));
   luxapp::LuxFrame frame;
   ASSERT_FALSE(frame.start({QString::fromStdString(command[1])}, false));
   luxapp::Program& p = frame.program();

@@ -29,18 +29,10 @@ using installtest::InstalledSystem;
 using pmvapp::control;
 
 TEST_F(InstalledSystem, PmvmapMapsTheBaseCaseOnFifteenJulyAtTwoInTheAfternoon) {
-  StartForm::Load();
-  ASSERT_EQ(Startup::LastStartUpProblem(), "");
-  runChainOnWorkingCase();
-  ASSERT_TRUE(ThermLoad::LastRunOutcome().failedCases.empty());
-  const TORVE1::RunResult comfortRun = TORVE1::RunAndWait(Startup::ComfortCommand(), TORVE1::kShowMinimizedNoActivate);
-  ASSERT_TRUE(comfortRun.ok()) << comfortRun.message;
-
+  ASSERT_NO_FATAL_FAILURE(runChainAndComfort());
   // The front end starts the installed pmvmap with the case folder followed by "Comfort".
   const std::vector<std::string> command = Startup::PmvmapCommand();
-  ASSERT_EQ(command.size(), 2u);
-  EXPECT_EQ(fs::path(command[0]), system_ / "COMFORT" / "pmvmap");
-  EXPECT_TRUE(fs::exists(command[0]));
+  ASSERT_NO_FATAL_FAILURE(expectComfortProgram(command, "pmvmap"));
   pmvapp::ComfortFrame frame;
   ASSERT_FALSE(frame.start({QString::fromStdString(command[1])}, false));
   pmvapp::Program& p = frame.program();

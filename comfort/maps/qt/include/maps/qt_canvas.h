@@ -7,6 +7,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <QObject>
 #include <QRect>
 
 #include <string_view>
@@ -30,6 +31,12 @@ class QtTextPainter final : public TextPainter {
 
 // A fixed-pitch font whose characters fit a text cell of `cellWidth` x `cellHeight` pixels.
 QFont cell_font(int cellWidth, int cellHeight);
+
+// A dialog's control by the number of its old template, kept as its objectName.
+template <typename T>
+T* control(QObject& dialog, int id) {
+  return dialog.findChild<T*>(QString::number(id));
+}
 
 QImage to_qimage(const RgbImage& image);
 // The old dialog templates' units (a quarter of the average character

@@ -8,6 +8,8 @@
 #include "luxmap/app/program.h"
 #include "maps/bmp.h"
 
+#include "maps/qt_canvas.h"
+
 #include <QDialog>
 
 #include <array>
@@ -20,10 +22,8 @@ class QSpinBox;
 
 namespace luxapp {
 
-template <typename T>
-T* control(QWidget& dialog, int id) {
-  return dialog.findChild<T*>(QString::number(id));
-}
+// Finds a control by its number.
+using maps::control;
 
 // idd_caseparam.
 class ParameterDialog final : public QDialog {

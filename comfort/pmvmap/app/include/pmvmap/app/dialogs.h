@@ -6,6 +6,8 @@
 
 #include "pmvmap/app/program.h"
 
+#include "maps/qt_canvas.h"
+
 #include <QDialog>
 
 #include <array>
@@ -35,10 +37,7 @@ class PlacedDialog : public QDialog {
 };
 
 // Finds a control by its number.
-template <typename T>
-T* control(QWidget& dialog, int id) {
-  return dialog.findChild<T*>(QString::number(id));
-}
+using maps::control;
 
 // DiagramDlg: the parameters of the next map.
 class DiagramDialog final : public PlacedDialog {
