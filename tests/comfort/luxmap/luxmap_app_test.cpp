@@ -4,6 +4,8 @@
 // table, the parameter dialog's labels and the own scale and colour dialogs.
 #include "luxmap/app/dialogs.h"
 #include "luxmap/app/frame.h"
+#include "maps/canvas.h"
+#include "maps/qt_canvas.h"
 
 #include "box_case.h"
 #include "scripted_fixture.h"
@@ -72,6 +74,32 @@ class Luxmap : public ScriptedDialogTest {
   testenv::TempDir dir_;
   fs::path folder_;
 };
+
+TEST(DrawingLayerOnQt, TextCellsThroughQPainterAndImagesBothWays) {
+  // Text in 8 x 16 cells: each character inked inside its own cell, the
+  // blank's cell left as paper, nothing beyond the cells.
+  maps::RgbImage image(40, 32, 0x00FF00);
+  maps::QtTextPainter text(maps::cell_font(8, 16), 8, 16);
+  maps::Canvas canvas(image, text);
+  canvas.set_text_cell(8, 16);
+  canvas.cell_text(2, 2, "M M");
+  auto inked = [&](int x0) {
+    int n = 0;
+    for (int y = 16; y < 32; ++y)
+      for (int x = x0; x < x0 + 8; ++x) n += image.pixel(x, y) != 0xFFFFFF ? 1 : 0;
+    return n;
+  };
+  EXPECT_GT(inked(8), 4);
+  EXPECT_EQ(inked(16), 0);
+  EXPECT_GT(inked(24), 4);
+  EXPECT_EQ(image.pixel(7, 20), 0x00FF00u);
+  EXPECT_EQ(image.pixel(10, 5), 0x00FF00u);
+  EXPECT_EQ(text.width("abc"), 24);
+  const QImage q = maps::to_qimage(image);
+  EXPECT_EQ(q.pixel(7, 20) & 0xFFFFFF, 0x00FF00u);
+  const maps::RgbImage back = maps::from_qimage(q);
+  EXPECT_EQ(back.rgb, image.rgb);
+}
 
 TEST_F(Luxmap, StartUpFailuresAreListedTogetherAndEndWithAStatus) {
   // A room too narrow for the layout and more days than allowed: both in one box.

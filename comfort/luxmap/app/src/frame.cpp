@@ -317,7 +317,7 @@ void LuxFrame::new_diagram_dialog() {
       if (!lux::allocate_lux_grid(p.calc.grid, p.params.step_pixels, p.layout)) {
         p.build_slot = 0;
         p.calc.allocated_step = 0;
-        Dialogs::MsgBox(QStringLiteral("Insufficient free memory.\rCalculation step must be increased !"),
+        Dialogs::MsgBox(QStringLiteral("Insufficient free memory.\nCalculation step must be increased !"),
                         Dialogs::vbOKOnly + Dialogs::vbExclamation, QStringLiteral("Sorry !"));
       } else {
         p.calc.allocated_step = -1;  // laid out anew: the next build calculates
@@ -377,7 +377,7 @@ void LuxFrame::build_diagram() {
   ++p.diagram_count;
   after_build_or_save();
   if (p.diagram_count == lux::kMaxDiagrams)
-    Dialogs::MsgBox(QStringLiteral("Allowed number of diagram now created.\r\rNo more can be created before any is deleted!"),
+    Dialogs::MsgBox(QStringLiteral("Allowed number of diagram now created.\n\nNo more can be created before any is deleted!"),
                     Dialogs::vbOKOnly + Dialogs::vbExclamation, QString());
 }
 
