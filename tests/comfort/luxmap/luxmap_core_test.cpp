@@ -453,6 +453,16 @@ TEST(LuxCalculation, AWindowsShareIsTakenOutOfItsWallAndTheRecalculationRule) {
   // Step 1: every map pixel reads its own grid value.
   EXPECT_DOUBLE_EQ(lux::pixel_illuminance(r.calc, r.layout, 1, 10, r.layout.map_height - 20 + 1),
                    r.calc.tvis_factor * r.calc.k_diffuse * g.at(10, 20, 1));
+  // The rows calculated side by side give the very sums of one point alone.
+  for (const std::array<int, 2> ij : {std::array<int, 2>{10, 20}, {g.columns, g.rows}, {300, 1}}) {
+    const double x = ij[0] < g.columns ? ((ij[0] - 1) + 1) * r.layout.metres_per_pixel : 6.0 - r.layout.metres_per_pixel;
+    const double y = ij[1] < g.rows ? ((ij[1] - 1) + 1) * r.layout.metres_per_pixel : 4.0 - r.layout.metres_per_pixel;
+    std::vector<double> fs7(7);
+    maps::surface_view_factors({x, y, 1.5}, 1, r.c.room.surfaces, fs7);
+    double sum = 0;
+    for (std::size_t s = 0; s < 7; ++s) sum += fs7[s] * hour.surfaces[s].surface_radiation;
+    EXPECT_EQ(g.at(ij[0], ij[1], 1), sum) << ij[0] << " " << ij[1];
+  }
   // A wall facing the point loses the window's share but never goes below 0.
   std::vector<double> f(7);
   maps::surface_view_factors({5.9, 2.0, 1.5}, 1, r.c.room.surfaces, f);

@@ -4,8 +4,11 @@
 #include "maps/view_factor.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
+#include <system_error>
+#include <thread>
 
 namespace lux {
 
@@ -69,32 +72,76 @@ void find_window_sun_patches(LuxCalculation& calc, const maps::RoomModel& room, 
   }
 }
 
+namespace {
+
+// One row j of the grid, all points and directions; the row's largest value per direction.
+std::array<double, kDirections> calculateRow(LuxGrid& g, int j, const maps::RoomModel& room,
+                                             const std::vector<double>& radiation, double z0,
+                                             const DiagramLayout& m) {
+  std::array<double, kDirections> maximum;
+  maximum.fill(std::numeric_limits<double>::lowest());
+  const std::size_t n = room.surfaces.size();
+  std::vector<double> factors(n, 0.0);
+  const double X = room.room_length, Y = room.room_width;
+  const double y = j < g.rows ? ((j - 1) * g.step + 1) * m.metres_per_pixel : Y - m.metres_per_pixel;
+  for (int i = 1; i <= g.columns; ++i) {
+    const double x = i < g.columns ? ((i - 1) * g.step + 1) * m.metres_per_pixel : X - m.metres_per_pixel;
+    for (int d = 1; d <= kDirections; ++d) {
+      maps::surface_view_factors({x, y, z0}, d, room.surfaces, factors);
+      double sum = 0.0;
+      for (std::size_t s = 0; s < n; ++s) sum += factors[s] * radiation[s];
+      g.at(i, j, d) = sum;
+      auto& mx = maximum[static_cast<std::size_t>(d - 1)];
+      mx = std::max(mx, sum);
+    }
+  }
+  return maximum;
+}
+
+}  // namespace
+
 void calculate_lux_grid(LuxCalculation& calc, const maps::RoomModel& room, const DaylightParameters& p,
                         const DiagramLayout& m, const Progress& progress) {
   LuxGrid& g = calc.grid;
   find_window_sun_patches(calc, room, p.level_dm, m);
   const double z0 = p.level_dm / 10.0;
   calc.diffuse_maximum.fill(std::numeric_limits<double>::lowest());
-  const std::size_t n = room.surfaces.size();
-  std::vector<double> radiation(n, 0.0), factors(n, 0.0);
-  for (std::size_t s = 0; s < n && s < calc.hour.surfaces.size(); ++s)
+  std::vector<double> radiation(room.surfaces.size(), 0.0);
+  for (std::size_t s = 0; s < radiation.size() && s < calc.hour.surfaces.size(); ++s)
     radiation[s] = calc.hour.surfaces[s].surface_radiation;
-  const double X = room.room_length, Y = room.room_width;
-  for (int j = 1; j <= g.rows; ++j) {
-    const double y = j < g.rows ? ((j - 1) * g.step + 1) * m.metres_per_pixel : Y - m.metres_per_pixel;
-    for (int i = 1; i <= g.columns; ++i) {
-      const double x = i < g.columns ? ((i - 1) * g.step + 1) * m.metres_per_pixel : X - m.metres_per_pixel;
-      for (int d = 1; d <= kDirections; ++d) {
-        maps::surface_view_factors({x, y, z0}, d, room.surfaces, factors);
-        double sum = 0.0;
-        for (std::size_t s = 0; s < n; ++s) sum += factors[s] * radiation[s];
-        g.at(i, j, d) = sum;
-        auto& mx = calc.diffuse_maximum[static_cast<std::size_t>(d - 1)];
-        mx = std::max(mx, sum);
-      }
+  // Rows are independent: with a large grid, helper threads take every
+  // T-th row from the second on, the calling thread the first of each T
+  // and the progress (rows done so far). Every value is the same sum in the
+  // same order as on one thread.
+  const long points = static_cast<long>(g.columns) * g.rows;
+  const int T = points < 20000 ? 1 : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+  std::vector<std::array<double, kDirections>> rowMaxima(static_cast<std::size_t>(std::max(g.rows, 0)));
+  std::atomic<int> rowsDone{0};
+  auto rows = [&](int first) {
+    for (int j = first; j <= g.rows; j += T) {
+      rowMaxima[static_cast<std::size_t>(j - 1)] = calculateRow(g, j, room, radiation, z0, m);
+      ++rowsDone;
     }
-    if (progress) progress(static_cast<double>(j) / g.rows);
+  };
+  std::vector<std::thread> helpers;
+  std::vector<int> leftOver;  // first rows of the helpers that could not be started
+  for (int k = 2; k <= T; ++k) {
+    try {
+      helpers.emplace_back(rows, k);
+    } catch (const std::system_error&) {
+      leftOver.push_back(k);
+    }
   }
+  for (int j = 1; j <= g.rows; j += T) {
+    rowMaxima[static_cast<std::size_t>(j - 1)] = calculateRow(g, j, room, radiation, z0, m);
+    ++rowsDone;
+    if (progress) progress(static_cast<double>(rowsDone.load()) / g.rows);
+  }
+  for (int k : leftOver) rows(k);
+  for (auto& h : helpers) h.join();
+  if (progress) progress(1.0);
+  for (const auto& row : rowMaxima)
+    for (std::size_t d = 0; d < row.size(); ++d) calc.diffuse_maximum[d] = std::max(calc.diffuse_maximum[d], row[d]);
   calc.computed_hour_of_day = p.hour_of_day;
   calc.computed_day_index = p.day_index;
   calc.allocated_step = p.step_pixels;
