@@ -11,6 +11,7 @@
 #include "foundation/shadedefs.h"
 #include "installed_system.h"
 #include "platform/vbnum.h"
+#include "run/wndwlib.h"
 #include "shading/fabricform.h"
 
 #include <QComboBox>
@@ -64,6 +65,7 @@ class InstalledFabric : public InstalledSystem {
 TEST_F(InstalledFabric, TrialValuesAreThoseOfTheAppliedCaseAndOfTheGValueRun) {
   StartForm::Load();
   ASSERT_EQ(Startup::LastStartUpProblem(), "");
+  ASSERT_TRUE(EngineInput::CreateWndw_Lib(TORVE1::ProjectPath).ok);
   const GlazeProps::Properties window = GlazeProps::GetWindowProperties(11, 1, 0);
   ASSERT_TRUE(window.ok) << window.reason;
 
@@ -111,12 +113,13 @@ TEST_F(InstalledFabric, TrialValuesAreThoseOfTheAppliedCaseAndOfTheGValueRun) {
   // of the library's g at normal incidence (the installed g-value test
   // gives the reasons: oblique and diffuse sun let in less, a little heat
   // is stored over a month's ends). An interior screen behind the same
-  // glazing sees the light the glazing lets through, so the system's g
-  // follows the window's angle dependence; the screen itself reflects and
-  // absorbs diffusely and depends little on the angle. The same band
-  // therefore holds for the system's monthly g around the trial's g, with
-  // 5 % more below for the heat the screen hands to the room by convection
-  // later than the hour it takes it up.
+  // glazing sees only what the glazing lets through, so the system's g
+  // inherits that angle dependence, and the screen adds its own: the
+  // openings of a woven screen, its direct transmittance, close up for
+  // oblique rays, and its absorbed heat reaches the room partly later than
+  // the hour of the sun. That takes up to about 5 % more off a month, so the
+  // system's monthly g lies between 0.70 and 1.03 of the trial's g (the run
+  // gave 0.74 to 0.84 with this screen).
   for (std::size_t m = 1; m <= 12; ++m) {
     SCOPED_TRACE(m);
     EXPECT_LE(months[m].GSystemMean, 103.0 * interiorScreen.g);

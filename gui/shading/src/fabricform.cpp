@@ -171,7 +171,6 @@ FabricDeviceForm::FabricDeviceForm(const FabricFormTable& table, DeviceFormState
     row->addSpacing(12);
     row->addWidget(T_WidthOfGap);
     row->addWidget(V_WidthOfGap);
-    row->addWidget(label(area, QStringLiteral("TWidthUnit"), QStringLiteral("mm")));
     row->addStretch();
     column->addLayout(row);
     connect(CheckVentSpalt, &QCheckBox::clicked, this, [this] { CheckVentSpalt_Click(); });

@@ -8,6 +8,7 @@
 #include "platform/paths.h"
 #include "platform/textfile.h"
 #include "platform/vbnum.h"
+#include "run/runstatus.h"
 #include "run/wndwlib.h"
 
 #include <QLabel>
@@ -67,7 +68,11 @@ TrialOutcome TrialCalculator::Run(const StateWriter& writeTrialState) {
                                ": the case has no window state; nothing was computed");
     return outcome;
   }
+  // A window type without panes raises the calculations' abort flag while
+  // the library is written; a trial starts no calculation and leaves it.
+  const bool abortBefore = TORVE1::AbortRequested;
   const EngineInput::WriteResult windows = EngineInput::CreateWndw_Lib(TORVE1::ProjectPath);
+  TORVE1::AbortRequested = abortBefore;
   if (!windows.ok) {
     for (const auto& p : windows.problems) outcome.problems.push_back(p);
     if (windows.problems.empty()) outcome.problems.push_back("Wndw.Lib was not written");

@@ -188,6 +188,27 @@ TEST_F(FabricTypesTest, DeletingTypes) {
   EXPECT_TRUE(form.cbDelete->isEnabled());
 }
 
+TEST_F(FabricTypesTest, ParametersButtonWritesTheMinimalFileOnlyWhenMissing) {
+  fs::remove(project() / "DLLInput.dat");
+  IScreen& form = IScreen::Load();
+  int shown = 0;
+  script().onModal(QStringLiteral("Insident_angle"), [&](QDialog& dialog) {
+    ++shown;
+    dialog.reject();
+  });
+  form.Parametrar_Click();
+  EXPECT_EQ(lines(project() / "DLLInput.dat"),
+            (std::vector<std::string>{"#", "# Altitude of the sun - Parameter number 1 default value is 0", "1,0"}));
+  testenv::writeRaw(project() / "DLLInput.dat", "1,30\r\n");
+  script().onModal(QStringLiteral("Insident_angle"), [&](QDialog& dialog) {
+    ++shown;
+    dialog.reject();
+  });
+  form.Parametrar_Click();
+  EXPECT_EQ(testenv::readRaw(project() / "DLLInput.dat"), "1,30\r\n");
+  EXPECT_EQ(shown, 2);
+}
+
 // ---- Captions ---------------------------------------------------------------------------
 
 TEST_F(FabricTypesTest, CaptionsInBothLanguages) {
