@@ -125,6 +125,8 @@ std::string ShadingDeviceForm::FileNumber(double value) { return Shade::FormatDe
 
 QString ShadingDeviceForm::T(int n) { return TORVE1::GetText(TORVE1::LanguageIndex, n); }
 
+int ShadingDeviceForm::WholeOf(double value) { return wholeOf(value); }
+
 std::string ShadingDeviceForm::boxText(const QLineEdit* b) { return TORVE1::Trim(toAnsi(b->text())); }
 
 double ShadingDeviceForm::valOf(const QLineEdit* b) { return TORVE1::SafeVal(boxText(b)).value_or(0.0); }

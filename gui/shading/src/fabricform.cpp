@@ -27,22 +27,13 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-#include <stdexcept>
 
 namespace {
 
-QString ansi(const std::string& text) { return platform::fromCp1252(text); }
-std::string toAnsi(const QString& text) { return platform::toCp1252(text); }
+using platform::fromCp1252;
+using platform::toCp1252;
 
-int wholeOf(double value) {
-  try {
-    return vb::CInt(value);
-  } catch (const std::exception&) {
-    return 0;
-  }
-}
-
-double numberOf(const QString& text) { return TORVE1::SafeVal(toAnsi(text)).value_or(0.0); }
+double numberOf(const QString& text) { return TORVE1::SafeVal(toCp1252(text)).value_or(0.0); }
 
 // Characters a to b of a text, counted from 1; shorter or empty past its end.
 QString cut(const QString& text, int a, int b) { return text.mid(a - 1, b - a + 1); }
@@ -261,7 +252,7 @@ void FabricDeviceForm::Form_Load() {
     VentSpalt->setToolTip(T(449));
     T_WidthOfGap->setText(T(643));
     T_WidthOfGap->hide();
-    V_WidthOfGap->setText(ansi(Shade::FormatDecimal(Shade::ParseDecimal("12"), "", ".")));
+    V_WidthOfGap->setText(fromCp1252(Shade::FormatDecimal(Shade::ParseDecimal("12"), "", ".")));
     V_WidthOfGap->hide();
   }
   Parametrar->setText(T(627));
@@ -400,7 +391,7 @@ int FabricDeviceForm::GapWidth(int gap) const {
   if (gap > State().ActiveWindowPanes - 1) return 0;
   // A window type's row: name, panes, then per pane glass and its flag, and
   // between two panes the gap's width and gas.
-  return wholeOf(TORVE1::SafeVal(TORVE2::WindowTypeTable.at(row, 5 + 4 * (gap - 1))).value_or(0.0));
+  return WholeOf(TORVE1::SafeVal(TORVE2::WindowTypeTable.at(row, 5 + 4 * (gap - 1))).value_or(0.0));
 }
 
 // ---- State file ------------------------------------------------------------------------------
@@ -423,7 +414,7 @@ void FabricDeviceForm::readOwnRecords(const WSState::Contents& contents) {
   GapClosedFlag = gap.closedFlag;
   VentGap = GapClosedFlag == 0 ? 1 : 0;
   const bool own = gap.afterDevicePosition == 3 && gap.afterDeviceKind == Table().kind;
-  V_WidthOfGap->setText(own ? ansi(vb::NumberText(TORVE1::SafeVal(gap.width).value_or(0.0)))
+  V_WidthOfGap->setText(own ? fromCp1252(vb::NumberText(TORVE1::SafeVal(gap.width).value_or(0.0)))
                             : QStringLiteral("12"));
 }
 
@@ -431,7 +422,7 @@ void FabricDeviceForm::appendOwnLines(std::vector<std::string>& lines) const {
   if (!fabric_.interior || State().layer(3).productId <= 0) return;
   WSState::InteriorGap gap;
   gap.closedFlag = VentGap == 0 ? 1 : 0;
-  gap.width = toAnsi(V_WidthOfGap->text());
+  gap.width = toCp1252(V_WidthOfGap->text());
   lines.push_back(WSState::InteriorGapLine(gap));
 }
 
@@ -472,7 +463,7 @@ void FabricDeviceForm::runTrial() {
     // The state as Apply stores it, for this write only.
     const std::array<LayerRecord, 4> kept = st.Layers;
     st.layer(other).productId = 0;
-    st.layer(own).gapNumber = fabric_.interior ? 1 : wholeOf(numberOf(GapNumber->text()));
+    st.layer(own).gapNumber = fabric_.interior ? 1 : WholeOf(numberOf(GapNumber->text()));
     const int written = SaveWSSTATE();
     st.Layers = kept;
     if (written != 0 && error) *error = "WSState.dat was not rewritten";
@@ -493,7 +484,7 @@ void FabricDeviceForm::runTrial() {
     QString text = QStringLiteral("The window properties with this product were not calculated:\r");
     if (lastTrial_.called && lastTrial_.properties.ok)
       text = QStringLiteral("The window properties were calculated, but:\r");
-    for (const auto& p : lastTrial_.problems) text += ansi(p) + QLatin1Char('\r');
+    for (const auto& p : lastTrial_.problems) text += fromCp1252(p) + QLatin1Char('\r');
     Dialogs::MsgBox(text, Dialogs::vbExclamation, FormTitle());
   }
 }
@@ -508,7 +499,7 @@ void FabricDeviceForm::GapNumber_Change() {
     if (!text.isEmpty() && (g < 1 || g > n - 1)) {
       Dialogs::MsgBox(T(364) + QStringLiteral(" ") + text, Dialogs::vbExclamation, QStringLiteral(" "));
     } else if (g <= 6 && cmbType->currentIndex() >= 0) {
-      ASWSPALT->setText(QString::number(GapWidth(wholeOf(g))));
+      ASWSPALT->setText(QString::number(GapWidth(WholeOf(g))));
       cmbType_Click();
     }
   }
@@ -547,7 +538,7 @@ bool FabricDeviceForm::CheckPlacementInput() {
         fabric_.missingTypeText > 0 ? T(fabric_.missingTypeText) : QString::fromUtf8("Ingen vävtyp angiven");
     syntax.rows.push_back({noType, Line({missing}), 1});
     syntax.rows.push_back({[width] {
-                             const std::string text = TORVE1::Trim(toAnsi(width->text()));
+                             const std::string text = TORVE1::Trim(toCp1252(width->text()));
                              if (text.empty() || !Shade::CheckNumberText(text, 0, 0)) return true;
                              const double value = Shade::ParseDecimal(text);
                              return value < 1 || value > 999;
@@ -572,7 +563,7 @@ bool FabricDeviceForm::CheckPlacementInput() {
                           const double g = numberOf(gap->text());
                           return g < 1 || g > n - 1;
                         },
-                        Line({T(327), QStringLiteral("  > "), ansi(vb::Str(n - 1))}), 2});
+                        Line({T(327), QStringLiteral("  > "), fromCp1252(vb::Str(n - 1))}), 2});
   table.phases = {syntax, range};
   table.focus = {{1, cmbType}, {2, GapNumber}};
   return RunCheck(table);
@@ -600,7 +591,7 @@ bool FabricDeviceForm::CheckTypeValues() {
   single.rows.push_back({[types] { return types->currentText().trimmed().isEmpty(); }, Line({T(253)}), 1});
   const auto boxRow = [this](const QLineEdit* b, const char* prefix, int index, int code) {
     return CheckRow{[this, b] { return b->text().trimmed().isEmpty() || !ValueOk(b->text()); },
-                    Line({QString::fromLatin1(prefix), ansi(vb::Str(index)), QStringLiteral(") "), T(161)}),
+                    Line({QString::fromLatin1(prefix), fromCp1252(vb::Str(index)), QStringLiteral(") "), T(161)}),
                     code + index};
   };
   for (int i = 0; i < 4; ++i) {
@@ -658,7 +649,7 @@ void FabricDeviceForm::newTypeBoxes(bool entering) {
 }
 
 QString FabricDeviceForm::newTypeEntry(int id) const {
-  const QString number = ansi(Shade::FormatDecimal(id, "0#", "."));
+  const QString number = fromCp1252(Shade::FormatDecimal(id, "0#", "."));
   if (fabric_.quotedNewEntry) return number + QStringLiteral("| '") + cmbType->currentText() + QStringLiteral("'");
   return number + QStringLiteral("|") + cmbType->currentText();
 }
@@ -669,7 +660,7 @@ void FabricDeviceForm::fillNewType(Shade::ShadeType& type) const {
   type.ValueCount = 16;
   const auto boxes = ValueBoxes();
   for (std::size_t k = 0; k < boxes.size(); ++k)
-    type.Optics[k] = static_cast<float>(wholeOf(numberOf(boxes[k]->text())));
+    type.Optics[k] = static_cast<float>(WholeOf(numberOf(boxes[k]->text())));
 }
 
 void FabricDeviceForm::typeListEmptied() {
@@ -691,7 +682,7 @@ void FabricDeviceForm::bOK_Click() {
   if (!TORVE1::FileExists(WSState::FilePath(TORVE1::CasePath))) {
     Dialogs::MsgBox(QStringLiteral("The case has no window state file %1, so the device cannot be stored. Nothing "
                                    "was changed.")
-                        .arg(ansi(WSState::FilePath(TORVE1::CasePath).string())),
+                        .arg(fromCp1252(WSState::FilePath(TORVE1::CasePath).string())),
                     Dialogs::vbExclamation, FormTitle());
     return;
   }
@@ -706,7 +697,7 @@ void FabricDeviceForm::bOK_Click() {
   for (const char* entry : innerMenuEntries())
     if (std::string_view(entry) != table.menuEntry) MainMenus::SetChecked(entry, false);
   st.layer(table.position == 2 ? 3 : 2).productId = 0;
-  if (!fabric_.interior) st.layer(2).gapNumber = wholeOf(numberOf(GapNumber->text()));
+  if (!fabric_.interior) st.layer(2).gapNumber = WholeOf(numberOf(GapNumber->text()));
   SaveWSSTATE();
   rebuildShadingLibrary();
   unloadForm();
@@ -724,7 +715,7 @@ void FabricDeviceForm::cbDelete_Click() {
 void FabricDeviceForm::Parametrar_Click() {
   std::string error;
   if (!Shade::WriteMinimalDllInput(&error)) {
-    Dialogs::MsgBox(ansi("DLLInput.dat was not written:\r" + error), Dialogs::vbExclamation, FormTitle());
+    Dialogs::MsgBox(fromCp1252("DLLInput.dat was not written:\r" + error), Dialogs::vbExclamation, FormTitle());
     return;
   }
   Insident_angle& form = Insident_angle::Load();

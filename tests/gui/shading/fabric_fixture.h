@@ -43,11 +43,16 @@ class FabricFormTest : public PvAwningTest {
   static constexpr int kInteriorPleat = 4006;
 
   // The case's window: the delivered type with the given panes (1: type 2,
-  // 2: type 1, 3: type 7) followed by the other lines.
+  // 2: type 1, 3: type 7) followed by the other lines, and the base case's
+  // window size (which the window-properties library needs) after the
+  // window line when they have none.
   void useWindow(int panes, const std::vector<std::string>& others = {}) {
     const int type = panes == 1 ? 2 : panes == 3 ? 7 : 1;
     std::vector<std::string> content = {"1, " + std::to_string(type) + " , " + std::to_string(panes) + " "};
     content.insert(content.end(), others.begin(), others.end());
+    bool sized = false;
+    for (const auto& line : others) sized = sized || line.rfind("3,", 0) == 0;
+    if (!sized) content.insert(content.begin() + 1, "3, 250 ,1,1.3");
     writeState(content);
   }
 

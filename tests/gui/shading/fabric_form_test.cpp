@@ -61,7 +61,7 @@ TEST_F(FabricFormTest, ApplyInsideWritesTheGapLineAfterTheDeviceAndRemoveDropsIt
   form.V_WidthOfGap->setText(QStringLiteral("012"));
   apply(form);
   EXPECT_EQ(stateLines(), (std::vector<std::string>{"1, 1 , 2 ", "2, 5 , 3 , 4004 , 1 ,-1,0,0,0,0,0,0,0,0",
-                                                     "53, 0 ,012",
+                                                     "53, 0 ,012", "3, 250 ,1,1.3",
                                                      "54, 0 , 0 , 50 , 50 , 0 , 0 , 10 , 0 ,0, 0 ,1.3, 0"}));
   EXPECT_EQ(MainMenus::Checked("mnuInScreen"), true);
 
@@ -77,6 +77,7 @@ TEST_F(FabricFormTest, ApplyInsideWritesTheGapLineAfterTheDeviceAndRemoveDropsIt
   EXPECT_FALSE(again.V_WidthOfGap->isVisibleTo(&again));
   apply(again);
   EXPECT_EQ(stateLines().at(2), "53, 1 ,12");
+  EXPECT_EQ(stateLines().at(3), "3, 250 ,1,1.3");
 
   // The same line seen from the pleated-curtain form: the state, not the width.
   INPlisse& pleat = INPlisse::Load();
@@ -88,7 +89,7 @@ TEST_F(FabricFormTest, ApplyInsideWritesTheGapLineAfterTheDeviceAndRemoveDropsIt
   INScreen& remove = INScreen::Load();
   remove.cbDelete_Click();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_EQ(stateLines(), (std::vector<std::string>{"1, 1 , 2 ",
+  EXPECT_EQ(stateLines(), (std::vector<std::string>{"1, 1 , 2 ", "3, 250 ,1,1.3",
                                                      "54, 0 , 0 , 50 , 50 , 0 , 0 , 10 , 0 ,0, 0 ,1.3, 0"}));
   EXPECT_EQ(MainMenus::Checked("mnuInScreen"), false);
 }
@@ -98,12 +99,14 @@ TEST_F(FabricFormTest, RemoveKeepsTheOtherInnerDeviceThatATrialLeftOut) {
   IScreen& form = IScreen::Load();
   choose(form, "Kelmora", kBetweenScreen);
   ASSERT_TRUE(form.LastTrial().called);
-  EXPECT_EQ(stateLines(), (std::vector<std::string>{"1, 1 , 2 ", "2, 8 , 3 , 4006 , 1 ,-1,0,0,0,0,0,0,0,0"}))
+  EXPECT_EQ(stateLines(), (std::vector<std::string>{"1, 1 , 2 ", "3, 250 ,1,1.3",
+                                                     "2, 8 , 3 , 4006 , 1 ,-1,0,0,0,0,0,0,0,0"}))
       << "the trial put the case back";
   form.cbDelete_Click();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   // The interior curtain stays, written as another form's device.
-  EXPECT_EQ(stateLines(), (std::vector<std::string>{"1, 1 , 2 ", "2, 8 , 3 , 4006 , 1 ,-1 , 0 ,0,0,0,0,0,0,0"}));
+  EXPECT_EQ(stateLines(), (std::vector<std::string>{"1, 1 , 2 ", "2, 8 , 3 , 4006 , 1 ,-1 , 0 ,0,0,0,0,0,0,0",
+                                                     "3, 250 ,1,1.3"}));
 }
 
 // The trial writes the state and the library for the call and puts both back
@@ -125,8 +128,7 @@ TEST_F(FabricFormTest, TrialPutsBackEveryFileAlsoWhenTheLibraryFails) {
   EXPECT_FALSE(form.UValue->text().isEmpty());
 
   // A window type the library cannot compute: it fails inside.
-  useWindow(2);
-  writeState({"1, 99 , 2 "});
+  writeState({"1, 99 , 2 ", "3, 250 ,1,1.3"});
   const std::string broken = stateBytes();
   form.State().ActiveWindowId = 99;
   script().answerMessage(Dialogs::vbOK, QStringLiteral("not calculated"));

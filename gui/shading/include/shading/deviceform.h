@@ -446,6 +446,9 @@ class ShadingDeviceForm : public QDialog {
 
   // Language text n.
   static QString T(int n);
+  // The whole number of a value, halves to even; 0 for a value beyond the
+  // range of whole numbers.
+  static int WholeOf(double value);
   // A box's text trimmed, as Windows-1252 bytes.
   static std::string boxText(const QLineEdit* b);
   // The value of a box read with Val (point decimals, 0 when none).
