@@ -125,6 +125,8 @@ std::string ShadingDeviceForm::FileNumber(double value) { return Shade::FormatDe
 
 QString ShadingDeviceForm::T(int n) { return TORVE1::GetText(TORVE1::LanguageIndex, n); }
 
+int ShadingDeviceForm::WholeOf(double value) { return wholeOf(value); }
+
 std::string ShadingDeviceForm::boxText(const QLineEdit* b) { return TORVE1::Trim(toAnsi(b->text())); }
 
 double ShadingDeviceForm::valOf(const QLineEdit* b) { return TORVE1::SafeVal(boxText(b)).value_or(0.0); }
@@ -136,7 +138,8 @@ double ShadingDeviceForm::decimalOf(const QLineEdit* b) { return Shade::ParseDec
 ShadingDeviceForm::ShadingDeviceForm(const DeviceFormTable& table, DeviceFormState& state)
     : table_(table), state_(state) {}
 
-void ShadingDeviceForm::buildTemplate(const std::vector<const char*>& boxNames, QWidget* ownArea) {
+void ShadingDeviceForm::buildTemplate(const std::vector<const char*>& boxNames, QWidget* ownArea,
+                                      QWidget* lowerArea) {
   setObjectName(QString::fromLatin1(table_.formName));
   setModal(true);
   // No close box: the form is left through Apply, Remove or Cancel.
@@ -345,6 +348,7 @@ void ShadingDeviceForm::buildTemplate(const std::vector<const char*>& boxNames, 
   left->addLayout(helpButtons);
   left->addWidget(Frame1);
   left->addWidget(Text1);
+  if (lowerArea) left->addWidget(lowerArea);
   left->addStretch();
   auto* right = new QVBoxLayout;
   right->addWidget(Image1);
@@ -443,7 +447,7 @@ void ShadingDeviceForm::takeFacadeReferences() {
   state_.X0 = 1000.0 * s.AttributeValue(elementNumber("Revleft"), DimA) + state_.X0;
 }
 
-void ShadingDeviceForm::showLayerOptics(int index) {
+void ShadingDeviceForm::showTypeValues(int index) {
   if (index < 1 || index > static_cast<int>(state_.ShadeTypes.size())) return;
   const Shade::ShadeType& type = state_.ShadeTypes[static_cast<std::size_t>(index - 1)];
   eboxTrans->setText(LocalNumber(type.Optics[0]));
@@ -456,7 +460,7 @@ void ShadingDeviceForm::selectLayerType() {
   if (index <= 0) return;
   const Shade::ShadeType& type = state_.ShadeTypes[static_cast<std::size_t>(index - 1)];
   state_.TypeOptics = {type.Optics[0], type.Optics[2], type.Optics[7]};
-  showLayerOptics(index);
+  showTypeValues(index);
   selectTypeEntry(index - 1);
 }
 
@@ -466,7 +470,7 @@ void ShadingDeviceForm::GetWSSTATE() {
   state_.ActiveWindowId = 0;
   state_.KeptLines.clear();
   for (int p = 1; p <= 3; ++p) state_.layer(p).productId = 0;
-  const WSState::Contents contents = WSState::Read(TORVE1::CasePath, WSState::KindSet{1, 2});
+  const WSState::Contents contents = WSState::Read(TORVE1::CasePath, ownedKinds());
   if (contents.hasWindowLine) {
     state_.ActiveWindowId = contents.windowType;
     state_.ActiveWindowPanes = contents.paneCount;
@@ -484,6 +488,7 @@ void ShadingDeviceForm::GetWSSTATE() {
     if (TORVE1::SafeVal(TORVE1::FieldAt(fields, 2)).value_or(0.0) == 0) gap = 0;
     state_.VentilatedGap = gap;
   }
+  readOwnRecords(contents);
   if (!contents.problems.empty())
     Dialogs::MsgBox(ansi(contents.describe()).replace(QLatin1Char('\n'), QLatin1Char('\r')) +
                         QStringLiteral("\rThese lines are left out when the file is written."),
@@ -504,6 +509,7 @@ int ShadingDeviceForm::SaveWSSTATE() {
     const bool own = record.kind == table_.kind && record.position == table_.position;
     lines.push_back(own ? ownDeviceLine(record) : WSState::CarriedDeviceLine(record));
   }
+  appendOwnLines(lines);
   std::string error;
   if (WSState::WriteLines(TORVE1::CasePath, lines, state_.KeptLines, &error) != 0) {
     Dialogs::MsgBox(ansi(error), Dialogs::vbExclamation, T(table_.captionText));
@@ -583,9 +589,11 @@ void ShadingDeviceForm::ShowActiveSystem(int kind, int position, ShadingDeviceFo
       }
     }
   }
-  QPalette palette = form.TASUSSK->palette();
+  // The heading of the form's own position in blue.
+  QLabel* own = position == 2 ? form.TASMSSK : position == 3 ? form.TASINVSSK : form.TASUSSK;
+  QPalette palette = own->palette();
   palette.setColor(QPalette::WindowText, QColor(0, 0, 255));
-  form.TASUSSK->setPalette(palette);
+  own->setPalette(palette);
 }
 
 int ShadingDeviceForm::FindAllShadingType(const LayerRecord& record) const {
@@ -798,14 +806,16 @@ void ShadingDeviceForm::Companies_Click() {
   if (libraryFound_ && !state_.ShadeTypes.empty()) fillTypeEntries();
   const int index = Shade::FindShadeType(state_.layer(table_.position).productId, state_.ShadeTypes);
   if (index > 0) {
-    showLayerOptics(index);
+    showTypeValues(index);
     selectTypeEntry(index - 1);
   }
+  supplierChosen(index);
 }
 
 void ShadingDeviceForm::cmbType_Click() {
   const QString text = cmbType->currentText();
   if (ShadeDefs::NewTypeMode == 0) ShadeDefs::ComboTextGuard = text;
+  if (!placementAccepted()) return;
   bool hasClass = false;
   const QString lower = text.toLower();
   for (int n = 375; n <= 379; ++n) {
@@ -817,7 +827,7 @@ void ShadingDeviceForm::cmbType_Click() {
   std::string namePart = bar == std::string::npos ? std::string() : entry.substr(bar + 1);
   namePart.erase(0, namePart.find_first_not_of(' ') == std::string::npos ? namePart.size()
                                                                            : namePart.find_first_not_of(' '));
-  if (namePart.find(' ') != std::string::npos) {
+  if (table_.fabricClasses && namePart.find(' ') != std::string::npos) {
     const auto file = Shade::FabricClassFile(namePart);
     ShadeDefs::FabricClassFile = file ? file->string() : std::string();
     if (hasClass && file && TORVE1::FileExists(*file)) {
@@ -830,12 +840,13 @@ void ShadingDeviceForm::cmbType_Click() {
   }
   const int i = cmbType->currentIndex() + 1;
   if (i < 1 || i > static_cast<int>(state_.ShadeTypes.size())) return;
-  showLayerOptics(i);
+  showTypeValues(i);
   state_.FormChanged = true;
   const std::string idText = bar == std::string::npos ? entry : entry.substr(0, bar);
   FIASID->setText(QString::number(wholeOf(TORVE1::SafeVal(idText).value_or(0.0))));
   FIASNAME->setText(bar == std::string::npos ? QString() : ansi(entry.substr(bar + 1)));
   FIASACTIVATE_Click();
+  afterTypeChosen();
 }
 
 void ShadingDeviceForm::cmbType_Change() {
@@ -851,6 +862,7 @@ void ShadingDeviceForm::cmbType_GotFocus() {
 void ShadingDeviceForm::FIASACTIVATE_Click() {
   const int id = wholeOf(TORVE1::SafeVal(toAnsi(FIASID->text())).value_or(0.0));
   if (id <= 0) return;
+  activating();
   QLabel* idLabel = table_.position == 1 ? ASUSSKID : table_.position == 2 ? ASMSSKID : ASIID;
   QLabel* nameLabel = table_.position == 1 ? ASUSSKNAME : table_.position == 2 ? ASMSSKNAme : ASINAMe;
   QLabel* functionLabel = table_.position == 1 ? ASUSSKFUNKTION : table_.position == 2 ? ASMSSKFUNKTION : ASIFUNKTION;
@@ -873,58 +885,76 @@ void ShadingDeviceForm::setFabricBoxesEditable(bool editable) {
   }
 }
 
+void ShadingDeviceForm::newTypeBoxes(bool entering) {
+  setFabricBoxesEditable(entering);
+  if (!entering) return;
+  for (QLineEdit* b : {eboxTrans, eboxAbs, eboxEmitt}) b->setText(QStringLiteral("0"));
+  Text1->setPlainText(QStringLiteral("r1\r\nr2"));
+}
+
+QString ShadingDeviceForm::newTypeEntry(int id) const {
+  return ansi(Shade::FormatDecimal(id, "0#", ".")) + QStringLiteral("|") + cmbType->currentText();
+}
+
+void ShadingDeviceForm::fillNewType(Shade::ShadeType& type) const {
+  type.Model = 2;
+  type.Aux = 2;
+  type.ValueCount = 16;
+  const int t = wholeOf(decimalOf(eboxTrans));
+  const int a = wholeOf(decimalOf(eboxAbs));
+  type.Optics[0] = static_cast<float>(t);
+  type.Optics[2] = static_cast<float>(a);
+  type.Optics[4] = static_cast<float>(100 - t - a);
+  type.Optics[7] = static_cast<float>(wholeOf(decimalOf(eboxEmitt)));
+}
+
 void ShadingDeviceForm::CbNy_Click() {
   state_.FormChanged = true;
   QFont font = cbNy->font();
   if (cbNy->text() == T(158)) {
+    // The mode first, so that clearing the type text passes its guard.
+    ShadeDefs::NewTypeMode = 1;
     cbDelete->setEnabled(false);
     bOK->setEnabled(false);
-    ShadeDefs::NewTypeMode = 1;
     setTypeText(QString());
     cbNy->setText(T(44));
     font.setBold(true);
     font.setPointSize(10);
     cbNy->setFont(font);
-    setFabricBoxesEditable(true);
-    for (QLineEdit* b : {eboxTrans, eboxAbs, eboxEmitt}) b->setText(QStringLiteral("0"));
-    Text1->setPlainText(QStringLiteral("r1\r\nr2"));
+    newTypeBoxes(true);
     return;
   }
-  if (!CheckFabric()) return;
+  if (!CheckFabric()) {
+    ShadeDefs::NewTypeMode = 1;
+    return;
+  }
   ShadeDefs::NewTypeMode = 0;
   cbDelete->setEnabled(true);
   bOK->setEnabled(true);
   cbNy->setText(T(158));
+  newTypeBoxes(false);
   font.setBold(false);
   font.setPointSize(8);
   cbNy->setFont(font);
-  setFabricBoxesEditable(false);
   const int id = Shade::NewShadeTypeId(state_.ShadeTypes, *Companies);
   if (id > 0) {
     LayerRecord& record = state_.layer(table_.position);
     record.kind = table_.kind;
     record.position = table_.position;
     record.productId = id;
-    const QString entry = ansi(Shade::FormatDecimal(id, "0#", ".")) + QStringLiteral("|") + cmbType->currentText();
+    const QString entry = newTypeEntry(id);
     cmbType->addItem(entry);
     selectTypeEntry(cmbType->count() - 1);
     Shade::ShadeType type;
     type.Kind = table_.kind;
     type.Position = table_.position;
     type.Id = id;
-    type.Model = 2;
-    type.Aux = 2;
     type.Name = toAnsi(entry.mid(static_cast<int>(entry.indexOf(QLatin1Char('|'))) + 1));
-    type.ValueCount = 16;
-    const int t = wholeOf(decimalOf(eboxTrans));
-    const int a = wholeOf(decimalOf(eboxAbs));
-    type.Optics[0] = static_cast<float>(t);
-    type.Optics[2] = static_cast<float>(a);
-    type.Optics[4] = static_cast<float>(100 - t - a);
-    type.Optics[7] = static_cast<float>(wholeOf(decimalOf(eboxEmitt)));
+    fillNewType(type);
     state_.ShadeTypes.push_back(type);
     Shade::UsedTypeNumbers[static_cast<std::size_t>(id % 1000)] = true;
   }
+  newTypeStored();
 }
 
 void ShadingDeviceForm::cbTabort_Click() {
@@ -952,15 +982,19 @@ void ShadingDeviceForm::cbTabort_Click() {
   state_.FormChanged = true;
   if (!state_.ShadeTypes.empty()) {
     selectTypeEntry(cmbType->count() - 1);
-    showLayerOptics(static_cast<int>(state_.ShadeTypes.size()));
+    showTypeValues(static_cast<int>(state_.ShadeTypes.size()));
   } else {
     settingTypeText_ = true;
     cmbType->setCurrentIndex(-1);
     cmbType->setEditText(QString());
     settingTypeText_ = false;
-    for (QLineEdit* b : {eboxTrans, eboxAbs, eboxEmitt}) b->setText(QStringLiteral("0"));
-    Text1->setPlainText(QString());
+    typeListEmptied();
   }
+}
+
+void ShadingDeviceForm::typeListEmptied() {
+  for (QLineEdit* b : {eboxTrans, eboxAbs, eboxEmitt}) b->setText(QStringLiteral("0"));
+  Text1->setPlainText(QString());
 }
 
 void ShadingDeviceForm::FabricsClass_Click() {

@@ -37,6 +37,7 @@
 #include "run/viewofbuild.h"
 #include "setup/sysinit.h"
 #include "shading/awning.h"
+#include "shading/fabricform.h"
 #include "shading/awning_pv.h"
 #include "shading/frame.h"
 #include "shading/iawning.h"
@@ -132,6 +133,10 @@ void registerBuiltForms() {
   add("Awning", StartForm::FormEntry::Of<Awning>());
   add("Iawning", StartForm::FormEntry::Of<Iawning>());
   add("Awning_PV", StartForm::FormEntry::Of<Awning_PV>());
+  add("IScreen", StartForm::FormEntry::Of<IScreen>());
+  add("IPLISSE", StartForm::FormEntry::Of<IPLISSE>());
+  add("INScreen", StartForm::FormEntry::Of<INScreen>());
+  add("INPlisse", StartForm::FormEntry::Of<INPlisse>());
   add("GenPars", StartForm::FormEntry::Of<GenPars>());
   add("ForceVent", StartForm::FormEntry::Of<ForceVent>());
   add("FluidAdv", StartForm::FormEntry::Of<FluidAdv>());

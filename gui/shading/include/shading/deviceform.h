@@ -110,6 +110,9 @@ struct DeviceFormTable {
   const char* menuEntry = "";   // its entry of the main window's device menu
   std::vector<const char*> elements;  // its building elements
   const char* picture = "";     // its picture in the installation's pictures/ folder
+  // The type choice offers the fabric-classes button for a classified
+  // fabric (the exterior fabric forms); false leaves the button alone.
+  bool fabricClasses = true;
 };
 
 // A table-driven input check.
@@ -263,8 +266,9 @@ class ShadingDeviceForm : public QDialog {
   ShadingDeviceForm(const DeviceFormTable& table, DeviceFormState& state);
 
   // Builds the template's controls, the given geometry boxes and the
-  // layout; a concrete form adds its own controls to `ownArea` first.
-  void buildTemplate(const std::vector<const char*>& boxNames, QWidget* ownArea);
+  // layout; a concrete form adds its own controls to `ownArea` first (above
+  // the product lists) or to `lowerArea` (below the product lists).
+  void buildTemplate(const std::vector<const char*>& boxNames, QWidget* ownArea, QWidget* lowerArea = nullptr);
   // The grid of the geometry boxes: row i holds the letter label, box i and
   // its unit label.
   QGridLayout* GeometryGrid() const { return geometryGrid_; }
@@ -278,6 +282,38 @@ class ShadingDeviceForm : public QDialog {
   virtual bool CheckFabric() = 0;
   // The line of a layer record of the form's own kind in its position.
   virtual std::string ownDeviceLine(const LayerRecord& record) const;
+
+  // ---- Hooks of the shared handlers (the defaults are the exterior forms') --
+  // The state-file kinds the form owns (read into the state, not carried);
+  // readOwnRecords takes what GetWSSTATE does not (kinds beyond 1 and 2),
+  // appendOwnLines writes them after the device lines.
+  virtual WSState::KindSet ownedKinds() const { return WSState::KindSet{1, 2}; }
+  virtual void readOwnRecords(const WSState::Contents&) {}
+  virtual void appendOwnLines(std::vector<std::string>&) const {}
+  // The type's values shown in the form's boxes (index from 1).
+  virtual void showTypeValues(int index);
+  // The type choice: placementAccepted runs first (false stops the choice
+  // after its own message); afterTypeChosen runs once a listed type has been
+  // entered as the form's device (the trial property calculation).
+  virtual bool placementAccepted() { return true; }
+  virtual void afterTypeChosen() {}
+  // The supplier choice has listed its types; `index` (from 1) is the case's
+  // type among them, 0 when none. Not called while the opening fills the lists.
+  virtual void supplierChosen(int /*index*/) {}
+  // The activation of a type with an id above 0, before the panel row is set.
+  virtual void activating() {}
+  // New type: the boxes made editable and preset ("0") on entering, locked on
+  // leaving; the list entry of the new id; the record's fields from the
+  // boxes; after the record is added (or no id was free).
+  virtual void newTypeBoxes(bool entering);
+  virtual QString newTypeEntry(int id) const;
+  virtual void fillNewType(Shade::ShadeType& type) const;
+  virtual void newTypeStored() {}
+  // The type list became empty by a deletion.
+  virtual void typeListEmptied();
+  // True while the opening fills the supplier list (Companies_Click stops
+  // after reading the types).
+  bool SupplierListLoading() const { return supplierListLoading_; }
 
   // ---- Opening steps (in the order an opening runs them) --------------------
   // Supplier tooltip 537, NewTypeMode 0, the fabric-class button hidden
@@ -410,6 +446,9 @@ class ShadingDeviceForm : public QDialog {
 
   // Language text n.
   static QString T(int n);
+  // The whole number of a value, halves to even; 0 for a value beyond the
+  // range of whole numbers.
+  static int WholeOf(double value);
   // A box's text trimmed, as Windows-1252 bytes.
   static std::string boxText(const QLineEdit* b);
   // The value of a box read with Val (point decimals, 0 when none).
@@ -426,7 +465,6 @@ class ShadingDeviceForm : public QDialog {
  private:
   void setFabricBoxesEditable(bool editable);
   void fillTypeEntries();
-  void showLayerOptics(int index);
 
   const DeviceFormTable& table_;
   DeviceFormState& state_;

@@ -1,0 +1,211 @@
+// The fabric device forms: one design, FabricDeviceForm, on the shading-device
+// form engine (deviceform.h), behind four dialogs:
+//
+//   IScreen   screen between the panes        kind 5, position 2
+//   IPLISSE   pleated curtain between panes   kind 8, position 2
+//   INScreen  interior screen                 kind 5, position 3
+//   INPlisse  interior pleated curtain        kind 8, position 3
+//
+// What the design adds to the engine:
+//   optical-data grid   sixteen boxes, whole percent, in four rows (index 0
+//                       short-wave front, 1 short-wave back, 2 long-wave
+//                       front, 3 long-wave back); the short-wave rows have
+//                       KVSTRFDT, KVSTRFRDFT, KVSTRFRSR, KVSTRFRDFR,
+//                       KVSTRFRABS, the long-wave rows the first three
+//                       (transmittance, reflectance, absorptance);
+//   properties          U, g and T of the window with the chosen type, from
+//                       the trial calculation (trialcalc.h) on every choice;
+//   placement           between the panes the gap number (1 to panes - 1),
+//                       inside the ventilated gap (ticked: ventilated) and
+//                       its width 1..999, the state-file record kind 53;
+//   Apply               the device into the case; the device at the other
+//                       inner position and an exterior shutter go; the
+//                       state file and Corvane.LIB rewritten, menu marks set;
+//   Remove              the form's device out of the case.
+//
+// Control names follow the design. The engine's buttons take this design's
+// names: the new-type button cbNy is CbNy, the delete-type button cbTabort is
+// Command1, the product-information button Command1 is Command2 and the
+// glossary button Command2 is Command3 (members of the same names here hide
+// the engine's).
+//
+// Sound behaviour where the design had faults:
+//   - a between-pane form opens at the gap the case holds, and Apply stores
+//     the gap shown (the design always showed and stored 1);
+//   - no failed check changes a menu mark: the marks follow the case and
+//     change only when Apply stores a device or Remove takes it out;
+//   - a trial computes the window without the device at the other inner
+//     position but does not drop that device from the form's state, so
+//     Remove takes out only the form's own device;
+//   - a trial puts back every file it touched on every way out, and removes
+//     the Corvane.LIB it built when the project had none;
+//   - Apply on a case without WSState.dat says so and writes nothing.
+#pragma once
+
+#include "foundation/loadedform.h"
+#include "shading/deviceform.h"
+#include "shading/trialcalc.h"
+
+#include <array>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// Identity of one fabric form.
+struct FabricFormTable {
+  DeviceFormTable device;
+  bool interior = false;          // position 3; otherwise between the panes
+  bool quotedNewEntry = false;    // a new type's entry "id| 'name'" (INScreen)
+  int missingTypeText = 0;        // interior check's missing-type line; 0: "Ingen vävtyp angiven"
+};
+
+class FabricDeviceForm : public ShadingDeviceForm {
+ public:
+  const FabricFormTable& Fabric() const { return fabric_; }
+
+  // ---- Controls --------------------------------------------------------------
+  // Optical-data grid (index: row of the grid, see the top comment).
+  std::array<QLineEdit*, 4> KVSTRFDT{};
+  std::array<QLineEdit*, 4> KVSTRFRDFT{};
+  std::array<QLineEdit*, 4> KVSTRFRSR{};
+  std::array<QLineEdit*, 2> KVSTRFRDFR{};
+  std::array<QLineEdit*, 2> KVSTRFRABS{};
+  std::array<QLabel*, 4> TKVSTRFRDT{};
+  std::array<QLabel*, 4> TKVSTRFRDFT{};
+  std::array<QLabel*, 4> TKVSTRFRSR{};
+  std::array<QLabel*, 2> TKVSTRFRDFR{};
+  std::array<QLabel*, 2> TKVSTRFRABS{};
+  std::array<QLabel*, 2> KVSTRFront{};
+  std::array<QLabel*, 2> KVSTRBack{};
+  QLabel* TKVSTR = nullptr;
+  QLabel* TLVSTR = nullptr;
+  QLabel* TFabric = nullptr;
+  QLabel* Companylabel = nullptr;  // the engine's Label2
+
+  // Properties frame.
+  QGroupBox* Frame2 = nullptr;
+  QPushButton* Parametrar = nullptr;
+  QLabel* UValue = nullptr;
+  QLabel* gvalue = nullptr;
+  QLabel* Tsun = nullptr;
+  QLabel* TUValue = nullptr;
+  QLabel* TGValue = nullptr;
+  QLabel* TTSol = nullptr;
+  QLabel* TSort = nullptr;
+
+  // Activation frame headings.
+  QLabel* TFIAS = nullptr;
+  QLabel* TFIASID = nullptr;
+  QLabel* TFIASNAME = nullptr;
+
+  // Placement between the panes.
+  QLineEdit* GapNumber = nullptr;
+  QLabel* TGapNumber = nullptr;
+  // Placement inside.
+  QCheckBox* CheckVentSpalt = nullptr;
+  QLabel* VentSpalt = nullptr;
+  QLineEdit* V_WidthOfGap = nullptr;
+  QLabel* T_WidthOfGap = nullptr;
+
+  // The engine's buttons under this design's names.
+  QPushButton* CbNy = nullptr;      // new type
+  QPushButton* Command1 = nullptr;  // delete type
+  QPushButton* Command2 = nullptr;  // product information
+  QPushButton* Command3 = nullptr;  // glossary
+
+  // ---- Form state beyond the engine's ---------------------------------------
+  bool GapNumberSetByCode = false;
+  bool GapWidthSetByCode = false;
+  int VentGap = 0;          // 1 ventilated, 0 closed
+  int GapClosedFlag = 0;    // field 2 of the kind-53 line
+  int VentGapClickSeen = 0; // 0 until CheckVentSpalt_Click has run once
+
+  // ---- Public operations -----------------------------------------------------
+  void Form_Load();
+  void SetSvEnText();
+  void ClearInterInsideBoxes(FabricDeviceForm& form, int place);
+  // The form's title: text 29 "/" 334 (screens) or text 336 with a cut of
+  // text 333 (pleated curtains).
+  QString FormTitle() const;
+  // The sixteen boxes in the order of the type's values 1..16.
+  std::array<QLineEdit*, 16> ValueBoxes() const;
+
+  // ---- Events ----------------------------------------------------------------
+  void bOK_Click();
+  void cbDelete_Click() override;
+  void CbNy_Click() { ShadingDeviceForm::CbNy_Click(); }
+  void Command1_Click() { cbTabort_Click(); }
+  void Command2_Click() { ShadingDeviceForm::Command1_Click(); }
+  void Command3_Click() { ShadingDeviceForm::Command2_Click(); }
+  void Parametrar_Click();
+  void GapNumber_Change();
+  void CheckVentSpalt_Click();
+  void V_WidthOfGap_Change();
+
+  // The checks; each shows its one message and sets the focus.
+  bool CheckPlacementInput();
+  bool CheckTypeValues();
+  bool CheckFabric() override { return CheckTypeValues(); }
+
+  // The last trial calculation.
+  const Shade::TrialOutcome& LastTrial() const { return lastTrial_; }
+  int TrialCount() const { return trialCount_; }
+
+  // The width of gap g of the case's window (the window-type table), 0 when
+  // the window has no such gap.
+  int GapWidth(int gap) const;
+
+ protected:
+  FabricDeviceForm(const FabricFormTable& table, DeviceFormState& state);
+
+  std::string ownDeviceLine(const LayerRecord& record) const override;
+  WSState::KindSet ownedKinds() const override;
+  void readOwnRecords(const WSState::Contents& contents) override;
+  void appendOwnLines(std::vector<std::string>& lines) const override;
+  void showTypeValues(int index) override;
+  bool placementAccepted() override { return CheckPlacementInput(); }
+  void afterTypeChosen() override;
+  void supplierChosen(int index) override;
+  void activating() override { ClearInterInsideBoxes(*this, Table().position); }
+  void newTypeBoxes(bool entering) override;
+  QString newTypeEntry(int id) const override;
+  void fillNewType(Shade::ShadeType& type) const override;
+  void newTypeStored() override { saveTypeList(); }
+  void typeListEmptied() override;
+  void applyClicked() override { bOK_Click(); }
+
+ private:
+  void runTrial();
+  void setGapNumberByCode(const QString& text);
+  void setVentChecked(bool on);
+
+  const FabricFormTable& fabric_;
+  Shade::TrialOutcome lastTrial_;
+  int trialCount_ = 0;
+};
+
+// The four forms: the design with their table.
+#define CORVANE_FABRIC_FORM(Name)                                          \
+  class Name final : public LoadedForm<Name, FabricDeviceForm> {           \
+   public:                                                                 \
+    static const FabricFormTable& FormTable();                             \
+    static void ForgetKeptState();                                         \
+                                                                           \
+   protected:                                                              \
+    void unloadForm() override { Unload(); }                               \
+    void reject() override { bCancel_Click(); }                            \
+                                                                           \
+   private:                                                                \
+    friend class LoadedForm<Name, FabricDeviceForm>;                       \
+    Name();                                                                \
+  };
+
+CORVANE_FABRIC_FORM(IScreen)
+CORVANE_FABRIC_FORM(IPLISSE)
+CORVANE_FABRIC_FORM(INScreen)
+CORVANE_FABRIC_FORM(INPlisse)
+
+#undef CORVANE_FABRIC_FORM
