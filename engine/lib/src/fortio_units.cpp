@@ -395,6 +395,12 @@ void Units::toEnd(int unit) {
   c.atEnd = false;
 }
 
+std::string_view Units::contents(int unit) const {
+  const Connection* c = find(unit);
+  if (!c) throw Error(Error::Kind::NotConnected, "unit " + std::to_string(unit) + " is not connected");
+  return c->data;
+}
+
 long Units::recordNumber(int unit) const {
   const Connection* c = find(unit);
   if (!c) return 0;
