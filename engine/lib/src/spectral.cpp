@@ -74,16 +74,24 @@ class Records {
 // exactly these from such a record and passes over the rest; false for any
 // other record.
 bool plainValues(std::string_view record, std::span<std::string_view> values) {
-  if (record.find_first_of(",/'\"*") != std::string_view::npos) return false;
-  std::size_t pos = 0;
-  for (std::string_view& value : values) {
-    while (pos < record.size() && (record[pos] == ' ' || record[pos] == '\t')) ++pos;
-    if (pos >= record.size()) return false;
-    const std::size_t start = pos;
-    while (pos < record.size() && record[pos] != ' ' && record[pos] != '\t') ++pos;
-    value = record.substr(start, pos - start);
+  std::size_t count = 0;
+  std::size_t start = 0;
+  bool inValue = false;
+  for (std::size_t pos = 0; pos <= record.size(); ++pos) {
+    const char c = pos < record.size() ? record[pos] : ' ';
+    switch (c) {
+      case ',': case '/': case '\'': case '"': case '*': return false;
+      case ' ': case '\t':
+        if (inValue && count < values.size()) values[count++] = record.substr(start, pos - start);
+        inValue = false;
+        break;
+      default:
+        if (!inValue) start = pos;
+        inValue = true;
+        break;
+    }
   }
-  return true;
+  return count == values.size();
 }
 
 // A value as the list reader converts it; false where it would refuse it.
