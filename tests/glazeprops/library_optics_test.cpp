@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -67,44 +68,55 @@ constexpr int kDeliveredTypes = 19;
 // Panes of the delivered window types 1..19.
 constexpr int kPanes[kDeliveredTypes + 1] = {0, 2, 1, 1, 2, 2, 2, 3, 3, 3, 3, 2, 2, 2, 3, 2, 2, 2, 3, 2};
 
+// Corvane.LIB with a venetian blind and a tabulated screen for each of the
+// two positions, and the state lines of a closed cavity.
+const std::vector<std::string> kDeliveredProducts = {
+    "3 , 2, 3006, 1,2,'Brisvik Midpane 12.5 Wh',20,0,12.5,10.5,0,0,0,5,70,25,0,12,88,0,0,5,70,25,0,12,88",
+    "3 , 3, 3008, 1,2,'Brisvik Interior 25 Wh',20,0,25,21,0,0,0,5,65,30,0,12,88,0,0,5,65,30,0,12,88",
+    "5 , 2, 4001, 2,2,'Kelmora Midscreen Grey',16,3,7,0,20,70,3,8,89,3,7,0,20,70,3,8,89",
+    "5 , 3, 4004, 2,2,'Kelmora Screen 3 White',16,3,13,0,64,20,3,9,88,3,13,0,64,20,3,9,88",
+};
+const std::string kClosedCavity = "54, 0 , 0 , 50 , 50 , 0 , 0 , 10 , 0 ,0, 0 ,1.3, 0 ";
+
+// Each kind of device of kDeliveredProducts as WSState.dat lines.
+struct Device {
+  const char* name;
+  std::vector<std::string> lines;
+};
+const Device kDevices[] = {
+    {"venetian blind between the panes", {"2, 3 , 2 , 3006 , 1 ", kClosedCavity}},
+    {"venetian blind on the room side", {"2, 3 , 3 , 3008 , 0 ", kClosedCavity}},
+    {"tabulated screen between the panes", {"2, 5 , 2 , 4001 , 1 ", kClosedCavity}},
+    {"tabulated screen on the room side, ventilated gap", {"2, 5 , 3 , 4004 , 0 ", "53, 1 , 30 ", kClosedCavity}},
+    {"venetian blind between the panes, ventilated cavity",
+     {"2, 3 , 2 , 3006 , 1 ", "54, 1 , 1 , 50 , 50 , 0 , 0 , 10 , 0 ,0, 0 ,1.3, 0 "}},
+};
+
+// The working case's window of a delivered type (1.2 m x 1.4 m) with a device.
+std::vector<std::string> stateWith(int type, const Device& device) {
+  std::vector<std::string> state = {"1, " + std::to_string(type) + " , " + std::to_string(kPanes[type]) + " ",
+                                    "3, 250 ,1.2,1.4"};
+  state.insert(state.end(), device.lines.begin(), device.lines.end());
+  return state;
+}
+
 TEST(LibraryOptics, EveryDeliveredTypeAloneAndWithEachKindOfDevice) {
   TestProject d;
   writeDeliveredLibrary(d);
   d.writeDllInput();
-  d.writeShadingLibrary({
-      "3 , 2, 3006, 1,2,'Brisvik Midpane 12.5 Wh',20,0,12.5,10.5,0,0,0,5,70,25,0,12,88,0,0,5,70,25,0,12,88",
-      "3 , 3, 3008, 1,2,'Brisvik Interior 25 Wh',20,0,25,21,0,0,0,5,65,30,0,12,88,0,0,5,65,30,0,12,88",
-      "5 , 2, 4001, 2,2,'Kelmora Midscreen Grey',16,3,7,0,20,70,3,8,89,3,7,0,20,70,3,8,89",
-      "5 , 3, 4004, 2,2,'Kelmora Screen 3 White',16,3,13,0,64,20,3,9,88,3,13,0,64,20,3,9,88",
-  });
-  const std::string closedCavity = "54, 0 , 0 , 50 , 50 , 0 , 0 , 10 , 0 ,0, 0 ,1.3, 0 ";
+  d.writeShadingLibrary(kDeliveredProducts);
   TwoLibraries libraries;
 
-  d.writeState({"1, 1 , 2 ", "3, 250 ,1,1.3", closedCavity});
+  d.writeState({"1, 1 , 2 ", "3, 250 ,1,1.3", kClosedCavity});
   for (int type = 1; type <= kDeliveredTypes + 1; ++type) {
     const CallResult r = libraries.expectSame(type, 0, "type " + std::to_string(type) + " alone");
     EXPECT_EQ(r.ok, type <= kDeliveredTypes) << type << ": " << outcome(r);
   }
 
-  struct Device {
-    const char* name;
-    std::vector<std::string> lines;
-  };
-  const Device devices[] = {
-      {"venetian blind between the panes", {"2, 3 , 2 , 3006 , 1 ", closedCavity}},
-      {"venetian blind on the room side", {"2, 3 , 3 , 3008 , 0 ", closedCavity}},
-      {"tabulated screen between the panes", {"2, 5 , 2 , 4001 , 1 ", closedCavity}},
-      {"tabulated screen on the room side, ventilated gap", {"2, 5 , 3 , 4004 , 0 ", "53, 1 , 30 ", closedCavity}},
-      {"venetian blind between the panes, ventilated cavity",
-       {"2, 3 , 2 , 3006 , 1 ", "54, 1 , 1 , 50 , 50 , 0 , 0 , 10 , 0 ,0, 0 ,1.3, 0 "}},
-  };
-  for (const Device& device : devices) {
+  for (const Device& device : kDevices) {
     int computed = 0;
     for (int type = 1; type <= kDeliveredTypes; ++type) {
-      std::vector<std::string> state = {"1, " + std::to_string(type) + " , " + std::to_string(kPanes[type]) + " ",
-                                        "3, 250 ,1.2,1.4"};
-      state.insert(state.end(), device.lines.begin(), device.lines.end());
-      d.writeState(state);
+      d.writeState(stateWith(type, device));
       computed += libraries.expectSame(0, 1, "type " + std::to_string(type) + ", " + device.name).ok ? 1 : 0;
     }
     // Single panes have no gap for a device between them; the rest compute.
@@ -185,13 +197,6 @@ TEST(LibraryOptics, ResultsAndErrorsAsBeforeTheSpeedWork) {
       text.replace(at, from.size(), to);
     return text;
   };
-  const std::string closedCavity = "54, 0 , 0 , 50 , 50 , 0 , 0 , 10 , 0 ,0, 0 ,1.3, 0 ";
-  const std::vector<std::string> products = {
-      "3 , 2, 3006, 1,2,'Brisvik Midpane 12.5 Wh',20,0,12.5,10.5,0,0,0,5,70,25,0,12,88,0,0,5,70,25,0,12,88",
-      "3 , 3, 3008, 1,2,'Brisvik Interior 25 Wh',20,0,25,21,0,0,0,5,65,30,0,12,88,0,0,5,65,30,0,12,88",
-      "5 , 2, 4001, 2,2,'Kelmora Midscreen Grey',16,3,7,0,20,70,3,8,89,3,7,0,20,70,3,8,89",
-      "5 , 3, 4004, 2,2,'Kelmora Screen 3 White',16,3,13,0,64,20,3,9,88,3,13,0,64,20,3,9,88",
-  };
   // A project with the delivered library, the default parameters and a
   // window of type 1 without a device.
   struct Project {
@@ -203,8 +208,8 @@ TEST(LibraryOptics, ResultsAndErrorsAsBeforeTheSpeedWork) {
   const auto project = [&](Project& p) {
     writeDeliveredLibrary(p.d);
     p.d.writeDllInput();
-    p.d.writeShadingLibrary(products);
-    p.d.writeState({"1, 1 , 2 ", "3, 250 ,1,1.3", closedCavity});
+    p.d.writeShadingLibrary(kDeliveredProducts);
+    p.d.writeState({"1, 1 , 2 ", "3, 250 ,1,1.3", kClosedCavity});
   };
   const auto record = [&](Project& p, const std::string& name, int type, int mode) {
     const CallResult r = p.library.get_window_properties(kCode, type, mode);
@@ -217,20 +222,14 @@ TEST(LibraryOptics, ResultsAndErrorsAsBeforeTheSpeedWork) {
     Project p;
     project(p);
     for (int type = 1; type <= kDeliveredTypes + 1; ++type) record(p, "delivered", type, 0);
-    const std::pair<const char*, std::vector<std::string>> devices[] = {
-        {"blind between", {"2, 3 , 2 , 3006 , 1 ", closedCavity}},
-        {"blind room side", {"2, 3 , 3 , 3008 , 0 ", closedCavity}},
-        {"screen between", {"2, 5 , 2 , 4001 , 1 ", closedCavity}},
-        {"screen room side, ventilated gap", {"2, 5 , 3 , 4004 , 0 ", "53, 1 , 30 ", closedCavity}},
-        {"blind between, ventilated cavity",
-         {"2, 3 , 2 , 3006 , 1 ", "54, 1 , 1 , 50 , 50 , 0 , 0 , 10 , 0 ,0, 0 ,1.3, 0 "}},
-    };
-    for (const auto& [device, lines] : devices) {
+    // The fixture's short names of kDevices.
+    const char* const labels[] = {"blind between", "blind room side", "screen between",
+                                  "screen room side, ventilated gap", "blind between, ventilated cavity"};
+    static_assert(std::size(labels) == std::size(kDevices));
+    for (std::size_t k = 0; k < std::size(kDevices); ++k) {
+      const char* const device = labels[k];
       for (int type = 1; type <= kDeliveredTypes; ++type) {
-        std::vector<std::string> state = {"1, " + std::to_string(type) + " , " + std::to_string(kPanes[type]) + " ",
-                                          "3, 250 ,1.2,1.4"};
-        state.insert(state.end(), lines.begin(), lines.end());
-        p.d.writeState(state);
+        p.d.writeState(stateWith(type, kDevices[k]));
         record(p, std::string("delivered, ") + device, 0, 1);
       }
     }
@@ -320,8 +319,8 @@ TEST(LibraryOptics, ResultsAndErrorsAsBeforeTheSpeedWork) {
       {"parameters missing", [&](const Project& p) { fs::remove(p.d.shade() / "DLLInput.dat"); }},
       {"case files with lines passed over",
        [&](const Project& p) {
-         p.d.writeState({"1, 1 , 2 ", "x", "3, 250 ,1,1.3", "2, 3 , 7 , 3006 , 1 ", closedCavity});
-         std::vector<std::string> lines = products;
+         p.d.writeState({"1, 1 , 2 ", "x", "3, 250 ,1,1.3", "2, 3 , 7 , 3006 , 1 ", kClosedCavity});
+         std::vector<std::string> lines = kDeliveredProducts;
          lines.insert(lines.begin() + 1, "3 , 2, 3007, 1,2");
          p.d.writeShadingLibrary(lines);
        }},
@@ -331,7 +330,7 @@ TEST(LibraryOptics, ResultsAndErrorsAsBeforeTheSpeedWork) {
     project(p);
     damage.apply(p);
     for (int type : {1, 15, 17, 18}) record(p, damage.name, type, 0);
-    p.d.writeState({"1, 13 , 2 ", "3, 250 ,1.2,1.4", "2, 3 , 2 , 3006 , 1 ", closedCavity});
+    p.d.writeState({"1, 13 , 2 ", "3, 250 ,1.2,1.4", "2, 3 , 2 , 3006 , 1 ", kClosedCavity});
     record(p, damage.name, 0, 1);
   }
 
