@@ -38,37 +38,40 @@ std::optional<DataLine> parse_dllinput_line(const std::string& line) {
   return parse(line, why);
 }
 
-std::vector<std::string> dllinput_notes(fortio::Units& units, const std::filesystem::path& folder) {
-  std::vector<std::string> notes;
+DllInputFile read_dllinput_file(fortio::Units& units, const std::filesystem::path& folder) {
+  DllInputFile read;
   const std::filesystem::path file = folder / kDllInputName;
-  if (!platform::resolve(file)) return notes;
+  if (!platform::resolve(file)) {
+    read.unreadable = fortio::Error(fortio::Error::Kind::Open, file.string() + " is missing: it holds the boundary "
+                                                                             "conditions of the U- and g-value calculation");
+    return read;
+  }
   const auto unit = find_free_unit(units);
-  if (!unit) return notes;
+  if (!unit) {
+    read.unreadable = fortio::Error(fortio::Error::Kind::Open, "no free file unit (11-99) to read " + file.string());
+    return read;
+  }
   units.open(*unit, file, fortio::Status::Old);
   const fortio::ScopedClose close(units, *unit);
   while (const auto record = units.readRecord(*unit)) {
-    if (comment(*record) || record->find_first_not_of(" \t") == std::string::npos) continue;
+    if (comment(*record)) {
+      read.lines.emplace_back();
+      continue;
+    }
     std::string why;
-    if (!parse(*record, why))
-      notes.push_back(std::string(kDllInputName) + " line " + std::to_string(units.recordNumber(*unit)) + ": \"" +
-                      *record + "\": " + why + "; the line is passed over");
+    read.lines.push_back(parse(*record, why));
+    if (!read.lines.back() && record->find_first_not_of(" \t") != std::string::npos) {
+      read.notes.push_back(std::string(kDllInputName) + " line " + std::to_string(units.recordNumber(*unit)) + ": \"" +
+                           *record + "\": " + why + "; the line is passed over");
+    }
   }
-  return notes;
+  return read;
 }
 
 DllInputLines read_dllinput_lines(fortio::Units& units, const std::filesystem::path& folder) {
-  const std::filesystem::path file = folder / kDllInputName;
-  if (!platform::resolve(file)) {
-    throw fortio::Error(fortio::Error::Kind::Open, file.string() + " is missing: it holds the boundary conditions of "
-                                                                   "the U- and g-value calculation");
-  }
-  const auto unit = find_free_unit(units);
-  if (!unit) throw fortio::Error(fortio::Error::Kind::Open, "no free file unit (11-99) to read " + file.string());
-  units.open(*unit, file, fortio::Status::Old);
-  const fortio::ScopedClose close(units, *unit);
-  DllInputLines lines;
-  while (const auto record = units.readRecord(*unit)) lines.push_back(parse_dllinput_line(*record));
-  return lines;
+  DllInputFile read = read_dllinput_file(units, folder);
+  if (read.unreadable) throw *read.unreadable;
+  return std::move(read.lines);
 }
 
 float dllinput_value(const DllInputLines& lines, int key) {

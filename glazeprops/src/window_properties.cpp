@@ -129,7 +129,7 @@ float WindowPropertiesLibrary::balance_loop(const Conditions& c, CallResult& res
 }
 
 WindowProperties WindowPropertiesLibrary::compute(int unit, int windowType, int mode, const fs::path& folder,
-                                                  CallResult& result) {
+                                                  const DllInputFile& parameterFile, CallResult& result) {
   const CaseShadingState& cs = case_;
 
   // 3. The window type.
@@ -151,8 +151,10 @@ WindowProperties WindowPropertiesLibrary::compute(int unit, int windowType, int 
   }
 
   // 6. Boundary conditions of the g case.
-  // DLLInput.dat is read once; its keys are looked up in the described order.
-  const DllInputLines parameters = read_dllinput_lines(run_.units, folder);
+  // DLLInput.dat was read once at the start of the call; its keys are looked
+  // up in the described order.
+  if (parameterFile.unreadable) throw *parameterFile.unreadable;
+  const DllInputLines& parameters = parameterFile.lines;
   const int choice = whole_number(dllinput_value(parameters, kGapCorrelation), "the gap correlation");
   correlation_ = gap_correlation_of(choice);
   const GapConvection convection = gap_convection_hook(correlation_);
@@ -282,8 +284,9 @@ CallResult WindowPropertiesLibrary::get_window_properties(int code, int windowTy
     if (!folder.folder) stop(" " + folder.problem);
     read_case_shading(*folder.folder, case_);
     result.notes = case_.notes;
-    for (auto& n : dllinput_notes(run_.units, *folder.folder)) result.notes.push_back(std::move(n));
-    result.values = compute(split.unit, windowType, mode, *folder.folder, result);
+    DllInputFile parameters = read_dllinput_file(run_.units, *folder.folder);
+    for (auto& n : parameters.notes) result.notes.push_back(std::move(n));
+    result.values = compute(split.unit, windowType, mode, *folder.folder, parameters, result);
     result.ok = true;
   } catch (const EngineStop& e) {
     result.problems.push_back(trimmed(e.message()));

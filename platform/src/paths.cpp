@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <system_error>
+#include <utility>
+
+#include <dirent.h>
 
 namespace fs = std::filesystem;
 
@@ -32,23 +35,28 @@ bool entryExists(const fs::path& p) {
 
 // The entries of `folder` that `name` may stand for, in order of
 // preference: the exact spelling if it exists, then the other spellings
-// that differ only in case, in byte order.
-std::vector<fs::path> candidates(const fs::path& folder, const std::string& name) {
+// that differ only in case, in byte order. `exactMissing`: the caller has
+// just found that the exact spelling does not exist. The folder is read
+// with readdir, and only entries of the name's length are folded (folding
+// keeps the length), so a folder of many names costs no path per entry.
+std::vector<fs::path> candidates(const fs::path& folder, const std::string& name, bool exactMissing = false) {
   std::vector<fs::path> out;
-  fs::path exact = folder / name;
-  if (entryExists(exact)) out.push_back(std::move(exact));
+  if (!exactMissing) {
+    fs::path exact = folder / name;
+    if (entryExists(exact)) out.push_back(std::move(exact));
+  }
   const std::string folded = foldCase(name);
   std::vector<std::string> others;
-  std::error_code ec;
-  fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec);
-  if (ec) return out;
-  for (fs::directory_iterator end; it != end; it.increment(ec)) {
-    if (ec) break;
-    std::string entry = it->path().filename().string();
-    if (entry == name || foldCase(entry) != folded) continue;
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (dir == nullptr) return out;
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string_view entry(e->d_name);
+    if (entry.size() != name.size() || entry == name || entry == "." || entry == "..") continue;
+    if (foldCase(entry) != folded) continue;
     if (!entryExists(folder / entry)) continue;  // dangling link
-    others.push_back(std::move(entry));
+    others.emplace_back(entry);
   }
+  ::closedir(dir);
   std::sort(others.begin(), others.end());
   for (auto& o : others) out.push_back(folder / o);
   return out;
@@ -68,7 +76,8 @@ class Search {
   // finds there is what the full search finds. found() is false when the
   // rest is not found below it (the full search would go on to other
   // spellings of the leading part then).
-  static Search belowExactPart(const fs::path& p) {
+  // `missing`: p itself, spelled as given, was just found not to exist.
+  static Search belowExactPart(const fs::path& p, bool missing) {
     Search search(split(p));
     // The deepest folder first: the parent of the last component.
     std::size_t depth = search.components_.empty() ? 0 : search.components_.size() - 1;
@@ -82,6 +91,11 @@ class Search {
     if (depth == 0) known = search.root_;
     // Each folder on the way down took one step of the budget.
     search.budget_ -= static_cast<int>(depth);
+    // Below p's own folder the exact spelling of its last component is p,
+    // which need not be looked for again.
+    const std::size_t n = search.components_.size();
+    search.exactMissingOnce_ = missing && n > 0 && depth + 1 == n &&
+                               (known / search.components_[depth]).native() == p.native();
     search.found_ = search.step(known, depth);
     return search;
   }
@@ -106,7 +120,7 @@ class Search {
       const fs::path next = cur / c;
       return entryExists(next) && step(next, i + 1);
     }
-    for (const auto& next : candidates(cur, c))
+    for (const auto& next : candidates(cur, c, std::exchange(exactMissingOnce_, false)))
       if (step(next, i + 1)) return true;
     return false;
   }
@@ -131,6 +145,7 @@ class Search {
   std::size_t bestDepth_ = 0;
   bool haveBest_ = false;
   bool found_ = false;
+  bool exactMissingOnce_ = false;  // the next candidates() need not look for the exact spelling
   int budget_ = 10000;
 };
 
@@ -189,7 +204,7 @@ bool globMatchNoCase(std::string_view pattern, std::string_view name) {
 std::optional<fs::path> resolve(const fs::path& p) {
   if (p.empty()) return std::nullopt;
   if (entryExists(p)) return p;  // exact spelling of every component
-  if (const Search below = Search::belowExactPart(p); below.found())
+  if (const Search below = Search::belowExactPart(p, true); below.found())
     return below.best().empty() ? fs::path(".") : below.best();
   const Search search(p);
   if (!search.found()) return std::nullopt;

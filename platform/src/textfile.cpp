@@ -284,15 +284,24 @@ bool copyFileAtomic(const fs::path& source, const fs::path& target, std::string*
 }
 
 std::optional<std::string> readFile(const fs::path& p, std::string* error) {
-  const auto found = resolve(p);
-  if (!found) {
-    setError(error, "cannot read '" + p.string() + "': no such file");
-    return std::nullopt;
+  // A name spelled as on disk opens at once (resolve would give it back as
+  // it is); any other goes through resolve.
+  std::optional<fs::path> found;
+  int fd = p.empty() ? -1 : ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) {
+    found = p;
+  } else {
+    found = resolve(p);
+    if (!found) {
+      setError(error, "cannot read '" + p.string() + "': no such file");
+      return std::nullopt;
+    }
+    fd = ::open(found->c_str(), O_RDONLY | O_CLOEXEC);
   }
+  const int openError = errno;
   const std::string shown = found->string();
-  const int fd = ::open(found->c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    setError(error, "cannot read '" + shown + "': " + reason(errno));
+    setError(error, "cannot read '" + shown + "': " + reason(openError));
     return std::nullopt;
   }
   struct stat st {};

@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -65,44 +68,55 @@ constexpr int kDeliveredTypes = 19;
 // Panes of the delivered window types 1..19.
 constexpr int kPanes[kDeliveredTypes + 1] = {0, 2, 1, 1, 2, 2, 2, 3, 3, 3, 3, 2, 2, 2, 3, 2, 2, 2, 3, 2};
 
+// Corvane.LIB with a venetian blind and a tabulated screen for each of the
+// two positions, and the state lines of a closed cavity.
+const std::vector<std::string> kDeliveredProducts = {
+    "3 , 2, 3006, 1,2,'Brisvik Midpane 12.5 Wh',20,0,12.5,10.5,0,0,0,5,70,25,0,12,88,0,0,5,70,25,0,12,88",
+    "3 , 3, 3008, 1,2,'Brisvik Interior 25 Wh',20,0,25,21,0,0,0,5,65,30,0,12,88,0,0,5,65,30,0,12,88",
+    "5 , 2, 4001, 2,2,'Kelmora Midscreen Grey',16,3,7,0,20,70,3,8,89,3,7,0,20,70,3,8,89",
+    "5 , 3, 4004, 2,2,'Kelmora Screen 3 White',16,3,13,0,64,20,3,9,88,3,13,0,64,20,3,9,88",
+};
+const std::string kClosedCavity = "54, 0 , 0 , 50 , 50 , 0 , 0 , 10 , 0 ,0, 0 ,1.3, 0 ";
+
+// Each kind of device of kDeliveredProducts as WSState.dat lines.
+struct Device {
+  const char* name;
+  std::vector<std::string> lines;
+};
+const Device kDevices[] = {
+    {"venetian blind between the panes", {"2, 3 , 2 , 3006 , 1 ", kClosedCavity}},
+    {"venetian blind on the room side", {"2, 3 , 3 , 3008 , 0 ", kClosedCavity}},
+    {"tabulated screen between the panes", {"2, 5 , 2 , 4001 , 1 ", kClosedCavity}},
+    {"tabulated screen on the room side, ventilated gap", {"2, 5 , 3 , 4004 , 0 ", "53, 1 , 30 ", kClosedCavity}},
+    {"venetian blind between the panes, ventilated cavity",
+     {"2, 3 , 2 , 3006 , 1 ", "54, 1 , 1 , 50 , 50 , 0 , 0 , 10 , 0 ,0, 0 ,1.3, 0 "}},
+};
+
+// The working case's window of a delivered type (1.2 m x 1.4 m) with a device.
+std::vector<std::string> stateWith(int type, const Device& device) {
+  std::vector<std::string> state = {"1, " + std::to_string(type) + " , " + std::to_string(kPanes[type]) + " ",
+                                    "3, 250 ,1.2,1.4"};
+  state.insert(state.end(), device.lines.begin(), device.lines.end());
+  return state;
+}
+
 TEST(LibraryOptics, EveryDeliveredTypeAloneAndWithEachKindOfDevice) {
   TestProject d;
   writeDeliveredLibrary(d);
   d.writeDllInput();
-  d.writeShadingLibrary({
-      "3 , 2, 3006, 1,2,'Brisvik Midpane 12.5 Wh',20,0,12.5,10.5,0,0,0,5,70,25,0,12,88,0,0,5,70,25,0,12,88",
-      "3 , 3, 3008, 1,2,'Brisvik Interior 25 Wh',20,0,25,21,0,0,0,5,65,30,0,12,88,0,0,5,65,30,0,12,88",
-      "5 , 2, 4001, 2,2,'Kelmora Midscreen Grey',16,3,7,0,20,70,3,8,89,3,7,0,20,70,3,8,89",
-      "5 , 3, 4004, 2,2,'Kelmora Screen 3 White',16,3,13,0,64,20,3,9,88,3,13,0,64,20,3,9,88",
-  });
-  const std::string closedCavity = "54, 0 , 0 , 50 , 50 , 0 , 0 , 10 , 0 ,0, 0 ,1.3, 0 ";
+  d.writeShadingLibrary(kDeliveredProducts);
   TwoLibraries libraries;
 
-  d.writeState({"1, 1 , 2 ", "3, 250 ,1,1.3", closedCavity});
+  d.writeState({"1, 1 , 2 ", "3, 250 ,1,1.3", kClosedCavity});
   for (int type = 1; type <= kDeliveredTypes + 1; ++type) {
     const CallResult r = libraries.expectSame(type, 0, "type " + std::to_string(type) + " alone");
     EXPECT_EQ(r.ok, type <= kDeliveredTypes) << type << ": " << outcome(r);
   }
 
-  struct Device {
-    const char* name;
-    std::vector<std::string> lines;
-  };
-  const Device devices[] = {
-      {"venetian blind between the panes", {"2, 3 , 2 , 3006 , 1 ", closedCavity}},
-      {"venetian blind on the room side", {"2, 3 , 3 , 3008 , 0 ", closedCavity}},
-      {"tabulated screen between the panes", {"2, 5 , 2 , 4001 , 1 ", closedCavity}},
-      {"tabulated screen on the room side, ventilated gap", {"2, 5 , 3 , 4004 , 0 ", "53, 1 , 30 ", closedCavity}},
-      {"venetian blind between the panes, ventilated cavity",
-       {"2, 3 , 2 , 3006 , 1 ", "54, 1 , 1 , 50 , 50 , 0 , 0 , 10 , 0 ,0, 0 ,1.3, 0 "}},
-  };
-  for (const Device& device : devices) {
+  for (const Device& device : kDevices) {
     int computed = 0;
     for (int type = 1; type <= kDeliveredTypes; ++type) {
-      std::vector<std::string> state = {"1, " + std::to_string(type) + " , " + std::to_string(kPanes[type]) + " ",
-                                        "3, 250 ,1.2,1.4"};
-      state.insert(state.end(), device.lines.begin(), device.lines.end());
-      d.writeState(state);
+      d.writeState(stateWith(type, device));
       computed += libraries.expectSame(0, 1, "type " + std::to_string(type) + ", " + device.name).ok ? 1 : 0;
     }
     // Single panes have no gap for a device between them; the rest compute.
@@ -164,6 +178,174 @@ TEST(LibraryOptics, ADamagedEntryOfAnotherTypeFailsTheCallAsBefore) {
       EXPECT_NE(log.find("No values (U, g and t are -1):\r\n" + r.problems[0] + "\r\n"), std::string::npos)
           << c.what << ": " << log;
     }
+  }
+}
+
+
+// The results and errors of a set of calls, each as outcome() gives it with
+// the temporary folder written as <tmp>, against what the library gave
+// before the speed work on the call (tests/fixtures/glazeprops/call_results.txt,
+// written by this test when CORVANE_WRITE_GLAZEPROPS_RESULTS names a file).
+// The calls: every delivered window type alone and with each kind of
+// device, and the delivered library damaged entry by entry (the spectral
+// files, the solar spectrum, Wndw.Lib) and with lines of the case files and
+// of DLLInput.dat passed over.
+TEST(LibraryOptics, ResultsAndErrorsAsBeforeTheSpeedWork) {
+  std::vector<std::pair<std::string, std::string>> results;  // call, outcome
+  const auto replaceAll = [](std::string text, const std::string& from, const std::string& to) {
+    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+      text.replace(at, from.size(), to);
+    return text;
+  };
+  // A project with the delivered library, the default parameters and a
+  // window of type 1 without a device.
+  struct Project {
+    TestProject d;
+    WindowPropertiesLibrary library;
+    fs::path spectral() const { return d.shade() / "SpectralData"; }
+    std::string wndwLib() const { return testenv::readRaw(d.shade() / "Wndw.Lib"); }
+  };
+  const auto project = [&](Project& p) {
+    writeDeliveredLibrary(p.d);
+    p.d.writeDllInput();
+    p.d.writeShadingLibrary(kDeliveredProducts);
+    p.d.writeState({"1, 1 , 2 ", "3, 250 ,1,1.3", kClosedCavity});
+  };
+  const auto record = [&](Project& p, const std::string& name, int type, int mode) {
+    const CallResult r = p.library.get_window_properties(kCode, type, mode);
+    results.emplace_back(name + ", type " + std::to_string(type) + ", mode " + std::to_string(mode),
+                         replaceAll(replaceAll(replaceAll(outcome(r), p.d.tmp.path().string(), "<tmp>"), "\r", "\\r"),
+                                    "\n", "\\n"));
+  };
+
+  {
+    Project p;
+    project(p);
+    for (int type = 1; type <= kDeliveredTypes + 1; ++type) record(p, "delivered", type, 0);
+    // The fixture's short names of kDevices.
+    const char* const labels[] = {"blind between", "blind room side", "screen between",
+                                  "screen room side, ventilated gap", "blind between, ventilated cavity"};
+    static_assert(std::size(labels) == std::size(kDevices));
+    for (std::size_t k = 0; k < std::size(kDevices); ++k) {
+      const char* const device = labels[k];
+      for (int type = 1; type <= kDeliveredTypes; ++type) {
+        p.d.writeState(stateWith(type, kDevices[k]));
+        record(p, std::string("delivered, ") + device, 0, 1);
+      }
+    }
+  }
+
+  // Each damage on its own project; the calls ask for a type of float
+  // glass (1), spectral types (15, 17, 18) and the coupled type with a
+  // blind between its panes (mode 1).
+  struct Damage {
+    const char* name;
+    std::function<void(const Project&)> apply;
+  };
+  const auto editFile = [replaceAll](const fs::path& file, const std::string& from, const std::string& to) {
+    const std::string text = testenv::readRaw(file);
+    ASSERT_NE(text.find(from), std::string::npos) << file << ": " << from;
+    testenv::writeRaw(file, replaceAll(text, from, to));
+  };
+  const auto firstLines = [](const fs::path& file, int n) {
+    const std::vector<std::string> lines = testenv::readLines(file);
+    std::string text;
+    for (int i = 0; i < n && i < static_cast<int>(lines.size()); ++i) text += lines[static_cast<std::size_t>(i)] + "\r\n";
+    testenv::writeRaw(file, text);
+  };
+  const std::string clear4 = "Clear_4_SD_4.dat";
+  const Damage damages[] = {
+      {"no damage", [](const Project&) {}},
+      {"spectral file missing", [&](const Project& p) { fs::remove(p.spectral() / clear4); }},
+      {"spectral file spelt in capitals",
+       [&](const Project& p) { fs::rename(p.spectral() / clear4, p.spectral() / "CLEAR_4_SD_4.DAT"); }},
+      {"spectral band value not a number",
+       [&](const Project& p) { editFile(p.spectral() / clear4, "310 0.0861 ", "310 abc "); }},
+      {"spectral band value nan", [&](const Project& p) { editFile(p.spectral() / clear4, "310 0.0861 ", "310 nan "); }},
+      {"spectral band value 1.5 (reflects more than it receives)",
+       [&](const Project& p) { editFile(p.spectral() / clear4, "310 0.0861 0.0464", "310 0.0861 1.5"); }},
+      {"spectral band transmittance 0", [&](const Project& p) { editFile(p.spectral() / clear4, "310 0.0861 ", "310 0 "); }},
+      {"spectral band line of three values, the read goes on to the next line",
+       [&](const Project& p) { editFile(p.spectral() / clear4, "310 0.0861 0.0464 0.0464", "310 0.0861 0.0464"); }},
+      {"spectral band lines with commas, tabs, a repeat count and a value beyond",
+       [&](const Project& p) {
+         editFile(p.spectral() / clear4, "310 0.0861 0.0464 0.0464", "310,0.0861,\t0.0464 , 0.0464");
+         editFile(p.spectral() / clear4, "320 0.2860 0.0498 0.0498", "320 0.2860 2*0.0498 7");
+       }},
+      {"spectral band line with a slash",
+       [&](const Project& p) { editFile(p.spectral() / clear4, "310 0.0861 0.0464 0.0464", "310 0.0861 / 0.0464"); }},
+      {"spectral band line blank", [&](const Project& p) { editFile(p.spectral() / clear4, "310 0.0861 0.0464 0.0464", ""); }},
+      {"spectral file cut after line 5", [&](const Project& p) { firstLines(p.spectral() / clear4, 5); }},
+      {"spectral file cut after line 8", [&](const Project& p) { firstLines(p.spectral() / clear4, 8); }},
+      {"spectral file cut after 20 bands", [&](const Project& p) { firstLines(p.spectral() / clear4, 28); }},
+      {"spectral file with 140 bands",
+       [&](const Project& p) {
+         std::string text = testenv::readRaw(p.spectral() / clear4);
+         for (int k = 0; k < 50; ++k) text += "1300 0.5 0.1 0.1\r\n";
+         testenv::writeRaw(p.spectral() / clear4, text);
+       }},
+      {"spectral coating class 7", [&](const Project& p) { editFile(p.spectral() / clear4, "\r\n0 0.8401", "\r\n7 0.8401"); }},
+      {"spectral solar line not a number",
+       [&](const Project& p) { editFile(p.spectral() / clear4, "\r\n0 0.8401", "\r\nx 0.8401"); }},
+      {"solar spectrum missing", [&](const Project& p) { fs::remove(p.spectral() / "SunSpectra.dat"); }},
+      {"solar spectrum cut after 20 lines", [&](const Project& p) { firstLines(p.spectral() / "SunSpectra.dat", 20); }},
+      {"solar spectrum without irradiance",
+       [&](const Project& p) {
+         std::string text;
+         for (const std::string& line : testenv::readLines(p.spectral() / "SunSpectra.dat"))
+           text += line.substr(0, line.find(' ')) + " 0\r\n";
+         testenv::writeRaw(p.spectral() / "SunSpectra.dat", text);
+       }},
+      {"library glass transmittance 1.5", [&](const Project& p) { editFile(p.d.shade() / "Wndw.Lib", "   0.84  0.08  0.08", "   1.50  0.08  0.08"); }},
+      {"library glass that reflects all",
+       [&](const Project& p) { editFile(p.d.shade() / "Wndw.Lib", "   0.81  0.07  0.07", "   0.50  1.00  1.00"); }},
+      {"library glass name not in the library",
+       [&](const Project& p) { editFile(p.d.shade() / "Wndw.Lib", " 16 Argon\r\n Float_4 0\r\n \r\n Double_solar",
+                  " 16 Argon\r\n Float_44 0\r\n \r\n Double_solar"); }},
+      {"library cut", [&](const Project& p) {
+         const std::string text = p.wndwLib();
+         testenv::writeRaw(p.d.shade() / "Wndw.Lib", text.substr(0, text.size() * 2 / 3));
+       }},
+      {"library missing", [&](const Project& p) { fs::remove(p.d.shade() / "Wndw.Lib"); }},
+      {"library with a huge angle count",
+       [&](const Project& p) {
+         testenv::writeRaw(p.d.shade() / "Wndw.Lib",
+                           testenv::readRaw(fs::path(CORVANE_FIXTURES) / "damaged" / "Wndw.Lib.huge-angle-count"));
+       }},
+      {"parameters with lines passed over and a key beyond the whole numbers",
+       [&](const Project& p) {
+         p.d.writeDllInput(glazetest::dllInputWith({{24, "abc"}}) + "2e31,\r\n7 x\r\n24,26\r\n");
+       }},
+      {"parameters missing", [&](const Project& p) { fs::remove(p.d.shade() / "DLLInput.dat"); }},
+      {"case files with lines passed over",
+       [&](const Project& p) {
+         p.d.writeState({"1, 1 , 2 ", "x", "3, 250 ,1,1.3", "2, 3 , 7 , 3006 , 1 ", kClosedCavity});
+         std::vector<std::string> lines = kDeliveredProducts;
+         lines.insert(lines.begin() + 1, "3 , 2, 3007, 1,2");
+         p.d.writeShadingLibrary(lines);
+       }},
+  };
+  for (const Damage& damage : damages) {
+    Project p;
+    project(p);
+    damage.apply(p);
+    for (int type : {1, 15, 17, 18}) record(p, damage.name, type, 0);
+    p.d.writeState({"1, 13 , 2 ", "3, 250 ,1.2,1.4", "2, 3 , 2 , 3006 , 1 ", kClosedCavity});
+    record(p, damage.name, 0, 1);
+  }
+
+  const fs::path expected = fs::path(CORVANE_FIXTURES) / "glazeprops" / "call_results.txt";
+  if (const char* out = std::getenv("CORVANE_WRITE_GLAZEPROPS_RESULTS")) {
+    std::string text;
+    for (const auto& [call, result] : results) text += call + "\n" + result + "\n";
+    testenv::writeRaw(out, text);
+    GTEST_SKIP() << "wrote " << out;
+  }
+  const std::vector<std::string> lines = testenv::readLines(expected);
+  ASSERT_EQ(lines.size(), 2 * results.size()) << expected;
+  for (std::size_t i = 0; i < results.size(); ++i) {
+    EXPECT_EQ(results[i].first, lines[2 * i]);
+    EXPECT_EQ(results[i].second, lines[2 * i + 1]) << results[i].first;
   }
 }
 

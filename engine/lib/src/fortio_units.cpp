@@ -119,8 +119,12 @@ void Units::open(int unit, const fs::path& file, Status status, Access access, F
 
   const std::optional<fs::path> existing = platform::resolve(file);
   std::error_code ec;
-  if (existing && fs::is_directory(*existing, ec))
-    throw Error(Error::Kind::Open, "cannot open " + shown + ": is a folder");
+  const auto isFolder = [&] { return existing && fs::is_directory(*existing, ec); };
+  // A file to be read is found to be a folder when its reading fails: no
+  // unit can hold a folder and the checks between do not apply to an
+  // existing name, so the open fails as it would have failed here.
+  const bool toRead = status == Status::Old || status == Status::Unknown;
+  if (!toRead && isFolder()) throw Error(Error::Kind::Open, "cannot open " + shown + ": is a folder");
   c->file = existing ? absoluteNormal(*existing) : absoluteNormal(platform::resolveForWrite(file));
   for (const auto& [other, conn] : units_)
     if (!conn->scratch && samePath(conn->file, c->file))
@@ -131,9 +135,10 @@ void Units::open(int unit, const fs::path& file, Status status, Access access, F
   if (!existing && !fs::is_directory(c->file.parent_path(), ec))
     throw Error(Error::Kind::Open, "cannot open " + shown + ": folder not found");
 
-  if (existing && (status == Status::Old || status == Status::Unknown)) {
+  if (existing && toRead) {
     std::string error;
     auto bytes = platform::readFile(*existing, &error);
+    if (!bytes && isFolder()) throw Error(Error::Kind::Open, "cannot open " + shown + ": is a folder");
     if (!bytes) throw Error(Error::Kind::Open, "cannot open " + shown + ": " + error);
     c->data = std::move(*bytes);
   }
@@ -393,6 +398,12 @@ void Units::toEnd(int unit) {
     }
   }
   c.atEnd = false;
+}
+
+std::string_view Units::contents(int unit) const {
+  const Connection* c = find(unit);
+  if (!c) throw Error(Error::Kind::NotConnected, "unit " + std::to_string(unit) + " is not connected");
+  return c->data;
 }
 
 long Units::recordNumber(int unit) const {

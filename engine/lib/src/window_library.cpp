@@ -185,6 +185,34 @@ std::string typeLabel(int t, const std::string& name) {
   return "window type " + std::to_string(t) + " (" + name + ")";
 }
 
+// Rows of a pane table four points at a time (GCC/Clang vector extension):
+// each point is the same single multiplication or sum as one at a time.
+using FourPoints = float __attribute__((vector_size(16)));
+constexpr std::size_t kLanes = sizeof(FourPoints) / sizeof(float);
+
+FourPoints load(const float* p) {
+  FourPoints v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+void store(float* p, FourPoints v) { std::memcpy(p, &v, sizeof v); }
+
+// out[i] = value * shape[i].
+void scaled_row(PointTable& out, float value, const PointTable& shape) {
+  const FourPoints v = {value, value, value, value};
+  std::size_t i = 0;
+  for (; i + kLanes <= out.size(); i += kLanes) store(&out[i], v * load(&shape[i]));
+  for (; i < out.size(); ++i) out[i] = value * shape[i];
+}
+
+// out[i] = 0.5 (a[i] + b[i]).
+void mean_row(PointTable& out, const PointTable& a, const PointTable& b) {
+  const FourPoints half = {0.5f, 0.5f, 0.5f, 0.5f};
+  std::size_t i = 0;
+  for (; i + kLanes <= out.size(); i += kLanes) store(&out[i], half * (load(&a[i]) + load(&b[i])));
+  for (; i < out.size(); ++i) out[i] = 0.5f * (a[i] + b[i]);
+}
+
 float shapeRatio(float value, float normalValue) { return normalValue > 0.0f ? value / normalValue : 1.0f; }
 
 float degreesToRadians(float degrees) { return degrees * (std::numbers::pi_v<float> / 180.0f); }
@@ -480,33 +508,29 @@ void fill_slab_pane_tables(GlassType& glass) {
     const float af = 1.0f - t - glass.normal_rf[b];
     const float ab = 1.0f - t - glass.normal_rb[b];
     for (int p = 0; p < 2; ++p) {
+      // Angle index 18 and cos index 0 are 0 (not a product, which would be
+      // -0 for a negative value).
       PointTable& tAngle = glass.pane_t_ang[p][b];
       PointTable& afAngle = glass.pane_af_ang[p][b];
       PointTable& abAngle = glass.pane_ab_ang[p][b];
-      for (int i = 0; i < kTableSteps; ++i) {
-        tAngle[i] = t * angleT[p][i];
-        afAngle[i] = af * angleA[p][i];
-        abAngle[i] = ab * angleA[p][i];
-      }
+      scaled_row(tAngle, t, angleT[p]);
+      scaled_row(afAngle, af, angleA[p]);
+      scaled_row(abAngle, ab, angleA[p]);
       tAngle[kTableSteps] = afAngle[kTableSteps] = abAngle[kTableSteps] = 0.0f;
       PointTable& tCos = glass.pane_t_pol[p][b];
       PointTable& afCos = glass.pane_af_pol[p][b];
       PointTable& abCos = glass.pane_ab_pol[p][b];
+      scaled_row(tCos, t, cosT[p]);
+      scaled_row(afCos, af, cosA[p]);
+      scaled_row(abCos, ab, cosA[p]);
       tCos[0] = afCos[0] = abCos[0] = 0.0f;
-      for (int i = 1; i <= kTableSteps; ++i) {
-        tCos[i] = t * cosT[p][i];
-        afCos[i] = af * cosA[p][i];
-        abCos[i] = ab * cosA[p][i];
-      }
     }
     glass.diffuse_t[b] = t * rT;
     glass.diffuse_af[b] = af * rA;
     glass.diffuse_ab[b] = ab * rA;
-    for (int i = 0; i < kTablePoints; ++i) {
-      glass.pane_t[b][i] = 0.5f * (glass.pane_t_pol[0][b][i] + glass.pane_t_pol[1][b][i]);
-      glass.pane_af[b][i] = 0.5f * (glass.pane_af_pol[0][b][i] + glass.pane_af_pol[1][b][i]);
-      glass.pane_ab[b][i] = 0.5f * (glass.pane_ab_pol[0][b][i] + glass.pane_ab_pol[1][b][i]);
-    }
+    mean_row(glass.pane_t[b], glass.pane_t_pol[0][b], glass.pane_t_pol[1][b]);
+    mean_row(glass.pane_af[b], glass.pane_af_pol[0][b], glass.pane_af_pol[1][b]);
+    mean_row(glass.pane_ab[b], glass.pane_ab_pol[0][b], glass.pane_ab_pol[1][b]);
   }
 }
 

@@ -52,12 +52,6 @@ struct DataLine {
 };
 std::optional<DataLine> parse_dllinput_line(const std::string& line);
 
-// The lines of folder/DLLInput.dat that are passed over although they are
-// neither comments nor blank (a key that is no whole number, such as "2e31",
-// a value that is no number), each as "DLLInput.dat line N: ...; the line is
-// passed over", for the log. None when the file is missing.
-std::vector<std::string> dllinput_notes(fortio::Units& units, const std::filesystem::path& folder);
-
 // The value of the first data line with `key` in folder/DLLInput.dat, 0
 // when no line has it. The file is opened on a free unit of `units`,
 // scanned from its first line and closed again. A file that is missing or
@@ -72,5 +66,20 @@ float read_dllinput(fortio::Units& units, const std::filesystem::path& folder, i
 using DllInputLines = std::vector<std::optional<DataLine>>;
 DllInputLines read_dllinput_lines(fortio::Units& units, const std::filesystem::path& folder);
 float dllinput_value(const DllInputLines& lines, int key);
+
+// One reading of the file for both: its lines as read_dllinput_lines gives
+// them, and the lines passed over although they are neither comments nor
+// blank (a key that is no whole number, such as "2e31", a value that is no
+// number), each as "DLLInput.dat line N: ...; the line is passed over", for
+// the log. When the file is missing or no unit is free, no lines and no
+// notes, and `unreadable` holds the error read_dllinput_lines throws, for
+// the caller to throw where it needs the values; an error of the open
+// itself is thrown at once.
+struct DllInputFile {
+  DllInputLines lines;
+  std::vector<std::string> notes;
+  std::optional<fortio::Error> unreadable;
+};
+DllInputFile read_dllinput_file(fortio::Units& units, const std::filesystem::path& folder);
 
 }  // namespace glazeprops

@@ -36,6 +36,7 @@
 #include "enginelib/run.h"
 #include "enginelib/window_registry.h"
 #include "glazeprops/case_shading.h"
+#include "glazeprops/dllinput.h"
 #include "glazeprops/gap_convection.h"
 
 #include <filesystem>
@@ -114,7 +115,7 @@ class WindowPropertiesLibrary {
  private:
   struct Conditions;
   WindowProperties compute(int unit, int windowType, int mode, const std::filesystem::path& folder,
-                           CallResult& result);
+                           const DllInputFile& parameterFile, CallResult& result);
   float balance_loop(const Conditions& c, CallResult& result);
 
   enginelib::EngineRun run_;

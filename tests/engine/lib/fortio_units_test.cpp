@@ -63,7 +63,14 @@ TEST_F(UnitsTest, OpeningAMissingInputFileNeverCreatesIt) {
   EXPECT_EQ(readRaw(missing), " 0 Vasp\r\n");
 
   EXPECT_EQ(errorOf([&] { units.open(12, dir / "nofolder" / "x.dat", Status::Unknown); }).kind(), Error::Kind::Open);
-  EXPECT_EQ(errorOf([&] { units.open(12, dir.path(), Status::Old); }).kind(), Error::Kind::Open);  // a folder
+  // A folder, under any status and any case spelling: the same message.
+  fs::create_directory(dir / "Case");
+  for (const Status status : {Status::Old, Status::Unknown, Status::New, Status::Replace}) {
+    const Error folder = errorOf([&] { units.open(12, dir / "CASE", status); });
+    EXPECT_EQ(folder.kind(), Error::Kind::Open);
+    EXPECT_EQ(std::string(folder.what()), "cannot open " + (dir / "CASE").string() + ": is a folder");
+    EXPECT_FALSE(units.isConnected(12));
+  }
 }
 
 TEST_F(UnitsTest, NamesAreResolvedWithoutRegardToCase) {

@@ -272,6 +272,11 @@ class Units {
   // record read or written (direct); 0 when not connected.
   long recordNumber(int unit) const;
 
+  // The bytes of a connected unit's file as they are in memory (what was
+  // read at the open and written since); valid until the unit is written,
+  // closed or reopened. For readers that scan a whole file at once.
+  std::string_view contents(int unit) const;
+
  private:
   struct Connection;
   Connection& connection(int unit);
