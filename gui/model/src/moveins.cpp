@@ -87,6 +87,8 @@ void MoveIns::Form_Load() {
   const QString headings[ColumnCount] = {QStringLiteral("Type"), QStringLiteral("Solar rad. transm. (%)"),
                                          QStringLiteral("Properties absorp. (%)"), QStringLiteral("R-value (m2,K/W)")};
   for (int c = 0; c < ColumnCount; ++c) TORVE1::SetGridCellLocal(grid, 0, c, headings[c]);
+  NumberedLibrary::FitHeadings(grid);
+  adjustSize();
   SelectFirstRow();
   Changed = false;
   Command3->setEnabled(false);

@@ -8,6 +8,7 @@
 #include "platform/vbnum.h"
 
 #include <QLineEdit>
+#include <QScrollBar>
 
 namespace NumberedLibrary {
 
@@ -101,6 +102,17 @@ bool NumberInRange(const QLineEdit& box, float min, float max, bool minExclusive
   if (!TORVE1::IsNumericText(text)) return false;
   const float value = static_cast<float>(vb::Val(text));
   return (minExclusive ? value > min : value >= min) && value <= max;
+}
+
+void FitHeadings(FlexGrid& grid) {
+  int total = 0;
+  for (int c = 0; c < grid.Cols(); ++c) {
+    const int needed = grid.fontMetrics().horizontalAdvance(grid.TextMatrix(0, c)) + 14;
+    if (grid.columnWidth(c) < needed) grid.setColumnWidth(c, needed);
+    total += grid.columnWidth(c);
+  }
+  const int width = total + grid.verticalScrollBar()->sizeHint().width() + 2 * grid.frameWidth() + 2;
+  if (grid.width() < width) grid.setFixedWidth(width);
 }
 
 void ShowReadProblems(const TORVE1::FileReadResult& read, const QString& title) {

@@ -88,6 +88,8 @@ void OpaqueMtrl::Form_Load() {
                                          QStringLiteral("Kondukt. (W/m,K)"), utf8("Sp.Värme (Wh/kg,K)"),
                                          QStringLiteral("Densitet (kg/m3)")};
   for (int c = 0; c < ColumnCount; ++c) TORVE1::SetGridCellLocal(grid, 0, c, headings[c]);
+  NumberedLibrary::FitHeadings(grid);
+  adjustSize();
   grid.setRow(1);
   SelectRow();
   Command3D1->setEnabled(MaterialCount != BuiltInCount + 52);

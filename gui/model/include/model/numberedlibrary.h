@@ -63,6 +63,10 @@ void Fill(FlexGrid& grid, const std::vector<QStringList>& rows);
 // (min, max] when `minExclusive`.
 bool NumberInRange(const QLineEdit& box, float min, float max, bool minExclusive = false);
 
+// Widens every column whose heading the system font would cut (the designed
+// widths are kept where they suffice) and the grid to show all columns.
+void FitHeadings(FlexGrid& grid);
+
 // Shows the problems of a library read, one line each, in one warning box;
 // nothing when there are none.
 void ShowReadProblems(const TORVE1::FileReadResult& read, const QString& title);
