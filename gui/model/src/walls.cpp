@@ -27,6 +27,8 @@ using namespace FormWidgets;
 namespace {
 
 QString utf8(const char* text) { return QString::fromUtf8(text); }
+
+constexpr int kMaterialListHeight = 1980;  // twips
 QString local(const std::string& text) { return platform::fromCp1252(text); }
 std::string bytes(const QString& text) { return platform::toCp1252(text); }
 
@@ -126,6 +128,8 @@ void Walls::Form_Load() {
     grid.setColWidth(c, widths[c]);
     grid.setTextMatrix(0, c, utf8(headings[c]));
   }
+  NumberedLibrary::FitHeadings(grid);
+  setFixedWidth(std::max(width(), grid.geometry().right() + twipsToPixels(375)));
   readLibrary();
   FillTypeList();
   SelectLayerRow();
@@ -382,7 +386,9 @@ void Walls::Command3D4_Click() {
 
 void Walls::Command3D2_Click() {
   Mode = LayerMode::Add;
-  placeTwips(*MtrlList, 120, 120, 8415, 2200);
+  // Over the upper part of the form, ending above the layer buttons so that
+  // "&Avbryt" stays in view.
+  placeTwips(*MtrlList, 120, 120, 8415, kMaterialListHeight);
   MtrlList->show();
   MtrlList->raise();
   Command3D2->setEnabled(false);
@@ -412,7 +418,6 @@ void Walls::Command3D3_Click() {
   }
   Command3D2_Click();
   Mode = LayerMode::Insert;
-  placeTwips(*MtrlList, 120, 120, 8415, 2175);
 }
 
 void Walls::MtrlList_Click() {
