@@ -199,10 +199,7 @@ void Geometry::GetWSSTATE() {
 }
 
 bool Geometry::ValueOk(const QString& value) {
-  if (value.isEmpty()) return false;
-  for (QChar c : value)
-    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
-  return true;
+  return !value.isEmpty() && Shade::IsDigitsText(value.toStdString());
 }
 
 bool Geometry::CheckInput() {

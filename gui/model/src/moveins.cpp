@@ -230,49 +230,25 @@ void MoveIns::reject() { Command2_Click(); }
 AddMoveIns::AddMoveIns() {
   setUpFrame(*this, "AddMoveIns", QString());
   Label4 = makeLabel(*this, "Label4", QString());
-  auto* layout = new QGridLayout;
-  layout->addWidget(Label4, 0, 0, 1, 2);
-  struct Row {
-    QLineEdit** box;
-    const char* name;
-    const char* label;
-  };
-  const Row rows[] = {{&Solar, "Solar", "Solar radiation transmittance (%):"},
-                      {&Absorp, "Absorp", "Properties absorptions (%):"},
-                      {&RValue, "RValue", "R-value (m2,K/W):"}};
-  int r = 1;
-  for (const Row& row : rows) {
-    *row.box = makeBox(*this, row.name, 4);
-    selectTextOnFocus(**row.box);
-    layout->addWidget(makeLabel(*this, (QByteArray(row.name) + "Label").constData(), QString::fromLatin1(row.label)), r, 0);
-    layout->addWidget(*row.box, r++, 1);
-  }
   Command1 = makeButton(*this, "Command1", QStringLiteral("&OK"));
   Command2 = makeButton(*this, "Command2", QStringLiteral("&Cancel"));
   Command3 = makeButton(*this, "Command3", QStringLiteral("&Help"));
-  layout->addLayout(buttonRow(Command1, Command2, Command3), r, 0, 1, 2);
-  finishLayout(*this, layout);
+  NumberedLibrary::LayOutEntryDialog(*this, Label4,
+                                     {{&Solar, "Solar", "Solar radiation transmittance (%):", 4},
+                                      {&Absorp, "Absorp", "Properties absorptions (%):", 4},
+                                      {&RValue, "RValue", "R-value (m2,K/W):", 4}},
+                                     Command1, Command2, Command3);
   connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
 }
 
 bool AddMoveIns::ValueOkMoveIns() {
-  QString message;
-  QLineEdit* first = nullptr;
-  auto check = [&](QLineEdit* box, bool ok, const QString& line) {
-    if (ok) return;
-    message += line + QLatin1Char('\r');
-    box->selectAll();
-    if (!first) first = box;
-  };
-  check(Solar, NumberedLibrary::NumberInRange(*Solar, 0, 100), QStringLiteral("Transmittance must be a value (0 - 100)"));
-  check(Absorp, NumberedLibrary::NumberInRange(*Absorp, 0, 100), QStringLiteral("Absorptions must be a value (0 - 100)"));
-  check(RValue, NumberedLibrary::NumberInRange(*RValue, 0, 1000000, true),
-        QStringLiteral("R-value must be a value (> 0 - 1000000)"));
-  if (message.isEmpty()) return true;
-  Dialogs::MsgBox(message, Dialogs::vbExclamation, QStringLiteral("MESSAGE"));
-  if (first) first->setFocus();
-  return false;
+  NumberedLibrary::BoxCheck check;
+  check.require(Solar, NumberedLibrary::NumberInRange(*Solar, 0, 100), QStringLiteral("Transmittance must be a value (0 - 100)"));
+  check.require(Absorp, NumberedLibrary::NumberInRange(*Absorp, 0, 100), QStringLiteral("Absorptions must be a value (0 - 100)"));
+  check.require(RValue, NumberedLibrary::NumberInRange(*RValue, 0, 1000000, true),
+                QStringLiteral("R-value must be a value (> 0 - 1000000)"));
+  return check.report(QStringLiteral("MESSAGE"));
 }
 
 void AddMoveIns::Command1_Click() {

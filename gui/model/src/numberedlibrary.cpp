@@ -3,11 +3,15 @@
 #include "foundation/dialogs.h"
 #include "foundation/filereadresult.h"
 #include "foundation/flexgrid.h"
+#include "foundation/formwidgets.h"
 #include "foundation/grid.h"
 #include "foundation/helpers.h"
 #include "platform/vbnum.h"
 
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollBar>
 
 namespace NumberedLibrary {
@@ -102,6 +106,38 @@ bool NumberInRange(const QLineEdit& box, float min, float max, bool minExclusive
   if (!TORVE1::IsNumericText(text)) return false;
   const float value = static_cast<float>(vb::Val(text));
   return (minExclusive ? value > min : value >= min) && value <= max;
+}
+
+QGridLayout* LayOutEntryDialog(QDialog& form, QLabel* heading, std::initializer_list<EntryBox> boxes,
+                               QPushButton* ok, QPushButton* cancel, QPushButton* help) {
+  auto* layout = new QGridLayout;
+  layout->addWidget(heading, 0, 0, 1, 2);
+  int r = 1;
+  for (const EntryBox& entry : boxes) {
+    *entry.box = FormWidgets::makeBox(form, entry.name, entry.maxLength);
+    FormWidgets::selectTextOnFocus(**entry.box);
+    layout->addWidget(FormWidgets::makeLabel(form, (QByteArray(entry.name) + "Label").constData(),
+                                             QString::fromUtf8(entry.label)),
+                      r, 0);
+    layout->addWidget(*entry.box, r++, 1);
+  }
+  layout->addLayout(FormWidgets::buttonRow(ok, cancel, help), r, 0, 1, 2);
+  FormWidgets::finishLayout(form, layout);
+  return layout;
+}
+
+void BoxCheck::require(QLineEdit* box, bool ok, const QString& line) {
+  if (ok) return;
+  message_ += line + QLatin1Char('\r');
+  box->selectAll();
+  if (!first_) first_ = box;
+}
+
+bool BoxCheck::report(const QString& title) {
+  if (message_.isEmpty()) return true;
+  Dialogs::MsgBox(message_, Dialogs::vbExclamation, title);
+  if (first_) first_->setFocus();
+  return false;
 }
 
 void FitHeadings(FlexGrid& grid) {

@@ -249,57 +249,33 @@ void OpaqueMtrl::reject() { Command2_Click(); }
 AddOpaque::AddOpaque() {
   setUpFrame(*this, "AddOpaque", QString());
   Label5 = makeLabel(*this, "Label5", QString());
-  auto* layout = new QGridLayout;
-  layout->addWidget(Label5, 0, 0, 1, 2);
-  struct Row {
-    QLineEdit** box;
-    const char* name;
-    const char* label;
-  };
-  const Row rows[] = {{&Mtrl, "Mtrl", "Namn:"},
-                      {&Conduct, "Conduct", "Kondukt. (W/m,K):"},
-                      {&Heat, "Heat", "Sp.värme (Wh/kg,K):"},
-                      {&Density, "Density", "Densitet (kg/m3):"}};
-  int r = 1;
-  for (const Row& row : rows) {
-    *row.box = makeBox(*this, row.name, row.box == &Mtrl ? 25 : 32767);
-    selectTextOnFocus(**row.box);
-    layout->addWidget(makeLabel(*this, (QByteArray(row.name) + "Label").constData(), utf8(row.label)), r, 0);
-    layout->addWidget(*row.box, r++, 1);
-  }
-  Mtrl->setMinimumWidth(Mtrl->fontMetrics().horizontalAdvance(QString(25, QLatin1Char('M'))) / 2);
   Command1 = makeButton(*this, "Command1", QStringLiteral("&OK"));
   Command2 = makeButton(*this, "Command2", QStringLiteral("&Avgryt"));
   Command3 = makeButton(*this, "Command3", QStringLiteral("&Help"));
+  NumberedLibrary::LayOutEntryDialog(*this, Label5,
+                                     {{&Mtrl, "Mtrl", "Namn:", 25},
+                                      {&Conduct, "Conduct", "Kondukt. (W/m,K):", 32767},
+                                      {&Heat, "Heat", "Sp.värme (Wh/kg,K):", 32767},
+                                      {&Density, "Density", "Densitet (kg/m3):", 32767}},
+                                     Command1, Command2, Command3);
   Command3->setVisible(false);
-  layout->addLayout(buttonRow(Command1, Command2, Command3), r, 0, 1, 2);
-  finishLayout(*this, layout);
+  Mtrl->setMinimumWidth(Mtrl->fontMetrics().horizontalAdvance(QString(25, QLatin1Char('M'))) / 2);
   connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
 }
 
 bool AddOpaque::ValueOkMaterial() {
-  QString message;
-  QLineEdit* first = nullptr;
-  auto check = [&](QLineEdit* box, bool ok, const QString& line) {
-    if (ok) return;
-    message += line + QLatin1Char('\r');
-    box->selectAll();
-    if (!first) first = box;
-  };
+  NumberedLibrary::BoxCheck check;
   // The lower bound as the system writes 0.01, in the user's separator.
   const QString low = QString::fromStdString(Shade::ToLocalDecimal("0.01"));
-  check(Mtrl, !trimmed(Mtrl).isEmpty(), utf8("Namn måste anges"));
-  check(Conduct, NumberedLibrary::NumberInRange(*Conduct, 0.01f, 500),
-        utf8("Kondukt. måste vara ett värde (") + low + QStringLiteral(" - 500)"));
-  check(Heat, NumberedLibrary::NumberInRange(*Heat, 0.01f, 5000),
-        utf8("Sp värme måste vara ett värde (") + low + QStringLiteral(" - 5000)"));
-  check(Density, NumberedLibrary::NumberInRange(*Density, 0.01f, 100000),
-        utf8("Densitet måste vara ett värde (") + low + QStringLiteral(" - 100000)"));
-  if (message.isEmpty()) return true;
-  Dialogs::MsgBox(message, Dialogs::vbExclamation, QStringLiteral("Meddelande opakt material"));
-  if (first) first->setFocus();
-  return false;
+  check.require(Mtrl, !trimmed(Mtrl).isEmpty(), utf8("Namn måste anges"));
+  check.require(Conduct, NumberedLibrary::NumberInRange(*Conduct, 0.01f, 500),
+                utf8("Kondukt. måste vara ett värde (") + low + QStringLiteral(" - 500)"));
+  check.require(Heat, NumberedLibrary::NumberInRange(*Heat, 0.01f, 5000),
+                utf8("Sp värme måste vara ett värde (") + low + QStringLiteral(" - 5000)"));
+  check.require(Density, NumberedLibrary::NumberInRange(*Density, 0.01f, 100000),
+                utf8("Densitet måste vara ett värde (") + low + QStringLiteral(" - 100000)"));
+  return check.report(QStringLiteral("Meddelande opakt material"));
 }
 
 void AddOpaque::Command1_Click() {

@@ -13,8 +13,14 @@
 
 #include <vector>
 
+#include <initializer_list>
+
 class FlexGrid;
+class QDialog;
+class QGridLayout;
+class QLabel;
 class QLineEdit;
+class QPushButton;
 
 namespace TORVE1 {
 struct FileReadResult;
@@ -62,6 +68,32 @@ void Fill(FlexGrid& grid, const std::vector<QStringList>& rows);
 // (a point only), and its value at single precision lies in [min, max], or
 // (min, max] when `minExclusive`.
 bool NumberInRange(const QLineEdit& box, float min, float max, bool minExclusive = false);
+
+// The one-entry dialogs' layout: the heading label on top, then one row per
+// box (its label text beside it; each box selects its text on focus), then
+// the three buttons. Returns the layout, set on the form.
+struct EntryBox {
+  QLineEdit** box;
+  const char* name;
+  const char* label;  // UTF-8
+  int maxLength;
+};
+QGridLayout* LayOutEntryDialog(QDialog& form, QLabel* heading, std::initializer_list<EntryBox> boxes,
+                               QPushButton* ok, QPushButton* cancel, QPushButton* help);
+
+// Collects the failures of a dialog's check: each failing box adds its line
+// (ended by a carriage return) and has its text selected; Report shows them
+// in one warning box and puts the focus on the first failing box.
+class BoxCheck {
+ public:
+  void require(QLineEdit* box, bool ok, const QString& line);
+  // True when nothing failed; otherwise shows the message under `title`.
+  bool report(const QString& title);
+
+ private:
+  QString message_;
+  QLineEdit* first_ = nullptr;
+};
 
 // Widens every column whose heading the system font would cut (the designed
 // widths are kept where they suffice) and the grid to show all columns.
