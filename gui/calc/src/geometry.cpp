@@ -1,96 +1,367 @@
 #include "calc/geometry.h"
 
+#include "foundation/dialogs.h"
 #include "foundation/elementfile.h"
-#include "foundation/grid.h"
 #include "foundation/helpers.h"
+#include "foundation/language.h"
 #include "foundation/settings.h"
-#include "foundation/wsstate.h"
 #include "model/surface.h"
+#include "platform/paths.h"
+#include "platform/vbnum.h"
+#include "run/calcsupport.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPixmap>
 #include <QPushButton>
-#include <QVBoxLayout>
+#include <QKeyEvent>
+#include <QResizeEvent>
+
+#include <cmath>
 
 namespace {
 
-QString plain(double value) { return QString::fromStdString(Shade::FormatDecimal(value, "", "")); }
+QString text(int number) { return TORVE1::GetText(TORVE1::LanguageIndex, number); }
+
+// Fixed texts of the form's own messages, Swedish for language 1.
+QString fixedText(const char* swedish, const char* english) {
+  return QString::fromUtf8(TORVE1::LanguageIndex == 1 ? swedish : english);
+}
+
+// A box value as the form fills it: whole centimetres, no digits for 0.
+QString wholeCm(double value) { return QString::fromStdString(Shade::FormatDecimal(value, "######", "")); }
+
+// A length in metres as the element table holds it.
+QString metres(double value) { return QString::fromStdString(Shade::FormatDecimal(value, "", ".")); }
+QString metres(float value) { return QString::fromStdString(Shade::FormatDecimal(value, "", ".")); }
+
+// A limit as the messages write it: with the sign blank of a number.
+QString limit(int value) { return QString::fromStdString(vb::Str(static_cast<double>(value))); }
+
+// The number at the start of a box's text; 0 when there is none.
+double boxValue(const QLineEdit* box) { return vb::Val(box->text().toStdString()); }
+
+// The room sketch with the letters a to f, from the installation's pictures.
+QPixmap roomSketch() {
+  QPixmap pixmap;
+  if (const auto file = platform::resolve(Shade::ProgramFolder() / "pictures" / "Geometry.png"))
+    pixmap.load(QString::fromStdString(file->string()));
+  return pixmap;
+}
 
 }  // namespace
 
+const std::array<const char*, 22>& Geometry::TemplateElements() {
+  static const std::array<const char*, 22> names = {
+      "Floor",   "Ceiling", "LeftW",    "RightW", "OWdown",  "OWleft",  "OWright",  "OWup",
+      "Back",    "Facdown", "Facleft",  "Facright", "Facup", "Revup",   "Revdown",  "Revleft",
+      "Revright", "WFdown", "WFup",     "WFleft", "WFright", "Window"};
+  return names;
+}
+
 Geometry::Geometry() {
   setObjectName(QStringLiteral("Geometry"));
-  auto* layout = new QVBoxLayout(this);
-  auto box = [&](QLineEdit*& member, const char* name) {
-    member = new QLineEdit(this);
-    member->setObjectName(QString::fromLatin1(name));
-    layout->addWidget(member);
-    connect(member, &QLineEdit::textChanged, this, [this] { Changed = true; });
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  auto* layout = new QGridLayout(this);
+
+  Image1 = new QLabel(this);
+  Image1->setObjectName(QStringLiteral("Image1"));
+  Image1->setPixmap(roomSketch());
+  Image1->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+  layout->addWidget(Image1, 0, 0, 7, 1);
+
+  // The boxes a..f with the Label1 index of their labels.
+  const std::array<std::pair<QLineEdit**, int>, 6> rows = {{{&box_a, 0}, {&box_b, 7}, {&box_c, 6},
+                                                            {&box_d, 5}, {&box_e, 4}, {&box_f, 3}}};
+  const char* names[6] = {"box_a", "box_b", "box_c", "box_d", "box_e", "box_f"};
+  const char* letters[6] = {"a", "b", "c", "d", "e", "f"};
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    QLabel*& label = Label1[static_cast<std::size_t>(rows[i].second)];
+    label = new QLabel(QString::fromLatin1(letters[i]), this);
+    label->setObjectName(QStringLiteral("Label1(%1)").arg(rows[i].second));
+    QLineEdit*& box = *rows[i].first;
+    box = new QLineEdit(this);
+    box->setObjectName(QString::fromLatin1(names[i]));
+    box->setMaxLength(5);  // up to five digits
+    box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 12);
+    box->setAlignment(Qt::AlignRight);
+    connect(box, &QLineEdit::textChanged, this, [this] { Changed = true; });
+    UnitLabels[i] = new QLabel(QStringLiteral("cm"), this);
+    UnitLabels[i]->setObjectName(QStringLiteral("Unit_%1").arg(QString::fromLatin1(letters[i])));
+    const int row = static_cast<int>(i);
+    layout->addWidget(label, row, 1);
+    layout->addWidget(box, row, 2);
+    layout->addWidget(UnitLabels[i], row, 3);
+  }
+  layout->setRowStretch(6, 1);
+
+  auto button = [this](QPushButton*& member, const QString& name) {
+    member = new QPushButton(this);
+    member->setObjectName(name);
   };
-  box(box_a, "box_a");
-  box(box_b, "box_b");
-  box(box_c, "box_c");
-  box(box_d, "box_d");
-  box(box_e, "box_e");
-  box(box_f, "box_f");
+  button(bOK, QStringLiteral("bOK"));
+  button(bCancel, QStringLiteral("bCancel"));
+  button(Command1, QStringLiteral("Command1"));
+  button(FormularHjalp, QStringLiteral("Formul\u00e4rHj\u00e4lp"));
   auto* buttons = new QHBoxLayout;
-  bOk = new QPushButton(QStringLiteral("OK"), this);
-  bOk->setObjectName(QStringLiteral("bOk"));
-  bOk->setEnabled(false);  // the OK step is not built yet
-  bCancel = new QPushButton(QStringLiteral("Avbryt"), this);
-  bCancel->setObjectName(QStringLiteral("bCancel"));
-  buttons->addWidget(bOk);
-  buttons->addWidget(bCancel);
-  layout->addLayout(buttons);
+  for (QPushButton* b : {bOK, bCancel, Command1, FormularHjalp}) buttons->addWidget(b);
+  layout->addLayout(buttons, 7, 0, 1, 4);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  bOK->setDefault(true);
+  bCancel->setAutoDefault(false);
+
+  connect(bOK, &QPushButton::clicked, this, [this] { bOK_Click(); });
   connect(bCancel, &QPushButton::clicked, this, [this] { bCancel_Click(); });
+  connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+  connect(FormularHjalp, &QPushButton::clicked, this, [this] { FormularHjalp_Click(); });
+}
+
+void Geometry::applyTexts() {
+  Dialogs::SetTitle(*this, text(19));
+  Label1[5]->setText(text(105));
+  Label1[4]->setText(text(106));
+  Label1[3]->setText(text(107));
+  // Tooltips: the text, a blank and the limit with its sign blank.
+  const std::array<std::pair<int, int>, 6> tips = {{{282, 36}, {283, 36}, {284, 30}, {285, 32}, {286, 32}, {287, 2}}};
+  const auto boxes = Boxes();
+  for (std::size_t i = 0; i < boxes.size(); ++i)
+    boxes[i]->setToolTip(text(tips[i].first) + QLatin1Char(' ') + limit(tips[i].second));
+  bOK->setText(text(246));
+  bCancel->setText(text(42));
+  Command1->setText(text(247));
+  FormularHjalp->setText(text(13));
 }
 
 void Geometry::Form_Load() {
-  Shade::RememberFormSize(*this);
+  applyTexts();
   Surface& surface = Surface::Load();
   using namespace TORVE1::SurfaceAttr;
 
   const int floor = surface.ElementContaining("Floor");
   if (floor) {
-    box_a->setText(plain(100.0 * surface.AttributeValue(floor, DimA)));
-    box_c->setText(plain(100.0 * surface.AttributeValue(floor, DimB)));
+    box_a->setText(wholeCm(100.0 * surface.AttributeValue(floor, DimA)));
+    box_c->setText(wholeCm(100.0 * surface.AttributeValue(floor, DimB)));
   }
   const int right = surface.ElementContaining("Right");
-  if (right) box_b->setText(plain(100.0 * surface.AttributeValue(right, DimB)));
+  if (right) box_b->setText(wholeCm(100.0 * surface.AttributeValue(right, DimB)));
   const int wallLeft = surface.ElementContaining("OWleft");
   if (wallLeft) {
-    box_f->setText(plain(100.0 * surface.AttributeValue(wallLeft, CornerZ)));
-    box_d->setText(plain(100.0 * surface.AttributeValue(wallLeft, DimB)));
+    box_f->setText(wholeCm(100.0 * surface.AttributeValue(wallLeft, CornerZ)));
+    box_d->setText(wholeCm(100.0 * surface.AttributeValue(wallLeft, DimB)));
     const double a = Shade::ParseDecimal(box_a->text().toStdString());
     const float pieceA = static_cast<float>(surface.AttributeValue(wallLeft, DimA));
-    box_e->setText(plain(100.0 * (a / 100.0 - 2.0 * pieceA)));
+    box_e->setText(wholeCm(100.0 * (a / 100.0 - 2.0 * pieceA)));
   }
   const int frameDown = surface.ElementContaining("WFdown");
   FrameWidthCm = static_cast<float>(100.0 * surface.AttributeValue(frameDown, DimB));
-  if (frameDown) surface.SurfList->setCurrentRow(frameDown - 1);
+  if (frameDown) Shade::SelectElementContaining(surface, "WFdown");
 
-  auto value = [](const QLineEdit* box) { return static_cast<float>(Shade::ParseDecimal(box->text().toStdString())); };
-  RoomWidth = 10.0f * value(box_a);
+  PreviousWindow = Shade::DeviceGeometryRecord{};
+  PreviousWindow.RoomWidth = 10.0 * boxValue(box_a);
 
-  // The room width typed last is kept in the window-size record.
-  const WSState::Contents state = WSState::Read(TORVE1::CasePath, WSState::KindSet{3});
-  if (state.found && state.windowSize) {
-    TypedRoomWidth = state.windowSize->roomWidth;
-    box_a->setText(plain(TypedRoomWidth));
+  GetWSSTATE();
+  // The width typed last, when one is known (a kind-3 line now or earlier
+  // in this run); a case without one keeps the floor's width.
+  if (TypedRoomWidth > 0) box_a->setText(wholeCm(TypedRoomWidth));
+
+  PreviousWindow.RoomHeight = 10.0 * boxValue(box_b);
+  PreviousWindow.RoomDepth = 10.0 * boxValue(box_c);
+  PreviousWindow.OpeningHeight = 10.0 * boxValue(box_d);
+  PreviousWindow.OpeningWidth = 10.0 * boxValue(box_e);
+  PreviousWindow.SillHeight = 10.0 * boxValue(box_f);
+  PreviousWindow.NicheDepth = -1000;  // the builders take it from "Revup"
+  PreviousWindow.FrameWidth = 10.0 * FrameWidthCm;
+  // Remembered last (loading the element form above remembered its size),
+  // at the size the layout gives.
+  layout()->activate();
+  adjustSize();
+  Shade::RememberFormSize(*this);
+  Changed = false;
+}
+
+void Geometry::GetWSSTATE() {
+  KeptLines.clear();
+  WindowType = 0;
+  for (WSState::DeviceRecord& d : Devices) d = WSState::DeviceRecord{};
+  const std::filesystem::path caseFolder = TORVE1::CasePath;
+  if (!TORVE1::FileExists(WSState::FilePath(caseFolder))) return;
+  const WSState::Contents contents = WSState::Read(caseFolder, WSState::KindSet{1, 2, 3});
+  if (contents.hasWindowLine) {
+    WindowType = contents.windowType;
+    PaneCount = contents.paneCount;
+  }
+  Devices = contents.devices;
+  if (contents.windowSize) TypedRoomWidth = contents.windowSize->roomWidth;
+  KeptLines = contents.carried;
+}
+
+bool Geometry::ValueOk(const QString& value) {
+  return !value.isEmpty() && Shade::IsDigitsText(value.toStdString());
+}
+
+bool Geometry::CheckInput() {
+  const auto boxes = Boxes();
+  const char* letters[6] = {" a ", " b ", " c ", " d ", " e ", " f "};
+  QString message;
+  QLineEdit* focus = nullptr;
+  auto fail = [&](const QString& line, QLineEdit* box) {
+    message += line + QLatin1Char('\r');
+    if (!focus) focus = box;
+  };
+  for (std::size_t i = 0; i < boxes.size(); ++i)
+    if (!ValueOk(boxes[i]->text())) fail(text(108) + QString::fromLatin1(letters[i]) + text(109), boxes[i]);
+
+  const double a = boxValue(box_a), b = boxValue(box_b), c = boxValue(box_c);
+  const double d = boxValue(box_d), e = boxValue(box_e), f = boxValue(box_f);
+  const double half = (a - e) / 2.0;
+  AdjustedWidthCm = static_cast<float>(half == std::trunc(half) ? a : 2.0 * std::trunc(half) + e + 2.0);
+
+  const bool syntaxFailed = !message.isEmpty();
+  if (a < 36) fail(text(108) + QStringLiteral(" a >= ") + limit(36), box_a);
+  if (b < 36) fail(text(108) + QStringLiteral(" b >= ") + limit(36), box_b);
+  if (c < 30) fail(text(108) + QStringLiteral(" c >= ") + limit(30), box_c);
+  if (f < 2) fail(text(108) + QStringLiteral(" f >= ") + limit(2), box_f);
+  if (!syntaxFailed && message.isEmpty()) {
+    if (a < e + 4) fail(text(108) + QStringLiteral(" a >= e + ") + limit(4), box_a);
+    if (b < f + d + 2) fail(text(108) + QStringLiteral(" b >= f + d + ") + limit(2), box_b);
+    // Single precision, as the frame width is held; the limit shown is 30.
+    const float k = FrameWidthCm;
+    if (static_cast<float>(d) < 2.0f * k + 30.0f) fail(text(10) + QStringLiteral("; >= ") + limit(30), box_d);
+    if (static_cast<float>(e) < 2.0f * k + 30.0f) fail(text(10) + QStringLiteral("; >= ") + limit(30), box_e);
+  }
+  if (message.isEmpty()) return true;
+  Dialogs::MsgBox(message, Dialogs::vbExclamation, text(111));
+  if (focus) focus->setFocus();
+  return false;
+}
+
+std::vector<std::string> Geometry::stateLinesAfterOk(const std::string& glazingA, const std::string& glazingB) const {
+  WSState::WindowSize size;
+  size.roomWidth = static_cast<float>(boxValue(box_a));  // a as typed, not w
+  size.a = glazingA;
+  size.b = glazingB;
+  std::vector<std::string> lines = {WSState::WindowSizeLine(size), WSState::WindowLine(WindowType, PaneCount)};
+  for (const WSState::DeviceRecord& device : Devices)
+    if (device.productId > 0) lines.push_back(WSState::CarriedDeviceLine(device));
+  lines.insert(lines.end(), KeptLines.begin(), KeptLines.end());
+  return lines;
+}
+
+void Geometry::bOK_Click() {
+  if (!Changed) {
+    Unload();
+    return;
+  }
+  if (!CheckInput()) return;
+
+  Surface& surface = Surface::Load();
+  QStringList missing;
+  for (const char* name : TemplateElements())
+    if (surface.ElementContaining(name) == 0) missing << QString::fromLatin1(name);
+  if (!missing.isEmpty()) {
+    Dialogs::MsgBox(fixedText("Rummet saknar byggdelarna ", "The room lacks the building elements ") +
+                        missing.join(QStringLiteral(", ")) +
+                        fixedText(". Inget har ändrats.", ". Nothing has been changed."),
+                    Dialogs::vbExclamation, text(111));
+    return;
   }
 
-  RoomHeight = 10.0f * value(box_b);
-  RoomDepth = 10.0f * value(box_c);
-  WindowHeight = 10.0f * value(box_d);
-  WindowWidth = 10.0f * value(box_e);
-  SillHeight = 10.0f * value(box_f);
-  RevealDepth = -1000;
-  FrameWidth = 10.0f * FrameWidthCm;
-  Changed = false;
+  const double b = boxValue(box_b), c = boxValue(box_c);
+  const double d = boxValue(box_d), e = boxValue(box_e), f = boxValue(box_f);
+  const double w = AdjustedWidthCm;
+  const double s = (w - e) / 2.0;
+  const double k = FrameWidthCm;
+  const QString widthM = metres(static_cast<float>(w) / 100.0f);  // single precision
+  auto m = [](double cm) { return metres(cm / 100.0); };
+
+  using namespace TORVE1::SurfaceAttr;
+  struct Write {
+    QLineEdit* box;
+    int attribute;
+    QString value;
+  };
+  const QString none;
+  // A, B, X, Y, Z of one element; an empty value leaves the attribute.
+  auto set = [&](const char* name, const QString& A, const QString& B, const QString& X, const QString& Y,
+                 const QString& Z) {
+    if (!Shade::SelectElementContaining(surface, name)) return false;
+    const Write writes[] = {{surface.A, DimA, A}, {surface.B, DimB, B}, {surface.X, CornerX, X},
+                            {surface.Y, CornerY, Y}, {surface.Z, CornerZ, Z}};
+    for (const Write& write : writes) {
+      if (write.value.isEmpty()) continue;
+      write.box->setText(write.value);
+      surface.DoSurfaceInput(write.box, write.attribute);
+    }
+    return true;
+  };
+  const bool allSet =
+      set("Floor", widthM, m(c), m(-c), none, none) && set("Ceiling", widthM, m(c), none, none, m(b)) &&
+      set("LeftW", m(c), m(b), m(-c), none, none) && set("RightW", m(c), m(b), none, widthM, none) &&
+      set("OWdown", widthM, m(f), none, none, none) && set("OWleft", m(s), m(d), none, none, m(f)) &&
+      set("OWright", m(s), m(d), none, m(e + s), m(f)) && set("OWup", widthM, m(b - d - f), none, none, m(d + f)) &&
+      set("Back", widthM, m(b), m(-c), none, m(b)) && set("Facdown", widthM, m(f), none, none, none) &&
+      set("Facleft", m(s), m(d), none, none, m(f)) && set("Facright", m(s), m(d), none, m(e + s), m(f)) &&
+      set("Facup", widthM, m(b - d - f), none, none, m(d + f)) && set("Revup", m(e), none, none, m(s), m(d + f)) &&
+      set("Revdown", m(e), none, none, m(s), m(f)) && set("Revleft", none, m(d), none, m(s), m(f)) &&
+      set("Revright", none, m(d), none, m(e + s), m(f)) && set("WFdown", m(e), none, none, m(s), m(f)) &&
+      set("WFup", m(e), none, none, m(s), m(f + d - k)) && set("WFleft", none, m(d - 2 * k), none, m(s), m(f + k)) &&
+      set("WFright", none, m(d - 2 * k), none, m(s + e - k), m(f + k)) &&
+      set("Window", m(e - 2 * k), m(d - 2 * k), none, m(s + k), m(f + k));
+  if (!allSet) {
+    // The element form refused an element (its message has been shown):
+    // its changes are dropped and nothing is written.
+    Surface::Unload();
+    return;
+  }
+  const std::string glazingA = surface.A->text().trimmed().toStdString();
+  const std::string glazingB = surface.B->text().trimmed().toStdString();
+  const std::filesystem::path caseFolder = TORVE1::CasePath;
+  const bool hasState = TORVE1::FileExists(WSState::FilePath(caseFolder));
+
+  if (!surface.Command1_Click()) {
+    // Refused or not written (the element form said why): nothing else is.
+    Surface::Unload();
+    return;
+  }
+  if (hasState) {
+    std::string error;
+    if (WSState::WriteLines(caseFolder, stateLinesAfterOk(glazingA, glazingB), {}, &error) != 0)
+      Dialogs::MsgBox(QString::fromStdString(error), Dialogs::vbExclamation, text(111));
+  }
+  TypedRoomWidth = static_cast<float>(boxValue(box_a));
+  Shade::BuildShadingSurfaces(PreviousWindow);
+  Unload();
 }
 
 void Geometry::bCancel_Click() {
   Surface::Unload();
   Unload();
+}
+
+void Geometry::Command1_Click() {
+  modHTMLHelp::ShowHelpTopic(TORVE1::LanguageIndex, QStringLiteral("msgWindow"), kGlossaryTopic);
+}
+
+void Geometry::FormularHjalp_Click() {
+  modHTMLHelp::ShowHelpTopic(TORVE1::LanguageIndex, QStringLiteral("msgWindow"), kHelpTopic);
+}
+
+void Geometry::keyPressEvent(QKeyEvent* event) {
+  // Esc does not press Cancel.
+  if (event->key() == Qt::Key_Escape) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void Geometry::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  if (resizing_ || Shade::KeptFormHeight <= 0 || Shade::KeptFormWidth <= 0) return;
+  resizing_ = true;
+  Shade::RestoreFormSize(*this);
+  resizing_ = false;
 }

@@ -160,9 +160,11 @@ bool WriteOpaqueLib(const std::vector<OpaqueRow>& rows, const std::filesystem::p
   return writeRows(folder / "OPAQUE.LIB", rows, kMaxOpaqueMaterials, error);
 }
 
-FileReadResult ReadMoveInsLib(MoveInsTable& table, const std::filesystem::path& folder) {
+FileReadResult ReadMoveInsLib(MoveInsTable& table, const std::filesystem::path& folder,
+                              std::vector<std::string>* numbers) {
   FileReadResult result;
   MoveInsCount = 0;
+  if (numbers) numbers->clear();
   const auto file = filelines::load(folder, "MOVEINS.LIB", result);
   if (!file) return result;
   for (std::size_t i = 0; i < file->lines.size(); ++i) {
@@ -172,7 +174,8 @@ FileReadResult ReadMoveInsLib(MoveInsTable& table, const std::filesystem::path& 
     }
     if (countTabs(file->lines[i]) < 3)
       result.problems.push_back(atLine(file->file, i + 1, "fewer than the four fields of a curtain type"));
-    // The type number is dropped: the row is the curtain's line position.
+    // The row is the curtain's line position; the number is only shown.
+    if (numbers) numbers->push_back(TORVE1::Trim(FieldN(file->lines[i], kTab, 1)));
     const std::string values = RightOf(file->lines[i], kTab);
     MoveInsRow& row = table[++MoveInsCount];
     row[0] = TORVE1::Trim(FieldN(values, kTab, 1));

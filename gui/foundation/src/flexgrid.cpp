@@ -180,6 +180,13 @@ void FlexGrid::AddItem(const QString& text, std::optional<int> index) {
   showCurrentAndSelection();
 }
 
+void FlexGrid::RemoveItem(int row) {
+  if (!validRow(row)) return;
+  for (int r = row; r + 1 < rowCount(); ++r)
+    for (int c = 0; c < columnCount(); ++c) setTextMatrix(r, c, TextMatrix(r + 1, c));
+  setRows(rowCount() - 1);
+}
+
 int FlexGrid::ColWidth(int col) const { return pixelsToTwips(columnWidth(col)); }
 
 void FlexGrid::setColWidth(int col, int twips) { setColumnWidth(col, twipsToPixels(twips)); }

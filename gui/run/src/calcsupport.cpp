@@ -74,7 +74,9 @@ bool SelectElementContaining(Surface& surface, const char* name) {
   const int row = element - 1;
   if (surface.SurfList->currentRow() == row && surface.CurrentElement() == element) return true;
   surface.SurfList->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
-  if (surface.CurrentElement() != element) surface.SurfList_Click();
+  // A selection the check refused has gone back (its message shown once);
+  // only a selection that stands and was not taken up is clicked.
+  if (surface.CurrentElement() != element && surface.SurfList->currentRow() == row) surface.SurfList_Click();
   return surface.CurrentElement() == element;
 }
 

@@ -76,7 +76,8 @@ TEST_F(InstalledTreeTest, QuickRoomAndFrameReadTheBaseCase) {
   for (const auto& [box, value] : boxes)
     EXPECT_NEAR(Shade::ParseDecimal(box->text().toStdString()), value, 1e-5) << box->objectName().toStdString();
   EXPECT_EQ(room.box_d->text(), "150");
-  EXPECT_FLOAT_EQ(room.FrameWidth, 100.0f);
+  EXPECT_FLOAT_EQ(room.FrameWidthCm, 10.0f);
+  EXPECT_DOUBLE_EQ(room.PreviousWindow.FrameWidth, 100.0);
   EXPECT_FALSE(room.Changed);
   Frame& frame = Frame::Load();
   EXPECT_EQ(frame.box_g->text(), "10");

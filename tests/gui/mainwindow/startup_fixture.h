@@ -111,6 +111,7 @@ class InstalledTreeTest : public ScriptedDialogTest {
     Surface::Unload();
     Frame::Unload();
     Geometry::Unload();
+    Geometry::TypedRoomWidth = 0;
     Glass_types::Unload();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     MainMenus::Reset();

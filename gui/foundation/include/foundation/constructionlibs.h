@@ -108,9 +108,12 @@ using MoveInsRow = std::array<std::string, 3>;
 // Rows 1..76: row i is the curtain on line i, the curtain an element names i.
 using MoveInsTable = std::array<MoveInsRow, kMaxMoveInsTypes + 1>;
 
-// Reads <folder>/MOVEINS.LIB into rows 1..MoveInsCount.
+// Reads <folder>/MOVEINS.LIB into rows 1..MoveInsCount; with `numbers`,
+// also the type number of each row as the line has it (trimmed), in row
+// order (the curtain editor shows them).
 FileReadResult ReadMoveInsLib(MoveInsTable& table,
-                              const std::filesystem::path& folder = ProjectPath);
+                              const std::filesystem::path& folder = ProjectPath,
+                              std::vector<std::string>* numbers = nullptr);
 
 // One MOVEINS.LIB line as the curtain editor writes it: type number,
 // transmittance, absorptance, R-value.

@@ -69,6 +69,9 @@ class FlexGrid : public QTableWidget {
   // Inserts a row at `index` (appends without one) and fills it from the
   // TAB-separated fields of `item`, starting at column 0.
   void AddItem(const QString& item, std::optional<int> index = std::nullopt);
+  // Removes a row: the rows below move up one; the current row stays where
+  // it was, or on the new last row.
+  void RemoveItem(int row);
 
   // Column widths in twips.
   int ColWidth(int col) const;

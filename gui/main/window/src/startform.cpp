@@ -25,7 +25,11 @@
 #include "model/glasstypes.h"
 #include "model/insident_angle.h"
 #include "model/inside_surfaces.h"
+#include "model/misched.h"
+#include "model/moveins.h"
+#include "model/opaquemtrl.h"
 #include "model/surface.h"
+#include "model/walls.h"
 #include "model/windtypes.h"
 #include "run/fluidadv.h"
 #include "run/forcevent.h"
@@ -95,6 +99,7 @@ void registerBuiltForms() {
   add("HVAC", StartForm::FormEntry::Of<HVAC>());
   add("Surface", StartForm::FormEntry::Of<Surface>());
   add("Frame", StartForm::FormEntry::Of<Frame>());
+  add("Geometry", StartForm::FormEntry::Of<Geometry>());
   add("OutWall", StartForm::FormEntry::Of<OutWall>());
   add("F_Gvalue", StartForm::FormEntry::Of<F_Gvalue>());
   add("F_Detailed", StartForm::FormEntry::Of<F_Detailed>());
@@ -127,6 +132,10 @@ void registerBuiltForms() {
     return height;
   };
   add("Gases", StartForm::FormEntry::Of<Gases>());
+  add("Walls", StartForm::FormEntry::Of<Walls>());
+  add("OpaqueMtrl", StartForm::FormEntry::Of<OpaqueMtrl>());
+  add("MoveIns", StartForm::FormEntry::Of<MoveIns>());
+  add("MISched", StartForm::FormEntry::Of<MISched>());
   add("Insident_angle", StartForm::FormEntry::Of<Insident_angle>());
   add("INside_surfaces", StartForm::FormEntry::Of<INside_surfaces>());
   add("ThermLoad", StartForm::FormEntry::Of<ThermLoad>());
