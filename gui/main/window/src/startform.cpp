@@ -38,9 +38,13 @@
 #include "setup/sysinit.h"
 #include "shading/awning.h"
 #include "shading/awning_pv.h"
+#include "shading/facadeblind.h"
+#include "shading/fixblind.h"
 #include "shading/frame.h"
 #include "shading/iawning.h"
 #include "shading/laggtillnyasolskydd.h"
+#include "shading/screen.h"
+#include "shading/shutter.h"
 #include "shading/suppliers.h"
 #include "shading/tabortforetag.h"
 
@@ -132,6 +136,10 @@ void registerBuiltForms() {
   add("Awning", StartForm::FormEntry::Of<Awning>());
   add("Iawning", StartForm::FormEntry::Of<Iawning>());
   add("Awning_PV", StartForm::FormEntry::Of<Awning_PV>());
+  add("Facadeblind", StartForm::FormEntry::Of<Facadeblind>());
+  add("Fixblind", StartForm::FormEntry::Of<Fixblind>());
+  add("Screen", StartForm::FormEntry::Of<Screen>());
+  add("Shutter", StartForm::FormEntry::Of<Shutter>());
   add("GenPars", StartForm::FormEntry::Of<GenPars>());
   add("ForceVent", StartForm::FormEntry::Of<ForceVent>());
   add("FluidAdv", StartForm::FormEntry::Of<FluidAdv>());

@@ -110,7 +110,21 @@ struct DeviceFormTable {
   const char* menuEntry = "";   // its entry of the main window's device menu
   std::vector<const char*> elements;  // its building elements
   const char* picture = "";     // its picture in the installation's pictures/ folder
+  // Deleting one of the form's types also removes its block from the
+  // group library (CorvaneGrp.Lib; Cancel puts the library back).
+  bool deleteRemovesGroupType = false;
+  // Choosing a type empties the panel's between-pane and interior rows
+  // (the device replaces those positions).
+  bool replacesOtherPositions = false;
+  // A supplier choice enables Remove exactly when the case's type is in
+  // that supplier's list.
+  bool removeFollowsListedType = false;
 };
+
+// Where a product's values are put into the form's boxes: the opening
+// choosing the case's type, a supplier choice, a type choice, and the
+// record left last after a deletion.
+enum class TypeValues { Opening, Supplier, Choice, Deletion };
 
 // A table-driven input check.
 struct CheckRow {
@@ -230,6 +244,11 @@ class ShadingDeviceForm : public QDialog {
   // The form's typed-number test; the template's is the digit test (only
   // digits 0..9; the empty text passes).
   virtual bool ValueOk(const QString& text) const;
+  // The character test of typed numbers: only digits, the decimal separator
+  // of TORVE1::DecimalFlag (with `decimals`) and "-" (with `minus`), in any
+  // number and order; `emptyOk` accepts the empty text. A lone separator is
+  // refused. Nothing is trimmed.
+  static bool NumberCharsOk(const QString& text, bool decimals, bool minus, bool emptyOk);
 
   // ---- Events ----------------------------------------------------------------
   void bCancel_Click();
@@ -278,6 +297,16 @@ class ShadingDeviceForm : public QDialog {
   virtual bool CheckFabric() = 0;
   // The line of a layer record of the form's own kind in its position.
   virtual std::string ownDeviceLine(const LayerRecord& record) const;
+  // A product's values into the form's boxes; the template's shows the
+  // fabric boxes (transmittance, absorptance, emittance) whatever the use.
+  virtual void showTypeValues(const Shade::ShadeType& type, TypeValues use);
+  // The boxes a new type is typed into (enabled, light and "0" while the
+  // entry is open); the template's are the three fabric boxes.
+  virtual std::vector<QLineEdit*> typeEntryBoxes() const;
+  // A new type's record from the boxes, after the engine has set its kind,
+  // position, id, name and the fabric codes; the template's takes the three
+  // fabric boxes.
+  virtual void fillNewType(Shade::ShadeType& type) const;
 
   // ---- Opening steps (in the order an opening runs them) --------------------
   // Supplier tooltip 537, NewTypeMode 0, the fabric-class button hidden
@@ -320,6 +349,8 @@ class ShadingDeviceForm : public QDialog {
   static std::function<bool()> EmptyOrNotDigits(const QLineEdit* b);
   static std::function<bool()> NotDigits(const QLineEdit* b);
   static std::function<double()> NumberIn(const QLineEdit* b);
+  // A box that is empty (trimmed) or whose untrimmed text `ok` refuses.
+  static std::function<bool()> FormatFails(const QLineEdit* b, std::function<bool(const QString&)> ok);
   // The template's syntax rows of the geometry check, in order: the letter
   // boxes (e may be empty; f has code 25), the type list, the three fabric
   // boxes; and the focus of every code the template's checks use.
@@ -426,7 +457,7 @@ class ShadingDeviceForm : public QDialog {
  private:
   void setFabricBoxesEditable(bool editable);
   void fillTypeEntries();
-  void showLayerOptics(int index);
+  void showLayerOptics(int index, TypeValues use);
 
   const DeviceFormTable& table_;
   DeviceFormState& state_;
