@@ -179,7 +179,9 @@ void ShadingDeviceForm::buildTemplate(const std::vector<const char*>& boxNames, 
   for (auto [label, b] : {std::pair{Label1[4], eboxTrans}, std::pair{Label4, eboxAbs}, std::pair{Label5, eboxEmitt}}) {
     fabric->addWidget(label, row, 0);
     fabric->addWidget(b, row, 1);
-    fabric->addWidget(new QLabel(QStringLiteral("%"), this), row, 2);
+    auto* unit = new QLabel(QStringLiteral("%"), this);
+    unit->setObjectName(b->objectName() + QStringLiteral("_unit"));
+    fabric->addWidget(unit, row, 2);
     ++row;
   }
 

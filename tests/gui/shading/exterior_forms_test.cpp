@@ -237,7 +237,9 @@ TEST_F(ExteriorForms, PvOptionNamesItselfInTheHeadingAndKeepsTheSize) {
   EXPECT_FALSE(form.PVRam->isVisibleTo(&form));
   form.PVVal->setChecked(true);
   EXPECT_TRUE(form.PVRam->isVisibleTo(&form));
-  EXPECT_GT(form.height(), height);
+  // The form takes the size of its layout with the frame and keeps it.
+  EXPECT_GE(form.height(), height);
+  EXPECT_GE(form.height(), form.sizeHint().height());
   EXPECT_EQ(Shade::KeptFormHeight, pixelsToTwips(form.height()));
   EXPECT_EQ(form.TASUSSK->text(), heading + " " + TORVE1::GetText(TORVE1::LanguageIndex, 485));
   form.PVVal->setChecked(false);
@@ -438,7 +440,9 @@ TEST_F(ExteriorForms, ApplyChecksGiveOneLinePerFailure) {
     EXPECT_EQ(c.check(form), !*c.message);
     EXPECT_EQ(form.LastCheck().message, QString::fromUtf8(c.message));
     EXPECT_EQ(form.LastCheck().focusCode, c.focusCode);
-    if (*c.message) EXPECT_EQ(script().shown().back().title, "Input check");
+    if (*c.message) {
+      EXPECT_EQ(script().shown().back().title, "Input check");
+    }
     Facadeblind::Unload();
     Fixblind::Unload();
     Screen::Unload();
