@@ -279,11 +279,7 @@ TEST_F(InstalledSystem, AwningsAreAppliedRunAndFollowTheNiche) {
     script().onModal(QString::fromLatin1(d.form), [&](QDialog& dialog) {
       shown = true;
       auto& form = static_cast<ShadingDeviceForm&>(dialog);
-      form.Companies->setCurrentIndex(form.Companies->findText("Varnolt", Qt::MatchContains));
-      form.Companies_Click();
-      form.cmbType->setCurrentIndex(form.cmbType->findText(QString::number(d.id), Qt::MatchStartsWith));
-      form.cmbType_Click();
-      for (std::size_t i = 0; i < d.boxes.size(); ++i) form.box[i]->setText(QString::fromLatin1(d.boxes[i]));
+      fillDeviceForm(form, "Varnolt", d.id, d.boxes);
       if (auto* pv = dynamic_cast<Awning_PV*>(&form)) {
         pv->PVVal->setChecked(true);
         pv->PVVal_Click();

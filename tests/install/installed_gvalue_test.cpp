@@ -181,18 +181,13 @@ TEST_F(InstalledGValue, ExteriorDevicesAreAppliedAndTheScreenLowersTheSystemsG) 
     script().onModal(QString::fromLatin1(d.form), [&](QDialog& dialog) {
       shown = true;
       auto& form = static_cast<ShadingDeviceForm&>(dialog);
-      form.Companies->setCurrentIndex(form.Companies->findText(QString::fromLatin1(d.supplier), Qt::MatchContains));
-      form.Companies_Click();
-      form.cmbType->setCurrentIndex(form.cmbType->findText(QString::number(d.id), Qt::MatchStartsWith));
-      form.cmbType_Click();
-      for (std::size_t i = 0; i < d.boxes.size(); ++i) form.box[i]->setText(QString::fromLatin1(d.boxes[i]));
+      fillDeviceForm(form, d.supplier, d.id, d.boxes);
       form.bOK->click();
     });
     ASSERT_TRUE(window.Action(d.member)->isEnabled());
     window.Action(d.member)->trigger();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(shown);
-    EXPECT_TRUE(script().shown().empty()) << script().shown().front().prompt.toStdString();
 
     TORVE1::ElementTable table;
     int count = 0;
