@@ -142,7 +142,7 @@ TEST_F(StartFormTest, ButtonsWithoutTheirFormStayDisabled) {
   MainMenus::SetEnabled({"bGeometry", "M_EditSystemFile"}, true);
   // Forms the program does not have yet.
   EXPECT_FALSE(f.bGeometry->isEnabled());
-  EXPECT_FALSE(f.mnuExtScreen->isEnabled());
+  EXPECT_FALSE(f.mnuInUnattached->isEnabled());
   // A form that exists.
   EXPECT_TRUE(f.M_EditSystemFile->isEnabled());
   EXPECT_TRUE(f.M_Site->isEnabled());
