@@ -248,8 +248,7 @@ TEST_F(InstalledSystem, AwningsAreAppliedRunAndFollowTheNiche) {
       {"mnuextPV", "Awning_PV", 2007, {"100", "30", "10", "5"}, {"XPVup", "XPVdown"},
        "2, 6 , 1 , 2007 ,0,-1,1,.1,.0004,0,0,0,0,0"},
   };
-  const std::vector<std::string> exterior = {"XAwnup", "XAwndown", "XAAwnup", "XAAwndown", "XIAwnup", "XIAwnupV",
-                                             "XIAwndown", "XFacve", "XFixve", "XVFixve", "XScree", "XPVup", "XPVdown"};
+  const std::vector<std::string>& exterior = installtest::kExteriorElements;
   // The year without a device, for the sun each device keeps out.
   runChainOnWorkingCase();
   const double unshaded = transmittedSunWh(work);

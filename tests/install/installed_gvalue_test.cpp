@@ -173,8 +173,7 @@ TEST_F(InstalledGValue, ExteriorDevicesAreAppliedAndTheScreenLowersTheSystemsG) 
       {"mnuextShutter", "Shutter", "Ostmark", 6001, {}, {}, "2, 7 , 1 , 6001 ,0,-1,0,0,0,1,117,1,0,0"},
       {"mnuExtScreen", "Screen", "Varnolt", 2009, {}, {"XScree"}, "2, 5 , 1 , 2009 ,0,-1,0,0,0,0,0,0,0,0"},
   };
-  const std::vector<std::string> exterior = {"XAwnup", "XAwndown", "XAAwnup", "XAAwndown", "XIAwnup", "XIAwnupV",
-                                             "XIAwndown", "XFacve", "XFixve", "XVFixve", "XScree", "XPVup", "XPVdown"};
+  const std::vector<std::string>& exterior = installtest::kExteriorElements;
   for (const Device& d : devices) {
     SCOPED_TRACE(d.form);
     bool shown = false;

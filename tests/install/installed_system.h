@@ -36,6 +36,11 @@ namespace installtest {
 namespace fs = std::filesystem;
 
 // The lines of a file, its name matched without regard to case.
+// The names of the elements of every exterior device.
+inline const std::vector<std::string> kExteriorElements = {"XAwnup",  "XAwndown", "XAAwnup", "XAAwndown", "XIAwnup",
+                                                           "XIAwnupV", "XIAwndown", "XFacve", "XFixve",   "XVFixve",
+                                                           "XScree",  "XPVup",    "XPVdown"};
+
 inline std::vector<std::string> lines(const fs::path& file) { return testenv::readLines(platform::resolve(file).value_or(file)); }
 
 class InstalledSystem : public ScriptedDialogTest {
