@@ -248,8 +248,7 @@ TEST_F(InstalledSystem, AwningsAreAppliedRunAndFollowTheNiche) {
       {"mnuextPV", "Awning_PV", 2007, {"100", "30", "10", "5"}, {"XPVup", "XPVdown"},
        "2, 6 , 1 , 2007 ,0,-1,1,.1,.0004,0,0,0,0,0"},
   };
-  const std::vector<std::string> exterior = {"XAwnup", "XAwndown", "XAAwnup", "XAAwndown", "XIAwnup", "XIAwnupV",
-                                             "XIAwndown", "XFacve", "XFixve", "XVFixve", "XScree", "XPVup", "XPVdown"};
+  const std::vector<std::string>& exterior = installtest::kExteriorElements;
   // The year without a device, for the sun each device keeps out.
   runChainOnWorkingCase();
   const double unshaded = transmittedSunWh(work);
@@ -279,11 +278,7 @@ TEST_F(InstalledSystem, AwningsAreAppliedRunAndFollowTheNiche) {
     script().onModal(QString::fromLatin1(d.form), [&](QDialog& dialog) {
       shown = true;
       auto& form = static_cast<ShadingDeviceForm&>(dialog);
-      form.Companies->setCurrentIndex(form.Companies->findText("Varnolt", Qt::MatchContains));
-      form.Companies_Click();
-      form.cmbType->setCurrentIndex(form.cmbType->findText(QString::number(d.id), Qt::MatchStartsWith));
-      form.cmbType_Click();
-      for (std::size_t i = 0; i < d.boxes.size(); ++i) form.box[i]->setText(QString::fromLatin1(d.boxes[i]));
+      fillDeviceForm(form, "Varnolt", d.id, d.boxes);
       if (auto* pv = dynamic_cast<Awning_PV*>(&form)) {
         pv->PVVal->setChecked(true);
         pv->PVVal_Click();

@@ -11,6 +11,13 @@
 #include "chart/chartcontrol.h"
 #include "foundation/language.h"
 #include "installed_system.h"
+#include "foundation/elementfile.h"
+#include "shading/facadeblind.h"
+#include "shading/fixblind.h"
+#include "shading/screen.h"
+#include "shading/shutter.h"
+
+#include <QAction>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -36,6 +43,10 @@ class InstalledGValue : public InstalledSystem {
   void TearDown() override {
     F_Gvalue::Unload();
     Awning_PV::Unload();
+    Facadeblind::Unload();
+    Fixblind::Unload();
+    Screen::Unload();
+    Shutter::Unload();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ShadeDefs::MonthlyGTResults.clear();
     InstalledSystem::TearDown();
@@ -134,6 +145,77 @@ TEST_F(InstalledGValue, MonthlyValuesOfTheRealRunLieInThePhysicalBand) {
   QCoreApplication::processEvents();
   printToPicture([&form] { form.bPrint_Click(); }, "gvalue_print");
   EXPECT_TRUE(form.Frame2->isVisible()) << "the form is restored after printing";
+}
+
+// The facade blind, the fixed slat screen, the shutter and the exterior
+// screen applied one after the other through the exterior pop-up, as a
+// person would; each replaces the one before. The g-value run with the
+// screen on the window lets less heat in than the window alone.
+TEST_F(InstalledGValue, ExteriorDevicesAreAppliedAndTheScreenLowersTheSystemsG) {
+  StartForm& window = StartForm::Load();
+  ASSERT_EQ(Startup::LastStartUpProblem(), "");
+  const fs::path project = system_ / "PROJECT" / "shade";
+  const fs::path work = project / "Temporar";
+  struct Device {
+    const char* member;
+    const char* form;
+    const char* supplier;
+    int id;
+    std::vector<const char*> boxes;
+    std::vector<std::string> elements;
+    const char* stateLine;
+  };
+  const Device devices[] = {
+      {"mnuFacadeVenetBlind", "Facadeblind", "Brisvik", 3001, {"0", "0", "45"}, {"XFacve"},
+       "2, 3 , 1 , 3001 ,0,-1,0,0,0,0,0,0,0,0"},
+      {"mnuOverhang", "Fixblind", "Brisvik", 3004, {"5", "10", "0", "60", "30"}, {"XFixve"},
+       "2, 4 , 1 , 3004 ,0,30,0,0,0,0,0,0,0,0"},
+      {"mnuextShutter", "Shutter", "Ostmark", 6001, {}, {}, "2, 7 , 1 , 6001 ,0,-1,0,0,0,1,117,1,0,0"},
+      {"mnuExtScreen", "Screen", "Varnolt", 2009, {}, {"XScree"}, "2, 5 , 1 , 2009 ,0,-1,0,0,0,0,0,0,0,0"},
+  };
+  const std::vector<std::string>& exterior = installtest::kExteriorElements;
+  for (const Device& d : devices) {
+    SCOPED_TRACE(d.form);
+    bool shown = false;
+    script().onModal(QString::fromLatin1(d.form), [&](QDialog& dialog) {
+      shown = true;
+      auto& form = static_cast<ShadingDeviceForm&>(dialog);
+      fillDeviceForm(form, d.supplier, d.id, d.boxes);
+      form.bOK->click();
+    });
+    ASSERT_TRUE(window.Action(d.member)->isEnabled());
+    window.Action(d.member)->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(shown);
+
+    TORVE1::ElementTable table;
+    int count = 0;
+    TORVE1::ReadSurfaceInp(table, count, work);
+    std::vector<std::string> present;
+    for (int i = 1; i <= count; ++i)
+      for (const std::string& name : exterior)
+        if (table.names[static_cast<std::size_t>(i)] == name) present.push_back(name);
+    EXPECT_EQ(present, d.elements) << "this device's elements alone";
+    const auto state = installtest::lines(work / "WSState.dat");
+    ASSERT_GE(state.size(), 2u);
+    EXPECT_EQ(state[1], d.stateLine);
+    for (const Device& other : devices)
+      EXPECT_EQ(window.Action(other.member)->isChecked(), &other == &d) << other.member;
+    EXPECT_FALSE(fs::exists(project / "CorvaneGrpC.Lib"));
+  }
+
+  F_Gvalue& form = F_Gvalue::Load();
+  form.cbCalculate_Click();
+  ASSERT_TRUE(form.LastRunCompleted()) << form.LastRunProblem();
+  const auto& months = ShadeDefs::MonthlyGTResults;
+  ASSERT_EQ(months.size(), 13u);
+  std::printf("exterior screen: month  g window  g system  g device\n");
+  for (std::size_t m = 1; m <= 12; ++m) {
+    std::printf("%5zu  %8.1f  %8.1f  %8.1f\n", m, months[m].GWindowMean, months[m].GSystemMean, months[m].GShadeMean);
+    SCOPED_TRACE(m);
+    EXPECT_LT(months[m].GSystemMean, months[m].GWindowMean);
+    EXPECT_GT(months[m].GSystemMean, 0.0);
+  }
 }
 
 }  // namespace

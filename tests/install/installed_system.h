@@ -38,6 +38,11 @@ namespace installtest {
 namespace fs = std::filesystem;
 
 // The lines of a file, its name matched without regard to case.
+// The names of the elements of every exterior device.
+inline const std::vector<std::string> kExteriorElements = {"XAwnup",  "XAwndown", "XAAwnup", "XAAwndown", "XIAwnup",
+                                                           "XIAwnupV", "XIAwndown", "XFacve", "XFixve",   "XVFixve",
+                                                           "XScree",  "XPVup",    "XPVdown"};
+
 inline std::vector<std::string> lines(const fs::path& file) { return testenv::readLines(platform::resolve(file).value_or(file)); }
 
 class InstalledSystem : public ScriptedDialogTest {
@@ -67,23 +72,24 @@ class InstalledSystem : public ScriptedDialogTest {
     ScriptedDialogTest::TearDown();
   }
 
+  // In a device form: the supplier whose entry contains `supplier`, the type
+  // `id` and the geometry boxes in order, as a person picks them.
+  static void fillDeviceForm(ShadingDeviceForm& form, const char* supplier, int id,
+                             const std::vector<const char*>& boxes) {
+    form.Companies->setCurrentIndex(form.Companies->findText(QString::fromLatin1(supplier), Qt::MatchContains));
+    form.Companies_Click();
+    form.cmbType->setCurrentIndex(form.cmbType->findText(QString::number(id), Qt::MatchStartsWith));
+    form.cmbType_Click();
+    for (std::size_t i = 0; i < boxes.size(); ++i) form.box.at(i)->setText(QString::fromLatin1(boxes[i]));
+  }
+
   // The awning with PV modules of the delivered library (Varnolt 2007):
   // 100 cm deep, tilted 30 degrees, 10 cm beyond the window on each side,
   // 5 cm above it, with a 50 cm panel below.
   void applyPvAwning() {
     Awning_PV& form = Awning_PV::Load();
-    const int supplier = form.Companies->findText(QStringLiteral("Varnolt"), Qt::MatchContains);
-    ASSERT_GE(supplier, 0);
-    form.Companies->setCurrentIndex(supplier);
-    form.Companies_Click();
-    const int type = form.cmbType->findText(QStringLiteral("2007"), Qt::MatchStartsWith);
-    ASSERT_GE(type, 0);
-    form.cmbType->setCurrentIndex(type);
-    form.cmbType_Click();
-    form.box_a->setText(QStringLiteral("100"));
-    form.box_b->setText(QStringLiteral("30"));
-    form.box_c->setText(QStringLiteral("10"));
-    form.box_d->setText(QStringLiteral("5"));
+    fillDeviceForm(form, "Varnolt", 2007, {"100", "30", "10", "5"});
+    ASSERT_TRUE(form.cmbType->currentText().startsWith(QStringLiteral("2007")));
     form.PVVal->setChecked(true);
     form.PVVal_Click();
     form.box_e->setText(QStringLiteral("50"));

@@ -106,7 +106,8 @@ std::string CasesUsingShadeType(int id) {
   // ReadCasesLib passes over a line whose name would lead out of the project.
   for (const auto& entry : TORVE1::ReadCasesLib().entries) {
     const std::string& name = entry.name;
-    if (name.empty() || name == "temporar" || name == "base1") continue;
+    // The base case counts: every new working case is copied from it.
+    if (name.empty() || name == "temporar") continue;
     const platform::TextLines state = platform::readTextLines(fs::path(TORVE1::CaseFolder(name)) / "Wsstate.dat");
     for (const auto& stateLine : state.lines) {
       const auto fields = TORVE1::SplitFields(TORVE1::Trim(stateLine), ',');

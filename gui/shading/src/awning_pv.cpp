@@ -229,15 +229,7 @@ std::string Awning_PV::ownDeviceLine(const LayerRecord& record) const {
 
 // ---- Checks ------------------------------------------------------------------------------
 
-bool Awning_PV::ValueOk(const QString& text) const {
-  const QChar separator = TORVE1::DecimalFlag == 1 ? QLatin1Char(',') : QLatin1Char('.');
-  if (text.isEmpty()) return false;
-  if (text.size() == 1 && (text[0] == separator || text[0] == QLatin1Char('-') || text[0] == QLatin1Char('+')))
-    return false;
-  for (const QChar c : text)
-    if (!(c >= QLatin1Char('0') && c <= QLatin1Char('9')) && c != separator) return false;
-  return true;
-}
+bool Awning_PV::ValueOk(const QString& text) const { return NumberCharsOk(text, true, false, false); }
 
 bool Awning_PV::ValueOkInteger(const QString& text) const { return Shade::IsDigitsText(toAnsi(text)); }
 

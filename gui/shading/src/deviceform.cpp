@@ -182,7 +182,9 @@ void ShadingDeviceForm::buildTemplate(const std::vector<const char*>& boxNames, 
   for (auto [label, b] : {std::pair{Label1[4], eboxTrans}, std::pair{Label4, eboxAbs}, std::pair{Label5, eboxEmitt}}) {
     fabric->addWidget(label, row, 0);
     fabric->addWidget(b, row, 1);
-    fabric->addWidget(new QLabel(QStringLiteral("%"), this), row, 2);
+    auto* unit = new QLabel(QStringLiteral("%"), this);
+    unit->setObjectName(b->objectName() + QStringLiteral("_unit"));
+    fabric->addWidget(unit, row, 2);
     ++row;
   }
 
@@ -447,12 +449,38 @@ void ShadingDeviceForm::takeFacadeReferences() {
   state_.X0 = 1000.0 * s.AttributeValue(elementNumber("Revleft"), DimA) + state_.X0;
 }
 
-void ShadingDeviceForm::showTypeValues(int index) {
+void ShadingDeviceForm::showLayerOptics(int index, TypeValues use) {
   if (index < 1 || index > static_cast<int>(state_.ShadeTypes.size())) return;
-  const Shade::ShadeType& type = state_.ShadeTypes[static_cast<std::size_t>(index - 1)];
+  showTypeValues(state_.ShadeTypes[static_cast<std::size_t>(index - 1)], use);
+}
+
+void ShadingDeviceForm::showTypeValues(const Shade::ShadeType& type, TypeValues) {
   eboxTrans->setText(LocalNumber(type.Optics[0]));
   eboxAbs->setText(LocalNumber(type.Optics[2]));
   eboxEmitt->setText(LocalNumber(type.Optics[7]));
+}
+
+std::vector<QLineEdit*> ShadingDeviceForm::typeEntryBoxes() const { return {eboxTrans, eboxAbs, eboxEmitt}; }
+
+void ShadingDeviceForm::fillNewType(Shade::ShadeType& type) const {
+  const int t = wholeOf(decimalOf(eboxTrans));
+  const int a = wholeOf(decimalOf(eboxAbs));
+  type.Optics[0] = static_cast<float>(t);
+  type.Optics[2] = static_cast<float>(a);
+  type.Optics[4] = static_cast<float>(100 - t - a);
+  type.Optics[7] = static_cast<float>(wholeOf(decimalOf(eboxEmitt)));
+}
+
+bool ShadingDeviceForm::NumberCharsOk(const QString& text, bool decimals, bool minus, bool emptyOk) {
+  if (text.isEmpty()) return emptyOk;
+  const QChar separator = TORVE1::DecimalFlag == 1 ? QLatin1Char(',') : QLatin1Char('.');
+  if (decimals && text.size() == 1 && text[0] == separator) return false;
+  for (const QChar c : text) {
+    const bool ok = (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (decimals && c == separator) ||
+                    (minus && c == QLatin1Char('-'));
+    if (!ok) return false;
+  }
+  return true;
 }
 
 void ShadingDeviceForm::selectLayerType() {
@@ -460,7 +488,7 @@ void ShadingDeviceForm::selectLayerType() {
   if (index <= 0) return;
   const Shade::ShadeType& type = state_.ShadeTypes[static_cast<std::size_t>(index - 1)];
   state_.TypeOptics = {type.Optics[0], type.Optics[2], type.Optics[7]};
-  showTypeValues(index);
+  showLayerOptics(index, TypeValues::Opening);
   selectTypeEntry(index - 1);
 }
 
@@ -679,6 +707,10 @@ std::function<bool()> ShadingDeviceForm::NotDigits(const QLineEdit* b) {
   return [b] { return !Shade::IsDigitsText(toAnsi(b->text().trimmed())); };
 }
 
+std::function<bool()> ShadingDeviceForm::FormatFails(const QLineEdit* b, std::function<bool(const QString&)> ok) {
+  return [b, ok = std::move(ok)] { return b->text().trimmed().isEmpty() || !ok(b->text()); };
+}
+
 std::function<double()> ShadingDeviceForm::NumberIn(const QLineEdit* b) {
   return [b] { return valOf(b); };
 }
@@ -806,10 +838,11 @@ void ShadingDeviceForm::Companies_Click() {
   if (libraryFound_ && !state_.ShadeTypes.empty()) fillTypeEntries();
   const int index = Shade::FindShadeType(state_.layer(table_.position).productId, state_.ShadeTypes);
   if (index > 0) {
-    showTypeValues(index);
+    showLayerOptics(index, TypeValues::Supplier);
     selectTypeEntry(index - 1);
   }
   supplierChosen(index);
+  if (table_.removeFollowsListedType) cbDelete->setEnabled(index > 0);
 }
 
 void ShadingDeviceForm::cmbType_Click() {
@@ -840,7 +873,7 @@ void ShadingDeviceForm::cmbType_Click() {
   }
   const int i = cmbType->currentIndex() + 1;
   if (i < 1 || i > static_cast<int>(state_.ShadeTypes.size())) return;
-  showTypeValues(i);
+  showLayerOptics(i, TypeValues::Choice);
   state_.FormChanged = true;
   const std::string idText = bar == std::string::npos ? entry : entry.substr(0, bar);
   FIASID->setText(QString::number(wholeOf(TORVE1::SafeVal(idText).value_or(0.0))));
@@ -863,6 +896,8 @@ void ShadingDeviceForm::FIASACTIVATE_Click() {
   const int id = wholeOf(TORVE1::SafeVal(toAnsi(FIASID->text())).value_or(0.0));
   if (id <= 0) return;
   activating();
+  if (table_.replacesOtherPositions)
+    for (QLabel* l : {ASINAMe, ASIID, ASIFUNKTION, ASMSSKNAme, ASMSSKID, ASMSSKFUNKTION, ASMSSKWidth}) l->clear();
   QLabel* idLabel = table_.position == 1 ? ASUSSKID : table_.position == 2 ? ASMSSKID : ASIID;
   QLabel* nameLabel = table_.position == 1 ? ASUSSKNAME : table_.position == 2 ? ASMSSKNAme : ASINAMe;
   QLabel* functionLabel = table_.position == 1 ? ASUSSKFUNKTION : table_.position == 2 ? ASMSSKFUNKTION : ASIFUNKTION;
@@ -879,7 +914,10 @@ void ShadingDeviceForm::FIASACTIVATE_Click() {
 
 void ShadingDeviceForm::setFabricBoxesEditable(bool editable) {
   const QColor colour = editable ? QColor(250, 250, 250) : QColor(225, 225, 225);
-  for (QWidget* w : std::initializer_list<QWidget*>{eboxTrans, eboxAbs, eboxEmitt, Text1}) {
+  std::vector<QWidget*> widgets;
+  for (QLineEdit* b : typeEntryBoxes()) widgets.push_back(b);
+  widgets.push_back(Text1);
+  for (QWidget* w : widgets) {
     setBackground(w, colour);
     w->setEnabled(editable);
   }
@@ -888,24 +926,12 @@ void ShadingDeviceForm::setFabricBoxesEditable(bool editable) {
 void ShadingDeviceForm::newTypeBoxes(bool entering) {
   setFabricBoxesEditable(entering);
   if (!entering) return;
-  for (QLineEdit* b : {eboxTrans, eboxAbs, eboxEmitt}) b->setText(QStringLiteral("0"));
+  for (QLineEdit* b : typeEntryBoxes()) b->setText(QStringLiteral("0"));
   Text1->setPlainText(QStringLiteral("r1\r\nr2"));
 }
 
 QString ShadingDeviceForm::newTypeEntry(int id) const {
   return ansi(Shade::FormatDecimal(id, "0#", ".")) + QStringLiteral("|") + cmbType->currentText();
-}
-
-void ShadingDeviceForm::fillNewType(Shade::ShadeType& type) const {
-  type.Model = 2;
-  type.Aux = 2;
-  type.ValueCount = 16;
-  const int t = wholeOf(decimalOf(eboxTrans));
-  const int a = wholeOf(decimalOf(eboxAbs));
-  type.Optics[0] = static_cast<float>(t);
-  type.Optics[2] = static_cast<float>(a);
-  type.Optics[4] = static_cast<float>(100 - t - a);
-  type.Optics[7] = static_cast<float>(wholeOf(decimalOf(eboxEmitt)));
 }
 
 void ShadingDeviceForm::CbNy_Click() {
@@ -949,7 +975,10 @@ void ShadingDeviceForm::CbNy_Click() {
     type.Kind = table_.kind;
     type.Position = table_.position;
     type.Id = id;
+    type.Model = 2;
+    type.Aux = 2;
     type.Name = toAnsi(entry.mid(static_cast<int>(entry.indexOf(QLatin1Char('|'))) + 1));
+    type.ValueCount = 16;
     fillNewType(type);
     state_.ShadeTypes.push_back(type);
     Shade::UsedTypeNumbers[static_cast<std::size_t>(id % 1000)] = true;
@@ -977,12 +1006,17 @@ void ShadingDeviceForm::cbTabort_Click() {
   const int selected = cmbType->currentIndex();
   if (selected < 0) return;
   cmbType->removeItem(selected);
+  if (table_.deleteRemovesGroupType && selected < static_cast<int>(state_.ShadeTypes.size())) {
+    std::string error;
+    if (!Shade::RemoveGroupType(state_.ShadeTypes[static_cast<std::size_t>(selected)].Id, &error))
+      Dialogs::MsgBox(ansi(error), Dialogs::vbExclamation, T(table_.captionText));
+  }
   if (selected < static_cast<int>(state_.ShadeTypes.size()))
     state_.ShadeTypes.erase(state_.ShadeTypes.begin() + selected);
   state_.FormChanged = true;
   if (!state_.ShadeTypes.empty()) {
     selectTypeEntry(cmbType->count() - 1);
-    showTypeValues(static_cast<int>(state_.ShadeTypes.size()));
+    showLayerOptics(static_cast<int>(state_.ShadeTypes.size()), TypeValues::Deletion);
   } else {
     settingTypeText_ = true;
     cmbType->setCurrentIndex(-1);
@@ -993,7 +1027,7 @@ void ShadingDeviceForm::cbTabort_Click() {
 }
 
 void ShadingDeviceForm::typeListEmptied() {
-  for (QLineEdit* b : {eboxTrans, eboxAbs, eboxEmitt}) b->setText(QStringLiteral("0"));
+  showTypeValues(Shade::ShadeType{}, TypeValues::Deletion);
   Text1->setPlainText(QString());
 }
 

@@ -294,7 +294,7 @@ void FabricDeviceForm::Form_Load() {
   }
   const int i = Shade::FindShadeType(st.layer(table.position).productId, st.ShadeTypes);
   if (i > 0) {
-    showTypeValues(i);
+    showTypeValues(st.ShadeTypes[static_cast<std::size_t>(i - 1)], TypeValues::Opening);
     if (interior) {
       CheckVentSpalt->show();
       VentSpalt->show();
@@ -428,11 +428,7 @@ void FabricDeviceForm::appendOwnLines(std::vector<std::string>& lines) const {
 
 // ---- Type values -----------------------------------------------------------------------------
 
-void FabricDeviceForm::showTypeValues(int index) {
-  const auto& types = State().ShadeTypes;
-  if (index < 0 || index > static_cast<int>(types.size())) return;
-  const Shade::ShadeType empty;
-  const Shade::ShadeType& type = index == 0 ? empty : types[static_cast<std::size_t>(index - 1)];
+void FabricDeviceForm::showTypeValues(const Shade::ShadeType& type, TypeValues) {
   const auto boxes = ValueBoxes();
   for (std::size_t k = 0; k < boxes.size(); ++k) boxes[k]->setText(LocalNumber(type.Optics[k]));
 }
@@ -664,7 +660,7 @@ void FabricDeviceForm::fillNewType(Shade::ShadeType& type) const {
 }
 
 void FabricDeviceForm::typeListEmptied() {
-  showTypeValues(0);
+  showTypeValues(Shade::ShadeType{}, TypeValues::Deletion);
   cbDelete->setEnabled(true);
   Text1->setPlainText(QString());
 }

@@ -97,12 +97,14 @@ TEST_F(ShadeLibraryTest, CasesUsingAProduct) {
   writeCase("a", "1, 3 , 2 \r\n" + deviceLine(1, 1, 1005) + "\r\n");
   writeCase("b", deviceLine(5, 3, 1005) + "\r\n" + deviceLine(5, 2, 1005) + "\r\n");
   writeCase("c", deviceLine(1, 1, 1006) + "\r\n");
-  EXPECT_EQ(Shade::CasesUsingShadeType(1005), "a\rb\rb\r");
+  EXPECT_EQ(Shade::CasesUsingShadeType(1005), "base1\ra\rb\rb\r") << "base1 counts, temporar does not";
   EXPECT_EQ(Shade::CasesUsingShadeType(1006), "c\r");
   EXPECT_EQ(Shade::CasesUsingShadeType(4711), "");
 
   write("CASES.LIB", "temporar - Working\r\nbase1 - Base case\r\n");
-  EXPECT_EQ(Shade::CasesUsingShadeType(1005), "");
+  EXPECT_EQ(Shade::CasesUsingShadeType(1005), "base1\r");
+  std::filesystem::remove(project("base1") / "WSState.dat");
+  EXPECT_EQ(Shade::CasesUsingShadeType(1005), "") << "a case without a state file uses nothing";
   std::filesystem::remove(project("CASES.LIB"));
   EXPECT_EQ(Shade::CasesUsingShadeType(1005), "");
 }

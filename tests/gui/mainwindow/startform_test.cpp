@@ -139,19 +139,19 @@ TEST_F(StartFormTest, FollowsMainMenusBeforeAndAfterItIsBuilt) {
 
 TEST_F(StartFormTest, ButtonsWithoutTheirFormStayDisabled) {
   StartForm& f = StartForm::Instance();
-  MainMenus::SetEnabled({"bGeometry", "mnuExtScreen", "M_EditSystemFile"}, true);
+  MainMenus::SetEnabled({"bGeometry", "mnuInUnattached", "M_EditSystemFile"}, true);
   // A form the program does not have yet.
-  EXPECT_FALSE(f.mnuExtScreen->isEnabled());
+  EXPECT_FALSE(f.mnuInUnattached->isEnabled());
   // Forms that exist.
   EXPECT_TRUE(f.bGeometry->isEnabled());
   EXPECT_TRUE(f.M_EditSystemFile->isEnabled());
   EXPECT_TRUE(f.M_Site->isEnabled());
   // Code calling the handler of a member without a form is told so.
-  script().answerMessage(Dialogs::vbOK, QStringLiteral("Screen"));
-  f.mnuExtScreen_Click();
+  script().answerMessage(Dialogs::vbOK, QStringLiteral("INFilmUnatt"));
+  f.mnuInUnattached_Click();
   // Once a form is registered its member follows MainMenus.
-  StartForm::RegisterForm("Screen", StartForm::FormEntry::Of<FakeForm<9>>());
-  EXPECT_TRUE(f.mnuExtScreen->isEnabled());
+  StartForm::RegisterForm("INFilmUnatt", StartForm::FormEntry::Of<FakeForm<9>>());
+  EXPECT_TRUE(f.mnuInUnattached->isEnabled());
 }
 
 TEST_F(StartFormTest, DeviceFormsOpenAtTenTenWithTheOwnerTheTableGives) {

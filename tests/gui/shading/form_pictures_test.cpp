@@ -2,7 +2,7 @@
 // look at: the three awning forms over an applied device, each with its
 // sketch, and the frame form. Each test also checks that the sketch is
 // on the form and that the form has room for everything it shows.
-#include "awning_fixture.h"
+#include "exterior_fixture.h"
 
 #include "platform/helpviewer.h"
 #include "shading/frame.h"
@@ -21,16 +21,16 @@ namespace {
 
 const fs::path kBuild(CORVANE_BINARY_DIR);
 
-class FormPictureTest : public AwningFormTest {
+class FormPictureTest : public ExteriorFormTest {
  protected:
   void SetUp() override {
-    AwningFormTest::SetUp();
+    ExteriorFormTest::SetUp();
     useExampleFacade();
     addExampleFabrics();
   }
   void TearDown() override {
     Frame::Unload();
-    AwningFormTest::TearDown();
+    ExteriorFormTest::TearDown();
   }
 
   // Shows the form, checks what every picture must have and saves it.
@@ -94,6 +94,56 @@ TEST_F(FormPictureTest, PvAwningForm) {
   picture(form, form.Image1, "awning_pv_form.png");
 }
 
+TEST_F(FormPictureTest, FacadeBlindForm) {
+  applyFacadeBlind(true);
+  Facadeblind& form = Facadeblind::Load();
+  ASSERT_TRUE(form.SOA->isVisibleTo(&form));
+  picture(form, form.Image1, "facadeblind_form.png");
+}
+
+TEST_F(FormPictureTest, FixedScreenForm) {
+  applyFixedScreen("30", true);
+  Fixblind& form = Fixblind::Load();
+  form.PVVal->setChecked(true);
+  picture(form, form.Image1, "fixblind_form.png");
+}
+
+TEST_F(FormPictureTest, ScreenForm) {
+  applyScreen();
+  Screen& form = Screen::Load();
+  ASSERT_EQ(form.ASUSSKID->text(), "1008");
+  picture(form, form.Image1, "screen_form.png");
+}
+
+TEST_F(FormPictureTest, ShutterForm) {
+  Shutter& form = Shutter::Load();
+  choose(form, "!My_sunshades", kShutter);
+  form.Vaigval->setChecked(true);
+  picture(form, form.Image1, "shutter_form.png");
+}
+
+// The Swedish texts of the four forms, whose pieces are cut at fixed columns.
+TEST_F(FormPictureTest, ShutterFormInSwedish) {
+  const int language = TORVE1::LanguageIndex;
+  TORVE1::LanguageIndex = 1;
+  ASSERT_TRUE(Shade::LoadLanguageFile(1));
+  Shutter& form = Shutter::Load();
+  choose(form, "!My_sunshades", kShutter);
+  form.Vaigval->setChecked(true);
+  EXPECT_EQ(form.bOK->text(), QString::fromUtf8("Solskydd på"));
+  EXPECT_EQ(form.cmbType->toolTip(), QString::fromUtf8("Välj lucktyp; Produktdata för luckor finns i produktinformationen"));
+  EXPECT_EQ(form.Vaigval->text(), QString::fromUtf8("Beräkna värmemotstånd"));
+  picture(form, form.Image1, "shutter_form_sv.png");
+  Shutter::Unload();
+  Facadeblind& blind = Facadeblind::Load();
+  EXPECT_EQ(blind.Option1[0]->text(), QString::fromUtf8("på"));
+  EXPECT_EQ(blind.Option1[1]->text().trimmed(), QString::fromUtf8("av"));
+  Facadeblind::Unload();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  TORVE1::LanguageIndex = language;
+  ASSERT_TRUE(Shade::LoadLanguageFile(language));
+}
+
 TEST_F(FormPictureTest, FrameForm) {
   Frame& form = Frame::Load();
   ASSERT_EQ(form.box_g->text(), "15") << "the example facade's niche";
@@ -116,6 +166,14 @@ TEST_F(FormPictureTest, HelpButtonsOpenTheFormsPages) {
        "Awning fabrics"},
       {[]() -> ShadingDeviceForm& { return Awning_PV::Load(); }, [] { Awning_PV::Unload(); }, "PV",
        "PV products"},
+      {[]() -> ShadingDeviceForm& { return Facadeblind::Load(); }, [] { Facadeblind::Unload(); },
+       "Facade venetian blind", "Facade blinds"},
+      {[]() -> ShadingDeviceForm& { return Fixblind::Load(); }, [] { Fixblind::Unload(); }, "Fixed slat screen",
+       "Fixed screens"},
+      {[]() -> ShadingDeviceForm& { return Screen::Load(); }, [] { Screen::Unload(); }, "Exterior screen",
+       "Screen fabrics"},
+      {[]() -> ShadingDeviceForm& { return Shutter::Load(); }, [] { Shutter::Unload(); }, "Shutter",
+       "Shutter products"},
   };
   ASSERT_EQ(TORVE1::LanguageIndex, 2);
   for (const Row& row : rows) {

@@ -27,4 +27,12 @@ inline QString ComboTextGuard;
 inline std::string FabricClassFile;
 inline QString FabricClassSuffix;
 
+// The shutter's air-gap values applied last (its form shows them on a case
+// without a shutter of calculated resistance): gap width and thickness in
+// mm, the conductivity as typed, the width of the ventilation openings in mm.
+inline int ShutterGapDefault = 10;
+inline int ShutterThicknessDefault = 1;
+inline std::string ShutterConductivityDefault = "0.500";
+inline int ShutterVentWidthDefault = 0;
+
 }  // namespace ShadeDefs

@@ -48,9 +48,10 @@ inline constexpr std::string_view kFabricClassSuffix = "CorvaneClass.lib";
 // *problems. False, with *problems, when the file cannot be written.
 bool RebuildCorvaneLib(std::vector<std::string>* problems = nullptr);
 
-// The project's cases (CASES.LIB) other than temporar and base1 whose
-// WSState.dat holds a device with the id: each name followed by CR, once per
-// matching device line; empty when none.
+// The project's cases (CASES.LIB) other than the working case temporar whose
+// WSState.dat holds a device with the id (base1 included: the working case
+// is made from it): each name followed by CR, once per matching device line;
+// empty when none. A case without a WSState.dat uses no type.
 std::string CasesUsingShadeType(int id);
 
 // Removes the block "#<id>" from CorvaneGrp.Lib; every line copied is

@@ -43,9 +43,13 @@
 #include "shading/awning.h"
 #include "shading/fabricform.h"
 #include "shading/awning_pv.h"
+#include "shading/facadeblind.h"
+#include "shading/fixblind.h"
 #include "shading/frame.h"
 #include "shading/iawning.h"
 #include "shading/laggtillnyasolskydd.h"
+#include "shading/screen.h"
+#include "shading/shutter.h"
 #include "shading/suppliers.h"
 #include "shading/tabortforetag.h"
 
@@ -146,6 +150,10 @@ void registerBuiltForms() {
   add("IPLISSE", StartForm::FormEntry::Of<IPLISSE>());
   add("INScreen", StartForm::FormEntry::Of<INScreen>());
   add("INPlisse", StartForm::FormEntry::Of<INPlisse>());
+  add("Facadeblind", StartForm::FormEntry::Of<Facadeblind>());
+  add("Fixblind", StartForm::FormEntry::Of<Fixblind>());
+  add("Screen", StartForm::FormEntry::Of<Screen>());
+  add("Shutter", StartForm::FormEntry::Of<Shutter>());
   add("GenPars", StartForm::FormEntry::Of<GenPars>());
   add("ForceVent", StartForm::FormEntry::Of<ForceVent>());
   add("FluidAdv", StartForm::FormEntry::Of<FluidAdv>());

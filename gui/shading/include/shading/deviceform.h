@@ -113,7 +113,21 @@ struct DeviceFormTable {
   // The type choice offers the fabric-classes button for a classified
   // fabric (the exterior fabric forms); false leaves the button alone.
   bool fabricClasses = true;
+  // Deleting one of the form's types also removes its block from the
+  // group library (CorvaneGrp.Lib; Cancel puts the library back).
+  bool deleteRemovesGroupType = false;
+  // Choosing a type empties the panel's between-pane and interior rows
+  // (the device replaces those positions).
+  bool replacesOtherPositions = false;
+  // A supplier choice enables Remove exactly when the case's type is in
+  // that supplier's list.
+  bool removeFollowsListedType = false;
 };
+
+// Where a product's values are put into the form's boxes: the opening
+// choosing the case's type, a supplier choice, a type choice, and the
+// record left last after a deletion.
+enum class TypeValues { Opening, Supplier, Choice, Deletion };
 
 // A table-driven input check.
 struct CheckRow {
@@ -233,6 +247,11 @@ class ShadingDeviceForm : public QDialog {
   // The form's typed-number test; the template's is the digit test (only
   // digits 0..9; the empty text passes).
   virtual bool ValueOk(const QString& text) const;
+  // The character test of typed numbers: only digits, the decimal separator
+  // of TORVE1::DecimalFlag (with `decimals`) and "-" (with `minus`), in any
+  // number and order; `emptyOk` accepts the empty text. A lone separator is
+  // refused. Nothing is trimmed.
+  static bool NumberCharsOk(const QString& text, bool decimals, bool minus, bool emptyOk);
 
   // ---- Events ----------------------------------------------------------------
   void bCancel_Click();
@@ -282,6 +301,16 @@ class ShadingDeviceForm : public QDialog {
   virtual bool CheckFabric() = 0;
   // The line of a layer record of the form's own kind in its position.
   virtual std::string ownDeviceLine(const LayerRecord& record) const;
+  // A product's values into the form's boxes; the template's shows the
+  // fabric boxes (transmittance, absorptance, emittance) whatever the use.
+  virtual void showTypeValues(const Shade::ShadeType& type, TypeValues use);
+  // The boxes a new type is typed into (enabled, light and "0" while the
+  // entry is open); the template's are the three fabric boxes.
+  virtual std::vector<QLineEdit*> typeEntryBoxes() const;
+  // A new type's record from the boxes, after the engine has set its kind,
+  // position, id, name and the fabric codes; the template's takes the three
+  // fabric boxes.
+  virtual void fillNewType(Shade::ShadeType& type) const;
 
   // ---- Hooks of the shared handlers (the defaults are the exterior forms') --
   // The state-file kinds the form owns (read into the state, not carried);
@@ -290,8 +319,6 @@ class ShadingDeviceForm : public QDialog {
   virtual WSState::KindSet ownedKinds() const { return WSState::KindSet{1, 2}; }
   virtual void readOwnRecords(const WSState::Contents&) {}
   virtual void appendOwnLines(std::vector<std::string>&) const {}
-  // The type's values shown in the form's boxes (index from 1).
-  virtual void showTypeValues(int index);
   // The type choice: placementAccepted runs first (false stops the choice
   // after its own message); afterTypeChosen runs once a listed type has been
   // entered as the form's device (the trial property calculation).
@@ -303,11 +330,10 @@ class ShadingDeviceForm : public QDialog {
   // The activation of a type with an id above 0, before the panel row is set.
   virtual void activating() {}
   // New type: the boxes made editable and preset ("0") on entering, locked on
-  // leaving; the list entry of the new id; the record's fields from the
-  // boxes; after the record is added (or no id was free).
+  // leaving (the template's are those of typeEntryBoxes); the list entry of
+  // the new id; after the record is added (or no id was free).
   virtual void newTypeBoxes(bool entering);
   virtual QString newTypeEntry(int id) const;
-  virtual void fillNewType(Shade::ShadeType& type) const;
   virtual void newTypeStored() {}
   // The type list became empty by a deletion.
   virtual void typeListEmptied();
@@ -356,6 +382,8 @@ class ShadingDeviceForm : public QDialog {
   static std::function<bool()> EmptyOrNotDigits(const QLineEdit* b);
   static std::function<bool()> NotDigits(const QLineEdit* b);
   static std::function<double()> NumberIn(const QLineEdit* b);
+  // A box that is empty (trimmed) or whose untrimmed text `ok` refuses.
+  static std::function<bool()> FormatFails(const QLineEdit* b, std::function<bool(const QString&)> ok);
   // The template's syntax rows of the geometry check, in order: the letter
   // boxes (e may be empty; f has code 25), the type list, the three fabric
   // boxes; and the focus of every code the template's checks use.
@@ -465,6 +493,7 @@ class ShadingDeviceForm : public QDialog {
  private:
   void setFabricBoxesEditable(bool editable);
   void fillTypeEntries();
+  void showLayerOptics(int index, TypeValues use);
 
   const DeviceFormTable& table_;
   DeviceFormState& state_;

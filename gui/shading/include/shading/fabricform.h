@@ -165,7 +165,7 @@ class FabricDeviceForm : public ShadingDeviceForm {
   WSState::KindSet ownedKinds() const override;
   void readOwnRecords(const WSState::Contents& contents) override;
   void appendOwnLines(std::vector<std::string>& lines) const override;
-  void showTypeValues(int index) override;
+  void showTypeValues(const Shade::ShadeType& type, TypeValues use) override;
   bool placementAccepted() override { return CheckPlacementInput(); }
   void afterTypeChosen() override;
   void supplierChosen(int index) override;

@@ -1,0 +1,271 @@
+#include "shading/facadeblind.h"
+
+#include "foundation/controlfiles.h"
+#include "foundation/dialogs.h"
+#include "foundation/elementfile.h"
+#include "foundation/helpers.h"
+#include "foundation/language.h"
+#include "foundation/settings.h"
+#include "model/surface.h"
+#include "platform/cp1252_qt.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+DeviceFormState& keptState() {
+  static DeviceFormState state;
+  return state;
+}
+
+// The slat-control record of a venetian blind (kind 3) in a position.
+Shade::BlindControl controlRecord(const char* position) {
+  Shade::BlindControl record;
+  record.position = position;
+  record.kind = "3";
+  return record;
+}
+
+void reportControlFile(bool written, const std::string& error) {
+  if (!written)
+    Dialogs::MsgBox(platform::fromCp1252(error), Dialogs::vbExclamation,
+                    TORVE1::GetText(TORVE1::LanguageIndex, 27));
+}
+
+}  // namespace
+
+const DeviceFormTable& Facadeblind::FormTable() {
+  static const DeviceFormTable table = [] {
+    DeviceFormTable t;
+    t.formName = "Facadeblind";
+    t.kind = 3;
+    t.position = 1;
+    t.captionText = 27;
+    t.formHelpTopic = 12133;
+    t.productHelpTopic = 12004;
+    t.missingLibraryText = 533;
+    t.missingLibraryTitle = 536;
+    t.fabricCheckTitle = 27;
+    t.menuEntry = "mnuFacadeVenetBlind";
+    t.elements = {"XFacve"};
+    t.picture = "Facadeblind.png";
+    return t;
+  }();
+  return table;
+}
+
+void Facadeblind::ForgetKeptState() { keptState() = DeviceFormState{}; }
+
+Facadeblind::Facadeblind() : LoadedForm(FormTable(), keptState()) {
+  Frame2 = new QGroupBox(QStringLiteral("Automatisk lamellvinkelstyrning"), this);
+  Frame2->setObjectName(QStringLiteral("Frame2"));
+  auto* grid = new QGridLayout(Frame2);
+  Option1[0] = new QRadioButton(QStringLiteral("på"), Frame2);
+  Option1[0]->setObjectName(QStringLiteral("Option1_0"));
+  Option1[1] = new QRadioButton(QStringLiteral("av"), Frame2);
+  Option1[1]->setObjectName(QStringLiteral("Option1_1"));
+  auto edit = [this](const char* name) {
+    auto* e = new QLineEdit(Frame2);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setMaximumWidth(60);
+    return e;
+  };
+  auto label = [this](const char* name, const char* caption) {
+    auto* l = new QLabel(QString::fromUtf8(caption), Frame2);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+  };
+  SOA = edit("SOA");
+  MSA = edit("MSA");
+  MISA = edit("MISA");
+  T_SOA = label("T_SOA", "Förskjutningsvinkel");
+  T_MSA = label("T_MSA", "Största lamellvinkel");
+  T_MISA = label("T_MISA", "Minsta lamellvinkel");
+  grid->addWidget(Option1[0], 0, 0);
+  grid->addWidget(Option1[1], 0, 1);
+  grid->addWidget(T_SOA, 1, 0);
+  grid->addWidget(SOA, 1, 1);
+  grid->addWidget(T_MSA, 2, 0);
+  grid->addWidget(MSA, 2, 1);
+  grid->addWidget(T_MISA, 3, 0);
+  grid->addWidget(MISA, 3, 1);
+  for (int i = 0; i < 2; ++i)
+    connect(Option1[static_cast<std::size_t>(i)], &QRadioButton::toggled, this, [this, i](bool on) {
+      if (on) Option1_Click(i);
+    });
+
+  buildSlatForm({"box_a", "box_b", "box_c"}, Frame2);
+  // The distances between frame and slat are never shown (Apply sets 0);
+  // the slat angle carries the drawing's letter a.
+  for (std::size_t i : {0u, 1u}) {
+    box[i]->hide();
+    Label1[i]->hide();
+    UnitLabel(i)->hide();
+  }
+  Label1[2]->setText(QStringLiteral("a"));
+  // The initial slat angle, which a chosen type takes over.
+  box_c->setText(QStringLiteral("45"));
+  UnitLabel(2)->setText(QString::fromUtf8("°"));
+  chkNisch->hide();
+  setWindowTitle(QStringLiteral("Fasadpersienn"));
+}
+
+// ---- Opening -------------------------------------------------------------------------
+
+void Facadeblind::Form_Load() {
+  Shade::RememberFormSize(*this);
+  openingPrepare();
+  ShowActiveSystem(3, 1, *this);
+  SetSvEnText();
+  setTemplateCaptions(false);
+  setSlatCaptions();
+  takeGroupRollback();
+  LoadTypeList();
+  reloadElements();
+  takeFacadeReferences();
+  readBack();
+  readSlatControl();
+  T_SOA->setText(T(618));
+  Frame2->setTitle(T(617));
+  Option1[0]->setText(T(447).mid(1, 2));
+  Option1[1]->setText(T(446).mid(1, 3));
+  T_MSA->setText(T(619));
+  T_MISA->setText(T(620));
+  Shade::RememberFormSize(*this);
+}
+
+void Facadeblind::readBack() {
+  const int blind = elementNumber("XFacve");
+  cbDelete->setEnabled(blind != 0);
+  if (blind == 0) return;
+  Surface& s = elements();
+  using namespace TORVE1::SurfaceAttr;
+  box_b->setText(Centimetres(1000.0 * (s.AttributeValue(blind, CornerZ) + s.AttributeValue(blind, DimB)) -
+                             State().Z0));
+  readElementOptics(blind);
+  selectLayerType();
+}
+
+void Facadeblind::readSlatControl() {
+  Shade::BlindControl record = controlRecord("1");
+  bool found = false;
+  std::string error;
+  if (!Shade::BlindControlRecord(Shade::BlindControlRead, record, found, &error)) reportControlFile(false, error);
+  if (found) {
+    SOA->setText(platform::fromCp1252(record.offsetAngle));
+    MSA->setText(platform::fromCp1252(record.largestAngle));
+    MISA->setText(platform::fromCp1252(record.smallestAngle));
+  } else {
+    SOA->setText(QStringLiteral("0"));
+    MSA->setText(QStringLiteral("90"));
+    MISA->setText(QStringLiteral("-90"));
+  }
+  Option1[found ? 0 : 1]->setChecked(true);
+  Option1_Click(found ? 0 : 1);
+}
+
+void Facadeblind::Option1_Click(int index) {
+  const bool on = index == 0;
+  T_SOA->setVisible(on);
+  SOA->setVisible(on);
+  for (QWidget* w : std::initializer_list<QWidget*>{T_MSA, MSA, T_MISA, MISA}) w->hide();
+}
+
+bool Facadeblind::controlOn() const { return !Option1[1]->isChecked(); }
+
+// ---- Checks ------------------------------------------------------------------------------
+
+bool Facadeblind::ValueOk(const QString& text) const { return NumberCharsOk(text, false, true, true); }
+
+bool Facadeblind::CheckApplyInput() {
+  auto ok = [this](const QString& text) { return ValueOk(text); };
+  const auto a = NumberIn(box_a), b = NumberIn(box_b), c = NumberIn(box_c), offset = NumberIn(SOA);
+  const QString sp = QStringLiteral(" ");
+  const QLineEdit* soa = SOA;
+  auto on = [this] { return controlOn(); };
+  const auto soaLine = Line({T(618), sp, T(628), QStringLiteral(" ("), QStringLiteral("-90"), QStringLiteral(","),
+                             QStringLiteral("90"), QStringLiteral(")")});
+  CheckTable table;
+  table.title = T(111);
+  CheckPhase format;
+  format.runsAlways = true;
+  format.rows = {
+      {FormatFails(box_a, ok), Line({T(108), QStringLiteral(" a "), T(161)}), 1},
+      {FormatFails(box_b, ok), Line({T(108), QStringLiteral(" b "), T(161)}), 2},
+      {FormatFails(box_c, ok), Line({T(108), QStringLiteral(" a "), T(161)}), 3},
+      {[on, soa] {
+         const std::string text = platform::toCp1252(soa->text().trimmed());
+         return on() && (text.empty() || !Shade::CheckNumberText(text, -1, 1));
+       },
+       soaLine, 101},
+  };
+  for (CheckRow& row : productFormatRows()) format.rows.push_back(std::move(row));
+  CheckPhase ranges;
+  ranges.rows = {
+      {[on, offset] { return on() && (offset() < -90 || offset() > 90); }, soaLine, 101},
+      {[a] { return a() < 0; }, Line({T(108), QStringLiteral(" a >= 0")}), 1},
+      {[b] { return b() < 0; }, Line({T(108), QStringLiteral(" b >= 0")}), 2},
+      {[c] { return c() < -90 || c() > 90; }, Line({T(56), QStringLiteral(" >= -90 - <= 90")}), 3},
+  };
+  for (CheckRow& row : productRangeRows()) ranges.rows.push_back(std::move(row));
+  table.phases = {format, ranges};
+  table.focus = productFocus();
+  return RunCheck(table);
+}
+
+// ---- Apply and Remove ----------------------------------------------------------------------
+
+void Facadeblind::bOK_Click() {
+  auto check = [this] {
+    box_a->setText(QStringLiteral("0"));
+    box_b->setText(QStringLiteral("0"));
+    return CheckApplyInput();
+  };
+  if (!applyMayBuild(check, {"OWleft", "Revleft", "Revdown", "Window", "WFdown"})) return;
+  DeviceFormState& st = State();
+  Surface& s = elements();
+  using namespace TORVE1::SurfaceAttr;
+  const double a = 10.0 * valOf(box_a);
+  const double b = 10.0 * valOf(box_b);
+  st.W = 1000.0 * s.AttributeValue(elementNumber("Revdown"), DimA);
+  const double wz = 1000.0 * s.AttributeValue(elementNumber("Window"), CornerZ);
+  const double fb = 1000.0 * s.AttributeValue(elementNumber("WFdown"), DimB);
+  const ElementPlace place{(2.0 * a + st.W) / 1000.0, (b + st.Z0 - wz + fb) / 1000.0, st.X0 / 1000.0,
+                           (st.Y0 - a) / 1000.0, (wz - fb) / 1000.0, 90.0};
+  if (!placeElement("XFacve", place, slatOptics())) return abandonElements();
+
+  // The slat control as the form shows it; the form is gone after the commit.
+  const bool on = controlOn();
+  Shade::BlindControl record = controlRecord("1");
+  record.offsetAngle = platform::toCp1252(SOA->text());
+  record.largestAngle = platform::toCp1252(MSA->text());
+  record.smallestAngle = platform::toCp1252(MISA->text());
+  if (!commitApply()) return;
+  bool found = false;
+  std::string error;
+  if (on) {
+    reportControlFile(Shade::BlindControlRecord(Shade::BlindControlReplace, record, found, &error), error);
+    for (const char* position : {"2", "3"}) {
+      Shade::BlindControl other = controlRecord(position);
+      reportControlFile(Shade::BlindControlRecord(Shade::BlindControlDelete, other, found, &error), error);
+    }
+  } else {
+    reportControlFile(Shade::BlindControlRecord(Shade::BlindControlDelete, record, found, &error), error);
+  }
+}
+
+void Facadeblind::cbDelete_Click() {
+  removeDevice({"XFacve"});
+  if (IsLoaded()) return;  // the element form refused: nothing was written
+  Shade::BlindControl record = controlRecord("1");
+  bool found = false;
+  std::string error;
+  reportControlFile(Shade::BlindControlRecord(Shade::BlindControlDelete, record, found, &error), error);
+}
