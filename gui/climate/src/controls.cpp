@@ -245,7 +245,12 @@ void ToggleControl(const EditorView& view) {
 }
 
 void ControlOnOff_Click(const EditorView& view) {
-  if (view.checkSchedule && (!view.checkSchedule(3) || !view.checkSchedule(1))) return;
+  // Both checks run and show their reports; either refusing stops the switch.
+  if (view.checkSchedule) {
+    const bool covered = view.checkSchedule(3);
+    const bool valid = view.checkSchedule(1);
+    if (!covered || !valid) return;
+  }
   ToggleControl(view);
   bool shown = false;
   ShowActiveSchedule(shown);

@@ -369,7 +369,7 @@ void DayTuimeNightTime::Ok_Click() {
       const QString cellText = DT->TextMatrix(m + 1, end);
       const double hour = vb::Val(toStd(cellText));
       if (!(hour > 0) || !(hour < 25)) {
-        warn(text(616) + QStringLiteral("\r%1, %2 %3: \"%4\"")
+        warn(text(616) + QStringLiteral("\r%1 %2, %3: \"%4\"")
                              .arg(text(198))
                              .arg(m)
                              .arg(end == 1 ? QStringLiteral("start") : text(589), cellText),

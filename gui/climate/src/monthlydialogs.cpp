@@ -49,8 +49,9 @@ HVAC_Monthly_Add::HVAC_Monthly_Add() {
   Label1 = FormWidgets::makeLabel(*this, "Label1", QStringLiteral("Monthly interval"));
   Label2 = FormWidgets::makeLabel(*this, "Label2", QStringLiteral("Start"));
   Label3 = FormWidgets::makeLabel(*this, "Label3", QStringLiteral("End"));
-  MonthStart = FormWidgets::makeBox(*this, "MonthStart", 2);
-  MonthEnd = FormWidgets::makeBox(*this, "MonthEnd", 2);
+  // A month with its leading blank (" 12").
+  MonthStart = FormWidgets::makeBox(*this, "MonthStart", 3);
+  MonthEnd = FormWidgets::makeBox(*this, "MonthEnd", 3);
   for (QLineEdit* box : {MonthStart, MonthEnd}) {
     box->setText(QStringLiteral(" "));
     box->setFixedWidth(48);

@@ -66,16 +66,19 @@ QString CheckMonthCoverage(const ShownSchedule& editor) {
   CurrentScheduleIndex = ScheduleIndex(editor.schedule, found);
   const MonthCounts counts = ScheduleMonthCounts(Library, CurrentScheduleIndex, editor.set, editor.shown.monthly);
   QString report = text(594) + QLatin1Char('\r');
-  int total = 0;
+  QStringList twice;
   bool first = true;
   for (int m = 1; m <= kMonths; ++m) {
-    total += counts[static_cast<std::size_t>(m)];
-    if (counts[static_cast<std::size_t>(m)] != 0) continue;
+    const int count = counts[static_cast<std::size_t>(m)];
+    if (count > 1) twice << QString::number(m);
+    if (count != 0) continue;
     if (!first) report += QLatin1Char(',');
     report += QLatin1Char(' ') + QString::number(m);
     first = false;
   }
-  return total == kMonths ? QString() : report;
+  // Every month once: a month counted twice may hide one counted never.
+  if (!twice.isEmpty()) report += QStringLiteral("\rCovered more than once: ") + twice.join(QStringLiteral(", "));
+  return first && twice.isEmpty() ? QString() : report;
 }
 
 void CheckGrids(const ShownSchedule& editor, QString& report) {
@@ -153,7 +156,7 @@ void CheckGrids(const ShownSchedule& editor, QString& report) {
     for (int c = 1; c <= kG1Columns; ++c) {
       if (!IsG1Number(s.g1[d][11][c])) {
         report += text(d == 1 ? 570 : 571) + QLatin1Char('\r') +
-                  wrongCell(d, "column", c, labels1[9], trimmed(s.g1[d][11][c]));
+                  wrongCell(d, "column", c, TORVE1::TrimBlanks(text(568)), trimmed(s.g1[d][11][c]));
         return;
       }
       const std::string interval = trimmed(s.g1[d][10][c]);

@@ -650,10 +650,12 @@ bool Schedules_Control::CheckSchedule(int mode) {
   const Controls::ShownSchedule shown = Shown();
   const QString report = Controls::ScheduleReport(shown, mode);
   if (report.isEmpty()) return true;
-  const std::string set = TORVE1::Trim(shown.set);
-  const QString where = set.empty() ? QStringLiteral("Schedule \"%1\", no set").arg(fromStd(TORVE1::Trim(shown.schedule)))
-                                    : QStringLiteral("Schedule \"%1\", set \"%2\"")
-                                          .arg(fromStd(TORVE1::Trim(shown.schedule)), fromStd(set));
+  // The schedule and set the grids show (the lists may show the entry
+  // being switched to already).
+  const std::string schedule = TORVE1::Trim(Controls::CurrentSchedule);
+  const std::string set = TORVE1::Trim(Controls::CurrentSet);
+  const QString where = set.empty() ? QStringLiteral("Schedule \"%1\", no set").arg(fromStd(schedule))
+                                    : QStringLiteral("Schedule \"%1\", set \"%2\"").arg(fromStd(schedule), fromStd(set));
   Dialogs::MsgBox(text(569) + QLatin1Char('\r') + where + QLatin1Char('\r') + report, Dialogs::vbExclamation,
                   text(544));
   SetOfMonthly->setFocus();

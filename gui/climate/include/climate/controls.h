@@ -155,7 +155,7 @@ struct EditorView {
 void ToggleControl(const EditorView& view);
 
 // The control switch (Schedules_Control.ControlOnOff_Click): the checks of
-// modes 3 and 1 (either refusing stops it, nothing changes), ToggleControl,
+// modes 3 and 1, both run (either refusing stops it, nothing changes), ToggleControl,
 // the case's control line from ShowActiveSchedule (WriteCaseControlLine),
 // the button's caption.
 void ControlOnOff_Click(const EditorView& view);

@@ -75,9 +75,10 @@ struct ShownSchedule {
 };
 
 // The month-coverage report of the shown schedule: language text 594, a
-// carriage return and the uncovered months (" 7, 8, 9"), or empty when the
-// months add up to 12. The schedule's slot (ScheduleIndex, which gives a new
-// name a slot) becomes CurrentScheduleIndex.
+// carriage return and the uncovered months (" 7, 8, 9"), then, when a month
+// is covered more than once, a line naming those months; empty when every
+// month is covered exactly once. The schedule's slot (ScheduleIndex, which
+// gives a new name a slot) becomes CurrentScheduleIndex.
 QString CheckMonthCoverage(const ShownSchedule& editor);
 // Appends the grid problems to the report, one line each ended by a carriage
 // return; every wrong cell is named below its message (day type, function or
