@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include <algorithm>
 #include <cmath>
 
 using FormWidgets::placeTwips;
@@ -142,6 +143,12 @@ DayTuimeNightTime::DayTuimeNightTime() {
   DT->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   DT->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   DT->setSelectionMode(QAbstractItemView::SingleSelection);
+  DT->setTextElideMode(Qt::ElideNone);
+  DT->horizontalHeader()->setMinimumSectionSize(1);  // the spacer column is 50 twips
+  QFont gridFont = DT->font();
+  gridFont.setPointSizeF(8);
+  DT->setFont(gridFont);
+  DT->verticalHeader()->setDefaultSectionSize(DT->fontMetrics().height() + 6);
   DT->installEventFilter(new DayNightKeys(*DT));
   Clear = button("Clear", QStringLiteral("Clear"));
   Activate = button("Activate", QStringLiteral("Activate"), 1400);
@@ -202,13 +209,20 @@ void DayTuimeNightTime::setupDayNightGrid() {
       if (c == 3) item->setBackground(kSpacer);
     }
   }
+  // The day and the night heading each over their two columns.
+  g.MergeCells(0, 1, 1, 2);
+  g.MergeCells(0, 4, 1, 2);
   const int cellHeight = pixelsToTwips(g.rowHeight(0));
-  placeTwips(&g, 240, 1515, width + 30, 15 * cellHeight);
+  placeTwips(&g, 240, 1515, width + 60, 15 * cellHeight);
+  // Activate wide enough for both of its captions.
+  int activateWidth = Activate->width();
+  for (int caption : {583, 584}) activateWidth = std::max(activateWidth, Activate->fontMetrics().horizontalAdvance(text(caption)) + 16);
+  Activate->resize(activateWidth, Activate->height());
   fillDayNightForm();
 
   // Buttons around the grid.
   const int left = 240;
-  const int gridRight = left + width + 30;
+  const int gridRight = left + width + 60;
   auto place = [](QPushButton* b, double l, double t) {
     b->move(twipsToPixels(static_cast<int>(std::lround(l))), twipsToPixels(static_cast<int>(std::lround(t))));
   };

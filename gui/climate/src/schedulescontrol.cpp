@@ -290,8 +290,10 @@ Schedules_Control::Schedules_Control() {
       auto* grid = new FlexGrid(this);
       grid->setObjectName(QString::fromLatin1(names[i]));
       QFont font = grid->font();
-      font.setPointSizeF(8);
+      // Small enough that an interval such as 08-17 fits a function column.
+      font.setPointSizeF(7.5);
       grid->setFont(font);
+      grid->setTextElideMode(Qt::ElideNone);
       grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 4);
       grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
       grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -428,6 +430,8 @@ void Schedules_Control::setupGridG(FlexGrid& grid) {
   setBack(grid, 0, 0, kCornerGrey);
   grid.setTextMatrix(0, 0, QLatin1Char('*') + text(553) + QLatin1Char('*'));
   setBack(grid, 11, 0, kMarkRow);
+  grid.setRow(2);
+  grid.setCol(1);
   setFixedWidth(twipsToPixels(leftOf(&grid) + widthOf(&grid) + grid.ColWidth(1)));
 }
 
@@ -464,6 +468,8 @@ void Schedules_Control::setupGridG1(FlexGrid& grid, FlexGrid& beside) {
   grid.setTextMatrix(0, 0, QLatin1Char('*') + text(554) + QLatin1Char('*'));
   setBack(grid, 11, 0, kNumberRow);
   setBack(grid, 12, 0, kMarkRow);
+  grid.setRow(2);
+  grid.setCol(1);
   setFixedWidth(twipsToPixels(leftOf(&beside) + widthOf(&beside) + widthOf(&grid) + 2 * grid.ColWidth(1)));
   arrangeScheduleForm();
   moveTwips(Frame1, leftOf(&grid) + widthOf(&grid) - widthOf(Frame1), topOf(Frame1));
@@ -485,7 +491,7 @@ void Schedules_Control::arrangeScheduleForm() {
   moveTwips(Heading_G0, leftOf(Heading_G0), topOf(g0) - heightOf(Heading_G0));
   moveTwips(Heading_G1, leftOf(Heading_G1), topOf(g0) + heightOf(g0) + heightOf(Heading_G1));
   // The grid starts below its heading: the heading is not covered.
-  moveTwips(g1, leftOf(g1), topOf(Heading_G1) + heightOf(Heading_G1));
+  moveTwips(g1, leftOf(g0), topOf(Heading_G1) + heightOf(Heading_G1));
   moveTwips(Clear, leftOf(Heading_G0), topOf(g1) + 1.05 * heightOf(g1));
   moveTwips(Ok, leftOf(Ok), topOf(Clear) + 1.1 * heightOf(Clear));
   const int formHeight = static_cast<int>(topOf(Ok) + 3 * heightOf(Ok));
@@ -684,6 +690,9 @@ void Schedules_Control::Ok_Click() {
 
 void Schedules_Control::CAncel_Click() {
   Controls::EditorCancel();
+  // The detailed form's labels follow the control file put back.
+  bool shown = false;
+  Controls::ShowActiveSchedule(shown);
   Unload();
 }
 

@@ -8,6 +8,7 @@
 
 #include "controls_fixture.h"
 #include "foundation/flexgrid.h"
+#include "platform/helpviewer.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -17,6 +18,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTextBrowser>
 
 #include <gtest/gtest.h>
 
@@ -688,6 +690,25 @@ TEST_F(EditorTest, PictureOfTheEditorWithAScheduleLoaded) {
     EXPECT_TRUE(form->grab().save(QStringLiteral(CORVANE_BINARY_DIR "/") + form->objectName().toLower() + ".png"));
     form->hide();
   }
+}
+
+TEST_F(EditorTest, HelpOfTheEditorAndOfTheTables) {
+  installDefaultLibrary();
+  fs::create_directories(dir / "program");
+  fs::copy(fs::path(CORVANE_SOURCE_DIR) / "data" / "help_english", dir / "program" / "help_english",
+           fs::copy_options::recursive);
+  Shade::SetProgramFolder(dir / "program");  // the language table stays loaded
+  auto shownPage = [] {
+    const QTextBrowser* browser = platform::helpBrowser(QStringLiteral("msgWindow"));
+    return browser ? browser->toPlainText() : QString();
+  };
+  Schedules_Control& e = Schedules_Control::Load();
+  e.Help->click();
+  EXPECT_TRUE(shownPage().startsWith("Control schedules")) << shownPage().left(60).toStdString();
+  DayTuimeNightTime& f = DayTuimeNightTime::Load();
+  f.Help->click();
+  EXPECT_TRUE(shownPage().startsWith("Day time and night time")) << shownPage().left(60).toStdString();
+  if (QWidget* window = platform::helpWindow(QStringLiteral("msgWindow"))) window->close();
 }
 
 }  // namespace
