@@ -14,9 +14,7 @@
 #include "platform/vbnum.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -50,36 +48,6 @@ int namedTables() {
     if (!TORVE1::Trim(Controls::Library.table(k).name).empty()) ++n;
   return n;
 }
-
-class DayNightKeys final : public QObject {
- public:
-  explicit DayNightKeys(FlexGrid& grid) : QObject(&grid), grid_(grid) {}
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched != &grid_ || event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
-    const auto& key = static_cast<const QKeyEvent&>(*event);
-    int code = 0;
-    switch (key.key()) {
-      case Qt::Key_PageUp: code = 33; break;
-      case Qt::Key_PageDown: code = 34; break;
-      case Qt::Key_End: code = 35; break;
-      case Qt::Key_Home: code = 36; break;
-      case Qt::Key_Left: code = 37; break;
-      case Qt::Key_Right: code = 39; break;
-      case Qt::Key_Delete: code = 46; break;
-      default: break;
-    }
-    Controls::DayNightKeyDown(grid_, code);
-    int ch = 0;
-    if (key.key() == Qt::Key_Backspace) ch = 8;
-    else if (key.text().size() == 1) ch = key.text().at(0).unicode();
-    if (ch != 0) Controls::DayNightKeyPress(grid_, ch);
-    const int k = key.key();
-    return !(k == Qt::Key_Left || k == Qt::Key_Right || k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_Tab);
-  }
-
- private:
-  FlexGrid& grid_;
-};
 
 }  // namespace
 
@@ -149,7 +117,7 @@ DayTuimeNightTime::DayTuimeNightTime() {
   gridFont.setPointSizeF(8);
   DT->setFont(gridFont);
   DT->verticalHeader()->setDefaultSectionSize(DT->fontMetrics().height() + 6);
-  DT->installEventFilter(new DayNightKeys(*DT));
+  Controls::ForwardGridKeys(*DT, &Controls::DayNightKeyDown, &Controls::DayNightKeyPress);
   Clear = button("Clear", QStringLiteral("Clear"));
   Activate = button("Activate", QStringLiteral("Activate"), 1400);
   Activate->setToolTip(QStringLiteral("Markera/Avmarkera tabellen "));
@@ -406,21 +374,10 @@ void DayTuimeNightTime::Help_Click() {
 
 // ---- DT_Schedule_Add ------------------------------------------------------------
 
-DT_Schedule_Add::DT_Schedule_Add() {
-  FormWidgets::setUpFrame(*this, "DT_Schedule_Add", QStringLiteral("Day time and Night time"));
-  DT_Sc_Delete = FormWidgets::makeLabel(*this, "DT_Sc_Delete", QStringLiteral("Name of table"));
-  Text1 = FormWidgets::makeBox(*this, "Text1", 40);
-  Text1->setMinimumWidth(260);
-  HSAO = FormWidgets::makeButton(*this, "HSAO", QStringLiteral("Ok"));
-  HSAC = FormWidgets::makeButton(*this, "HSAC", QStringLiteral("Cancel"));
-  auto* row = new QHBoxLayout;
-  row->addWidget(HSAO);
-  row->addWidget(HSAC);
-  auto* layout = new QVBoxLayout;
-  layout->addWidget(DT_Sc_Delete);
-  layout->addWidget(Text1);
-  layout->addLayout(row);
-  FormWidgets::finishLayout(*this, layout);
+DT_Schedule_Add::DT_Schedule_Add()
+    : LoadedForm("DT_Schedule_Add", "DT_Sc_Delete", QStringLiteral("Day time and Night time"),
+                 QStringLiteral("Name of table")) {
+  DT_Sc_Delete = label_;
   connect(HSAO, &QPushButton::clicked, this, [this] { HSAO_Click(); });
   connect(HSAC, &QPushButton::clicked, this, [this] { HSAC_Click(); });
 }
@@ -432,20 +389,7 @@ void DT_Schedule_Add::Form_Load() {
   HSAC->setText(text(42));
 }
 
-bool DT_Schedule_Add::CheckInput() {
-  const std::string name = TORVE1::Trim(toStd(Text1->text()));
-  QString message;
-  if (name.empty()) message += text(100) + QLatin1Char('\r');
-  if (name.find(' ') != std::string::npos) message += text(607) + QLatin1Char('\r');
-  if (!name.empty())
-    if (const std::string why = Controls::NameProblem(name, true); !why.empty())
-      message += QStringLiteral("\"%1\": %2\r").arg(fromStd(name), fromStd(why));
-  if (message.isEmpty()) return true;
-  Text1->selectAll();
-  Dialogs::MsgBox(message, Dialogs::vbExclamation, text(558));
-  Text1->setFocus();
-  return false;
-}
+bool DT_Schedule_Add::CheckInput() { return checkName(true, 558); }
 
 void DT_Schedule_Add::HSAO_Click() {
   if (!CheckInput()) return;

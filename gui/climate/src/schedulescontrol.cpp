@@ -145,24 +145,23 @@ int charCode(const QKeyEvent& key) {
   return t.size() == 1 && t.at(0).unicode() >= 32 && t.at(0).unicode() < 127 ? t.at(0).unicode() : 0;
 }
 
-// Keys and double clicks of the four grids reach the module's handlers.
-class GridEvents final : public QObject {
+class GridKeys final : public QObject {
  public:
-  GridEvents(FlexGrid& grid, int secondGrid) : QObject(&grid), grid_(grid), second_(secondGrid) {}
+  GridKeys(FlexGrid& grid, void (*keyDown)(FlexGrid&, int), void (*keyPress)(FlexGrid&, int))
+      : QObject(&grid), grid_(grid), keyDown_(keyDown), keyPress_(keyPress) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched != &grid_ || event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
     const auto& key = static_cast<const QKeyEvent&>(*event);
     const int code = keyCode(key);
-    Controls::GridKeyDown(grid_, code);
-    if (const int ch = charCode(key)) Controls::GridKeyPress(grid_, ch);
-    // The grid moves its current cell with the arrow keys and Tab itself.
-    return !(code == 37 || code == 38 || code == 39 || code == 40 || key.key() == Qt::Key_Tab ||
-             key.key() == Qt::Key_Backtab);
+    keyDown_(grid_, code);
+    if (const int ch = charCode(key)) keyPress_(grid_, ch);
+    return !((code >= 37 && code <= 40) || key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab);
   }
 
  private:
   FlexGrid& grid_;
-  int second_;
+  void (*keyDown_)(FlexGrid&, int);
+  void (*keyPress_)(FlexGrid&, int);
 };
 
 }  // namespace
@@ -170,6 +169,10 @@ class GridEvents final : public QObject {
 // ---- The module's grid handlers ------------------------------------------------------
 
 namespace Controls {
+
+void ForwardGridKeys(FlexGrid& grid, void (*keyDown)(FlexGrid&, int), void (*keyPress)(FlexGrid&, int)) {
+  grid.installEventFilter(new GridKeys(grid, keyDown, keyPress));
+}
 
 void SwitchOffBeforeEdit() {
   if (!ControlFileExists(TORVE1::LibraryPath)) return;
@@ -300,7 +303,7 @@ Schedules_Control::Schedules_Control() {
       grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
       grid->setSelectionMode(QAbstractItemView::SingleSelection);
       grid->setToolTip(QStringLiteral("Double-click the bottom row of a column to include or exclude its function"));
-      grid->installEventFilter(new GridEvents(*grid, second));
+      Controls::ForwardGridKeys(*grid, &Controls::GridKeyDown, &Controls::GridKeyPress);
       connect(grid, &QTableWidget::cellDoubleClicked, this,
               [grid, second] { Controls::GridDblClick(second, *grid); });
       (*grids)[static_cast<std::size_t>(i)] = grid;
@@ -399,77 +402,53 @@ void Schedules_Control::Form_Load() {
   CurrentSet = toStd(SetOfMonthly->currentText());
 }
 
-void Schedules_Control::setupGridG(FlexGrid& grid) {
-  grid.setRows(12);
-  grid.setCols(11);
+void Schedules_Control::setupGridCells(FlexGrid& grid, bool second) {
+  const int columns = second ? Controls::kG1Columns : Controls::kFunctions;
+  grid.setRows(second ? 13 : 12);
+  grid.setCols(columns + 1);
   grid.setFixedRows(0);
   grid.setFixedCols(0);
-  const QStringList labels = Controls::ConditionLabels(false);
+  const QStringList labels = Controls::ConditionLabels(second);
   grid.setTextMatrix(1, 0, text(555));
   setBold(grid, 1, 0, true);
-  for (int f = 1; f <= 10; ++f) {
-    grid.setTextMatrix(1, f, QLatin1Char(' ') + QString::number(f));
-    grid.setColWidth(f, 500);
-  }
-  grid.setTextMatrix(0, 1, text(552));
-  setBold(grid, 0, 1, true);
-  grid.MergeCells(0, 1, 1, 10);
-  grid.setColWidth(0, 900);
-  for (int r = 2; r <= 11; ++r) grid.setTextMatrix(r, 0, labels[r - 2]);
-  for (int r = 0; r < grid.Rows(); ++r)
-    for (int c = 0; c < grid.Cols(); ++c)
-      cell(grid, r, c)->setTextAlignment(c == 0 ? Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter) : Qt::Alignment(Qt::AlignCenter));
-  const int cellHeight = pixelsToTwips(grid.rowHeight(0));
-  grid.resize(twipsToPixels(900 + static_cast<int>(std::lround(1.015 * 500 * 10))) + 2,
-              twipsToPixels((grid.Rows() + 1) * cellHeight));
-  for (int c = 1; c <= 10; ++c) {
-    setBack(grid, 0, c, kHeadingGrey);
-    setBack(grid, 1, c, kHeadingGrey);
-  }
-  for (int r = 0; r <= 10; ++r) setBack(grid, r, 0, kHeadingGrey);
-  setBack(grid, 0, 0, kCornerGrey);
-  grid.setTextMatrix(0, 0, QLatin1Char('*') + text(553) + QLatin1Char('*'));
-  setBack(grid, 11, 0, kMarkRow);
-  grid.setRow(2);
-  grid.setCol(1);
-  setFixedWidth(twipsToPixels(leftOf(&grid) + widthOf(&grid) + grid.ColWidth(1)));
-}
-
-void Schedules_Control::setupGridG1(FlexGrid& grid, FlexGrid& beside) {
-  grid.setRows(13);
-  grid.setCols(6);
-  grid.setFixedRows(0);
-  grid.setFixedCols(0);
-  const QStringList labels = Controls::ConditionLabels(true);
-  grid.setTextMatrix(1, 0, text(555));
-  setBold(grid, 1, 0, true);
-  for (int c = 1; c <= 5; ++c) {
+  for (int c = 1; c <= columns; ++c) {
     grid.setTextMatrix(1, c, QLatin1Char(' ') + QString::number(c));
     grid.setColWidth(c, 500);
   }
   grid.setTextMatrix(0, 1, text(552));
   setBold(grid, 0, 1, true);
-  grid.MergeCells(0, 1, 1, 5);
+  grid.MergeCells(0, 1, 1, columns);
   grid.setColWidth(0, 900);
-  for (int r = 2; r <= 12; ++r) grid.setTextMatrix(r, 0, labels[r - 2]);
+  for (int r = 2; r < grid.Rows(); ++r) grid.setTextMatrix(r, 0, labels[r - 2]);
   for (int r = 0; r < grid.Rows(); ++r)
     for (int c = 0; c < grid.Cols(); ++c)
       cell(grid, r, c)->setTextAlignment(c == 0 ? Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter) : Qt::Alignment(Qt::AlignCenter));
-  const int cellHeight = pixelsToTwips(grid.rowHeight(0));
-  grid.resize(twipsToPixels(900 + static_cast<int>(std::lround(1.02 * 500 * 5))) + 2,
-              twipsToPixels((grid.Rows() + 1) * cellHeight));
-  moveTwips(&grid, leftOf(&beside) + widthOf(&beside) + grid.ColWidth(1) / 2.0, topOf(&beside));
-  for (int c = 1; c <= 5; ++c) {
+  for (int c = 1; c <= columns; ++c) {
     setBack(grid, 0, c, kHeadingGrey);
     setBack(grid, 1, c, kHeadingGrey);
   }
   for (int r = 0; r <= 10; ++r) setBack(grid, r, 0, kHeadingGrey);
   setBack(grid, 0, 0, kCornerGrey);
-  grid.setTextMatrix(0, 0, QLatin1Char('*') + text(554) + QLatin1Char('*'));
-  setBack(grid, 11, 0, kNumberRow);
-  setBack(grid, 12, 0, kMarkRow);
+  grid.setTextMatrix(0, 0, QLatin1Char('*') + text(second ? 554 : 553) + QLatin1Char('*'));
+  setBack(grid, 11, 0, second ? kNumberRow : kMarkRow);
+  if (second) setBack(grid, 12, 0, kMarkRow);
   grid.setRow(2);
   grid.setCol(1);
+  // One row more than the grid has, and the columns with a little room.
+  const double factor = second ? 1.02 : 1.015;
+  const int cellHeight = pixelsToTwips(grid.rowHeight(0));
+  grid.resize(twipsToPixels(900 + static_cast<int>(std::lround(factor * 500 * columns))) + 2,
+              twipsToPixels((grid.Rows() + 1) * cellHeight));
+}
+
+void Schedules_Control::setupGridG(FlexGrid& grid) {
+  setupGridCells(grid, false);
+  setFixedWidth(twipsToPixels(leftOf(&grid) + widthOf(&grid) + grid.ColWidth(1)));
+}
+
+void Schedules_Control::setupGridG1(FlexGrid& grid, FlexGrid& beside) {
+  setupGridCells(grid, true);
+  moveTwips(&grid, leftOf(&beside) + widthOf(&beside) + grid.ColWidth(1) / 2.0, topOf(&beside));
   setFixedWidth(twipsToPixels(leftOf(&beside) + widthOf(&beside) + widthOf(&grid) + 2 * grid.ColWidth(1)));
   arrangeScheduleForm();
   moveTwips(Frame1, leftOf(&grid) + widthOf(&grid) - widthOf(Frame1), topOf(Frame1));
@@ -875,11 +854,11 @@ void Schedules_Control::Delete_M_Click() {
   ListOfMonthly::ShowDialog();
 }
 
-// ---- Cntrl_Schedule_Add ------------------------------------------------------------
+// ---- The name dialogs -----------------------------------------------------------------
 
-Cntrl_Schedule_Add::Cntrl_Schedule_Add() {
-  FormWidgets::setUpFrame(*this, "Cntrl_Schedule_Add", QStringLiteral("Cntrl_Schedule_Add"));
-  Cntrl_Sc_Delete = FormWidgets::makeLabel(*this, "Cntrl_Sc_Delete", QStringLiteral("Name of schedule"));
+NameDialog::NameDialog(const char* formName, const char* labelName, const QString& caption, const QString& labelText) {
+  FormWidgets::setUpFrame(*this, formName, caption);
+  label_ = FormWidgets::makeLabel(*this, labelName, labelText);
   Text1 = FormWidgets::makeBox(*this, "Text1", 40);
   Text1->setMinimumWidth(260);
   HSAO = FormWidgets::makeButton(*this, "HSAO", QStringLiteral("Ok"));
@@ -888,10 +867,31 @@ Cntrl_Schedule_Add::Cntrl_Schedule_Add() {
   row->addWidget(HSAO);
   row->addWidget(HSAC);
   auto* layout = new QVBoxLayout;
-  layout->addWidget(Cntrl_Sc_Delete);
+  layout->addWidget(label_);
   layout->addWidget(Text1);
   layout->addLayout(row);
   FormWidgets::finishLayout(*this, layout);
+}
+
+bool NameDialog::checkName(bool dayNightTable, int titleText) {
+  const std::string name = TORVE1::Trim(toStd(Text1->text()));
+  QString message;
+  if (name.empty()) message += text(100) + QLatin1Char('\r');
+  if (name.find(' ') != std::string::npos) message += text(607) + QLatin1Char('\r');
+  if (!name.empty())
+    if (const std::string why = Controls::NameProblem(name, dayNightTable); !why.empty())
+      message += QStringLiteral("\"%1\": %2\r").arg(fromStd(name), fromStd(why));
+  if (message.isEmpty()) return true;
+  Text1->selectAll();
+  Dialogs::MsgBox(message, Dialogs::vbExclamation, text(titleText));
+  Text1->setFocus();
+  return false;
+}
+
+Cntrl_Schedule_Add::Cntrl_Schedule_Add()
+    : LoadedForm("Cntrl_Schedule_Add", "Cntrl_Sc_Delete", QStringLiteral("Cntrl_Schedule_Add"),
+                 QStringLiteral("Name of schedule")) {
+  Cntrl_Sc_Delete = label_;
   connect(HSAO, &QPushButton::clicked, this, [this] { HSAO_Click(); });
   connect(HSAC, &QPushButton::clicked, this, [this] { HSAC_Click(); });
 }
@@ -909,20 +909,7 @@ void Cntrl_Schedule_Add::Form_Load() {
   }
 }
 
-bool Cntrl_Schedule_Add::CheckInput() {
-  const std::string name = TORVE1::Trim(toStd(Text1->text()));
-  QString message;
-  if (name.empty()) message += text(100) + QLatin1Char('\r');
-  if (name.find(' ') != std::string::npos) message += text(607) + QLatin1Char('\r');
-  if (!name.empty())
-    if (const std::string why = Controls::NameProblem(name); !why.empty())
-      message += QStringLiteral("\"%1\": %2\r").arg(fromStd(name), fromStd(why));
-  if (message.isEmpty()) return true;
-  Text1->selectAll();
-  Dialogs::MsgBox(message, Dialogs::vbExclamation, text(111));
-  Text1->setFocus();
-  return false;
-}
+bool Cntrl_Schedule_Add::CheckInput() { return checkName(false, 111); }
 
 void Cntrl_Schedule_Add::HSAO_Click() {
   if (!CheckInput()) return;

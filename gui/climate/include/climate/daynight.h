@@ -11,6 +11,7 @@
 // 20 table slots; a 21st table is refused with a message.
 #pragma once
 
+#include "climate/schedulescontrol.h"
 #include "foundation/loadedform.h"
 
 #include <string>
@@ -80,21 +81,18 @@ class DayTuimeNightTime final : public LoadedForm<DayTuimeNightTime> {
   bool switchWithoutStore_ = false;
 };
 
-class DT_Schedule_Add final : public LoadedForm<DT_Schedule_Add> {
+class DT_Schedule_Add final : public LoadedForm<DT_Schedule_Add, NameDialog> {
  public:
   QLabel* DT_Sc_Delete = nullptr;
-  QLineEdit* Text1 = nullptr;
-  QPushButton* HSAO = nullptr;
-  QPushButton* HSAC = nullptr;
 
   void Form_Load();
-  // Empty (text 100), with a blank (text 607), or a name the library would
-  // not keep: one box (title text 558), focus on Text1, false.
+  // The name check under the title text 558; a name holding "Default" is
+  // refused too (the library keeps no such table).
   bool CheckInput();
   void HSAO_Click();
   void HSAC_Click();
 
  private:
-  friend class LoadedForm<DT_Schedule_Add>;
+  friend class LoadedForm<DT_Schedule_Add, NameDialog>;
   DT_Schedule_Add();
 };

@@ -108,7 +108,30 @@ void GridDblClick(int secondGrid, FlexGrid& grid);
 // exists in TORVE1::LibraryPath (the rule of every edit).
 void SwitchOffBeforeEdit();
 
+// Gives the grid's key presses to the handlers, as the old grid's KeyDown
+// (key code) and KeyPress (character code) events; the grid itself moves
+// its current cell with the arrow keys and Tab and takes no other key.
+void ForwardGridKeys(FlexGrid& grid, void (*keyDown)(FlexGrid&, int), void (*keyPress)(FlexGrid&, int));
+
 }  // namespace Controls
+
+// What the two name dialogs (Cntrl_Schedule_Add, DT_Schedule_Add) share: a
+// label, the box Text1 (at most 40 characters) and the buttons HSAO (Ok) and
+// HSAC (Cancel).
+class NameDialog : public QDialog {
+ public:
+  QLineEdit* Text1 = nullptr;
+  QPushButton* HSAO = nullptr;
+  QPushButton* HSAC = nullptr;
+
+ protected:
+  NameDialog(const char* formName, const char* labelName, const QString& caption, const QString& labelText);
+  // The trimmed name of Text1: empty (text 100), with a blank (text 607) or
+  // one the library file would not read back (its reason) is refused in one
+  // box with the title text, Text1 selected and focused; false then.
+  bool checkName(bool dayNightTable, int titleText);
+  QLabel* label_ = nullptr;
+};
 
 class Schedules_Control final : public LoadedForm<Schedules_Control> {
  public:
@@ -187,6 +210,8 @@ class Schedules_Control final : public LoadedForm<Schedules_Control> {
  private:
   friend class LoadedForm<Schedules_Control>;
   Schedules_Control();
+  // The cells, labels, colours and size of a grid G or (second) G1.
+  void setupGridCells(FlexGrid& grid, bool second);
   void setupGridG(FlexGrid& grid);
   void setupGridG1(FlexGrid& grid, FlexGrid& beside);
   void arrangeScheduleForm();
@@ -200,23 +225,18 @@ class Schedules_Control final : public LoadedForm<Schedules_Control> {
 };
 
 // The name of a new schedule (mode 1), set (2) or copy (3).
-class Cntrl_Schedule_Add final : public LoadedForm<Cntrl_Schedule_Add> {
+class Cntrl_Schedule_Add final : public LoadedForm<Cntrl_Schedule_Add, NameDialog> {
  public:
   QLabel* Cntrl_Sc_Delete = nullptr;
-  QLineEdit* Text1 = nullptr;
-  QPushButton* HSAO = nullptr;
-  QPushButton* HSAC = nullptr;
 
   void Form_Load();
-  // Empty name: text 100; a blank in it: text 607; a name the library file
-  // would not read back: its reason. One box (title text 111), focus on
-  // Text1 with its text selected, false.
+  // The name check under the title text 111.
   bool CheckInput();
   void HSAO_Click();
   void HSAC_Click();
 
  private:
-  friend class LoadedForm<Cntrl_Schedule_Add>;
+  friend class LoadedForm<Cntrl_Schedule_Add, NameDialog>;
   Cntrl_Schedule_Add();
 };
 
