@@ -728,6 +728,11 @@ void Schedules_Control::Add_S_Click() {
     return;
   }
   const QString name = dialogName();
+  // A name in use (any letter case) would list one schedule twice.
+  if (Schedules->findText(name, Qt::MatchFixedString) >= 0 || ScheduleExists(Library, toStd(name))) {
+    Dialogs::MsgBox(text(603), Dialogs::vbExclamation, text(111));
+    return;
+  }
   const int row = addSorted(*Schedules, name);
   EditState = -1;
   selectEntry(*Schedules, row);
@@ -803,7 +808,14 @@ void Schedules_Control::Add_Set_Click() {
     SetsClickMode = 1;
     return;
   }
-  selectEntry(*SetOfMonthly, addSorted(*SetOfMonthly, dialogName()));
+  const QString name = dialogName();
+  if (SetOfMonthly->findText(name, Qt::MatchFixedString) >= 0) {
+    Dialogs::MsgBox(QStringLiteral("The schedule \"%1\" holds a set named \"%2\" already")
+                        .arg(fromStd(TORVE1::Trim(CurrentSchedule)), name),
+                    Dialogs::vbExclamation, text(111));
+    return;
+  }
+  selectEntry(*SetOfMonthly, addSorted(*SetOfMonthly, name));
   CurrentSet = toStd(SetOfMonthly->currentText());
   EditState = 0;
 }

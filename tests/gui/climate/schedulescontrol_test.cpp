@@ -409,6 +409,16 @@ TEST_F(EditorTest, TheSwitchChecksCoverageThenTheSchedule) {
 TEST_F(EditorTest, AddingSchedulesAndSetsWithTheNameDialog) {
   writeLibrary({{"MyOffice", {{"All", {"01-12"}}}}});
   Schedules_Control& e = Schedules_Control::Load();
+  // A name in use, in any letter case, is refused for a schedule and a set.
+  answerName("myoffice");
+  script().answerMessage(Dialogs::vbOK, text(603));
+  e.Add_S_Click();
+  EXPECT_EQ(e.Schedules->count(), 1);
+  answerName("all");
+  script().answerMessage(Dialogs::vbOK, QStringLiteral("The schedule \"MyOffice\" holds a set named \"all\" already"));
+  e.Add_Set_Click();
+  EXPECT_EQ(e.SetOfMonthly->count(), 1);
+
   // Refused names keep the dialog open with its text selected.
   script().onModal(QStringLiteral("Cntrl_Schedule_Add"), [this](QDialog& d) {
     auto& dialog = static_cast<Cntrl_Schedule_Add&>(d);
