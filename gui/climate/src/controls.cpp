@@ -2,6 +2,7 @@
 // the control switch, the case's control line, the schedule folders.
 #include "climate/controls.h"
 
+#include "climate/schedulescontrol.h"
 #include "foundation/casestore.h"
 #include "foundation/dialogs.h"
 #include "foundation/helpers.h"
@@ -59,6 +60,12 @@ void setShown(QLabel* label, bool visible) {
 }  // namespace
 
 void StoreCurrent(const ShownSet& shown, std::string_view scheduleName, std::string_view setName, bool& ok) {
+  // A schedule or set without a name is not stored (it would take a slot
+  // of no name).
+  if (TORVE1::Trim(scheduleName).empty() || TORVE1::Trim(setName).empty()) {
+    ok = false;
+    return;
+  }
   bool found = false;
   CurrentScheduleIndex = ScheduleIndex(scheduleName, found);
   CurrentSetIndex = found ? SetIndex(CurrentScheduleIndex, setName, found) : 0;
@@ -238,7 +245,12 @@ void ToggleControl(const EditorView& view) {
 }
 
 void ControlOnOff_Click(const EditorView& view) {
-  if (view.checkSchedule && (!view.checkSchedule(3) || !view.checkSchedule(1))) return;
+  // Both checks run and show their reports; either refusing stops the switch.
+  if (view.checkSchedule) {
+    const bool covered = view.checkSchedule(3);
+    const bool valid = view.checkSchedule(1);
+    if (!covered || !valid) return;
+  }
   ToggleControl(view);
   bool shown = false;
   ShowActiveSchedule(shown);
@@ -283,7 +295,7 @@ void OpenScheduleEditor() {
     ShowScheduleEditor();
     return;
   }
-  warn(QStringLiteral("The form Schedules_Control is not available in this version of Corvane."));
+  Schedules_Control::ShowDialog();
 }
 
 // ---- The schedule folders -----------------------------------------------------

@@ -7,6 +7,7 @@
 #include "platform/vbnum.h"
 
 #include <algorithm>
+#include <cmath>
 #include <ctime>
 #include <stdexcept>
 
@@ -444,5 +445,130 @@ std::optional<std::string> ControlFileScheduleName(const std::vector<std::string
   }
   return name;
 }
+
+// ---- Structure operations of the schedule editor --------------------------------
+
+int FindSchedule(const ScheduleLibrary& library, std::string_view name) {
+  const std::string wanted = TORVE1::Trim(name);
+  int match = 0;
+  for (int s = 1; s <= kMaxSchedules; ++s)
+    if (!wanted.empty() && library.schedule(s).name == wanted) match = s;
+  return match;
+}
+
+namespace {
+
+// The last slot whose trimmed name equals the trimmed name, letter case
+// ignored; 0 when none does.
+template <class NameOf>
+int findFolded(int slotCount, std::string_view name, NameOf nameOf) {
+  const std::string wanted = platform::foldCase(TORVE1::Trim(name));
+  int match = 0;
+  for (int k = 1; k <= slotCount; ++k) {
+    const std::string stored = TORVE1::Trim(nameOf(k));
+    if (!stored.empty() && platform::foldCase(stored) == wanted) match = k;
+  }
+  return match;
+}
+
+void emptySet(ScheduleSet& set) { set = ScheduleSet{}; }
+
+}  // namespace
+
+bool ScheduleExists(const ScheduleLibrary& library, std::string_view name) {
+  return findFolded(kMaxSchedules, name, [&](int k) { return library.schedule(k).name; }) > 0;
+}
+
+bool SetExists(const ScheduleLibrary& library, std::string_view schedule, std::string_view set, int& scheduleSlot) {
+  scheduleSlot = findFolded(kMaxSchedules, schedule, [&](int k) { return library.schedule(k).name; });
+  if (scheduleSlot == 0) return false;
+  const Schedule& s = library.schedule(scheduleSlot);
+  return findFolded(kMaxSets, set, [&](int k) { return s.set(k).name; }) > 0;
+}
+
+int CopySchedule(ScheduleLibrary& library, std::string_view source, std::string_view newName) {
+  const int from = FindSchedule(library, source);
+  if (from == 0) return 0;
+  bool found = false;
+  const int to = ScheduleIndex(library, newName, found);
+  if (!found || to == from) return 0;
+  const Schedule original = library.schedule(from);
+  Schedule& copy = library.schedule(to);
+  copy = original;
+  copy.name = TORVE1::Trim(newName);
+  return to;
+}
+
+bool DeleteSchedule(ScheduleLibrary& library, std::string_view name) {
+  const int slot = FindSchedule(library, name);
+  if (slot == 0) return false;
+  library.schedule(slot) = Schedule{};
+  return true;
+}
+
+bool DeleteSet(ScheduleLibrary& library, std::string_view schedule, std::string_view set) {
+  const int slot = FindSchedule(library, schedule);
+  if (slot == 0) return false;
+  Schedule& s = library.schedule(slot);
+  const std::string wanted = TORVE1::Trim(set);
+  int match = 0;
+  for (int k = 1; k <= kMaxSets; ++k)
+    if (!wanted.empty() && s.set(k).name == wanted) match = k;
+  if (match == 0) return false;
+  emptySet(s.set(match));
+  s.setCount = std::max(0, s.setCount - 1);
+  return true;
+}
+
+// ---- Months ---------------------------------------------------------------------
+
+void CountMonths(MonthCounts& counts, std::string_view interval) {
+  const std::string text(interval);
+  const double first = vb::Val(TORVE1::LeftOf(text, "-"));
+  const double last = vb::Val(TORVE1::RightOf(text, "-"));
+  const int from = static_cast<int>(std::max(1.0, std::floor(first)));
+  const int to = static_cast<int>(std::min(static_cast<double>(kMonths), std::floor(last)));
+  for (int m = from; m <= to; ++m) ++counts[static_cast<std::size_t>(m)];
+}
+
+MonthCounts ScheduleMonthCounts(const ScheduleLibrary& library, int scheduleSlot, std::string_view shownSet,
+                                const std::vector<std::string>& monthly) {
+  MonthCounts counts{};
+  if (scheduleSlot >= 1 && scheduleSlot <= kMaxSchedules) {
+    const Schedule& s = library.schedule(scheduleSlot);
+    const std::string shown = TORVE1::Trim(shownSet);
+    for (int k = 1; k <= kMaxSets; ++k) {
+      const ScheduleSet& set = s.set(k);
+      const std::string name = TORVE1::Trim(set.name);
+      if (name.empty() || name == shown) continue;
+      for (int i = 1; i <= std::min(set.intervalCount, kMaxIntervals); ++i)
+        CountMonths(counts, set.intervals[static_cast<std::size_t>(i)]);
+    }
+  }
+  for (const std::string& interval : monthly) CountMonths(counts, interval);
+  return counts;
+}
+
+// ---- Day and night tables -------------------------------------------------------
+
+int DayNightIndex(ScheduleLibrary& library, std::string_view name, bool& found) {
+  found = false;
+  const std::string wanted = platform::foldCase(TORVE1::Trim(name));
+  if (wanted.empty()) return 0;
+  int match = 0;
+  for (int k = 1; k <= kMaxDayNightTables; ++k)
+    if (platform::foldCase(library.table(k).name) == wanted) match = k;
+  if (match == 0) {
+    for (int k = 1; k <= kMaxDayNightTables && match == 0; ++k)
+      if (library.table(k).name.empty()) {
+        library.table(k).name = TORVE1::Trim(name);
+        match = k;
+      }
+  }
+  found = match > 0;
+  return match;
+}
+
+bool IsDefaultTableName(std::string_view name) { return containsFolded(name, "Default"); }
 
 }  // namespace Controls

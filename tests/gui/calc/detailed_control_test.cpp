@@ -142,13 +142,10 @@ TEST_F(DetailedControl, ControlOpensTheSmartControlFormForASwitchableGlass) {
   EXPECT_EQ(workFile("SmartWStateT.dat"), std::vector<std::string>{" 1200 "});
 }
 
-TEST_F(DetailedControl, RegleringOpensTheScheduleEditorOrTellsThatItIsMissing) {
+TEST_F(DetailedControl, RegleringOpensTheScheduleEditor) {
   StartForm::Load();
   writeState({"2, 2 , 1 , 5 , 0 , 0 , 0 ,0,0,0,0,0,0,0"});
   F_Detailed& form = F_Detailed::Load();
-  script().answerMessage(Dialogs::vbOK, QStringLiteral("Schedules_Control is not available"));
-  form.Reglering_Click();
-  EXPECT_TRUE(script().allAnswered());
   int shown = 0;
   Controls::ShowScheduleEditor = [&] { ++shown; };
   form.Reglering->click();

@@ -112,7 +112,7 @@ TEST_F(SwitchTest, RefusedChecksChangeNothing) {
     checks.clear();
     refuse = mode;
     Controls::ControlOnOff_Click(view);
-    EXPECT_EQ(checks, (mode == 3 ? std::vector<int>{3} : std::vector<int>{3, 1}));
+    EXPECT_EQ(checks, (std::vector<int>{3, 1})) << "both checks run";
     EXPECT_FALSE(fs::exists(controlFile()));
     EXPECT_EQ(state(), kState);
     EXPECT_EQ(button.text(), "");
@@ -416,8 +416,6 @@ TEST_F(FolderDialogTest, LibraryWindowOpensTheFolderDialogAndTheEditor) {
   window.ControlLibrary->trigger();
   EXPECT_TRUE(opened);
 
-  script().answerMessage(Dialogs::vbOK, QStringLiteral("Schedules_Control is not available"));
-  window.Library->trigger();
   int editorShown = 0;
   Controls::ShowScheduleEditor = [&] { ++editorShown; };
   window.Library->trigger();

@@ -58,7 +58,8 @@ inline int SkipStore = 0;
 
 // CurrentScheduleIndex := ScheduleIndex(schedule name), CurrentSetIndex :=
 // SetIndex(that slot, set name), then StoreSet of the shown set there. ok
-// false when the model has no slot left for a new name (nothing stored).
+// false when the model has no slot left for a new name, or a name is empty
+// (nothing stored).
 void StoreCurrent(const ShownSet& shown, std::string_view scheduleName, std::string_view setName, bool& ok);
 
 // ---- The library ------------------------------------------------------------
@@ -154,7 +155,7 @@ struct EditorView {
 void ToggleControl(const EditorView& view);
 
 // The control switch (Schedules_Control.ControlOnOff_Click): the checks of
-// modes 3 and 1 (either refusing stops it, nothing changes), ToggleControl,
+// modes 3 and 1, both run (either refusing stops it, nothing changes), ToggleControl,
 // the case's control line from ShowActiveSchedule (WriteCaseControlLine),
 // the button's caption.
 void ControlOnOff_Click(const EditorView& view);
@@ -195,11 +196,12 @@ void InitLibraryFolders(bool& ok);
 // when it copied; a failed copy is told.
 bool CopyDefaultLibrary(const std::string& libraryFolder, const std::string& selectedFolder);
 
-// Shows the schedule editor (the Library menu of ScheduleLib, the button
-// Reglering of the detailed-calculation form). The editor installs it.
+// Stands in for the schedule editor when set (tests of the forms that open
+// it).
 inline std::function<void()> ShowScheduleEditor;
-// ShowScheduleEditor; while it is unset, a message tells that the editor is
-// not available.
+// Shows the schedule editor Schedules_Control modally (the Library menu of
+// ScheduleLib, the button Reglering of the detailed-calculation form), or
+// ShowScheduleEditor when that is set.
 void OpenScheduleEditor();
 
 }  // namespace Controls

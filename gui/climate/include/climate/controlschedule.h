@@ -245,4 +245,52 @@ std::vector<std::string> ControlFileLines(ScheduleLibrary& library, std::string_
 // SCHEDULE" in any letter case; nothing when no line does.
 std::optional<std::string> ControlFileScheduleName(const std::vector<std::string>& lines, bool last);
 
+// ---- Structure operations of the schedule editor ------------------------------
+
+// The slot holding the name (trimmed) exactly, the last of two; 0 when none
+// does. Takes no slot, unlike ScheduleIndex.
+int FindSchedule(const ScheduleLibrary& library, std::string_view name);
+// Whether a schedule slot holds the name, trimmed, letter case ignored.
+bool ScheduleExists(const ScheduleLibrary& library, std::string_view name);
+// Whether the schedule exists and one of its set slots holds the set name
+// (trimmed, letter case ignored); the schedule's slot (the last slot holding
+// its name in any case) in scheduleSlot, 0 when it does not exist.
+bool SetExists(const ScheduleLibrary& library, std::string_view schedule, std::string_view set, int& scheduleSlot);
+// Copies the schedule into the first free slot under the new name (trimmed):
+// set count, names, intervals and every grid value. The new slot, or 0 when
+// the source is not in the model or no slot is free (nothing copied).
+int CopySchedule(ScheduleLibrary& library, std::string_view source, std::string_view newName);
+// Empties the slot of the schedule (FindSchedule): name, set count and every
+// set. False when no slot holds the name.
+bool DeleteSchedule(ScheduleLibrary& library, std::string_view name);
+// Empties the set's slot (FindSchedule, then the set name exactly) and lowers
+// the schedule's set count by one. False when the schedule or set is not in
+// the model (nothing changed).
+bool DeleteSet(ScheduleLibrary& library, std::string_view schedule, std::string_view set);
+
+// ---- Months -------------------------------------------------------------------
+
+// Counters of months 1..12 (element 0 unused).
+using MonthCounts = std::array<int, kMonths + 1>;
+// Adds 1 to every month of a monthly interval "aa-bb": from the number before
+// its first "-" to the number after it (Val), both included; months outside
+// 1..12 are not counted, and a start after the end covers nothing.
+void CountMonths(MonthCounts& counts, std::string_view interval);
+// The months the schedule slot covers: every interval of its stored sets
+// whose trimmed name is not empty and differs from shownSet (exact), then
+// the intervals of the shown set as the editor holds them (`monthly`).
+MonthCounts ScheduleMonthCounts(const ScheduleLibrary& library, int scheduleSlot, std::string_view shownSet,
+                                const std::vector<std::string>& monthly);
+
+// ---- Day and night tables -----------------------------------------------------
+
+// The slot of the table of that name: the last of slots 1..20 whose name
+// equals it, letter case ignored; else the first free slot, which receives
+// the trimmed name. found is true then; with every slot taken by other
+// names 0 and found false.
+int DayNightIndex(ScheduleLibrary& library, std::string_view name, bool& found);
+// Whether a table name counts as the built-in table: it contains "Default"
+// in any letter case.
+bool IsDefaultTableName(std::string_view name);
+
 }  // namespace Controls

@@ -59,7 +59,7 @@ class ScheduleLib final : public LoadedForm<ScheduleLib> {
   // The captions, then Controls::InitLibraryFolders.
   void Form_Load();
   void ControlLibrary_Click();
-  // Controls::ShowScheduleEditor; a message when no editor is installed.
+  // The schedule editor (Controls::OpenScheduleEditor).
   void Library_Click();
   void Help_Click();
   // Closes the window; the schedule editor's OK calls it too.
