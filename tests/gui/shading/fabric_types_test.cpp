@@ -227,7 +227,7 @@ TEST_F(FabricTypesTest, CaptionsInBothLanguages) {
       EXPECT_EQ(pleat.TLVSTR->text(), QString::fromUtf8("Långvågig strålning"));
       EXPECT_EQ(pleat.KVSTRBack[0]->text(), QStringLiteral("Baksida"));
       EXPECT_EQ(pleat.TTSol->text(), QStringLiteral("Tsol"));
-      EXPECT_EQ(pleat.cmbType->toolTip().endsWith(QStringLiteral("; Skapa en ny typ med knappen Ny typ")), true)
+      EXPECT_EQ(pleat.cmbType->toolTip().endsWith(QStringLiteral("; Produktdata typ finns i produktinformationen")), true)
           << pleat.cmbType->toolTip().toStdString();
     } else {
       EXPECT_EQ(pleat.windowTitle(), QStringLiteral("Pleated curtain"));
@@ -236,7 +236,7 @@ TEST_F(FabricTypesTest, CaptionsInBothLanguages) {
       EXPECT_EQ(pleat.cbDelete->text(), QStringLiteral("Shading off"));
       EXPECT_EQ(pleat.TKVSTR->text(), QStringLiteral("Short-wave radiation"));
       EXPECT_EQ(pleat.KVSTRFront[1]->text(), QStringLiteral("Front face"));
-      EXPECT_EQ(pleat.cmbType->toolTip().endsWith(QStringLiteral("; Create another type with the button New type")),
+      EXPECT_EQ(pleat.cmbType->toolTip().endsWith(QStringLiteral("; Technical data type are in the product information")),
                 true)
           << pleat.cmbType->toolTip().toStdString();
     }
