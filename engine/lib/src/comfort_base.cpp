@@ -365,6 +365,12 @@ int build_comfort_ggg(EngineRun& run, int baseUnit, int surfUnit, int gggUnit, s
   for (const auto& side : sides)
     readBack.headerRecords += 1 + (static_cast<long>(side.xyz.size()) + 3 * kCornersPerLine - 1) / (3 * kCornersPerLine);
   bool keep = hours != nullptr;
+  if (keep) {
+    // One line per hour of the period: sized once, not grown by copying.
+    const auto lines = static_cast<std::size_t>(lastDay - firstDay + 1) * kHours;
+    readBack.times.reserve(lines);
+    readBack.values.reserve(lines * readBack.valuesPerLine());
+  }
   std::vector<double> line;
   auto keepField = [&](float value, int width, int decimals) {
     const std::optional<double> back = fortio::readBackF(value, width, decimals);
