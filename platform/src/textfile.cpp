@@ -8,10 +8,12 @@
 #include <ctime>
 #include <fstream>
 #include <system_error>
+#include <utility>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -283,25 +285,34 @@ bool copyFileAtomic(const fs::path& source, const fs::path& target, std::string*
   return true;
 }
 
-std::optional<std::string> readFile(const fs::path& p, std::string* error) {
+namespace {
+
+// Opens the file found with resolve() for reading; -1, with the message in
+// *error, when it is missing, a folder or cannot be opened.
+int openForRead(const fs::path& p, struct stat& st, std::string& shown, std::string* error) {
   const auto found = resolve(p);
   if (!found) {
     setError(error, "cannot read '" + p.string() + "': no such file");
-    return std::nullopt;
+    return -1;
   }
-  const std::string shown = found->string();
+  shown = found->string();
   const int fd = ::open(found->c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     setError(error, "cannot read '" + shown + "': " + reason(errno));
-    return std::nullopt;
+    return -1;
   }
-  struct stat st {};
+  st = {};
   if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     ::close(fd);
     setError(error, "cannot read '" + shown + "': it is a folder");
-    return std::nullopt;
+    return -1;
   }
-  std::string content;
+  return fd;
+}
+
+// Reads what is left of `fd` into `content`, then closes it.
+bool readAllAndClose(int fd, const struct stat& st, const std::string& shown, std::string& content,
+                     std::string* error) {
   if (st.st_size > 0) content.reserve(static_cast<std::size_t>(st.st_size));
   char buf[65536];
   for (;;) {
@@ -311,13 +322,67 @@ std::optional<std::string> readFile(const fs::path& p, std::string* error) {
       const int e = errno;
       ::close(fd);
       setError(error, "cannot read '" + shown + "': " + reason(e));
-      return std::nullopt;
+      return false;
     }
     if (n == 0) break;
     content.append(buf, static_cast<std::size_t>(n));
   }
   ::close(fd);
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::string> readFile(const fs::path& p, std::string* error) {
+  struct stat st {};
+  std::string shown;
+  const int fd = openForRead(p, st, shown, error);
+  if (fd < 0) return std::nullopt;
+  std::string content;
+  if (!readAllAndClose(fd, st, shown, content, error)) return std::nullopt;
   return content;
+}
+
+FileBytes::~FileBytes() { release(); }
+
+FileBytes::FileBytes(FileBytes&& other) noexcept
+    : mapped_(std::exchange(other.mapped_, nullptr)), size_(std::exchange(other.size_, 0)),
+      owned_(std::move(other.owned_)) {}
+
+FileBytes& FileBytes::operator=(FileBytes&& other) noexcept {
+  if (this != &other) {
+    release();
+    mapped_ = std::exchange(other.mapped_, nullptr);
+    size_ = std::exchange(other.size_, 0);
+    owned_ = std::move(other.owned_);
+  }
+  return *this;
+}
+
+void FileBytes::release() noexcept {
+  if (mapped_ != nullptr) ::munmap(const_cast<char*>(mapped_), size_);
+  mapped_ = nullptr;
+  size_ = 0;
+}
+
+std::optional<FileBytes> readFileBytes(const fs::path& p, std::string* error) {
+  struct stat st {};
+  std::string shown;
+  const int fd = openForRead(p, st, shown, error);
+  if (fd < 0) return std::nullopt;
+  FileBytes bytes;
+  if (S_ISREG(st.st_mode) && st.st_size > 0) {
+    const auto size = static_cast<std::size_t>(st.st_size);
+    void* pages = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    if (pages != MAP_FAILED) {
+      ::close(fd);
+      bytes.mapped_ = static_cast<const char*>(pages);
+      bytes.size_ = size;
+      return bytes;
+    }
+  }
+  if (!readAllAndClose(fd, st, shown, bytes.owned_, error)) return std::nullopt;
+  return bytes;
 }
 
 std::vector<std::string> splitLines(std::string_view text) {

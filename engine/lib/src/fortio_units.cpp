@@ -1,7 +1,8 @@
 // The unit table of the Fortran-style I/O kit.
 //
-// Each connected unit holds its file's bytes in memory and a position in
-// them. Reads walk the bytes; a sequential write cuts the bytes at the
+// Each connected unit holds its file's bytes and a position in them: the
+// file mapped while the unit only reads it, a copy in memory once a write
+// changes it. Reads walk the bytes; a sequential write cuts the bytes at the
 // position and appends, so writing after reads ends the file at the last
 // record written. A changed file is written out whole through
 // platform::writeFileAtomic by flush(), close() and closeAll(); appending is
@@ -28,12 +29,24 @@ struct Units::Connection {
   int recordLength = 0;
   bool scratch = false;
 
+  // The file's bytes: `mapped` while the unit has only read them, `data`
+  // once a write changes them (own()).
+  std::optional<platform::FileBytes> mapped;
   std::string data;
   std::size_t offset = 0;  // next byte (sequential)
   long records = 0;        // records before `offset` (sequential)
   long lastDirect = 0;     // last record read or written (direct)
   bool atEnd = false;      // a read met the end of the file
   bool dirty = false;      // `data` differs from the file on disk
+
+  std::string_view bytes() const { return mapped ? mapped->view() : std::string_view(data); }
+  std::string& own() {
+    if (mapped) {
+      data.assign(mapped->view());
+      mapped.reset();
+    }
+    return data;
+  }
 
   std::string where() const {
     return "unit " + std::to_string(unit) + " (" + (file.empty() ? std::string("scratch") : file.string()) + ")";
@@ -64,7 +77,7 @@ void putLength(std::string& out, std::uint32_t n) {
   for (int k = 0; k < 4; ++k) out += static_cast<char>((n >> (8 * k)) & 0xFFu);
 }
 
-std::int64_t getLength(const std::string& data, std::size_t at) {
+std::int64_t getLength(std::string_view data, std::size_t at) {
   std::uint32_t n = 0;
   for (int k = 0; k < 4; ++k) n |= static_cast<std::uint32_t>(static_cast<unsigned char>(data[at + k])) << (8 * k);
   return static_cast<std::int32_t>(n);  // the framing is a signed 32-bit length
@@ -133,9 +146,9 @@ void Units::open(int unit, const fs::path& file, Status status, Access access, F
 
   if (existing && (status == Status::Old || status == Status::Unknown)) {
     std::string error;
-    auto bytes = platform::readFile(*existing, &error);
+    auto bytes = platform::readFileBytes(*existing, &error);
     if (!bytes) throw Error(Error::Kind::Open, "cannot open " + shown + ": " + error);
-    c->data = std::move(*bytes);
+    c->mapped = std::move(*bytes);
   }
   // New and Replace make the file even when nothing is written to it.
   c->dirty = status == Status::New || status == Status::Replace;
@@ -145,7 +158,7 @@ void Units::open(int unit, const fs::path& file, Status status, Access access, F
 void Units::writeOut(Connection& c) {
   if (c.scratch || !c.dirty) return;
   std::string error;
-  if (!platform::writeFileAtomic(c.file, c.data, &error))
+  if (!platform::writeFileAtomic(c.file, c.own(), &error))
     throw Error(Error::Kind::Write, "cannot write " + c.file.string() + ": " + error);
   c.dirty = false;
 }
@@ -222,7 +235,7 @@ void checkDirect(const C& c) {
 // Cuts the file at the position before a sequential write.
 template <class C>
 void startWrite(C& c) {
-  c.data.resize(c.offset);
+  c.own().resize(c.offset);
   if (c.form == Form::Formatted && !c.data.empty() && c.data.back() != '\n') c.data += "\r\n";
   c.atEnd = false;
   c.dirty = true;
@@ -233,15 +246,16 @@ void startWrite(C& c) {
 std::optional<std::string> Units::readRecord(int unit) {
   Connection& c = connection(unit);
   checkSequential(c, Form::Formatted);
-  if (c.offset >= c.data.size()) {
+  const std::string_view data = c.bytes();
+  if (c.offset >= data.size()) {
     c.atEnd = true;
     return std::nullopt;
   }
-  const std::size_t lf = c.data.find('\n', c.offset);
-  const std::size_t end = lf == std::string::npos ? c.data.size() : lf;
-  std::string record = c.data.substr(c.offset, end - c.offset);
+  const std::size_t lf = data.find('\n', c.offset);
+  const std::size_t end = lf == std::string::npos ? data.size() : lf;
+  std::string record(data.substr(c.offset, end - c.offset));
   if (!record.empty() && record.back() == '\r') record.pop_back();
-  c.offset = lf == std::string::npos ? c.data.size() : lf + 1;
+  c.offset = lf == std::string::npos ? data.size() : lf + 1;
   ++c.records;
   return record;
 }
@@ -271,7 +285,8 @@ void Units::writeRecords(int unit, const std::vector<std::string>& records) {
 std::optional<std::string> Units::readBinary(int unit) {
   Connection& c = connection(unit);
   checkSequential(c, Form::Unformatted);
-  if (c.offset >= c.data.size()) {
+  const std::string_view data = c.bytes();
+  if (c.offset >= data.size()) {
     c.atEnd = true;
     return std::nullopt;
   }
@@ -280,16 +295,16 @@ std::optional<std::string> Units::readBinary(int unit) {
     return Error(Error::Kind::BadValue,
                  "corrupt unformatted record " + std::to_string(number) + " on " + c.where() + ": " + what);
   };
-  const std::size_t left = c.data.size() - c.offset;
+  const std::size_t left = data.size() - c.offset;
   if (left < 4) throw corrupt("only " + std::to_string(left) + " bytes left, no length marker");
-  const std::int64_t length = getLength(c.data, c.offset);
+  const std::int64_t length = getLength(data, c.offset);
   if (length < 0) throw corrupt("negative length " + std::to_string(length));
   if (static_cast<std::uint64_t>(length) + 8 > left)
     throw corrupt("length " + std::to_string(length) + " runs past the end of the file");
-  const std::int64_t after = getLength(c.data, c.offset + 4 + static_cast<std::size_t>(length));
+  const std::int64_t after = getLength(data, c.offset + 4 + static_cast<std::size_t>(length));
   if (after != length)
     throw corrupt("length " + std::to_string(length) + " before the record and " + std::to_string(after) + " after it");
-  std::string bytes = c.data.substr(c.offset + 4, static_cast<std::size_t>(length));
+  std::string bytes(data.substr(c.offset + 4, static_cast<std::size_t>(length)));
   c.offset += static_cast<std::size_t>(length) + 8;
   ++c.records;
   return bytes;
@@ -314,11 +329,12 @@ std::string Units::readDirect(int unit, long record) {
   if (record < 1) throw Error(Error::Kind::BadValue, c.where() + ": record number " + std::to_string(record) + " is not positive");
   const auto length = static_cast<std::uint64_t>(c.recordLength);
   const std::uint64_t start = static_cast<std::uint64_t>(record - 1) * length;
-  if (start + length > c.data.size())
+  const std::string_view data = c.bytes();
+  if (start + length > data.size())
     throw Error(Error::Kind::EndOfFile, "record " + std::to_string(record) + " is beyond the end of " + c.where() + " (" +
-                                            std::to_string(c.data.size() / length) + " records)");
+                                            std::to_string(data.size() / length) + " records)");
   c.lastDirect = record;
-  return c.data.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length));
+  return std::string(data.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length)));
 }
 
 void Units::writeDirect(int unit, long record, std::string_view bytes) {
@@ -330,6 +346,7 @@ void Units::writeDirect(int unit, long record, std::string_view bytes) {
     throw Error(Error::Kind::Write, c.where() + ": record " + std::to_string(record) + " of " + std::to_string(bytes.size()) +
                                         " bytes is longer than the record length " + std::to_string(length));
   const std::size_t start = static_cast<std::size_t>(record - 1) * length;
+  c.own();
   if (c.data.size() < start + length) c.data.resize(start + length, '\0');  // gap records are zero bytes
   std::memcpy(c.data.data() + start, bytes.data(), bytes.size());
   const char pad = c.form == Form::Formatted ? ' ' : '\0';
@@ -346,19 +363,20 @@ void Units::backspace(int unit) {
     return;
   }
   if (c.offset == 0) return;
+  const std::string_view data = c.bytes();
   if (c.form == Form::Formatted) {
     std::size_t p = c.offset;
-    if (c.data[p - 1] == '\n') --p;  // the line end of the last record
-    const std::size_t lf = p == 0 ? std::string::npos : c.data.rfind('\n', p - 1);
+    if (data[p - 1] == '\n') --p;  // the line end of the last record
+    const std::size_t lf = p == 0 ? std::string::npos : data.rfind('\n', p - 1);
     c.offset = lf == std::string::npos ? 0 : lf + 1;
   } else {
     const long number = c.records;
     if (c.offset < 8)
       throw Error(Error::Kind::BadValue, "corrupt unformatted record " + std::to_string(number) + " on " + c.where() +
                                              ": no length marker before the position");
-    const std::int64_t length = getLength(c.data, c.offset - 4);
+    const std::int64_t length = getLength(data, c.offset - 4);
     if (length < 0 || static_cast<std::uint64_t>(length) + 8 > c.offset ||
-        getLength(c.data, c.offset - 8 - static_cast<std::size_t>(length)) != length)
+        getLength(data, c.offset - 8 - static_cast<std::size_t>(length)) != length)
       throw Error(Error::Kind::BadValue, "corrupt unformatted record " + std::to_string(number) + " on " + c.where() +
                                              ": length markers disagree");
     c.offset -= static_cast<std::size_t>(length) + 8;
@@ -377,7 +395,7 @@ void Units::rewind(int unit) {
 void Units::endfile(int unit) {
   Connection& c = connection(unit);
   if (c.access != Access::Sequential) throw Error(Error::Kind::BadFormat, "endfile on " + c.where() + ", a direct-access unit");
-  c.data.resize(c.offset);
+  c.own().resize(c.offset);
   c.atEnd = true;
   c.dirty = true;
 }

@@ -73,6 +73,35 @@ int removeStaleTemporaries(const std::filesystem::path& file);
 // is a folder or cannot be read.
 std::optional<std::string> readFile(const std::filesystem::path& p, std::string* error = nullptr);
 
+// A file's bytes for reading, found with resolve(): a regular file is
+// mapped read-only (its pages come from the page cache, nothing is copied),
+// anything else (an empty file, a pipe) is read into memory. The files a run
+// reads are replaced whole by rename, never rewritten in place, so a mapping
+// keeps the bytes it was opened with. Move-only; the view lives as long as
+// the object.
+class FileBytes {
+ public:
+  FileBytes() = default;
+  ~FileBytes();
+  FileBytes(FileBytes&& other) noexcept;
+  FileBytes& operator=(FileBytes&& other) noexcept;
+  FileBytes(const FileBytes&) = delete;
+  FileBytes& operator=(const FileBytes&) = delete;
+
+  std::string_view view() const { return mapped_ ? std::string_view(mapped_, size_) : std::string_view(owned_); }
+
+ private:
+  friend std::optional<FileBytes> readFileBytes(const std::filesystem::path& p, std::string* error);
+  void release() noexcept;
+  const char* mapped_ = nullptr;
+  std::size_t size_ = 0;
+  std::string owned_;
+};
+
+// The file's bytes as above; nothing, with the message readFile gives in
+// *error, when it does not exist, is a folder or cannot be read.
+std::optional<FileBytes> readFileBytes(const std::filesystem::path& p, std::string* error = nullptr);
+
 // Splits text into lines. Line ends are LF, CR LF or a lone CR; they are not
 // part of the lines. A final line end does not start another (empty) line:
 // "a\r\nb\r\n" -> {"a", "b"}, "a\n\n" -> {"a", ""}, "" -> {}.
