@@ -172,7 +172,8 @@ int removeStaleTemporaries(const fs::path& file) {
   return removed;
 }
 
-bool writeFileAtomic(const fs::path& target, std::string_view bytes, std::string* error) {
+bool AtomicFileStream::open(const fs::path& target, std::string* error) {
+  abandon();
   fs::path file = resolveForWrite(target);
   const std::string shown = file.string();
   if (file.empty() || file.filename().empty() || file.filename() == "." ||
@@ -207,24 +208,83 @@ bool writeFileAtomic(const fs::path& target, std::string_view bytes, std::string
                         folder.string() + "': " + reason(err));
     return false;
   }
+  file_ = std::move(file);
+  shown_ = shown;
+  tempPath_ = std::move(temp.path);
+  fd_ = temp.fd;
+  replacing_ = replacing;
+  oldMode_ = old.st_mode;
+  oldUid_ = old.st_uid;
+  oldGid_ = old.st_gid;
+  return true;
+}
 
-  if (!writeAll(temp.fd, bytes, err)) {
-    ::close(temp.fd);
-    ::unlink(temp.path.c_str());
-    setError(error, "cannot write '" + shown + "': write failed: " + reason(err));
+bool AtomicFileStream::append(std::string_view bytes, std::string* error) {
+  if (fd_ < 0) {
+    setError(error, "cannot write '" + shown_ + "': not open");
     return false;
   }
-  const mode_t mode = replacing ? (old.st_mode & 07777) : (0666 & ~currentUmask());
-  if (replacing && ::fchown(temp.fd, old.st_uid, old.st_gid) != 0) {
+  int err = 0;
+  if (!writeAll(fd_, bytes, err)) {
+    abandon();
+    setError(error, "cannot write '" + shown_ + "': write failed: " + reason(err));
+    return false;
+  }
+  return true;
+}
+
+bool AtomicFileStream::commit(std::string* error) {
+  if (fd_ < 0) {
+    setError(error, "cannot write '" + shown_ + "': not open");
+    return false;
+  }
+  const mode_t mode = replacing_ ? (static_cast<mode_t>(oldMode_) & 07777) : (0666 & ~currentUmask());
+  if (replacing_ && ::fchown(fd_, static_cast<uid_t>(oldUid_), static_cast<gid_t>(oldGid_)) != 0) {
     // Only possible as root or for one's own group; keeping the owner is best effort.
   }
+  Temporary temp{tempPath_, fd_};
+  fd_ = -1;
   std::string what;
-  if (!finishTemporary(temp, file, mode, what, err)) {
-    setError(error, "cannot write '" + shown + "': " + what + ": " + reason(err));
+  int err = 0;
+  if (!finishTemporary(temp, file_, mode, what, err)) {
+    setError(error, "cannot write '" + shown_ + "': " + what + ": " + reason(err));
     return false;
   }
-  syncFolder(folder);
+  syncFolder(file_.has_parent_path() ? file_.parent_path() : fs::path("."));
   return true;
+}
+
+bool AtomicFileStream::written(std::string& bytes, std::string* error) const {
+  bytes.clear();
+  struct stat st {};
+  if (fd_ < 0 || ::fstat(fd_, &st) != 0) {
+    setError(error, "cannot read back '" + shown_ + "': " + (fd_ < 0 ? std::string("not open") : reason(errno)));
+    return false;
+  }
+  bytes.resize(static_cast<std::size_t>(st.st_size));
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::pread(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      setError(error, "cannot read back '" + shown_ + "': " + (n < 0 ? reason(errno) : std::string("file shorter")));
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+void AtomicFileStream::abandon() noexcept {
+  if (fd_ < 0) return;
+  ::close(fd_);
+  ::unlink(tempPath_.c_str());
+  fd_ = -1;
+}
+
+bool writeFileAtomic(const fs::path& target, std::string_view bytes, std::string* error) {
+  AtomicFileStream stream;
+  return stream.open(target, error) && stream.append(bytes, error) && stream.commit(error);
 }
 
 bool copyFileAtomic(const fs::path& source, const fs::path& target, std::string* error) {

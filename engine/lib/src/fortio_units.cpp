@@ -38,6 +38,13 @@ struct Units::Connection {
   long lastDirect = 0;     // last record read or written (direct)
   bool atEnd = false;      // a read met the end of the file
   bool dirty = false;      // `data` differs from the file on disk
+  // A long file written from its start goes to its temporary file in pieces
+  // while it is written: bytes [0, streamed) are there, `data` holds the
+  // rest. An operation that needs the earlier bytes takes them back first
+  // (Units::whole).
+  std::unique_ptr<platform::AtomicFileStream> stream;
+  std::size_t streamed = 0;
+  std::size_t size() const { return streamed + bytes().size(); }
 
   std::string_view bytes() const { return mapped ? mapped->view() : std::string_view(data); }
   std::string& own() {
@@ -84,6 +91,8 @@ std::int64_t getLength(std::string_view data, std::size_t at) {
 }
 
 constexpr int kFirstFreeUnit = 11;
+// Bytes a written file holds in memory before they go to its temporary file.
+constexpr std::size_t kSpillBytes = 64 * 1024;
 constexpr int kLastFreeUnit = 99;
 
 }  // namespace
@@ -158,9 +167,51 @@ void Units::open(int unit, const fs::path& file, Status status, Access access, F
 void Units::writeOut(Connection& c) {
   if (c.scratch || !c.dirty) return;
   std::string error;
+  if (c.stream) {
+    const bool written = c.stream->append(c.data, &error) && c.stream->commit(&error);
+    c.stream.reset();
+    c.streamed = 0;
+    c.data.clear();
+    c.dirty = false;
+    if (!written) throw Error(Error::Kind::Write, "cannot write " + c.file.string() + ": " + error);
+    return;
+  }
   if (!platform::writeFileAtomic(c.file, c.own(), &error))
     throw Error(Error::Kind::Write, "cannot write " + c.file.string() + ": " + error);
   c.dirty = false;
+}
+
+void Units::spill(Connection& c) {
+  if (c.scratch || c.mapped || c.data.size() < kSpillBytes) return;
+  std::string error;
+  if (!c.stream) {
+    auto stream = std::make_unique<platform::AtomicFileStream>();
+    if (!stream->open(c.file, &error)) throw Error(Error::Kind::Write, "cannot write " + c.file.string() + ": " + error);
+    c.stream = std::move(stream);
+  }
+  if (!c.stream->append(c.data, &error)) {
+    // The file stays as it was: nothing of this unit's writing is kept.
+    c.stream.reset();
+    c.streamed = 0;
+    c.data.clear();
+    c.offset = 0;
+    c.records = 0;
+    c.dirty = false;
+    throw Error(Error::Kind::Write, "cannot write " + c.file.string() + ": " + error);
+  }
+  c.streamed += c.data.size();
+  c.data.clear();  // the capacity is kept for the next piece
+}
+
+void Units::whole(Connection& c) {
+  if (!c.stream) return;
+  std::string earlier;
+  std::string error;
+  if (!c.stream->written(earlier, &error)) throw Error(Error::Kind::Write, "cannot write " + c.file.string() + ": " + error);
+  c.stream.reset();
+  earlier += c.data;
+  c.data = std::move(earlier);
+  c.streamed = 0;
 }
 
 void Units::close(int unit, bool deleteFile) {
@@ -170,12 +221,18 @@ void Units::close(int unit, bool deleteFile) {
   units_.erase(it);
   if (c->scratch) return;
   if (deleteFile) {
+    c->stream.reset();
     std::error_code ec;
     fs::remove(c->file, ec);
     if (ec) throw Error(Error::Kind::Write, "cannot delete " + c->file.string() + ": " + ec.message());
     return;
   }
   writeOut(*c);
+}
+
+void Units::discard(int unit) {
+  // The connection's temporary file, if it has one, goes with it.
+  units_.erase(unit);
 }
 
 void Units::closeAll() {
@@ -191,7 +248,11 @@ void Units::closeAll() {
   if (!failures.empty()) throw Error(Error::Kind::Write, failures);
 }
 
-void Units::flush(int unit) { writeOut(connection(unit)); }
+void Units::flush(int unit) {
+  Connection& c = connection(unit);
+  whole(c);
+  writeOut(c);
+}
 
 bool Units::isConnected(int unit) const { return find(unit) != nullptr; }
 
@@ -232,10 +293,11 @@ void checkDirect(const C& c) {
   if (c.access != Access::Direct) throw Error(Error::Kind::BadFormat, c.where() + " is open for sequential access");
 }
 
-// Cuts the file at the position before a sequential write.
+// Cuts the file at the position before a sequential write (the unit holds
+// the bytes from c.streamed on, see Units::whole).
 template <class C>
 void startWrite(C& c) {
-  c.own().resize(c.offset);
+  c.own().resize(c.offset - c.streamed);
   if (c.form == Form::Formatted && !c.data.empty() && c.data.back() != '\n') c.data += "\r\n";
   c.atEnd = false;
   c.dirty = true;
@@ -246,6 +308,7 @@ void startWrite(C& c) {
 std::optional<std::string> Units::readRecord(int unit) {
   Connection& c = connection(unit);
   checkSequential(c, Form::Formatted);
+  whole(c);
   const std::string_view data = c.bytes();
   if (c.offset >= data.size()) {
     c.atEnd = true;
@@ -271,11 +334,13 @@ FieldReader Units::readFields(int unit) {
 void Units::writeRecord(int unit, std::string_view record) {
   Connection& c = connection(unit);
   checkSequential(c, Form::Formatted);
+  if (c.offset != c.size()) whole(c);
   startWrite(c);
   c.data += record;
   c.data += "\r\n";
-  c.offset = c.data.size();
+  c.offset = c.size();
   ++c.records;
+  spill(c);
 }
 
 void Units::writeRecords(int unit, const std::vector<std::string>& records) {
@@ -285,6 +350,7 @@ void Units::writeRecords(int unit, const std::vector<std::string>& records) {
 std::optional<std::string> Units::readBinary(int unit) {
   Connection& c = connection(unit);
   checkSequential(c, Form::Unformatted);
+  whole(c);
   const std::string_view data = c.bytes();
   if (c.offset >= data.size()) {
     c.atEnd = true;
@@ -315,17 +381,20 @@ void Units::writeBinary(int unit, std::string_view bytes) {
   checkSequential(c, Form::Unformatted);
   if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
     throw Error(Error::Kind::Write, c.where() + ": record of " + std::to_string(bytes.size()) + " bytes is too long");
+  if (c.offset != c.size()) whole(c);
   startWrite(c);
   putLength(c.data, static_cast<std::uint32_t>(bytes.size()));
   c.data += bytes;
   putLength(c.data, static_cast<std::uint32_t>(bytes.size()));
-  c.offset = c.data.size();
+  c.offset = c.size();
   ++c.records;
+  spill(c);
 }
 
 std::string Units::readDirect(int unit, long record) {
   Connection& c = connection(unit);
   checkDirect(c);
+  whole(c);
   if (record < 1) throw Error(Error::Kind::BadValue, c.where() + ": record number " + std::to_string(record) + " is not positive");
   const auto length = static_cast<std::uint64_t>(c.recordLength);
   const std::uint64_t start = static_cast<std::uint64_t>(record - 1) * length;
@@ -345,19 +414,24 @@ void Units::writeDirect(int unit, long record, std::string_view bytes) {
   if (bytes.size() > length)
     throw Error(Error::Kind::Write, c.where() + ": record " + std::to_string(record) + " of " + std::to_string(bytes.size()) +
                                         " bytes is longer than the record length " + std::to_string(length));
-  const std::size_t start = static_cast<std::size_t>(record - 1) * length;
+  std::size_t start = static_cast<std::size_t>(record - 1) * length;
+  // Records written one after another from the first can go out in pieces.
+  if (start != c.size()) whole(c);
   c.own();
+  start -= c.streamed;
   if (c.data.size() < start + length) c.data.resize(start + length, '\0');  // gap records are zero bytes
   std::memcpy(c.data.data() + start, bytes.data(), bytes.size());
   const char pad = c.form == Form::Formatted ? ' ' : '\0';
   std::memset(c.data.data() + start + bytes.size(), pad, length - bytes.size());
   c.lastDirect = record;
   c.dirty = true;
+  spill(c);
 }
 
 void Units::backspace(int unit) {
   Connection& c = connection(unit);
   if (c.access != Access::Sequential) throw Error(Error::Kind::BadFormat, "backspace on " + c.where() + ", a direct-access unit");
+  whole(c);
   if (c.atEnd) {  // step back over the end of the file only
     c.atEnd = false;
     return;
@@ -386,6 +460,7 @@ void Units::backspace(int unit) {
 
 void Units::rewind(int unit) {
   Connection& c = connection(unit);
+  whole(c);
   c.offset = 0;
   c.records = 0;
   c.lastDirect = 0;
@@ -395,7 +470,8 @@ void Units::rewind(int unit) {
 void Units::endfile(int unit) {
   Connection& c = connection(unit);
   if (c.access != Access::Sequential) throw Error(Error::Kind::BadFormat, "endfile on " + c.where() + ", a direct-access unit");
-  c.own().resize(c.offset);
+  if (c.offset != c.size()) whole(c);  // at the end nothing is cut
+  c.own().resize(c.offset - c.streamed);
   c.atEnd = true;
   c.dirty = true;
 }
@@ -403,6 +479,7 @@ void Units::endfile(int unit) {
 void Units::toEnd(int unit) {
   Connection& c = connection(unit);
   if (c.access != Access::Sequential) throw Error(Error::Kind::BadFormat, "append on " + c.where() + ", a direct-access unit");
+  whole(c);
   if (c.form == Form::Formatted) {
     while (readRecord(unit)) {
     }

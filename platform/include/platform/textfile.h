@@ -27,6 +27,36 @@ namespace platform {
 bool writeFileAtomic(const std::filesystem::path& target, std::string_view bytes,
                      std::string* error = nullptr);
 
+// The same write in pieces, for a file too big to build in memory first:
+// open() makes the temporary file (as writeFileAtomic: resolved target,
+// stale temporaries removed, locked), append() adds bytes to it, commit()
+// gives it its permission bits, syncs it and renames it over the target;
+// abandon() (and the destructor, before a commit) removes it and leaves the
+// target untouched. Errors read as writeFileAtomic's.
+class AtomicFileStream {
+ public:
+  AtomicFileStream() = default;
+  ~AtomicFileStream() { abandon(); }
+  AtomicFileStream(const AtomicFileStream&) = delete;
+  AtomicFileStream& operator=(const AtomicFileStream&) = delete;
+
+  bool open(const std::filesystem::path& target, std::string* error = nullptr);
+  bool append(std::string_view bytes, std::string* error = nullptr);
+  bool commit(std::string* error = nullptr);
+  void abandon() noexcept;
+  // What append() wrote so far, read back from the temporary file.
+  bool written(std::string& bytes, std::string* error = nullptr) const;
+  bool isOpen() const { return fd_ >= 0; }
+
+ private:
+  std::filesystem::path file_;  // the resolved target
+  std::string shown_;           // the target as messages name it
+  std::string tempPath_;
+  int fd_ = -1;
+  bool replacing_ = false;
+  unsigned oldMode_ = 0, oldUid_ = 0, oldGid_ = 0;
+};
+
 // Copies the file `source` over `target` (resolved with resolveForWrite)
 // the same way: through a temporary file beside the target that gets the
 // source's bytes and permission bits and is fsync'ed before it is renamed
