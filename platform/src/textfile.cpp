@@ -8,10 +8,12 @@
 #include <ctime>
 #include <fstream>
 #include <system_error>
+#include <utility>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -170,7 +172,8 @@ int removeStaleTemporaries(const fs::path& file) {
   return removed;
 }
 
-bool writeFileAtomic(const fs::path& target, std::string_view bytes, std::string* error) {
+bool AtomicFileStream::open(const fs::path& target, std::string* error) {
+  abandon();
   fs::path file = resolveForWrite(target);
   const std::string shown = file.string();
   if (file.empty() || file.filename().empty() || file.filename() == "." ||
@@ -205,24 +208,83 @@ bool writeFileAtomic(const fs::path& target, std::string_view bytes, std::string
                         folder.string() + "': " + reason(err));
     return false;
   }
+  file_ = std::move(file);
+  shown_ = shown;
+  tempPath_ = std::move(temp.path);
+  fd_ = temp.fd;
+  replacing_ = replacing;
+  oldMode_ = old.st_mode;
+  oldUid_ = old.st_uid;
+  oldGid_ = old.st_gid;
+  return true;
+}
 
-  if (!writeAll(temp.fd, bytes, err)) {
-    ::close(temp.fd);
-    ::unlink(temp.path.c_str());
-    setError(error, "cannot write '" + shown + "': write failed: " + reason(err));
+bool AtomicFileStream::append(std::string_view bytes, std::string* error) {
+  if (fd_ < 0) {
+    setError(error, "cannot write '" + shown_ + "': not open");
     return false;
   }
-  const mode_t mode = replacing ? (old.st_mode & 07777) : (0666 & ~currentUmask());
-  if (replacing && ::fchown(temp.fd, old.st_uid, old.st_gid) != 0) {
+  int err = 0;
+  if (!writeAll(fd_, bytes, err)) {
+    abandon();
+    setError(error, "cannot write '" + shown_ + "': write failed: " + reason(err));
+    return false;
+  }
+  return true;
+}
+
+bool AtomicFileStream::commit(std::string* error) {
+  if (fd_ < 0) {
+    setError(error, "cannot write '" + shown_ + "': not open");
+    return false;
+  }
+  const mode_t mode = replacing_ ? (static_cast<mode_t>(oldMode_) & 07777) : (0666 & ~currentUmask());
+  if (replacing_ && ::fchown(fd_, static_cast<uid_t>(oldUid_), static_cast<gid_t>(oldGid_)) != 0) {
     // Only possible as root or for one's own group; keeping the owner is best effort.
   }
+  Temporary temp{tempPath_, fd_};
+  fd_ = -1;
   std::string what;
-  if (!finishTemporary(temp, file, mode, what, err)) {
-    setError(error, "cannot write '" + shown + "': " + what + ": " + reason(err));
+  int err = 0;
+  if (!finishTemporary(temp, file_, mode, what, err)) {
+    setError(error, "cannot write '" + shown_ + "': " + what + ": " + reason(err));
     return false;
   }
-  syncFolder(folder);
+  syncFolder(file_.has_parent_path() ? file_.parent_path() : fs::path("."));
   return true;
+}
+
+bool AtomicFileStream::written(std::string& bytes, std::string* error) const {
+  bytes.clear();
+  struct stat st {};
+  if (fd_ < 0 || ::fstat(fd_, &st) != 0) {
+    setError(error, "cannot read back '" + shown_ + "': " + (fd_ < 0 ? std::string("not open") : reason(errno)));
+    return false;
+  }
+  bytes.resize(static_cast<std::size_t>(st.st_size));
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::pread(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      setError(error, "cannot read back '" + shown_ + "': " + (n < 0 ? reason(errno) : std::string("file shorter")));
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+void AtomicFileStream::abandon() noexcept {
+  if (fd_ < 0) return;
+  ::close(fd_);
+  ::unlink(tempPath_.c_str());
+  fd_ = -1;
+}
+
+bool writeFileAtomic(const fs::path& target, std::string_view bytes, std::string* error) {
+  AtomicFileStream stream;
+  return stream.open(target, error) && stream.append(bytes, error) && stream.commit(error);
 }
 
 bool copyFileAtomic(const fs::path& source, const fs::path& target, std::string* error) {
@@ -283,34 +345,41 @@ bool copyFileAtomic(const fs::path& source, const fs::path& target, std::string*
   return true;
 }
 
-std::optional<std::string> readFile(const fs::path& p, std::string* error) {
-  // A name spelled as on disk opens at once (resolve would give it back as
-  // it is); any other goes through resolve.
-  std::optional<fs::path> found;
+namespace {
+
+// Opens the file for reading: a name spelled as on disk opens at once
+// (resolve would give it back as it is), any other goes through resolve();
+// -1, with the message in *error, when it is missing, a folder or cannot be
+// opened.
+int openForRead(const fs::path& p, struct stat& st, std::string& shown, std::string* error) {
   int fd = p.empty() ? -1 : ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd >= 0) {
-    found = p;
+    shown = p.string();
   } else {
-    found = resolve(p);
+    const auto found = resolve(p);
     if (!found) {
       setError(error, "cannot read '" + p.string() + "': no such file");
-      return std::nullopt;
+      return -1;
     }
+    shown = found->string();
     fd = ::open(found->c_str(), O_RDONLY | O_CLOEXEC);
   }
-  const int openError = errno;
-  const std::string shown = found->string();
   if (fd < 0) {
-    setError(error, "cannot read '" + shown + "': " + reason(openError));
-    return std::nullopt;
+    setError(error, "cannot read '" + shown + "': " + reason(errno));
+    return -1;
   }
-  struct stat st {};
+  st = {};
   if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     ::close(fd);
     setError(error, "cannot read '" + shown + "': it is a folder");
-    return std::nullopt;
+    return -1;
   }
-  std::string content;
+  return fd;
+}
+
+// Reads what is left of `fd` into `content`, then closes it.
+bool readAllAndClose(int fd, const struct stat& st, const std::string& shown, std::string& content,
+                     std::string* error) {
   if (st.st_size > 0) content.reserve(static_cast<std::size_t>(st.st_size));
   char buf[65536];
   for (;;) {
@@ -320,13 +389,67 @@ std::optional<std::string> readFile(const fs::path& p, std::string* error) {
       const int e = errno;
       ::close(fd);
       setError(error, "cannot read '" + shown + "': " + reason(e));
-      return std::nullopt;
+      return false;
     }
     if (n == 0) break;
     content.append(buf, static_cast<std::size_t>(n));
   }
   ::close(fd);
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::string> readFile(const fs::path& p, std::string* error) {
+  struct stat st {};
+  std::string shown;
+  const int fd = openForRead(p, st, shown, error);
+  if (fd < 0) return std::nullopt;
+  std::string content;
+  if (!readAllAndClose(fd, st, shown, content, error)) return std::nullopt;
   return content;
+}
+
+FileBytes::~FileBytes() { release(); }
+
+FileBytes::FileBytes(FileBytes&& other) noexcept
+    : mapped_(std::exchange(other.mapped_, nullptr)), size_(std::exchange(other.size_, 0)),
+      owned_(std::move(other.owned_)) {}
+
+FileBytes& FileBytes::operator=(FileBytes&& other) noexcept {
+  if (this != &other) {
+    release();
+    mapped_ = std::exchange(other.mapped_, nullptr);
+    size_ = std::exchange(other.size_, 0);
+    owned_ = std::move(other.owned_);
+  }
+  return *this;
+}
+
+void FileBytes::release() noexcept {
+  if (mapped_ != nullptr) ::munmap(const_cast<char*>(mapped_), size_);
+  mapped_ = nullptr;
+  size_ = 0;
+}
+
+std::optional<FileBytes> readFileBytes(const fs::path& p, std::string* error) {
+  struct stat st {};
+  std::string shown;
+  const int fd = openForRead(p, st, shown, error);
+  if (fd < 0) return std::nullopt;
+  FileBytes bytes;
+  if (S_ISREG(st.st_mode) && st.st_size > 0) {
+    const auto size = static_cast<std::size_t>(st.st_size);
+    void* pages = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    if (pages != MAP_FAILED) {
+      ::close(fd);
+      bytes.mapped_ = static_cast<const char*>(pages);
+      bytes.size_ = size;
+      return bytes;
+    }
+  }
+  if (!readAllAndClose(fd, st, shown, bytes.owned_, error)) return std::nullopt;
+  return bytes;
 }
 
 std::vector<std::string> splitLines(std::string_view text) {

@@ -70,6 +70,34 @@ TEST(ReadFile, ThroughResolverAndErrors) {
   EXPECT_EQ(readFile(tmp / "empty"), std::string());
 }
 
+// The mapped bytes: the same content and errors as readFile, a view that
+// moves with the object and outlives a rename over the file (the way every
+// writer replaces a file).
+TEST(ReadFileBytes, MappedLikeReadFile) {
+  TempDir tmp;
+  const std::string bytes("a\0\xE5\r\n", 5);
+  writeRaw(tmp / "WSSTATE.Dat", bytes);
+  std::string error;
+  auto mapped = readFileBytes(tmp / "WSState.dat", &error);
+  ASSERT_TRUE(mapped) << error;
+  EXPECT_EQ(mapped->view(), bytes);
+  FileBytes moved = std::move(*mapped);
+  EXPECT_EQ(moved.view(), bytes);
+  ASSERT_TRUE(writeFileAtomic(tmp / "WSState.dat", "other", &error)) << error;
+  EXPECT_EQ(moved.view(), bytes);
+
+  EXPECT_FALSE(readFileBytes(tmp / "missing.dat", &error));
+  EXPECT_NE(error.find("missing.dat"), std::string::npos) << error;
+  fs::create_directories(tmp / "Folder");
+  EXPECT_FALSE(readFileBytes(tmp / "folder", &error));
+  EXPECT_NE(error.find("Folder"), std::string::npos) << error;
+
+  writeRaw(tmp / "empty", "");
+  const auto empty = readFileBytes(tmp / "empty");
+  ASSERT_TRUE(empty);
+  EXPECT_TRUE(empty->view().empty());
+}
+
 TEST(WriteFileAtomic, CreatesNewFile) {
   TempDir tmp;
   std::string error;

@@ -365,6 +365,12 @@ int build_comfort_ggg(EngineRun& run, int baseUnit, int surfUnit, int gggUnit, s
   for (const auto& side : sides)
     readBack.headerRecords += 1 + (static_cast<long>(side.xyz.size()) + 3 * kCornersPerLine - 1) / (3 * kCornersPerLine);
   bool keep = hours != nullptr;
+  if (keep) {
+    // One line per hour of the period: sized once, not grown by copying.
+    const auto lines = static_cast<std::size_t>(lastDay - firstDay + 1) * kHours;
+    readBack.times.reserve(lines);
+    readBack.values.reserve(lines * readBack.valuesPerLine());
+  }
   std::vector<double> line;
   auto keepField = [&](float value, int width, int decimals) {
     const std::optional<double> back = fortio::readBackF(value, width, decimals);
@@ -372,7 +378,24 @@ int build_comfort_ggg(EngineRun& run, int baseUnit, int surfUnit, int gggUnit, s
     else keep = false;
   };
 
-  // 12. The hour lines.
+  // 12. The hour lines. They go to the unit as they are made; only a
+  // complete comfort geometry replaces the old one (a stop or an error on
+  // the way discards what was written).
+  run.units.open(gggUnit, gggPath, fortio::Status::Replace);
+  struct Discard {
+    fortio::Units& units;
+    int unit;
+    bool keep = false;
+    ~Discard() {
+      if (!keep) units.discard(unit);
+    }
+  } discard{run.units, gggUnit};
+  auto writeMade = [&] {
+    std::vector<std::string> records = out.takeRecords();
+    records.pop_back();  // every record above was ended; this is the empty one after the last
+    run.units.writeRecords(gggUnit, records);
+  };
+  constexpr long kLinesPerWrite = 256;
   std::vector<float> vak2(static_cast<std::size_t>(sideCount));
   std::vector<float> temperatures;
   for (int day = firstDay; day <= lastDay; ++day) {
@@ -425,6 +448,7 @@ int build_comfort_ggg(EngineRun& run, int baseUnit, int surfUnit, int gggUnit, s
         out.f(vak2[i], 10, 3).f(temperatures[i], 10, 3).f(s.side[static_cast<std::size_t>(i)], 7, 3);
       out.slash();
       ++readBack.lineCount;
+      if (readBack.lineCount % kLinesPerWrite == 0) writeMade();
       if (keep) {
         // I3 leaves a blank in front of -9 to 99.
         for (const int t : {hit.month, hit.day, hour})
@@ -448,13 +472,11 @@ int build_comfort_ggg(EngineRun& run, int baseUnit, int surfUnit, int gggUnit, s
     }
   }
 
-  // 13. Only a complete comfort geometry replaces the old one.
+  // 13. The comfort geometry is complete.
   run.units.close(baseUnit);
   run.units.close(surfUnit);
-  std::vector<std::string> records = out.takeRecords();
-  records.pop_back();  // every record above was ended; this is the empty one after the last
-  run.units.open(gggUnit, gggPath, fortio::Status::Replace);
-  run.units.writeRecords(gggUnit, records);
+  writeMade();
+  discard.keep = true;
   run.units.close(gggUnit);
   if (hours) *hours = std::move(readBack);
   return kComfortGggWritten;

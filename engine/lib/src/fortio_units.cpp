@@ -1,7 +1,8 @@
 // The unit table of the Fortran-style I/O kit.
 //
-// Each connected unit holds its file's bytes in memory and a position in
-// them. Reads walk the bytes; a sequential write cuts the bytes at the
+// Each connected unit holds its file's bytes and a position in them: the
+// file mapped while the unit only reads it, a copy in memory once a write
+// changes it. Reads walk the bytes; a sequential write cuts the bytes at the
 // position and appends, so writing after reads ends the file at the last
 // record written. A changed file is written out whole through
 // platform::writeFileAtomic by flush(), close() and closeAll(); appending is
@@ -28,12 +29,31 @@ struct Units::Connection {
   int recordLength = 0;
   bool scratch = false;
 
+  // The file's bytes: `mapped` while the unit has only read them, `data`
+  // once a write changes them (own()).
+  std::optional<platform::FileBytes> mapped;
   std::string data;
   std::size_t offset = 0;  // next byte (sequential)
   long records = 0;        // records before `offset` (sequential)
   long lastDirect = 0;     // last record read or written (direct)
   bool atEnd = false;      // a read met the end of the file
   bool dirty = false;      // `data` differs from the file on disk
+  // A long file written from its start goes to its temporary file in pieces
+  // while it is written: bytes [0, streamed) are there, `data` holds the
+  // rest. An operation that needs the earlier bytes takes them back first
+  // (Units::whole).
+  std::unique_ptr<platform::AtomicFileStream> stream;
+  std::size_t streamed = 0;
+  std::size_t size() const { return streamed + bytes().size(); }
+
+  std::string_view bytes() const { return mapped ? mapped->view() : std::string_view(data); }
+  std::string& own() {
+    if (mapped) {
+      data.assign(mapped->view());
+      mapped.reset();
+    }
+    return data;
+  }
 
   std::string where() const {
     return "unit " + std::to_string(unit) + " (" + (file.empty() ? std::string("scratch") : file.string()) + ")";
@@ -64,13 +84,15 @@ void putLength(std::string& out, std::uint32_t n) {
   for (int k = 0; k < 4; ++k) out += static_cast<char>((n >> (8 * k)) & 0xFFu);
 }
 
-std::int64_t getLength(const std::string& data, std::size_t at) {
+std::int64_t getLength(std::string_view data, std::size_t at) {
   std::uint32_t n = 0;
   for (int k = 0; k < 4; ++k) n |= static_cast<std::uint32_t>(static_cast<unsigned char>(data[at + k])) << (8 * k);
   return static_cast<std::int32_t>(n);  // the framing is a signed 32-bit length
 }
 
 constexpr int kFirstFreeUnit = 11;
+// Bytes a written file holds in memory before they go to its temporary file.
+constexpr std::size_t kSpillBytes = 64 * 1024;
 constexpr int kLastFreeUnit = 99;
 
 }  // namespace
@@ -137,10 +159,10 @@ void Units::open(int unit, const fs::path& file, Status status, Access access, F
 
   if (existing && toRead) {
     std::string error;
-    auto bytes = platform::readFile(*existing, &error);
+    auto bytes = platform::readFileBytes(*existing, &error);
     if (!bytes && isFolder()) throw Error(Error::Kind::Open, "cannot open " + shown + ": is a folder");
     if (!bytes) throw Error(Error::Kind::Open, "cannot open " + shown + ": " + error);
-    c->data = std::move(*bytes);
+    c->mapped = std::move(*bytes);
   }
   // New and Replace make the file even when nothing is written to it.
   c->dirty = status == Status::New || status == Status::Replace;
@@ -150,9 +172,51 @@ void Units::open(int unit, const fs::path& file, Status status, Access access, F
 void Units::writeOut(Connection& c) {
   if (c.scratch || !c.dirty) return;
   std::string error;
-  if (!platform::writeFileAtomic(c.file, c.data, &error))
+  if (c.stream) {
+    const bool written = c.stream->append(c.data, &error) && c.stream->commit(&error);
+    c.stream.reset();
+    c.streamed = 0;
+    c.data.clear();
+    c.dirty = false;
+    if (!written) throw Error(Error::Kind::Write, "cannot write " + c.file.string() + ": " + error);
+    return;
+  }
+  if (!platform::writeFileAtomic(c.file, c.own(), &error))
     throw Error(Error::Kind::Write, "cannot write " + c.file.string() + ": " + error);
   c.dirty = false;
+}
+
+void Units::spill(Connection& c) {
+  if (c.scratch || c.mapped || c.data.size() < kSpillBytes) return;
+  std::string error;
+  if (!c.stream) {
+    auto stream = std::make_unique<platform::AtomicFileStream>();
+    if (!stream->open(c.file, &error)) throw Error(Error::Kind::Write, "cannot write " + c.file.string() + ": " + error);
+    c.stream = std::move(stream);
+  }
+  if (!c.stream->append(c.data, &error)) {
+    // The file stays as it was: nothing of this unit's writing is kept.
+    c.stream.reset();
+    c.streamed = 0;
+    c.data.clear();
+    c.offset = 0;
+    c.records = 0;
+    c.dirty = false;
+    throw Error(Error::Kind::Write, "cannot write " + c.file.string() + ": " + error);
+  }
+  c.streamed += c.data.size();
+  c.data.clear();  // the capacity is kept for the next piece
+}
+
+void Units::whole(Connection& c) {
+  if (!c.stream) return;
+  std::string earlier;
+  std::string error;
+  if (!c.stream->written(earlier, &error)) throw Error(Error::Kind::Write, "cannot write " + c.file.string() + ": " + error);
+  c.stream.reset();
+  earlier += c.data;
+  c.data = std::move(earlier);
+  c.streamed = 0;
 }
 
 void Units::close(int unit, bool deleteFile) {
@@ -162,12 +226,18 @@ void Units::close(int unit, bool deleteFile) {
   units_.erase(it);
   if (c->scratch) return;
   if (deleteFile) {
+    c->stream.reset();
     std::error_code ec;
     fs::remove(c->file, ec);
     if (ec) throw Error(Error::Kind::Write, "cannot delete " + c->file.string() + ": " + ec.message());
     return;
   }
   writeOut(*c);
+}
+
+void Units::discard(int unit) {
+  // The connection's temporary file, if it has one, goes with it.
+  units_.erase(unit);
 }
 
 void Units::closeAll() {
@@ -183,7 +253,11 @@ void Units::closeAll() {
   if (!failures.empty()) throw Error(Error::Kind::Write, failures);
 }
 
-void Units::flush(int unit) { writeOut(connection(unit)); }
+void Units::flush(int unit) {
+  Connection& c = connection(unit);
+  whole(c);
+  writeOut(c);
+}
 
 bool Units::isConnected(int unit) const { return find(unit) != nullptr; }
 
@@ -224,10 +298,11 @@ void checkDirect(const C& c) {
   if (c.access != Access::Direct) throw Error(Error::Kind::BadFormat, c.where() + " is open for sequential access");
 }
 
-// Cuts the file at the position before a sequential write.
+// Cuts the file at the position before a sequential write (the unit holds
+// the bytes from c.streamed on, see Units::whole).
 template <class C>
 void startWrite(C& c) {
-  c.data.resize(c.offset);
+  c.own().resize(c.offset - c.streamed);
   if (c.form == Form::Formatted && !c.data.empty() && c.data.back() != '\n') c.data += "\r\n";
   c.atEnd = false;
   c.dirty = true;
@@ -238,15 +313,17 @@ void startWrite(C& c) {
 std::optional<std::string> Units::readRecord(int unit) {
   Connection& c = connection(unit);
   checkSequential(c, Form::Formatted);
-  if (c.offset >= c.data.size()) {
+  whole(c);
+  const std::string_view data = c.bytes();
+  if (c.offset >= data.size()) {
     c.atEnd = true;
     return std::nullopt;
   }
-  const std::size_t lf = c.data.find('\n', c.offset);
-  const std::size_t end = lf == std::string::npos ? c.data.size() : lf;
-  std::string record = c.data.substr(c.offset, end - c.offset);
+  const std::size_t lf = data.find('\n', c.offset);
+  const std::size_t end = lf == std::string::npos ? data.size() : lf;
+  std::string record(data.substr(c.offset, end - c.offset));
   if (!record.empty() && record.back() == '\r') record.pop_back();
-  c.offset = lf == std::string::npos ? c.data.size() : lf + 1;
+  c.offset = lf == std::string::npos ? data.size() : lf + 1;
   ++c.records;
   return record;
 }
@@ -262,11 +339,13 @@ FieldReader Units::readFields(int unit) {
 void Units::writeRecord(int unit, std::string_view record) {
   Connection& c = connection(unit);
   checkSequential(c, Form::Formatted);
+  if (c.offset != c.size()) whole(c);
   startWrite(c);
   c.data += record;
   c.data += "\r\n";
-  c.offset = c.data.size();
+  c.offset = c.size();
   ++c.records;
+  spill(c);
 }
 
 void Units::writeRecords(int unit, const std::vector<std::string>& records) {
@@ -276,7 +355,9 @@ void Units::writeRecords(int unit, const std::vector<std::string>& records) {
 std::optional<std::string> Units::readBinary(int unit) {
   Connection& c = connection(unit);
   checkSequential(c, Form::Unformatted);
-  if (c.offset >= c.data.size()) {
+  whole(c);
+  const std::string_view data = c.bytes();
+  if (c.offset >= data.size()) {
     c.atEnd = true;
     return std::nullopt;
   }
@@ -285,16 +366,16 @@ std::optional<std::string> Units::readBinary(int unit) {
     return Error(Error::Kind::BadValue,
                  "corrupt unformatted record " + std::to_string(number) + " on " + c.where() + ": " + what);
   };
-  const std::size_t left = c.data.size() - c.offset;
+  const std::size_t left = data.size() - c.offset;
   if (left < 4) throw corrupt("only " + std::to_string(left) + " bytes left, no length marker");
-  const std::int64_t length = getLength(c.data, c.offset);
+  const std::int64_t length = getLength(data, c.offset);
   if (length < 0) throw corrupt("negative length " + std::to_string(length));
   if (static_cast<std::uint64_t>(length) + 8 > left)
     throw corrupt("length " + std::to_string(length) + " runs past the end of the file");
-  const std::int64_t after = getLength(c.data, c.offset + 4 + static_cast<std::size_t>(length));
+  const std::int64_t after = getLength(data, c.offset + 4 + static_cast<std::size_t>(length));
   if (after != length)
     throw corrupt("length " + std::to_string(length) + " before the record and " + std::to_string(after) + " after it");
-  std::string bytes = c.data.substr(c.offset + 4, static_cast<std::size_t>(length));
+  std::string bytes(data.substr(c.offset + 4, static_cast<std::size_t>(length)));
   c.offset += static_cast<std::size_t>(length) + 8;
   ++c.records;
   return bytes;
@@ -305,25 +386,29 @@ void Units::writeBinary(int unit, std::string_view bytes) {
   checkSequential(c, Form::Unformatted);
   if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
     throw Error(Error::Kind::Write, c.where() + ": record of " + std::to_string(bytes.size()) + " bytes is too long");
+  if (c.offset != c.size()) whole(c);
   startWrite(c);
   putLength(c.data, static_cast<std::uint32_t>(bytes.size()));
   c.data += bytes;
   putLength(c.data, static_cast<std::uint32_t>(bytes.size()));
-  c.offset = c.data.size();
+  c.offset = c.size();
   ++c.records;
+  spill(c);
 }
 
 std::string Units::readDirect(int unit, long record) {
   Connection& c = connection(unit);
   checkDirect(c);
+  whole(c);
   if (record < 1) throw Error(Error::Kind::BadValue, c.where() + ": record number " + std::to_string(record) + " is not positive");
   const auto length = static_cast<std::uint64_t>(c.recordLength);
   const std::uint64_t start = static_cast<std::uint64_t>(record - 1) * length;
-  if (start + length > c.data.size())
+  const std::string_view data = c.bytes();
+  if (start + length > data.size())
     throw Error(Error::Kind::EndOfFile, "record " + std::to_string(record) + " is beyond the end of " + c.where() + " (" +
-                                            std::to_string(c.data.size() / length) + " records)");
+                                            std::to_string(data.size() / length) + " records)");
   c.lastDirect = record;
-  return c.data.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length));
+  return std::string(data.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length)));
 }
 
 void Units::writeDirect(int unit, long record, std::string_view bytes) {
@@ -334,36 +419,43 @@ void Units::writeDirect(int unit, long record, std::string_view bytes) {
   if (bytes.size() > length)
     throw Error(Error::Kind::Write, c.where() + ": record " + std::to_string(record) + " of " + std::to_string(bytes.size()) +
                                         " bytes is longer than the record length " + std::to_string(length));
-  const std::size_t start = static_cast<std::size_t>(record - 1) * length;
+  std::size_t start = static_cast<std::size_t>(record - 1) * length;
+  // Records written one after another from the first can go out in pieces.
+  if (start != c.size()) whole(c);
+  c.own();
+  start -= c.streamed;
   if (c.data.size() < start + length) c.data.resize(start + length, '\0');  // gap records are zero bytes
   std::memcpy(c.data.data() + start, bytes.data(), bytes.size());
   const char pad = c.form == Form::Formatted ? ' ' : '\0';
   std::memset(c.data.data() + start + bytes.size(), pad, length - bytes.size());
   c.lastDirect = record;
   c.dirty = true;
+  spill(c);
 }
 
 void Units::backspace(int unit) {
   Connection& c = connection(unit);
   if (c.access != Access::Sequential) throw Error(Error::Kind::BadFormat, "backspace on " + c.where() + ", a direct-access unit");
+  whole(c);
   if (c.atEnd) {  // step back over the end of the file only
     c.atEnd = false;
     return;
   }
   if (c.offset == 0) return;
+  const std::string_view data = c.bytes();
   if (c.form == Form::Formatted) {
     std::size_t p = c.offset;
-    if (c.data[p - 1] == '\n') --p;  // the line end of the last record
-    const std::size_t lf = p == 0 ? std::string::npos : c.data.rfind('\n', p - 1);
+    if (data[p - 1] == '\n') --p;  // the line end of the last record
+    const std::size_t lf = p == 0 ? std::string::npos : data.rfind('\n', p - 1);
     c.offset = lf == std::string::npos ? 0 : lf + 1;
   } else {
     const long number = c.records;
     if (c.offset < 8)
       throw Error(Error::Kind::BadValue, "corrupt unformatted record " + std::to_string(number) + " on " + c.where() +
                                              ": no length marker before the position");
-    const std::int64_t length = getLength(c.data, c.offset - 4);
+    const std::int64_t length = getLength(data, c.offset - 4);
     if (length < 0 || static_cast<std::uint64_t>(length) + 8 > c.offset ||
-        getLength(c.data, c.offset - 8 - static_cast<std::size_t>(length)) != length)
+        getLength(data, c.offset - 8 - static_cast<std::size_t>(length)) != length)
       throw Error(Error::Kind::BadValue, "corrupt unformatted record " + std::to_string(number) + " on " + c.where() +
                                              ": length markers disagree");
     c.offset -= static_cast<std::size_t>(length) + 8;
@@ -373,6 +465,7 @@ void Units::backspace(int unit) {
 
 void Units::rewind(int unit) {
   Connection& c = connection(unit);
+  whole(c);
   c.offset = 0;
   c.records = 0;
   c.lastDirect = 0;
@@ -382,7 +475,8 @@ void Units::rewind(int unit) {
 void Units::endfile(int unit) {
   Connection& c = connection(unit);
   if (c.access != Access::Sequential) throw Error(Error::Kind::BadFormat, "endfile on " + c.where() + ", a direct-access unit");
-  c.data.resize(c.offset);
+  if (c.offset != c.size()) whole(c);  // at the end nothing is cut
+  c.own().resize(c.offset - c.streamed);
   c.atEnd = true;
   c.dirty = true;
 }
@@ -390,6 +484,7 @@ void Units::endfile(int unit) {
 void Units::toEnd(int unit) {
   Connection& c = connection(unit);
   if (c.access != Access::Sequential) throw Error(Error::Kind::BadFormat, "append on " + c.where() + ", a direct-access unit");
+  whole(c);
   if (c.form == Form::Formatted) {
     while (readRecord(unit)) {
     }
@@ -403,7 +498,9 @@ void Units::toEnd(int unit) {
 std::string_view Units::contents(int unit) const {
   const Connection* c = find(unit);
   if (!c) throw Error(Error::Kind::NotConnected, "unit " + std::to_string(unit) + " is not connected");
-  return c->data;
+  // A long file being written has only its last piece in memory; the readers
+  // that scan a whole file have opened it to read, mapped.
+  return c->bytes();
 }
 
 long Units::recordNumber(int unit) const {

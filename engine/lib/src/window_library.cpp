@@ -84,6 +84,7 @@ class StaleGlassBands {
   void clear() {
     if (tables_ == nullptr) return;
     for (int g = 1; g <= kMaxGlassTypes; ++g) {
+      if (last_[static_cast<std::size_t>(g)] == 0) continue;  // no library wrote it
       GlassType& glass = tables_->glass[static_cast<std::size_t>(g)];
       const int first = g <= tables_->glass_count ? std::max(glass.band_count, 0) + 1 : 0;
       clearGlassBands(glass, first, last_[static_cast<std::size_t>(g)]);

@@ -27,6 +27,36 @@ namespace platform {
 bool writeFileAtomic(const std::filesystem::path& target, std::string_view bytes,
                      std::string* error = nullptr);
 
+// The same write in pieces, for a file too big to build in memory first:
+// open() makes the temporary file (as writeFileAtomic: resolved target,
+// stale temporaries removed, locked), append() adds bytes to it, commit()
+// gives it its permission bits, syncs it and renames it over the target;
+// abandon() (and the destructor, before a commit) removes it and leaves the
+// target untouched. Errors read as writeFileAtomic's.
+class AtomicFileStream {
+ public:
+  AtomicFileStream() = default;
+  ~AtomicFileStream() { abandon(); }
+  AtomicFileStream(const AtomicFileStream&) = delete;
+  AtomicFileStream& operator=(const AtomicFileStream&) = delete;
+
+  bool open(const std::filesystem::path& target, std::string* error = nullptr);
+  bool append(std::string_view bytes, std::string* error = nullptr);
+  bool commit(std::string* error = nullptr);
+  void abandon() noexcept;
+  // What append() wrote so far, read back from the temporary file.
+  bool written(std::string& bytes, std::string* error = nullptr) const;
+  bool isOpen() const { return fd_ >= 0; }
+
+ private:
+  std::filesystem::path file_;  // the resolved target
+  std::string shown_;           // the target as messages name it
+  std::string tempPath_;
+  int fd_ = -1;
+  bool replacing_ = false;
+  unsigned oldMode_ = 0, oldUid_ = 0, oldGid_ = 0;
+};
+
 // Copies the file `source` over `target` (resolved with resolveForWrite)
 // the same way: through a temporary file beside the target that gets the
 // source's bytes and permission bits and is fsync'ed before it is renamed
@@ -72,6 +102,35 @@ int removeStaleTemporaries(const std::filesystem::path& file);
 // message naming the file and the reason in *error, when it does not exist,
 // is a folder or cannot be read.
 std::optional<std::string> readFile(const std::filesystem::path& p, std::string* error = nullptr);
+
+// A file's bytes for reading, found with resolve(): a regular file is
+// mapped read-only (its pages come from the page cache, nothing is copied),
+// anything else (an empty file, a pipe) is read into memory. The files a run
+// reads are replaced whole by rename, never rewritten in place, so a mapping
+// keeps the bytes it was opened with. Move-only; the view lives as long as
+// the object.
+class FileBytes {
+ public:
+  FileBytes() = default;
+  ~FileBytes();
+  FileBytes(FileBytes&& other) noexcept;
+  FileBytes& operator=(FileBytes&& other) noexcept;
+  FileBytes(const FileBytes&) = delete;
+  FileBytes& operator=(const FileBytes&) = delete;
+
+  std::string_view view() const { return mapped_ ? std::string_view(mapped_, size_) : std::string_view(owned_); }
+
+ private:
+  friend std::optional<FileBytes> readFileBytes(const std::filesystem::path& p, std::string* error);
+  void release() noexcept;
+  const char* mapped_ = nullptr;
+  std::size_t size_ = 0;
+  std::string owned_;
+};
+
+// The file's bytes as above; nothing, with the message readFile gives in
+// *error, when it does not exist, is a folder or cannot be read.
+std::optional<FileBytes> readFileBytes(const std::filesystem::path& p, std::string* error = nullptr);
 
 // Splits text into lines. Line ends are LF, CR LF or a lone CR; they are not
 // part of the lines. A final line end does not start another (empty) line:

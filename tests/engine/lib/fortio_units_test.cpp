@@ -274,6 +274,66 @@ TEST_F(UnitsTest, ManyRecordsAreWrittenOnceAndReadBack) {
   EXPECT_EQ(last, "  100000    50000.00");
 }
 
+// A file of several megabytes goes to its temporary file while it is
+// written; the target appears whole at the close only, and every operation
+// that looks back (rewind, backspace, reads, an earlier direct record,
+// flush) sees all of it. Deleting at the close leaves nothing behind.
+TEST_F(UnitsTest, LongFilesWrittenInPiecesBehaveAsHeldInMemory) {
+  constexpr int kRecords = 200000;  // 4.4 MB
+  auto record = [](int k) { return fortio::formatI(k, 8) + fortio::formatF(k * 0.5, 12, 2); };
+  std::string expected;
+  for (int k = 1; k <= kRecords; ++k) expected += record(k) + "\r\n";
+
+  const fs::path p = dir / "Vol_load.txt";
+  writeRaw(p, "old\r\n");
+  units.open(11, p, Status::Replace);
+  for (int k = 1; k <= kRecords; ++k) units.writeRecord(11, record(k));
+  EXPECT_EQ(readRaw(p), "old\r\n");  // the old file until the close
+  units.backspace(11);
+  EXPECT_EQ(units.readRecord(11), record(kRecords));
+  units.writeRecord(11, "after");
+  units.endfile(11);  // at the end: nothing to cut
+  units.close(11);
+  EXPECT_EQ(readRaw(p), expected + "after\r\n");
+  EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"Vol_load.txt"});
+
+  units.open(12, dir / "again.txt", Status::Replace);
+  for (int k = 1; k <= kRecords; ++k) units.writeRecord(12, record(k));
+  units.rewind(12);
+  EXPECT_EQ(units.readRecord(12), record(1));
+  units.writeRecord(12, "cut");  // ends the file after the first record
+  units.close(12);
+  EXPECT_EQ(readRaw(dir / "again.txt"), record(1) + "\r\ncut\r\n");
+
+  units.open(13, dir / "flushed.txt", Status::Replace);
+  for (int k = 1; k <= kRecords; ++k) units.writeRecord(13, record(k));
+  units.flush(13);
+  EXPECT_EQ(readRaw(dir / "flushed.txt"), expected);
+  for (int k = 1; k <= kRecords; ++k) units.writeRecord(13, record(k));
+  units.close(13);
+  EXPECT_EQ(readRaw(dir / "flushed.txt"), expected + expected);
+
+  units.open(14, dir / "gone.txt", Status::Replace);
+  for (int k = 1; k <= kRecords; ++k) units.writeRecord(14, record(k));
+  units.close(14, true);
+  EXPECT_FALSE(fs::exists(dir / "gone.txt"));
+
+  constexpr int kLength = 64;
+  units.open(15, dir / "Comfort.DDD", Status::Replace, Access::Direct, Form::Unformatted, kLength);
+  for (int r = 1; r <= 100000; ++r) units.writeDirect(15, r, std::to_string(r));
+  units.writeDirect(15, 3, "three");  // an earlier record, after pieces went out
+  EXPECT_EQ(units.readDirect(15, 99999).substr(0, 5), "99999");
+  units.writeDirect(15, 100001, "last");
+  units.close(15);
+  const std::string direct = readRaw(dir / "Comfort.DDD");
+  ASSERT_EQ(direct.size(), 100001u * kLength);
+  EXPECT_EQ(direct.substr(2 * kLength, 6), std::string("three\0", 6));
+  EXPECT_EQ(direct.substr(99999 * kLength, 6), std::string("100000", 6));
+  EXPECT_EQ(direct.substr(100000 * kLength, 5), std::string("last\0", 5));
+  EXPECT_EQ(namesIn(dir.path()),
+            (std::vector<std::string>{"Comfort.DDD", "Vol_load.txt", "again.txt", "flushed.txt"}));
+}
+
 // ----------------------------------------------------- unformatted records
 
 std::string bytesOf(std::int32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); }

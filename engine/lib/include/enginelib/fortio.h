@@ -228,6 +228,7 @@ class Units {
             Form form = Form::Formatted, int recordLength = 0);
   void close(int unit, bool deleteFile = false);  // an unconnected unit: nothing
   void closeAll();   // writes out every unit; used on every stop path
+  void discard(int unit);  // disconnects without writing: the file stays as it was
   void flush(int unit);  // writes the unit's file now if it was changed
   bool isConnected(int unit) const;
   std::optional<int> unitOf(const std::filesystem::path& file) const;  // inquire by file
@@ -282,6 +283,8 @@ class Units {
   Connection& connection(int unit);
   const Connection* find(int unit) const;
   void writeOut(Connection& c);
+  void spill(Connection& c);  // a long written file's bytes so far to its temporary file
+  void whole(Connection& c);  // those bytes back into the unit
   std::map<int, std::unique_ptr<Connection>> units_;
   friend class ListReader;
 };

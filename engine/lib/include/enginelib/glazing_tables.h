@@ -29,11 +29,16 @@
 // optics tables holds the solar-weighted value.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <ostream>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 namespace enginelib {
@@ -67,9 +72,40 @@ using BandTable = std::array<PointTable, kMaxBands + 1>;
 // Per polarisation: [polarisation][band][i].
 using PolarisedBandTable = std::array<BandTable, 2>;
 
+// A name of at most N characters held in place, so that a table of records
+// with names stays trivially copyable and can live in zero-filled pages (all
+// zero bytes are the empty name). Reads as a std::string_view; assigning a
+// longer text throws std::length_error.
+template <std::size_t N>
+struct FixedName {
+  static_assert(N < 256);
+  std::array<char, N> chars{};
+  std::uint8_t length = 0;
+
+  FixedName& operator=(std::string_view text) {
+    if (text.size() > N) throw std::length_error("name longer than " + std::to_string(N) + " characters");
+    std::copy(text.begin(), text.end(), chars.begin());
+    length = static_cast<std::uint8_t>(text.size());
+    return *this;
+  }
+  std::string_view view() const { return {chars.data(), length}; }
+  operator std::string_view() const { return view(); }
+  operator std::string() const { return std::string(view()); }
+  std::size_t size() const { return length; }
+  bool empty() const { return length == 0; }
+  void clear() { length = 0; }
+
+  friend bool operator==(const FixedName& a, std::string_view b) { return a.view() == b; }
+  friend std::string operator+(const FixedName& a, std::string_view b) { return std::string(a.view()).append(b); }
+  friend std::string operator+(std::string_view a, const FixedName& b) { return std::string(a).append(b.view()); }
+  friend std::string operator+(const std::string& a, const FixedName& b) { return std::string(a).append(b.view()); }
+  friend std::string operator+(const char* a, const FixedName& b) { return std::string(a).append(b.view()); }
+  friend std::ostream& operator<<(std::ostream& out, const FixedName& name) { return out << name.view(); }
+};
+
 // One glass type of the library.
 struct GlassType {
-  std::string glass_name;  // lower case, at most 30 characters
+  FixedName<kGlassNameLength> glass_name;  // lower case
   float emissivity_front = 0.0f;  // long-wave, front (outdoor-side) surface
   float emissivity_back = 0.0f;
   int glass_code = 0;      // data-type code as read: 1 angle table, 2 slab, 3 solar values,
@@ -183,6 +219,8 @@ class ZeroFilledArray {
   T& operator[](std::size_t i) { return data_.get()[i]; }
   const T& operator[](std::size_t i) const { return data_.get()[i]; }
   static constexpr std::size_t size() { return N; }
+  T& at(std::size_t i) { return i < N ? data_.get()[i] : throw std::out_of_range("ZeroFilledArray::at"); }
+  const T& at(std::size_t i) const { return i < N ? data_.get()[i] : throw std::out_of_range("ZeroFilledArray::at"); }
   T* begin() { return data_.get(); }
   T* end() { return data_.get() + N; }
   const T* begin() const { return data_.get(); }
@@ -200,7 +238,7 @@ struct GlazingTables {
   std::string library_path;  // the path Wndw.Lib was read from; spectral files lie beside it
 
   int glass_count = 0;
-  std::array<GlassType, kMaxGlassTypes + 1> glass{};  // [glass 1..80]
+  ZeroFilledArray<GlassType, kMaxGlassTypes + 1> glass;  // [glass 1..80]
   int gas_count = 0;
   std::array<GasType, kMaxGases + 1> gas{};           // [gas 1..10]
   int window_type_count = 0;
