@@ -139,19 +139,19 @@ TEST_F(StartFormTest, FollowsMainMenusBeforeAndAfterItIsBuilt) {
 
 TEST_F(StartFormTest, ButtonsWithoutTheirFormStayDisabled) {
   StartForm& f = StartForm::Instance();
-  MainMenus::SetEnabled({"bGeometry", "mnuInUnattached", "M_EditSystemFile"}, true);
+  MainMenus::SetEnabled({"bGeometry", "mnuInVenetBlind", "M_EditSystemFile"}, true);
   // A form the program does not have yet.
-  EXPECT_FALSE(f.mnuInUnattached->isEnabled());
+  EXPECT_FALSE(f.mnuInVenetBlind->isEnabled());
   // Forms that exist.
   EXPECT_TRUE(f.bGeometry->isEnabled());
   EXPECT_TRUE(f.M_EditSystemFile->isEnabled());
   EXPECT_TRUE(f.M_Site->isEnabled());
   // Code calling the handler of a member without a form is told so.
-  script().answerMessage(Dialogs::vbOK, QStringLiteral("INFilmUnatt"));
-  f.mnuInUnattached_Click();
+  script().answerMessage(Dialogs::vbOK, QStringLiteral("INVBLIND"));
+  f.mnuInVenetBlind_Click();
   // Once a form is registered its member follows MainMenus.
-  StartForm::RegisterForm("INFilmUnatt", StartForm::FormEntry::Of<FakeForm<9>>());
-  EXPECT_TRUE(f.mnuInUnattached->isEnabled());
+  StartForm::RegisterForm("INVBLIND", StartForm::FormEntry::Of<FakeForm<9>>());
+  EXPECT_TRUE(f.mnuInVenetBlind->isEnabled());
 }
 
 TEST_F(StartFormTest, DeviceFormsOpenAtTenTenWithTheOwnerTheTableGives) {
