@@ -17,6 +17,8 @@
 // fuzzers found in earlier runs stays in the corpus folders.
 #include "comfort/comfort.h"
 #include "comfort/comfort_file.h"
+#include "luxmap/state.h"
+#include "pmvmap/settings.h"
 #include "engine_case.h"
 #include "engine_chain.h"
 #include "foundation/dllinput.h"
@@ -192,7 +194,7 @@ void caseSeeds(Corpus& c, const enginecase::PreparedCase& p, const fs::path& roo
       {"ECM.Dat", {"lib_run_headers"}},
       {"Kmfrtbas.DAT", {"comfort_kmfrtbas"}},
       {"Surf_Tmp.TXT", {"comfort_surftmp"}},
-      {"Comfort.GGG", {"comfort_ggg"}},
+      {"Comfort.GGG", {"comfort_ggg", "maps_room_ggg"}},
       {"SURFACE.INP", {"fe_surface_inp"}},
       {"Vol_load.txt", {"fe_vol_load"}},
   };
@@ -217,6 +219,13 @@ void caseSeeds(Corpus& c, const enginecase::PreparedCase& p, const fs::path& roo
   const std::string surface = slurp(*platform::resolve(f / "SURFACE.INP"));
   c.add("fe_case_tables", tag + "-surface+site+state", surface + "#--\n" + site + "#--\n" + state);
 
+  // The map programs' files as they write them with their defaults.
+  {
+    pmv::ComfortSettings settings;
+    pmv::set_default_settings(settings, 1280, 1024);
+    c.add("pmvmap_comfort_ini", tag + "-Comfort.ini", pmv::settings_text(settings));
+    c.add("luxmap_daylight_inp", tag + "-daylight.inp", lux::parameter_file_bytes(lux::DaylightParameters{}));
+  }
   c.addFile("gp_dllinput", tag + "-DLLInput.dat", project / "DLLInput.dat");
   c.addFile("fe_dllinput", tag + "-DLLInput.dat", project / "DLLInput.dat");
   const std::string climate = slurp(root / "Climate" / (std::string(kSite) + ".cli"));

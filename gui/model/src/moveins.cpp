@@ -69,7 +69,7 @@ void MoveIns::Form_Load() {
   for (int c = 0; c < ColumnCount; ++c) grid.setColWidth(c, widths[c]);
 
   TypeCount = 0;
-  TORVE1::MoveInsTable table{};
+  TORVE1::MoveInsTable table;  // empty strings; braces here crash clang 14 under the sanitizers
   std::vector<std::string> numbers;
   const TORVE1::FileReadResult read = TORVE1::ReadMoveInsLib(table, TORVE1::ProjectPath, &numbers);
   NumberedLibrary::ShowReadProblems(read, QString::fromLatin1(kCaption));

@@ -70,7 +70,7 @@ void OpaqueMtrl::Form_Load() {
 
   MaterialCount = 0;
   BuiltInCount = 0;
-  TORVE1::OpaqueTable table{};
+  TORVE1::OpaqueTable table;  // empty strings; braces here crash clang 14 under the sanitizers
   const TORVE1::FileReadResult read = TORVE1::ReadOpaqueLib(table, TORVE1::ProjectPath);
   NumberedLibrary::ShowReadProblems(read, QStringLiteral("Opaka Material"));
   std::vector<QStringList> rows;
