@@ -121,7 +121,7 @@ bool Iawning::CheckGeometry() {
       {[e] { return e() > 0 && e() < 1; }, Line({T(108), QStringLiteral(" e = 0, >= 1 ")}), 13},
       {[f] { return f() < 1; }, Line({T(108), QStringLiteral(" f >= 1 ")}), 26},
   };
-  // The sum line names the absorptance (text 78) as its second quantity, as
+  // The sum line names the fabric box's quantity (text 78) second, as
   // the fabric check does.
   for (CheckRow& row : FabricRangeRows(QStringLiteral(" >= 0 - <= 100"), QStringLiteral(" >= 0 - <= 100"), 78))
     ranges.rows.push_back(std::move(row));
