@@ -64,14 +64,15 @@ TEST_F(InstalledRoller, TrialValuesAreThoseOfTheAppliedCaseThroughCorvaneLib) {
 
   struct Case {
     const char* form;
+    int kind;
     int id;
     std::function<GlazeProps::Properties()> apply;
   };
   const std::vector<Case> cases = {
-      {"IBlind", 4003, [this] { return applyProduct<IBlind>(4003); }},
-      {"IFilmUnatt", 5001, [this] { return applyProduct<IFilmUnatt>(5001); }},
-      {"INBlind", 4008, [this] { return applyProduct<INBlind>(4008); }},
-      {"INFilmUnatt", 5002, [this] { return applyProduct<INFilmUnatt>(5002); }},
+      {"IBlind", 6, 4003, [this] { return applyProduct<IBlind>(4003); }},
+      {"IFilmUnatt", 7, 5001, [this] { return applyProduct<IFilmUnatt>(5001); }},
+      {"INBlind", 6, 4008, [this] { return applyProduct<INBlind>(4008); }},
+      {"INFilmUnatt", 7, 5002, [this] { return applyProduct<INFilmUnatt>(5002); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.form);
@@ -79,7 +80,10 @@ TEST_F(InstalledRoller, TrialValuesAreThoseOfTheAppliedCaseThroughCorvaneLib) {
     // The product line is in the project's shading library the library reads.
     const auto library = platform::readTextLines(fs::path(TORVE1::ProjectPath) / "Corvane.LIB");
     ASSERT_EQ(library.lines.size(), 1u);
-    EXPECT_NE(library.lines[0].find(", " + std::to_string(c.id) + ","), std::string::npos) << library.lines[0];
+    // Its line starts with the kind and holds the product's number.
+    const std::string& line = library.lines[0];
+    EXPECT_EQ(line.rfind(std::to_string(c.kind) + " , ", 0), 0u) << line;
+    EXPECT_NE(line.find(" , " + std::to_string(c.id) + " , "), std::string::npos) << line;
     const GlazeProps::Properties direct = GlazeProps::GetWindowProperties(11, 0, 1);
     ASSERT_TRUE(direct.ok) << direct.reason;
     std::printf("%-11s %d: trial U %.3f g %.3f T %.3f, applied U %.3f g %.3f T %.3f\n", c.form, c.id, shown.u,
