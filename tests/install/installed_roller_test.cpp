@@ -6,6 +6,7 @@
 #include "window/startform.h"
 #include "window/startup.h"
 
+#include "applied_trial.h"
 #include "foundation/glazeprops_loader.h"
 #include "foundation/shadetypes.h"
 #include "installed_system.h"
@@ -84,16 +85,7 @@ TEST_F(InstalledRoller, TrialValuesAreThoseOfTheAppliedCaseThroughCorvaneLib) {
     const std::string& line = library.lines[0];
     EXPECT_EQ(line.rfind(std::to_string(c.kind) + " , ", 0), 0u) << line;
     EXPECT_NE(line.find(" , " + std::to_string(c.id) + " , "), std::string::npos) << line;
-    const GlazeProps::Properties direct = GlazeProps::GetWindowProperties(11, 0, 1);
-    ASSERT_TRUE(direct.ok) << direct.reason;
-    std::printf("%-11s %d: trial U %.3f g %.3f T %.3f, applied U %.3f g %.3f T %.3f\n", c.form, c.id, shown.u,
-                shown.g, shown.t, direct.u, direct.g, direct.t);
-    EXPECT_EQ(shown.u, direct.u);
-    EXPECT_EQ(shown.g, direct.g);
-    EXPECT_EQ(shown.t, direct.t);
-    // The product takes sun away: less energy and light than the window alone.
-    EXPECT_LT(direct.g, window.g);
-    EXPECT_LT(direct.t, window.t);
+    installtest::ExpectTrialOfTheAppliedCase(c.form, c.id, shown.u, shown.g, shown.t, window);
   }
 }
 

@@ -749,19 +749,8 @@ FabricFormTable makeTable(const char* name, const char* menu, bool quoted, int m
 
 }  // namespace
 
-#define CORVANE_FABRIC_FORM_BODY(Name, Kind, Position, Menu, Quoted, MissingText)            \
-  namespace {                                                                                \
-  DeviceFormState& keptState##Name() {                                                       \
-    static DeviceFormState state;                                                            \
-    return state;                                                                            \
-  }                                                                                          \
-  }                                                                                          \
-  const FabricFormTable& Name::FormTable() {                                                 \
-    static const FabricFormTable table = makeTable<Kind, Position>(#Name, Menu, Quoted, MissingText); \
-    return table;                                                                            \
-  }                                                                                          \
-  void Name::ForgetKeptState() { keptState##Name() = DeviceFormState{}; }                    \
-  Name::Name() : LoadedForm(FormTable(), keptState##Name()) {}
+#define CORVANE_FABRIC_FORM_BODY(Name, Kind, Position, Menu, Quoted, MissingText) \
+  CORVANE_FABRIC_FAMILY_BODY(Name, FabricFormTable, makeTable<Kind, Position>(#Name, Menu, Quoted, MissingText))
 
 CORVANE_FABRIC_FORM_BODY(IScreen, 5, 2, "mnuBeScreen", false, 0)
 CORVANE_FABRIC_FORM_BODY(IPLISSE, 8, 2, "mnuIPlisseGardin", false, 0)

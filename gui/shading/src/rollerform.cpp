@@ -213,19 +213,8 @@ RollerFormTable makeTable(const char* name, int kind, int position, const char* 
 
 }  // namespace
 
-#define CORVANE_ROLLER_FORM_BODY(Name, Kind, Position, Menu, Picture, FixedText, Tip)         \
-  namespace {                                                                                \
-  DeviceFormState& keptState##Name() {                                                       \
-    static DeviceFormState state;                                                            \
-    return state;                                                                            \
-  }                                                                                          \
-  }                                                                                          \
-  const RollerFormTable& Name::FormTable() {                                                 \
-    static const RollerFormTable table = makeTable(#Name, Kind, Position, Menu, Picture, FixedText, Tip); \
-    return table;                                                                            \
-  }                                                                                          \
-  void Name::ForgetKeptState() { keptState##Name() = DeviceFormState{}; }                    \
-  Name::Name() : LoadedForm(FormTable(), keptState##Name()) {}
+#define CORVANE_ROLLER_FORM_BODY(Name, Kind, Position, Menu, Picture, FixedText, Tip) \
+  CORVANE_FABRIC_FAMILY_BODY(Name, RollerFormTable, makeTable(#Name, Kind, Position, Menu, Picture, FixedText, Tip))
 
 CORVANE_ROLLER_FORM_BODY(IBlind, 6, 2, "mnuBeBlind", "IBlind.png", true, false)
 CORVANE_ROLLER_FORM_BODY(IFilmUnatt, 7, 2, "mnuBeUnattached", "IBlind.png", true, false)

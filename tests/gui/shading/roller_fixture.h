@@ -68,14 +68,6 @@ class RollerFormTest : public FabricFormTest {
     for (int i = 0; i < combo->count(); ++i) texts << combo->itemText(i);
     return texts;
   }
-  // Types the values of one face row by row (index 0..3) into the grid.
-  static void typeValues(FabricDeviceForm& form, const std::array<std::vector<const char*>, 4>& rows) {
-    for (int i = 0; i < 4; ++i) {
-      std::vector<QLineEdit*> boxes = {form.KVSTRFDT[i], form.KVSTRFRDFT[i], form.KVSTRFRSR[i]};
-      if (i < 2) boxes.insert(boxes.end(), {form.KVSTRFRDFR[i], form.KVSTRFRABS[i]});
-      for (std::size_t k = 0; k < boxes.size(); ++k) boxes[k]->setText(QString::fromLatin1(rows[i][k]));
-    }
-  }
   // Short-wave 10, 5, 5, 30, 50 and long-wave 0, 10, 90 on both faces.
   static std::array<std::vector<const char*>, 4> validRows() {
     return {{{"10", "5", "5", "30", "50"}, {"10", "5", "5", "30", "50"}, {"0", "10", "90"}, {"0", "10", "90"}}};

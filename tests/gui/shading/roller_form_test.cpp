@@ -286,34 +286,11 @@ TEST_F(RollerFormTest, RemoveTakesOutOnlyTheFormsDeviceAndCancelPutsEverythingBa
 TEST_F(RollerFormTest, GapCheckLinesFocusAndTheGapChange) {
   useTexts({{111, "Input check"}, {161, "must be a number"}, {164, "Choose a product"}, {327, "Gap"},
             {364, "No gap"}, {334, "Roller blind"}, {335, "Loose film"}});
-  struct Case {
-    int panes;
-    const char* gap;
-    bool type;
-    const char* message;
-    const char* focus;
-  };
-  for (const Case& c : {Case{3, "3", true, "Gap  >  2\r", "Gapnumber"}, Case{3, "0", true, "Gap  >  2\r", "Gapnumber"},
-                        Case{3, "2a", true, "Gap must be a number\r", "Gapnumber"},
-                        Case{2, "", false, "Choose a product\rGap must be a number\r", "cmbType"},
-                        Case{3, "2", true, "", ""}, Case{8, "7", true, "", ""}}) {
-    SCOPED_TRACE(std::to_string(c.panes) + " panes, gap '" + c.gap + "'");
-    IFilmUnatt& form = IFilmUnatt::Load();
-    form.ASWNG->setText(QString::number(c.panes));
-    form.cmbType->setEditText(c.type ? QStringLiteral("5001| Tundral") : QString());
-    if (*c.message) script().answerMessage(Dialogs::vbOK, QString::fromLatin1(c.message));
-    form.GapNumberSetByCode = true;
-    form.Gapnumber->setText(QString::fromLatin1(c.gap));
-    EXPECT_EQ(form.CheckPlacementInput(), *c.message == 0);
-    EXPECT_EQ(form.LastCheck().message.toStdString(), c.message);
-    if (*c.focus) {
-      ASSERT_NE(form.LastCheck().focus, nullptr);
-      EXPECT_EQ(form.LastCheck().focus->objectName().toStdString(), c.focus);
-      EXPECT_EQ(script().shown().back().title, QStringLiteral("Input check"));
-    }
-    IFilmUnatt::Unload();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
+  expectGapChecks<IFilmUnatt>({{3, "3", true, "Gap  >  2\r", "Gapnumber"}, {3, "0", true, "Gap  >  2\r", "Gapnumber"},
+                               {3, "2a", true, "Gap must be a number\r", "Gapnumber"},
+                               {2, "", false, "Choose a product\rGap must be a number\r", "cmbType"},
+                               {3, "2", true, "", ""}, {8, "7", true, "", ""}},
+                              QStringLiteral("5001| Tundral"), QStringLiteral("Input check"));
 
   // The change of the box: the opening's "1" makes no check and no trial but
   // counts as a change; a gap the window lacks is named; another gap computes
@@ -393,53 +370,32 @@ TEST_F(RollerFormTest, TypeDataCheckLinesAndFocus) {
   useTexts({{111, "Input check"}, {161, "must be a number"}, {253, "Enter a name!"}, {343, "The sum for"},
             {330, "Short-wave Long-wave radiation"}, {331, "Front face Back face"}, {334, "Roller blind"}});
   INBlind& form = INBlind::Load();
-  struct Row {
-    const char* what;
-    const char* name;
-    std::function<void(INBlind&)> change;
-    std::string message;
-    std::string focus;
-  };
-  const std::vector<Row> rows = {
-      {"the example", "My blind", [](INBlind&) {}, "", ""},
-      {"front absorptance 51", "n", [](INBlind& f) { f.KVSTRFRABS[0]->setText("51"); },
+  const std::vector<TypeCheckRow> rows = {
+      {"the example", "My blind", [](FabricDeviceForm&) {}, "", ""},
+      {"front absorptance 51", "n", [](FabricDeviceForm& f) { f.KVSTRFRABS[0]->setText("51"); },
        "The sum for short-wave radiation front face <> 100\r", "KVSTRFDT(0)"},
-      {"12.5", "n", [](INBlind& f) { f.KVSTRFRDFT[1]->setText("12.5"); }, "KVSTRFRDFT( 1) must be a number\r",
+      {"12.5", "n", [](FabricDeviceForm& f) { f.KVSTRFRDFT[1]->setText("12.5"); }, "KVSTRFRDFT( 1) must be a number\r",
        "KVSTRFRDFT(0)"},
-      {"-3", "n", [](INBlind& f) { f.KVSTRFDT[2]->setText("-3"); }, "KVSTRFDT( 2) must be a number\r", "KVSTRFDT(0)"},
-      {"a blank", "n", [](INBlind& f) { f.KVSTRFRDFR[1]->setText(" "); }, "KVSTRFRDFR( 1) must be a number\r",
+      {"-3", "n", [](FabricDeviceForm& f) { f.KVSTRFDT[2]->setText("-3"); }, "KVSTRFDT( 2) must be a number\r", "KVSTRFDT(0)"},
+      {"a blank", "n", [](FabricDeviceForm& f) { f.KVSTRFRDFR[1]->setText(" "); }, "KVSTRFRDFR( 1) must be a number\r",
        "KVSTRFRDFR(0)"},
-      {"nothing, in the last long-wave box", "n", [](INBlind& f) { f.KVSTRFRSR[3]->setText(""); },
+      {"nothing, in the last long-wave box", "n", [](FabricDeviceForm& f) { f.KVSTRFRSR[3]->setText(""); },
        "KVSTRFRSR( 3) must be a number\r", "KVSTRFRSR(0)"},
-      {"empty name and a bad box", " ", [](INBlind& f) { f.KVSTRFRABS[1]->setText("x"); },
+      {"empty name and a bad box", " ", [](FabricDeviceForm& f) { f.KVSTRFRABS[1]->setText("x"); },
        "Enter a name!\rKVSTRFRABS( 1) must be a number\r", "cmbType"},
-      {"empty name only: no sums judged", "", [](INBlind& f) { f.KVSTRFDT[0]->setText("99"); }, "Enter a name!\r",
+      {"empty name only: no sums judged", "", [](FabricDeviceForm& f) { f.KVSTRFDT[0]->setText("99"); }, "Enter a name!\r",
        "cmbType"},
-      {"a long-wave back sum", "n", [](INBlind& f) { f.KVSTRFDT[3]->setText("5"); },
+      {"a long-wave back sum", "n", [](FabricDeviceForm& f) { f.KVSTRFDT[3]->setText("5"); },
        "The sum for long-wave radiation back face <> 100\r", "KVSTRFDT(3)"},
       {"any sum other than 100", "n",
-       [](INBlind& f) {
+       [](FabricDeviceForm& f) {
          f.KVSTRFDT[1]->setText("999");
          f.KVSTRFDT[2]->setText("999");
        },
        "The sum for short-wave radiation back face <> 100\rThe sum for long-wave radiation front face <> 100\r",
        "KVSTRFDT(1)"},
   };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.what);
-    typeValues(form, validRows());
-    form.cmbType->setEditText(QString::fromLatin1(row.name));
-    row.change(form);
-    if (!row.message.empty()) script().answerMessage(Dialogs::vbOK, QString::fromStdString(row.message));
-    EXPECT_EQ(form.CheckTypeValues(), row.message.empty());
-    EXPECT_EQ(form.LastCheck().message.toStdString(), row.message);
-    if (!row.message.empty()) {
-      EXPECT_EQ(script().shown().back().title, QStringLiteral("Input check"));
-      EXPECT_EQ(script().shown().back().style, Dialogs::vbExclamation);
-      ASSERT_NE(form.LastCheck().focus, nullptr);
-      EXPECT_EQ(form.LastCheck().focus->objectName().toStdString(), row.focus);
-    }
-  }
+  expectTypeChecks(form, rows, validRows(), QStringLiteral("Input check"));
   for (const char* ok : {"", "12", "007"}) EXPECT_TRUE(form.ValueOk(QString::fromLatin1(ok))) << ok;
   for (const char* bad : {"1.5", "-3", " 7", "7 "}) EXPECT_FALSE(form.ValueOk(QString::fromLatin1(bad))) << bad;
 }

@@ -198,11 +198,13 @@ class FabricDeviceForm : public ShadingDeviceForm {
   int trialCount_ = 0;
 };
 
-// The four forms: the design with their table.
-#define CORVANE_FABRIC_FORM(Name)                                          \
-  class Name final : public LoadedForm<Name, FabricDeviceForm> {           \
+// A form of the fabric family: its design class with its table, and (in
+// the source) its kept state, table and constructor; the table is built by
+// the expression that follows the table's type.
+#define CORVANE_FABRIC_FAMILY_FORM(Name, Design, Table)                    \
+  class Name final : public LoadedForm<Name, Design> {                     \
    public:                                                                 \
-    static const FabricFormTable& FormTable();                             \
+    static const Table& FormTable();                                       \
     static void ForgetKeptState();                                         \
                                                                            \
    protected:                                                              \
@@ -210,9 +212,25 @@ class FabricDeviceForm : public ShadingDeviceForm {
     void reject() override { bCancel_Click(); }                            \
                                                                            \
    private:                                                                \
-    friend class LoadedForm<Name, FabricDeviceForm>;                       \
+    friend class LoadedForm<Name, Design>;                                 \
     Name();                                                                \
   };
+#define CORVANE_FABRIC_FAMILY_BODY(Name, Table, ...)                       \
+  namespace {                                                              \
+  DeviceFormState& keptState##Name() {                                     \
+    static DeviceFormState state;                                          \
+    return state;                                                          \
+  }                                                                        \
+  }                                                                        \
+  const Table& Name::FormTable() {                                         \
+    static const Table table = __VA_ARGS__;                                \
+    return table;                                                          \
+  }                                                                        \
+  void Name::ForgetKeptState() { keptState##Name() = DeviceFormState{}; }  \
+  Name::Name() : LoadedForm(FormTable(), keptState##Name()) {}
+
+// The four forms: the design with their table.
+#define CORVANE_FABRIC_FORM(Name) CORVANE_FABRIC_FAMILY_FORM(Name, FabricDeviceForm, FabricFormTable)
 
 CORVANE_FABRIC_FORM(IScreen)
 CORVANE_FABRIC_FORM(IPLISSE)

@@ -89,20 +89,7 @@ class RollerDeviceForm : public FabricDeviceForm {
 };
 
 // The four forms: the design with their table.
-#define CORVANE_ROLLER_FORM(Name)                                          \
-  class Name final : public LoadedForm<Name, RollerDeviceForm> {           \
-   public:                                                                 \
-    static const RollerFormTable& FormTable();                             \
-    static void ForgetKeptState();                                         \
-                                                                           \
-   protected:                                                              \
-    void unloadForm() override { Unload(); }                               \
-    void reject() override { bCancel_Click(); }                            \
-                                                                           \
-   private:                                                                \
-    friend class LoadedForm<Name, RollerDeviceForm>;                       \
-    Name();                                                                \
-  };
+#define CORVANE_ROLLER_FORM(Name) CORVANE_FABRIC_FAMILY_FORM(Name, RollerDeviceForm, RollerFormTable)
 
 CORVANE_ROLLER_FORM(IBlind)
 CORVANE_ROLLER_FORM(IFilmUnatt)
