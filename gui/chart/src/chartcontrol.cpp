@@ -7,8 +7,11 @@
 #include <QChart>
 #include <QChartView>
 #include <QEvent>
+#include <QGraphicsLayout>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QPainter>
+#include <QPicture>
 #include <QValueAxis>
 #include <QVBoxLayout>
 
@@ -268,6 +271,29 @@ Axis ChartControl::drawnAxis(AxisId id) const {
 // ---- Drawing ----------------------------------------------------------------------
 
 void ChartControl::Refresh() {
+  QChart* chart = buildChart();
+  QChart* old = view_->chart();
+  view_->setChart(chart);
+  delete old;
+  stale_ = false;
+}
+
+QPicture ChartControl::Picture(const QSize& size) const {
+  QChartView view;
+  view.setRenderHint(QPainter::Antialiasing);
+  view.setFrameShape(QFrame::NoFrame);
+  view.setChart(buildChart());
+  view.resize(size);
+  view.chart()->resize(QSizeF(size));
+  if (QGraphicsLayout* layout = view.chart()->layout()) layout->activate();
+  QPicture picture;
+  QPainter painter(&picture);
+  view.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+  painter.end();
+  return picture;
+}
+
+QChart* ChartControl::buildChart() const {
   auto* chart = new QChart;
   chart->setBackgroundRoundness(0);
   chart->setMargins(QMargins(4, 4, 4, 4));
@@ -352,11 +378,7 @@ void ChartControl::Refresh() {
   legend->setVisible(legend_.visible);
   legend->setFont(sized(legend->font(), legend_.size));
   legend->setAlignment(legendAlignment(legend_.location));
-
-  QChart* old = view_->chart();
-  view_->setChart(chart);
-  delete old;
-  stale_ = false;
+  return chart;
 }
 
 QChart* ChartControl::BuiltChart() {
