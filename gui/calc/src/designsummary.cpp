@@ -19,6 +19,7 @@
 #include "platform/paths.h"
 #include "platform/textfile.h"
 #include "platform/vbnum.h"
+#include "run/runstatus.h"
 #include "shading/frame.h"
 
 #include <QComboBox>
@@ -50,9 +51,13 @@ QString afterBlank(const QString& t) {
   const qsizetype blank = t.indexOf(QLatin1Char(' '));
   return blank < 0 ? QString() : t.mid(blank + 1);
 }
-// A number as the user's locale writes it by default.
+// A number as the user's locale writes it by default: the shortest form,
+// with a zero before a leading decimal separator ("0.1", "-0.5").
 QString localNumber(double value) {
-  return QString::fromStdString(vb::NumberText(value, TORVE1::SystemDecimalSeparator()));
+  QString t = QString::fromStdString(vb::NumberText(value, TORVE1::SystemDecimalSeparator()));
+  const qsizetype first = t.startsWith(QLatin1Char('-')) ? 1 : 0;
+  if (t.size() > first && !t[first].isDigit()) t.insert(first, QLatin1Char('0'));
+  return t;
 }
 double numberIn(const QString& value) { return Shade::ParseDecimal(value.trimmed().toStdString()); }
 
@@ -117,13 +122,22 @@ void DesignSummary::SetTwips(QWidget& control, const QRect& twips) {
 namespace {
 
 // A label that sizes itself to its text, one line high, keeping its left
-// edge (right-aligned ones keep at least their described width).
+// edge. A right-aligned value keeps the right edge of its described width
+// instead (the numbers of a block line up), growing to the left only as far
+// as its text needs, so that it never covers the caption before it.
 void fitToText(QLabel& l) {
   if (l.wordWrap()) return;
   QRect t = DesignSummary::Twips(l);
   const int minimum = l.property("minimumTwips").toInt();
   const int needed = pixelsToTwips(l.fontMetrics().horizontalAdvance(l.text()) + 4);
-  t.setWidth(std::max(minimum, needed));
+  if (minimum > 0 && (l.alignment() & Qt::AlignRight)) {
+    if (!l.property("anchorLeft").isValid()) l.setProperty("anchorLeft", t.left());
+    const int anchor = l.property("anchorLeft").toInt();
+    t.moveLeft(anchor + std::max(0, minimum - needed));
+    t.setWidth(needed);
+  } else {
+    t.setWidth(std::max(minimum, needed));
+  }
   t.setHeight(kLineTwips);
   DesignSummary::SetTwips(l, t);
 }
@@ -145,7 +159,8 @@ DesignSummary::DesignSummary() {
   // Header.
   CorvaneName = add("CorvaneName", 240, 120, 2295, 735, Plain);
   styleName(*CorvaneName);
-  Main_heading = add("Main_heading", 2640, 120, 4815, 375, Plain);
+  // Wide enough for the longest heading of both languages.
+  Main_heading = add("Main_heading", 2640, 120, 7455, 375, Plain);
   Main_heading->setFont(sized(font(), 13.5, true));
   Daten = add("Daten", 2640, 480, 5895, 255, Heading);
   Sida = add("Sida", 2640, 720, 1455, 255, Heading);
@@ -218,12 +233,12 @@ DesignSummary::DesignSummary() {
   add("Eb_l_1", 3960, 3480, 0, 0, Caption);
   add("Eb_l_2", 4080, 3720, 0, 0, Caption);
   value("Eb_d_1", 4680, 3720);
-  add("Eb_l_22", 5160, 3720, 0, 0, Caption);
-  value("Eb_d_12", 5640, 3720);
+  add("Eb_l_22", 5400, 3720, 0, 0, Caption);
+  value("Eb_d_12", 5880, 3720);
   add("Eb_l_3", 4080, 3960, 0, 0, Caption);
   value("Eb_d_2", 4680, 3960);
-  add("Eb_l_32", 5160, 3960, 0, 0, Caption);
-  value("Eb_d_22", 5640, 3960);
+  add("Eb_l_32", 5400, 3960, 0, 0, Caption);
+  value("Eb_d_22", 5880, 3960);
   add("Eb_l_4", 3960, 4200, 0, 0, Caption);
   value("Eb_d_3", 6000, 4200, true, 960);
   add("Eb_l_5", 3960, 4440, 0, 0, Caption);
@@ -255,6 +270,7 @@ DesignSummary::DesignSummary() {
   Diagrams->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Diagrams->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Diagrams->verticalHeader()->setDefaultSectionSize(twipsToPixels(255));
+  Diagrams->horizontalHeader()->setMinimumSectionSize(1);
   SetTwips(*Diagrams, {7200, 8040, 3300, 510});
   connect(Diagrams, &QTableWidget::cellClicked, this, [this](int row, int col) {
     Diagrams->setRow(row);
@@ -505,6 +521,10 @@ void DesignSummary::fillWindowBlock() {
     setCaption(QStringLiteral("Wi_l_%1").arg(row).toLatin1().constData(), text(captions[row]));
   setCaption("Wi_l_12", text(525));
   LayoutWindowRows();
+  showOnOffWords();
+}
+
+void DesignSummary::showOnOffWords() {
   const QString yesNo = text(338);
   for (const char* name : {"Wi_d_6", "Wi_d_8", "Wi_d_10"}) {
     QLabel* l = Item(QString::fromLatin1(name));
@@ -590,7 +610,10 @@ void DesignSummary::fillShadingBlock() {
     first->setVisible(false);
   }
   if (!inner.isEmpty()) {
+    // The fresh read fills the window rows again with their numbers: the
+    // on/off rows get their words back.
     FindInWSSTATE();
+    showOnOffWords();
     QString suffix;
     if (lastDeviceLayer_ == 3)
       suffix = QStringLiteral(" - ") + text(ventilatedGapFlag_ != 0 ? 448 : 450).trimmed().toLower();
@@ -792,7 +815,9 @@ bool DesignSummary::PreparePageOne(FormPrint::FormPages& pages, int diagramPages
   Sida->setText(pageLabel(1, ShadeDefs::SummaryPageOffset + diagramPages));
   ExistDiagrams->setVisible(false);
   Diagrams->setVisible(false);
-  return pages.Add(*this);
+  if (!pages.Add(*this)) return false;
+  printedLabels_.push_back(Sida->text());
+  return true;
 }
 
 bool DesignSummary::PrintEnergyPage(FormPrint::FormPages& pages, int calculationMode, int total) {
@@ -822,6 +847,7 @@ bool DesignSummary::PrintEnergyPage(FormPrint::FormPages& pages, int calculation
       {"Eb2_d_7", d->tbHeatNoShade}, {"Eb2_D_8", d->tbCoolDiff}, {"Eb2_D_9", d->tbHeatDiff}};
   for (const auto& [name, box] : values) page.Item(QString::fromLatin1(name))->setText(box->text());
   const bool printed = pages.Add(page);
+  if (printed) printedLabels_.push_back(page.HP3->text());
   DesignSummaryPage2::Unload();
   return printed;
 }
@@ -845,12 +871,16 @@ bool DesignSummary::PrintDiagram(FormPrint::FormPages& pages, const DiagramRow& 
   page.Pic2->setVisible(!upper);
   // 6, 7.
   bool printed = true;
-  if (!upper || counter == totalDiagrams) printed = pages.Add(page);
+  if (!upper || counter == totalDiagrams) {
+    printed = pages.Add(page);
+    if (printed) printedLabels_.push_back(page.Sida->text());
+  }
   if (counter == totalDiagrams) F_ChartTempHisto::Unload();
   return printed;
 }
 
 void DesignSummary::PrintOut_Click() {
+  printedLabels_.clear();
   // 1, 2: the printer (a PDF file is always offered).
   QPrinter printer(QPrinter::PrinterResolution);
   FormPrint::PreparePrinter(printer, QStringLiteral("Corvane ") + windowTitle());
@@ -876,7 +906,6 @@ void DesignSummary::PrintOut_Click() {
     ok = PrintDiagram(pages, r, diagrams, counter, total);
   }
   ok = ok && pages.Finish();
-  printedPages_ = pages.Count();
   if (F_ChartTempHisto::IsLoaded()) F_ChartTempHisto::Unload();
   // 6.
   Ok->setVisible(true);

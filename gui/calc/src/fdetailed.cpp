@@ -145,10 +145,11 @@ F_Detailed::F_Detailed() {
   SmartT->setVisible(false);
   for (std::size_t k = 0; k < ToutShd.size(); ++k) {
     const int top = 2040 + 330 * static_cast<int>(k);
-    ToutShd[k] = label(this, QStringLiteral("ToutShd(%1)").arg(k), 120, top, 1560);
+    // The heading names position and kind ("Exterior venetian blind").
+    ToutShd[k] = label(this, QStringLiteral("ToutShd(%1)").arg(k), 120, top, 2520);
     const std::size_t box = k == 0 ? 4 : 2;
-    OutShd[box] = placeTwips(FormPrint::CaseTextBox(this, QStringLiteral("OutShd(%1)").arg(box), false), 1680, top,
-                             4440, 285);
+    OutShd[box] = placeTwips(FormPrint::CaseTextBox(this, QStringLiteral("OutShd(%1)").arg(box), false), 2640, top,
+                             3480, 285);
     OutShd[box]->setEnabled(false);
   }
 
@@ -271,10 +272,10 @@ F_Detailed::F_Detailed() {
   ProgressBar1->setTextVisible(false);
   Corvanedok = label(this, QStringLiteral("Corvanedok"), 120, 7020, 6000, 495);
   Corvanedok->setAlignment(Qt::AlignCenter);
-  QFont heading = Corvanedok->font();
-  heading.setPointSizeF(18);
-  heading.setBold(true);
-  Corvanedok->setFont(heading);
+  QFont headingFont = Corvanedok->font();
+  headingFont.setPointSizeF(18);
+  headingFont.setBold(true);
+  Corvanedok->setFont(headingFont);
   Label2 = label(this, QStringLiteral("Label2"), 120, 7560, 6000, 285);
   Label2->setAlignment(Qt::AlignCenter);
   for (QLabel* l : {Corvanedok, Label2}) l->setVisible(false);
@@ -566,7 +567,8 @@ QString F_Detailed::Caption(const QString& labelName) const {
 QString F_Detailed::WithUnit(const QLineEdit* box) const {
   if (!box) return {};
   const QString unit = Caption(box->objectName() + QStringLiteral("Unit"));
-  return unit.isEmpty() ? box->text() : box->text() + QLatin1Char(' ') + unit;
+  // An empty box (no set point) stays empty.
+  return unit.isEmpty() || box->text().trimmed().isEmpty() ? box->text() : box->text() + QLatin1Char(' ') + unit;
 }
 
 void F_Detailed::Form_Load() {
@@ -579,6 +581,11 @@ void F_Detailed::Form_Load() {
   bDetailed->setEnabled(true);
   bDetailed->setVisible(true);
   Comfort->setEnabled(false);
+  // The window construction shown in step 21, read first: it tells whether
+  // the window has a switchable glass, which the captions and the control
+  // panel below depend on.
+  QString window = platform::fromCp1252(Shade::WindowTypeDescription());
+  window.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 
   // 4, 5: what the last run kept, else the defaults. An empty night set
   // point stays empty (no heating or cooling at night).
@@ -690,6 +697,7 @@ void F_Detailed::Form_Load() {
   cbTest->setVisible(false);
   bDetailed->setVisible(true);
   showDesignData();
+  Text1[0]->setPlainText(window);
 
   // 22, 23: the last step, since the forms loaded above keep their own size
   // in the same shared pair.
@@ -697,7 +705,7 @@ void F_Detailed::Form_Load() {
   Shade::RememberFormSize(*this);
 }
 
-// Steps 15 to 21.
+// Steps 15 to 20.
 void F_Detailed::showDesignData() {
   // 15, 16.
   showCaseBoxes();
@@ -713,10 +721,6 @@ void F_Detailed::showDesignData() {
   // 18-20.
   State.SetShadingKindNames();
   showDevices();
-  // 21.
-  QString window = platform::fromCp1252(Shade::WindowTypeDescription());
-  window.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  Text1[0]->setPlainText(window);
 }
 
 // Steps 19 and 20: each position's device; a product its library lacks has
@@ -1139,6 +1143,8 @@ void F_Detailed::setLockedCombo(QComboBox* combo) {
   auto click = [this, day] { day ? cmbTempDay_Click() : cmbTempNight_Click(); };
   connect(combo, &QComboBox::activated, this, click);
   connect(combo, &QComboBox::currentIndexChanged, this, click);
+  // The chosen entry is shown from its start in the narrow box.
+  connect(combo, &QComboBox::currentIndexChanged, combo, [combo] { combo->lineEdit()->setCursorPosition(0); });
   connect(combo->lineEdit(), &QLineEdit::textEdited, this,
           [this, day] { day ? cmbTempDay_Change() : cmbTempNight_Change(); });
 }
@@ -1820,7 +1826,7 @@ DetaildIntLoad::DetaildIntLoad() {
     member->setObjectName(QString::fromLatin1(name));
     member->setReadOnly(display);
     member->setAlignment(Qt::AlignRight);
-    member->setFixedWidth(twipsToPixels(1200));
+    member->setFixedWidth(twipsToPixels(1440));
     if (display) {
       member->setFocusPolicy(Qt::NoFocus);
       FormPrint::SetBoxBackground(*member, kRestoredBox);

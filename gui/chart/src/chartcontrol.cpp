@@ -8,6 +8,7 @@
 #include <QChartView>
 #include <QEvent>
 #include <QGraphicsLayout>
+#include <QGraphicsScene>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
@@ -279,16 +280,24 @@ void ChartControl::Refresh() {
 }
 
 QPicture ChartControl::Picture(const QSize& size) const {
-  QChartView view;
-  view.setRenderHint(QPainter::Antialiasing);
-  view.setFrameShape(QFrame::NoFrame);
-  view.setChart(buildChart());
-  view.resize(size);
-  view.chart()->resize(QSizeF(size));
-  if (QGraphicsLayout* layout = view.chart()->layout()) layout->activate();
+  // Laid out as on its form (a control too small to hold a chart takes the
+  // target size), then scaled into the target.
+  QSizeF layoutSize(this->size());
+  if (layoutSize.width() < 100 || layoutSize.height() < 60) layoutSize = QSizeF(size);
+  QGraphicsScene scene;
+  QChart* chart = buildChart();
+  scene.addItem(chart);
+  chart->setPos(0, 0);
+  chart->resize(layoutSize);
+  if (QGraphicsLayout* layout = chart->layout()) layout->activate();
+  const double scale = std::min(size.width() / layoutSize.width(), size.height() / layoutSize.height());
+  const QRectF area(QPointF(0, 0), layoutSize);
   QPicture picture;
   QPainter painter(&picture);
-  view.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.translate((size.width() - scale * layoutSize.width()) / 2, (size.height() - scale * layoutSize.height()) / 2);
+  painter.scale(scale, scale);
+  scene.render(&painter, area, area);
   painter.end();
   return picture;
 }

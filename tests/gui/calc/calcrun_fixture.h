@@ -5,6 +5,7 @@
 // thermal-load engine, hand each case the results prepared for it.
 #pragma once
 
+#include "calc/designsummary.h"
 #include "calc/fdetailed.h"
 #include "calc/fgvalue.h"
 #include "calc/savesimple.h"
@@ -67,6 +68,11 @@ class CalculationRun : public InstalledTreeTest {
   }
   void TearDown() override {
     SaveSimple::Unload();
+    DesignSummary::Unload();
+    DesignSummaryPage2::Unload();
+    F_ChartTempHisto::Unload();
+    ShadeDefs::VentilatedFacade = 0;
+    ShadeDefs::ComfortSelectionGuard = false;
     F_Gvalue::Unload();
     F_Detailed::Unload();
     DetaildIntLoad::Unload();

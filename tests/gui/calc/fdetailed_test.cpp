@@ -124,9 +124,12 @@ TEST_F(DetailedForm, SummaryBoxesShowEnergyInKWhAndPowersInWatts) {
   EXPECT_EQ(form.tbMaxCool->text(), "1499 W");
   EXPECT_EQ(form.tbMaxNoHeat->text(), "800 W");
   EXPECT_EQ(form.tbMaxNoCool->text(), "-1000 W") << "a read without hours";
-  // Captions: with the device, then without it.
-  EXPECT_EQ(form.SummaryLabels[0]->text(), text(206));
-  EXPECT_EQ(form.SummaryLabels[5]->text(), text(206) + " " + text(208));
+  // Captions: with the device, then without it; each names what its box
+  // holds.
+  EXPECT_EQ(form.SummaryLabels[0]->text(), text(207)) << "cooling demand";
+  EXPECT_EQ(form.SummaryLabels[2]->text(), text(206)) << "max cooling power";
+  EXPECT_EQ(form.SummaryLabels[5]->text(), text(207) + " " + text(208));
+  EXPECT_EQ(form.SummaryLabels[9]->text(), text(213));
 }
 
 TEST_F(DetailedForm, PreHeatingTabShowsTheInletAirAndItsMonths) {

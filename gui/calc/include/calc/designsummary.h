@@ -123,8 +123,10 @@ class DesignSummary final : public LoadedForm<DesignSummary> {
   // Sets the place and size of a control in twips (and in pixels).
   static void SetTwips(QWidget& control, const QRect& twips);
 
-  // The number of pages the last print sent (0 before one).
-  int PrintedPages() const { return printedPages_; }
+  // The page labels of the pages the last print sent, in order (none
+  // before one).
+  const std::vector<QString>& PrintedPageLabels() const { return printedLabels_; }
+  int PrintedPages() const { return static_cast<int>(printedLabels_.size()); }
 
  private:
   friend class LoadedForm<DesignSummary>;
@@ -143,6 +145,8 @@ class DesignSummary final : public LoadedForm<DesignSummary> {
   void fillShadingBlock();
   void fillEnergyBlock();
   void LayoutWindowRows();
+  // The on/off rows 6, 8 and 10 as the words of text 338 (1 yes, else no).
+  void showOnOffWords();
   void HideEnergyBlock();
   void buildDiagramList(int diagramRows);
   DiagramRow diagramRow(int row) const;
@@ -155,7 +159,7 @@ class DesignSummary final : public LoadedForm<DesignSummary> {
   int lastDeviceLayer_ = -1;
   int ventilatedGapFlag_ = -1;
   int windowRowsBottom_ = 0;
-  int printedPages_ = 0;
+  std::vector<QString> printedLabels_;
 };
 
 // Page 2 of a detailed summary: the energy results of the calculation.

@@ -3,6 +3,21 @@
 // (the working case temporar) and without it (the run case TNoShade), by
 // hourly simulation with the whole engine chain.
 //
+// Opening (Form_Load): the comfort choice set to its first item without a
+// launch (ShadeDefs::ComfortSelectionGuard); the design panel filled from the
+// case (site, orientation, window types, ground reflectance, the shading
+// devices in their positions and the ventilated-window flags read afresh);
+// the internal-load guide loaded hidden for the floor area; the control panel
+// of the case's device (a switchable glazing shows its own control, a case
+// without a device hides it); the set-point and supply combos; the kind-21
+// line put back into the boxes (values -999 stay empty boxes); the PV tab
+// opened for an awning with PV modules. The hours boxes step with their
+// up-down buttons; the daytime heading and the room's day schedule follow the
+// hours typed.
+//
+// Report (DataSummary_Click, enabled once results are shown) opens the design
+// summary DesignSummary with the detailed calculation's diagrams.
+//
 // bDetailed_Click is the whole run, also called by the edition batch
 // start-up with " 2" on its command line:
 //   1-5    delete the run cases; buttons for a running calculation; tab 5
@@ -283,7 +298,8 @@ class F_Detailed final : public LoadedForm<F_Detailed> {
   // ("Label1(13)", "TFVFT(0)"); empty when the form has none of that name.
   QString Caption(const QString& labelName) const;
   // The text of an input box followed by the unit that stands beside it
-  // ("25 °C", "45 W/m2"), as the design summary shows it.
+  // ("25 °C", "45 W/m2"), as the design summary shows it; an empty box
+  // gives an empty text.
   QString WithUnit(const QLineEdit* box) const;
 
   // ---- Public procedures ----------------------------------------------------

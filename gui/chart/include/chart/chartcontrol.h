@@ -146,9 +146,10 @@ class ChartControl final : public QWidget {
   void Refresh();
   // The chart as last built (built first when the state changed since).
   QChart* BuiltChart();
-  // The chart drawn at `size` pixels as a vector picture (what the old
-  // control copied to the clipboard), from the state now; the control and
-  // the clipboard are left as they are.
+  // The chart as a vector picture that fits `size` pixels (what the old
+  // control copied to the clipboard), from the state now: laid out at the
+  // control's own size, as it stands on its form, and scaled down or up
+  // to fit, centred. The control and the clipboard are left as they are.
   QPicture Picture(const QSize& size) const;
   // The scale an axis is drawn with: the fixed one, or for an automatic
   // axis one that takes in every value of the shown series.
