@@ -176,31 +176,85 @@ DesignSummary::DesignSummary() {
     add(QStringLiteral("G_l_%1").arg(k).toLatin1().constData(), 240, top, 0, 0, Caption);
     value(QStringLiteral("G_d_%1").arg(k).toLatin1().constData(), 1575, top, true, 600);
   }
-  // Window recess and frame.
-  add("We_heading", 240, 3720, 0, 0, Heading);
-  add("We_l_1", 240, 4200, 0, 0, Caption);
-  value("We_d_1", 1440, 4200, true, 735);
-  add("We_l_2", 240, 4440, 0, 0, Caption);
-  value("We_d_2", 1440, 4440, true, 735);
-  // Site.
-  add("SS_heading", 240, 4800, 0, 0, Heading);
-  add("SS_l_2", 240, 5040, 0, 0, Caption);
-  value("SS_d_2", 1965, 5040, true, 1800);
-  add("SS_l_1", 240, 5280, 0, 0, Caption);
-  value("SS_d_1", 1965, 5280, true, 1800);
-  add("SS_l_3", 240, 5520, 0, 0, Caption);
-  value("SS_d_3", 1965, 5520, true, 1800);
-  // Walls.
-  add("Ew_heading", 240, 5880, 0, 0, Heading);
+  // The captions and values of the blocks: name, left, top, style and, of
+  // a right-aligned value, the width whose right edge it keeps.
+  struct Placed {
+    const char* name;
+    int left, top, style, width;
+  };
+  constexpr Placed placed[] = {
+      // Window recess and frame.
+      {"We_heading", 240, 3720, Heading, 0},
+      {"We_l_1", 240, 4200, Caption, 0},
+      {"We_d_1", 1440, 4200, RightValue, 735},
+      {"We_l_2", 240, 4440, Caption, 0},
+      {"We_d_2", 1440, 4440, RightValue, 735},
+      // Site.
+      {"SS_heading", 240, 4800, Heading, 0},
+      {"SS_l_2", 240, 5040, Caption, 0},
+      {"SS_d_2", 1965, 5040, RightValue, 1800},
+      {"SS_l_1", 240, 5280, Caption, 0},
+      {"SS_d_1", 1965, 5280, RightValue, 1800},
+      {"SS_l_3", 240, 5520, Caption, 0},
+      {"SS_d_3", 1965, 5520, RightValue, 1800},
+      // Walls.
+      {"Ew_heading", 240, 5880, Heading, 0},
+      {"Ew_l_4", 240, 6300, Caption, 0},
+      {"Ew_d_1", 1920, 6360, RightValue, 540},
+      {"Ew_d_2", 3000, 6360, RightValue, 660},
+      {"Ew_l_5", 240, 6550, Caption, 0},
+      {"Ew_d_3", 1920, 6600, RightValue, 540},
+      {"Ew_l_6", 240, 6800, Caption, 0},
+      {"Ew_d_4", 1920, 6840, RightValue, 540},
+      // Shading.
+      {"Sh_heading", 3960, 1680, Heading, 0},
+      {"Sh_l_1", 3960, 1920, Caption, 0},
+      {"Sh_d_1", 4200, 2160, Value, 0},
+      {"Sh_l_2", 3960, 2400, Caption, 0},
+      {"Sh_d_2", 4200, 2640, Value, 0},
+      // Energy calculation.
+      {"Eb_heading", 3960, 3000, Heading, 0},
+      {"Eb_l_0", 3960, 3240, Caption, 0},
+      {"Eb_d_0_1", 4920, 3240, Value, 0},
+      {"Eb_l_1", 3960, 3480, Caption, 0},
+      {"Eb_l_2", 4080, 3720, Caption, 0},
+      {"Eb_d_1", 4680, 3720, Value, 0},
+      {"Eb_l_22", 5400, 3720, Caption, 0},
+      {"Eb_d_12", 5880, 3720, Value, 0},
+      {"Eb_l_3", 4080, 3960, Caption, 0},
+      {"Eb_d_2", 4680, 3960, Value, 0},
+      {"Eb_l_32", 5400, 3960, Caption, 0},
+      {"Eb_d_22", 5880, 3960, Value, 0},
+      {"Eb_l_4", 3960, 4200, Caption, 0},
+      {"Eb_d_3", 6000, 4200, RightValue, 960},
+      {"Eb_l_5", 3960, 4440, Caption, 0},
+      {"Eb_d_4", 6000, 4440, RightValue, 960},
+      {"Eb_l_6", 3960, 4680, Caption, 0},
+      {"Eb_l_7", 4080, 4920, Caption, 0},
+      {"Eb_d_5", 5280, 4920, RightValue, 1680},
+      {"Eb_d_6", 6000, 4920, RightValue, 960},
+      {"Eb_l_8", 4080, 5160, Caption, 0},
+      {"Eb_d_7", 6000, 5160, RightValue, 960},
+      {"Eb_l_9", 3960, 5400, Caption, 0},
+      {"Eb_l_10", 4080, 5640, Caption, 0},
+      {"Eb_d_8", 5280, 5640, RightValue, 1680},
+      {"Eb_d_9", 6000, 5640, RightValue, 960},
+      {"Eb_l_11", 4080, 5880, Caption, 0},
+      {"Eb_d_10", 6000, 5880, RightValue, 960},
+      {"Eb_l_12", 3960, 6120, Caption, 0},
+      {"Eb_d_11", 6000, 6120, RightValue, 960},
+      {"Label4", 3960, 6360, Caption, 0},
+      {"Label5", 5640, 6360, RightValue, 855},
+  };
+  for (const Placed& p : placed) {
+    if (p.style == Value || p.style == RightValue)
+      value(p.name, p.left, p.top, p.style == RightValue, p.width);
+    else
+      add(p.name, p.left, p.top, 0, 0, p.style);
+  }
+  // The column titles of the walls block.
   add("Ew_l_1", 960, 6100, 1500, kLineTwips, Caption)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   add("Ew_l_3", 2760, 6100, 900, kLineTwips, Caption)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  add("Ew_l_4", 240, 6300, 0, 0, Caption);
-  value("Ew_d_1", 1920, 6360, true, 540);
-  value("Ew_d_2", 3000, 6360, true, 660);
-  add("Ew_l_5", 240, 6550, 0, 0, Caption);
-  value("Ew_d_3", 1920, 6600, true, 540);
-  add("Ew_l_6", 240, 6800, 0, 0, Caption);
-  value("Ew_d_4", 1920, 6840, true, 540);
   // Window.
   add("Wi_heading", 240, 7080, 0, 0, Heading);
   struct WindowRow {
@@ -218,47 +272,6 @@ DesignSummary::DesignSummary() {
     }
     value(QStringLiteral("Wi_d_%1").arg(r.row).toLatin1().constData(), 3120, r.top);
   }
-
-  // Shading.
-  add("Sh_heading", 3960, 1680, 0, 0, Heading);
-  add("Sh_l_1", 3960, 1920, 0, 0, Caption);
-  value("Sh_d_1", 4200, 2160);
-  add("Sh_l_2", 3960, 2400, 0, 0, Caption);
-  value("Sh_d_2", 4200, 2640);
-
-  // Energy calculation.
-  add("Eb_heading", 3960, 3000, 0, 0, Heading);
-  add("Eb_l_0", 3960, 3240, 0, 0, Caption);
-  value("Eb_d_0_1", 4920, 3240);
-  add("Eb_l_1", 3960, 3480, 0, 0, Caption);
-  add("Eb_l_2", 4080, 3720, 0, 0, Caption);
-  value("Eb_d_1", 4680, 3720);
-  add("Eb_l_22", 5400, 3720, 0, 0, Caption);
-  value("Eb_d_12", 5880, 3720);
-  add("Eb_l_3", 4080, 3960, 0, 0, Caption);
-  value("Eb_d_2", 4680, 3960);
-  add("Eb_l_32", 5400, 3960, 0, 0, Caption);
-  value("Eb_d_22", 5880, 3960);
-  add("Eb_l_4", 3960, 4200, 0, 0, Caption);
-  value("Eb_d_3", 6000, 4200, true, 960);
-  add("Eb_l_5", 3960, 4440, 0, 0, Caption);
-  value("Eb_d_4", 6000, 4440, true, 960);
-  add("Eb_l_6", 3960, 4680, 0, 0, Caption);
-  add("Eb_l_7", 4080, 4920, 0, 0, Caption);
-  value("Eb_d_5", 5280, 4920, true, 1680);
-  value("Eb_d_6", 6000, 4920, true, 960);
-  add("Eb_l_8", 4080, 5160, 0, 0, Caption);
-  value("Eb_d_7", 6000, 5160, true, 960);
-  add("Eb_l_9", 3960, 5400, 0, 0, Caption);
-  add("Eb_l_10", 4080, 5640, 0, 0, Caption);
-  value("Eb_d_8", 5280, 5640, true, 1680);
-  value("Eb_d_9", 6000, 5640, true, 960);
-  add("Eb_l_11", 4080, 5880, 0, 0, Caption);
-  value("Eb_d_10", 6000, 5880, true, 960);
-  add("Eb_l_12", 3960, 6120, 0, 0, Caption);
-  value("Eb_d_11", 6000, 6120, true, 960);
-  add("Label4", 3960, 6360, 0, 0, Caption);
-  value("Label5", 5640, 6360, true, 855);
 
   // The diagram list and the buttons.
   ExistDiagrams = add("ExistDiagrams", 7200, 7800, 0, 0, Heading);

@@ -23,6 +23,7 @@
 #include <QRadioButton>
 
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -32,14 +33,8 @@ using D = Shade::DailyResult;
 
 QString text(int number) { return TORVE1::GetText(TORVE1::LanguageIndex, number); }
 
-class Summary : public CalculationRun {
+class Summary : public StartedCase {
  protected:
-  void SetUp() override {
-    CalculationRun::SetUp();
-    StartForm::Load();
-    ASSERT_EQ(Startup::LastStartUpProblem(), "");
-    QLocale::setDefault(QLocale::c());
-  }
   void TearDown() override {
     DesignSummary::Unload();
     DesignSummaryPage2::Unload();
@@ -48,14 +43,7 @@ class Summary : public CalculationRun {
     ShadeDefs::SummaryPageOffset = 1;
     ShadeDefs::PVAwning = 0;
     ShadeDefs::EnergyResults = {};
-    CalculationRun::TearDown();
-  }
-  fs::path work() const { return *platform::resolve(project() / "Temporar"); }
-  void writeState(const std::vector<std::string>& lines) {
-    std::vector<std::string> l = {"1, 1 , 2 "};
-    l.insert(l.end(), lines.begin(), lines.end());
-    l.push_back("3, 250 ,1,1.3");
-    ASSERT_TRUE(platform::writeFileAtomic(WSState::FilePath(work()), platform::joinLinesCrlf(l)));
+    StartedCase::TearDown();
   }
   // A kind-54 line: gap 2, a ventilated window, openings 0.1 and 0.2 m,
   // pressure-loss coefficient 3.5, then the three on/off choices (room air,
@@ -508,38 +496,35 @@ TEST_F(Summary, CancelPrintsNothingAndAFailureClosesTheSummary) {
 
 TEST_F(Summary, BothReportButtonsOpenTheSummaryAndItCloses) {
   writeState({});
-  {
-    F_Detailed& form = detailedWithResults();
-    int rows = 0;
-    script().onModal(QStringLiteral("DesignSummary"), [&rows](QDialog& dialog) {
+  // What the opened summary shows, its picture in the build folder; then OK.
+  auto expectSummary = [this](const std::string& picture) {
+    auto rows = std::make_shared<int>(0);
+    script().onModal(QStringLiteral("DesignSummary"), [rows, picture](QDialog& dialog) {
       auto& s = static_cast<DesignSummary&>(dialog);
-      rows = s.Diagrams->Rows();
+      *rows = s.Diagrams->Rows();
       s.show();
       QCoreApplication::processEvents();
-      EXPECT_TRUE(s.grab().save(QString::fromStdString(buildFile("design_summary_detailed_page1.png").string())));
+      EXPECT_TRUE(s.grab().save(QString::fromStdString(buildFile(picture).string())));
       s.Ok->click();
     });
+    return rows;
+  };
+  {
+    F_Detailed& form = detailedWithResults();
+    const auto rows = expectSummary("design_summary_detailed_page1.png");
     form.DataSummary_Click();
     EXPECT_TRUE(script().allAnswered());
-    EXPECT_EQ(rows, 9);
+    EXPECT_EQ(*rows, 9);
     EXPECT_EQ(ShadeDefs::SummaryPageOffset, 2);
     EXPECT_FALSE(DesignSummary::IsLoaded());
     F_Detailed::Unload();
   }
   F_Gvalue& g = F_Gvalue::Load();
   g.DataSummary->setEnabled(true);
-  int rows = 0;
-  script().onModal(QStringLiteral("DesignSummary"), [&rows](QDialog& dialog) {
-    auto& s = static_cast<DesignSummary&>(dialog);
-    rows = s.Diagrams->Rows();
-    s.show();
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(s.grab().save(QString::fromStdString(buildFile("design_summary_simple_page1.png").string())));
-    s.Ok_Click();
-  });
+  const auto rows = expectSummary("design_summary_simple_page1.png");
   g.DataSummary->click();
   EXPECT_TRUE(script().allAnswered());
-  EXPECT_EQ(rows, 3);
+  EXPECT_EQ(*rows, 3);
   EXPECT_EQ(ShadeDefs::SummaryPageOffset, 1);
   EXPECT_FALSE(DesignSummary::IsLoaded());
 }

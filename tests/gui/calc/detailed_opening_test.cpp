@@ -27,14 +27,8 @@ using namespace calcrun;
 
 QString text(int number) { return TORVE1::GetText(TORVE1::LanguageIndex, number); }
 
-class DetailedOpening : public CalculationRun {
+class DetailedOpening : public StartedCase {
  protected:
-  void SetUp() override {
-    CalculationRun::SetUp();
-    StartForm::Load();
-    ASSERT_EQ(Startup::LastStartUpProblem(), "");
-    QLocale::setDefault(QLocale::c());
-  }
   void TearDown() override {
     F_Detailed::ThermalComfortLaunch = nullptr;
     F_Detailed::DaylightLaunch = nullptr;
@@ -46,16 +40,7 @@ class DetailedOpening : public CalculationRun {
     ShadeDefs::LastHeatNight.reset();
     ShadeDefs::LastDayStart.clear();
     ShadeDefs::LastDayEnd.clear();
-    QLocale::setDefault(QLocale::c());
-    CalculationRun::TearDown();
-  }
-  fs::path work() const { return *platform::resolve(project() / "Temporar"); }
-  // The case's state: its window line, the given lines, the glass line.
-  void writeState(const std::vector<std::string>& lines) {
-    std::vector<std::string> l = {"1, 1 , 2 "};
-    l.insert(l.end(), lines.begin(), lines.end());
-    l.push_back("3, 250 ,1,1.3");
-    ASSERT_TRUE(platform::writeFileAtomic(WSState::FilePath(work()), platform::joinLinesCrlf(l)));
+    StartedCase::TearDown();
   }
   // The room of the guide's examples: a floor of a x b metres, the ceiling
   // corner at z.

@@ -47,14 +47,8 @@ constexpr std::pair<int, int> kSortedTwins[] = {
     {H::CoolNoShade, H::CoolNoShadeSorted},     {H::HeatNoShade, H::HeatNoShadeSorted},
     {H::OpTempWithShade, H::OpTempWithShadeSorted}, {H::OpTempNoShade, H::OpTempNoShadeSorted}};
 
-class DetailedForm : public CalculationRun {
+class DetailedForm : public StartedCase {
  protected:
-  void SetUp() override {
-    CalculationRun::SetUp();
-    StartForm::Load();
-    ASSERT_EQ(Startup::LastStartUpProblem(), "");
-    QLocale::setDefault(QLocale::c());
-  }
   void TearDown() override {
     SaveDetailed::Unload();
     ShadeDefs::EnergyResults = {};
@@ -62,10 +56,8 @@ class DetailedForm : public CalculationRun {
     ShadeDefs::PVData = {};
     ShadeDefs::DesignDayMode = 3;
     Shade::FirstGlassDataType.clear();
-    QLocale::setDefault(QLocale::c());
-    CalculationRun::TearDown();
+    StartedCase::TearDown();
   }
-  fs::path work() const { return *platform::resolve(project() / "Temporar"); }
   // `hours` hours: heating falls and cooling rises through the period, the
   // values without the device 10 % above those with it.
   static void fillHours(F_Detailed& form, int hours) {
