@@ -4,14 +4,17 @@
 // case and its copy without the device through the real installed engines
 // for a year. The yearly heating and cooling the form shows are checked
 // against the engine's own Vol_load.txt, the case without the device
-// against the one with it, and pictures of every result tab and of the
-// printed page are written to the build folder.
+// against the one with it, and pictures of every result tab, of the
+// printed page and of the printed design summary's pages are written to the
+// build folder.
 #include "window/startform.h"
 #include "window/startup.h"
 
+#include "calc/designsummary.h"
 #include "calc/fdetailed.h"
 #include "calc/savedetailed.h"
 #include "chart/chartcontrol.h"
+#include "foundation/flexgrid.h"
 #include "foundation/helpers.h"
 #include "foundation/language.h"
 #include "installed_system.h"
@@ -19,6 +22,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 
 #include <cmath>
@@ -35,6 +39,7 @@ class InstalledDetailed : public InstalledSystem {
  protected:
   void TearDown() override {
     SaveDetailed::Unload();
+    DesignSummary::Unload();
     F_Detailed::Unload();
     DetaildIntLoad::Unload();
     Awning_PV::Unload();
@@ -139,6 +144,43 @@ TEST_F(InstalledDetailed, TheYearOfTheRealRunAddsUpAndTheDeviceSavesCooling) {
   QCoreApplication::processEvents();
   printToPicture([&form] { form.bPrint_Click(); }, "detailed_print");
   EXPECT_TRUE(form.Frame2->isVisible()) << "the form is undressed after printing";
+
+  // The design summary from the Report button, with the temperature, the
+  // design-day power and the PV output marked: page 1, the energy results
+  // and two pages of diagrams, as a PDF file whose pages become pictures.
+  const fs::path pdf = buildFile("design_summary.pdf");
+  fs::remove(pdf);
+  for (int k = 1; k <= 9; ++k) fs::remove(buildFile(("design_summary-" + std::to_string(k) + ".png").c_str()));
+  std::vector<QString> labels;
+  form.CheckPOwer->setChecked(true);
+  form.CheckPower_Click();
+  ASSERT_TRUE(form.DataSummary->isEnabled());
+  script().onModal(QStringLiteral("DesignSummary"), [this, &labels, &pdf](QDialog& dialog) {
+    auto& summary = static_cast<DesignSummary&>(dialog);
+    summary.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(summary.grab().save(QString::fromStdString(buildFile("design_summary_screen.png").string())));
+    for (int row : {1, 6, 8}) emit summary.Diagrams->cellClicked(row, 0);
+    EXPECT_EQ(summary.GetDiagramsToPrint(), 3);
+    script().answerPrint(true, QString::fromStdString(pdf.string()));
+    summary.PrintOut_Click();
+    labels = summary.PrintedPageLabels();
+    summary.Ok_Click();
+  });
+  form.DataSummary->click();
+  EXPECT_TRUE(script().allAnswered());
+  const QString page = TORVE1::GetText(TORVE1::LanguageIndex, 416);
+  EXPECT_EQ(labels, (std::vector<QString>{page + " 1(4)", page + " 2(4)", page + " 3(4)", page + " 4(4)"}));
+  ASSERT_TRUE(fs::exists(pdf));
+  if (std::system("command -v pdftoppm > /dev/null 2>&1") == 0) {
+    const std::string convert = "pdftoppm -png -r 80 \"" + pdf.string() + "\" \"" + buildFile("design_summary").string() + "\"";
+    EXPECT_EQ(std::system(convert.c_str()), 0);
+    for (int k = 1; k <= 4; ++k)
+      EXPECT_TRUE(fs::exists(buildFile(("design_summary-" + std::to_string(k) + ".png").c_str()))) << k;
+    EXPECT_FALSE(fs::exists(buildFile("design_summary-5.png")));
+  } else {
+    std::printf("pdftoppm is not installed: %s stays a PDF\n", pdf.string().c_str());
+  }
 }
 
 }  // namespace

@@ -1,12 +1,16 @@
 #include "calc/casestate.h"
 
+#include "foundation/controlfiles.h"
+#include "foundation/elementfile.h"
 #include "foundation/helpers.h"
 #include "foundation/language.h"
 #include "foundation/settings.h"
+#include "platform/cp1252_qt.h"
 #include "platform/textfile.h"
 #include "platform/vbnum.h"
 
 #include <limits>
+#include <memory>
 
 namespace CalcState {
 
@@ -159,6 +163,81 @@ void CaseStateRecords::SetShadingKindNames() {
   ShadingKindNames[7] = text(511);
   ShadingKindNames[8] = language == 1 ? text(336) + text(333).mid(5, 6) : text(336) + QStringLiteral(" ") + text(333).mid(6, 7);
   ShadingKindNames[9] = QStringLiteral("Solskyddsfilm");
+}
+
+namespace {
+
+// Characters first..last (from 1) of a text.
+QString columns(const QString& t, int first, int last) { return t.mid(first - 1, last - first + 1); }
+QString trimEnd(const QString& t) {
+  qsizetype n = t.size();
+  while (n > 0 && t[n - 1] == QLatin1Char(' ')) --n;
+  return t.left(n);
+}
+QString positionWords() { return TORVE1::GetText(TORVE1::LanguageIndex, 24); }
+
+// The tilt of the case's fixed slat screen, 90 less the zenith angle of its
+// element "XFixve", as its form's box shows it ("" without the element).
+QString fixedScreenTilt() {
+  auto table = std::make_unique<TORVE1::ElementTable>();
+  int count = 0;
+  TORVE1::ReadSurfaceInp(*table, count, TORVE1::CasePath);
+  for (int i = 1; i <= count && i <= TORVE1::kMaxElements; ++i)
+    if (TORVE1::Trim(table->names[static_cast<std::size_t>(i)]) == "XFixve")
+      return QString::fromStdString(vb::Str(90.0 - Shade::ParseDecimal(table->attributes[static_cast<std::size_t>(i)]
+                                                                                    [TORVE1::SurfaceAttr::ZenithAngle])))
+          .trimmed();
+  return {};
+}
+
+}  // namespace
+
+std::array<QString, 2> EmptySlotHeadings() {
+  const QString words = positionWords();
+  return {trimEnd(columns(words, 1, 9)), trimEnd(columns(words, 11, 24)) + QStringLiteral(" / ") + columns(words, 26, 34)};
+}
+
+CaseDevice DescribeCaseDevice(int position, const WSState::DeviceRecord& device,
+                              const std::array<QString, 10>& kindNames) {
+  CaseDevice out;
+  const QString words = positionWords();
+  QString kindName = device.kind >= 1 && device.kind <= 9 ? kindNames[static_cast<std::size_t>(device.kind)] : QString();
+  if (position == 1 && device.kind == 5) kindName = QString::fromStdString(TORVE1::LeftOf(kindName.toStdString(), "/"));
+  QString word;
+  if (position == 1)
+    word = trimEnd(columns(words, 1, 8));
+  else if (position == 2)
+    word = columns(words, 11, 24).trimmed();
+  else
+    word = trimEnd(columns(words, 26, 33));
+  out.heading = word + QLatin1Char(' ') + kindName.toLower();
+  out.tip = QStringLiteral(" (") + platform::fromCp1252(Shade::SupplierName(device.productId / 1000)) +
+            QStringLiteral(")");
+
+  Shade::SelectSupplierLibrary(std::string_view(), device.productId);
+  Shade::ShadeTypeList products;
+  int everyKind = -1;
+  Shade::ReadShadeTypes(everyKind, 0, products);
+  const int found = CaseStateRecords::FindAllShadingType(device, products);
+  out.found = found >= 1;
+  const Shade::ShadeType product = out.found ? products[static_cast<std::size_t>(found - 1)] : Shade::ShadeType{};
+  const QString name = platform::fromCp1252(product.Name);
+  if (device.kind == 3) {
+    Shade::BlindControl control;
+    control.position = std::to_string(position);
+    control.kind = "3";
+    bool automatic = false;
+    Shade::BlindControlRecord(Shade::BlindControlRead, control, automatic);
+    out.text = automatic ? name + QStringLiteral(", (Ac)")
+                         : name + QStringLiteral(", ") + QString::fromStdString(vb::Str(product.Geometry[0])) +
+                               QStringLiteral("°");
+  } else if (device.kind == 4 && position == 1) {
+    out.text = name + QStringLiteral(", ") + QString::fromStdString(Shade::FormatDecimal(product.Geometry[0], "", "")) +
+               QStringLiteral("°, ") + fixedScreenTilt() + QStringLiteral("°");
+  } else {
+    out.text = name;
+  }
+  return out;
 }
 
 }  // namespace CalcState

@@ -1,6 +1,7 @@
 #include "calc/fdetailed.h"
 
 #include "calc/calcrun.h"
+#include "calc/designsummary.h"
 #include "calc/tarlo_corvane.h"
 #include "climate/controls.h"
 #include "climate/site.h"
@@ -19,6 +20,7 @@
 #include "foundation/helpers.h"
 #include "foundation/language.h"
 #include "foundation/settings.h"
+#include "foundation/updown.h"
 #include "model/surface.h"
 #include "model/windtypes.h"
 #include "platform/cp1252_qt.h"
@@ -26,6 +28,7 @@
 #include "platform/textfile.h"
 #include "platform/vbnum.h"
 #include "run/calcsupport.h"
+#include "run/genpars.h"
 #include "run/runprogress.h"
 #include "run/runstatus.h"
 #include "run/thermload.h"
@@ -112,10 +115,10 @@ F_Detailed::F_Detailed() {
     member->setAutoDefault(false);
   };
 
-  // ---- The case boxes ----
+  // ---- The design data: site, orientation, ground reflectance, window ----
   label(this, QStringLiteral("Label1(15)"), 120, 120, 1500);
-  label(this, QStringLiteral("Label1(3)"), 120, 480, 1500);
-  label(this, QStringLiteral("Label3"), 120, 840, 1500);
+  label(this, QStringLiteral("Label1(3)"), 120, 450, 1500);
+  label(this, QStringLiteral("Label3"), 120, 780, 1500, 450)->setWordWrap(true);
   auto caseBox = [this](int index, int top, int width, int height, bool scroll) {
     auto* box = placeTwips(FormPrint::CaseTextBox(this, QStringLiteral("Text1(%1)").arg(index), scroll), 1680, top,
                            width, height);
@@ -123,68 +126,140 @@ F_Detailed::F_Detailed() {
     Text1[static_cast<std::size_t>(index)] = box;
   };
   caseBox(3, 120, 4440, 285, false);
-  caseBox(1, 480, 1500, 285, false);
-  caseBox(0, 840, 4440, 1380, true);
+  caseBox(1, 450, 1200, 285, false);
+  caseBox(0, 780, 4440, 900, true);
+  label(this, QStringLiteral("Db_l_1"), 3000, 450, 1900)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  lineBox(this, Db_d_1, "Db_d_1", 4980, 450, 600, true);
+  Db_d_1->setAlignment(Qt::AlignRight);
+  Db_d_1->setEnabled(false);
+  setBackground(Db_d_1, kRestoredBox);
+  label(this, QStringLiteral("Db_d_1Unit"), 5625, 450, 450)->setText(QStringLiteral("%"));
 
-  // ---- The inputs: a day column and a night-and-weekend column ----
-  label(this, QStringLiteral("Heading_D"), 2280, 2340, 1860, 255);
-  label(this, QStringLiteral("Heading_N_H"), 4200, 2340, 1920, 255);
-  constexpr int kDayX = 2280, kNightX = 4200, kBoxW = 900, kUnitW = 760, kRow0 = 2640, kStep = 360;
-  auto rowTop = [](int row) { return kRow0 + row * kStep; };
-  auto inputRow = [&](int row, const char* caption, QLineEdit*& day, const char* dayName, QLineEdit** night,
-                      const char* nightName, const char* unit) {
-    label(this, QString::fromLatin1(caption), 120, rowTop(row), 2100);
-    lineBox(this, day, dayName, kDayX, rowTop(row), kBoxW, false);
-    label(this, QString::fromLatin1(dayName) + QStringLiteral("Unit"), kDayX + kBoxW + 45, rowTop(row), kUnitW)
-        ->setText(QString::fromUtf8(unit));
-    if (night) {
-      lineBox(this, *night, nightName, kNightX, rowTop(row), kBoxW, false);
-      label(this, QString::fromLatin1(nightName) + QStringLiteral("Unit"), kNightX + kBoxW + 45, rowTop(row), kUnitW)
-          ->setText(QString::fromUtf8(unit));
-    }
-  };
-  inputRow(0, "Label1(14)", mbHeatTemp, "mbHeatTemp", &mbHeatTempH_N, "mbHeatTempH_N", "°C");
-  inputRow(1, "Label4", mbCoolTemp, "mbCoolTemp", &mbCoolTempH_N, "mbCoolTempH_N", "°C");
-  inputRow(2, "Label1(2)", mbInLoad, "mbInLoad", &mbInLoadN, "mbInLoadN", "W/m2");
-  inputRow(3, "TFVF(0)", mbVent, "mbVent", &mbInfiltration, "mbInfiltration", "l/s");
-  label(this, QStringLiteral("TFVT(0)"), 120, rowTop(4), 2100);
-  cmbTempDay = placeTwips(new QComboBox(this), kDayX, rowTop(4), 1860, 300);
-  cmbTempDay->setObjectName(QStringLiteral("cmbTempDay"));
-  cmbTempNight = placeTwips(new QComboBox(this), kNightX, rowTop(4), 1860, 300);
-  cmbTempNight->setObjectName(QStringLiteral("cmbTempNight"));
-  lineBox(this, FVT1, "FVT1", kDayX, rowTop(5), kBoxW, false);
-  label(this, QStringLiteral("FVT1Unit"), kDayX + kBoxW + 45, rowTop(5), kUnitW)->setText(QStringLiteral("°C"));
-  lineBox(this, FVT2, "FVT2", kNightX, rowTop(5), kBoxW, false);
-  label(this, QStringLiteral("FVT2Unit"), kNightX + kBoxW + 45, rowTop(5), kUnitW)->setText(QStringLiteral("°C"));
-  inputRow(6, "Label1(5)", mbVVX, "mbVVX", nullptr, "", "%");
-  button(this, cbInternalLoad, "cbInternalLoad", QStringLiteral("Guide"), kNightX, rowTop(6) - 30, 1665);
-  label(this, QStringLiteral("Label1(13)"), 120, rowTop(7), 2100);
-  mbDayTimeSt = label(this, QStringLiteral("mbDayTimeSt"), kDayX, rowTop(7), 420);
-  mbDayTimeSt->setText(QStringLiteral("8"));
-  mbDayTimeSt->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  label(this, QStringLiteral("Label18"), kDayX + 450, rowTop(7), 240)->setText(QStringLiteral("-"));
-  mbDayTimeSl = label(this, QStringLiteral("mbDayTimeSl"), kDayX + 600, rowTop(7), 420);
-  mbDayTimeSl->setText(QStringLiteral("17"));
+  // ---- The device of each position; with a switchable glass its heading ----
+  TShading4 = label(this, QStringLiteral("TShading(4)"), 120, 1770, 3000, 255);
+  QFont bold = TShading4->font();
+  bold.setBold(true);
+  TShading4->setFont(bold);
+  SmartT = label(this, QStringLiteral("SmartT"), 120, 1770, 3000, 255);
+  SmartT->setFont(bold);
+  SmartT->setVisible(false);
+  for (std::size_t k = 0; k < ToutShd.size(); ++k) {
+    const int top = 2040 + 330 * static_cast<int>(k);
+    // The heading names position and kind ("Exterior venetian blind").
+    ToutShd[k] = label(this, QStringLiteral("ToutShd(%1)").arg(k), 120, top, 2520);
+    const std::size_t box = k == 0 ? 4 : 2;
+    OutShd[box] = placeTwips(FormPrint::CaseTextBox(this, QStringLiteral("OutShd(%1)").arg(box), false), 2640, top,
+                             3480, 285);
+    OutShd[box]->setEnabled(false);
+  }
 
   // ---- The control of the device: threshold row and active schedule row ----
-  button(this, Control, "Control", QStringLiteral("Reglering"), 120, rowTop(8) - 45, 1500);
-  TYesNo = label(this, QStringLiteral("TYesNo"), 1740, rowTop(8), 540);
-  TColon = label(this, QStringLiteral("TColon"), 2280, rowTop(8), 120);
+  button(this, Control, "Control", QStringLiteral("Reglering"), 120, 2730, 1500);
+  TYesNo = label(this, QStringLiteral("TYesNo"), 1740, 2760, 540);
+  TColon = label(this, QStringLiteral("TColon"), 2280, 2760, 120);
   TColon->setText(QStringLiteral(":"));
-  VWaTT = label(this, QStringLiteral("VWaTT"), 2460, rowTop(8), 600);
+  VWaTT = label(this, QStringLiteral("VWaTT"), 2460, 2760, 600);
   VWaTT->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  TVwatt = label(this, QStringLiteral("TVwatt"), 3120, rowTop(8), 600);
+  TVwatt = label(this, QStringLiteral("TVwatt"), 3120, 2760, 600);
   TVwatt->setText(QStringLiteral("kLux"));
-  button(this, Reglering, "Reglering", QStringLiteral("Reglering"), kNightX, rowTop(8) - 45, 1665);
-  Cntrltext = label(this, QStringLiteral("Cntrltext"), 120, rowTop(9), 2100);
+  button(this, Reglering, "Reglering", QStringLiteral("Reglering"), 4200, 2730, 1920);
+  Cntrltext = label(this, QStringLiteral("Cntrltext"), 120, 3120, 1560);
   Cntrltext->setText(QStringLiteral("Schedule"));
-  SchdName = label(this, QStringLiteral("SchdName"), 120, rowTop(9), 2100);
+  SchdName = label(this, QStringLiteral("SchdName"), 120, 3120, 1560);
   SchdName->setText(QStringLiteral(" "));
-  SchdName2 = label(this, QStringLiteral("SchdName2"), kDayX, rowTop(9), 3840);
+  SchdName2 = label(this, QStringLiteral("SchdName2"), 1680, 3120, 4440);
   SchdName2->setText(QStringLiteral(" "));
 
+  // ---- The inputs: a daytime group and a night-and-weekend group ----
+  // Each group: caption, box, unit; the night group to the right.
+  constexpr int kGroupX[2] = {120, 3180};
+  constexpr int kCaptionW = 1200, kBoxW = 840, kUnitW = 660, kRow0 = 3480, kStep = 300;
+  auto rowTop = [](int row) { return kRow0 + row * kStep; };
+  auto heading = [&](int group, const char* name, int row) {
+    auto* l = label(this, QString::fromLatin1(name), kGroupX[group], rowTop(row), kCaptionW + kBoxW + kUnitW, 255);
+    l->setFont(bold);
+    return l;
+  };
+  auto inputRow = [&](int group, int row, const char* caption, QLineEdit*& box, const char* name, const char* unit) {
+    const int x = kGroupX[group];
+    label(this, QString::fromLatin1(caption), x + 120, rowTop(row), kCaptionW - 120);
+    lineBox(this, box, name, x + kCaptionW, rowTop(row), kBoxW, false);
+    label(this, QString::fromLatin1(name) + QStringLiteral("Unit"), x + kCaptionW + kBoxW + 45, rowTop(row),
+          kUnitW - 45)
+        ->setText(QString::fromUtf8(unit));
+  };
+  for (const char* name : {"Heading_D", "Heading_N_H"}) {
+    QLabel* h = heading(name[8] == 'D' ? 0 : 1, name, 0);
+    h->setAlignment(Qt::AlignCenter);
+    h->setFont(font());
+  }
+  heading(0, "Label1(13)", 1);
+  heading(1, "Label18", 1);
+  inputRow(0, 2, "Label1(14)", mbCoolTemp, "mbCoolTemp", "°C");
+  inputRow(1, 2, "Label15", mbCoolTempH_N, "mbCoolTempH_N", "°C");
+  inputRow(0, 3, "Label4", mbHeatTemp, "mbHeatTemp", "°C");
+  inputRow(1, 3, "Label16", mbHeatTempH_N, "mbHeatTempH_N", "°C");
+  inputRow(0, 4, "Label1(2)", mbInLoad, "mbInLoad", "W/m2");
+  inputRow(1, 4, "IntLH", mbInLoadN, "mbInLoadN", "W/m2");
+  heading(0, "TFVFT(0)", 5);
+  heading(1, "TFVFT(1)", 5);
+  auto supplyRows = [&](int group, const char* captionName, QComboBox*& combo, const char* comboName,
+                        QLineEdit*& temperature, const char* temperatureName) {
+    const int x = kGroupX[group];
+    label(this, QString::fromLatin1(captionName), x + 120, rowTop(6), kCaptionW - 120);
+    combo = placeTwips(new QComboBox(this), x + kCaptionW, rowTop(6) - 15, kBoxW + kUnitW, 300);
+    combo->setObjectName(QString::fromLatin1(comboName));
+    lineBox(this, temperature, temperatureName, x + kCaptionW, rowTop(7), kBoxW, false);
+    label(this, QString::fromLatin1(temperatureName) + QStringLiteral("Unit"), x + kCaptionW + kBoxW + 45, rowTop(7),
+          kUnitW - 45)
+        ->setText(QStringLiteral("°C"));
+  };
+  supplyRows(0, "TFVT(12)", cmbTempDay, "cmbTempDay", FVT1, "FVT1");
+  supplyRows(1, "TFVT(0)", cmbTempNight, "cmbTempNight", FVT2, "FVT2");
+  inputRow(0, 8, "TFVF(0)", mbVent, "mbVent", "l/s");
+  inputRow(1, 8, "TFVF(1)", mbInfiltration, "mbInfiltration", "l/s");
+
+  // Heat recovery, the fixed infiltration, the internal-load guide.
+  const int lower = rowTop(9) + 60;
+  label(this, QStringLiteral("Label1(5)"), 120, lower, kCaptionW + 120);
+  lineBox(this, mbVVX, "mbVVX", kGroupX[0] + kCaptionW, lower, kBoxW, false);
+  label(this, QStringLiteral("mbVVXUnit"), kGroupX[0] + kCaptionW + kBoxW + 45, lower, kUnitW - 45)
+      ->setText(QStringLiteral("%"));
+  label(this, QStringLiteral("InfiltrationCaption"), kGroupX[1] + 120, lower, kCaptionW - 120)
+      ->setText(QStringLiteral("Infiltration"));
+  Label17 = label(this, QStringLiteral("Label17"), kGroupX[1] + kCaptionW, lower, kBoxW + kUnitW);
+
+  // The daytime hours, each stepped by its up-down control.
+  const int hours = lower + 360;
+  label(this, QStringLiteral("TDayHours"), 120, hours, kCaptionW + 120);
+  auto hour = [&](QLabel*& member, const char* name, int left, const char* text) {
+    member = label(this, QString::fromLatin1(name), left, hours, 360);
+    member->setText(QString::fromLatin1(text));
+    member->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    member->setFrameShape(QFrame::Panel);
+    member->setFrameShadow(QFrame::Sunken);
+  };
+  auto upDown = [&](UpDown*& member, QLabel* buddy, const char* name, int left) {
+    member = placeTwips(new UpDown(this, *buddy), left, hours - 15, 240, 315);
+    member->setObjectName(QString::fromLatin1(name));
+    member->Min = 0;
+    member->Max = 23;
+    member->Increment = 1;
+  };
+  hour(mbDayTimeSt, "mbDayTimeSt", kGroupX[0] + kCaptionW, "8");
+  upDown(UpDown1, mbDayTimeSt, "UpDown1", kGroupX[0] + kCaptionW + 375);
+  label(this, QStringLiteral("TDayHoursDash"), kGroupX[0] + kCaptionW + 660, hours, 180)
+      ->setAlignment(Qt::AlignCenter);
+  findChild<QLabel*>(QStringLiteral("TDayHoursDash"))->setText(QStringLiteral("-"));
+  hour(mbDayTimeSl, "mbDayTimeSl", kGroupX[0] + kCaptionW + 855, "17");
+  upDown(UpDown2, mbDayTimeSl, "UpDown2", kGroupX[0] + kCaptionW + 1230);
+  UpDown1->changed = [this] { mbDayTimeSt_Change(); };
+  UpDown2->changed = [this] { mbDayTimeSl_Change(); };
+  button(this, cbInternalLoad, "cbInternalLoad", QStringLiteral("Guide"), kGroupX[1] + kCaptionW, hours - 30,
+         kBoxW + kUnitW);
+
   // ---- The calculation group; on paper the heading and the print time ----
-  Frame2 = placeTwips(new QGroupBox(this), 120, 6360, 6000, 1080);
+  Frame2 = placeTwips(new QGroupBox(this), 120, 6960, 6000, 1080);
   Frame2->setObjectName(QStringLiteral("Frame2"));
   button(Frame2, bDetailed, "bDetailed", QStringLiteral("&Beräkna"), 240, 180, 2055);
   QFont calculateFont = bDetailed->font();
@@ -195,26 +270,26 @@ F_Detailed::F_Detailed() {
   ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
   ProgressBar1->setRange(0, kProgressMaximum);
   ProgressBar1->setTextVisible(false);
-  Corvanedok = label(this, QStringLiteral("Corvanedok"), 120, 6420, 6000, 495);
+  Corvanedok = label(this, QStringLiteral("Corvanedok"), 120, 7020, 6000, 495);
   Corvanedok->setAlignment(Qt::AlignCenter);
-  QFont heading = Corvanedok->font();
-  heading.setPointSizeF(18);
-  heading.setBold(true);
-  Corvanedok->setFont(heading);
-  Label2 = label(this, QStringLiteral("Label2"), 120, 6960, 6000, 285);
+  QFont headingFont = Corvanedok->font();
+  headingFont.setPointSizeF(18);
+  headingFont.setBold(true);
+  Corvanedok->setFont(headingFont);
+  Label2 = label(this, QStringLiteral("Label2"), 120, 7560, 6000, 285);
   Label2->setAlignment(Qt::AlignCenter);
   for (QLabel* l : {Corvanedok, Label2}) l->setVisible(false);
 
   // ---- The buttons ----
-  button(this, bPrint, "bPrint", QStringLiteral("Skriv ut"), 120, 7620, 1425);
-  button(this, bSave, "bSave", QStringLiteral("S&para"), 1620, 7620, 1425);
-  button(this, DataSummary, "DataSummary", QStringLiteral("Report"), 3120, 7620, 1425);
-  button(this, bOK, "bOK", QStringLiteral("&OK"), 4620, 7620, 1500);
-  button(this, cbTest, "cbTest", QStringLiteral("Beräkna"), 4620, 8580, 1500);
-  button(this, Command1, "Command1", QStringLiteral("Ordlista"), 120, 8580, 1425);
-  button(this, FormulärHjälp, "FormulärHjälp", QStringLiteral("&Hjälp"), 1620, 8580, 1425);
-  LabComfort = label(this, QStringLiteral("LabComfort"), 120, 8160, 1200, 300);
-  Comfort = placeTwips(new QComboBox(this), 1380, 8160, 3000, 300);
+  button(this, bPrint, "bPrint", QStringLiteral("Skriv ut"), 120, 8160, 1425);
+  button(this, bSave, "bSave", QStringLiteral("S&para"), 1620, 8160, 1425);
+  button(this, DataSummary, "DataSummary", QStringLiteral("Report"), 3120, 8160, 1425);
+  button(this, bOK, "bOK", QStringLiteral("&OK"), 4620, 8160, 1500);
+  button(this, cbTest, "cbTest", QStringLiteral("Beräkna"), 4620, 9000, 1500);
+  button(this, Command1, "Command1", QStringLiteral("Ordlista"), 120, 9000, 1425);
+  button(this, FormulärHjälp, "FormulärHjälp", QStringLiteral("&Hjälp"), 1620, 9000, 1425);
+  LabComfort = label(this, QStringLiteral("LabComfort"), 120, 8580, 1200, 300);
+  Comfort = placeTwips(new QComboBox(this), 1380, 8580, 3000, 300);
   Comfort->setObjectName(QStringLiteral("Comfort"));
 
   // ---- The summary boxes: with the device left, without it right ----
@@ -224,12 +299,13 @@ F_Detailed::F_Detailed() {
     const char* labelName;
     int column, row;
   };
+  // In the order of SummaryBoxes().
   const SummaryPlace places[10] = {
-      {&tbCool, "tbCool", "Label1(9)", 0, 0},          {&tbHeat, "tbHeat", "Label1(7)", 0, 1},
-      {&tbMaxCool, "tbMaxCool", "Label1(10)", 0, 2},   {&tbMaxHeat, "tbMaxHeat", "Label1(8)", 0, 3},
-      {&tbCoolDiff, "tbCoolDiff", "Label1(19)", 0, 4}, {&tbCoolNoShade, "tbCoolNoShade", "Label5", 1, 0},
-      {&tbHeatNoShade, "tbHeatNoShade", "Label1(17)", 1, 1}, {&tbMaxNoCool, "tbMaxNoCool", "Label6", 1, 2},
-      {&tbMaxNoHeat, "tbMaxNoHeat", "Label1(16)", 1, 3}, {&tbHeatDiff, "tbHeatDiff", "Label1(18)", 1, 4}};
+      {&tbCool, "tbCool", "Label1(7)", 0, 0},          {&tbHeat, "tbHeat", "Label1(8)", 0, 1},
+      {&tbMaxCool, "tbMaxCool", "Label1(9)", 0, 2},    {&tbMaxHeat, "tbMaxHeat", "Label1(10)", 0, 3},
+      {&tbCoolDiff, "tbCoolDiff", "Label1(19)", 0, 4}, {&tbCoolNoShade, "tbCoolNoShade", "Label1(17)", 1, 0},
+      {&tbHeatNoShade, "tbHeatNoShade", "Label1(16)", 1, 1}, {&tbMaxNoCool, "tbMaxNoCool", "Label5", 1, 2},
+      {&tbMaxNoHeat, "tbMaxNoHeat", "Label6", 1, 3},   {&tbHeatDiff, "tbHeatDiff", "Label1(18)", 1, 4}};
   for (std::size_t k = 0; k < std::size(places); ++k) {
     const SummaryPlace& p = places[k];
     const int left = p.column == 0 ? 6300 : 10560, top = 120 + 360 * p.row, labelWidth = p.column == 0 ? 2700 : 3720;
@@ -254,11 +330,10 @@ F_Detailed::F_Detailed() {
   Controls::DetailedForm = {TYesNo, TColon, VWaTT, TVwatt, Cntrltext, SchdName, SchdName2};
   connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(FormulärHjälp, &QPushButton::clicked, this, [this] { FormulärHjälp_Click(); });
-  connect(Comfort, &QComboBox::activated, this, [this] { Comfort_Click(); });
-  connect(cmbTempDay, &QComboBox::currentIndexChanged, this,
-          [this](int index) { FVT1->setVisible(index >= 1); });
-  connect(cmbTempNight, &QComboBox::currentIndexChanged, this,
-          [this](int index) { FVT2->setVisible(index >= 1); });
+  connect(Comfort, &QComboBox::currentIndexChanged, this, [this] { Comfort_Click(); });
+  connect(DataSummary, &QPushButton::clicked, this, [this] { DataSummary_Click(); });
+  setLockedCombo(cmbTempDay);
+  setLockedCombo(cmbTempNight);
   connect(CheckPOwer, &QRadioButton::clicked, this, [this] { CheckPower_Click(); });
   connect(CheckOut, &QRadioButton::clicked, this, [this] { CheckOut_Click(); });
   connect(CheckSolar, &QRadioButton::clicked, this, [this] { CheckSolar_Click(); });
@@ -271,13 +346,13 @@ F_Detailed::F_Detailed() {
   }
   chartTempHisto->SetDoubleClickHandler([this] { AskTempHistoRange(); });
   Shade::RegisterProgressBar(2, ProgressBar1);
-  resize(twipsToPixels(18000), twipsToPixels(9120));
+  resize(twipsToPixels(18000), twipsToPixels(9480));
 }
 
 // The eight result tabs: 0 temperature, 1 solar, 2 daily energy, 3 power
 // duration, 4 operative temperature, 5 design days, 6 inlet air, 7 PV.
 void F_Detailed::buildResultTabs() {
-  SSTab2 = placeTwips(new QTabWidget(this), 6300, 1980, 11580, 7020);
+  SSTab2 = placeTwips(new QTabWidget(this), 6300, 1980, 11580, 7380);
   SSTab2->setObjectName(QStringLiteral("SSTab2"));
   // All eight tabs in one row without scroll buttons.
   SSTab2->setStyleSheet(QStringLiteral(
@@ -305,7 +380,7 @@ void F_Detailed::buildResultTabs() {
     b->setAlignment(Qt::AlignRight);
     return b;
   };
-  constexpr int kWidth = 11400, kHeight = 5760;
+  constexpr int kWidth = 11400, kHeight = 6120;
   chartTempHisto = chart(pages[0], "chartTempHisto", 60, 60, kWidth, kHeight);
   chartSunIn = chart(pages[1], "chartSunIn", 60, 60, kWidth, kHeight);
   chartEnergy = chart(pages[2], "chartEnergy", 60, 60, kWidth, kHeight - 420);
@@ -396,23 +471,52 @@ void F_Detailed::setResultCaptions() {
   set("Label1(15)", text(117));
   set("Label1(3)", text(174));
   set("Label3", text(175));
-  set("Heading_D", text(540).trimmed() + QStringLiteral(" (8-17)"));
-  set("Heading_N_H", text(541).trimmed());
-  set("Label1(14)", text(311));
-  set("Label4", text(310));
+  set("Db_l_1", text(421));
+  set("TShading(4)", text(176));
+  setDaytimeHeading();
+  set("Heading_N_H", QString(26, QLatin1Char('-')) + text(541).trimmed() + QString(26, QLatin1Char('-')));
+  set("Label1(13)", text(353));
+  set("Label18", text(353));
+  set("Label1(14)", text(311).left(4));
+  set("Label15", text(311).left(4));
+  set("Label4", text(310).left(4));
+  set("Label16", text(310).left(4));
   set("Label1(2)", text(201));
-  // The inlet-air words of text 341 (see the language table's notes).
-  const QString words = text(341);
-  const QString inlet = words.left(swedish ? 8 : 10);
-  set("TFVF(0)", inlet + (swedish ? columns(words, 26, 30) : columns(words, 34, 37)).toLower());
-  set("TFVT(0)", inlet + (swedish ? columns(words, 32, 42) : columns(words, 39, 50)).toLower());
+  set("IntLH", text(201));
   set("Label1(5)", text(205));
-  set("Label1(13)", text(540).trimmed() + QStringLiteral(" (h)"));
+  set("TDayHours", text(540).trimmed() + QStringLiteral(" (h)"));
+  // The supply-air captions cut from text 341 (see the language table's notes).
+  const QString words = text(341);
+  const QString inlet = swedish ? columns(words, 1, 8) : columns(words, 1, 10);
+  set("TFVFT(0)", inlet + (swedish ? columns(words, 9, 14) : columns(words, 12, 18)).toLower());
+  set("TFVFT(1)", inlet + (swedish ? columns(words, 16, 19) : columns(words, 20, 24)).toLower() + QLatin1Char('/') +
+                      (swedish ? columns(words, 21, 24) : columns(words, 26, 32)).toLower());
+  set("TFVF(0)", swedish ? columns(words, 26, 30) : columns(words, 34, 37));
+  set("TFVF(1)", swedish ? columns(words, 26, 30) : columns(words, 34, 37));
+  set("TFVT(0)", text(270));
+  set("TFVT(12)", text(270));
 
-  // The ten summary boxes, in the order of SummaryBoxes().
-  const QString captions[10] = {text(206), text(207), text(210), text(211), text(209),
-                                text(206) + QLatin1Char(' ') + without, text(207) + QLatin1Char(' ') + without,
-                                text(210) + QLatin1Char(' ') + without, text(211) + QLatin1Char(' ') + without,
+  // Tool tips.
+  mbDayTimeSt->setToolTip(text(463));
+  mbDayTimeSl->setToolTip(text(464));
+  UpDown1->setToolTip(text(463));
+  UpDown2->setToolTip(text(464));
+  for (QComboBox* combo : {cmbTempDay, cmbTempNight}) combo->setToolTip(text(348));
+  for (QLineEdit* box : {FVT1, FVT2}) box->setToolTip(text(349));
+  Comfort->setToolTip(text(391));
+  mbCoolTemp->setToolTip(text(316));
+  mbHeatTemp->setToolTip(text(317));
+  mbInLoad->setToolTip(text(318));
+  mbVent->setToolTip(text(319));
+  mbInfiltration->setToolTip(text(320));
+  mbVVX->setToolTip(text(321));
+
+  // The ten summary boxes, in the order of SummaryBoxes(): cooling and
+  // heating demand, maximum cooling and heating power, the difference.
+  const QString blank = QStringLiteral(" ");
+  const QString captions[10] = {text(207), text(211), text(206), text(210), text(209),
+                                text(207) + blank + without, text(211) + blank + without,
+                                text(206) + blank + without, text(210) + blank + without,
                                 text(213)};
   for (std::size_t k = 0; k < SummaryLabels.size(); ++k) SummaryLabels[k]->setText(captions[k]);
 
@@ -439,18 +543,32 @@ void F_Detailed::setResultCaptions() {
   }
 }
 
-// The case boxes: site, orientation and the window's build-up.
+// Steps 15 and 16: the site and the orientation of the facade as the
+// simple-mode site form shows them, the ground reflectance of the general
+// parameters.
 void F_Detailed::showCaseBoxes() {
   const CalcRun::SiteSummary summary = CalcRun::CaseSiteSummary();
   Text1[3]->setPlainText(summary.site);
   Text1[1]->setPlainText(summary.orientation);
-  QString window = platform::fromCp1252(Shade::WindowTypeDescription());
-  window.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  Text1[0]->setPlainText(window);
+  const bool loaded = GenPars::IsLoaded();
+  Db_d_1->setText(GenPars::Load().Reflect->text());
+  if (!loaded) GenPars::Unload();
 }
 
 F_Detailed::~F_Detailed() {
   if (Controls::DetailedForm.VWaTT == VWaTT) Controls::DetailedForm = {};
+}
+
+QString F_Detailed::Caption(const QString& labelName) const {
+  const QLabel* l = findChild<QLabel*>(labelName);
+  return l ? l->text() : QString();
+}
+
+QString F_Detailed::WithUnit(const QLineEdit* box) const {
+  if (!box) return {};
+  const QString unit = Caption(box->objectName() + QStringLiteral("Unit"));
+  // An empty box (no set point) stays empty.
+  return unit.isEmpty() || box->text().trimmed().isEmpty() ? box->text() : box->text() + QLatin1Char(' ') + unit;
 }
 
 void F_Detailed::Form_Load() {
@@ -463,8 +581,14 @@ void F_Detailed::Form_Load() {
   bDetailed->setEnabled(true);
   bDetailed->setVisible(true);
   Comfort->setEnabled(false);
+  // The window construction shown in step 21, read first: it tells whether
+  // the window has a switchable glass, which the captions and the control
+  // panel below depend on.
+  QString window = platform::fromCp1252(Shade::WindowTypeDescription());
+  window.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 
-  // 4, 5: what the last run kept, else the defaults.
+  // 4, 5: what the last run kept, else the defaults. An empty night set
+  // point stays empty (no heating or cooling at night).
   mbInLoadN->setText(ShadeDefs::LastInLoadNight.empty() ? QStringLiteral("0")
                                                         : QString::fromStdString(ShadeDefs::LastInLoadNight));
   auto nightText = [](const std::optional<int>& value) {
@@ -475,61 +599,76 @@ void F_Detailed::Form_Load() {
     mbHeatTemp->setText(QString::fromStdString(ShadeDefs::LastHeatDay));
     mbCoolTempH_N->setText(nightText(ShadeDefs::LastCoolNight));
     mbHeatTempH_N->setText(nightText(ShadeDefs::LastHeatNight));
-    mbDayTimeSt->setText(QString::fromStdString(ShadeDefs::LastDayStart));
-    mbDayTimeSl->setText(QString::fromStdString(ShadeDefs::LastDayEnd));
+    SetDayHour(mbDayTimeSt, QString::fromStdString(ShadeDefs::LastDayStart));
+    SetDayHour(mbDayTimeSl, QString::fromStdString(ShadeDefs::LastDayEnd));
   } else {
     mbCoolTemp->setText(QStringLiteral("25"));
     mbHeatTemp->setText(QStringLiteral("20"));
     mbCoolTempH_N->setText(QStringLiteral("25"));
     mbHeatTempH_N->setText(QStringLiteral("20"));
-    mbDayTimeSt->setText(QStringLiteral("8"));
-    mbDayTimeSl->setText(QStringLiteral("17"));
+    SetDayHour(mbDayTimeSt, QStringLiteral("8"));
+    SetDayHour(mbDayTimeSl, QStringLiteral("17"));
   }
 
-  // Captions.
+  // 6: the first captions; the comfort choice set to its line of dashes,
+  // whose Click does nothing.
   Dialogs::SetTitle(*this, text(31));
-  bDetailed->setText(text(178));
-  bCancel->setText(text(42));
-  bOK->setText(text(246));
-  bPrint->setText(text(419));
-  DataSummary->setText(text(420));
-  bSave->setText(text(44));
-  cbInternalLoad->setText(text(202));
-  Command1->setText(text(247));
-  FormulärHjälp->setText(text(13));
+  Control->setText(text(337));
+  Reglering->setText(text(337));
   LabComfort->setText(text(390));
-  setResultCaptions();
-  showCaseBoxes();
-  Label2->setVisible(false);
-  Corvanedok->setVisible(false);
   Comfort->blockSignals(true);
   Comfort->clear();
   Comfort->addItems({QString(36, QLatin1Char('-')), text(389), text(388)});
-  Comfort->setCurrentIndex(0);
+  Comfort->setCurrentIndex(-1);
   Comfort->blockSignals(false);
+  ShadeDefs::ComfortSelectionGuard = true;
+  Comfort->setCurrentIndex(0);
+
+  // 7, 8: the window heading names a ventilated window; the rest of the
+  // captions.
+  setResultCaptions();
+  DesignSummary::FindInWSSTATE();
+  if (ShadeDefs::VentilatedFacade > 0)
+    if (auto* windowCaption = findChild<QLabel*>(QStringLiteral("Label3"))) windowCaption->setText(text(455));
+  bDetailed->setText(text(178));
+  FormulärHjälp->setText(text(13));
+  bCancel->setText(text(42));
+  bPrint->setText(text(419));
+  DataSummary->setText(text(420));
+  bSave->setText(text(44));
+  bOK->setText(text(246));
+  cbInternalLoad->setText(text(202));
+  Command1->setText(text(247));
   Mod_SStab(7, 0);
   SSTab2->setCurrentIndex(0);
   SSTab2->setEnabled(false);
+
+  // 9.
+  Label2->setVisible(false);
+  Corvanedok->setVisible(false);
   for (QPushButton* b : {bPrint, DataSummary, bSave}) b->setEnabled(false);
 
   // 10: the internal-load guide, loaded and confirmed at once.
   DetaildIntLoad::Load().cbOk_Click();
 
   // 11.
-  Control->setText(text(337));
-  Reglering->setText(text(337));
   loadControlPanel();
 
   // 12: the supply-air choices.
   const QString outdoor = text(276).left(TORVE1::LanguageIndex == 1 ? 3 : 7).toLower();
   for (QComboBox* combo : {cmbTempDay, cmbTempNight}) {
+    combo->blockSignals(true);
     combo->clear();
     combo->addItems({outdoor, text(344).toLower()});
+    combo->setCurrentIndex(-1);
+    combo->blockSignals(false);
   }
 
-  // 13: the case's set-point and ventilation line.
+  // 13: the case's set-point and ventilation line. A set point stored as
+  // none shows an empty box.
   GetFVSTATE();
   const auto& v = State.FVState;
+  auto setPoint = [](float value) { return value <= kNoSetPoint ? QString() : localNumber(value); };
   if (State.FVFound) {
     mbVent->setText(localNumber(v[1]));
     mbInfiltration->setText(localNumber(v[2]));
@@ -540,10 +679,10 @@ void F_Detailed::Form_Load() {
     mbVVX->setText(localNumber(v[5] < 0 ? 50 : v[5]));
     mbInLoad->setText(localNumber(v[6] < 0 ? 45 : v[6]));
     mbInLoadN->setText(localNumber(v[11] < 0 ? 45 : v[11]));
-    mbCoolTemp->setText(localNumber(v[7]));
-    mbHeatTemp->setText(localNumber(v[8]));
-    mbCoolTempH_N->setText(localNumber(v[12]));
-    mbHeatTempH_N->setText(localNumber(v[13]));
+    mbCoolTemp->setText(setPoint(v[7]));
+    mbHeatTemp->setText(setPoint(v[8]));
+    mbCoolTempH_N->setText(setPoint(v[12]));
+    mbHeatTempH_N->setText(setPoint(v[13]));
   } else {
     FVT1->setText(QStringLiteral("17"));
     FVT2->setText(QStringLiteral("17"));
@@ -554,15 +693,55 @@ void F_Detailed::Form_Load() {
   FVT1->setVisible(cmbTempDay->currentIndex() >= 1);
   FVT2->setVisible(cmbTempNight->currentIndex() >= 1);
 
-  // 14, 17.
+  // 14-21.
   cbTest->setVisible(false);
+  bDetailed->setVisible(true);
+  showDesignData();
+  Text1[0]->setPlainText(window);
+
+  // 22, 23: the last step, since the forms loaded above keep their own size
+  // in the same shared pair.
+  Label17->setText(QStringLiteral("0.1 ") + text(659));
+  Shade::RememberFormSize(*this);
+}
+
+// Steps 15 to 20.
+void F_Detailed::showDesignData() {
+  // 15, 16.
+  showCaseBoxes();
+  // 17: an awning with PV modules opens the PV tab.
   GetWSSTATE();
   const WSState::DeviceRecord& exterior = State.WSLayer[1];
   ShadeDefs::PVAwning = exterior.productId > 0 && exterior.kind == 6 ? 1 : 0;
   SSTab2->setTabVisible(7, ShadeDefs::PVAwning == 1);
-  if (ShadeDefs::PVAwning == 1) SSTab2->setCurrentIndex(7);
+  if (ShadeDefs::PVAwning == 1) {
+    SSTab2->setCurrentIndex(7);
+    SSTab2->setTabText(7, text(482));
+  }
+  // 18-20.
+  State.SetShadingKindNames();
+  showDevices();
+}
 
-  Shade::RememberFormSize(*this);
+// Steps 19 and 20: each position's device; a product its library lacks has
+// no name but keeps its suffix.
+void F_Detailed::showDevices() {
+  const std::array<QString, 2> empty = CalcState::EmptySlotHeadings();
+  ToutShd[0]->setText(empty[0]);
+  ToutShd[1]->setText(empty[1]);
+  ToutShd[0]->setToolTip(QString());
+  ToutShd[1]->setToolTip(QString());
+  OutShd[4]->clear();
+  OutShd[2]->clear();
+  for (int position = 1; position <= 3; ++position) {
+    const WSState::DeviceRecord& device = State.WSLayer[static_cast<std::size_t>(position)];
+    if (device.productId <= 0) continue;
+    const CalcState::CaseDevice shown = CalcState::DescribeCaseDevice(position, device, State.ShadingKindNames);
+    QLabel* heading = ToutShd[position == 1 ? 0 : 1];
+    heading->setText(shown.heading);
+    heading->setToolTip(shown.tip);
+    OutShd[position == 1 ? 4 : 2]->setPlainText(shown.text);
+  }
 }
 
 void F_Detailed::resizeEvent(QResizeEvent* event) {
@@ -659,19 +838,24 @@ bool F_Detailed::CheckInput() {
 
 void F_Detailed::fillVentilationRecord() {
   auto& v = State.FVState;
+  // An empty set point (no heating or cooling) is kept as kNoSetPoint, so
+  // that the next opening shows it empty rather than as 0 degrees.
+  auto setPoint = [](const QLineEdit* box) {
+    return empty(box) ? kNoSetPoint : static_cast<float>(typedNumber(box));
+  };
   v[1] = static_cast<float>(typedNumber(mbVent));
   v[2] = static_cast<float>(typedNumber(mbInfiltration));
   v[3] = cmbTempDay->currentIndex() != 0 ? static_cast<float>(typedNumber(FVT1)) : -1.0f;
   v[4] = cmbTempNight->currentIndex() != 0 ? static_cast<float>(typedNumber(FVT2)) : -1.0f;
   v[5] = static_cast<float>(typedNumber(mbVVX));
   v[6] = static_cast<float>(typedNumber(mbInLoad));
-  v[7] = static_cast<float>(typedNumber(mbCoolTemp));
-  v[8] = static_cast<float>(typedNumber(mbHeatTemp));
+  v[7] = setPoint(mbCoolTemp);
+  v[8] = setPoint(mbHeatTemp);
   v[9] = static_cast<float>(Shade::ParseDecimal(mbDayTimeSt->text().toStdString()));
   v[10] = static_cast<float>(Shade::ParseDecimal(mbDayTimeSl->text().toStdString()));
   v[11] = static_cast<float>(typedNumber(mbInLoadN));
-  v[12] = static_cast<float>(typedNumber(mbCoolTempH_N));
-  v[13] = static_cast<float>(typedNumber(mbHeatTempH_N));
+  v[12] = setPoint(mbCoolTempH_N);
+  v[13] = setPoint(mbHeatTempH_N);
 }
 
 bool F_Detailed::makeRunCases(std::string& problem) {
@@ -891,7 +1075,6 @@ void F_Detailed::bDetailed_Click() {
     // 33-35.
     CalcRun::EndRun(*this, edition);
     for (QPushButton* b : {bPrint, DataSummary, bSave}) b->setEnabled(true);
-    DataSummary->setEnabled(false);  // the design summary is not part of the program yet
     bCancel->setEnabled(false);
     bDetailed->setEnabled(true);
     bOK->setEnabled(true);
@@ -919,14 +1102,106 @@ void F_Detailed::bDetailed_Click() {
 }
 
 void F_Detailed::Comfort_Click() {
-  const int choice = Comfort->currentIndex();
-  if (choice == 1 && ThermalComfortLaunch) ThermalComfortLaunch();
-  if (choice == 2 && DaylightLaunch) DaylightLaunch();
-  if (choice == 1 || choice == 2) {
-    Comfort->blockSignals(true);
-    Comfort->setCurrentIndex(0);
-    Comfort->blockSignals(false);
+  if (ShadeDefs::ComfortSelectionGuard) {
+    ShadeDefs::ComfortSelectionGuard = false;
+  } else {
+    const int choice = Comfort->currentIndex();
+    if (choice == 1 && ThermalComfortLaunch) ThermalComfortLaunch();
+    if (choice == 2 && DaylightLaunch) DaylightLaunch();
   }
+  // Back to the line of dashes; the Click this raises finds entry 0.
+  Comfort->setCurrentIndex(0);
+}
+
+// ---- Setting events ------------------------------------------------------------------
+
+namespace {
+
+// Runs a handler whenever a control takes the focus.
+class FocusHandler final : public QObject {
+ public:
+  FocusHandler(QObject* parent, std::function<void()> handler) : QObject(parent), handler_(std::move(handler)) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::FocusIn) handler_();
+    return false;
+  }
+
+ private:
+  std::function<void()> handler_;
+};
+
+}  // namespace
+
+void F_Detailed::setLockedCombo(QComboBox* combo) {
+  combo->setEditable(true);
+  combo->setInsertPolicy(QComboBox::NoInsert);
+  combo->setCompleter(nullptr);
+  const bool day = combo == cmbTempDay;
+  auto* focus = new FocusHandler(combo, [this, day] { day ? cmbTempDay_GotFocus() : cmbTempNight_GotFocus(); });
+  combo->installEventFilter(focus);
+  combo->lineEdit()->installEventFilter(focus);
+  auto click = [this, day] { day ? cmbTempDay_Click() : cmbTempNight_Click(); };
+  connect(combo, &QComboBox::activated, this, click);
+  connect(combo, &QComboBox::currentIndexChanged, this, click);
+  // The chosen entry is shown from its start in the narrow box.
+  connect(combo, &QComboBox::currentIndexChanged, combo, [combo] { combo->lineEdit()->setCursorPosition(0); });
+  connect(combo->lineEdit(), &QLineEdit::textEdited, this,
+          [this, day] { day ? cmbTempDay_Change() : cmbTempNight_Change(); });
+}
+
+void F_Detailed::supplyClick(QComboBox* combo, QLineEdit* temperature) {
+  if (combo->currentIndex() > 0) {
+    temperature->setVisible(true);
+    if (temperature->text().isEmpty()) temperature->setText(QStringLiteral("17"));
+  } else if (combo->currentIndex() == 0) {
+    temperature->setVisible(false);
+  }
+  ShadeDefs::ComboTextGuard = combo->currentText();
+}
+
+void F_Detailed::supplyChange(QComboBox* combo) {
+  if (combo->currentText() != ShadeDefs::ComboTextGuard) combo->setEditText(ShadeDefs::ComboTextGuard);
+}
+
+void F_Detailed::cmbTempDay_GotFocus() { ShadeDefs::ComboTextGuard = cmbTempDay->currentText(); }
+void F_Detailed::cmbTempNight_GotFocus() { ShadeDefs::ComboTextGuard = cmbTempNight->currentText(); }
+void F_Detailed::cmbTempDay_Click() { supplyClick(cmbTempDay, FVT1); }
+void F_Detailed::cmbTempNight_Click() { supplyClick(cmbTempNight, FVT2); }
+void F_Detailed::cmbTempDay_Change() { supplyChange(cmbTempDay); }
+void F_Detailed::cmbTempNight_Change() { supplyChange(cmbTempNight); }
+
+void F_Detailed::SetDayHour(QLabel* label, const QString& hour) {
+  label->setText(hour);
+  if (label == mbDayTimeSt) mbDayTimeSt_Change();
+  if (label == mbDayTimeSl) mbDayTimeSl_Change();
+}
+
+void F_Detailed::mbDayTimeSl_Change() {
+  auto hour = [](const QLabel* l) { return Shade::ParseDecimal(l->text().toStdString()); };
+  if (hour(mbDayTimeSl) < hour(mbDayTimeSt)) mbDayTimeSl->setText(mbDayTimeSt->text());
+  setDaytimeHeading();
+}
+
+void F_Detailed::mbDayTimeSt_Change() {
+  auto hour = [](const QLabel* l) { return Shade::ParseDecimal(l->text().toStdString()); };
+  if (mbDayTimeSl->text().isEmpty() || hour(mbDayTimeSl) < hour(mbDayTimeSt)) mbDayTimeSl->setText(mbDayTimeSt->text());
+  setDaytimeHeading();
+}
+
+// The daytime heading names the hours the calculation takes as daytime
+// (the room's schedule follows them as the supply air does).
+void F_Detailed::setDaytimeHeading() {
+  auto* heading = findChild<QLabel*>(QStringLiteral("Heading_D"));
+  if (!heading) return;
+  heading->setText(QString(28, QLatin1Char('-')) + text(540).trimmed() + QStringLiteral(" (") +
+                   mbDayTimeSt->text().trimmed() + QLatin1Char('-') + mbDayTimeSl->text().trimmed() +
+                   QLatin1Char(')') + QString(26, QLatin1Char('-')));
+}
+
+void F_Detailed::DataSummary_Click() {
+  DesignSummary::Open(2, 8);
+  // The forms the summary read keep their own size in the shared pair.
+  Shade::RememberFormSize(*this);
 }
 
 void F_Detailed::Command1_Click() {
@@ -960,7 +1235,10 @@ bool F_Detailed::SwitchableGlass() { return Shade::FirstGlassSwitchable(); }
 
 void F_Detailed::loadControlPanel() {
   if (SwitchableGlass()) {
-    for (QWidget* w : std::initializer_list<QWidget*>{TYesNo, TColon, Reglering, SchdName, SchdName2, Cntrltext})
+    SmartT->setText(text(445));
+    SmartT->setVisible(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{TShading4, OutShd[4], ToutShd[0], ToutShd[1], OutShd[2], TYesNo,
+                                                      TColon, Reglering, SchdName, SchdName2, Cntrltext})
       w->setVisible(false);
     Reglering->setEnabled(false);
     Control->setEnabled(true);
@@ -1416,7 +1694,7 @@ void F_Detailed::dressForPaper() {
 
 void F_Detailed::undressFromPaper() {
   Frame2->setVisible(true);
-  for (QPushButton* b : {bPrint, bSave}) b->setEnabled(true);  // the design summary is not there yet
+  for (QPushButton* b : {bPrint, DataSummary, bSave}) b->setEnabled(true);
   for (QWidget* w : std::initializer_list<QWidget*>{bCancel, bOK, Comfort, LabComfort}) w->setVisible(true);
   Label2->setVisible(false);
   Corvanedok->setVisible(false);
@@ -1535,56 +1813,139 @@ bool F_Detailed::WriteToFile(const QString& fileName, std::string* error) {
 // ---- The internal-load guide ----------------------------------------------------
 
 DetaildIntLoad::DetaildIntLoad() {
-  setObjectName(QStringLiteral("DetaildIntLoad"));
-  setWindowTitle(QStringLiteral("Guide för internlast"));
-  auto* layout = new QGridLayout(this);
+  FormWidgets::setUpFrame(*this, "DetaildIntLoad", QStringLiteral("Guide för internlast"));
+  auto* layout = new QGridLayout;
   int row = 0;
-  auto box = [&](QLineEdit*& member, const char* name, bool display) {
+  auto caption = [this](const char* name, const QString& text) {
+    auto* l = new QLabel(text, this);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+  };
+  auto box = [this](QLineEdit*& member, const char* name, bool display) {
     member = new QLineEdit(this);
     member->setObjectName(QString::fromLatin1(name));
     member->setReadOnly(display);
-    layout->addWidget(new QLabel(QString::fromLatin1(name), this), row, 0);
-    layout->addWidget(member, row++, 1);
+    member->setAlignment(Qt::AlignRight);
+    member->setFixedWidth(twipsToPixels(1440));
+    if (display) {
+      member->setFocusPolicy(Qt::NoFocus);
+      FormPrint::SetBoxBackground(*member, kRestoredBox);
+    }
+    return member;
   };
-  box(tbPeople, "tbPeople", false);
-  box(tbComputers, "tbComputers", false);
-  cbxLighting = new QComboBox(this);
-  cbxLighting->setObjectName(QStringLiteral("cbxLighting"));
-  cbxLighting->addItems({QStringLiteral("Standard kontor"), QStringLiteral("Energisnålt kontor")});
-  layout->addWidget(cbxLighting, row++, 1);
-  box(mebExtraWattpm2, "mebExtraWattpm2", false);
+  auto count = [&](QLineEdit*& member, const char* name, UpDown*& upDown, const char* upDownName, QLineEdit* display,
+                   const char* captionName, const QString& captionText) {
+    layout->addWidget(caption(captionName, captionText), row, 0);
+    auto* input = new QHBoxLayout;
+    input->setSpacing(0);
+    input->addWidget(box(member, name, false));
+    member->setFixedWidth(twipsToPixels(900));
+    upDown = new UpDown(this, *member);
+    upDown->setObjectName(QString::fromLatin1(upDownName));
+    upDown->setFixedSize(twipsToPixels(240), twipsToPixels(300));
+    upDown->Min = 0;
+    upDown->Max = 100;
+    upDown->Increment = 1;
+    input->addWidget(upDown);
+    input->addStretch();
+    layout->addLayout(input, row, 1);
+    layout->addWidget(display, row++, 2);
+  };
   box(mebPeopleWattpm2, "mebPeopleWattpm2", true);
   box(mebComputerWattpm2, "mebComputerWattpm2", true);
   box(mebLightingWattpm2, "mebLightingWattpm2", true);
   box(mebSumWattpm2, "mebSumWattpm2", true);
-  cbOK = new QPushButton(QStringLiteral("OK"), this);
-  cbOK->setObjectName(QStringLiteral("cbOK"));
+  count(tbPeople, "tbPeople", UpDownPeople, "UpDownPeople", mebPeopleWattpm2, "Label1",
+        QStringLiteral("Antal personer i rummet"));
+  count(tbComputers, "tbComputers", UpDownComputers, "UpDownComputers", mebComputerWattpm2, "Label2",
+        QStringLiteral("Antal datorer i rummet"));
+  layout->addWidget(caption("Label3", QStringLiteral("Belysning")), row, 0);
+  cbxLighting = new QComboBox(this);
+  cbxLighting->setObjectName(QStringLiteral("cbxLighting"));
+  cbxLighting->setEditable(true);
+  cbxLighting->setInsertPolicy(QComboBox::NoInsert);
+  cbxLighting->setCompleter(nullptr);
+  cbxLighting->addItems({QStringLiteral("Standard kontor"), QStringLiteral("Energisnålt kontor")});
+  layout->addWidget(cbxLighting, row, 1);
+  layout->addWidget(mebLightingWattpm2, row++, 2);
+  layout->addWidget(caption("Label4", QStringLiteral("Extra")), row, 0);
+  {
+    auto* extra = new QHBoxLayout;
+    extra->setSpacing(4);
+    extra->addWidget(box(mebExtraWattpm2, "mebExtraWattpm2", false));
+    mebExtraWattpm2->setFixedWidth(twipsToPixels(900));
+    mebExtraWattpm2->setMaxLength(4);
+    extra->addWidget(caption("mebExtraWattpm2Unit", QStringLiteral("W/m2")));
+    extra->addStretch();
+    layout->addLayout(extra, row++, 1);
+  }
+  auto* line = new QFrame(this);
+  line->setFrameShape(QFrame::HLine);
+  line->setFrameShadow(QFrame::Sunken);
+  layout->addWidget(line, row++, 0, 1, 3);
+  layout->addWidget(caption("Label5", QStringLiteral("Summa")), row, 0);
+  layout->addWidget(mebSumWattpm2, row++, 2);
+  cbOK = FormWidgets::makeButton(*this, "cbOK", QStringLiteral("OK"));
   cbOK->setDefault(true);
-  cbCancel = new QPushButton(QStringLiteral("Avbryt"), this);
-  cbCancel->setObjectName(QStringLiteral("cbCancel"));
-  layout->addWidget(cbOK, row, 0);
-  layout->addWidget(cbCancel, row, 1);
+  cbCancel = FormWidgets::makeButton(*this, "cbCancel", QStringLiteral("Avbryt"));
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(cbOK);
+  buttons->addWidget(cbCancel);
+  auto* outer = new QVBoxLayout;
+  outer->addLayout(layout);
+  outer->addSpacing(6);
+  outer->addLayout(buttons);
+  FormWidgets::finishLayout(*this, outer);
   tbPeople->setText(QStringLiteral("1"));
   tbComputers->setText(QStringLiteral("1"));
   connect(cbOK, &QPushButton::clicked, this, [this] { cbOk_Click(); });
   connect(cbCancel, &QPushButton::clicked, this, [this] { cbCancel_Click(); });
+  // Any change of the counts (typing, the up-down controls, the loading)
+  // and of the extra load recomputes the loads.
   for (QLineEdit* input : {tbPeople, tbComputers, mebExtraWattpm2})
-    connect(input, &QLineEdit::textEdited, this, [this] { UpdateLoads(); });
+    connect(input, &QLineEdit::textChanged, this, [this] {
+      if (!loading_) UpdateLoads();
+    });
+  connect(mebExtraWattpm2, &QLineEdit::editingFinished, this, [this] { UpdateLoads(); });
+  // The lighting list is locked: only its entries can be chosen.
   connect(cbxLighting, &QComboBox::currentIndexChanged, this, [this] {
     if (!loading_) UpdateLoads();
+    ShadeDefs::ComboTextGuard = cbxLighting->currentText();
   });
+  auto* focus = new FocusHandler(cbxLighting, [this] { ShadeDefs::ComboTextGuard = cbxLighting->currentText(); });
+  cbxLighting->installEventFilter(focus);
+  cbxLighting->lineEdit()->installEventFilter(focus);
+  connect(cbxLighting->lineEdit(), &QLineEdit::textEdited, this, [this] {
+    if (cbxLighting->currentText() != ShadeDefs::ComboTextGuard) cbxLighting->setEditText(ShadeDefs::ComboTextGuard);
+  });
+}
+
+void DetaildIntLoad::resizeEvent(QResizeEvent* event) {
+  LoadedForm<DetaildIntLoad>::resizeEvent(event);
+  if (Shade::KeptFormHeight > 0 && loaded_) Shade::RestoreFormSize(*this);
 }
 
 void DetaildIntLoad::Form_Load() {
   loading_ = true;
+  // 1, 2.
   Shade::RememberFormSize(*this);
+  loaded_ = true;
   Dialogs::SetTitle(*this, text(201));
+  auto caption = [this](const char* name, const QString& value) {
+    if (auto* l = findChild<QLabel*>(QString::fromLatin1(name))) l->setText(value);
+  };
+  caption("Label1", text(218));
+  caption("Label2", text(219));
+  caption("Label3", text(220));
+  caption("Label4", text(221));
+  caption("Label5", text(222));
   cbCancel->setText(text(42));
   cbOK->setText(text(246));
   cbxLighting->setItemText(0, text(266));
   cbxLighting->setItemText(1, text(267));
 
-  // The floor area and the volume from the element form, which stays loaded.
+  // 3: the floor area and the volume from the element form, which stays loaded.
   Surface& surface = Surface::Load();
   Shade::SelectElementContaining(surface, "Floor");
   const double a = plainNumber(surface.A->text()), b = plainNumber(surface.B->text());
@@ -1594,16 +1955,21 @@ void DetaildIntLoad::Form_Load() {
   Shade::FloorArea = floor;
   floorArea_ = floor;
   volume_ = static_cast<double>(floor) * z;
-  // With a point whatever the user's separator, so that every reader gets
+  // 4: with a point whatever the user's separator, so that every reader gets
   // the whole number.
   Shade::WriteCaseParameter("Volume", Shade::FormatDecimal(volume_, "0.00", "."));
 
+  // 5: the stored inputs; the extra load is stored with its unit.
   tbComputers->setText(QString::fromStdString(Shade::ReadCaseParameter("NrofComputers", "1")));
   tbPeople->setText(QString::fromStdString(Shade::ReadCaseParameter("NrofPeople", "1")));
   const double lighting = plainNumber(QString::fromStdString(Shade::ReadCaseParameter("TypeofLighting", "0")));
   cbxLighting->setCurrentIndex(lighting == 1 ? 1 : 0);
-  mebExtraWattpm2->setText(QString::fromStdString(Shade::ReadCaseParameter("ExtraIntload", "0")));
+  QString extra = QString::fromStdString(Shade::ReadCaseParameter("ExtraIntload", "0")).trimmed();
+  if (extra.endsWith(QStringLiteral("W/m2"))) extra.chop(4);
+  mebExtraWattpm2->setText(extra.trimmed());
+  ShadeDefs::ComboTextGuard = cbxLighting->currentText();
   loading_ = false;
+  // 6, 7.
   UpdateLoads();
   SetVentilationFlows();
 }
@@ -1612,8 +1978,11 @@ void DetaildIntLoad::UpdateLoads() {
   auto perSquareMetre = [](double value) {
     return QString::fromStdString(Shade::FormatDecimal(value, "0.00", "")) + QStringLiteral(" W/m2");
   };
-  mebComputerWattpm2->setText(perSquareMetre(plainNumber(tbComputers->text()) * kComputerWatts / floorArea_));
-  mebPeopleWattpm2->setText(perSquareMetre(plainNumber(tbPeople->text()) * kPersonWatts / floorArea_));
+  // A room without a floor has no load per square metre (nothing is divided
+  // by zero).
+  auto perFloor = [this](double watts) { return floorArea_ > 0 ? watts / floorArea_ : 0.0; };
+  mebComputerWattpm2->setText(perSquareMetre(perFloor(plainNumber(tbComputers->text()) * kComputerWatts)));
+  mebPeopleWattpm2->setText(perSquareMetre(perFloor(plainNumber(tbPeople->text()) * kPersonWatts)));
   if (cbxLighting->currentIndex() == 0) mebLightingWattpm2->setText(perSquareMetre(10));
   if (cbxLighting->currentIndex() == 1) mebLightingWattpm2->setText(perSquareMetre(5));
   double sum = 0;
@@ -1634,7 +2003,7 @@ void DetaildIntLoad::cbOk_Click() {
   Shade::WriteCaseParameter("NrofComputers", tbComputers->text().toStdString());
   Shade::WriteCaseParameter("NrofPeople", tbPeople->text().toStdString());
   Shade::WriteCaseParameter("TypeofLighting", cbxLighting->currentIndex());
-  Shade::WriteCaseParameter("ExtraIntload", mebExtraWattpm2->text().toStdString());
+  Shade::WriteCaseParameter("ExtraIntload", (mebExtraWattpm2->text() + QStringLiteral(" W/m2")).toStdString());
   // The detailed form's box holds the number; its unit stands beside it.
   if (F_Detailed* form = F_Detailed::Loaded())
     form->mbInLoad->setText(mebSumWattpm2->text().section(QLatin1Char(' '), 0, 0));

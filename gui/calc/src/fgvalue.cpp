@@ -1,5 +1,7 @@
 #include "calc/fgvalue.h"
 
+#include "calc/designsummary.h"
+
 #include "calc/calcrun.h"
 #include "calc/outwall.h"
 #include "calc/savesimple.h"
@@ -63,15 +65,6 @@ QString firstUpper(QString caption) {
   if (!caption.isEmpty()) caption[0] = caption[0].toUpper();
   return caption;
 }
-
-QString trimEnd(const QString& t) {
-  qsizetype n = t.size();
-  while (n > 0 && t.at(n - 1) == QLatin1Char(' ')) --n;
-  return t.left(n);
-}
-
-// Characters first..last (from 1) of a text, as the old Mid cut them.
-QString columns(const QString& t, int first, int last) { return t.mid(first - 1, last - first + 1); }
 
 // The reveals and frame pieces whose front absorptance sunon sets to 0.
 constexpr const char* kSunonSurfaces[] = {"Revup", "Revdown", "Revleft", "Revright",
@@ -236,6 +229,7 @@ F_Gvalue::F_Gvalue() {
   connect(FormulärHjälp, &QPushButton::clicked, this, [this] { FormulärHjälp_Click(); });
   connect(bPrint, &QPushButton::clicked, this, [this] { bPrint_Click(); });
   connect(bSave, &QPushButton::clicked, this, [this] { bSave_Click(); });
+  connect(DataSummary, &QPushButton::clicked, this, [this] { DataSummary_Click(); });
   connect(Test, &QPushButton::clicked, this, [this] { Test_Click(); });
   Shade::RegisterProgressBar(1, ProgressBar1);
   resize(twipsToPixels(10410), twipsToPixels(7290));
@@ -271,10 +265,8 @@ void F_Gvalue::Form_Load() {
   Label1[3]->setText(text(117));
   Label5->setText(text(174));
   Label3->setText(text(175));
-  const WSState::Contents ventilated = WSState::Read(TORVE1::CasePath, WSState::KindSet{54});
-  if (ventilated.ventilatedWindow && ventilated.ventilatedWindow->on != 0 &&
-      ventilated.ventilatedWindow->gapNumber > 0)
-    Label3->setText(text(455));
+  DesignSummary::FindInWSSTATE();
+  if (ShadeDefs::VentilatedFacade > 0) Label3->setText(text(455));
   THShading->setText(text(176));
   cbCalculate->setText(text(178));
   FormulärHjälp->setText(text(13));
@@ -375,67 +367,22 @@ void F_Gvalue::showGroundReflectance() {
 
 // 11, 12: the headings of the positions and the device at each.
 void F_Gvalue::showDevices() {
-  const QString positions = text(24);
-  ToutShd[4]->setText(trimEnd(columns(positions, 1, 9)));
-  ToutShd[0]->setText(trimEnd(columns(positions, 11, 24)) + QStringLiteral(" / ") + columns(positions, 26, 34));
+  const std::array<QString, 2> empty = CalcState::EmptySlotHeadings();
+  ToutShd[4]->setText(empty[0]);
+  ToutShd[0]->setText(empty[1]);
   OutShd[4]->clear();
   OutShd[1]->clear();
 
   for (int position = 1; position <= 3; ++position) {
     const WSState::DeviceRecord& device = State.WSLayer[static_cast<std::size_t>(position)];
     if (device.productId < 1) continue;
-    const int supplier = device.productId / 1000;
-    Shade::SelectSupplierLibrary(std::string_view(), device.productId);
-    Shade::ShadeTypeList products;
-    int everyKind = -1;
-    Shade::ReadShadeTypes(everyKind, 0, products);
-
-    QString kindName = device.kind >= 1 && device.kind <= 9 ? State.ShadingKindNames[static_cast<std::size_t>(device.kind)]
-                                                            : QString();
-    if (device.kind == 5) kindName = QString::fromStdString(TORVE1::LeftOf(kindName.toStdString(), "/"));
-    QString word;
-    if (position == 1) word = trimEnd(columns(positions, 1, 8));
-    else if (position == 2) word = TORVE1::TrimBlanks(columns(positions, 11, 24));
-    else word = trimEnd(columns(positions, 26, 33));
+    const CalcState::CaseDevice shown = CalcState::DescribeCaseDevice(position, device, State.ShadingKindNames);
     QLabel* heading = position == 1 ? ToutShd[4] : ToutShd[0];
     QPlainTextEdit* box = position == 1 ? OutShd[4] : OutShd[1];
-    heading->setText(word + QLatin1Char(' ') + kindName.toLower());
-    heading->setToolTip(QStringLiteral(" (") + platform::fromCp1252(Shade::SupplierName(supplier)) +
-                        QStringLiteral(")"));
-
-    const int found = CalcState::CaseStateRecords::FindAllShadingType(device, products);
-    if (found < 1) {
-      box->setPlainText(QStringLiteral("Unknown ! (") + QString::number(device.productId) + QStringLiteral(")"));
-      continue;
-    }
-    const Shade::ShadeType& product = products[static_cast<std::size_t>(found - 1)];
-    const QString name = platform::fromCp1252(product.Name);
-    if (device.kind == 3) {
-      Shade::BlindControl control;
-      control.position = std::to_string(position);
-      control.kind = "3";
-      bool automatic = false;
-      Shade::BlindControlRecord(Shade::BlindControlRead, control, automatic);
-      box->setPlainText(automatic ? name + QStringLiteral(", (Ac)")
-                                  : name + QStringLiteral(", ") + QString::fromStdString(vb::Str(product.Geometry[0])) +
-                                        QStringLiteral("°"));
-    } else if (device.kind == 4 && position == 1) {
-      // The fixed slat screen's slat angle and the tilt of its element
-      // "XFixve" (90 minus its zenith angle), as its form shows them.
-      auto table = std::make_unique<TORVE1::ElementTable>();
-      int count = 0;
-      TORVE1::ReadSurfaceInp(*table, count, TORVE1::CasePath);
-      QString tilt;
-      for (int i = 1; i <= count && i <= TORVE1::kMaxElements; ++i)
-        if (table->names[static_cast<std::size_t>(i)] == "XFixve")
-          tilt = QString::fromStdString(vb::Str(
-              90.0 - Shade::ParseDecimal(table->attributes[static_cast<std::size_t>(i)][TORVE1::SurfaceAttr::ZenithAngle])));
-      box->setPlainText(name + QStringLiteral(", ") +
-                        QString::fromStdString(Shade::FormatDecimal(product.Geometry[0], "", "")) +
-                        QStringLiteral("°, ") + tilt + QStringLiteral("°"));
-    } else {
-      box->setPlainText(name);
-    }
+    heading->setText(shown.heading);
+    heading->setToolTip(shown.tip);
+    box->setPlainText(shown.found ? shown.text
+                                  : QStringLiteral("Unknown ! (") + QString::number(device.productId) + QStringLiteral(")"));
   }
 }
 
@@ -451,7 +398,7 @@ bool F_Gvalue::SwitchableGlass() const { return Shade::FirstGlassSwitchable(); }
 void F_Gvalue::enableResultButtons(bool enabled) {
   bPrint->setEnabled(enabled);
   bSave->setEnabled(enabled);
-  DataSummary->setEnabled(false);  // the design summary is not part of the program yet
+  DataSummary->setEnabled(enabled);
 }
 
 // ---- Small handlers --------------------------------------------------------------
@@ -671,6 +618,12 @@ const std::array<F_Gvalue::ExportSeries, 10>& F_Gvalue::ExportColumns() {
                                                         {6, 190, 190, true, &M::TSystemMean},
                                                         {7, 194, 194, false, &M::TSystemDim}}};
   return columns;
+}
+
+void F_Gvalue::DataSummary_Click() {
+  DesignSummary::Open(1, 2);
+  // The forms the summary read keep their own size in the shared pair.
+  Shade::RememberFormSize(*this);
 }
 
 std::string F_Gvalue::MonthlyExportText(const std::vector<Shade::MonthlyGT>& months,

@@ -1,12 +1,12 @@
 #include "calc/savedetailed.h"
 
+#include "calc/designsummary.h"
 #include "calc/exportdialog.h"
 
 #include "foundation/dialogs.h"
 #include "foundation/formwidgets.h"
 #include "foundation/language.h"
 #include "foundation/settings.h"
-#include "foundation/wsstate.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -138,8 +138,8 @@ void SaveDetailed::Form_Load() {
   for (QWidget* w : std::initializer_list<QWidget*>{findChild<QLabel*>(QStringLiteral("Label16")), Check12,
                                                    findChild<QLabel*>(QStringLiteral("Label14(1)"))})
     w->setVisible(pv);
-  const WSState::Contents state = WSState::Read(TORVE1::CasePath, WSState::KindSet{54});
-  ventilatedFacade_ = state.ventilatedWindow && state.ventilatedWindow->on != 0 && state.ventilatedWindow->gapNumber > 0;
+  DesignSummary::FindInWSSTATE();
+  ventilatedFacade_ = ShadeDefs::VentilatedFacade > 0;
   for (QWidget* w : std::initializer_list<QWidget*>{findChild<QLabel*>(QStringLiteral("Label10")), Check10,
                                                    findChild<QLabel*>(QStringLiteral("Label12"))})
     w->setVisible(ventilatedFacade_);

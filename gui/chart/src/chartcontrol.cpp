@@ -7,8 +7,12 @@
 #include <QChart>
 #include <QChartView>
 #include <QEvent>
+#include <QGraphicsLayout>
+#include <QGraphicsScene>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QPainter>
+#include <QPicture>
 #include <QValueAxis>
 #include <QVBoxLayout>
 
@@ -268,6 +272,37 @@ Axis ChartControl::drawnAxis(AxisId id) const {
 // ---- Drawing ----------------------------------------------------------------------
 
 void ChartControl::Refresh() {
+  QChart* chart = buildChart();
+  QChart* old = view_->chart();
+  view_->setChart(chart);
+  delete old;
+  stale_ = false;
+}
+
+QPicture ChartControl::Picture(const QSize& size) const {
+  // Laid out as on its form (a control too small to hold a chart takes the
+  // target size), then scaled into the target.
+  QSizeF layoutSize(this->size());
+  if (layoutSize.width() < 100 || layoutSize.height() < 60) layoutSize = QSizeF(size);
+  QGraphicsScene scene;
+  QChart* chart = buildChart();
+  scene.addItem(chart);
+  chart->setPos(0, 0);
+  chart->resize(layoutSize);
+  if (QGraphicsLayout* layout = chart->layout()) layout->activate();
+  const double scale = std::min(size.width() / layoutSize.width(), size.height() / layoutSize.height());
+  const QRectF area(QPointF(0, 0), layoutSize);
+  QPicture picture;
+  QPainter painter(&picture);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.translate((size.width() - scale * layoutSize.width()) / 2, (size.height() - scale * layoutSize.height()) / 2);
+  painter.scale(scale, scale);
+  scene.render(&painter, area, area);
+  painter.end();
+  return picture;
+}
+
+QChart* ChartControl::buildChart() const {
   auto* chart = new QChart;
   chart->setBackgroundRoundness(0);
   chart->setMargins(QMargins(4, 4, 4, 4));
@@ -352,11 +387,7 @@ void ChartControl::Refresh() {
   legend->setVisible(legend_.visible);
   legend->setFont(sized(legend->font(), legend_.size));
   legend->setAlignment(legendAlignment(legend_.location));
-
-  QChart* old = view_->chart();
-  view_->setChart(chart);
-  delete old;
-  stale_ = false;
+  return chart;
 }
 
 QChart* ChartControl::BuiltChart() {

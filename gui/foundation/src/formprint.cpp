@@ -38,6 +38,22 @@ void PreparePrinter(QPrinter& printer, const QString& documentName) {
   }
 }
 
+namespace {
+
+// Draws the form's client area at the top of the page, scaled to fit it.
+void drawForm(QWidget& form, QPrinter& printer, QPainter& painter) {
+  const QSize size = form.size();
+  const QRectF page = printer.pageRect(QPrinter::DevicePixel);
+  const double scale = std::min(page.width() / size.width(), page.height() / size.height());
+  painter.save();
+  painter.translate((page.width() - scale * size.width()) / 2, 0);
+  painter.scale(scale, scale);
+  form.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+  painter.restore();
+}
+
+}  // namespace
+
 bool PrintFormImage(QWidget& form, QPrinter& printer) {
   layOut(form);
   const QSize size = form.size();
@@ -45,13 +61,37 @@ bool PrintFormImage(QWidget& form, QPrinter& printer) {
   printer.setPageOrientation(size.width() > size.height() ? QPageLayout::Landscape : QPageLayout::Portrait);
   QPainter painter;
   if (!painter.begin(&printer)) return false;
-  const QRectF page = printer.pageRect(QPrinter::DevicePixel);
-  const double scale = std::min(page.width() / size.width(), page.height() / size.height());
-  painter.translate((page.width() - scale * size.width()) / 2, 0);
-  painter.scale(scale, scale);
-  form.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+  drawForm(form, printer, painter);
   const bool ended = painter.end();
   return ended && printer.printerState() != QPrinter::Error;
+}
+
+FormPages::FormPages(QPrinter& printer) : printer_(printer) {}
+
+FormPages::~FormPages() {
+  if (painter_ && painter_->isActive()) painter_->end();
+  delete painter_;
+}
+
+bool FormPages::Add(QWidget& form) {
+  layOut(form);
+  if (form.size().isEmpty()) return false;
+  if (!painter_) {
+    printer_.setPageOrientation(QPageLayout::Portrait);
+    painter_ = new QPainter;
+    if (!painter_->begin(&printer_)) return false;
+  } else if (!painter_->isActive() || !printer_.newPage()) {
+    return false;
+  }
+  drawForm(form, printer_, *painter_);
+  ++count_;
+  return printer_.printerState() != QPrinter::Error;
+}
+
+bool FormPages::Finish() {
+  if (!painter_ || !painter_->isActive()) return false;
+  const bool ended = painter_->end();
+  return ended && printer_.printerState() != QPrinter::Error;
 }
 
 void SetBoxBackground(QWidget& box, const QColor& colour) {

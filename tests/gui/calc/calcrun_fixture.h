@@ -5,6 +5,7 @@
 // thermal-load engine, hand each case the results prepared for it.
 #pragma once
 
+#include "calc/designsummary.h"
 #include "calc/fdetailed.h"
 #include "calc/fgvalue.h"
 #include "calc/savesimple.h"
@@ -24,6 +25,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QLocale>
 
 #include <algorithm>
 #include <sstream>
@@ -67,6 +69,11 @@ class CalculationRun : public InstalledTreeTest {
   }
   void TearDown() override {
     SaveSimple::Unload();
+    DesignSummary::Unload();
+    DesignSummaryPage2::Unload();
+    F_ChartTempHisto::Unload();
+    ShadeDefs::VentilatedFacade = 0;
+    ShadeDefs::ComfortSelectionGuard = false;
     F_Gvalue::Unload();
     F_Detailed::Unload();
     DetaildIntLoad::Unload();
@@ -130,6 +137,30 @@ class CalculationRun : public InstalledTreeTest {
   std::vector<std::string> workFile(const char* name) { return lines(project() / "Temporar" / name); }
   static bool hasKind(const std::vector<std::string>& state, int kind) {
     return std::any_of(state.begin(), state.end(), [kind](const std::string& l) { return WSState::KindOf(l) == kind; });
+  }
+};
+
+// A started program on its working case, in the C locale, whose state file
+// a test writes with writeState.
+class StartedCase : public CalculationRun {
+ protected:
+  void SetUp() override {
+    CalculationRun::SetUp();
+    StartForm::Load();
+    ASSERT_EQ(Startup::LastStartUpProblem(), "");
+    QLocale::setDefault(QLocale::c());
+  }
+  void TearDown() override {
+    QLocale::setDefault(QLocale::c());
+    CalculationRun::TearDown();
+  }
+  fs::path work() const { return *platform::resolve(project() / "Temporar"); }
+  // The case's state: its window line, the given lines and its glass line.
+  void writeState(const std::vector<std::string>& lines) {
+    std::vector<std::string> l = {"1, 1 , 2 "};
+    l.insert(l.end(), lines.begin(), lines.end());
+    l.push_back("3, 250 ,1,1.3");
+    ASSERT_TRUE(platform::writeFileAtomic(WSState::FilePath(work()), platform::joinLinesCrlf(l)));
   }
 };
 

@@ -94,7 +94,7 @@ TEST_F(CalculationRun, GValueRunOnTheWorkingCase) {
   for (QPushButton* b : {form.bPrint, form.bSave, form.cbCalculate, form.bOK})
     EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
   EXPECT_FALSE(form.Abort->isEnabled());
-  EXPECT_FALSE(form.DataSummary->isEnabled()) << "the design summary it opens is not there yet";
+  EXPECT_TRUE(form.DataSummary->isEnabled()) << "the design summary opens once there are results";
   EXPECT_FALSE(form.Chart_Gvalue->isHidden());
   EXPECT_TRUE(script().shown().empty()) << script().shown().front().prompt.toStdString();
 }
@@ -224,7 +224,7 @@ TEST_F(CalculationRun, DetailedRunWritesTheInputsAndReadsBothCases) {
   const auto values = TORVE1::SplitFields(*ventilation, ',');
   ASSERT_EQ(values.size(), 14u);
   EXPECT_EQ(values[4], "-1") << "no given night supply temperature";
-  EXPECT_EQ(values[13], "0") << "an empty night heating set point";
+  EXPECT_EQ(values[13], "-999") << "an empty night heating set point is kept empty";
   const auto calendar = workFile("HVAC_Cal.Inp");
   EXPECT_EQ(calendar.at(2), "2\t2\t1");
   const std::string nightLoad = Shade::FormatDecimal(static_cast<double>(Shade::FloorArea) * 5, "0.00", ".");

@@ -172,9 +172,10 @@ TEST(HvacCalendar, TheDetailedRunWritesScheduleTwoFromTheBoxes) {
   ASSERT_TRUE(out);
   ASSERT_EQ(out->size(), base.size());
   EXPECT_EQ((*out)[2], "2\t2\t1");
+  // The room's day follows the day window 7-18 as the supply air's does.
   const std::pair<std::size_t, std::string> expected[] = {
-      {5, "01\t24\t0.1\t\t\t\t28\t108.00"},  {8, "01\t08\t0.1\t\t\t\t28\t108.00"},
-      {9, "09\t17\t0.1\t\t21\t\t25\t540.00"}, {10, "18\t24\t0.1\t\t\t\t28\t108.00"},
+      {5, "01\t24\t0.1\t\t\t\t28\t108.00"},  {8, "01\t07\t0.1\t\t\t\t28\t108.00"},
+      {9, "08\t18\t0.1\t\t21\t\t25\t540.00"}, {10, "19\t24\t0.1\t\t\t\t28\t108.00"},
       {15, "01\t24\t0\t\t\t\t\t0"},          {18, "01\t07\t0\t\t\t\t\t0"},
       {19, "08\t18\t0\t\t18\t\t18\t0"},      {20, "19\t24\t0\t\t\t\t\t0"}};
   for (const auto& [offset, line] : expected) EXPECT_EQ((*out)[v + offset], line) << "V+" << offset;

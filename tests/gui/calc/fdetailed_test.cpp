@@ -47,14 +47,8 @@ constexpr std::pair<int, int> kSortedTwins[] = {
     {H::CoolNoShade, H::CoolNoShadeSorted},     {H::HeatNoShade, H::HeatNoShadeSorted},
     {H::OpTempWithShade, H::OpTempWithShadeSorted}, {H::OpTempNoShade, H::OpTempNoShadeSorted}};
 
-class DetailedForm : public CalculationRun {
+class DetailedForm : public StartedCase {
  protected:
-  void SetUp() override {
-    CalculationRun::SetUp();
-    StartForm::Load();
-    ASSERT_EQ(Startup::LastStartUpProblem(), "");
-    QLocale::setDefault(QLocale::c());
-  }
   void TearDown() override {
     SaveDetailed::Unload();
     ShadeDefs::EnergyResults = {};
@@ -62,10 +56,8 @@ class DetailedForm : public CalculationRun {
     ShadeDefs::PVData = {};
     ShadeDefs::DesignDayMode = 3;
     Shade::FirstGlassDataType.clear();
-    QLocale::setDefault(QLocale::c());
-    CalculationRun::TearDown();
+    StartedCase::TearDown();
   }
-  fs::path work() const { return *platform::resolve(project() / "Temporar"); }
   // `hours` hours: heating falls and cooling rises through the period, the
   // values without the device 10 % above those with it.
   static void fillHours(F_Detailed& form, int hours) {
@@ -124,9 +116,12 @@ TEST_F(DetailedForm, SummaryBoxesShowEnergyInKWhAndPowersInWatts) {
   EXPECT_EQ(form.tbMaxCool->text(), "1499 W");
   EXPECT_EQ(form.tbMaxNoHeat->text(), "800 W");
   EXPECT_EQ(form.tbMaxNoCool->text(), "-1000 W") << "a read without hours";
-  // Captions: with the device, then without it.
-  EXPECT_EQ(form.SummaryLabels[0]->text(), text(206));
-  EXPECT_EQ(form.SummaryLabels[5]->text(), text(206) + " " + text(208));
+  // Captions: with the device, then without it; each names what its box
+  // holds.
+  EXPECT_EQ(form.SummaryLabels[0]->text(), text(207)) << "cooling demand";
+  EXPECT_EQ(form.SummaryLabels[2]->text(), text(206)) << "max cooling power";
+  EXPECT_EQ(form.SummaryLabels[5]->text(), text(207) + " " + text(208));
+  EXPECT_EQ(form.SummaryLabels[9]->text(), text(213));
 }
 
 TEST_F(DetailedForm, PreHeatingTabShowsTheInletAirAndItsMonths) {

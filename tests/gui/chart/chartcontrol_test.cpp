@@ -3,6 +3,11 @@
 #include "chart/chartcontrol.h"
 
 #include <QBarCategoryAxis>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPicture>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
@@ -204,6 +209,33 @@ TEST(ChartControl, MouseInputCanBeRefusedWithoutChangingTheLook) {
   EXPECT_TRUE(chart.isEnabled());
   chart.SetTakesMouseInput(true);
   EXPECT_TRUE(chart.takesMouseInput());
+}
+
+TEST(ChartControl, ThePictureFitsItsPlaceAndLeavesTheClipboardAlone) {
+  QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+  ChartControl chart;
+  fillMonths(chart);
+  chart.resize(800, 400);
+  const QPicture picture = chart.Picture(QSize(400, 300));
+  const QRect drawn = picture.boundingRect();
+  EXPECT_FALSE(drawn.isEmpty());
+  // Laid out at 800 x 400 and halved: 400 x 200, centred in the height.
+  EXPECT_GE(drawn.left(), -1);
+  EXPECT_LE(drawn.right(), 401);
+  EXPECT_GE(drawn.top(), 49);
+  EXPECT_LE(drawn.bottom(), 251);
+  // Drawn into an image, the picture leaves marks.
+  QImage image(400, 300, QImage::Format_ARGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.drawPicture(0, 0, picture);
+  painter.end();
+  int marked = 0;
+  for (int y = 0; y < 300; y += 5)
+    for (int x = 0; x < 400; x += 5) marked += image.pixel(x, y) != qRgb(255, 255, 255) ? 1 : 0;
+  EXPECT_GT(marked, 20);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+  EXPECT_EQ(chart.rowCount(), 3) << "the control keeps its state";
 }
 
 }  // namespace

@@ -91,10 +91,11 @@ struct DetailedHvacValues {
 };
 // The detailed run: line 3 becomes "2", "2", "1" and the hourly lines of
 // schedule 2 (found from the first line from line 4 on holding "Variabel")
-// are replaced: room lines 01-24 (night), 01-08 (night), 09-17 (day),
-// 18-24 (night) of volume 1, supply lines 01-24 (night), 01-S (night),
-// S+1-E (day), E+1-24 (night) of volume 2. Nothing when the calendar does
-// not have that layout (no such line, or fewer than 21 lines after it).
+// are replaced: room lines 01-24 (night), 01-S (night), S+1-E (day),
+// E+1-24 (night) of volume 1, supply lines 01-24 (night), 01-S (night),
+// S+1-E (day), E+1-24 (night) of volume 2, S and E the day window. Nothing
+// when the calendar does not have that layout (no such line, or fewer than
+// 21 lines after it).
 std::optional<std::vector<std::string>> DetailedHvacLines(const std::vector<std::string>& lines,
                                                           const DetailedHvacValues& values);
 

@@ -95,4 +95,36 @@ class CaseStateRecords {
   Form form_;
 };
 
+// One device of the case as both calculation forms' case summaries show
+// it, in the slot of its position:
+//   heading  the position word cut from language text 24 (exterior columns
+//            1-8 without trailing blanks, between the panes 11-24 trimmed,
+//            interior 26-33 without trailing blanks), a blank and the kind
+//            name in lower case (an exterior screen, kind 5: the part of the
+//            name before "/")
+//   tip      " (", the supplier's name (id div 1000), ")"
+//   text     venetian blind (kind 3): the product name, ", " and "(Ac)" with
+//            automatic slat control of its position in Blind_Control.dat,
+//            else ", ", the product's slat angle in the standard
+//            number-to-text form (" 45") and "°"; exterior fixed slat screen
+//            (kind 4): the name, ", ", the slat angle, "°, ", the screen's
+//            tilt (90 less the zenith angle of its element "XFixve") and "°",
+//            as its form's boxes show them; any other kind: the name
+//   found    whether the supplier library holds the product; without it the
+//            text is made from an empty product (no name, angle 0)
+struct CaseDevice {
+  QString heading;
+  QString tip;
+  QString text;
+  bool found = false;
+};
+// The kind names are those of CaseStateRecords::SetShadingKindNames.
+// Makes the device's supplier library the current one.
+CaseDevice DescribeCaseDevice(int position, const WSState::DeviceRecord& device,
+                              const std::array<QString, 10>& kindNames);
+// The empty slot headings of language text 24: [0] the exterior word
+// (columns 1-9 without trailing blanks), [1] the between-pane word (11-24
+// without trailing blanks), " / " and the interior word (26-34).
+std::array<QString, 2> EmptySlotHeadings();
+
 }  // namespace CalcState

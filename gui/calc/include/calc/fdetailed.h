@@ -3,6 +3,21 @@
 // (the working case temporar) and without it (the run case TNoShade), by
 // hourly simulation with the whole engine chain.
 //
+// Opening (Form_Load): the comfort choice set to its first item without a
+// launch (ShadeDefs::ComfortSelectionGuard); the design panel filled from the
+// case (site, orientation, window types, ground reflectance, the shading
+// devices in their positions and the ventilated-window flags read afresh);
+// the internal-load guide loaded hidden for the floor area; the control panel
+// of the case's device (a switchable glazing shows its own control, a case
+// without a device hides it); the set-point and supply combos; the kind-21
+// line put back into the boxes (values -999 stay empty boxes); the PV tab
+// opened for an awning with PV modules. The hours boxes step with their
+// up-down buttons; the daytime heading and the room's day schedule follow the
+// hours typed.
+//
+// Report (DataSummary_Click, enabled once results are shown) opens the design
+// summary DesignSummary with the detailed calculation's diagrams.
+//
 // bDetailed_Click is the whole run, also called by the edition batch
 // start-up with " 2" on its command line:
 //   1-5    delete the run cases; buttons for a running calculation; tab 5
@@ -103,12 +118,16 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QWidget;
+class UpDown;
 
 namespace Charts {
 class ChartControl;
 }
 
 namespace ShadeDefs {
+// Set by the opening so that the Click its own setting of the comfort
+// choice raises does nothing (cleared by that Click).
+inline bool ComfortSelectionGuard = false;
 // Inputs kept by the last run that passed the checks; the form's loading
 // puts them back.
 inline std::string LastInLoadNight;
@@ -130,6 +149,9 @@ class F_Detailed final : public LoadedForm<F_Detailed> {
  public:
   static constexpr int kProgressMaximum = 26;
   static constexpr int kTabCount = 8;
+  // An empty set-point box in the case's kind-21 line (values 7, 8, 12, 13):
+  // no heating or cooling in that period.
+  static constexpr float kNoSetPoint = -999;
 
   // ---- Inputs ---------------------------------------------------------------
   QLineEdit* mbHeatTemp = nullptr;     // degrees C, day time; empty: no heating
@@ -147,7 +169,21 @@ class F_Detailed final : public LoadedForm<F_Detailed> {
   QLineEdit* FVT2 = nullptr;
   QLabel* mbDayTimeSt = nullptr;       // first and last hour of the working day
   QLabel* mbDayTimeSl = nullptr;
+  UpDown* UpDown1 = nullptr;           // steps mbDayTimeSt, 0..23
+  UpDown* UpDown2 = nullptr;           // steps mbDayTimeSl, 0..23
   QPushButton* cbInternalLoad = nullptr;  // "Guide"
+  QLabel* Label17 = nullptr;           // the fixed infiltration, "0.1 " + text 659
+
+  // ---- The design data: site, orientation, ground reflectance, window and
+  // the device of each position ------------------------------------------------
+  QLineEdit* Db_d_1 = nullptr;         // ground reflectance, %
+  QLabel* TShading4 = nullptr;         // "TShading(4)": the heading of the devices
+  // [0] the exterior position, [1] between the panes or inside (one slot:
+  // an interior device takes the place of a between-pane one). Their tool
+  // tips name the supplier of the device, " (name)".
+  std::array<QLabel*, 2> ToutShd{};
+  std::array<QPlainTextEdit*, 5> OutShd{};  // [4] exterior device, [2] between-pane or interior device
+  QLabel* SmartT = nullptr;            // switchable glazing: the heading of the control
 
   // ---- Shading control ------------------------------------------------------
   // Control opens the threshold form of the case's window: SmartControl with
@@ -258,6 +294,14 @@ class F_Detailed final : public LoadedForm<F_Detailed> {
 
   void Form_Load();
 
+  // The caption of one of the form's labels by its design name
+  // ("Label1(13)", "TFVFT(0)"); empty when the form has none of that name.
+  QString Caption(const QString& labelName) const;
+  // The text of an input box followed by the unit that stands beside it
+  // ("25 °C", "45 W/m2"), as the design summary shows it; an empty box
+  // gives an empty text.
+  QString WithUnit(const QLineEdit* box) const;
+
   // ---- Public procedures ----------------------------------------------------
   void Mod_SStab(int tab, int flag);
   void HideResults();
@@ -271,8 +315,28 @@ class F_Detailed final : public LoadedForm<F_Detailed> {
   void IncreaseProgress();
   void bDetailed_Click();
   // Entry 1 starts the thermal-comfort launch, entry 2 the daylight launch;
-  // the choice then goes back to entry 0.
+  // the choice then goes back to entry 0. With ShadeDefs::
+  // ComfortSelectionGuard set it only clears the flag and shows entry 0.
   void Comfort_Click();
+  // The supply-air choices are locked combos: GotFocus and Click keep their
+  // text in ShadeDefs::ComboTextGuard and Change puts it back, so typing
+  // into one has no effect. Click on the set-temperature entry shows the
+  // temperature box (17 when it is empty), on outdoor air hides it.
+  void cmbTempDay_GotFocus();
+  void cmbTempDay_Click();
+  void cmbTempDay_Change();
+  void cmbTempNight_GotFocus();
+  void cmbTempNight_Click();
+  void cmbTempNight_Change();
+  // The stop hour never stays below the start hour; an empty stop hour
+  // takes the start hour when the start hour changes. Both keep the
+  // daytime heading in step with the hours.
+  void mbDayTimeSt_Change();
+  void mbDayTimeSl_Change();
+  // Sets an hour label and runs its change event.
+  void SetDayHour(QLabel* label, const QString& hour);
+  // The design summary of the calculation, modally.
+  void DataSummary_Click();
   // The display of a read's results (the eight period values in order).
   void ShowResults(const Shade::PeriodValues& period);
   void CheckPower_Click();
@@ -342,6 +406,13 @@ class F_Detailed final : public LoadedForm<F_Detailed> {
   // Load step 11: the control panel for the case's glass and devices, and
   // the case's control line from the active control file.
   void loadControlPanel();
+  // Steps 15 to 21: the design data and the device of each position.
+  void showDesignData();
+  void showDevices();
+  void setLockedCombo(QComboBox* combo);
+  void supplyClick(QComboBox* combo, QLineEdit* temperature);
+  void supplyChange(QComboBox* combo);
+  void setDaytimeHeading();
 
   // Steps 18 to 25; false, with *problem, when a run case cannot be made.
   bool makeRunCases(std::string& problem);
@@ -382,9 +453,11 @@ class DetaildIntLoad final : public LoadedForm<DetaildIntLoad> {
   static constexpr double kComputerWatts = 90;
 
   QLineEdit* tbPeople = nullptr;
+  UpDown* UpDownPeople = nullptr;        // 0..100, step 1
   QLineEdit* tbComputers = nullptr;
+  UpDown* UpDownComputers = nullptr;     // 0..100, step 1
   QComboBox* cbxLighting = nullptr;      // 0 standard office 10 W/m2, 1 energy-efficient 5 W/m2
-  QLineEdit* mebExtraWattpm2 = nullptr;  // W/m2 as typed
+  QLineEdit* mebExtraWattpm2 = nullptr;  // W/m2 as typed (four characters; stored with " W/m2")
   QLineEdit* mebPeopleWattpm2 = nullptr;
   QLineEdit* mebComputerWattpm2 = nullptr;
   QLineEdit* mebLightingWattpm2 = nullptr;
@@ -401,12 +474,16 @@ class DetaildIntLoad final : public LoadedForm<DetaildIntLoad> {
   double FloorAreaM2() const { return floorArea_; }
   double VolumeM3() const { return volume_; }
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   friend class LoadedForm<DetaildIntLoad>;
   DetaildIntLoad();
   double floorArea_ = 0;
   double volume_ = 0;
   bool loading_ = false;
+  bool loaded_ = false;
 };
 
 namespace Shade {

@@ -70,8 +70,9 @@
 // changed. (Typing the old U-values into the two forms again would refit
 // the insulation and round the layers, so it is not done.)
 //
-// The Report button stays disabled: the design summary it opens is not part
-// of the program yet.
+// Report (DataSummary_Click) opens the design summary (calc/designsummary.h)
+// with the two charts as the diagrams it can print; it is enabled with Print
+// and Save.
 #pragma once
 
 #include "calc/casestate.h"
@@ -184,6 +185,8 @@ class F_Gvalue final : public LoadedForm<F_Gvalue> {
   void FormulärHjälp_Click();  // help topic 12160
   void bPrint_Click();
   void bSave_Click();  // the export dialog SaveSimple, modally
+  // The design summary with the two monthly charts as its diagrams, modally.
+  void DataSummary_Click();
   void Test_Click();   // the results read again and shown
   // Esc and the close box: as OK, and nothing while a run is going on.
   void reject() override;
@@ -252,7 +255,7 @@ class F_Gvalue final : public LoadedForm<F_Gvalue> {
   // engines did not all end properly, with the engine, and the cases whose
   // Vol_load.txt is missing. Empty when they can.
   void reportRunProblem(const std::string& problem);
-  // The Print, Save (and, once it exists, Report) buttons.
+  // The Print, Save and Report buttons.
   void enableResultButtons(bool enabled);
   // Print steps 1-3 and 6.
   void dressForPaper();

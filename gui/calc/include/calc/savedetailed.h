@@ -11,8 +11,8 @@
 //
 // The PV row is shown only when the case has an awning with PV modules
 // (ShadeDefs::PVAwning), the air-speed row only when the case has an active
-// ventilated window or double facade (WSState.dat kind 54). Hidden boxes
-// stay unticked.
+// ventilated window or double facade (DesignSummary::FindInWSSTATE, read
+// when the dialog loads). Hidden boxes stay unticked.
 #pragma once
 
 #include "calc/fdetailed.h"

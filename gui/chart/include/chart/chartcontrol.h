@@ -37,6 +37,7 @@
 
 class QChart;
 class QChartView;
+class QPicture;
 
 namespace Charts {
 
@@ -145,6 +146,11 @@ class ChartControl final : public QWidget {
   void Refresh();
   // The chart as last built (built first when the state changed since).
   QChart* BuiltChart();
+  // The chart as a vector picture that fits `size` pixels (what the old
+  // control copied to the clipboard), from the state now: laid out at the
+  // control's own size, as it stands on its form, and scaled down or up
+  // to fit, centred. The control and the clipboard are left as they are.
+  QPicture Picture(const QSize& size) const;
   // The scale an axis is drawn with: the fixed one, or for an automatic
   // axis one that takes in every value of the shown series.
   Axis drawnAxis(AxisId id) const;
@@ -157,6 +163,7 @@ class ChartControl final : public QWidget {
  private:
   static constexpr int kMaxSeries = 16;
   void changed() { stale_ = true; }
+  QChart* buildChart() const;
   std::size_t cell(int row, int column) const;
   std::vector<double> columnValues(int column) const;
 

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class QPainter;
 class QPlainTextEdit;
 class QPrinter;
 class QWidget;
@@ -27,6 +28,27 @@ void PreparePrinter(QPrinter& printer, const QString& documentName);
 // where the controls allow (text stays text in a PDF). False when the
 // printer cannot be started or reports an error afterwards.
 bool PrintFormImage(QWidget& form, QPrinter& printer);
+
+// A document of several pages, one form's client area on each, drawn as
+// PrintFormImage draws one (portrait pages, a form scaled to fit the
+// page). The printer is started at the first page; Finish ends the
+// document. Each step is false when the printer cannot be started or
+// reports an error.
+class FormPages {
+ public:
+  explicit FormPages(QPrinter& printer);
+  ~FormPages();
+  FormPages(const FormPages&) = delete;
+  FormPages& operator=(const FormPages&) = delete;
+  bool Add(QWidget& form);
+  bool Finish();
+  int Count() const { return count_; }
+
+ private:
+  QPrinter& printer_;
+  QPainter* painter_ = nullptr;
+  int count_ = 0;
+};
 
 // The boxes of the result forms: grey on the screen, lighter on paper.
 inline const QColor kScreenBox(224, 224, 224);
