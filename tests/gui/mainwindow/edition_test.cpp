@@ -60,7 +60,11 @@ class TarloTestForm final : public LoadedForm<TarloTestForm> {
   QPushButton* Command1 = nullptr; // unloads the form
   QPushButton* Command10 = nullptr;  // disabled
 
-  void Form_Load() { note("load"); }
+  void Form_Load() {
+    note("load");
+    if (boxOnLoad) Dialogs::MsgBox(QStringLiteral("The library is missing"));
+  }
+  inline static bool boxOnLoad = false;
 
  private:
   friend class LoadedForm<TarloTestForm>;
@@ -94,7 +98,10 @@ class TarloTestForm final : public LoadedForm<TarloTestForm> {
     Command10 = add(new QPushButton, "Command10");
     Command10->setEnabled(false);
 
-    connect(Text1, &QLineEdit::textChanged, this, [](const QString& t) { note("Text1 " + t.toStdString()); });
+    connect(Text1, &QLineEdit::textChanged, this, [](const QString& t) {
+      note("Text1 " + t.toStdString());
+      if (t == QStringLiteral("bad")) Dialogs::MsgBox(QStringLiteral("Not a good text"));
+    });
     connect(cmbType, &QComboBox::activated, this, [](int i) { note("cmbType click " + std::to_string(i)); });
     connect(List1, &QListWidget::currentRowChanged, this, [](int r) { note("List1 click " + std::to_string(r)); });
     connect(scrAngle, &QScrollBar::valueChanged, this, [](int v) { note("scrAngle " + std::to_string(v)); });
@@ -346,6 +353,27 @@ TEST_F(EditionFiles, AFormThatRefusesItsValuesIsNamedWithTheLinesAndTheBox) {
   ASSERT_EQ(outcome.problems.size(), 1u);
   EXPECT_EQ(outcome.problems[0], changes + " line 1, form TarloTestForm (Text1), button Command10: the button is "
                                            "disabled, so the form did not take its values");
+
+  // A box while a value is set, or while the form loads.
+  TarloTestForm::Unload();
+  events().clear();
+  files({"t,tarlotestform,a,text1,b,,bok"}, {"t,a,bad"});
+  script().answerMessage(Dialogs::vbOK, QStringLiteral("Not a good text"));
+  outcome = apply();
+  ASSERT_EQ(outcome.problems.size(), 1u);
+  EXPECT_EQ(outcome.problems[0], changes + " line 1 (" + TARLO::kCatalogueFileName +
+                                     " line 1), form TarloTestForm, control Text1: the value \"bad\" was refused "
+                                     "with the message \"Not a good text\"");
+  EXPECT_FALSE(saw("bOk")) << "no button after a refusal";
+  TarloTestForm::Unload();
+  TarloTestForm::boxOnLoad = true;
+  script().answerMessage(Dialogs::vbOK, QStringLiteral("library"));
+  outcome = apply();
+  TarloTestForm::boxOnLoad = false;
+  ASSERT_EQ(outcome.problems.size(), 1u);
+  EXPECT_EQ(outcome.problems[0], changes + " line 1 (" + TARLO::kCatalogueFileName +
+                                     " line 1), form TarloTestForm, control Text1: the form showed the message "
+                                     "\"The library is missing\" when it was loaded");
 
   // The real quick room: a room 0 cm wide is refused by its own check.
   files({"room,geometry,width,box_a,d,,bok"}, {"room,width,0"});

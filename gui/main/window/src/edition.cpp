@@ -302,13 +302,15 @@ std::string setControls(const InputFiles& files, const std::vector<Selection>& s
     std::vector<const Selection*> applied;
     for (const Selection& s : selections) {
       if (TORVE1::Trim(s.formKey) != TORVE1::Trim(group.formKey) || blank(s)) continue;
+      Dialogs::BoxWatch watch;
       const TARLO::Resolved resolved = TARLO::ResolveControl(s.formKey, s.controlKey);
       const TARLO::EditionForm* row = TARLO::FindEditionForm(s.formKey);
       formName = row ? row->formName : TORVE1::Trim(s.formKey);
       const std::string controlName = row ? TARLO::ControlName(*row, s.controlKey) : TORVE1::Trim(s.controlKey);
+      if (watch.count() > 0)
+        return at(files, s, formName, controlName) + "the form showed " + boxText(watch, 0) + " when it was loaded";
       if (!resolved.control) return at(files, s, formName, controlName) + resolved.problem;
       form = resolved.form;
-      Dialogs::BoxWatch watch;
       const std::string refused = setControl(*resolved.control, s);
       if (!refused.empty()) return at(files, s, formName, controlName) + refused;
       if (watch.count() > 0)
