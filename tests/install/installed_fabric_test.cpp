@@ -6,6 +6,7 @@
 #include "window/startform.h"
 #include "window/startup.h"
 
+#include "applied_trial.h"
 #include "calc/fgvalue.h"
 #include "foundation/glazeprops_loader.h"
 #include "foundation/shadedefs.h"
@@ -86,16 +87,7 @@ TEST_F(InstalledFabric, TrialValuesAreThoseOfTheAppliedCaseAndOfTheGValueRun) {
     SCOPED_TRACE(c.form);
     const Shown shown = c.apply();
     // The case as applied, straight from the library.
-    const GlazeProps::Properties direct = GlazeProps::GetWindowProperties(11, 0, 1);
-    ASSERT_TRUE(direct.ok) << direct.reason;
-    std::printf("%-8s %d: trial U %.3f g %.3f T %.3f, applied U %.3f g %.3f T %.3f\n", c.form, c.id, shown.u,
-                shown.g, shown.t, direct.u, direct.g, direct.t);
-    EXPECT_EQ(shown.u, direct.u);
-    EXPECT_EQ(shown.g, direct.g);
-    EXPECT_EQ(shown.t, direct.t);
-    // A fabric takes sun away: the system lets in less than the window.
-    EXPECT_LT(direct.g, window.g);
-    EXPECT_LT(direct.t, window.t);
+    installtest::ExpectTrialOfTheAppliedCase(c.form, c.id, shown.u, shown.g, shown.t, window);
     interiorScreen = shown;
   }
 

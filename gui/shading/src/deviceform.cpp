@@ -419,9 +419,23 @@ void ShadingDeviceForm::takeGroupRollback() {
                     T(table_.captionText));
 }
 
+void ShadingDeviceForm::fillSupplierList(int& index) {
+  Shade::FillSupplierList(*Companies, index, table_.kind, table_.position);
+}
+
+void ShadingDeviceForm::reportMissingLibrary() {
+  Dialogs::MsgBox(T(table_.missingLibraryText), Dialogs::vbInformation, T(table_.missingLibraryTitle));
+}
+
+QString ShadingDeviceForm::functionName(int kind, int /*position*/) const {
+  return kind >= 0 && kind < static_cast<int>(state_.FunctionNames.size())
+             ? state_.FunctionNames[static_cast<std::size_t>(kind)]
+             : QString();
+}
+
 void ShadingDeviceForm::LoadTypeList() {
   int index = 0;
-  Shade::FillSupplierList(*Companies, index, table_.kind, table_.position);
+  fillSupplierList(index);
   supplierListLoading_ = true;
   if (index >= 0 && index < Companies->count()) Companies->setCurrentIndex(index);
   Companies_Click();
@@ -430,7 +444,7 @@ void ShadingDeviceForm::LoadTypeList() {
   if (libraryFound_) {
     fillTypeEntries();
   } else {
-    Dialogs::MsgBox(T(table_.missingLibraryText), Dialogs::vbInformation, T(table_.missingLibraryTitle));
+    reportMissingLibrary();
   }
 }
 
@@ -591,10 +605,7 @@ void ShadingDeviceForm::ShowActiveSystem(int kind, int position, ShadingDeviceFo
     Shade::ReadShadeTypes(all, p, state_.AllShadeTypes);
     const int k = FindAllShadingType(record);
     record.Name = k > 0 ? state_.AllShadeTypes[static_cast<std::size_t>(k - 1)].Name : std::string();
-    const QString function =
-        record.kind >= 0 && record.kind < static_cast<int>(state_.FunctionNames.size())
-            ? state_.FunctionNames[static_cast<std::size_t>(record.kind)]
-            : QString();
+    const QString function = functionName(record.kind, p);
     if (p == 1) {
       form.ASUSSKNAME->setText(ansi(record.Name));
       form.ASUSSKFUNKTION->setText(function);
@@ -903,7 +914,7 @@ void ShadingDeviceForm::FIASACTIVATE_Click() {
   QLabel* functionLabel = table_.position == 1 ? ASUSSKFUNKTION : table_.position == 2 ? ASMSSKFUNKTION : ASIFUNKTION;
   idLabel->setText(FIASID->text());
   nameLabel->setText(FIASNAME->text());
-  functionLabel->setText(state_.FunctionNames[static_cast<std::size_t>(table_.kind)]);
+  functionLabel->setText(functionName(table_.kind, table_.position));
   if (Shade::FindShadeType(id, state_.ShadeTypes) > 0) {
     LayerRecord& record = state_.layer(table_.position);
     record.kind = table_.kind;
@@ -938,6 +949,7 @@ void ShadingDeviceForm::CbNy_Click() {
   state_.FormChanged = true;
   QFont font = cbNy->font();
   if (cbNy->text() == T(158)) {
+    newTypeStarting();
     // The mode first, so that clearing the type text passes its guard.
     ShadeDefs::NewTypeMode = 1;
     cbDelete->setEnabled(false);

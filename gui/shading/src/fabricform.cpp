@@ -146,7 +146,7 @@ FabricDeviceForm::FabricDeviceForm(const FabricFormTable& table, DeviceFormState
   column->addLayout(grid);
 
   // Placement.
-  if (fabric_.interior) {
+  if (ventilatedGap()) {
     auto* row = new QHBoxLayout;
     CheckVentSpalt = new QCheckBox(area);
     CheckVentSpalt->setObjectName(QStringLiteral("CheckVentSpalt"));
@@ -166,7 +166,7 @@ FabricDeviceForm::FabricDeviceForm(const FabricFormTable& table, DeviceFormState
     column->addLayout(row);
     connect(CheckVentSpalt, &QCheckBox::clicked, this, [this] { CheckVentSpalt_Click(); });
     connect(V_WidthOfGap, &QLineEdit::textChanged, this, [this] { V_WidthOfGap_Change(); });
-  } else {
+  } else if (!fabric_.interior) {
     auto* row = new QHBoxLayout;
     TGapNumber = label(area, QStringLiteral("TGapNumber"), QStringLiteral("Spalt"));
     GapNumber = new QLineEdit(area);
@@ -242,11 +242,12 @@ void FabricDeviceForm::Form_Load() {
   const DeviceFormTable& table = Table();
   DeviceFormState& st = State();
   const bool interior = fabric_.interior;
-  if (interior) GapWidthSetByCode = true;
+  const bool vent = ventilatedGap();
+  if (vent) GapWidthSetByCode = true;
   Shade::RememberFormSize(*this);
   openingPrepare();
   if (table.kind == 5) st.FunctionNames[5] = T(29) + QStringLiteral("/") + T(334);
-  if (interior) {
+  if (vent) {
     VentGapClickSeen = 0;
     CheckVentSpalt->setToolTip(T(449));
     VentSpalt->setToolTip(T(449));
@@ -286,7 +287,7 @@ void FabricDeviceForm::Form_Load() {
   }
   takeGroupRollback();
   LoadTypeList();
-  if (interior) {
+  if (vent) {
     VentSpalt->setText(T(450));
     CheckVentSpalt->show();
     CheckVentSpalt->setEnabled(false);
@@ -295,12 +296,12 @@ void FabricDeviceForm::Form_Load() {
   const int i = Shade::FindShadeType(st.layer(table.position).productId, st.ShadeTypes);
   if (i > 0) {
     showTypeValues(st.ShadeTypes[static_cast<std::size_t>(i - 1)], TypeValues::Opening);
-    if (interior) {
+    if (vent) {
       CheckVentSpalt->show();
       VentSpalt->show();
     }
     selectTypeEntry(i - 1);
-    if (interior) {
+    if (vent) {
       setVentChecked(VentGap == 1);
       CheckVentSpalt->setEnabled(true);
       VentSpalt->setText(T(450));
@@ -377,7 +378,7 @@ void FabricDeviceForm::SetSvEnText() {
 
 void FabricDeviceForm::ClearInterInsideBoxes(FabricDeviceForm& form, int place) {
   const LayerRecord& exterior = State().layer(1);
-  if (exterior.productId > 0 && exterior.kind == 7)
+  if (fabric_.excludesExteriorShutter && exterior.productId > 0 && exterior.kind == 7)
     for (QLabel* l : {form.ASUSSKNAME, form.ASUSSKID, form.ASUSSKFUNKTION}) l->setText(QString());
   if (place == 2)
     for (QLabel* l : {form.ASINAMe, form.ASIID, form.ASIFUNKTION}) l->setText(QString());
@@ -403,11 +404,11 @@ std::string FabricDeviceForm::ownDeviceLine(const LayerRecord& record) const {
 }
 
 WSState::KindSet FabricDeviceForm::ownedKinds() const {
-  return fabric_.interior ? WSState::KindSet{1, 2, 53} : WSState::KindSet{1, 2};
+  return ventilatedGap() ? WSState::KindSet{1, 2, 53} : WSState::KindSet{1, 2};
 }
 
 void FabricDeviceForm::readOwnRecords(const WSState::Contents& contents) {
-  if (!fabric_.interior) return;
+  if (!ventilatedGap()) return;
   VentGap = 0;
   if (!contents.interiorGap) return;
   const WSState::InteriorGap& gap = *contents.interiorGap;
@@ -419,7 +420,7 @@ void FabricDeviceForm::readOwnRecords(const WSState::Contents& contents) {
 }
 
 void FabricDeviceForm::appendOwnLines(std::vector<std::string>& lines) const {
-  if (!fabric_.interior || State().layer(3).productId <= 0) return;
+  if (!ventilatedGap() || State().layer(3).productId <= 0) return;
   WSState::InteriorGap gap;
   gap.closedFlag = VentGap == 0 ? 1 : 0;
   gap.width = toCp1252(V_WidthOfGap->text());
@@ -442,7 +443,7 @@ void FabricDeviceForm::supplierChosen(int index) {
 
 void FabricDeviceForm::afterTypeChosen() {
   if (State().layer(Table().position).productId < 1) return;
-  if (fabric_.interior && VentGapClickSeen < 1) {
+  if (ventilatedGap() && VentGapClickSeen < 1) {
     // The first choice after opening goes through the ventilated-gap box,
     // which shows its controls and chooses again; that choice computes.
     CheckVentSpalt_Click();
@@ -466,13 +467,13 @@ void FabricDeviceForm::runTrial() {
     return written == 0;
   });
   ++trialCount_;
-  if (fabric_.interior) {
+  if (ventilatedGap()) {
     CheckVentSpalt->show();
     CheckVentSpalt->setEnabled(true);
     VentSpalt->show();
   }
   Shade::TrialCalculator::Show(lastTrial_, UValue, gvalue, Tsun);
-  if (lastTrial_.called && lastTrial_.properties.ok && TORVE1::IsEditionMode()) {
+  if (lastTrial_.called && lastTrial_.properties.ok && fabric_.trialWritesUgT && TORVE1::IsEditionMode()) {
     std::string error;
     if (!TARLO::WriteUgTFile(*this, own, Table().kind, &error)) lastTrial_.problems.push_back(error);
   }
@@ -529,10 +530,15 @@ bool FabricDeviceForm::CheckPlacementInput() {
   syntax.runsAlways = true;
   const auto noType = [types] { return types->currentText().trimmed().isEmpty(); };
   if (fabric_.interior) {
-    const QLineEdit* width = V_WidthOfGap;
     const QString missing =
         fabric_.missingTypeText > 0 ? T(fabric_.missingTypeText) : QString::fromUtf8("Ingen vävtyp angiven");
     syntax.rows.push_back({noType, Line({missing}), 1});
+    if (!ventilatedGap()) {
+      table.phases = {syntax};
+      table.focus = {{1, cmbType}};
+      return RunCheck(table);
+    }
+    const QLineEdit* width = V_WidthOfGap;
     syntax.rows.push_back({[width] {
                              const std::string text = TORVE1::Trim(toCp1252(width->text()));
                              if (text.empty() || !Shade::CheckNumberText(text, 0, 0)) return true;
@@ -581,7 +587,7 @@ bool FabricDeviceForm::CheckTypeValues() {
   };
   const QComboBox* types = cmbType;
   CheckTable table;
-  table.title = FormTitle();
+  table.title = fabric_.typeCheckTitle > 0 ? T(fabric_.typeCheckTitle) : FormTitle();
   CheckPhase single;
   single.runsAlways = true;
   single.rows.push_back({[types] { return types->currentText().trimmed().isEmpty(); }, Line({T(253)}), 1});
@@ -686,7 +692,7 @@ void FabricDeviceForm::bOK_Click() {
   MainMenus::SetChecked(table.menuEntry, true);
   dropGroupRollback();
   LayerRecord& exterior = st.layer(1);
-  if (exterior.productId > 0 && exterior.kind == 7) {
+  if (fabric_.excludesExteriorShutter && exterior.productId > 0 && exterior.kind == 7) {
     MainMenus::SetChecked("mnuextShutter", false);
     exterior.productId = 0;
   }
@@ -743,19 +749,8 @@ FabricFormTable makeTable(const char* name, const char* menu, bool quoted, int m
 
 }  // namespace
 
-#define CORVANE_FABRIC_FORM_BODY(Name, Kind, Position, Menu, Quoted, MissingText)            \
-  namespace {                                                                                \
-  DeviceFormState& keptState##Name() {                                                       \
-    static DeviceFormState state;                                                            \
-    return state;                                                                            \
-  }                                                                                          \
-  }                                                                                          \
-  const FabricFormTable& Name::FormTable() {                                                 \
-    static const FabricFormTable table = makeTable<Kind, Position>(#Name, Menu, Quoted, MissingText); \
-    return table;                                                                            \
-  }                                                                                          \
-  void Name::ForgetKeptState() { keptState##Name() = DeviceFormState{}; }                    \
-  Name::Name() : LoadedForm(FormTable(), keptState##Name()) {}
+#define CORVANE_FABRIC_FORM_BODY(Name, Kind, Position, Menu, Quoted, MissingText) \
+  CORVANE_FABRIC_FAMILY_BODY(Name, FabricFormTable, makeTable<Kind, Position>(#Name, Menu, Quoted, MissingText))
 
 CORVANE_FABRIC_FORM_BODY(IScreen, 5, 2, "mnuBeScreen", false, 0)
 CORVANE_FABRIC_FORM_BODY(IPLISSE, 8, 2, "mnuIPlisseGardin", false, 0)

@@ -10,7 +10,11 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+
+#include <array>
+#include <functional>
 
 class FabricFormTest : public PvAwningTest {
  protected:
@@ -61,6 +65,80 @@ class FabricFormTest : public PvAwningTest {
   static void apply(Form& form) {
     form.bOK_Click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  // Types the values of one face row by row (index 0..3) into the grid.
+  static void typeValues(FabricDeviceForm& form, const std::array<std::vector<const char*>, 4>& rows) {
+    for (int i = 0; i < 4; ++i) {
+      std::vector<QLineEdit*> boxes = {form.KVSTRFDT[i], form.KVSTRFRDFT[i], form.KVSTRFRSR[i]};
+      if (i < 2) boxes.insert(boxes.end(), {form.KVSTRFRDFR[i], form.KVSTRFRABS[i]});
+      for (std::size_t k = 0; k < boxes.size(); ++k) boxes[k]->setText(QString::fromLatin1(rows[i][k]));
+    }
+  }
+
+  // One check of a typed type: the name, a change to valid values, the
+  // message (empty: accepted) and the box that gets the focus.
+  struct TypeCheckRow {
+    const char* what;
+    const char* name;
+    std::function<void(FabricDeviceForm&)> change;
+    std::string message;
+    std::string focus;
+  };
+  // Runs each row on the valid values; a refused row shows its message in
+  // an exclamation box (with the given title, when one is given).
+  void expectTypeChecks(FabricDeviceForm& form, const std::vector<TypeCheckRow>& rows,
+                        const std::array<std::vector<const char*>, 4>& valid, const QString& title = {}) {
+    for (const TypeCheckRow& row : rows) {
+      SCOPED_TRACE(row.what);
+      typeValues(form, valid);
+      form.cmbType->setEditText(QString::fromLatin1(row.name));
+      row.change(form);
+      if (!row.message.empty()) script().answerMessage(Dialogs::vbOK, QString::fromStdString(row.message));
+      EXPECT_EQ(form.CheckTypeValues(), row.message.empty());
+      EXPECT_EQ(form.LastCheck().message.toStdString(), row.message);
+      if (row.message.empty()) continue;
+      EXPECT_EQ(script().shown().back().style, Dialogs::vbExclamation);
+      if (!title.isEmpty()) {
+        EXPECT_EQ(script().shown().back().title, title);
+      }
+      ASSERT_NE(form.LastCheck().focus, nullptr);
+      EXPECT_EQ(form.LastCheck().focus->objectName().toStdString(), row.focus);
+    }
+  }
+
+  // One check of the gap number: the window's panes, the typed gap, whether
+  // a type is chosen, the message (empty: accepted) and the focused box.
+  struct GapCheck {
+    int panes;
+    const char* gap;
+    bool type;
+    const char* message;
+    const char* focus;
+  };
+  // Opens the form for each check with the given type entry typed in.
+  template <class Form>
+  void expectGapChecks(std::initializer_list<GapCheck> checks, const QString& typeEntry, const QString& title = {}) {
+    for (const GapCheck& c : checks) {
+      SCOPED_TRACE(std::to_string(c.panes) + " panes, gap '" + c.gap + "'");
+      Form& form = Form::Load();
+      form.ASWNG->setText(QString::number(c.panes));
+      form.cmbType->setEditText(c.type ? typeEntry : QString());
+      if (*c.message) script().answerMessage(Dialogs::vbOK, QString::fromLatin1(c.message));
+      form.GapNumberSetByCode = true;  // the change notice is tested on its own
+      form.GapNumber->setText(QString::fromLatin1(c.gap));
+      EXPECT_EQ(form.CheckPlacementInput(), *c.message == 0);
+      EXPECT_EQ(form.LastCheck().message.toStdString(), c.message);
+      if (*c.focus) {
+        ASSERT_NE(form.LastCheck().focus, nullptr);
+        EXPECT_EQ(form.LastCheck().focus->objectName().toStdString(), c.focus);
+        if (!title.isEmpty()) {
+          EXPECT_EQ(script().shown().back().title, title);
+        }
+      }
+      Form::Unload();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
   }
 
   std::string stateBytes() const { return testenv::readRaw(caseDir() / "WSState.dat"); }

@@ -187,33 +187,11 @@ TEST_F(FabricFormTest, UgTFileOfTheEditionMode) {
 TEST_F(FabricFormTest, GapNumberCheckLinesAndFocus) {
   useTexts({{111, "Input check"}, {161, "must be a number"}, {164, "Choose a product"}, {327, "Gap"},
             {364, "No gap"}, {29, "Screen"}, {334, "Roller blind"}});
-  struct Case {
-    int panes;
-    const char* gap;
-    bool type;
-    const char* message;
-    const char* focus;
-  };
-  for (const Case& c : {Case{1, "1", true, "Gap  >  0\r", "GapNumber"}, Case{0, "1", true, "Gap  > -1\r", "GapNumber"},
-                        Case{2, "", false, "Choose a product\rGap must be a number\r", "cmbType"},
-                        Case{3, "0", true, "Gap  >  2\r", "GapNumber"}, Case{3, "3", true, "Gap  >  2\r", "GapNumber"},
-                        Case{8, "7", true, "", ""}, Case{3, "2", true, "", ""}}) {
-    SCOPED_TRACE(std::to_string(c.panes) + " panes, gap '" + c.gap + "'");
-    IScreen& form = IScreen::Load();
-    form.ASWNG->setText(QString::number(c.panes));
-    form.cmbType->setEditText(c.type ? QStringLiteral("04001| Kelmora") : QString());
-    if (*c.message) script().answerMessage(Dialogs::vbOK, QString::fromLatin1(c.message));
-    form.GapNumberSetByCode = true;  // the notice is tested below
-    form.GapNumber->setText(QString::fromLatin1(c.gap));
-    EXPECT_EQ(form.CheckPlacementInput(), *c.message == 0);
-    EXPECT_EQ(form.LastCheck().message.toStdString(), c.message);
-    if (*c.focus) {
-      ASSERT_NE(form.LastCheck().focus, nullptr);
-      EXPECT_EQ(form.LastCheck().focus->objectName().toStdString(), c.focus);
-    }
-    IScreen::Unload();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
+  expectGapChecks<IScreen>({{1, "1", true, "Gap  >  0\r", "GapNumber"}, {0, "1", true, "Gap  > -1\r", "GapNumber"},
+                            {2, "", false, "Choose a product\rGap must be a number\r", "cmbType"},
+                            {3, "0", true, "Gap  >  2\r", "GapNumber"}, {3, "3", true, "Gap  >  2\r", "GapNumber"},
+                            {8, "7", true, "", ""}, {3, "2", true, "", ""}},
+                           QStringLiteral("04001| Kelmora"));
   // The change notice warns about a gap the window lacks; opening never does.
   useWindow(3);
   IScreen& form = IScreen::Load();

@@ -26,14 +26,6 @@ class FabricTypesTest : public FabricFormTest {
     form.Companies->setCurrentIndex(form.Companies->findText(QStringLiteral("!My_sunshades"), Qt::MatchContains));
     form.Companies_Click();
   }
-  // Types the values of one face row by row (index 0..3) into the grid.
-  static void typeValues(FabricDeviceForm& form, const std::array<std::vector<const char*>, 4>& rows) {
-    for (int i = 0; i < 4; ++i) {
-      std::vector<QLineEdit*> boxes = {form.KVSTRFDT[i], form.KVSTRFRDFT[i], form.KVSTRFRSR[i]};
-      if (i < 2) boxes.insert(boxes.end(), {form.KVSTRFRDFR[i], form.KVSTRFRABS[i]});
-      for (std::size_t k = 0; k < boxes.size(); ++k) boxes[k]->setText(QString::fromLatin1(rows[i][k]));
-    }
-  }
   static std::array<std::vector<const char*>, 4> validRows() {
     return {{{"10", "20", "0", "50", "20"}, {"10", "20", "0", "40", "30"}, {"0", "10", "90"}, {"5", "5", "90"}}};
   }
@@ -44,57 +36,38 @@ TEST_F(FabricTypesTest, TypeValueCheckLinesAndFocus) {
             {330, "Short-wave Long-wave radiation"}, {331, "Front face Back face"}, {29, "Screen"},
             {334, "Roller blind"}});
   IScreen& form = IScreen::Load();
-  struct Row {
-    const char* what;
-    const char* name;
-    std::function<void(IScreen&)> change;
-    std::string message;
-    std::string focus;
-  };
-  const std::vector<Row> rows = {
-      {"all right", "My screen", [](IScreen&) {}, "", ""},
-      {"empty name, a wrong sum too", "  ", [](IScreen& f) { f.KVSTRFDT[0]->setText("99"); }, "Enter a name!\r",
+  const std::vector<TypeCheckRow> rows = {
+      {"all right", "My screen", [](FabricDeviceForm&) {}, "", ""},
+      {"empty name, a wrong sum too", "  ", [](FabricDeviceForm& f) { f.KVSTRFDT[0]->setText("99"); }, "Enter a name!\r",
        "cmbType"},
       {"index 0 of every array before index 2", "n",
-       [](IScreen& f) {
+       [](FabricDeviceForm& f) {
          f.KVSTRFRSR[2]->setText("");
          f.KVSTRFRDFT[0]->setText("1.5");
        },
        "KVSTRFRDFT( 0) must be a number\rKVSTRFRSR( 2) must be a number\r", "KVSTRFRDFT(0)"},
-      {"the last box", "n", [](IScreen& f) { f.KVSTRFRABS[1]->setText(""); }, "KVSTRFRABS( 1) must be a number\r",
+      {"the last box", "n", [](FabricDeviceForm& f) { f.KVSTRFRABS[1]->setText(""); }, "KVSTRFRABS( 1) must be a number\r",
        "KVSTRFRABS(0)"},
-      {"a blank is not a digit", "n", [](IScreen& f) { f.KVSTRFDT[3]->setText("5 "); },
+      {"a blank is not a digit", "n", [](FabricDeviceForm& f) { f.KVSTRFDT[3]->setText("5 "); },
        "KVSTRFDT( 3) must be a number\r", "KVSTRFDT(0)"},
-      {"short-wave back 101", "n", [](IScreen& f) { f.KVSTRFRABS[1]->setText("31"); },
+      {"short-wave back 101", "n", [](FabricDeviceForm& f) { f.KVSTRFRABS[1]->setText("31"); },
        "The sum for short-wave radiation back face <> 100\r", "KVSTRFDT(1)"},
       {"both short-wave sums", "n",
-       [](IScreen& f) {
+       [](FabricDeviceForm& f) {
          f.KVSTRFDT[0]->setText("11");
          f.KVSTRFDT[1]->setText("11");
        },
        "The sum for short-wave radiation front face <> 100\rThe sum for short-wave radiation back face <> 100\r",
        "KVSTRFDT(0)"},
       {"both long-wave sums", "n",
-       [](IScreen& f) {
+       [](FabricDeviceForm& f) {
          f.KVSTRFDT[2]->setText("150");
          f.KVSTRFDT[3]->setText("0");
        },
        "The sum for long-wave radiation front face <> 100\rThe sum for long-wave radiation back face <> 100\r",
        "KVSTRFDT(2)"},
   };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.what);
-    typeValues(form, validRows());
-    form.cmbType->setEditText(QString::fromLatin1(row.name));
-    row.change(form);
-    if (!row.message.empty()) script().answerMessage(Dialogs::vbOK, QString::fromStdString(row.message));
-    EXPECT_EQ(form.CheckTypeValues(), row.message.empty());
-    EXPECT_EQ(form.LastCheck().message.toStdString(), row.message);
-    if (!row.focus.empty()) {
-      ASSERT_NE(form.LastCheck().focus, nullptr);
-      EXPECT_EQ(form.LastCheck().focus->objectName().toStdString(), row.focus);
-    }
-  }
+  expectTypeChecks(form, rows, validRows());
   for (const char* ok : {"", "0", "007"}) EXPECT_TRUE(form.ValueOk(QString::fromLatin1(ok))) << ok;
   for (const char* bad : {" 40", "40 ", "4.5", "4,5", "-4", "4a"}) EXPECT_FALSE(form.ValueOk(QString::fromLatin1(bad))) << bad;
 }

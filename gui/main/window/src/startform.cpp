@@ -48,6 +48,7 @@
 #include "shading/frame.h"
 #include "shading/iawning.h"
 #include "shading/laggtillnyasolskydd.h"
+#include "shading/rollerform.h"
 #include "shading/screen.h"
 #include "shading/shutter.h"
 #include "shading/suppliers.h"
@@ -150,6 +151,10 @@ void registerBuiltForms() {
   add("IPLISSE", StartForm::FormEntry::Of<IPLISSE>());
   add("INScreen", StartForm::FormEntry::Of<INScreen>());
   add("INPlisse", StartForm::FormEntry::Of<INPlisse>());
+  add("IBlind", StartForm::FormEntry::Of<IBlind>());
+  add("IFilmUnatt", StartForm::FormEntry::Of<IFilmUnatt>());
+  add("INBlind", StartForm::FormEntry::Of<INBlind>());
+  add("INFilmUnatt", StartForm::FormEntry::Of<INFilmUnatt>());
   add("Facadeblind", StartForm::FormEntry::Of<Facadeblind>());
   add("Fixblind", StartForm::FormEntry::Of<Fixblind>());
   add("Screen", StartForm::FormEntry::Of<Screen>());

@@ -337,6 +337,19 @@ class ShadingDeviceForm : public QDialog {
   virtual void newTypeStored() {}
   // The type list became empty by a deletion.
   virtual void typeListEmptied();
+  // The opening's supplier list: fills Companies and sets `index` to the
+  // entry to select (the default lists the suppliers of the form's kind and
+  // position and the case's supplier, Shade::FillSupplierList).
+  virtual void fillSupplierList(int& index);
+  // The opening found no current supplier library; the default is the
+  // table's information box.
+  virtual void reportMissingLibrary();
+  // The function name the panel and the activation show for a device of a
+  // kind in a position; the default is FunctionNames by kind alone.
+  virtual QString functionName(int kind, int position) const;
+  // A new type's entry is about to open (the first press of the new-type
+  // button, before anything changes).
+  virtual void newTypeStarting() {}
   // True while the opening fills the supplier list (Companies_Click stops
   // after reading the types).
   bool SupplierListLoading() const { return supplierListLoading_; }

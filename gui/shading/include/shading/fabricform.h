@@ -60,6 +60,16 @@ struct FabricFormTable {
   bool interior = false;          // position 3; otherwise between the panes
   bool quotedNewEntry = false;    // a new type's entry "id| 'name'" (INScreen)
   int missingTypeText = 0;        // interior check's missing-type line; 0: "Ingen vävtyp angiven"
+  // Inside: the ventilated gap behind the device (its box, its check and
+  // the state-file record kind 53); false: the device has none.
+  bool ventilatedGap = true;
+  // Title of the new-type values check (a language text); 0: the form title.
+  int typeCheckTitle = 0;
+  // Apply drops an exterior shutter (and the panel's row of it blanks when a
+  // type is chosen).
+  bool excludesExteriorShutter = true;
+  // In the edition batch mode a trial writes UgT.dat.
+  bool trialWritesUgT = true;
 };
 
 class FabricDeviceForm : public ShadingDeviceForm {
@@ -129,7 +139,7 @@ class FabricDeviceForm : public ShadingDeviceForm {
   void ClearInterInsideBoxes(FabricDeviceForm& form, int place);
   // The form's title: text 29 "/" 334 (screens) or text 336 with a cut of
   // text 333 (pleated curtains).
-  QString FormTitle() const;
+  virtual QString FormTitle() const;
   // The sixteen boxes in the order of the type's values 1..16.
   std::array<QLineEdit*, 16> ValueBoxes() const;
 
@@ -180,6 +190,7 @@ class FabricDeviceForm : public ShadingDeviceForm {
  private:
   void runTrial();
   void setGapNumberByCode(const QString& text);
+  bool ventilatedGap() const { return fabric_.interior && fabric_.ventilatedGap; }
   void setVentChecked(bool on);
 
   const FabricFormTable& fabric_;
@@ -187,11 +198,13 @@ class FabricDeviceForm : public ShadingDeviceForm {
   int trialCount_ = 0;
 };
 
-// The four forms: the design with their table.
-#define CORVANE_FABRIC_FORM(Name)                                          \
-  class Name final : public LoadedForm<Name, FabricDeviceForm> {           \
+// A form of the fabric family: its design class with its table, and (in
+// the source) its kept state, table and constructor; the table is built by
+// the expression that follows the table's type.
+#define CORVANE_FABRIC_FAMILY_FORM(Name, Design, Table)                    \
+  class Name final : public LoadedForm<Name, Design> {                     \
    public:                                                                 \
-    static const FabricFormTable& FormTable();                             \
+    static const Table& FormTable();                                       \
     static void ForgetKeptState();                                         \
                                                                            \
    protected:                                                              \
@@ -199,9 +212,25 @@ class FabricDeviceForm : public ShadingDeviceForm {
     void reject() override { bCancel_Click(); }                            \
                                                                            \
    private:                                                                \
-    friend class LoadedForm<Name, FabricDeviceForm>;                       \
+    friend class LoadedForm<Name, Design>;                                 \
     Name();                                                                \
   };
+#define CORVANE_FABRIC_FAMILY_BODY(Name, Table, ...)                       \
+  namespace {                                                              \
+  DeviceFormState& keptState##Name() {                                     \
+    static DeviceFormState state;                                          \
+    return state;                                                          \
+  }                                                                        \
+  }                                                                        \
+  const Table& Name::FormTable() {                                         \
+    static const Table table = __VA_ARGS__;                                \
+    return table;                                                          \
+  }                                                                        \
+  void Name::ForgetKeptState() { keptState##Name() = DeviceFormState{}; }  \
+  Name::Name() : LoadedForm(FormTable(), keptState##Name()) {}
+
+// The four forms: the design with their table.
+#define CORVANE_FABRIC_FORM(Name) CORVANE_FABRIC_FAMILY_FORM(Name, FabricDeviceForm, FabricFormTable)
 
 CORVANE_FABRIC_FORM(IScreen)
 CORVANE_FABRIC_FORM(IPLISSE)

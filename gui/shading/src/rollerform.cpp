@@ -1,0 +1,224 @@
+#include "shading/rollerform.h"
+
+#include "foundation/dialogs.h"
+#include "foundation/helpers.h"
+#include "foundation/settings.h"
+#include "foundation/shadetypes.h"
+#include "platform/cp1252_qt.h"
+#include "platform/vbnum.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+using platform::fromCp1252;
+
+// A supplier with a library file name in the supplier table.
+bool hasLibrary(int supplier) {
+  return supplier >= 1 && supplier < static_cast<int>(Shade::SupplierLibraries.size()) &&
+         !Shade::SupplierLibraries[static_cast<std::size_t>(supplier)].empty();
+}
+
+// The box layout (among `layout` and the layouts inside it) that holds `widget`.
+QBoxLayout* boxLayoutHolding(QLayout* layout, QWidget* widget) {
+  if (!layout) return nullptr;
+  if (auto* box = qobject_cast<QBoxLayout*>(layout); box && box->indexOf(widget) >= 0) return box;
+  for (int i = 0; i < layout->count(); ++i)
+    if (QBoxLayout* inner = boxLayoutHolding(layout->itemAt(i)->layout(), widget)) return inner;
+  return nullptr;
+}
+
+// The supplier whose library file is `library`; 0 when none.
+int supplierOfLibrary(const std::string& library) {
+  if (library.empty()) return 0;
+  for (int s = 1; s < static_cast<int>(Shade::SupplierLibraries.size()); ++s)
+    if (Shade::SupplierLibraries[static_cast<std::size_t>(s)] == library) return s;
+  return 0;
+}
+
+}  // namespace
+
+// ---- Construction -------------------------------------------------------------------------
+
+RollerDeviceForm::RollerDeviceForm(const RollerFormTable& table, DeviceFormState& state)
+    : FabricDeviceForm(table.fabric, state), roller_(table) {
+  // The reduced design: the types come from one library, the window is
+  // computed with the library's own parameters, the activation frame is
+  // hidden and the picture of the pane build-up is shown.
+  for (QWidget* w : std::initializer_list<QWidget*>{Companies, Companylabel, Parametrar, Frame1}) w->hide();
+  Image1->show();
+  // The type list's label stands above the list.
+  if (QLayout* area = TFabric->parentWidget()->layout()) area->removeWidget(TFabric);
+  if (QBoxLayout* list = boxLayoutHolding(layout(), cmbType)) {
+    TFabric->setParent(this);
+    list->insertWidget(list->indexOf(cmbType), TFabric);
+  }
+  TSort->setText(QString::fromUtf8("W/m2ºK"));
+  const bool interior = table.fabric.interior;
+  if (!interior) {
+    Gapnumber = GapNumber;
+    Gapnumber->setObjectName(QStringLiteral("Gapnumber"));
+  }
+  if (table.fabric.device.kind == 6 && !interior) {
+    TSortu = TSort;
+    TSortu->setObjectName(QStringLiteral("TSortu"));
+  }
+  if (interior) {
+    GValue = gvalue;
+    GValue->setObjectName(QStringLiteral("GValue"));
+    TSun = Tsun;
+    TSun->setObjectName(QStringLiteral("TSun"));
+    Cmbcolour = new QComboBox(this);
+    Cmbcolour->setObjectName(QStringLiteral("Cmbcolour"));
+    Cmbcolour->hide();
+  }
+
+  // Tab order: the gap, the type list and its buttons, the grid row by row,
+  // the closing buttons, the help buttons.
+  std::vector<QWidget*> order;
+  if (Gapnumber) order.push_back(Gapnumber);
+  order.insert(order.end(), {cmbType, CbNy, Command1});
+  for (int i = 0; i < 4; ++i) {
+    order.insert(order.end(), {KVSTRFDT[i], KVSTRFRDFT[i], KVSTRFRSR[i]});
+    if (i < 2) order.insert(order.end(), {KVSTRFRDFR[i], KVSTRFRABS[i]});
+  }
+  order.insert(order.end(), {bCancel, cbDelete, bOK, FormulärHjälp, Command3, Command2});
+  for (std::size_t k = 1; k < order.size(); ++k) QWidget::setTabOrder(order[k - 1], order[k]);
+}
+
+// ---- Opening -----------------------------------------------------------------------------
+
+void RollerDeviceForm::Form_Load() {
+  // The library another form selected last, before the panel's product
+  // lookups select others.
+  libraryBeforeOpening_ = Shade::CurrentLibrary;
+  if (Fabric().interior) State() = DeviceFormState{};
+  FabricDeviceForm::Form_Load();
+  SetSvEnText();
+  CbNy->setToolTip(roller_.newTypeTip ? T(410) : QString());
+  Command1->setToolTip(QString());
+  // A new type goes into the own library whatever the library shown, and a
+  // deletion is refused for the supplier's delivered types.
+  CbNy->setEnabled(true);
+  Command1->setEnabled(true);
+  if (Cmbcolour && !Shade::CurrentLibrary.empty() &&
+      TORVE1::FileExists(Shade::ProjectFilePath(Shade::CurrentLibrary)))
+    Cmbcolour->addItems({QStringLiteral("Ljus"), QStringLiteral("Mellan"), QString::fromUtf8("Mörk")});
+}
+
+void RollerDeviceForm::SetSvEnText() {
+  FabricDeviceForm::SetSvEnText();
+  TFabric->setText(T(156));
+  Dialogs::SetTitle(*this, FormTitle());
+}
+
+QString RollerDeviceForm::FormTitle() const { return T(Table().captionText); }
+
+int RollerDeviceForm::openingSupplier() const {
+  const LayerRecord& device = State().layer(Table().position);
+  const int caseSupplier = device.productId > 0 ? device.productId / 1000 : 0;
+  if (device.productId > 0 && device.kind == Table().kind && hasLibrary(caseSupplier)) return caseSupplier;
+  if (const int last = supplierOfLibrary(libraryBeforeOpening_); last > 0) return last;
+  return hasLibrary(Shade::OwnLibraryIndex) ? Shade::OwnLibraryIndex : 0;
+}
+
+void RollerDeviceForm::listSupplier(int supplier) {
+  Companies->clear();
+  if (supplier > 0)
+    Companies->addItem(
+        fromCp1252(Shade::FormatDecimal(supplier, "0#", ".") + "| " + Shade::SupplierName(supplier)));
+  Companies->setCurrentIndex(Companies->count() > 0 ? 0 : -1);
+}
+
+void RollerDeviceForm::fillSupplierList(int& index) {
+  listSupplier(openingSupplier());
+  index = Companies->currentIndex();
+}
+
+void RollerDeviceForm::reportMissingLibrary() {
+  if (roller_.fixedMissingLibraryText)
+    Dialogs::MsgBox(QStringLiteral("No file : Fabrics.lib in projects library"));
+  else
+    FabricDeviceForm::reportMissingLibrary();
+}
+
+// ---- Panel and state line ------------------------------------------------------------------
+
+QString RollerDeviceForm::functionName(int kind, int position) const {
+  if (position == 2 || position == 3) {
+    if (kind == 6) return T(334);
+    if (kind == 7) return T(335);
+  }
+  return FabricDeviceForm::functionName(kind, position);
+}
+
+std::string RollerDeviceForm::ownDeviceLine(const LayerRecord& record) const {
+  if (!Fabric().interior) return FabricDeviceForm::ownDeviceLine(record);
+  // Inside, field 5 is "0" for these kinds.
+  return "2," + vb::PrintForm(record.kind) + "," + vb::PrintForm(record.position) + "," +
+         vb::PrintForm(record.productId) + ",0,-1,0,0,0,0,0,0,0,0";
+}
+
+// ---- New types -----------------------------------------------------------------------------
+
+void RollerDeviceForm::newTypeStarting() {
+  const int own = Shade::OwnLibraryIndex;
+  if (!hasLibrary(own) || Shade::CurrentLibrary == Shade::SupplierLibraries[static_cast<std::size_t>(own)]) return;
+  // Deletions from the list shown reach its library before the form turns
+  // to the own library.
+  Shade::ShadeTypeList stored;
+  int kind = Table().kind;
+  if (Shade::ReadShadeTypes(kind, Table().position, stored) && stored.size() != State().ShadeTypes.size())
+    saveTypeList();
+  listSupplier(own);
+  Companies_Click();
+  CbNy->setEnabled(true);
+  Command1->setEnabled(true);
+}
+
+// ---- The four forms ----------------------------------------------------------------------------
+
+namespace {
+
+RollerFormTable makeTable(const char* name, int kind, int position, const char* menu, const char* picture,
+                          bool fixedMissingText, bool newTypeTip) {
+  RollerFormTable t;
+  DeviceFormTable& d = t.fabric.device;
+  d.formName = name;
+  d.kind = kind;
+  d.position = position;
+  d.captionText = kind == 6 ? 334 : 335;
+  d.formHelpTopic = position == 2 ? 12164 : 12166;
+  d.productHelpTopic = position == 2 ? 12168 : 12170;
+  d.missingLibraryText = 533;
+  d.missingLibraryTitle = 536;
+  d.fabricCheckTitle = d.captionText;
+  d.menuEntry = menu;
+  d.picture = picture;
+  d.fabricClasses = false;
+  t.fabric.interior = position == 3;
+  t.fabric.ventilatedGap = false;
+  t.fabric.typeCheckTitle = 111;
+  t.fabric.excludesExteriorShutter = false;
+  t.fabric.trialWritesUgT = false;
+  t.fixedMissingLibraryText = fixedMissingText;
+  t.newTypeTip = newTypeTip;
+  return t;
+}
+
+}  // namespace
+
+#define CORVANE_ROLLER_FORM_BODY(Name, Kind, Position, Menu, Picture, FixedText, Tip) \
+  CORVANE_FABRIC_FAMILY_BODY(Name, RollerFormTable, makeTable(#Name, Kind, Position, Menu, Picture, FixedText, Tip))
+
+CORVANE_ROLLER_FORM_BODY(IBlind, 6, 2, "mnuBeBlind", "IBlind.png", true, false)
+CORVANE_ROLLER_FORM_BODY(IFilmUnatt, 7, 2, "mnuBeUnattached", "IBlind.png", true, false)
+CORVANE_ROLLER_FORM_BODY(INBlind, 6, 3, "mnuInBlind", "INBlind.png", false, true)
+CORVANE_ROLLER_FORM_BODY(INFilmUnatt, 7, 3, "mnuInUnattached", "INBlind.png", true, false)
+
+#undef CORVANE_ROLLER_FORM_BODY

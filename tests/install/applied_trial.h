@@ -1,0 +1,28 @@
+// The trial U, g and T a device form showed, against the installed
+// window-properties library called directly on the case the form applied
+// (which reads the device from the rebuilt Corvane.LIB): equal, and the
+// device lets in less sun and light than the window alone.
+#pragma once
+
+#include "foundation/glazeprops_loader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace installtest {
+
+inline void ExpectTrialOfTheAppliedCase(const char* form, int id, float u, float g, float t,
+                                        const GlazeProps::Properties& window) {
+  const GlazeProps::Properties direct = GlazeProps::GetWindowProperties(11, 0, 1);
+  ASSERT_TRUE(direct.ok) << direct.reason;
+  std::printf("%-11s %d: trial U %.3f g %.3f T %.3f, applied U %.3f g %.3f T %.3f\n", form, id, u, g, t, direct.u,
+              direct.g, direct.t);
+  EXPECT_EQ(u, direct.u);
+  EXPECT_EQ(g, direct.g);
+  EXPECT_EQ(t, direct.t);
+  EXPECT_LT(direct.g, window.g);
+  EXPECT_LT(direct.t, window.t);
+}
+
+}  // namespace installtest
