@@ -171,7 +171,8 @@ void EndRun(QWidget& form, bool edition) {
     TARLO_Corvane& progress = TARLO_Corvane::Load();
     progress.Label1->setText(QStringLiteral("Finished"));
     progress.Label1->setVisible(true);
-    WaitWithEvents(3000);
+    // "Finished" stays 3 s for whoever watches; a hidden window holds nobody up.
+    if (TORVE1::ShowProgress) WaitWithEvents(3000);
   }
   form.unsetCursor();
   OpenRunCase("temporar");

@@ -118,6 +118,15 @@ std::unique_ptr<Seam> install(std::unique_ptr<Seam> replacement) {
   return previous;
 }
 
+int CancelAnswer(int style) {
+  switch (style & 0x0F) {
+    case vbOKOnly: return vbOK;
+    case vbAbortRetryIgnore: return vbAbort;
+    case vbYesNo: return vbNo;
+    default: return vbCancel;
+  }
+}
+
 QString TitleOf(const QString& caption) {
   QString title;
   title.reserve(caption.size());

@@ -80,8 +80,7 @@ std::optional<ScriptedDialogs::Expectation> ScriptedDialogs::take(BoxKind kind, 
 int ScriptedDialogs::messageBox(const QString& prompt, int style, const QString& title) {
   shown_.push_back({BoxKind::Message, prompt, title, style});
   if (auto e = take(BoxKind::Message, prompt)) return e->answer;
-  const int buttons = style & 0x0F;
-  return (buttons == vbOKOnly) ? vbOK : (buttons == vbAbortRetryIgnore) ? vbAbort : (buttons == vbYesNo) ? vbNo : vbCancel;
+  return CancelAnswer(style);
 }
 
 QString ScriptedDialogs::inputBox(const QString& prompt, const QString& title, const QString&) {

@@ -68,7 +68,8 @@ void WaitWithEvents(int milliseconds);
 // `maximum`, shown when progress is to be shown, its label hidden.
 void StartEditionProgress(int maximum);
 // The end every calculation shares: in the edition batch mode "Finished" on
-// the progress form and three seconds of events; then the form's cursor
+// the progress form and, when the form is shown (TORVE1::ShowProgress),
+// three seconds of events; then the form's cursor
 // back, the working case opened again and the element and site forms
 // unloaded.
 void EndRun(QWidget& form, bool edition);

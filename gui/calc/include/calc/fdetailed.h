@@ -37,7 +37,7 @@
 //   29-35  the results of both cases read with the heat-recovery correction
 //          into HourlyResults, DailyResults, the period values and
 //          ShadeDefs::EnergyResults; temporar opened again; in the edition
-//          batch mode "Finished" for 3 s and the two Vol_load.txt copied to
+//          batch mode "Finished" (3 s when shown) and the two Vol_load.txt copied to
 //          <LibraryPath>/Vol_load_Shade.txt and Vol_load_NoShade.txt
 //   36     in the edition batch mode, when <LibraryPath> holds both
 //          Brivo_In.dat and Brivo.exe: the daylight launch (DaylightLaunch)

@@ -30,7 +30,8 @@
 //   25  after an abort: temporar opened again, the bar at 0, no results read
 //   26  otherwise: ShadeDefs::MonthlyGTResults read from the five cases'
 //      Vol_load.txt, shown in both charts; in the edition batch mode
-//      "Finished" for 3 s and <LibraryPath>/Monthly_gT.txt written
+//      "Finished" (for 3 s when the progress window is shown) and
+//      <LibraryPath>/Monthly_gT.txt written
 //   27  the run cases deleted again
 // The run's own steps show no message; the dialogs it drives report
 // through theirs. Abort (during a progress step) sets TORVE1::AbortRequested,

@@ -40,6 +40,11 @@ enum Style : int {
 // Answers, with the old return values.
 enum Answer : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
 
+// The answer of a box closed without a choice: Cancel where the button set
+// has it, else No, Abort or its only button OK, so nothing is done that a
+// person did not ask for.
+int CancelAnswer(int style);
+
 // Title used where the old code passed none (the program's title).
 inline const QString kProgramTitle = QStringLiteral("Corvane");
 

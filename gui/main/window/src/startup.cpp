@@ -1,6 +1,7 @@
 #include "window/startup.h"
 
 #include "window/startform.h"
+#include "window/edition.h"
 
 #include "calc/fdetailed.h"
 #include "calc/fgvalue.h"
@@ -91,6 +92,10 @@ Startup::CommandLineState Startup::ParseCommandLine(const std::string& commandLi
   state.calculationKind = commandLine.find(" 2") != std::string::npos ? 2 : 1;
   state.showProgress = commandLine.find("PROGRESS") != std::string::npos;
   return state;
+}
+
+bool Startup::CommandLineState::IsEdition() const {
+  return !commandLine.empty() && editionPosition != "0";
 }
 
 void Startup::ApplyCommandLine(const CommandLineState& state) {
@@ -337,6 +342,15 @@ void StartForm::MDIForm_Load() {
     Frame::Unload();
     Geometry::Unload();
     Glass_types::Unload();
+    if (TORVE1::IsEditionMode()) {
+      // Nobody is there to read a box or to use the window: the run ends.
+      std::fprintf(stderr, "corvane: %s\ncorvane: the working case is not ready, so nothing was calculated\n",
+                   lastProblem().c_str());
+      Startup::RemoveEditionResults();
+      Startup::ProgramExitStatus = 1;
+      M_CloseTorve_Click();
+      return;
+    }
     Dialogs::MsgBox(QString::fromStdString(lastProblem()) +
                         QStringLiteral("\r\rThe working case is not ready; check the installation and the system data."),
                     Dialogs::vbExclamation, kStartUpTitle);
@@ -344,26 +358,7 @@ void StartForm::MDIForm_Load() {
   }
 
   // 23: the edition batch mode.
-  if (!TORVE1::IsEditionMode()) return;
-  if (const auto ugt = platform::resolve(fs::path(TORVE1::LibraryPath) / "UgT.dat")) {
-    std::error_code ignored;
-    fs::remove(*ugt, ignored);
-  }
-  // The calculation of the command line, then the end of the program: a
-  // g-value run without new results ends it with status 1, and the g-value
-  // form puts the outer wall and frame back before the working case goes;
-  // a detailed run without new results ends it with status 1 too.
-  if (TORVE1::CalculationKind == 1) {
-    F_Gvalue& gvalue = F_Gvalue::Load();
-    gvalue.cbCalculate_Click();
-    if (!gvalue.LastRunCompleted()) Startup::ProgramExitStatus = 1;
-    F_Gvalue::Unload();
-  } else {
-    F_Detailed& detailed = F_Detailed::Load();
-    detailed.bDetailed_Click();
-    if (!detailed.LastRunCompleted()) Startup::ProgramExitStatus = 1;
-  }
-  M_CloseTorve_Click();
+  if (TORVE1::IsEditionMode()) Startup::RunEditionBatch(*this);
 }
 
 void StartForm::StartUp() {

@@ -61,6 +61,8 @@ struct CommandLineState {
   std::string editionPosition = "0";
   int calculationKind = 1;
   bool showProgress = false;
+  // The edition batch mode's test on this state (TORVE1::IsEditionMode).
+  bool IsEdition() const;
 };
 CommandLineState ParseCommandLine(const std::string& commandLine);
 // Puts the state into the TORVE1 globals and chooses the registry key names.
@@ -72,7 +74,7 @@ inline std::string ProgramCommandLine;
 // then does not enter the event loop.
 inline bool ProgramEnded = false;
 // The status the program ends with after the edition batch mode (0: the
-// calculation gave its results).
+// calculation gave its results; window/edition.h lists the others).
 inline int ProgramExitStatus = 0;
 
 // ---- First installation ---------------------------------------------------
