@@ -386,6 +386,12 @@ std::string ShadeTypeLine(const ShadeType& type) {
   return line;
 }
 
+void MakeStoredName(std::string& name) {
+  for (auto& c : name)
+    if (c == ',' || c == '\r' || c == '\n') c = ' ';
+  if (name.find('\'') == std::string::npos) name = "'" + name + "'";
+}
+
 bool SaveShadeTypes(int kind, int position, ShadeTypeList& list, std::string* error) {
   if (CurrentLibrary.empty() || !TORVE1::IsPlainFileName(CurrentLibrary)) return true;
   const platform::TextLines file = platform::readTextLines(projectFile(CurrentLibrary));
@@ -408,9 +414,7 @@ bool SaveShadeTypes(int kind, int position, ShadeTypeList& list, std::string* er
     if (keep) content += line + "\r\n";
   }
   for (auto& type : list) {
-    for (auto& c : type.Name)
-      if (c == ',' || c == '\r' || c == '\n') c = ' ';
-    if (type.Name.find('\'') == std::string::npos) type.Name = "'" + type.Name + "'";
+    MakeStoredName(type.Name);
     content += ShadeTypeLine(type) + "\r\n";
   }
   if (!platform::writeFileAtomic(file.path, content, error)) return true;

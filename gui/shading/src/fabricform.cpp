@@ -286,6 +286,7 @@ void FabricDeviceForm::Form_Load() {
                           t347.mid(19));
   }
   takeGroupRollback();
+  openingListsTypes();
   LoadTypeList();
   if (vent) {
     VentSpalt->setText(T(450));
@@ -452,7 +453,7 @@ void FabricDeviceForm::afterTypeChosen() {
   runTrial();
 }
 
-void FabricDeviceForm::runTrial() {
+void FabricDeviceForm::runTrial(const Shade::TrialCalculator::Options& options) {
   DeviceFormState& st = State();
   const int own = Table().position;
   const int other = own == 2 ? 3 : 2;
@@ -465,7 +466,7 @@ void FabricDeviceForm::runTrial() {
     st.Layers = kept;
     if (written != 0 && error) *error = "WSState.dat was not rewritten";
     return written == 0;
-  });
+  }, options);
   ++trialCount_;
   if (ventilatedGap()) {
     CheckVentSpalt->show();
@@ -573,7 +574,26 @@ bool FabricDeviceForm::CheckPlacementInput() {
 
 // ---- Type values check --------------------------------------------------------------------------
 
-bool FabricDeviceForm::CheckTypeValues() {
+std::vector<CheckRow> FabricDeviceForm::OpticalFormatRows() const {
+  std::vector<CheckRow> rows;
+  const auto boxRow = [this](const QLineEdit* b, const char* prefix, int index, int code) {
+    return CheckRow{[this, b] { return b->text().trimmed().isEmpty() || !ValueOk(b->text()); },
+                    Line({QString::fromLatin1(prefix), fromCp1252(vb::Str(index)), QStringLiteral(") "), T(161)}),
+                    code + index};
+  };
+  for (int i = 0; i < 4; ++i) {
+    rows.push_back(boxRow(KVSTRFDT[i], "KVSTRFDT(", i, 10));
+    rows.push_back(boxRow(KVSTRFRDFT[i], "KVSTRFRDFT(", i, 20));
+    rows.push_back(boxRow(KVSTRFRSR[i], "KVSTRFRSR(", i, 30));
+  }
+  for (int i = 0; i < 2; ++i) {
+    rows.push_back(boxRow(KVSTRFRDFR[i], "KVSTRFRDFR(", i, 40));
+    rows.push_back(boxRow(KVSTRFRABS[i], "KVSTRFRABS(", i, 50));
+  }
+  return rows;
+}
+
+std::vector<CheckRow> FabricDeviceForm::OpticalSumRows() const {
   const bool swedish = TORVE1::LanguageIndex == 1;
   const QString t330 = T(330), t331 = T(331);
   const auto faceLabel = [&](int index) {
@@ -585,52 +605,52 @@ bool FabricDeviceForm::CheckTypeValues() {
                                : (swedish ? cut(t331, 10, 16) : cut(t331, 12, 20));
     return band + QStringLiteral(" ") + radiation + QStringLiteral(" ") + face;
   };
-  const QComboBox* types = cmbType;
-  CheckTable table;
-  table.title = fabric_.typeCheckTitle > 0 ? T(fabric_.typeCheckTitle) : FormTitle();
-  CheckPhase single;
-  single.runsAlways = true;
-  single.rows.push_back({[types] { return types->currentText().trimmed().isEmpty(); }, Line({T(253)}), 1});
-  const auto boxRow = [this](const QLineEdit* b, const char* prefix, int index, int code) {
-    return CheckRow{[this, b] { return b->text().trimmed().isEmpty() || !ValueOk(b->text()); },
-                    Line({QString::fromLatin1(prefix), fromCp1252(vb::Str(index)), QStringLiteral(") "), T(161)}),
-                    code + index};
-  };
-  for (int i = 0; i < 4; ++i) {
-    single.rows.push_back(boxRow(KVSTRFDT[i], "KVSTRFDT(", i, 10));
-    single.rows.push_back(boxRow(KVSTRFRDFT[i], "KVSTRFRDFT(", i, 20));
-    single.rows.push_back(boxRow(KVSTRFRSR[i], "KVSTRFRSR(", i, 30));
-  }
-  for (int i = 0; i < 2; ++i) {
-    single.rows.push_back(boxRow(KVSTRFRDFR[i], "KVSTRFRDFR(", i, 40));
-    single.rows.push_back(boxRow(KVSTRFRABS[i], "KVSTRFRABS(", i, 50));
-  }
-  CheckPhase sums;
+  std::vector<CheckRow> rows;
   for (int i = 0; i < 4; ++i) {
     std::vector<const QLineEdit*> faceBoxes = {KVSTRFDT[i], KVSTRFRDFT[i], KVSTRFRSR[i]};
     if (i < 2) {
       faceBoxes.push_back(KVSTRFRDFR[i]);
       faceBoxes.push_back(KVSTRFRABS[i]);
     }
-    sums.rows.push_back({[faceBoxes] {
-                           double sum = 0;
-                           for (const QLineEdit* b : faceBoxes) sum += numberOf(b->text());
-                           return sum != 100;
-                         },
-                         Line({T(343), QStringLiteral(" "), faceLabel(i).toLower(), QStringLiteral(" <> 100")}),
-                         (i < 2 ? 60 : 70) + i});
+    rows.push_back({[faceBoxes] {
+                      double sum = 0;
+                      for (const QLineEdit* b : faceBoxes) sum += numberOf(b->text());
+                      return sum != 100;
+                    },
+                    Line({T(343), QStringLiteral(" "), faceLabel(i).toLower(), QStringLiteral(" <> 100")}),
+                    (i < 2 ? 60 : 70) + i});
   }
-  table.phases = {single, sums};
-  table.focus = {{1, cmbType}, {60, KVSTRFDT[0]}, {61, KVSTRFDT[1]}, {72, KVSTRFDT[2]}, {73, KVSTRFDT[3]}};
+  return rows;
+}
+
+std::vector<std::pair<int, QWidget*>> FabricDeviceForm::OpticalFocus() const {
+  std::vector<std::pair<int, QWidget*>> focus = {
+      {60, KVSTRFDT[0]}, {61, KVSTRFDT[1]}, {72, KVSTRFDT[2]}, {73, KVSTRFDT[3]}};
   for (int i = 0; i < 4; ++i) {
-    table.focus.emplace_back(10 + i, KVSTRFDT[0]);
-    table.focus.emplace_back(20 + i, KVSTRFRDFT[0]);
-    table.focus.emplace_back(30 + i, KVSTRFRSR[0]);
+    focus.emplace_back(10 + i, KVSTRFDT[0]);
+    focus.emplace_back(20 + i, KVSTRFRDFT[0]);
+    focus.emplace_back(30 + i, KVSTRFRSR[0]);
   }
   for (int i = 0; i < 2; ++i) {
-    table.focus.emplace_back(40 + i, KVSTRFRDFR[0]);
-    table.focus.emplace_back(50 + i, KVSTRFRABS[0]);
+    focus.emplace_back(40 + i, KVSTRFRDFR[0]);
+    focus.emplace_back(50 + i, KVSTRFRABS[0]);
   }
+  return focus;
+}
+
+bool FabricDeviceForm::CheckTypeValues() {
+  const QComboBox* types = cmbType;
+  CheckTable table;
+  table.title = fabric_.typeCheckTitle > 0 ? T(fabric_.typeCheckTitle) : FormTitle();
+  CheckPhase single;
+  single.runsAlways = true;
+  single.rows.push_back({[types] { return types->currentText().trimmed().isEmpty(); }, Line({T(253)}), 1});
+  for (CheckRow& row : OpticalFormatRows()) single.rows.push_back(std::move(row));
+  CheckPhase sums;
+  sums.rows = OpticalSumRows();
+  table.phases = {single, sums};
+  table.focus = OpticalFocus();
+  table.focus.emplace_back(1, cmbType);
   return RunCheck(table);
 }
 
@@ -680,7 +700,7 @@ void FabricDeviceForm::bOK_Click() {
     unloadForm();
     return;
   }
-  if (!CheckPlacementInput() || st.layer(table.position).productId <= 0) return;
+  if (!applyAccepted() || st.layer(table.position).productId <= 0) return;
   if (!TORVE1::FileExists(WSState::FilePath(TORVE1::CasePath))) {
     Dialogs::MsgBox(QStringLiteral("The case has no window state file %1, so the device cannot be stored. Nothing "
                                    "was changed.")
@@ -688,6 +708,7 @@ void FabricDeviceForm::bOK_Click() {
                     Dialogs::vbExclamation, FormTitle());
     return;
   }
+  beforeApplyWrites();
   saveTypeList();
   MainMenus::SetChecked(table.menuEntry, true);
   dropGroupRollback();

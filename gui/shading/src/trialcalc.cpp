@@ -27,12 +27,13 @@ namespace fs = std::filesystem;
 // goes out of scope, whatever way the trial leaves.
 class Restorer {
  public:
-  Restorer(fs::path caseFolder, fs::path library, fs::path libraryBackup, bool libraryExisted,
+  Restorer(fs::path caseFolder, fs::path library, fs::path libraryBackup, bool libraryExisted, bool keepBackup,
            std::vector<std::string>& problems)
       : caseFolder_(std::move(caseFolder)),
         library_(std::move(library)),
         libraryBackup_(std::move(libraryBackup)),
         libraryExisted_(libraryExisted),
+        keepBackup_(keepBackup),
         problems_(problems) {}
   Restorer(const Restorer&) = delete;
   Restorer& operator=(const Restorer&) = delete;
@@ -41,8 +42,13 @@ class Restorer {
     if (!WSState::RestoreBackup(caseFolder_, &error))
       problems_.push_back("WSState.dat was not put back from BWSSTATE.DAT: " + error);
     if (libraryExisted_) {
-      if (!platform::copyFileAtomic(libraryBackup_, library_, &error))
+      if (!platform::copyFileAtomic(libraryBackup_, library_, &error)) {
         problems_.push_back("Corvane.LIB was not put back from BCorvane.lib: " + error);
+      } else if (!keepBackup_) {
+        std::error_code ec;
+        fs::remove(libraryBackup_, ec);
+        if (ec) problems_.push_back(libraryBackup_.string() + ": not removed: " + ec.message());
+      }
     } else if (const auto rebuilt = platform::resolve(library_)) {
       std::error_code ec;
       fs::remove(*rebuilt, ec);
@@ -53,14 +59,44 @@ class Restorer {
  private:
   fs::path caseFolder_, library_, libraryBackup_;
   bool libraryExisted_;
+  bool keepBackup_;
   std::vector<std::string>& problems_;
 };
+
+
+// Replaces the lines of the records' ids in the rebuilt Corvane.LIB by the
+// records' own lines.
+bool replaceProducts(const fs::path& library, const std::vector<ShadeType>& products, std::string* error) {
+  const platform::TextLines lines = platform::readTextLines(library);
+  if (!lines.error.empty()) {
+    if (error) *error = lines.error;
+    return false;
+  }
+  std::string content;
+  for (const std::string& line : lines.lines) {
+    ShadeType parsed;
+    const ShadeType* replacement = nullptr;
+    if (ParseShadeType(line, parsed))
+      for (const ShadeType& p : products)
+        if (p.Id == parsed.Id) replacement = &p;
+    if (replacement) {
+      ShadeType stored = *replacement;
+      MakeStoredName(stored.Name);
+      content += ShadeTypeLine(stored) + "\r\n";
+    } else {
+      content += line + "\r\n";
+    }
+  }
+  return platform::writeFileAtomic(lines.path, content, error);
+}
 
 }  // namespace
 
 int TrialCalculator::Code(bool editionMode) { return kWindowLibraryUnit * 10 + (editionMode ? 2 : 1); }
 
-TrialOutcome TrialCalculator::Run(const StateWriter& writeTrialState) {
+TrialOutcome TrialCalculator::Run(const StateWriter& writeTrialState) { return Run(writeTrialState, Options{}); }
+
+TrialOutcome TrialCalculator::Run(const StateWriter& writeTrialState, const Options& options) {
   TrialOutcome outcome;
   const fs::path caseFolder = TORVE1::CasePath;
   if (!TORVE1::FileExists(WSState::FilePath(caseFolder))) {
@@ -103,7 +139,8 @@ TrialOutcome TrialCalculator::Run(const StateWriter& writeTrialState) {
     return outcome;
   }
 
-  Restorer restore(caseFolder, existing.value_or(library), backup, existing.has_value(), outcome.problems);
+  Restorer restore(caseFolder, existing.value_or(library), backup, existing.has_value(), options.keepLibraryBackup,
+                   outcome.problems);
   if (!writeTrialState(&error)) {
     outcome.problems.push_back("The trial window state was not written: " + error);
     return outcome;
@@ -114,6 +151,10 @@ TrialOutcome TrialCalculator::Run(const StateWriter& writeTrialState) {
     return outcome;
   }
   for (auto& p : libraryProblems) outcome.problems.push_back(std::move(p));
+  if (!options.products.empty() && !replaceProducts(ProjectFilePath(kActiveLibraryName), options.products, &error)) {
+    outcome.problems.push_back("The trial's Corvane.LIB was not written: " + error);
+    return outcome;
+  }
   outcome.properties = GlazeProps::GetWindowProperties(Code(TORVE1::IsEditionMode()), 0, 1);
   outcome.called = true;
   if (!outcome.properties.ok) outcome.problems.push_back(outcome.properties.reason);

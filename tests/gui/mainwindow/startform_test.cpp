@@ -137,21 +137,19 @@ TEST_F(StartFormTest, FollowsMainMenusBeforeAndAfterItIsBuilt) {
   EXPECT_FALSE(f.Label2->isHidden());
 }
 
-TEST_F(StartFormTest, ButtonsWithoutTheirFormStayDisabled) {
+TEST_F(StartFormTest, EveryEntryWithAFormFollowsMainMenus) {
+  // Every device entry now has its form (the venetian blinds were the last
+  // without one), so no entry is kept disabled for lack of a form.
   StartForm& f = StartForm::Instance();
-  MainMenus::SetEnabled({"bGeometry", "mnuInVenetBlind", "M_EditSystemFile"}, true);
-  // A form the program does not have yet.
-  EXPECT_FALSE(f.mnuInVenetBlind->isEnabled());
-  // Forms that exist.
+  MainMenus::SetEnabled({"bGeometry", "BeVenetianBlind", "mnuInVenetBlind", "M_EditSystemFile"}, true);
   EXPECT_TRUE(f.bGeometry->isEnabled());
   EXPECT_TRUE(f.M_EditSystemFile->isEnabled());
   EXPECT_TRUE(f.M_Site->isEnabled());
-  // Code calling the handler of a member without a form is told so.
-  script().answerMessage(Dialogs::vbOK, QStringLiteral("INVBLIND"));
-  f.mnuInVenetBlind_Click();
-  // Once a form is registered its member follows MainMenus.
-  StartForm::RegisterForm("INVBLIND", StartForm::FormEntry::Of<FakeForm<9>>());
+  EXPECT_TRUE(f.BeVenetianBlind->isEnabled());
   EXPECT_TRUE(f.mnuInVenetBlind->isEnabled());
+  MainMenus::SetEnabled({"mnuInVenetBlind"}, false);
+  EXPECT_FALSE(f.mnuInVenetBlind->isEnabled());
+  EXPECT_TRUE(f.BeVenetianBlind->isEnabled());
 }
 
 TEST_F(StartFormTest, DeviceFormsOpenAtTenTenWithTheOwnerTheTableGives) {

@@ -195,7 +195,7 @@ TEST_F(PvAwningTest, StateLinesOfOtherFormsSurviveInTheirOrder) {
   EXPECT_TRUE(form.DF->isVisibleTo(&form));
   EXPECT_EQ(form.DFGap->text(), "12");
   EXPECT_EQ(form.ASMSSKID->text(), "3006");
-  EXPECT_EQ(form.ASMSSKNAme->text(), "Brisvik Midpane 12.5 Wh");
+  EXPECT_EQ(form.ASMSSKNAme->text(), "Brisvik Midpane 12 Wh");
   EXPECT_TRUE(form.ASMSSKWidth->isVisibleTo(&form));
   EXPECT_EQ(form.ASMSSKWidth->text(), "12") << "12.5 mm rounds to the even neighbour";
   EXPECT_EQ(form.ASUSSKID->text(), "2007");

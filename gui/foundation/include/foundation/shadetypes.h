@@ -153,6 +153,9 @@ bool ReadShadeTypes(int& kind, int position, ShadeTypeList& list, std::vector<st
 bool ParseShadeType(std::string_view line, ShadeType& type, std::string* problem = nullptr);
 // The product line of a record as SaveShadeTypes writes it (without line end).
 std::string ShadeTypeLine(const ShadeType& type);
+// A name as SaveShadeTypes stores it: a comma or line break becomes a blank,
+// and a name without an apostrophe is put between apostrophes.
+void MakeStoredName(std::string& name);
 
 // Strips the apostrophes around a name (texts shorter than 3 characters are
 // left alone; an inner apostrophe drops everything up to it).

@@ -48,7 +48,9 @@
 #include "shading/frame.h"
 #include "shading/iawning.h"
 #include "shading/laggtillnyasolskydd.h"
+#include "foundation/tarlo.h"
 #include "shading/rollerform.h"
+#include "shading/venetianform.h"
 #include "shading/screen.h"
 #include "shading/shutter.h"
 #include "shading/suppliers.h"
@@ -155,6 +157,10 @@ void registerBuiltForms() {
   add("IFilmUnatt", StartForm::FormEntry::Of<IFilmUnatt>());
   add("INBlind", StartForm::FormEntry::Of<INBlind>());
   add("INFilmUnatt", StartForm::FormEntry::Of<INFilmUnatt>());
+  add("IVblind", StartForm::FormEntry::Of<IVblind>());
+  add("INVBLIND", StartForm::FormEntry::Of<INVBLIND>());
+  // The edition batch mode sets the between-pane blind as it sets the interior one.
+  TARLO::AddEditionForm({"IVblind", {"Gapnumber", "LAmellaangle", "Companies", "cmbType"}});
   add("Facadeblind", StartForm::FormEntry::Of<Facadeblind>());
   add("Fixblind", StartForm::FormEntry::Of<Fixblind>());
   add("Screen", StartForm::FormEntry::Of<Screen>());

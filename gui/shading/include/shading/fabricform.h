@@ -187,8 +187,27 @@ class FabricDeviceForm : public ShadingDeviceForm {
   void typeListEmptied() override;
   void applyClicked() override { bOK_Click(); }
 
+  // The opening has filled the panel and the placement boxes and is about
+  // to list the supplier's types (and choose the case's).
+  virtual void openingListsTypes() {}
+  // Apply: the checks before anything is written (false: the form stays
+  // open, the checks have shown their messages), and the form's own writes
+  // once a product is chosen and the state file exists, before the type
+  // list is saved.
+  virtual bool applyAccepted() { return CheckPlacementInput(); }
+  virtual void beforeApplyWrites() {}
+  // The trial property calculation of the chosen type with the state Apply
+  // would write; the results shown, UgT.dat in the edition batch mode.
+  void runTrial(const Shade::TrialCalculator::Options& options = {});
+  // The rows of the type-values check on the sixteen boxes: each box a
+  // whole number (ValueOk; codes 10 + row to 50 + row, every box tested),
+  // and each face's values adding up to 100 (codes 60, 61, 72, 73); the
+  // focus of those codes (a box of the array, the first box of the face).
+  std::vector<CheckRow> OpticalFormatRows() const;
+  std::vector<CheckRow> OpticalSumRows() const;
+  std::vector<std::pair<int, QWidget*>> OpticalFocus() const;
+
  private:
-  void runTrial();
   void setGapNumberByCode(const QString& text);
   bool ventilatedGap() const { return fabric_.interior && fabric_.ventilatedGap; }
   void setVentChecked(bool on);

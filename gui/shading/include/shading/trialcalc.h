@@ -16,9 +16,16 @@
 //      project had none before.
 // Step 5 runs on every way out once step 2 has begun, also when the form's
 // writer or the library fails. A case without WSState.dat is not computed.
+//
+// A form whose product has values the user may change before Apply stores
+// them (the slat angle and bend of a venetian blind) passes the product as
+// it would be stored: its line in the trial's Corvane.LIB is that record's,
+// so the supplier library is not written for a trial. Such a form also asks
+// for the copy BCorvane.lib to go once it is put back.
 #pragma once
 
 #include "foundation/glazeprops_loader.h"
+#include "foundation/shadetypes.h"
 
 #include <functional>
 #include <string>
@@ -52,8 +59,17 @@ class TrialCalculator {
   // one the front end then uses), 1 otherwise.
   static int Code(bool editionMode);
 
+  struct Options {
+    // Records whose lines replace those of the same ids in the trial's
+    // Corvane.LIB.
+    std::vector<ShadeType> products;
+    // BCorvane.lib stays after the trial (the fabric forms' habit).
+    bool keepLibraryBackup = true;
+  };
+
   // One trial as described above.
   static TrialOutcome Run(const StateWriter& writeTrialState);
+  static TrialOutcome Run(const StateWriter& writeTrialState, const Options& options);
 
   // The result labels: U with "###0.00", g and T with "###0.000", in the
   // user's decimal separator; all three emptied when there are no values.
