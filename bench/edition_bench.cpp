@@ -5,60 +5,18 @@
 // the five cases through all six engines for the year, Monthly_gT.txt, the
 // exit). The second benchmark applies the edition files of the README's
 // example first (another window type and a window awning).
+#include "installed_tree.h"
+
 #include <benchmark/benchmark.h>
 
-#include <sys/wait.h>
-
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <string>
-#include <vector>
-
-#include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// The installed tree in a temporary home, made once.
-struct InstalledTree {
-  fs::path root, home, system;
-  bool ok = false;
-  InstalledTree() {
-    std::string folder = (fs::temp_directory_path() / "corvane-edition-bench-XXXXXX").string();
-    if (!::mkdtemp(folder.data())) return;
-    root = folder;
-    home = root / "home";
-    system = home / "Corvane";
-    fs::create_directories(home);
-    const std::string command = std::string("\"") + CORVANE_CMAKE_COMMAND + "\" --install \"" + CORVANE_BINARY_DIR +
-                                "\" --prefix \"" + system.string() + "\" > \"" + (root / "install.log").string() +
-                                "\" 2>&1";
-    ok = std::system(command.c_str()) == 0 && fs::exists(system / "corvane");
-  }
-  ~InstalledTree() {
-    std::error_code ignored;
-    if (!root.empty()) fs::remove_all(root, ignored);
-  }
-  // The program's exit status, -1 when it did not exit.
-  int runBatch() const {
-    const std::string command = "cd \"" + root.string() + "\" && HOME=\"" + home.string() + "\" CORVANE_REGISTRY=\"" +
-                                (root / "registry.ini").string() + "\" QT_QPA_PLATFORM=offscreen \"" +
-                                (system / "corvane").string() + "\" TARLO-CORVANE > /dev/null 2> \"" +
-                                (root / "stderr.txt").string() + "\"";
-    const int raw = std::system(command.c_str());
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  }
-  void write(const char* name, const std::vector<std::string>& lines) const {
-    std::ofstream out(system / "ZIZOZAR" / name, std::ios::binary);
-    for (const std::string& line : lines) out << line << "\r\n";
-  }
-};
-
 InstalledTree& tree() {
-  static InstalledTree installed;
+  static InstalledTree installed("corvane-edition-bench");
   return installed;
 }
 

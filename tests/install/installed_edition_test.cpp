@@ -180,4 +180,37 @@ TEST_F(InstalledEdition, TheDetailedKindWritesTheLoadsAndTheScreensProperties) {
   EXPECT_NE(testenv::readRaw(library() / "Vol_load_Shade.txt"), shaded) << "the energy block reached the calculation";
 }
 
+TEST_F(InstalledEdition, TheVenetianBlindFormsTakeTheirSlatAngleAndWriteTheirProperties) {
+  testenv::writeRaw(dir_ / "registry.ini",
+                    "[Corvane/Project]\nLocalPath=" + (system_ / "PROJECT").string() + "\n");
+  struct Blind {
+    const char* form;
+    const char* product;
+    const char* location;
+  };
+  std::string previous;
+  for (const Blind& b : {Blind{"invblind", "3008", " 3 "}, Blind{"ivblind", "3006", " 2 "}}) {
+    SCOPED_TRACE(b.form);
+    const std::string f = b.form;
+    files({"blind," + f + ",angle,lamellaangle,d,,bok", "blind," + f + ",supplier,companies,lc,,bok",
+           "blind," + f + ",product,cmbtype,lc,,bok"},
+          {"blind,angle,45", "blind,supplier,Brisvik", std::string("blind,product,") + b.product});
+    const Run r = run("TARLO-CORVANE");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.find("corvane:"), std::string::npos) << r.err;
+    const auto ugt = testenv::readLines(library() / "UgT.dat");
+    ASSERT_EQ(ugt.size(), 9u);
+    EXPECT_EQ(ugt[0], "Location" + std::string(6, ' ') + b.location);
+    EXPECT_EQ(ugt[1], "Type of shading" + std::string(13, ' ') + " 3 ");
+    ASSERT_EQ(ugt[6].size(), 5u) << ugt[6];
+    // Slats at 45 degrees take a good part of the window's g (0.77).
+    EXPECT_GT(std::stod(ugt[6]), 0.2);
+    EXPECT_LT(std::stod(ugt[6]), 0.7);
+    const std::string monthly = testenv::readRaw(library() / "Monthly_gT.txt");
+    EXPECT_FALSE(monthly.empty());
+    EXPECT_NE(monthly, previous) << "each blind gives its own results";
+    previous = monthly;
+  }
+}
+
 }  // namespace
