@@ -4,13 +4,30 @@
 // device lets in less sun and light than the window alone.
 #pragma once
 
+#include "window/startform.h"
+#include "window/startup.h"
+
 #include "foundation/glazeprops_loader.h"
+#include "foundation/settings.h"
+#include "run/wndwlib.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 
 namespace installtest {
+
+// Starts the front end on the installed tree, writes the project's Wndw.Lib
+// and returns the window alone as the installed library computes it.
+inline GlazeProps::Properties StartWithTheWindowAlone() {
+  StartForm::Load();
+  EXPECT_EQ(Startup::LastStartUpProblem(), "");
+  EXPECT_TRUE(EngineInput::CreateWndw_Lib(TORVE1::ProjectPath).ok);
+  const GlazeProps::Properties window = GlazeProps::GetWindowProperties(11, 1, 0);
+  EXPECT_TRUE(window.ok) << window.reason;
+  std::printf("window alone: U %.3f g %.3f T %.3f\n", window.u, window.g, window.t);
+  return window;
+}
 
 inline void ExpectTrialOfTheAppliedCase(const char* form, int id, float u, float g, float t,
                                         const GlazeProps::Properties& window) {

@@ -64,11 +64,8 @@ class InstalledFabric : public InstalledSystem {
 };
 
 TEST_F(InstalledFabric, TrialValuesAreThoseOfTheAppliedCaseAndOfTheGValueRun) {
-  StartForm::Load();
-  ASSERT_EQ(Startup::LastStartUpProblem(), "");
-  ASSERT_TRUE(EngineInput::CreateWndw_Lib(TORVE1::ProjectPath).ok);
-  const GlazeProps::Properties window = GlazeProps::GetWindowProperties(11, 1, 0);
-  ASSERT_TRUE(window.ok) << window.reason;
+  const GlazeProps::Properties window = installtest::StartWithTheWindowAlone();
+  ASSERT_TRUE(window.ok);
 
   struct Case {
     const char* form;
@@ -82,7 +79,6 @@ TEST_F(InstalledFabric, TrialValuesAreThoseOfTheAppliedCaseAndOfTheGValueRun) {
       {"INPlisse", 4006, [this] { return applyFabric<INPlisse>(4006); }},
       {"INScreen", 4004, [this] { return applyFabric<INScreen>(4004); }},
   };
-  std::printf("window alone: U %.3f g %.3f T %.3f\n", window.u, window.g, window.t);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.form);
     const Shown shown = c.apply();

@@ -56,12 +56,8 @@ class InstalledRoller : public InstalledSystem {
 };
 
 TEST_F(InstalledRoller, TrialValuesAreThoseOfTheAppliedCaseThroughCorvaneLib) {
-  StartForm::Load();
-  ASSERT_EQ(Startup::LastStartUpProblem(), "");
-  ASSERT_TRUE(EngineInput::CreateWndw_Lib(TORVE1::ProjectPath).ok);
-  const GlazeProps::Properties window = GlazeProps::GetWindowProperties(11, 1, 0);
-  ASSERT_TRUE(window.ok) << window.reason;
-  std::printf("window alone: U %.3f g %.3f T %.3f\n", window.u, window.g, window.t);
+  const GlazeProps::Properties window = installtest::StartWithTheWindowAlone();
+  ASSERT_TRUE(window.ok);
 
   struct Case {
     const char* form;

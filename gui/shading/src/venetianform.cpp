@@ -393,23 +393,18 @@ bool VenetianDeviceForm::CompareGapToWidth() {
 
 // ---- Slat boxes and control ----------------------------------------------------------------------
 
-void VenetianDeviceForm::LAmellaangle_Change() {
-  if (SkipSlatAngleEvent) {
-    SkipSlatAngleEvent = false;
+void VenetianDeviceForm::slatBoxChanged(bool& setByCode) {
+  if (setByCode) {
+    setByCode = false;
     return;
   }
   State().FormChanged = true;
   if (cmbType->currentIndex() >= 0) cmbType_Click();
 }
 
-void VenetianDeviceForm::LAmbend_Change() {
-  if (SkipSlatBendEvent) {
-    SkipSlatBendEvent = false;
-    return;
-  }
-  State().FormChanged = true;
-  if (cmbType->currentIndex() >= 0) cmbType_Click();
-}
+void VenetianDeviceForm::LAmellaangle_Change() { slatBoxChanged(SkipSlatAngleEvent); }
+
+void VenetianDeviceForm::LAmbend_Change() { slatBoxChanged(SkipSlatBendEvent); }
 
 void VenetianDeviceForm::Option1_Click(int index) {
   const bool on = index == 0;

@@ -141,6 +141,15 @@ class FabricFormTest : public PvAwningTest {
     }
   }
 
+  // Every label the shown form shows is as wide as its text needs.
+  static void expectLabelsWhole(QWidget& form) {
+    for (QLabel* label : form.findChildren<QLabel*>()) {
+      if (!label->isVisibleTo(&form) || label->text().isEmpty() || label->wordWrap()) continue;
+      EXPECT_GE(label->width(), label->sizeHint().width())
+          << label->objectName().toStdString() << ": " << label->text().toStdString();
+    }
+  }
+
   std::string stateBytes() const { return testenv::readRaw(caseDir() / "WSState.dat"); }
   std::vector<std::string> libraryLines() const { return lines(project() / "Corvane.LIB"); }
 };

@@ -676,11 +676,7 @@ TEST_F(RollerFormTest, MainWindowHandlersOpenTheFormsOwnedByItAndPictures) {
       QCoreApplication::processEvents();
       EXPECT_FALSE(form.UValue->text().isEmpty());
       ASSERT_FALSE(form.Image1->pixmap().isNull()) << "the picture of the pane build-up";
-      for (QLabel* label : form.findChildren<QLabel*>()) {
-        if (!label->isVisibleTo(&form) || label->text().isEmpty() || label->wordWrap()) continue;
-        EXPECT_GE(label->width(), label->sizeHint().width())
-            << label->objectName().toStdString() << ": " << label->text().toStdString();
-      }
+      expectLabelsWhole(form);
       EXPECT_TRUE(form.grab().save(QString::fromStdString((fs::path(CORVANE_BINARY_DIR) / e.picture).string())));
       form.bCancel_Click();
     });

@@ -593,11 +593,7 @@ TEST_F(VenetianFormTest, MainWindowEntriesOpenTheFormsAtTenTenAndTheirPictures) 
       QCoreApplication::processEvents();
       EXPECT_FALSE(form.UValue->text().isEmpty());
       ASSERT_FALSE(form.Image1->pixmap().isNull()) << "the section of the slats";
-      for (QLabel* label : form.findChildren<QLabel*>()) {
-        if (!label->isVisibleTo(&form) || label->text().isEmpty() || label->wordWrap()) continue;
-        EXPECT_GE(label->width(), label->sizeHint().width())
-            << label->objectName().toStdString() << ": " << label->text().toStdString();
-      }
+      expectLabelsWhole(form);
       EXPECT_TRUE(form.grab().save(QString::fromStdString((fs::path(CORVANE_BINARY_DIR) / e.picture).string())));
       form.bOK_Click();
     });

@@ -143,6 +143,9 @@ class VenetianDeviceForm : public FabricDeviceForm {
   int otherPosition() const { return Table().position == 2 ? 3 : 2; }
   // The slat boxes set by code (no trial, no change noted).
   void setSlatBoxes(const QString& angle, const QString& bend);
+  // A slat box changed: the code's own change is passed over, the user's
+  // repeats the type choice with its trial.
+  void slatBoxChanged(bool& setByCode);
   // The angle's name in the check lines and the gap width's name.
   QString angleName() const;
   QString gapWidthName() const;
