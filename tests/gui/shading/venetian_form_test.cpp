@@ -9,12 +9,14 @@
 
 #include "foundation/controlfiles.h"
 #include "foundation/shadetypes.h"
+#include "platform/helpviewer.h"
 #include "shading/venetianform.h"
 
 #include <QComboBox>
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTextBrowser>
 
 #include <functional>
 
@@ -559,6 +561,38 @@ TEST_F(VenetianFormTest, NewTypeIsTheUsersOwnWithItsSlatsAndDeliveredTypesStay) 
   script().answerMessage(Dialogs::vbOK, QStringLiteral("3006"));
   form.Command1_Click();
   EXPECT_EQ(form.cmbType->findText(QStringLiteral("3006|"), Qt::MatchStartsWith), 0);
+}
+
+// ---- Help ----------------------------------------------------------------------------------------
+
+TEST_F(VenetianFormTest, HelpButtonsOpenThePagesOfEachForm) {
+  useWindow(2);
+  const auto shownPage = [] {
+    const QTextBrowser* browser = platform::helpBrowser(QStringLiteral("msgWindow"));
+    return browser ? browser->toPlainText() : QString();
+  };
+  const bool swedish = TORVE1::LanguageIndex == 1;
+  struct Case {
+    std::function<VenetianDeviceForm&()> load;
+    const char *form, *product;
+  };
+  for (const Case& c :
+       {Case{[]() -> VenetianDeviceForm& { return IVblind::Load(); },
+             swedish ? "Persienn mellan glasen" : "Venetian blind between the panes",
+             swedish ? "Produktinformation: persienn mellan glasen"
+                     : "Product information: venetian blind between the panes"},
+        Case{[]() -> VenetianDeviceForm& { return INVBLIND::Load(); },
+             swedish ? "Invändig persienn" : "Interior venetian blind",
+             swedish ? "Produktinformation: invändig persienn" : "Product information: interior venetian blind"}}) {
+    VenetianDeviceForm& form = c.load();
+    form.FormulärHjälp->click();
+    EXPECT_TRUE(shownPage().startsWith(QString::fromUtf8(c.form))) << shownPage().left(60).toStdString();
+    form.Command2->click();
+    EXPECT_TRUE(shownPage().startsWith(QString::fromUtf8(c.product))) << shownPage().left(60).toStdString();
+    form.Command3->click();
+    EXPECT_FALSE(shownPage().isEmpty()) << "the glossary";
+  }
+  if (QWidget* window = platform::helpWindow(QStringLiteral("msgWindow"))) window->close();
 }
 
 // ---- Main window -------------------------------------------------------------------------------
