@@ -39,10 +39,7 @@ class InstalledVenetian : public InstalledSystem {
   // with the control on or off, the trial's values kept, applied.
   GlazeProps::Properties applyBlind(const char* angle, bool control) {
     IVblind& form = IVblind::Load();
-    form.Companies->setCurrentIndex(form.Companies->findText(QStringLiteral("Brisvik"), Qt::MatchContains));
-    form.Companies_Click();
-    form.cmbType->setCurrentIndex(form.cmbType->findText(QStringLiteral("3006|"), Qt::MatchStartsWith));
-    form.cmbType_Click();
+    fillDeviceForm(form, "Brisvik", 3006, {});
     form.Option1[control ? 0 : 1]->setChecked(true);
     form.Option1_Click(control ? 0 : 1);
     form.LAmellaangle->setText(QString::fromLatin1(angle));
