@@ -180,36 +180,33 @@ TEST_F(InstalledEdition, TheDetailedKindWritesTheLoadsAndTheScreensProperties) {
   EXPECT_NE(testenv::readRaw(library() / "Vol_load_Shade.txt"), shaded) << "the energy block reached the calculation";
 }
 
-TEST_F(InstalledEdition, TheVenetianBlindFormsTakeTheirSlatAngleAndWriteTheirProperties) {
+TEST_F(InstalledEdition, TheInteriorVenetianBlindTakesItsSlatAngleAndWritesItsProperties) {
   testenv::writeRaw(dir_ / "registry.ini",
                     "[Corvane/Project]\nLocalPath=" + (system_ / "PROJECT").string() + "\n");
-  struct Blind {
-    const char* form;
-    const char* product;
-    const char* location;
-  };
   std::string previous;
-  for (const Blind& b : {Blind{"invblind", "3008", " 3 "}, Blind{"ivblind", "3006", " 2 "}}) {
-    SCOPED_TRACE(b.form);
-    const std::string f = b.form;
-    files({"blind," + f + ",angle,lamellaangle,d,,bok", "blind," + f + ",supplier,companies,lc,,bok",
-           "blind," + f + ",product,cmbtype,lc,,bok"},
-          {"blind,angle,45", "blind,supplier,Brisvik", std::string("blind,product,") + b.product});
+  // Slats at 30 and at 70 degrees: the more closed slats give the lower g.
+  for (const char* angle : {"30", "70"}) {
+    SCOPED_TRACE(angle);
+    files({"blind,invblind,angle,lamellaangle,d,,bok", "blind,invblind,supplier,companies,lc,,bok",
+           "blind,invblind,product,cmbtype,lc,,bok"},
+          {std::string("blind,angle,") + angle, "blind,supplier,Brisvik", "blind,product,3008"});
     const Run r = run("TARLO-CORVANE");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err.find("corvane:"), std::string::npos) << r.err;
     const auto ugt = testenv::readLines(library() / "UgT.dat");
     ASSERT_EQ(ugt.size(), 9u);
-    EXPECT_EQ(ugt[0], "Location" + std::string(6, ' ') + b.location);
+    EXPECT_EQ(ugt[0], "Location" + std::string(6, ' ') + " 3 ");
     EXPECT_EQ(ugt[1], "Type of shading" + std::string(13, ' ') + " 3 ");
     ASSERT_EQ(ugt[6].size(), 5u) << ugt[6];
-    // Slats at 45 degrees take a good part of the window's g (0.77).
-    EXPECT_GT(std::stod(ugt[6]), 0.2);
-    EXPECT_LT(std::stod(ugt[6]), 0.7);
+    // Turned slats take a part of the window's own g (0.771).
+    EXPECT_GT(std::stod(ugt[6]), 0.1);
+    EXPECT_LT(std::stod(ugt[6]), 0.76);
     const std::string monthly = testenv::readRaw(library() / "Monthly_gT.txt");
     EXPECT_FALSE(monthly.empty());
-    EXPECT_NE(monthly, previous) << "each blind gives its own results";
-    previous = monthly;
+    if (!previous.empty()) {
+      EXPECT_LT(std::stod(ugt[6]), std::stod(previous)) << "slats turned to 70 degrees";
+    }
+    previous = ugt[6];
   }
 }
 

@@ -10,6 +10,7 @@
 #include "foundation/controlfiles.h"
 #include "foundation/shadetypes.h"
 #include "platform/helpviewer.h"
+#include "platform/registry.h"
 #include "shading/venetianform.h"
 
 #include <QComboBox>
@@ -280,6 +281,37 @@ TEST_F(VenetianFormTest, TrialLeavesEveryFileAsItWasAndFollowsTheSlatAngle) {
   EXPECT_FALSE(platform::resolve(caseDir() / "BWSSTATE.DAT"));
   EXPECT_FALSE(platform::resolve(project() / "BCorvane.lib"));
   EXPECT_EQ(form.State().layer(3).productId, 4004) << "the interior screen stays in the form's state";
+}
+
+TEST_F(VenetianFormTest, TypeChoiceInTheEditionModeWritesTheWindowsPropertiesForEachPosition) {
+  // The edition mode's glazeprops call reads the data folder from the key
+  // without the edition suffix.
+  ASSERT_TRUE(platform::SaveSetting("Corvane", "Project", "LocalPath", (system() / "PROJECT").string()));
+  Startup::ProgramCommandLine = TORVE1::CommandLine = "TARLO-CORVANE";
+  TORVE1::EditionPosition = "1";
+  struct Case {
+    std::function<VenetianDeviceForm&()> load;
+    int id;
+    const char* location;
+  };
+  for (const Case& c : {Case{[]() -> VenetianDeviceForm& { return IVblind::Load(); }, kBetween12, " 2 "},
+                        Case{[]() -> VenetianDeviceForm& { return INVBLIND::Load(); }, kInterior, " 3 "}}) {
+    SCOPED_TRACE(c.id);
+    useWindow(2);
+    fs::remove(system() / "ZIZOZAR" / "UgT.dat");
+    VenetianDeviceForm& form = c.load();
+    chooseSupplier(form, "Brisvik");
+    chooseType(form, c.id);
+    ASSERT_TRUE(computed(form)) << form.LastTrial().properties.reason;
+    const auto ugt = testenv::readLines(system() / "ZIZOZAR" / "UgT.dat");
+    ASSERT_EQ(ugt.size(), 9u);
+    EXPECT_EQ(ugt[0], "Location" + std::string(6, ' ') + c.location);
+    EXPECT_EQ(ugt[1], "Type of shading" + std::string(13, ' ') + " 3 ");
+    EXPECT_EQ(QString::fromStdString(ugt[6]), QString(form.gvalue->text()).replace(',', '.'));
+    form.bCancel_Click();
+  }
+  Startup::ProgramCommandLine = TORVE1::CommandLine = "";
+  TORVE1::EditionPosition = "0";
 }
 
 TEST_F(VenetianFormTest, SlatWiderThanTheGapIsNotComputedAndChangesNothing) {

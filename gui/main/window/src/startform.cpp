@@ -159,8 +159,6 @@ void registerBuiltForms() {
   add("INFilmUnatt", StartForm::FormEntry::Of<INFilmUnatt>());
   add("IVblind", StartForm::FormEntry::Of<IVblind>());
   add("INVBLIND", StartForm::FormEntry::Of<INVBLIND>());
-  // The edition batch mode sets the between-pane blind as it sets the interior one.
-  TARLO::AddEditionForm({"IVblind", {"Gapnumber", "LAmellaangle", "Companies", "cmbType"}});
   add("Facadeblind", StartForm::FormEntry::Of<Facadeblind>());
   add("Fixblind", StartForm::FormEntry::Of<Fixblind>());
   add("Screen", StartForm::FormEntry::Of<Screen>());
