@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <system_error>
+#include <unordered_map>
 #include <utility>
 
 #include <dirent.h>
@@ -28,9 +29,48 @@ std::vector<std::string_view> characters(std::string_view s) {
   return out;
 }
 
+}  // namespace
+
+struct ResolveScope::Memory {
+  std::unordered_map<std::string, fs::file_type> types;                            // [path]
+  std::unordered_map<std::string, std::optional<std::vector<std::string>>> names;  // [folder]: its entries
+};
+
+namespace {
+
+thread_local ResolveScope::Memory* memory = nullptr;
+
+// The type of what p names, symbolic links followed: not_found when there
+// is nothing, none when it cannot be found out.
+fs::file_type typeOf(const fs::path& p) {
+  const auto find = [&p] {
+    std::error_code ec;
+    return fs::status(p, ec).type();
+  };
+  if (memory == nullptr) return find();
+  const auto [at, added] = memory->types.try_emplace(p.native(), fs::file_type::none);
+  if (added) at->second = find();
+  return at->second;
+}
+
 bool entryExists(const fs::path& p) {
-  std::error_code ec;
-  return fs::exists(p, ec);
+  const fs::file_type type = typeOf(p);
+  return type != fs::file_type::none && type != fs::file_type::not_found;
+}
+
+bool isFolder(const fs::path& p) { return typeOf(p) == fs::file_type::directory; }
+
+// The names in a folder but "." and ".."; nothing when it cannot be read.
+std::optional<std::vector<std::string>> readNames(const fs::path& folder) {
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (dir == nullptr) return std::nullopt;
+  std::vector<std::string> out;
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string_view entry(e->d_name);
+    if (entry != "." && entry != "..") out.emplace_back(entry);
+  }
+  ::closedir(dir);
+  return out;
 }
 
 // The entries of `folder` that `name` may stand for, in order of
@@ -47,16 +87,26 @@ std::vector<fs::path> candidates(const fs::path& folder, const std::string& name
   }
   const std::string folded = foldCase(name);
   std::vector<std::string> others;
-  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-  if (dir == nullptr) return out;
-  while (const dirent* e = ::readdir(dir)) {
-    const std::string_view entry(e->d_name);
-    if (entry.size() != name.size() || entry == name || entry == "." || entry == "..") continue;
-    if (foldCase(entry) != folded) continue;
-    if (!entryExists(folder / entry)) continue;  // dangling link
+  const auto consider = [&](std::string_view entry) {
+    if (entry.size() != name.size() || entry == name) return;
+    if (foldCase(entry) != folded) return;
+    if (!entryExists(folder / entry)) return;  // dangling link
     others.emplace_back(entry);
+  };
+  if (memory != nullptr) {
+    auto [at, added] = memory->names.try_emplace(folder.native());
+    if (added) at->second = readNames(folder);
+    if (!at->second) return out;
+    for (const std::string& entry : *at->second) consider(entry);
+  } else {
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr) return out;
+    while (const dirent* e = ::readdir(dir)) {
+      const std::string_view entry(e->d_name);
+      if (entry != "." && entry != "..") consider(entry);
+    }
+    ::closedir(dir);
   }
-  ::closedir(dir);
   std::sort(others.begin(), others.end());
   for (auto& o : others) out.push_back(folder / o);
   return out;
@@ -85,8 +135,7 @@ class Search {
     for (; depth > 0; --depth) {
       known = search.root_;
       for (std::size_t i = 0; i < depth; ++i) known /= search.components_[i];
-      std::error_code ec;
-      if (fs::is_directory(known, ec)) break;
+      if (isFolder(known)) break;
     }
     if (depth == 0) known = search.root_;
     // Each folder on the way down took one step of the budget.
@@ -199,6 +248,17 @@ bool globMatchNoCase(std::string_view pattern, std::string_view name) {
   }
   while (p < pc.size() && pc[p] == "*") ++p;
   return p == pc.size();
+}
+
+ResolveScope::ResolveScope() {
+  if (memory == nullptr) {
+    memory_ = std::make_unique<Memory>();
+    memory = memory_.get();
+  }
+}
+
+ResolveScope::~ResolveScope() {
+  if (memory_ != nullptr) memory = nullptr;
 }
 
 std::optional<fs::path> resolve(const fs::path& p) {

@@ -2,6 +2,7 @@
 
 #include "platform/paths.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -377,6 +378,9 @@ int openForRead(const fs::path& p, struct stat& st, std::string& shown, std::str
   return fd;
 }
 
+// Files smaller than this are read into memory, larger ones mapped.
+constexpr std::size_t kMappedFromBytes = 256 * 1024;
+
 // Reads what is left of `fd` into `content`, then closes it.
 bool readAllAndClose(int fd, const struct stat& st, const std::string& shown, std::string& content,
                      std::string* error) {
@@ -438,8 +442,34 @@ std::optional<FileBytes> readFileBytes(const fs::path& p, std::string* error) {
   const int fd = openForRead(p, st, shown, error);
   if (fd < 0) return std::nullopt;
   FileBytes bytes;
-  if (S_ISREG(st.st_mode) && st.st_size > 0) {
-    const auto size = static_cast<std::size_t>(st.st_size);
+  const auto size = static_cast<std::size_t>(std::max<off_t>(st.st_size, 0));
+  if (S_ISREG(st.st_mode) && size > 0 && size < kMappedFromBytes) {
+    // Read straight into memory: a mapping of a small file costs more to
+    // make and to undo than the copy.
+    bytes.owned_.resize(size);
+    std::size_t got = 0;
+    while (got < size) {
+      const ssize_t n = ::read(fd, bytes.owned_.data() + got, size - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        const int e = errno;
+        ::close(fd);
+        setError(error, "cannot read '" + shown + "': " + reason(e));
+        return std::nullopt;
+      }
+      if (n == 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    bytes.owned_.resize(got);
+    if (got < size) {
+      ::close(fd);
+      return bytes;
+    }
+    // Whatever was added since the size was taken.
+    if (!readAllAndClose(fd, st, shown, bytes.owned_, error)) return std::nullopt;
+    return bytes;
+  }
+  if (S_ISREG(st.st_mode) && size > 0) {
     void* pages = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
     if (pages != MAP_FAILED) {
       ::close(fd);

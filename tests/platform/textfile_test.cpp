@@ -96,6 +96,17 @@ TEST(ReadFileBytes, MappedLikeReadFile) {
   const auto empty = readFileBytes(tmp / "empty");
   ASSERT_TRUE(empty);
   EXPECT_TRUE(empty->view().empty());
+
+  // Small files are read into memory, large ones mapped: the same bytes
+  // either way, on both sides of the size where that changes.
+  for (const std::size_t size : {std::size_t{256 * 1024 - 1}, std::size_t{256 * 1024}, std::size_t{600001}}) {
+    std::string large(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) large[i] = static_cast<char>((i * 7919) % 251);
+    writeRaw(tmp / "Large.bin", large);
+    const auto read = readFileBytes(tmp / "large.BIN", &error);
+    ASSERT_TRUE(read) << error;
+    EXPECT_TRUE(read->view() == large) << size;
+  }
 }
 
 TEST(WriteFileAtomic, CreatesNewFile) {

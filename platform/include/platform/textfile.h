@@ -103,9 +103,10 @@ int removeStaleTemporaries(const std::filesystem::path& file);
 // is a folder or cannot be read.
 std::optional<std::string> readFile(const std::filesystem::path& p, std::string* error = nullptr);
 
-// A file's bytes for reading, found with resolve(): a regular file is
-// mapped read-only (its pages come from the page cache, nothing is copied),
-// anything else (an empty file, a pipe) is read into memory. The files a run
+// A file's bytes for reading, found with resolve(): a regular file of
+// 256 KiB or more is mapped read-only (its pages come from the page cache,
+// nothing is copied), anything else (a smaller file, a pipe) is read into
+// memory. The files a run
 // reads are replaced whole by rename, never rewritten in place, so a mapping
 // keeps the bytes it was opened with. Move-only; the view lives as long as
 // the object.
