@@ -208,21 +208,29 @@ void release_zero_pages(void* pages, std::size_t bytes) noexcept;
 // A fixed-capacity array of N tables in zero-filled memory from the system:
 // it hands out untouched zero pages, so capacity that is never written
 // costs nothing, as with the static tables of a Fortran program.
-// Indexed like std::array; reset() makes it all zero again.
+// Indexed like std::array; reset() makes it all zero again (fresh pages,
+// unless nothing was handed out for writing since the last ones).
 template <class T, std::size_t N>
 class ZeroFilledArray {
   static_assert(std::is_trivially_copyable_v<T> && std::is_aggregate_v<T>);
 
  public:
   ZeroFilledArray() { reset(); }
-  void reset() { data_.reset(static_cast<T*>(allocate_zero_pages(N * sizeof(T)))); }
-  T& operator[](std::size_t i) { return data_.get()[i]; }
+  void reset() {
+    if (data_ != nullptr && !touched_) return;
+    data_.reset(static_cast<T*>(allocate_zero_pages(N * sizeof(T))));
+    touched_ = false;
+  }
+  T& operator[](std::size_t i) { return touched_ = true, data_.get()[i]; }
   const T& operator[](std::size_t i) const { return data_.get()[i]; }
   static constexpr std::size_t size() { return N; }
-  T& at(std::size_t i) { return i < N ? data_.get()[i] : throw std::out_of_range("ZeroFilledArray::at"); }
+  T& at(std::size_t i) {
+    touched_ = true;
+    return i < N ? data_.get()[i] : throw std::out_of_range("ZeroFilledArray::at");
+  }
   const T& at(std::size_t i) const { return i < N ? data_.get()[i] : throw std::out_of_range("ZeroFilledArray::at"); }
-  T* begin() { return data_.get(); }
-  T* end() { return data_.get() + N; }
+  T* begin() { return touched_ = true, data_.get(); }
+  T* end() { return touched_ = true, data_.get() + N; }
   const T* begin() const { return data_.get(); }
   const T* end() const { return data_.get() + N; }
 
@@ -231,6 +239,7 @@ class ZeroFilledArray {
     void operator()(T* p) const noexcept { release_zero_pages(p, N * sizeof(T)); }
   };
   std::unique_ptr<T, Free> data_;
+  bool touched_ = false;  // a reference for writing was handed out
 };
 
 // The whole window library of a run.
