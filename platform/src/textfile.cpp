@@ -445,11 +445,12 @@ std::optional<FileBytes> readFileBytes(const fs::path& p, std::string* error) {
   const auto size = static_cast<std::size_t>(std::max<off_t>(st.st_size, 0));
   if (S_ISREG(st.st_mode) && size > 0 && size < kMappedFromBytes) {
     // Read straight into memory: a mapping of a small file costs more to
-    // make and to undo than the copy.
-    bytes.owned_.resize(size);
+    // make and to undo than the copy. One byte more than the file holds is
+    // asked for: a read of a regular file that gives less has met its end.
+    bytes.owned_.resize(size + 1);
     std::size_t got = 0;
-    while (got < size) {
-      const ssize_t n = ::read(fd, bytes.owned_.data() + got, size - got);
+    while (got < size + 1) {
+      const ssize_t n = ::read(fd, bytes.owned_.data() + got, size + 1 - got);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) {
         const int e = errno;
@@ -459,13 +460,14 @@ std::optional<FileBytes> readFileBytes(const fs::path& p, std::string* error) {
       }
       if (n == 0) break;
       got += static_cast<std::size_t>(n);
+      if (got >= size) break;  // all the file held when its size was taken, and the end or more
     }
     bytes.owned_.resize(got);
-    if (got < size) {
+    if (got <= size) {
       ::close(fd);
       return bytes;
     }
-    // Whatever was added since the size was taken.
+    // Whatever else was added since the size was taken.
     if (!readAllAndClose(fd, st, shown, bytes.owned_, error)) return std::nullopt;
     return bytes;
   }
