@@ -3,14 +3,11 @@
 #include "enginelib/shading_geometry.h"
 
 #include "enginelib/run.h"
+#include "enginelib/work_crew.h"
 
 #include <algorithm>
 #include <cmath>
-#include <condition_variable>
-#include <mutex>
 #include <optional>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 namespace enginelib {
@@ -134,104 +131,41 @@ void sample_directions_on(ProjectionState& st, const Vec3& up_local, int first, 
   }
 }
 
-// Helper threads that sample the directions of one side after another:
-// started once for all the sides of a geometry, each with its own copy of
-// the projection state. A thread that cannot be started is done without.
+// The sampling of the sides of a geometry on a crew of threads, each
+// helper with its own copy of the projection state.
 class SamplingCrew {
  public:
   // `threads`: at most this many share the directions, this one included.
-  explicit SamplingCrew(unsigned threads) {
-    const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
-    const int helpers = static_cast<int>(std::clamp(std::min(hardware, threads), 1u, kSamplingThreads)) - 1;
-    states_.resize(ix(std::max(helpers, 0)));
-    try {
-      for (int h = 0; h < helpers; ++h) threads_.emplace_back([this, h] { serve(h); });
-    } catch (const std::system_error&) {
-    }
+  explicit SamplingCrew(unsigned threads) : crew_(std::min(threads, kSamplingThreads)) {
+    states_.resize(ix(helpers()));
   }
-  int helpers() const { return static_cast<int>(threads_.size()); }
-  SamplingCrew(const SamplingCrew&) = delete;
-  SamplingCrew& operator=(const SamplingCrew&) = delete;
-  ~SamplingCrew() {
-    {
-      const std::lock_guard lock(mutex_);
-      stopping_ = true;
-    }
-    wake_.notify_all();
-    for (std::thread& t : threads_) t.join();
-  }
+  int helpers() const { return crew_.shares() - 1; }
 
   // The areas of every direction, the directions dealt out in turn to the
-  // shares (the helpers and this thread; their number divides the number
-  // of directions): the helpers each on a copy of `st`, this thread on `st`
-  // itself, taking the last share, so that `st` ends as after the last
-  // direction. False when a share failed.
+  // shares (their number divides the number of directions): the helpers
+  // each on a copy of `st`, this thread on `st` itself, taking the last
+  // share, so that `st` ends as after the last direction. False when a
+  // share failed.
   bool sample(ProjectionState& st, const Vec3& up_local, std::vector<DirectionAreas>& out,
               std::vector<std::vector<ShadowArea>>& lists) {
-    const int helpers = static_cast<int>(threads_.size());
-    const int shares = helpers + 1;
+    const int shares = crew_.shares();
     out.assign(ix(kDirections), DirectionAreas{});
     lists.assign(ix(shares), {});
-    for (int h = 0; h < helpers; ++h) states_[ix(h)] = st;
-    {
-      const std::lock_guard lock(mutex_);
-      job_ = {&out, &lists, up_local, shares};
-      failed_ = false;
-      pending_ = helpers;
-      ++generation_;
-    }
-    wake_.notify_all();
-    const bool mine = share(st, shares - 1);
-    std::unique_lock lock(mutex_);
-    finished_.wait(lock, [this] { return pending_ == 0; });
-    return mine && !failed_;
-  }
-
- private:
-  struct Job {
-    std::vector<DirectionAreas>* out = nullptr;
-    std::vector<std::vector<ShadowArea>>* lists = nullptr;
-    Vec3 up_local{};
-    int shares = 1;
-  };
-
-  bool share(ProjectionState& state, int index) {
+    for (int h = 0; h + 1 < shares; ++h) states_[ix(h)] = st;
     try {
-      sample_directions_on(state, job_.up_local, index, job_.shares, *job_.out, (*job_.lists)[ix(index)]);
-      return true;
+      crew_.run([&](int share) {
+        ProjectionState& state = share + 1 == shares ? st : states_[ix(share)];
+        sample_directions_on(state, up_local, share, shares, out, lists[ix(share)]);
+      });
     } catch (...) {
       return false;
     }
+    return true;
   }
 
-  void serve(int h) {
-    unsigned seen = 0;
-    while (true) {
-      {
-        std::unique_lock lock(mutex_);
-        wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
-        if (stopping_) return;
-        seen = generation_;
-      }
-      const bool ok = share(states_[ix(h)], h);
-      {
-        const std::lock_guard lock(mutex_);
-        if (!ok) failed_ = true;
-        --pending_;
-      }
-      finished_.notify_one();
-    }
-  }
-
-  std::vector<std::thread> threads_;
+ private:
+  WorkCrew crew_;
   std::vector<ProjectionState> states_;  // [helper]
-  std::mutex mutex_;
-  std::condition_variable wake_, finished_;
-  Job job_;
-  unsigned generation_ = 0;
-  int pending_ = 0;
-  bool failed_ = false;
-  bool stopping_ = false;
 };
 
 }  // namespace
