@@ -80,14 +80,6 @@ float uncovered(ProjectionState& st, int p, int first, int last, bool top) {
 }
 
 constexpr int kDirections = kRings * kSectors;
-// The last share of the directions, the calling thread's, takes the last
-// direction whatever the number of threads.
-constexpr bool every_share_count_divides(int directions) {
-  for (unsigned n = 1; n <= kSamplingThreads; ++n)
-    if (directions % static_cast<int>(n) != 0) return false;
-  return true;
-}
-static_assert(every_share_count_divides(kDirections));
 
 // What one sampling direction contributes before it is weighted: the
 // receiving side's uncovered area unless the direction is level, and the
@@ -142,10 +134,9 @@ class SamplingCrew {
   int helpers() const { return crew_.shares() - 1; }
 
   // The areas of every direction, the directions dealt out in turn to the
-  // shares (their number divides the number of directions): the helpers
-  // each on a copy of `st`, this thread on `st` itself, taking the last
-  // share, so that `st` ends as after the last direction. False when a
-  // share failed.
+  // shares: the helpers each on a copy of `st`, this thread on `st`
+  // itself, taking the share with the last direction, so that `st` ends as
+  // after it. False when a share failed.
   bool sample(ProjectionState& st, const Vec3& up_local, std::vector<DirectionAreas>& out,
               std::vector<std::vector<ShadowArea>>& lists) {
     const int shares = crew_.shares();
@@ -153,8 +144,10 @@ class SamplingCrew {
     lists.assign(ix(shares), {});
     for (int h = 0; h + 1 < shares; ++h) states_[ix(h)] = st;
     try {
-      crew_.run([&](int share) {
-        ProjectionState& state = share + 1 == shares ? st : states_[ix(share)];
+      crew_.run([&](int k) {
+        // k = shares - 1, this thread, takes share (kDirections - 1) % shares.
+        const int share = (k + 1 + (kDirections - 1) % shares) % shares;
+        ProjectionState& state = k + 1 == shares ? st : states_[ix(k)];
         sample_directions_on(state, up_local, share, shares, out, lists[ix(share)]);
       });
     } catch (...) {
