@@ -295,14 +295,15 @@ TEST_F(ShadingViewFactors, SamplingOnSeveralThreadsGivesTheSameBits) {
       std::uint32_t sky, ground, sky_sum, ground_sum;
       bool sky_sampled, ground_sampled;
     };
-    std::vector<Side> results[2];
-    std::vector<SampledPair> pairs[2];
-    for (int pass = 0; pass < 2; ++pass) {
+    const unsigned threads[] = {1u, 2u, 5u, kSamplingThreads};
+    std::vector<Side> results[std::size(threads)];
+    std::vector<SampledPair> pairs[std::size(threads)];
+    for (std::size_t pass = 0; pass < std::size(threads); ++pass) {
       geometry.sampled.clear();
       for (int k = 1; k <= geometry.side_count; ++k) {
         geometry.current_side = k;
         geometry.sky_sum = geometry.ground_sum = 0.0f;  // left as they are when nothing is sampled
-        sample_side_view_factors(run, geometry, pass == 0 ? 1u : kSamplingThreads);
+        sample_side_view_factors(run, geometry, threads[pass]);
         const ShadingSide& s = side(k);
         results[pass].push_back({std::bit_cast<std::uint32_t>(s.sky_af_on), std::bit_cast<std::uint32_t>(s.ground_af_on),
                                  std::bit_cast<std::uint32_t>(geometry.sky_sum),
@@ -310,23 +311,26 @@ TEST_F(ShadingViewFactors, SamplingOnSeveralThreadsGivesTheSameBits) {
       }
       pairs[pass] = geometry.sampled;
     }
-    ASSERT_EQ(results[0].size(), results[1].size());
     int sampled = 0;
-    for (std::size_t k = 0; k < results[0].size(); ++k) {
-      const Side& a = results[0][k];
-      const Side& b = results[1][k];
-      EXPECT_TRUE(a.sky == b.sky && a.ground == b.ground && a.sky_sum == b.sky_sum && a.ground_sum == b.ground_sum &&
-                  a.sky_sampled == b.sky_sampled && a.ground_sampled == b.ground_sampled)
-          << "scene " << scene << ", side " << k + 1;
-      sampled += a.sky_sampled || a.ground_sampled;
-    }
+    for (const Side& a : results[0]) sampled += a.sky_sampled || a.ground_sampled;
     EXPECT_GT(sampled, 0) << "scene " << scene << " has no side that sees another";
-    ASSERT_EQ(pairs[0].size(), pairs[1].size()) << "scene " << scene;
-    for (std::size_t i = 0; i < pairs[0].size(); ++i) {
-      EXPECT_EQ(pairs[0][i].from, pairs[1][i].from);
-      EXPECT_EQ(pairs[0][i].to, pairs[1][i].to);
-      EXPECT_EQ(std::bit_cast<std::uint32_t>(pairs[0][i].af), std::bit_cast<std::uint32_t>(pairs[1][i].af))
-          << "scene " << scene << ", pair " << i;
+    for (std::size_t pass = 1; pass < std::size(threads); ++pass) {
+      ASSERT_EQ(results[0].size(), results[pass].size());
+      for (std::size_t k = 0; k < results[0].size(); ++k) {
+        const Side& a = results[0][k];
+        const Side& b = results[pass][k];
+        EXPECT_TRUE(a.sky == b.sky && a.ground == b.ground && a.sky_sum == b.sky_sum &&
+                    a.ground_sum == b.ground_sum && a.sky_sampled == b.sky_sampled &&
+                    a.ground_sampled == b.ground_sampled)
+            << "scene " << scene << ", side " << k + 1 << ", " << threads[pass] << " threads";
+      }
+      ASSERT_EQ(pairs[0].size(), pairs[pass].size()) << "scene " << scene;
+      for (std::size_t i = 0; i < pairs[0].size(); ++i) {
+        EXPECT_EQ(pairs[0][i].from, pairs[pass][i].from);
+        EXPECT_EQ(pairs[0][i].to, pairs[pass][i].to);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(pairs[0][i].af), std::bit_cast<std::uint32_t>(pairs[pass][i].af))
+            << "scene " << scene << ", pair " << i << ", " << threads[pass] << " threads";
+      }
     }
   }
 }
