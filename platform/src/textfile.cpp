@@ -8,8 +8,10 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <mutex>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -62,11 +64,35 @@ bool writeAll(int fd, std::string_view bytes, int& err) {
   return true;
 }
 
-void syncFolder(const fs::path& folder) {
+void syncFolderNow(const fs::path& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);  // best effort: the rename has happened already
   ::close(fd);
+}
+
+// The folders whose renames a FolderSyncBatch still has to make durable.
+struct PendingSyncs {
+  std::mutex mutex;
+  int batches = 0;
+  std::vector<std::string> folders;
+};
+PendingSyncs& pendingSyncs() {
+  static PendingSyncs pending;
+  return pending;
+}
+
+void syncFolder(const fs::path& folder) {
+  PendingSyncs& pending = pendingSyncs();
+  {
+    const std::lock_guard lock(pending.mutex);
+    if (pending.batches > 0) {
+      if (std::find(pending.folders.begin(), pending.folders.end(), folder.native()) == pending.folders.end())
+        pending.folders.push_back(folder.native());
+      return;
+    }
+  }
+  syncFolderNow(folder);
 }
 
 // Temporary names: "." + name + marker + six letters or digits (mkstemp).
@@ -134,6 +160,23 @@ bool finishTemporary(Temporary& temp, const fs::path& file, mode_t mode, std::st
 }
 
 }  // namespace
+
+FolderSyncBatch::FolderSyncBatch() {
+  PendingSyncs& pending = pendingSyncs();
+  const std::lock_guard lock(pending.mutex);
+  ++pending.batches;
+}
+
+FolderSyncBatch::~FolderSyncBatch() {
+  PendingSyncs& pending = pendingSyncs();
+  std::vector<std::string> folders;
+  {
+    const std::lock_guard lock(pending.mutex);
+    if (--pending.batches > 0) return;
+    folders.swap(pending.folders);
+  }
+  for (const std::string& folder : folders) syncFolderNow(folder);
+}
 
 bool isAtomicTemporary(std::string_view fileName) { return temporaryOwner(fileName).has_value(); }
 

@@ -109,6 +109,26 @@ TEST(ReadFileBytes, MappedLikeReadFile) {
   }
 }
 
+// Within a batch (nested too) a write is in place at once and whole, as
+// without one: only the folder's sync waits for the batch's end.
+TEST(WriteFileAtomic, InABatchOfFolderSyncsEachWriteIsInPlaceAtOnce) {
+  TempDir tmp;
+  std::string error;
+  writeRaw(tmp / "Old.Dat", "old");
+  {
+    const FolderSyncBatch outer;
+    ASSERT_TRUE(writeFileAtomic(tmp / "Old.Dat", "new\r\n", &error)) << error;
+    EXPECT_EQ(readRaw(tmp / "Old.Dat"), "new\r\n");
+    {
+      const FolderSyncBatch inner;
+      ASSERT_TRUE(writeFileAtomic(tmp / "Other.Dat", "other", &error)) << error;
+    }
+    EXPECT_EQ(readRaw(tmp / "Other.Dat"), "other");
+    EXPECT_FALSE(writeFileAtomic(tmp / "missing" / "x.Dat", "x", &error));
+  }
+  EXPECT_EQ(namesIn(tmp.path()), (std::vector<std::string>{"Old.Dat", "Other.Dat"}));
+}
+
 TEST(WriteFileAtomic, CreatesNewFile) {
   TempDir tmp;
   std::string error;

@@ -27,6 +27,19 @@ namespace platform {
 bool writeFileAtomic(const std::filesystem::path& target, std::string_view bytes,
                      std::string* error = nullptr);
 
+// While a FolderSyncBatch lives, the atomic writes of the process sync
+// each file as always but leave the syncs of their folders to the end of
+// the batch: each folder written into is synced once then. A write is
+// still whole or not there; only the rename's durability waits for the
+// batch's end (a program's run). Batches nest; the outermost one syncs.
+class FolderSyncBatch {
+ public:
+  FolderSyncBatch();
+  ~FolderSyncBatch();
+  FolderSyncBatch(const FolderSyncBatch&) = delete;
+  FolderSyncBatch& operator=(const FolderSyncBatch&) = delete;
+};
+
 // The same write in pieces, for a file too big to build in memory first:
 // open() makes the temporary file (as writeFileAtomic: resolved target,
 // stale temporaries removed, locked), append() adds bytes to it, commit()
