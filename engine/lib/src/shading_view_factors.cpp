@@ -356,58 +356,36 @@ void sample_side(EngineRun& run, ShadingGeometry& g, SamplingCrew& crew) {
   if (!C.ground_sampled) C.ground_af_on = (1.0f - nz) / 2.0f * C.area;
   if (!C.obstructed) return;
 
-  // 5. Sampling. The directions' areas are found on helper threads; they
-  // are weighted and summed one direction after another, as they would be
-  // one at a time.
+  // 5. Sampling. The directions' areas are found on helper threads when
+  // there are any; they are weighted and summed one direction after
+  // another, as they would be one at a time.
   for (int k = 1; k <= st.candidate_count; ++k) g.accumulator[ix(k)] = 0.0f;
-  float sky = 0.0f, ground = 0.0f;
-  const SampleDirections& dirs = sample_directions();
-  const int base = st.base_count;
   std::vector<DirectionAreas> areas;
   std::vector<std::vector<ShadowArea>> shadows;
   std::optional<ProjectionState> before;
   if (crew.helpers() > 0) before = st;
-  if (crew.helpers() > 0 && crew.sample(st, g.up_local, areas, shadows)) {
-    for (int i = 0; i < kRings; ++i) {
-      const float w = dirs.w[ix(i)];
-      for (int j = 0; j < kSectors; ++j) {
-        const int n = i * kSectors + j;
-        const DirectionAreas& r = areas[ix(n)];
-        if (!r.level) {
-          if (dot3(dirs.d[ix(n)], g.up_local) > 0.0f) sky += r.own * w;
-          else ground += r.own * w;
-        }
-        for (int k = 0; k < r.shadow_count; ++k) {
-          const ShadowArea& a = shadows[ix(r.share)][ix(r.first_shadow + k)];
-          g.accumulator[ix(a.candidate)] += a.area * w;
-        }
-      }
-    }
-  } else {
+  if (crew.helpers() == 0 || !crew.sample(st, g.up_local, areas, shadows)) {
     // One thread, or a direction failed: one direction after another from
     // the start, so that a failure is reported with the state it arises in.
     if (before) st = *before;
-    for (int i = 0; i < kRings; ++i) {
-      const float w = dirs.w[ix(i)];
-      for (int j = 0; j < kSectors; ++j) {
-        const Vec3& d = dirs.d[ix(i * kSectors + j)];
-        st.direction = d;
-        st.polygons.count = base;
-        guarded(run, g, [&] { qmv_polproj(st); });
-        const int count = st.polygons.count;
-        const float up = dot3(d, g.up_local);
-        if (up != 0.0f) {
-          const float a = visible_area(run, g, 1, 2, count);
-          if (up > 0.0f) sky += a * w;
-          else ground += a * w;
-        }
-        for (int b = base + 1; b <= count; ++b) {
-          const int poly = st.order[ix(b)];
-          const int cand = st.shadow_candidate[ix(poly)];
-          if (st.candidates[ix(cand)].volume != 0) continue;
-          const float a = visible_area(run, g, poly, 2, b - 1);
-          g.accumulator[ix(cand)] += a * w;
-        }
+    areas.assign(ix(kDirections), DirectionAreas{});
+    shadows.assign(1, {});
+    guarded(run, g, [&] { sample_directions_on(st, g.up_local, 0, 1, areas, shadows[0]); });
+  }
+  float sky = 0.0f, ground = 0.0f;
+  const SampleDirections& dirs = sample_directions();
+  for (int i = 0; i < kRings; ++i) {
+    const float w = dirs.w[ix(i)];
+    for (int j = 0; j < kSectors; ++j) {
+      const int n = i * kSectors + j;
+      const DirectionAreas& r = areas[ix(n)];
+      if (!r.level) {
+        if (dot3(dirs.d[ix(n)], g.up_local) > 0.0f) sky += r.own * w;
+        else ground += r.own * w;
+      }
+      for (int k = 0; k < r.shadow_count; ++k) {
+        const ShadowArea& a = shadows[ix(r.share)][ix(r.first_shadow + k)];
+        g.accumulator[ix(a.candidate)] += a.area * w;
       }
     }
   }
