@@ -4,14 +4,17 @@
 #include "enginelib/spectral.h"
 #include "enginelib/window_optics.h"
 #include "enginelib/window_registry.h"
+#include "enginelib/work_crew.h"
 #include "fortio_numbers.h"
 #include "window_model_shared.h"
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <numbers>
 #include <type_traits>
 #include <vector>
@@ -599,6 +602,53 @@ void derive_gap_radiation(const GlazingTables& tables, WindowType& type) {
 
 namespace {
 
+// The optics of the types read so far, computed when the reading ends or
+// fails: the band optics of the types on a crew of threads, then type by
+// type, in order, the first stop of a type's band optics or its solar
+// weighting. An error of the reading itself comes after them, as it would
+// after the types before it were computed one by one.
+class OpticsOfTypes {
+ public:
+  OpticsOfTypes(EngineRun& run, GlazingTables& tables) : run_(run), tables_(tables) {}
+  OpticsOfTypes(const OpticsOfTypes&) = delete;
+  OpticsOfTypes& operator=(const OpticsOfTypes&) = delete;
+  void add(int type) { types_.push_back(type); }
+
+  // Computes the types added; throws the first type's stop.
+  void compute() {
+    std::vector<int> types;
+    types.swap(types_);
+    std::vector<int> bands(types.size(), 0);
+    std::vector<std::exception_ptr> failures(types.size());
+    std::atomic<std::size_t> next{0};
+    const auto work = [&](int) {
+      for (std::size_t i = next++; i < types.size(); i = next++) {
+        try {
+          bands[i] = window_band_optics(tables_, nullptr, types[i], types[i]);
+        } catch (...) {
+          failures[i] = std::current_exception();
+        }
+      }
+    };
+    if (types.size() > 1) {
+      WorkCrew crew(std::min<unsigned>(kThreads, static_cast<unsigned>(types.size())));
+      crew.run(work);
+    } else {
+      work(0);
+    }
+    for (std::size_t i = 0; i < types.size(); ++i) {
+      if (failures[i]) std::rethrow_exception(failures[i]);
+      window_solar_weighting(run_, tables_, types[i], bands[i]);
+    }
+  }
+
+  static constexpr unsigned kThreads = 6;
+
+  EngineRun& run_;
+  GlazingTables& tables_;
+  std::vector<int> types_;
+};
+
 // The reader; `opticsType` null: the optics of every window type, else of
 // that type only and the checks of check_window_angle_optics for the others.
 void readLibrary(EngineRun& run, GlazingTables& tables, int unit, const std::string& path, const int* opticsType) {
@@ -642,39 +692,53 @@ void readLibrary(EngineRun& run, GlazingTables& tables, int unit, const std::str
     tables.gas_count = g;
   }
 
-  const int typeCount = tokens.next_int("the number of window types");
-  if (typeCount < 0) badValue(tokens, path, "the number of window types", static_cast<float>(typeCount), "must be 0 or more");
-  if (typeCount > kMaxWindowTypes) overCapacity(tokens, path, typeCount, "window types", kMaxWindowTypes);
-  for (int t = 1; t <= typeCount; ++t) {
-    WindowType& type = tables.window_types[t];
-    type.type_name = tokens.next_word(kGlassNameLength, {"window type ", "", t, " name"});
-    const std::string label = typeLabel(t, type.type_name);
-    const int layers = tokens.next_int({label, " number of panes"});
-    if (layers < 0) badValue(tokens, path, {label, " number of panes"}, static_cast<float>(layers), "must be 0 or more");
-    if (layers > kMaxTypeLayers) overCapacity(tokens, path, layers, "panes in " + label, kMaxTypeLayers);
-    type.layer_count = layers;
-    for (int l = 1; l <= layers; ++l) {
-      const std::string glassName = tokens.next_word(kGlassNameLength, {label, " pane ", l, " glass name"});
-      const long glassLine = tokens.line();
-      type.layer_turned[l] = tokens.next_int({label, " pane ", l, " turned flag"});
-      type.layer_glass[l] = find_glass(tables, glassName);
-      // The optics and the heat balance need every pane's glass and every gap's gas.
-      if (type.layer_glass[l] == 0) notInLibrary(path, glassLine, {label, " pane ", l, " glass"}, glassName);
-      if (l < layers) {
-        type.gap_width[l] = tokens.next_real({label, " gap ", l, " width"}) / 1000.0f;
-        const std::string gasName = tokens.next_word(kGlassNameLength, {label, " gap ", l, " gas name"});
-        type.gap_gas[l] = find_gas(tables, gasName);
-        if (type.gap_gas[l] == 0) notInLibrary(path, tokens.line(), {label, " gap ", l, " gas"}, gasName);
+  // The optics of every type: the types read are computed together, each
+  // on one thread, and finished (solar weighting) one after another; a stop
+  // or an error of the reading below comes after those of the types before.
+  OpticsOfTypes everyType(run, tables);
+  try {
+    const int typeCount = tokens.next_int("the number of window types");
+    if (typeCount < 0) badValue(tokens, path, "the number of window types", static_cast<float>(typeCount), "must be 0 or more");
+    if (typeCount > kMaxWindowTypes) overCapacity(tokens, path, typeCount, "window types", kMaxWindowTypes);
+    for (int t = 1; t <= typeCount; ++t) {
+      WindowType& type = tables.window_types[t];
+      type.type_name = tokens.next_word(kGlassNameLength, {"window type ", "", t, " name"});
+      const std::string label = typeLabel(t, type.type_name);
+      const int layers = tokens.next_int({label, " number of panes"});
+      if (layers < 0) badValue(tokens, path, {label, " number of panes"}, static_cast<float>(layers), "must be 0 or more");
+      if (layers > kMaxTypeLayers) overCapacity(tokens, path, layers, "panes in " + label, kMaxTypeLayers);
+      type.layer_count = layers;
+      for (int l = 1; l <= layers; ++l) {
+        const std::string glassName = tokens.next_word(kGlassNameLength, {label, " pane ", l, " glass name"});
+        const long glassLine = tokens.line();
+        type.layer_turned[l] = tokens.next_int({label, " pane ", l, " turned flag"});
+        type.layer_glass[l] = find_glass(tables, glassName);
+        // The optics and the heat balance need every pane's glass and every gap's gas.
+        if (type.layer_glass[l] == 0) notInLibrary(path, glassLine, {label, " pane ", l, " glass"}, glassName);
+        if (l < layers) {
+          type.gap_width[l] = tokens.next_real({label, " gap ", l, " width"}) / 1000.0f;
+          const std::string gasName = tokens.next_word(kGlassNameLength, {label, " gap ", l, " gas name"});
+          type.gap_gas[l] = find_gas(tables, gasName);
+          if (type.gap_gas[l] == 0) notInLibrary(path, tokens.line(), {label, " gap ", l, " gas"}, gasName);
+        }
+      }
+      derive_gap_radiation(tables, type);
+      tables.window_type_count = t;
+      if (opticsType == nullptr) {
+        everyType.add(t);
+      } else if (*opticsType == t) {
+        window_angle_optics(run, tables, nullptr, t, t);
+      } else {
+        check_window_angle_optics(run, tables, t, boundedGlass);
       }
     }
-    derive_gap_radiation(tables, type);
-    tables.window_type_count = t;
-    if (opticsType == nullptr || *opticsType == t) {
-      window_angle_optics(run, tables, nullptr, t, t);
-    } else {
-      check_window_angle_optics(run, tables, t, boundedGlass);
-    }
+  } catch (...) {
+    // The types before the failure are computed first; a stop of theirs
+    // comes before the reading's error.
+    everyType.compute();
+    throw;
   }
+  everyType.compute();
 }
 
 }  // namespace

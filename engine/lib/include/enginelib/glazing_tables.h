@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -217,20 +218,20 @@ class ZeroFilledArray {
  public:
   ZeroFilledArray() { reset(); }
   void reset() {
-    if (data_ != nullptr && !touched_) return;
+    if (data_ != nullptr && !touched_.load(std::memory_order_relaxed)) return;
     data_.reset(static_cast<T*>(allocate_zero_pages(N * sizeof(T))));
-    touched_ = false;
+    touched_.store(false, std::memory_order_relaxed);
   }
-  T& operator[](std::size_t i) { return touched_ = true, data_.get()[i]; }
+  T& operator[](std::size_t i) { return touch(), data_.get()[i]; }
   const T& operator[](std::size_t i) const { return data_.get()[i]; }
   static constexpr std::size_t size() { return N; }
   T& at(std::size_t i) {
-    touched_ = true;
+    touch();
     return i < N ? data_.get()[i] : throw std::out_of_range("ZeroFilledArray::at");
   }
   const T& at(std::size_t i) const { return i < N ? data_.get()[i] : throw std::out_of_range("ZeroFilledArray::at"); }
-  T* begin() { return touched_ = true, data_.get(); }
-  T* end() { return touched_ = true, data_.get() + N; }
+  T* begin() { return touch(), data_.get(); }
+  T* end() { return touch(), data_.get() + N; }
   const T* begin() const { return data_.get(); }
   const T* end() const { return data_.get() + N; }
 
@@ -238,8 +239,11 @@ class ZeroFilledArray {
   struct Free {
     void operator()(T* p) const noexcept { release_zero_pages(p, N * sizeof(T)); }
   };
+  // Threads may write to different elements at the same time.
+  void touch() { touched_.store(true, std::memory_order_relaxed); }
+
   std::unique_ptr<T, Free> data_;
-  bool touched_ = false;  // a reference for writing was handed out
+  std::atomic<bool> touched_{false};  // a reference for writing was handed out
 };
 
 // The whole window library of a run.
