@@ -64,6 +64,9 @@ bool writeAll(int fd, std::string_view bytes, int& err) {
   return true;
 }
 
+// A streamed file asks the disk to take what was appended every this many bytes.
+constexpr std::uint64_t kWritebackBytes = 512 * 1024;
+
 void syncFolderNow(const fs::path& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
@@ -218,6 +221,7 @@ int removeStaleTemporaries(const fs::path& file) {
 
 bool AtomicFileStream::open(const fs::path& target, std::string* error) {
   abandon();
+  appended_ = unsentFrom_ = 0;
   fs::path file = resolveForWrite(target);
   const std::string shown = file.string();
   if (file.empty() || file.filename().empty() || file.filename() == "." ||
@@ -273,6 +277,14 @@ bool AtomicFileStream::append(std::string_view bytes, std::string* error) {
     abandon();
     setError(error, "cannot write '" + shown_ + "': write failed: " + reason(err));
     return false;
+  }
+  appended_ += bytes.size();
+  if (appended_ - unsentFrom_ >= kWritebackBytes) {
+    // Starts the writing of what was appended since; waits for nothing (a
+    // hint: the commit's fsync still makes the file durable).
+    ::sync_file_range(fd_, static_cast<off_t>(unsentFrom_), static_cast<off_t>(appended_ - unsentFrom_),
+                      SYNC_FILE_RANGE_WRITE);
+    unsentFrom_ = appended_;
   }
   return true;
 }

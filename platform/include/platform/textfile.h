@@ -6,6 +6,7 @@
 // disk and renamed over it, so a failure never leaves half a file.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -68,6 +69,10 @@ class AtomicFileStream {
   int fd_ = -1;
   bool replacing_ = false;
   unsigned oldMode_ = 0, oldUid_ = 0, oldGid_ = 0;
+  // What was appended, and from where the disk has not been asked to take
+  // it yet: a long file goes to disk while it is written, so that the sync
+  // of its commit has little left to wait for.
+  std::uint64_t appended_ = 0, unsentFrom_ = 0;
 };
 
 // Copies the file `source` over `target` (resolved with resolveForWrite)
