@@ -164,6 +164,14 @@ std::string shortest(float value) {
                                                          " is not in the library");
 }
 
+// A count of the library's entries: 0 or more, at most `capacity`.
+int readCount(LibraryTokenizer& tokens, const std::string& path, const char* what, const char* items, int capacity) {
+  const int count = tokens.next_int(what);
+  if (count < 0) badValue(tokens, path, what, static_cast<float>(count), "must be 0 or more");
+  if (count > capacity) overCapacity(tokens, path, count, items, capacity);
+  return count;
+}
+
 void requireFraction(const LibraryTokenizer& tokens, const std::string& path, const ItemName& what, float value) {
   if (!(value >= 0.0f && value <= 1.0f)) badValue(tokens, path, what, value, "must be 0 to 1");
 }
@@ -661,9 +669,7 @@ void readLibrary(EngineRun& run, GlazingTables& tables, int unit, const std::str
   const fortio::ScopedClose closeLibrary(run.units, unit);
   LibraryTokenizer tokens(run.units, unit);
 
-  const int glassCount = tokens.next_int("the number of glass types");
-  if (glassCount < 0) badValue(tokens, path, "the number of glass types", static_cast<float>(glassCount), "must be 0 or more");
-  if (glassCount > kMaxGlassTypes) overCapacity(tokens, path, glassCount, "glass types", kMaxGlassTypes);
+  const int glassCount = readCount(tokens, path, "the number of glass types", "glass types", kMaxGlassTypes);
   for (int g = 1; g <= glassCount; ++g) {
     GlassType& glass = tables.glass[g];
     glass.glass_name = tokens.next_word(kGlassNameLength, {"glass ", "", g, " name"});
@@ -679,9 +685,7 @@ void readLibrary(EngineRun& run, GlazingTables& tables, int unit, const std::str
   }
   stale.clear();
 
-  const int gasCount = tokens.next_int("the number of gas types");
-  if (gasCount < 0) badValue(tokens, path, "the number of gas types", static_cast<float>(gasCount), "must be 0 or more");
-  if (gasCount > kMaxGases) overCapacity(tokens, path, gasCount, "gas types", kMaxGases);
+  const int gasCount = readCount(tokens, path, "the number of gas types", "gas types", kMaxGases);
   for (int g = 1; g <= gasCount; ++g) {
     GasType& gas = tables.gas[g];
     gas.gas_name = tokens.next_word(kGasNameLength, {"gas ", "", g, " name"});
@@ -697,9 +701,7 @@ void readLibrary(EngineRun& run, GlazingTables& tables, int unit, const std::str
   // or an error of the reading below comes after those of the types before.
   OpticsOfTypes everyType(run, tables);
   try {
-    const int typeCount = tokens.next_int("the number of window types");
-    if (typeCount < 0) badValue(tokens, path, "the number of window types", static_cast<float>(typeCount), "must be 0 or more");
-    if (typeCount > kMaxWindowTypes) overCapacity(tokens, path, typeCount, "window types", kMaxWindowTypes);
+    const int typeCount = readCount(tokens, path, "the number of window types", "window types", kMaxWindowTypes);
     for (int t = 1; t <= typeCount; ++t) {
       WindowType& type = tables.window_types[t];
       type.type_name = tokens.next_word(kGlassNameLength, {"window type ", "", t, " name"});
