@@ -31,7 +31,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -209,18 +208,19 @@ void release_zero_pages(void* pages, std::size_t bytes) noexcept;
 // A fixed-capacity array of N tables in zero-filled memory from the system:
 // it hands out untouched zero pages, so capacity that is never written
 // costs nothing, as with the static tables of a Fortran program.
-// Indexed like std::array; reset() makes it all zero again (fresh pages,
-// unless nothing was handed out for writing since the last ones).
-template <class T, std::size_t N>
+// Indexed like std::array; reset() makes it all zero again: with fresh
+// pages, or, when `TrackWrites` (for an array only one thread writes), by
+// keeping the pages when nothing was handed out for writing since.
+template <class T, std::size_t N, bool TrackWrites = false>
 class ZeroFilledArray {
   static_assert(std::is_trivially_copyable_v<T> && std::is_aggregate_v<T>);
 
  public:
   ZeroFilledArray() { reset(); }
   void reset() {
-    if (data_ != nullptr && !touched_.load(std::memory_order_relaxed)) return;
+    if (TrackWrites && data_ != nullptr && !touched_) return;
     data_.reset(static_cast<T*>(allocate_zero_pages(N * sizeof(T))));
-    touched_.store(false, std::memory_order_relaxed);
+    touched_ = false;
   }
   T& operator[](std::size_t i) { return touch(), data_.get()[i]; }
   const T& operator[](std::size_t i) const { return data_.get()[i]; }
@@ -239,11 +239,12 @@ class ZeroFilledArray {
   struct Free {
     void operator()(T* p) const noexcept { release_zero_pages(p, N * sizeof(T)); }
   };
-  // Threads may write to different elements at the same time.
-  void touch() { touched_.store(true, std::memory_order_relaxed); }
+  void touch() {
+    if constexpr (TrackWrites) touched_ = true;
+  }
 
   std::unique_ptr<T, Free> data_;
-  std::atomic<bool> touched_{false};  // a reference for writing was handed out
+  bool touched_ = false;  // TrackWrites: a reference for writing was handed out
 };
 
 // The whole window library of a run.
@@ -259,7 +260,7 @@ struct GlazingTables {
 
   ZeroFilledArray<WindowOptics, kOpticsSlots> optics;                     // [slot 0..41]
   ZeroFilledArray<TypeLayerRecords, kMaxWindowTypes + 1> layer_records;   // [library type 1..40]
-  ZeroFilledArray<BlindWindowTables, kBlindSlots> blind;                  // [registered-window slot 0..1]
+  ZeroFilledArray<BlindWindowTables, kBlindSlots, true> blind;            // [registered-window slot 0..1]
 
   SolarSpectrum spectrum;
 
