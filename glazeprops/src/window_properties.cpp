@@ -274,6 +274,9 @@ WindowProperties WindowPropertiesLibrary::compute(int unit, int windowType, int 
 
 CallResult WindowPropertiesLibrary::get_window_properties(int code, int windowType, int mode) {
   CallResult result;
+  // The call only reads until its log is written: the names it looks up
+  // are found on disk once.
+  std::optional<platform::ResolveScope> lookups(std::in_place);
   // 1. Unit and key digit.
   const CallCode split = split_code(code);
   // 2, 4. The data folder, then the case state.
@@ -305,6 +308,7 @@ CallResult WindowPropertiesLibrary::get_window_properties(int code, int windowTy
   } catch (...) {
   }
   if (!result.ok) result.values = WindowProperties{};
+  lookups.reset();
 
   if (log_enabled_ && result.data_folder && (!result.ok || !result.notes.empty())) {
     const fs::path log = *result.data_folder / kLogFileName;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <system_error>
+#include <unordered_map>
 #include <utility>
 
 #include <dirent.h>
@@ -28,10 +29,79 @@ std::vector<std::string_view> characters(std::string_view s) {
   return out;
 }
 
-bool entryExists(const fs::path& p) {
-  std::error_code ec;
-  return fs::exists(p, ec);
+// An entry of a folder as readdir gives it: its name and type (DT_*).
+struct FolderEntry {
+  std::string name;
+  unsigned char type = DT_UNKNOWN;
+};
+
+}  // namespace
+
+struct ResolveScope::Memory {
+  std::unordered_map<std::string, fs::file_type> types;                             // [path]
+  std::unordered_map<std::string, std::optional<std::vector<FolderEntry>>> folders;  // [folder]: its entries
+};
+
+namespace {
+
+thread_local ResolveScope::Memory* memory = nullptr;
+
+// The type of an entry readdir gives, where that type is what a status
+// call gives for it (not for symbolic links or when readdir cannot tell).
+std::optional<fs::file_type> knownType(unsigned char type) {
+  if (type == DT_REG) return fs::file_type::regular;
+  if (type == DT_DIR) return fs::file_type::directory;
+  return std::nullopt;
 }
+
+// The names in a folder but "." and ".."; nothing when it cannot be read.
+std::optional<std::vector<FolderEntry>> readEntries(const fs::path& folder) {
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (dir == nullptr) return std::nullopt;
+  std::vector<FolderEntry> out;
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string_view entry(e->d_name);
+    if (entry != "." && entry != "..") out.push_back({std::string(entry), e->d_type});
+  }
+  ::closedir(dir);
+  return out;
+}
+
+// The entries of a folder, listed once in a scope.
+const std::optional<std::vector<FolderEntry>>& rememberedEntries(const fs::path& folder) {
+  auto [at, added] = memory->folders.try_emplace(folder.native());
+  if (added) at->second = readEntries(folder);
+  return at->second;
+}
+
+// The type of what p names, symbolic links followed: not_found when there
+// is nothing, none when it cannot be found out. In a scope, a name in a
+// folder listed before is looked up in the folder's entries.
+fs::file_type typeOf(const fs::path& p) {
+  const auto find = [&p] {
+    std::error_code ec;
+    return fs::status(p, ec).type();
+  };
+  if (memory == nullptr) return find();
+  const auto [at, added] = memory->types.try_emplace(p.native(), fs::file_type::none);
+  if (!added) return at->second;
+  const std::string name = p.filename().native();
+  const auto folder = memory->folders.find(p.parent_path().native());
+  if (!name.empty() && name != "." && name != ".." && folder != memory->folders.end() && folder->second) {
+    const auto& entries = *folder->second;
+    const auto e = std::find_if(entries.begin(), entries.end(), [&](const FolderEntry& f) { return f.name == name; });
+    if (e == entries.end()) return at->second = fs::file_type::not_found;
+    if (const auto type = knownType(e->type)) return at->second = *type;
+  }
+  return at->second = find();
+}
+
+bool entryExists(const fs::path& p) {
+  const fs::file_type type = typeOf(p);
+  return type != fs::file_type::none && type != fs::file_type::not_found;
+}
+
+bool isFolder(const fs::path& p) { return typeOf(p) == fs::file_type::directory; }
 
 // The entries of `folder` that `name` may stand for, in order of
 // preference: the exact spelling if it exists, then the other spellings
@@ -47,16 +117,25 @@ std::vector<fs::path> candidates(const fs::path& folder, const std::string& name
   }
   const std::string folded = foldCase(name);
   std::vector<std::string> others;
-  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-  if (dir == nullptr) return out;
-  while (const dirent* e = ::readdir(dir)) {
-    const std::string_view entry(e->d_name);
-    if (entry.size() != name.size() || entry == name || entry == "." || entry == "..") continue;
-    if (foldCase(entry) != folded) continue;
-    if (!entryExists(folder / entry)) continue;  // dangling link
+  const auto consider = [&](std::string_view entry, unsigned char type) {
+    if (entry.size() != name.size() || entry == name) return;
+    if (foldCase(entry) != folded) return;
+    if (!knownType(type) && !entryExists(folder / entry)) return;  // dangling link
     others.emplace_back(entry);
+  };
+  if (memory != nullptr) {
+    const auto& entries = rememberedEntries(folder);
+    if (!entries) return out;
+    for (const FolderEntry& e : *entries) consider(e.name, e.type);
+  } else {
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr) return out;
+    while (const dirent* e = ::readdir(dir)) {
+      const std::string_view entry(e->d_name);
+      if (entry != "." && entry != "..") consider(entry, e->d_type);
+    }
+    ::closedir(dir);
   }
-  ::closedir(dir);
   std::sort(others.begin(), others.end());
   for (auto& o : others) out.push_back(folder / o);
   return out;
@@ -85,8 +164,7 @@ class Search {
     for (; depth > 0; --depth) {
       known = search.root_;
       for (std::size_t i = 0; i < depth; ++i) known /= search.components_[i];
-      std::error_code ec;
-      if (fs::is_directory(known, ec)) break;
+      if (isFolder(known)) break;
     }
     if (depth == 0) known = search.root_;
     // Each folder on the way down took one step of the budget.
@@ -199,6 +277,17 @@ bool globMatchNoCase(std::string_view pattern, std::string_view name) {
   }
   while (p < pc.size() && pc[p] == "*") ++p;
   return p == pc.size();
+}
+
+ResolveScope::ResolveScope() {
+  if (memory == nullptr) {
+    memory_ = std::make_unique<Memory>();
+    memory = memory_.get();
+  }
+}
+
+ResolveScope::~ResolveScope() {
+  if (memory_ != nullptr) memory = nullptr;
 }
 
 std::optional<fs::path> resolve(const fs::path& p) {

@@ -2,13 +2,16 @@
 
 #include "platform/paths.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <mutex>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -61,11 +64,38 @@ bool writeAll(int fd, std::string_view bytes, int& err) {
   return true;
 }
 
-void syncFolder(const fs::path& folder) {
+// A streamed file asks the disk to take what was appended every this many bytes.
+constexpr std::uint64_t kWritebackBytes = 512 * 1024;
+
+void syncFolderNow(const fs::path& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);  // best effort: the rename has happened already
   ::close(fd);
+}
+
+// The folders whose renames a FolderSyncBatch still has to make durable.
+struct PendingSyncs {
+  std::mutex mutex;
+  int batches = 0;
+  std::vector<std::string> folders;
+};
+PendingSyncs& pendingSyncs() {
+  static PendingSyncs pending;
+  return pending;
+}
+
+void syncFolder(const fs::path& folder) {
+  PendingSyncs& pending = pendingSyncs();
+  {
+    const std::lock_guard lock(pending.mutex);
+    if (pending.batches > 0) {
+      if (std::find(pending.folders.begin(), pending.folders.end(), folder.native()) == pending.folders.end())
+        pending.folders.push_back(folder.native());
+      return;
+    }
+  }
+  syncFolderNow(folder);
 }
 
 // Temporary names: "." + name + marker + six letters or digits (mkstemp).
@@ -134,6 +164,23 @@ bool finishTemporary(Temporary& temp, const fs::path& file, mode_t mode, std::st
 
 }  // namespace
 
+FolderSyncBatch::FolderSyncBatch() {
+  PendingSyncs& pending = pendingSyncs();
+  const std::lock_guard lock(pending.mutex);
+  ++pending.batches;
+}
+
+FolderSyncBatch::~FolderSyncBatch() {
+  PendingSyncs& pending = pendingSyncs();
+  std::vector<std::string> folders;
+  {
+    const std::lock_guard lock(pending.mutex);
+    if (--pending.batches > 0) return;
+    folders.swap(pending.folders);
+  }
+  for (const std::string& folder : folders) syncFolderNow(folder);
+}
+
 bool isAtomicTemporary(std::string_view fileName) { return temporaryOwner(fileName).has_value(); }
 
 bool isAtomicTemporaryOf(std::string_view fileName, std::string_view name) {
@@ -174,6 +221,7 @@ int removeStaleTemporaries(const fs::path& file) {
 
 bool AtomicFileStream::open(const fs::path& target, std::string* error) {
   abandon();
+  appended_ = unsentFrom_ = 0;
   fs::path file = resolveForWrite(target);
   const std::string shown = file.string();
   if (file.empty() || file.filename().empty() || file.filename() == "." ||
@@ -229,6 +277,14 @@ bool AtomicFileStream::append(std::string_view bytes, std::string* error) {
     abandon();
     setError(error, "cannot write '" + shown_ + "': write failed: " + reason(err));
     return false;
+  }
+  appended_ += bytes.size();
+  if (appended_ - unsentFrom_ >= kWritebackBytes) {
+    // Starts the writing of what was appended since; waits for nothing (a
+    // hint: the commit's fsync still makes the file durable).
+    ::sync_file_range(fd_, static_cast<off_t>(unsentFrom_), static_cast<off_t>(appended_ - unsentFrom_),
+                      SYNC_FILE_RANGE_WRITE);
+    unsentFrom_ = appended_;
   }
   return true;
 }
@@ -377,6 +433,9 @@ int openForRead(const fs::path& p, struct stat& st, std::string& shown, std::str
   return fd;
 }
 
+// Files smaller than this are read into memory, larger ones mapped.
+constexpr std::size_t kMappedFromBytes = 256 * 1024;
+
 // Reads what is left of `fd` into `content`, then closes it.
 bool readAllAndClose(int fd, const struct stat& st, const std::string& shown, std::string& content,
                      std::string* error) {
@@ -438,8 +497,36 @@ std::optional<FileBytes> readFileBytes(const fs::path& p, std::string* error) {
   const int fd = openForRead(p, st, shown, error);
   if (fd < 0) return std::nullopt;
   FileBytes bytes;
-  if (S_ISREG(st.st_mode) && st.st_size > 0) {
-    const auto size = static_cast<std::size_t>(st.st_size);
+  const auto size = static_cast<std::size_t>(std::max<off_t>(st.st_size, 0));
+  if (S_ISREG(st.st_mode) && size > 0 && size < kMappedFromBytes) {
+    // Read straight into memory: a mapping of a small file costs more to
+    // make and to undo than the copy. One byte more than the file holds is
+    // asked for: a read of a regular file that gives less has met its end.
+    bytes.owned_.resize(size + 1);
+    std::size_t got = 0;
+    while (got < size + 1) {
+      const ssize_t n = ::read(fd, bytes.owned_.data() + got, size + 1 - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        const int e = errno;
+        ::close(fd);
+        setError(error, "cannot read '" + shown + "': " + reason(e));
+        return std::nullopt;
+      }
+      if (n == 0) break;
+      got += static_cast<std::size_t>(n);
+      if (got >= size) break;  // all the file held when its size was taken, and the end or more
+    }
+    bytes.owned_.resize(got);
+    if (got <= size) {
+      ::close(fd);
+      return bytes;
+    }
+    // Whatever else was added since the size was taken.
+    if (!readAllAndClose(fd, st, shown, bytes.owned_, error)) return std::nullopt;
+    return bytes;
+  }
+  if (S_ISREG(st.st_mode) && size > 0) {
     void* pages = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
     if (pages != MAP_FAILED) {
       ::close(fd);

@@ -100,6 +100,48 @@ TEST(Resolve, FindsAnyCaseSpelling) {
   EXPECT_EQ(resolve(tmp / "PROJECT" / "Shade"), tmp / "PROJECT" / "Shade");
 }
 
+// Within a scope the answers are those without one, folders listed once:
+// spellings, twins, a dangling link and missing names. What appears on disk
+// later is seen once the scope has ended.
+TEST(Resolve, AScopeKeepsTheAnswersOfTheDisk) {
+  TempDir tmp;
+  fs::create_directories(tmp / "PROJECT" / "Shade" / "SpectralData");
+  fs::create_directories(tmp / "sub");
+  fs::create_directories(tmp / "SUB");
+  for (const char* n : {"Clear_4_SD_4.dat", "LowE_4_SD_4.dat", "data.DAT", "Data.dat"})
+    writeRaw(tmp / "PROJECT" / "Shade" / "SpectralData" / n, n);
+  writeRaw(tmp / "SUB" / "only-upper.dat", "x");
+  fs::create_symlink(tmp / "gone", tmp / "PROJECT" / "Shade" / "SpectralData" / "DANGLING.dat");
+  writeRaw(tmp / "PROJECT" / "Shade" / "SpectralData" / "dangling.DAT", "x");
+  const fs::path spectral = tmp / "project" / "shade" / "spectraldata";
+  const std::vector<fs::path> asked = {spectral / "clear_4_sd_4.dat", spectral / "LOWE_4_SD_4.DAT",
+                                       spectral / "data.dat",         spectral / "Data.dat",
+                                       spectral / "dangling.dat",     spectral / "missing.dat",
+                                       tmp / "sub" / "ONLY-UPPER.dat", tmp / "nothing" / "x",
+                                       tmp / "PROJECT" / "Shade"};
+  std::vector<std::optional<fs::path>> plain;
+  std::vector<fs::path> plainWrite;
+  for (const auto& p : asked) {
+    plain.push_back(resolve(p));
+    plainWrite.push_back(resolveForWrite(p));
+  }
+  {
+    ResolveScope scope;
+    for (int round = 0; round < 2; ++round)
+      for (std::size_t i = 0; i < asked.size(); ++i) {
+        EXPECT_EQ(resolve(asked[i]), plain[i]) << asked[i];
+        EXPECT_EQ(resolveForWrite(asked[i]), plainWrite[i]) << asked[i];
+      }
+    writeRaw(tmp / "PROJECT" / "Shade" / "SpectralData" / "Missing.dat", "x");
+    {
+      ResolveScope inner;  // the outer scope's memory
+      EXPECT_FALSE(resolve(spectral / "missing.dat"));
+    }
+    EXPECT_FALSE(resolve(spectral / "missing.dat"));
+  }
+  EXPECT_EQ(resolve(spectral / "missing.dat"), tmp / "PROJECT" / "Shade" / "SpectralData" / "Missing.dat");
+}
+
 TEST(Resolve, MissingGivesNothing) {
   TempDir tmp;
   fs::create_directories(tmp / "A");

@@ -96,6 +96,37 @@ TEST(ReadFileBytes, MappedLikeReadFile) {
   const auto empty = readFileBytes(tmp / "empty");
   ASSERT_TRUE(empty);
   EXPECT_TRUE(empty->view().empty());
+
+  // Small files are read into memory, large ones mapped: the same bytes
+  // either way, on both sides of the size where that changes.
+  for (const std::size_t size : {std::size_t{256 * 1024 - 1}, std::size_t{256 * 1024}, std::size_t{600001}}) {
+    std::string large(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) large[i] = static_cast<char>((i * 7919) % 251);
+    writeRaw(tmp / "Large.bin", large);
+    const auto read = readFileBytes(tmp / "large.BIN", &error);
+    ASSERT_TRUE(read) << error;
+    EXPECT_TRUE(read->view() == large) << size;
+  }
+}
+
+// Within a batch (nested too) a write is in place at once and whole, as
+// without one: only the folder's sync waits for the batch's end.
+TEST(WriteFileAtomic, InABatchOfFolderSyncsEachWriteIsInPlaceAtOnce) {
+  TempDir tmp;
+  std::string error;
+  writeRaw(tmp / "Old.Dat", "old");
+  {
+    const FolderSyncBatch outer;
+    ASSERT_TRUE(writeFileAtomic(tmp / "Old.Dat", "new\r\n", &error)) << error;
+    EXPECT_EQ(readRaw(tmp / "Old.Dat"), "new\r\n");
+    {
+      const FolderSyncBatch inner;
+      ASSERT_TRUE(writeFileAtomic(tmp / "Other.Dat", "other", &error)) << error;
+    }
+    EXPECT_EQ(readRaw(tmp / "Other.Dat"), "other");
+    EXPECT_FALSE(writeFileAtomic(tmp / "missing" / "x.Dat", "x", &error));
+  }
+  EXPECT_EQ(namesIn(tmp.path()), (std::vector<std::string>{"Old.Dat", "Other.Dat"}));
 }
 
 TEST(WriteFileAtomic, CreatesNewFile) {

@@ -3,6 +3,7 @@
 
 #include "enginelib/runservices.h"
 #include "platform/paths.h"
+#include "platform/textfile.h"
 
 #include <filesystem>
 #include <fstream>
@@ -96,6 +97,8 @@ void EngineRun::screen(std::string_view line) {
 void stop(std::string message, int status) { throw EngineStop(std::move(message), status); }
 
 int runEngine(EngineRun& run, const std::function<void(EngineRun&)>& body) {
+  // The folders the run writes into are synced once, when it ends.
+  const platform::FolderSyncBatch syncs;
   try {
     body(run);
   } catch (const EngineStop& s) {

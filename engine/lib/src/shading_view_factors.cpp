@@ -3,9 +3,12 @@
 #include "enginelib/shading_geometry.h"
 
 #include "enginelib/run.h"
+#include "enginelib/work_crew.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace enginelib {
 
@@ -58,8 +61,7 @@ const SampleDirections& sample_directions() {
 
 // The uncovered part of polygon p by the shadows at order positions
 // first..last; `top` for the polygon the caller asked about.
-float uncovered(ShadingGeometry& g, int p, int first, int last, bool top) {
-  ProjectionState& st = g.projection;
+float uncovered(ProjectionState& st, int p, int first, int last, bool top) {
   PolygonStore& s = st.polygons;
   float remaining = polygon_area(s, p);
   for (int k = first; k <= last && remaining > 0.0f; ++k) {
@@ -70,12 +72,94 @@ float uncovered(ShadingGeometry& g, int p, int first, int last, bool top) {
     if (top && cut.result == p) return 0.0f;
     int piece = cut.result;
     if (piece == count + 1) s.count = piece;  // the new polygon is kept while the deeper level runs
-    const float part = uncovered(g, piece, k + 1, last, false);
+    const float part = uncovered(st, piece, k + 1, last, false);
     s.count = count;  // polygons of the deeper level are given up
     remaining = std::max(0.0f, remaining - part);
   }
   return remaining;
 }
+
+constexpr int kDirections = kRings * kSectors;
+
+// What one sampling direction contributes before it is weighted: the
+// receiving side's uncovered area unless the direction is level, and the
+// uncovered areas of the shadows of candidates outside every volume, near
+// to far (entries first_shadow.. of the shadow list of its share).
+struct DirectionAreas {
+  bool level = true;
+  float own = 0.0f;
+  int share = 0;
+  int first_shadow = 0;
+  int shadow_count = 0;
+};
+struct ShadowArea {
+  int candidate = 0;
+  float area = 0.0f;
+};
+
+// Samples every `stride`-th direction from `first` on `st`; throws PolygonFault.
+void sample_directions_on(ProjectionState& st, const Vec3& up_local, int first, int stride,
+                          std::vector<DirectionAreas>& out, std::vector<ShadowArea>& shadows) {
+  const SampleDirections& dirs = sample_directions();
+  const int base = st.base_count;
+  for (int n = first; n < kDirections; n += stride) {
+    const Vec3& d = dirs.d[ix(n)];
+    st.direction = d;
+    st.polygons.count = base;
+    qmv_polproj(st);
+    const int count = st.polygons.count;
+    DirectionAreas& r = out[ix(n)];
+    r.level = dot3(d, up_local) == 0.0f;
+    r.share = first;
+    if (!r.level) r.own = uncovered(st, 1, 2, count, true);
+    r.first_shadow = static_cast<int>(shadows.size());
+    for (int b = base + 1; b <= count; ++b) {
+      const int poly = st.order[ix(b)];
+      const int cand = st.shadow_candidate[ix(poly)];
+      if (st.candidates[ix(cand)].volume != 0) continue;
+      shadows.push_back({cand, uncovered(st, poly, 2, b - 1, true)});
+    }
+    r.shadow_count = static_cast<int>(shadows.size()) - r.first_shadow;
+  }
+}
+
+// The sampling of the sides of a geometry on a crew of threads, each
+// helper with its own copy of the projection state.
+class SamplingCrew {
+ public:
+  // `threads`: at most this many share the directions, this one included.
+  explicit SamplingCrew(unsigned threads) : crew_(std::min(threads, kSamplingThreads)) {
+    states_.resize(ix(helpers()));
+  }
+  int helpers() const { return crew_.shares() - 1; }
+
+  // The areas of every direction, the directions dealt out in turn to the
+  // shares: the helpers each on a copy of `st`, this thread on `st`
+  // itself, taking the share with the last direction, so that `st` ends as
+  // after it. False when a share failed.
+  bool sample(ProjectionState& st, const Vec3& up_local, std::vector<DirectionAreas>& out,
+              std::vector<std::vector<ShadowArea>>& lists) {
+    const int shares = crew_.shares();
+    out.assign(ix(kDirections), DirectionAreas{});
+    lists.assign(ix(shares), {});
+    for (int h = 0; h + 1 < shares; ++h) states_[ix(h)] = st;
+    try {
+      crew_.run([&](int k) {
+        // k = shares - 1, this thread, takes share (kDirections - 1) % shares.
+        const int share = (k + 1 + (kDirections - 1) % shares) % shares;
+        ProjectionState& state = k + 1 == shares ? st : states_[ix(k)];
+        sample_directions_on(state, up_local, share, shares, out, lists[ix(share)]);
+      });
+    } catch (...) {
+      return false;
+    }
+    return true;
+  }
+
+ private:
+  WorkCrew crew_;
+  std::vector<ProjectionState> states_;  // [helper]
+};
 
 }  // namespace
 
@@ -224,10 +308,12 @@ bool add_candidate_plate(EngineRun& run, ShadingGeometry& g, int& side) {
 }
 
 float visible_area(EngineRun& run, ShadingGeometry& g, int polygon, int first_position, int last_position) {
-  return guarded(run, g, [&] { return uncovered(g, polygon, first_position, last_position, true); });
+  return guarded(run, g, [&] { return uncovered(g.projection, polygon, first_position, last_position, true); });
 }
 
-void sample_side_view_factors(EngineRun& run, ShadingGeometry& g) {
+namespace {
+
+void sample_side(EngineRun& run, ShadingGeometry& g, SamplingCrew& crew) {
   const int c = g.current_side;
   ShadingSide& C = g.sides[ix(c)];
   prepare_receiving_side(run, g);
@@ -270,31 +356,36 @@ void sample_side_view_factors(EngineRun& run, ShadingGeometry& g) {
   if (!C.ground_sampled) C.ground_af_on = (1.0f - nz) / 2.0f * C.area;
   if (!C.obstructed) return;
 
-  // 5. Sampling.
+  // 5. Sampling. The directions' areas are found on helper threads when
+  // there are any; they are weighted and summed one direction after
+  // another, as they would be one at a time.
   for (int k = 1; k <= st.candidate_count; ++k) g.accumulator[ix(k)] = 0.0f;
+  std::vector<DirectionAreas> areas;
+  std::vector<std::vector<ShadowArea>> shadows;
+  std::optional<ProjectionState> before;
+  if (crew.helpers() > 0) before = st;
+  if (crew.helpers() == 0 || !crew.sample(st, g.up_local, areas, shadows)) {
+    // One thread, or a direction failed: one direction after another from
+    // the start, so that a failure is reported with the state it arises in.
+    if (before) st = *before;
+    areas.assign(ix(kDirections), DirectionAreas{});
+    shadows.assign(1, {});
+    guarded(run, g, [&] { sample_directions_on(st, g.up_local, 0, 1, areas, shadows[0]); });
+  }
   float sky = 0.0f, ground = 0.0f;
   const SampleDirections& dirs = sample_directions();
-  const int base = st.base_count;
   for (int i = 0; i < kRings; ++i) {
     const float w = dirs.w[ix(i)];
     for (int j = 0; j < kSectors; ++j) {
-      const Vec3& d = dirs.d[ix(i * kSectors + j)];
-      st.direction = d;
-      st.polygons.count = base;
-      guarded(run, g, [&] { qmv_polproj(st); });
-      const int count = st.polygons.count;
-      const float up = dot3(d, g.up_local);
-      if (up != 0.0f) {
-        const float a = visible_area(run, g, 1, 2, count);
-        if (up > 0.0f) sky += a * w;
-        else ground += a * w;
+      const int n = i * kSectors + j;
+      const DirectionAreas& r = areas[ix(n)];
+      if (!r.level) {
+        if (dot3(dirs.d[ix(n)], g.up_local) > 0.0f) sky += r.own * w;
+        else ground += r.own * w;
       }
-      for (int b = base + 1; b <= count; ++b) {
-        const int poly = st.order[ix(b)];
-        const int cand = st.shadow_candidate[ix(poly)];
-        if (st.candidates[ix(cand)].volume != 0) continue;
-        const float a = visible_area(run, g, poly, 2, b - 1);
-        g.accumulator[ix(cand)] += a * w;
+      for (int k = 0; k < r.shadow_count; ++k) {
+        const ShadowArea& a = shadows[ix(r.share)][ix(r.first_shadow + k)];
+        g.accumulator[ix(a.candidate)] += a.area * w;
       }
     }
   }
@@ -327,6 +418,13 @@ void sample_side_view_factors(EngineRun& run, ShadingGeometry& g) {
       polygon_error_stop(run, g, PolygonFault(kMsgSampledCapacity, 0, 0));
     g.sampled.push_back({c, js, v});
   }
+}
+
+}  // namespace
+
+void sample_side_view_factors(EngineRun& run, ShadingGeometry& g, unsigned threads) {
+  SamplingCrew crew(threads);
+  sample_side(run, g, crew);
 }
 
 void normalise_side_view_factors(EngineRun& run, ShadingGeometry& g, int d) {
@@ -452,10 +550,13 @@ void shading_geometry(EngineRun& run, ShadingGeometry& g, const ShadingInputs& i
     s.sky_af_on = s.ground_af_on = 0.0f;
     s.obstructed = s.sky_sampled = s.ground_sampled = false;
   }
-  for (int k = 1; k <= g.side_count; ++k) {
-    if (g.sides[ix(k)].volume != 0) continue;
-    g.current_side = k;
-    sample_side_view_factors(run, g);
+  {
+    SamplingCrew crew(kSamplingThreads);
+    for (int k = 1; k <= g.side_count; ++k) {
+      if (g.sides[ix(k)].volume != 0) continue;
+      g.current_side = k;
+      sample_side(run, g, crew);
+    }
   }
   for (int k = 1; k <= g.side_count; ++k)
     if (g.sides[ix(k)].obstructed) normalise_side_view_factors(run, g, k);

@@ -109,9 +109,9 @@ WindowSurfaceTemperatures window_heat_balance_variant(WindowRegistry& registry, 
 
 // --- library reader ----------------------------------------------------------
 
-std::string LibraryTokenizer::next_line_word(int length, std::string_view what) {
-  const std::string token = nextToken(what);
-  return token.substr(0, static_cast<std::size_t>(std::max(length, 0)));
+std::string LibraryTokenizer::next_line_word(int length, const ItemName& what) {
+  const std::string_view token = nextToken(what);
+  return std::string(token.substr(0, static_cast<std::size_t>(std::max(length, 0))));
 }
 
 SlabModel glass_index_from_tr(float thicknessM, float t, float r) {

@@ -4,14 +4,17 @@
 #include "enginelib/spectral.h"
 #include "enginelib/window_optics.h"
 #include "enginelib/window_registry.h"
+#include "enginelib/work_crew.h"
 #include "fortio_numbers.h"
 #include "window_model_shared.h"
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <numbers>
 #include <type_traits>
 #include <vector>
@@ -141,10 +144,10 @@ std::string shortest(float value) {
 }
 
 // A value of the library outside the range it must have.
-[[noreturn]] void badValue(const LibraryTokenizer& tokens, const std::string& path, std::string_view what,
+[[noreturn]] void badValue(const LibraryTokenizer& tokens, const std::string& path, const ItemName& what,
                            float value, std::string_view rule) {
   throw fortio::Error(fortio::Error::Kind::BadValue,
-                      path + ", line " + std::to_string(tokens.line()) + ": " + std::string(what) + " " +
+                      path + ", line " + std::to_string(tokens.line()) + ": " + what.text() + " " +
                           shortest(value) + ", " + std::string(rule));
 }
 
@@ -155,27 +158,35 @@ std::string shortest(float value) {
                                                          ", at most " + std::to_string(capacity));
 }
 
-[[noreturn]] void notInLibrary(const std::string& path, long line, std::string_view what, std::string_view name) {
+[[noreturn]] void notInLibrary(const std::string& path, long line, const ItemName& what, std::string_view name) {
   throw fortio::Error(fortio::Error::Kind::BadValue, path + ", line " + std::to_string(line) + ": " +
-                                                         std::string(what) + " " + quoted(name) +
+                                                         what.text() + " " + quoted(name) +
                                                          " is not in the library");
 }
 
-void requireFraction(const LibraryTokenizer& tokens, const std::string& path, std::string_view what, float value) {
+// A count of the library's entries: 0 or more, at most `capacity`.
+int readCount(LibraryTokenizer& tokens, const std::string& path, const char* what, const char* items, int capacity) {
+  const int count = tokens.next_int(what);
+  if (count < 0) badValue(tokens, path, what, static_cast<float>(count), "must be 0 or more");
+  if (count > capacity) overCapacity(tokens, path, count, items, capacity);
+  return count;
+}
+
+void requireFraction(const LibraryTokenizer& tokens, const std::string& path, const ItemName& what, float value) {
   if (!(value >= 0.0f && value <= 1.0f)) badValue(tokens, path, what, value, "must be 0 to 1");
 }
 
 // A count read from the library is refused before anything is sized by it
 // when the file cannot hold the values it announces (each value takes at
 // least two bytes: a digit and a separator).
-void requireRoomForValues(const LibraryTokenizer& tokens, std::string_view what, int count, int valuesPerCount) {
+void requireRoomForValues(const LibraryTokenizer& tokens, const ItemName& what, int count, int valuesPerCount) {
   std::error_code error;
   const auto bytes = std::filesystem::file_size(tokens.file(), error);
   if (error) return;  // the reads below meet what is there
   const auto values = static_cast<std::uintmax_t>(count) * static_cast<std::uintmax_t>(valuesPerCount);
   if (values <= bytes / 2 + 1) return;
   throw fortio::Error(fortio::Error::Kind::BadValue,
-                      tokens.file().string() + ", line " + std::to_string(tokens.line()) + ": " + std::string(what) +
+                      tokens.file().string() + ", line " + std::to_string(tokens.line()) + ": " + what.text() +
                           " " + std::to_string(count) + ", more than the file can hold (" +
                           std::to_string(valuesPerCount) + " values each, in a file of " + std::to_string(bytes) +
                           " bytes)");
@@ -232,16 +243,17 @@ void readGlassData(EngineRun& run, GlazingTables& tables, LibraryTokenizer& toke
   glass.band_count = 1;
   switch (kind) {
     case 1: {
-      const int m = tokens.next_int(label + " number of angle values");
-      if (m < 1) badValue(tokens, path, label + " number of angle values", static_cast<float>(m), "must be 1 or more");
-      requireRoomForValues(tokens, label + " number of angle values", m, 3);
+      const ItemName count(label, " number of angle values");
+      const int m = tokens.next_int(count);
+      if (m < 1) badValue(tokens, path, count, static_cast<float>(m), "must be 1 or more");
+      requireRoomForValues(tokens, count, m, 3);
       std::vector<float> t(static_cast<std::size_t>(m)), rf(t.size()), rb(t.size());
       for (auto* values : {&t, &rf, &rb}) {
         const char* name = values == &t ? " angle transmittance" : values == &rf ? " angle front reflectance"
                                                                                  : " angle back reflectance";
         for (float& v : *values) {
-          v = tokens.next_real(label + name);
-          requireFraction(tokens, path, label + name, v);
+          v = tokens.next_real({label, name});
+          requireFraction(tokens, path, {label, name}, v);
         }
       }
       glass.coating_class = 0;
@@ -253,15 +265,15 @@ void readGlassData(EngineRun& run, GlazingTables& tables, LibraryTokenizer& toke
       return;
     }
     case 2: {
-      const float thicknessMm = tokens.next_real(label + " thickness");
-      if (!(thicknessMm > 0.0f)) badValue(tokens, path, label + " thickness (mm)", thicknessMm, "must be above 0");
+      const float thicknessMm = tokens.next_real({label, " thickness"});
+      if (!(thicknessMm > 0.0f)) badValue(tokens, path, {label, " thickness (mm)"}, thicknessMm, "must be above 0");
       glass.pane_thickness = thicknessMm / 1000.0f;
-      glass.refractive_index = tokens.next_real(label + " refractive index");
+      glass.refractive_index = tokens.next_real({label, " refractive index"});
       if (!(glass.refractive_index >= 1.0f))
-        badValue(tokens, path, label + " refractive index", glass.refractive_index, "must be 1 or more");
-      glass.extinction_coefficient = tokens.next_real(label + " extinction coefficient");
+        badValue(tokens, path, {label, " refractive index"}, glass.refractive_index, "must be 1 or more");
+      glass.extinction_coefficient = tokens.next_real({label, " extinction coefficient"});
       if (!(glass.extinction_coefficient >= 0.0f))
-        badValue(tokens, path, label + " extinction coefficient", glass.extinction_coefficient, "must be 0 or more");
+        badValue(tokens, path, {label, " extinction coefficient"}, glass.extinction_coefficient, "must be 0 or more");
       glass.coating_class = 0;
       // The normal values are those of the given slab.
       const SlabOptics normal =
@@ -273,12 +285,12 @@ void readGlassData(EngineRun& run, GlazingTables& tables, LibraryTokenizer& toke
     }
     case 3:
     case 5:
-      glass.normal_t[1] = tokens.next_real(label + " normal transmittance");
-      requireFraction(tokens, path, label + " normal transmittance", glass.normal_t[1]);
-      glass.normal_rf[1] = tokens.next_real(label + " normal front reflectance");
-      requireFraction(tokens, path, label + " normal front reflectance", glass.normal_rf[1]);
-      glass.normal_rb[1] = tokens.next_real(label + " normal back reflectance");
-      requireFraction(tokens, path, label + " normal back reflectance", glass.normal_rb[1]);
+      glass.normal_t[1] = tokens.next_real({label, " normal transmittance"});
+      requireFraction(tokens, path, {label, " normal transmittance"}, glass.normal_t[1]);
+      glass.normal_rf[1] = tokens.next_real({label, " normal front reflectance"});
+      requireFraction(tokens, path, {label, " normal front reflectance"}, glass.normal_rf[1]);
+      glass.normal_rb[1] = tokens.next_real({label, " normal back reflectance"});
+      requireFraction(tokens, path, {label, " normal back reflectance"}, glass.normal_rb[1]);
       glass.pane_thickness = 1.0f;
       glass.coating_class = coating_class_of(glass.normal_t[1], glass.normal_rf[1], glass.normal_rb[1]);
       break;
@@ -333,26 +345,34 @@ void read_glass_spectral_data(EngineRun& run, GlazingTables& tables, int g, int 
 
 LibraryTokenizer::LibraryTokenizer(fortio::Units& units, int unit) : units_(units), unit_(unit) {}
 
-void LibraryTokenizer::bad(std::string_view token, std::string_view what, std::string_view rule) const {
+std::string ItemName::text() const {
+  std::string out(head_);
+  out += middle_;
+  if (numbered_) out += std::to_string(number_);
+  out += tail_;
+  return out;
+}
+
+void LibraryTokenizer::bad(std::string_view token, const ItemName& what, std::string_view rule) const {
   throw fortio::Error(fortio::Error::Kind::BadValue, units_.fileOf(unit_).string() + ", line " +
-                                                         std::to_string(line_) + ": " + std::string(what) + ": " +
+                                                         std::to_string(line_) + ": " + what.text() + ": " +
                                                          quoted(token) + " " + std::string(rule));
 }
 
-std::string LibraryTokenizer::nextToken(std::string_view what) {
+std::string_view LibraryTokenizer::nextToken(const ItemName& what) {
   while (true) {
     const std::size_t start = buffer_.find_first_not_of(' ', pos_);
     if (start != std::string::npos) {
       std::size_t end = buffer_.find(' ', start);
       if (end == std::string::npos) end = buffer_.size();
       pos_ = end;
-      return buffer_.substr(start, end - start);
+      return std::string_view(buffer_).substr(start, end - start);
     }
     auto record = units_.readRecord(unit_);
     if (!record) {
       throw fortio::Error(fortio::Error::Kind::EndOfFile,
                           units_.fileOf(unit_).string() + ": the file ends after line " +
-                              std::to_string(units_.recordNumber(unit_)) + ", before " + std::string(what));
+                              std::to_string(units_.recordNumber(unit_)) + ", before " + what.text());
     }
     line_ = units_.recordNumber(unit_);
     buffer_ = record->substr(0, std::min(record->size(), kLineBufferLength));
@@ -361,8 +381,8 @@ std::string LibraryTokenizer::nextToken(std::string_view what) {
   }
 }
 
-int LibraryTokenizer::next_int(std::string_view what) {
-  const std::string token = nextToken(what);
+int LibraryTokenizer::next_int(const ItemName& what) {
+  const std::string_view token = nextToken(what);
   std::int32_t value = 0;
   switch (fortio::detail::parseInt(std::string_view(token).substr(0, kNumberFieldLength), false, value)) {
     case fortio::detail::NumberResult::Ok: return value;
@@ -373,8 +393,8 @@ int LibraryTokenizer::next_int(std::string_view what) {
   bad(token, what, "is not a whole number");
 }
 
-float LibraryTokenizer::next_real(std::string_view what) {
-  const std::string token = nextToken(what);
+float LibraryTokenizer::next_real(const ItemName& what) {
+  const std::string_view token = nextToken(what);
   float value = 0.0f;
   switch (fortio::detail::parseInputReal(std::string_view(token).substr(0, kNumberFieldLength), 0, false, value)) {
     case fortio::detail::NumberResult::Ok: return value;
@@ -385,8 +405,8 @@ float LibraryTokenizer::next_real(std::string_view what) {
   bad(token, what, "is not a number");
 }
 
-std::string LibraryTokenizer::next_word(int length, std::string_view what) {
-  const std::string token = nextToken(what);
+std::string LibraryTokenizer::next_word(int length, const ItemName& what) {
+  const std::string_view token = nextToken(what);
   return lower_case_name(std::string_view(token).substr(0, static_cast<std::size_t>(std::max(length, 0))));
 }
 
@@ -590,6 +610,53 @@ void derive_gap_radiation(const GlazingTables& tables, WindowType& type) {
 
 namespace {
 
+// The optics of the types read so far, computed when the reading ends or
+// fails: the band optics of the types on a crew of threads, then type by
+// type, in order, the first stop of a type's band optics or its solar
+// weighting. An error of the reading itself comes after them, as it would
+// after the types before it were computed one by one.
+class OpticsOfTypes {
+ public:
+  OpticsOfTypes(EngineRun& run, GlazingTables& tables) : run_(run), tables_(tables) {}
+  OpticsOfTypes(const OpticsOfTypes&) = delete;
+  OpticsOfTypes& operator=(const OpticsOfTypes&) = delete;
+  void add(int type) { types_.push_back(type); }
+
+  // Computes the types added; throws the first type's stop.
+  void compute() {
+    std::vector<int> types;
+    types.swap(types_);
+    std::vector<int> bands(types.size(), 0);
+    std::vector<std::exception_ptr> failures(types.size());
+    std::atomic<std::size_t> next{0};
+    const auto work = [&](int) {
+      for (std::size_t i = next++; i < types.size(); i = next++) {
+        try {
+          bands[i] = window_band_optics(tables_, nullptr, types[i], types[i]);
+        } catch (...) {
+          failures[i] = std::current_exception();
+        }
+      }
+    };
+    if (types.size() > 1) {
+      WorkCrew crew(std::min<unsigned>(kThreads, static_cast<unsigned>(types.size())));
+      crew.run(work);
+    } else {
+      work(0);
+    }
+    for (std::size_t i = 0; i < types.size(); ++i) {
+      if (failures[i]) std::rethrow_exception(failures[i]);
+      window_solar_weighting(run_, tables_, types[i], bands[i]);
+    }
+  }
+
+  static constexpr unsigned kThreads = 6;
+
+  EngineRun& run_;
+  GlazingTables& tables_;
+  std::vector<int> types_;
+};
+
 // The reader; `opticsType` null: the optics of every window type, else of
 // that type only and the checks of check_window_angle_optics for the others.
 void readLibrary(EngineRun& run, GlazingTables& tables, int unit, const std::string& path, const int* opticsType) {
@@ -602,74 +669,78 @@ void readLibrary(EngineRun& run, GlazingTables& tables, int unit, const std::str
   const fortio::ScopedClose closeLibrary(run.units, unit);
   LibraryTokenizer tokens(run.units, unit);
 
-  const int glassCount = tokens.next_int("the number of glass types");
-  if (glassCount < 0) badValue(tokens, path, "the number of glass types", static_cast<float>(glassCount), "must be 0 or more");
-  if (glassCount > kMaxGlassTypes) overCapacity(tokens, path, glassCount, "glass types", kMaxGlassTypes);
+  const int glassCount = readCount(tokens, path, "the number of glass types", "glass types", kMaxGlassTypes);
   for (int g = 1; g <= glassCount; ++g) {
     GlassType& glass = tables.glass[g];
-    const std::string number = "glass " + std::to_string(g);
-    glass.glass_name = tokens.next_word(kGlassNameLength, number + " name");
+    glass.glass_name = tokens.next_word(kGlassNameLength, {"glass ", "", g, " name"});
     const std::string label = glassLabel(g, glass.glass_name);
-    glass.emissivity_front = tokens.next_real(label + " front emissivity");
-    requireFraction(tokens, path, label + " front emissivity", glass.emissivity_front);
-    glass.emissivity_back = tokens.next_real(label + " back emissivity");
-    requireFraction(tokens, path, label + " back emissivity", glass.emissivity_back);
-    glass.glass_code = tokens.next_int(label + " data-type code");
+    glass.emissivity_front = tokens.next_real({label, " front emissivity"});
+    requireFraction(tokens, path, {label, " front emissivity"}, glass.emissivity_front);
+    glass.emissivity_back = tokens.next_real({label, " back emissivity"});
+    requireFraction(tokens, path, {label, " back emissivity"}, glass.emissivity_back);
+    glass.glass_code = tokens.next_int({label, " data-type code"});
     tables.glass_count = g;
     readGlassData(run, tables, tokens, path, g);
     if (opticsType != nullptr) boundedGlass[static_cast<std::size_t>(g)] = glass_records_bounded(glass);
   }
   stale.clear();
 
-  const int gasCount = tokens.next_int("the number of gas types");
-  if (gasCount < 0) badValue(tokens, path, "the number of gas types", static_cast<float>(gasCount), "must be 0 or more");
-  if (gasCount > kMaxGases) overCapacity(tokens, path, gasCount, "gas types", kMaxGases);
+  const int gasCount = readCount(tokens, path, "the number of gas types", "gas types", kMaxGases);
   for (int g = 1; g <= gasCount; ++g) {
     GasType& gas = tables.gas[g];
-    const std::string number = "gas " + std::to_string(g);
-    gas.gas_name = tokens.next_word(kGasNameLength, number + " name");
-    const std::string label = number + " (" + gas.gas_name + ") ";
+    gas.gas_name = tokens.next_word(kGasNameLength, {"gas ", "", g, " name"});
+    const std::string label = "gas " + std::to_string(g) + " (" + gas.gas_name + ") ";
     for (auto [value, name] : {std::pair{&gas.k, "k"}, {&gas.dk, "dk"}, {&gas.u, "u"}, {&gas.du, "du"},
                                {&gas.r, "r"}, {&gas.dr, "dr"}, {&gas.p, "p"}, {&gas.dp, "dp"}})
-      *value = tokens.next_real(label + name);
+      *value = tokens.next_real({label, name});
     tables.gas_count = g;
   }
 
-  const int typeCount = tokens.next_int("the number of window types");
-  if (typeCount < 0) badValue(tokens, path, "the number of window types", static_cast<float>(typeCount), "must be 0 or more");
-  if (typeCount > kMaxWindowTypes) overCapacity(tokens, path, typeCount, "window types", kMaxWindowTypes);
-  for (int t = 1; t <= typeCount; ++t) {
-    WindowType& type = tables.window_types[t];
-    type.type_name = tokens.next_word(kGlassNameLength, "window type " + std::to_string(t) + " name");
-    const std::string label = typeLabel(t, type.type_name);
-    const int layers = tokens.next_int(label + " number of panes");
-    if (layers < 0) badValue(tokens, path, label + " number of panes", static_cast<float>(layers), "must be 0 or more");
-    if (layers > kMaxTypeLayers) overCapacity(tokens, path, layers, "panes in " + label, kMaxTypeLayers);
-    type.layer_count = layers;
-    for (int l = 1; l <= layers; ++l) {
-      const std::string pane = label + " pane " + std::to_string(l);
-      const std::string glassName = tokens.next_word(kGlassNameLength, pane + " glass name");
-      const long glassLine = tokens.line();
-      type.layer_turned[l] = tokens.next_int(pane + " turned flag");
-      type.layer_glass[l] = find_glass(tables, glassName);
-      // The optics and the heat balance need every pane's glass and every gap's gas.
-      if (type.layer_glass[l] == 0) notInLibrary(path, glassLine, pane + " glass", glassName);
-      if (l < layers) {
-        const std::string gap = label + " gap " + std::to_string(l);
-        type.gap_width[l] = tokens.next_real(gap + " width") / 1000.0f;
-        const std::string gasName = tokens.next_word(kGlassNameLength, gap + " gas name");
-        type.gap_gas[l] = find_gas(tables, gasName);
-        if (type.gap_gas[l] == 0) notInLibrary(path, tokens.line(), gap + " gas", gasName);
+  // The optics of every type: the types read are computed together, each
+  // on one thread, and finished (solar weighting) one after another; a stop
+  // or an error of the reading below comes after those of the types before.
+  OpticsOfTypes everyType(run, tables);
+  try {
+    const int typeCount = readCount(tokens, path, "the number of window types", "window types", kMaxWindowTypes);
+    for (int t = 1; t <= typeCount; ++t) {
+      WindowType& type = tables.window_types[t];
+      type.type_name = tokens.next_word(kGlassNameLength, {"window type ", "", t, " name"});
+      const std::string label = typeLabel(t, type.type_name);
+      const int layers = tokens.next_int({label, " number of panes"});
+      if (layers < 0) badValue(tokens, path, {label, " number of panes"}, static_cast<float>(layers), "must be 0 or more");
+      if (layers > kMaxTypeLayers) overCapacity(tokens, path, layers, "panes in " + label, kMaxTypeLayers);
+      type.layer_count = layers;
+      for (int l = 1; l <= layers; ++l) {
+        const std::string glassName = tokens.next_word(kGlassNameLength, {label, " pane ", l, " glass name"});
+        const long glassLine = tokens.line();
+        type.layer_turned[l] = tokens.next_int({label, " pane ", l, " turned flag"});
+        type.layer_glass[l] = find_glass(tables, glassName);
+        // The optics and the heat balance need every pane's glass and every gap's gas.
+        if (type.layer_glass[l] == 0) notInLibrary(path, glassLine, {label, " pane ", l, " glass"}, glassName);
+        if (l < layers) {
+          type.gap_width[l] = tokens.next_real({label, " gap ", l, " width"}) / 1000.0f;
+          const std::string gasName = tokens.next_word(kGlassNameLength, {label, " gap ", l, " gas name"});
+          type.gap_gas[l] = find_gas(tables, gasName);
+          if (type.gap_gas[l] == 0) notInLibrary(path, tokens.line(), {label, " gap ", l, " gas"}, gasName);
+        }
+      }
+      derive_gap_radiation(tables, type);
+      tables.window_type_count = t;
+      if (opticsType == nullptr) {
+        everyType.add(t);
+      } else if (*opticsType == t) {
+        window_angle_optics(run, tables, nullptr, t, t);
+      } else {
+        check_window_angle_optics(run, tables, t, boundedGlass);
       }
     }
-    derive_gap_radiation(tables, type);
-    tables.window_type_count = t;
-    if (opticsType == nullptr || *opticsType == t) {
-      window_angle_optics(run, tables, nullptr, t, t);
-    } else {
-      check_window_angle_optics(run, tables, t, boundedGlass);
-    }
+  } catch (...) {
+    // The types before the failure are computed first; a stop of theirs
+    // comes before the reading's error.
+    everyType.compute();
+    throw;
   }
+  everyType.compute();
 }
 
 }  // namespace

@@ -433,6 +433,11 @@ void check_window_angle_optics(EngineRun& run, GlazingTables& tables, int source
 
 void window_angle_optics(EngineRun& run, GlazingTables& tables, const WindowLayerAdditions* additions,
                          int sourceType, int targetSlot) {
+  const int bandCount = window_band_optics(tables, additions, sourceType, targetSlot);
+  window_solar_weighting(run, tables, targetSlot, bandCount);
+}
+
+int window_band_optics(GlazingTables& tables, const WindowLayerAdditions* additions, int sourceType, int targetSlot) {
   check_source_type(tables, sourceType);
   if (targetSlot < 0 || targetSlot >= kOpticsSlots) {
     stop(" Window optics: optics slot " + std::to_string(targetSlot) + ", must be 0 to " +
@@ -595,6 +600,11 @@ void window_angle_optics(EngineRun& run, GlazingTables& tables, const WindowLaye
     }
   }
 
+  return bandCount;
+}
+
+void window_solar_weighting(EngineRun& run, GlazingTables& tables, int targetSlot, int bandCount) {
+  WindowOptics& out = tables.optics[static_cast<std::size_t>(targetSlot)];
   if (bandCount > 1) {
     // Band 1 becomes the solar-weighted value; the spectrum is read afresh
     // with this window's band count.

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,6 +44,24 @@ bool globMatchNoCase(std::string_view pattern, std::string_view name);
 // or trailing slashes) are dropped. Nothing when there is no such entry (or
 // a folder on the way cannot be read). Never throws.
 std::optional<std::filesystem::path> resolve(const std::filesystem::path& p);
+
+// While a ResolveScope lives, resolve() and resolveForWrite() on its thread
+// keep what they learn of the disk: each folder is listed once and each
+// name checked once. For a burst of reads of files that nothing renames,
+// creates or removes meanwhile (one call of a library function that reads
+// many files beside each other); end the scope before writing anything the
+// burst may look for. An inner scope uses the outer one's memory.
+class ResolveScope {
+ public:
+  ResolveScope();
+  ~ResolveScope();
+  ResolveScope(const ResolveScope&) = delete;
+  ResolveScope& operator=(const ResolveScope&) = delete;
+  struct Memory;
+
+ private:
+  std::unique_ptr<Memory> memory_;  // null in an inner scope
+};
 
 // Where a write to p goes: the existing entry under any case spelling if
 // there is one; otherwise the longest existing leading part resolved as

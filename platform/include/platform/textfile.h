@@ -6,6 +6,7 @@
 // disk and renamed over it, so a failure never leaves half a file.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -26,6 +27,19 @@ namespace platform {
 // false is returned and *error (if given) names the file and the reason.
 bool writeFileAtomic(const std::filesystem::path& target, std::string_view bytes,
                      std::string* error = nullptr);
+
+// While a FolderSyncBatch lives, the atomic writes of the process sync
+// each file as always but leave the syncs of their folders to the end of
+// the batch: each folder written into is synced once then. A write is
+// still whole or not there; only the rename's durability waits for the
+// batch's end (a program's run). Batches nest; the outermost one syncs.
+class FolderSyncBatch {
+ public:
+  FolderSyncBatch();
+  ~FolderSyncBatch();
+  FolderSyncBatch(const FolderSyncBatch&) = delete;
+  FolderSyncBatch& operator=(const FolderSyncBatch&) = delete;
+};
 
 // The same write in pieces, for a file too big to build in memory first:
 // open() makes the temporary file (as writeFileAtomic: resolved target,
@@ -55,6 +69,10 @@ class AtomicFileStream {
   int fd_ = -1;
   bool replacing_ = false;
   unsigned oldMode_ = 0, oldUid_ = 0, oldGid_ = 0;
+  // What was appended, and from where the disk has not been asked to take
+  // it yet: a long file goes to disk while it is written, so that the sync
+  // of its commit has little left to wait for.
+  std::uint64_t appended_ = 0, unsentFrom_ = 0;
 };
 
 // Copies the file `source` over `target` (resolved with resolveForWrite)
@@ -103,9 +121,10 @@ int removeStaleTemporaries(const std::filesystem::path& file);
 // is a folder or cannot be read.
 std::optional<std::string> readFile(const std::filesystem::path& p, std::string* error = nullptr);
 
-// A file's bytes for reading, found with resolve(): a regular file is
-// mapped read-only (its pages come from the page cache, nothing is copied),
-// anything else (an empty file, a pipe) is read into memory. The files a run
+// A file's bytes for reading, found with resolve(): a regular file of
+// 256 KiB or more is mapped read-only (its pages come from the page cache,
+// nothing is copied), anything else (a smaller file, a pipe) is read into
+// memory. The files a run
 // reads are replaced whole by rename, never rewritten in place, so a mapping
 // keeps the bytes it was opened with. Move-only; the view lives as long as
 // the object.

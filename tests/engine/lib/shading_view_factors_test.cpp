@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <random>
 
 namespace {
 
@@ -270,6 +272,67 @@ TEST_F(ShadingViewFactors, SampledPairCapacityStopsWithTheSideTable) {
   const std::string shown = stopScreen([&] { sample_side_view_factors(run, geometry); });
   EXPECT_NE(shown.find(" Case:Test case \r\n\r\n vfa_dim (qmvshade.inc) exceeded\r\n"), std::string::npos) << shown;
   EXPECT_NE(shown.find("Low f          1"), std::string::npos);  // the side-table dump
+}
+
+// The directions shared among threads give the sums of one thread, bit for
+// bit: random scenes of tilted and turned plates, some with openings in
+// front of others, every side sampled with one thread and with several.
+TEST_F(ShadingViewFactors, SamplingOnSeveralThreadsGivesTheSameBits) {
+  std::mt19937 random(20240517);
+  std::uniform_real_distribution<double> place(-3.0, 3.0), size(0.3, 2.5), angle(0.0, 180.0);
+  for (int scene = 0; scene < 6; ++scene) {
+    std::vector<Surface> plates;
+    for (int p = 0; p < 6; ++p) {
+      Surface s = vertical("Plate" + std::to_string(p), place(random), place(random), place(random), size(random),
+                           size(random));
+      s.zenith = angle(random);
+      s.azimuth = 2.0 * angle(random);
+      plates.push_back(s);
+    }
+    write(plates);
+    read();
+    struct Side {
+      std::uint32_t sky, ground, sky_sum, ground_sum;
+      bool sky_sampled, ground_sampled;
+    };
+    const unsigned threads[] = {1u, 2u, 5u, kSamplingThreads};
+    std::vector<Side> results[std::size(threads)];
+    std::vector<SampledPair> pairs[std::size(threads)];
+    for (std::size_t pass = 0; pass < std::size(threads); ++pass) {
+      geometry.sampled.clear();
+      for (int k = 1; k <= geometry.side_count; ++k) {
+        geometry.current_side = k;
+        geometry.sky_sum = geometry.ground_sum = 0.0f;  // left as they are when nothing is sampled
+        sample_side_view_factors(run, geometry, threads[pass]);
+        const ShadingSide& s = side(k);
+        results[pass].push_back({std::bit_cast<std::uint32_t>(s.sky_af_on), std::bit_cast<std::uint32_t>(s.ground_af_on),
+                                 std::bit_cast<std::uint32_t>(geometry.sky_sum),
+                                 std::bit_cast<std::uint32_t>(geometry.ground_sum), s.sky_sampled, s.ground_sampled});
+      }
+      pairs[pass] = geometry.sampled;
+    }
+    int sampled = 0;
+    for (const Side& a : results[0]) sampled += a.sky_sampled || a.ground_sampled;
+    EXPECT_GT(sampled, 0) << "scene " << scene << " has no side that sees another";
+    for (std::size_t pass = 1; pass < std::size(threads); ++pass) {
+      ASSERT_EQ(results[0].size(), results[pass].size());
+      for (std::size_t k = 0; k < results[0].size(); ++k) {
+        const Side& a = results[0][k];
+        const Side& b = results[pass][k];
+        EXPECT_TRUE(a.sky == b.sky && a.ground == b.ground && a.sky_sum == b.sky_sum &&
+                    a.ground_sum == b.ground_sum && a.sky_sampled == b.sky_sampled &&
+                    a.ground_sampled == b.ground_sampled)
+            << "scene " << scene << ", side " << k + 1 << ", " << threads[pass] << " threads";
+      }
+      ASSERT_EQ(pairs[0].size(), pairs[pass].size()) << "scene " << scene;
+      for (std::size_t i = 0; i < pairs[0].size(); ++i) {
+        EXPECT_EQ(pairs[0][i].from, pairs[pass][i].from);
+        EXPECT_EQ(pairs[0][i].to, pairs[pass][i].to);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(pairs[0][i].af), std::bit_cast<std::uint32_t>(pairs[pass][i].af))
+            << "scene " << scene << ", pair " << i << ", " << threads[pass] << " threads";
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -666,6 +666,72 @@ TEST(ReadWindowLibrary, OneTypesReadingFailsWhereTheWholeReadingFails) {
   }
 }
 
+// The optics of the types are computed together once they are read; the
+// reading still ends where reading and computing them one after another
+// would: at the first type that stops, whether by its reading, its layer
+// stack or its solar weighting.
+TEST(ReadWindowLibrary, TheFirstFailingTypeEndsTheWholeReading) {
+  const std::string glasses =
+      lines({"Clear  0.84  0.84 3", "  0.83  0.08  0.08", "Banded  0.84  0.10 4", "Tinted  0.84  0.84 4",
+             "Mirror  0.84  0.84 3", "  0.50  1.00  1.00"});
+  const std::string mirrors = "mirrors 2 mirror 0 12 air mirror 0";
+  const std::string unknown = "unknown 1 nosuchglass 0";
+  const std::string spectral = "spectral 2 banded 0 12 air tinted 1";
+  struct Case {
+    std::vector<std::string> types;  // after a double clear glazing
+    bool spectrum;                   // SunSpectra.dat there
+    const char* expected;
+  };
+  const Case cases[] = {
+      {{mirrors, unknown}, true, "stop: "},
+      {{unknown, mirrors}, true, "input error: "},
+      {{spectral, mirrors}, false, "File with solar spectras is missing"},
+      {{mirrors, spectral}, false, "reflect all diffuse radiation between them"},
+      {{spectral, unknown}, false, "File with solar spectras is missing"},
+      {{"double 2 clear 0 12 air clear 0", spectral, "single 1 clear 0"}, true, "ok"},
+  };
+  for (const Case& c : cases) {
+    LibraryRun r;
+    writeSpectralFiles(r);
+    if (!c.spectrum) std::filesystem::remove(r.dir / "SpectralData" / "SunSpectra.dat");
+    std::vector<std::string> types = {std::to_string(c.types.size() + 1), "double 2 clear 0 12 air clear 0"};
+    types.insert(types.end(), c.types.begin(), c.types.end());
+    testenv::writeRaw(r.dir / "Wndw.Lib", "4\r\n" + glasses + kGasSection + lines(types));
+    const std::string got = outcome([&] { read_window_library(r.run, *r.tables, kLibraryUnit, r.path()); });
+    EXPECT_NE(got.find(c.expected), std::string::npos) << c.types.front() << ": " << got;
+    if (c.expected == std::string("stop: ")) {
+      EXPECT_NE(got.find("reflect all diffuse"), std::string::npos) << got;
+    }
+    if (c.expected == std::string("input error: ")) {
+      EXPECT_NE(got.find("nosuchglass"), std::string::npos) << got;
+    }
+    // The types read one at a time (a one-type reading computes the asked
+    // type at its place) end the same way.
+    for (int asked = 1; asked <= static_cast<int>(c.types.size()) + 1; ++asked) {
+      LibraryRun one;
+      writeSpectralFiles(one);
+      if (!c.spectrum) std::filesystem::remove(one.dir / "SpectralData" / "SunSpectra.dat");
+      testenv::writeRaw(one.dir / "Wndw.Lib", "4\r\n" + glasses + kGasSection + lines(types));
+      std::string expected = got;
+      for (std::size_t at; (at = expected.find(r.dir.path().string())) != std::string::npos;)
+        expected.replace(at, r.dir.path().string().size(), one.dir.path().string());
+      EXPECT_EQ(outcome([&] { read_window_library(one.run, *one.tables, kLibraryUnit, one.path(), asked); }), expected)
+          << c.types.front() << ", type " << asked;
+    }
+    if (std::string(c.expected) == "ok") {
+      // Every type's optics as a one-type reading gives them.
+      for (int asked = 1; asked <= 4; ++asked) {
+        LibraryRun one;
+        writeSpectralFiles(one);
+        testenv::writeRaw(one.dir / "Wndw.Lib", "4\r\n" + glasses + kGasSection + lines(types));
+        read_window_library(one.run, *one.tables, kLibraryUnit, one.path(), asked);
+        const auto ti = static_cast<std::size_t>(asked);
+        EXPECT_TRUE(sameBytes(one.tables->optics[ti], r.tables->optics[ti])) << "type " << asked;
+      }
+    }
+  }
+}
+
 TEST(ReadWindowLibrary, FaultsNameTheFileLineAndToken) {
   const std::string clear = "Clear  0.84  0.84 3\r\n  0.83  0.08  0.08\r\n";
   struct Case {

@@ -208,21 +208,30 @@ void release_zero_pages(void* pages, std::size_t bytes) noexcept;
 // A fixed-capacity array of N tables in zero-filled memory from the system:
 // it hands out untouched zero pages, so capacity that is never written
 // costs nothing, as with the static tables of a Fortran program.
-// Indexed like std::array; reset() makes it all zero again.
-template <class T, std::size_t N>
+// Indexed like std::array; reset() makes it all zero again: with fresh
+// pages, or, when `TrackWrites` (for an array only one thread writes), by
+// keeping the pages when nothing was handed out for writing since.
+template <class T, std::size_t N, bool TrackWrites = false>
 class ZeroFilledArray {
   static_assert(std::is_trivially_copyable_v<T> && std::is_aggregate_v<T>);
 
  public:
   ZeroFilledArray() { reset(); }
-  void reset() { data_.reset(static_cast<T*>(allocate_zero_pages(N * sizeof(T)))); }
-  T& operator[](std::size_t i) { return data_.get()[i]; }
+  void reset() {
+    if (TrackWrites && data_ != nullptr && !touched_) return;
+    data_.reset(static_cast<T*>(allocate_zero_pages(N * sizeof(T))));
+    touched_ = false;
+  }
+  T& operator[](std::size_t i) { return touch(), data_.get()[i]; }
   const T& operator[](std::size_t i) const { return data_.get()[i]; }
   static constexpr std::size_t size() { return N; }
-  T& at(std::size_t i) { return i < N ? data_.get()[i] : throw std::out_of_range("ZeroFilledArray::at"); }
+  T& at(std::size_t i) {
+    touch();
+    return i < N ? data_.get()[i] : throw std::out_of_range("ZeroFilledArray::at");
+  }
   const T& at(std::size_t i) const { return i < N ? data_.get()[i] : throw std::out_of_range("ZeroFilledArray::at"); }
-  T* begin() { return data_.get(); }
-  T* end() { return data_.get() + N; }
+  T* begin() { return touch(), data_.get(); }
+  T* end() { return touch(), data_.get() + N; }
   const T* begin() const { return data_.get(); }
   const T* end() const { return data_.get() + N; }
 
@@ -230,7 +239,12 @@ class ZeroFilledArray {
   struct Free {
     void operator()(T* p) const noexcept { release_zero_pages(p, N * sizeof(T)); }
   };
+  void touch() {
+    if constexpr (TrackWrites) touched_ = true;
+  }
+
   std::unique_ptr<T, Free> data_;
+  bool touched_ = false;  // TrackWrites: a reference for writing was handed out
 };
 
 // The whole window library of a run.
@@ -246,7 +260,7 @@ struct GlazingTables {
 
   ZeroFilledArray<WindowOptics, kOpticsSlots> optics;                     // [slot 0..41]
   ZeroFilledArray<TypeLayerRecords, kMaxWindowTypes + 1> layer_records;   // [library type 1..40]
-  ZeroFilledArray<BlindWindowTables, kBlindSlots> blind;                  // [registered-window slot 0..1]
+  ZeroFilledArray<BlindWindowTables, kBlindSlots, true> blind;            // [registered-window slot 0..1]
 
   SolarSpectrum spectrum;
 

@@ -348,7 +348,11 @@ void shading_geometry(EngineRun& run, ShadingGeometry& geometry, const ShadingIn
                       std::string_view folder);
 
 // The steps of shading_geometry, each on the geometry as it stands.
-void sample_side_view_factors(EngineRun& run, ShadingGeometry& geometry);  // receiving side: current_side
+// The sampling shares the directions among up to `threads` threads (1: all
+// on the calling thread); the results do not depend on it, bit for bit.
+inline constexpr unsigned kSamplingThreads = 6;
+void sample_side_view_factors(EngineRun& run, ShadingGeometry& geometry,  // receiving side: current_side
+                              unsigned threads = kSamplingThreads);
 void prepare_receiving_side(EngineRun& run, ShadingGeometry& geometry);    // axes, polygons 1 and 2
 // Stores side `side` in the receiving side's plane coordinates as polygon
 // `polygon` of the store (polygon 1 the receiving side, 2 its opening).

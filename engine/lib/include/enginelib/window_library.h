@@ -58,6 +58,25 @@ void read_window_library(EngineRun& run, GlazingTables& tables, int unit, const 
 void read_window_library(EngineRun& run, GlazingTables& tables, WindowRegistry& registry, int unit,
                          const std::string& path);
 
+// The name of a library item in messages ("glass 2 (float_4) front
+// emissivity"), put together only when a message needs it: a head, a
+// middle, a number when one is given and a tail, one after the other.
+class ItemName {
+ public:
+  ItemName(std::string_view whole) : head_(whole) {}  // NOLINT: names convert from text
+  ItemName(const char* whole) : head_(whole) {}       // NOLINT
+  ItemName(const std::string& whole) : head_(whole) {}  // NOLINT
+  ItemName(std::string_view head, std::string_view tail) : head_(head), tail_(tail) {}
+  ItemName(std::string_view head, std::string_view middle, int number, std::string_view tail)
+      : head_(head), middle_(middle), tail_(tail), number_(number), numbered_(true) {}
+  std::string text() const;
+
+ private:
+  std::string_view head_, middle_, tail_;
+  int number_ = 0;
+  bool numbered_ = false;
+};
+
 // The tokeniser of the library over one open formatted unit. Each call takes
 // the next token, refilling its 256-character line buffer from the unit and
 // blanking everything from "!" on; only the blank separates tokens.
@@ -66,19 +85,20 @@ class LibraryTokenizer {
   LibraryTokenizer(fortio::Units& units, int unit);
 
   // `what` names the item in messages ("glass 2 front emissivity").
-  int next_int(std::string_view what);
-  float next_real(std::string_view what);
+  int next_int(const ItemName& what);
+  float next_real(const ItemName& what);
   // The token cut to `length` characters and lower-cased.
-  std::string next_word(int length, std::string_view what);
+  std::string next_word(int length, const ItemName& what);
   // The token cut to `length` characters, its letters as they stand.
-  std::string next_line_word(int length, std::string_view what);
+  std::string next_line_word(int length, const ItemName& what);
 
   long line() const { return line_; }  // line of the last token, from 1
   std::filesystem::path file() const { return units_.fileOf(unit_); }  // the file as opened
 
  private:
-  std::string nextToken(std::string_view what);
-  [[noreturn]] void bad(std::string_view token, std::string_view what, std::string_view rule) const;
+  // The next token, valid until the next call.
+  std::string_view nextToken(const ItemName& what);
+  [[noreturn]] void bad(std::string_view token, const ItemName& what, std::string_view rule) const;
 
   fortio::Units& units_;
   int unit_;

@@ -117,5 +117,11 @@ struct WindowLayerAdditions {
 // solar-weighted values in band 1 (the solar spectrum read afresh).
 void window_angle_optics(EngineRun& run, GlazingTables& tables, const WindowLayerAdditions* additions,
                          int sourceType, int targetSlot);
+// The two steps of window_angle_optics. The first fills the slot band by
+// band from the tables alone (nothing else is written, so the slots of
+// different types can be filled at the same time) and gives the band
+// count; the second reads the solar spectrum and weights band 1.
+int window_band_optics(GlazingTables& tables, const WindowLayerAdditions* additions, int sourceType, int targetSlot);
+void window_solar_weighting(EngineRun& run, GlazingTables& tables, int targetSlot, int bandCount);
 
 }  // namespace enginelib

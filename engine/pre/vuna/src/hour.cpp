@@ -268,12 +268,13 @@ void insolated_areas(EngineRun& run, State& st, int hour, const SunVector& geo) 
       p.off = st.toff[ix(w - 1)];
     }
   }
-  std::vector<float> on(ix(n)), off(ix(n));
-  st.areas->compute(pass, sun, cosi, on, off);
-  for (int s = 0; s < n; ++s) {
-    out.sides[ix(s)].esun[ix(h0)] = on[ix(s)];
-    out.sides[ix(s)].esuno[ix(h0)] = off[ix(s)];
-  }
+  State::PendingAreas& later = st.pending.emplace_back();
+  later.h0 = h0;
+  later.pass = std::move(pass);
+  later.sun = sun;
+  later.cosi = std::move(cosi);
+  later.on.assign(ix(n), 0.0f);
+  later.off.assign(ix(n), 0.0f);
 }
 
 }  // namespace
@@ -281,6 +282,29 @@ void insolated_areas(EngineRun& run, State& st, int hour, const SunVector& geo) 
 void day_setup(State& st, int dayOfYear) {
   st.day = day_sun(dayOfYear, st.site);
   st.cosdev.fill(0.0f);
+}
+
+void day_areas(State& st) {
+  if (st.pending.empty()) return;
+  const auto compute = [&st](std::size_t first, std::size_t step) {
+    for (std::size_t i = first; i < st.pending.size(); i += step) {
+      State::PendingAreas& p = st.pending[i];
+      st.areas->compute(p.pass, p.sun, p.cosi, p.on, p.off);
+    }
+  };
+  if (st.crew) {
+    const auto shares = static_cast<std::size_t>(st.crew->shares());
+    st.crew->run([&](int share) { compute(static_cast<std::size_t>(share), shares); });
+  } else {
+    compute(0, 1);
+  }
+  auto& out = st.out;
+  for (const State::PendingAreas& p : st.pending)
+    for (std::size_t s = 0; s < p.on.size(); ++s) {
+      out.sides[s].esun[ix(p.h0)] = p.on[s];
+      out.sides[s].esuno[ix(p.h0)] = p.off[s];
+    }
+  st.pending.clear();
 }
 
 void sun_hour(EngineRun& run, State& st, int hour) {

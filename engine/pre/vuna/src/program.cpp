@@ -24,6 +24,9 @@ namespace {
 
 std::size_t ix(int k) { return static_cast<std::size_t>(k); }
 
+// The threads that find the sunlit areas of a day's hours, at most.
+constexpr unsigned kAreaThreads = 4;
+
 int free_unit_or_stop(EngineRun& run, std::string_view what) {
   const auto unit = run.units.freeUnit();
   if (!unit) enginelib::stop(" Vuna: no free file unit for " + std::string(what));
@@ -275,6 +278,7 @@ void run_vuna(EngineRun& run) {
   write_insolation_period(units, kInsolationUnit, head);
 
   st.curtain = CurtainSchedule{};
+  st.crew = std::make_unique<enginelib::WorkCrew>(kAreaThreads);
   for (int m = 1; m <= months.rows(); ++m) {
     if (readCurtains) st.curtain = read_curtain_month(run);
     write_insolation_curtain(units, kInsolationUnit, st.curtain);
@@ -294,6 +298,7 @@ void run_vuna(EngineRun& run) {
       }
       day_setup(st, dayOfYear);
       for (int h = 1; h <= kHours; ++h) sun_hour(run, st, h);
+      day_areas(st);
       daily_summary(run, st, quarterCounter);
     }
   }

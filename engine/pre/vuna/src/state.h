@@ -9,6 +9,7 @@
 #include "enginelib/shading_geometry.h"
 #include "enginelib/window_registry.h"
 #include "enginelib/window_state.h"
+#include "enginelib/work_crew.h"
 #include "vuna/vuna.h"
 
 #include <memory>
@@ -53,6 +54,16 @@ struct State {
   enginelib::HourValues cosdev{};        // cosine on the exterior device handled last in the hour
   std::vector<float> ton, toff;          // [w - 1], the current hour
   std::optional<SunlitAreas> areas;
+  // The hours of the day whose sunlit areas are still to be found, and the
+  // threads that find them.
+  struct PendingAreas {
+    int h0 = 0;
+    std::vector<SidePass> pass;
+    Vec3 sun{};
+    std::vector<float> cosi, on, off;  // [s - 1]
+  };
+  std::vector<PendingAreas> pending;
+  std::unique_ptr<enginelib::WorkCrew> crew;
 
   int sides() const { return static_cast<int>(geometry.body.sides.size()); }
   int walls() const { return static_cast<int>(geometry.body.walls.size()); }
@@ -62,8 +73,12 @@ struct State {
 void day_setup(State& st, int dayOfYear);
 
 // The sun of hour h, its comfort line, and the insolated areas and optics
-// of the hour.
+// of the hour; the sunlit areas of the sides are left to day_areas.
 void sun_hour(enginelib::EngineRun& run, State& st, int hour);
+
+// The sunlit areas of the hours sun_hour left, shared among the crew's
+// threads (each hour on one thread, as it would be alone).
+void day_areas(State& st);
 
 // The listing tables (on the month's first representative day) and the day
 // group of 9.dat.
