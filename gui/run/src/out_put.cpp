@@ -46,7 +46,7 @@ QString indexed(const char* name, int volume) { return QStringLiteral("%1(%2)").
 }  // namespace
 
 Out_put::Out_put() {
-  setUpFrame(*this, "Out_put", QStringLiteral("Output Specification"));
+  setUpFrame(*this, "Out_put", QStringLiteral("Output choice"));
   OutputFrame = new QGroupBox(QStringLiteral("Output type"), this);
   OutputFrame->setObjectName(QStringLiteral("OutputFrame"));
   static constexpr std::array<const char*, 3> captions = {"Monthly summary", "Hourly values one day/month",

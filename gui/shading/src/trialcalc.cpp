@@ -63,7 +63,6 @@ class Restorer {
   std::vector<std::string>& problems_;
 };
 
-
 // Replaces the lines of the records' ids in the rebuilt Corvane.LIB by the
 // records' own lines.
 bool replaceProducts(const fs::path& library, const std::vector<ShadeType>& products, std::string* error) {
