@@ -207,7 +207,8 @@ F_Detailed::F_Detailed() {
                         QLineEdit*& temperature, const char* temperatureName) {
     const int x = kGroupX[group];
     label(this, QString::fromLatin1(captionName), x + 120, rowTop(6), kCaptionW - 120);
-    combo = placeTwips(new QComboBox(this), x + kCaptionW, rowTop(6) - 15, kBoxW + kUnitW, 300);
+    // Wider than box and unit, so that the longer choice is not cut off.
+    combo = placeTwips(new QComboBox(this), x + kCaptionW, rowTop(6) - 15, kBoxW + kUnitW + 330, 300);
     combo->setObjectName(QString::fromLatin1(comboName));
     lineBox(this, temperature, temperatureName, x + kCaptionW, rowTop(7), kBoxW, false);
     label(this, QString::fromLatin1(temperatureName) + QStringLiteral("Unit"), x + kCaptionW + kBoxW + 45, rowTop(7),
