@@ -12,6 +12,7 @@
 #include "platform/paths.h"
 #include "platform/textfile.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iostream>
 #include <limits>
@@ -52,6 +53,18 @@ struct Units::Connection {
       data.assign(mapped->view());
       mapped.reset();
     }
+    return data;
+  }
+  // The same for a write that cuts the file at `keep` bytes of `data`: only
+  // those are taken over from the file read (a file written again from its
+  // start is not copied first).
+  std::string& ownCut(std::size_t keep) {
+    if (mapped) {
+      const std::string_view view = mapped->view();
+      data.assign(view.substr(0, std::min(keep, view.size())));
+      mapped.reset();
+    }
+    data.resize(keep);
     return data;
   }
 
@@ -302,7 +315,7 @@ void checkDirect(const C& c) {
 // the bytes from c.streamed on, see Units::whole).
 template <class C>
 void startWrite(C& c) {
-  c.own().resize(c.offset - c.streamed);
+  c.ownCut(c.offset - c.streamed);
   if (c.form == Form::Formatted && !c.data.empty() && c.data.back() != '\n') c.data += "\r\n";
   c.atEnd = false;
   c.dirty = true;
@@ -476,7 +489,7 @@ void Units::endfile(int unit) {
   Connection& c = connection(unit);
   if (c.access != Access::Sequential) throw Error(Error::Kind::BadFormat, "endfile on " + c.where() + ", a direct-access unit");
   if (c.offset != c.size()) whole(c);  // at the end nothing is cut
-  c.own().resize(c.offset - c.streamed);
+  c.ownCut(c.offset - c.streamed);
   c.atEnd = true;
   c.dirty = true;
 }
