@@ -135,7 +135,7 @@ void readSunBlocks(EngineRun& run, int unit, const DayIntervalTable& table, cons
             run.units.backspace(unit);
             break;
           }
-          fortio::FieldReader fields(*record, where(run, unit));
+          fortio::FieldReader fields(*record, run.units.origin(unit, true));
           fields.readInt(4);
           fields.readInt(2);
           fields.readInt(4);
@@ -372,8 +372,11 @@ int build_comfort_ggg(EngineRun& run, int baseUnit, int surfUnit, int gggUnit, s
     readBack.values.reserve(lines * readBack.valuesPerLine());
   }
   std::vector<double> line;
-  auto keepField = [&](float value, int width, int decimals) {
-    const std::optional<double> back = fortio::readBackF(value, width, decimals);
+  // A field of the hour line, and what a read of it gives back while every
+  // field so far came back.
+  auto field = [&](float value, int width, int decimals) {
+    const std::optional<double> back = out.fReadBack(value, width, decimals);
+    if (!keep) return;
     if (back) line.push_back(*back);
     else keep = false;
   };
@@ -442,32 +445,26 @@ int build_comfort_ggg(EngineRun& run, int baseUnit, int surfUnit, int gggUnit, s
 
       const SunHour& s = sun.at(hit.row, hit.column, hour);
       out.i(hit.month, 3).i(hit.day, 3).i(hour, 3);
-      out.f(nodeTemperatureC, 10, 3).f(irradianceWm2, 10, 3);
-      out.f(s.s2, 7, 3).f(s.s3, 7, 3).f(s.s1, 7, 3);
-      for (int i = 0; i < sideCount; ++i)
-        out.f(vak2[i], 10, 3).f(temperatures[i], 10, 3).f(s.side[static_cast<std::size_t>(i)], 7, 3);
+      // I3 leaves a blank in front of -9 to 99.
+      for (const int t : {hit.month, hit.day, hour})
+        if (t < -9 || t > 99) keep = false;
+      line.clear();
+      field(nodeTemperatureC, 10, 3);
+      field(irradianceWm2, 10, 3);
+      field(s.s2, 7, 3);
+      field(s.s3, 7, 3);
+      field(s.s1, 7, 3);
+      for (int i = 0; i < sideCount; ++i) {
+        field(vak2[i], 10, 3);
+        field(temperatures[i], 10, 3);
+        field(s.side[static_cast<std::size_t>(i)], 7, 3);
+      }
       out.slash();
       ++readBack.lineCount;
       if (readBack.lineCount % kLinesPerWrite == 0) writeMade();
       if (keep) {
-        // I3 leaves a blank in front of -9 to 99.
-        for (const int t : {hit.month, hit.day, hour})
-          if (t < -9 || t > 99) keep = false;
-        line.clear();
-        keepField(nodeTemperatureC, 10, 3);
-        keepField(irradianceWm2, 10, 3);
-        keepField(s.s2, 7, 3);
-        keepField(s.s3, 7, 3);
-        keepField(s.s1, 7, 3);
-        for (int i = 0; i < sideCount; ++i) {
-          keepField(vak2[i], 10, 3);
-          keepField(temperatures[i], 10, 3);
-          keepField(s.side[static_cast<std::size_t>(i)], 7, 3);
-        }
-        if (keep) {
-          readBack.times.push_back({hit.month, hit.day, hour});
-          readBack.values.insert(readBack.values.end(), line.begin(), line.end());
-        }
+        readBack.times.push_back({hit.month, hit.day, hour});
+        readBack.values.insert(readBack.values.end(), line.begin(), line.end());
       }
     }
   }

@@ -71,6 +71,8 @@ struct Units::Connection {
   std::string where() const {
     return "unit " + std::to_string(unit) + " (" + (file.empty() ? std::string("scratch") : file.string()) + ")";
   }
+  // where() and the file's name, made once for the messages of the records read.
+  mutable std::shared_ptr<const std::string> whereName, fileName;
 };
 
 namespace {
@@ -346,7 +348,24 @@ FieldReader Units::readFields(int unit) {
   const Connection& c = connection(unit);
   if (!record)
     throw Error(Error::Kind::EndOfFile, "end of file on " + c.where() + " after record " + std::to_string(c.records));
-  return FieldReader(*record, c.where() + ", record " + std::to_string(c.records));
+  return FieldReader(std::move(*record), origin(unit));
+}
+
+RecordOrigin Units::origin(int unit, bool fileAlone) const {
+  RecordOrigin o;
+  o.number = recordNumber(unit);
+  const Connection* c = find(unit);
+  if (c == nullptr) {
+    o.name = std::make_shared<const std::string>(fileAlone ? std::string() : "unit " + std::to_string(unit) + " (scratch)");
+  } else if (fileAlone) {
+    if (!c->fileName) c->fileName = std::make_shared<const std::string>(c->file.string());
+    o.name = c->fileName;
+  } else {
+    if (!c->whereName) c->whereName = std::make_shared<const std::string>(c->where());
+    o.name = c->whereName;
+  }
+  if (fileAlone) o.joint = ", line ";
+  return o;
 }
 
 void Units::writeRecord(int unit, std::string_view record) {
