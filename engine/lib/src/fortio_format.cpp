@@ -371,6 +371,16 @@ std::string formatF(double value, int width, int decimals) {
   return s;
 }
 
+std::string& appendFormatI(std::string& out, long long value, int width) {
+  appendI(out, value, width);
+  return out;
+}
+
+std::string& appendFormatF(std::string& out, double value, int width, int decimals) {
+  appendF(out, value, width, decimals);
+  return out;
+}
+
 std::string formatE(double value, int width, int decimals) {
   std::string s;
   appendE(s, value, width, decimals);

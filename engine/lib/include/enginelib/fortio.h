@@ -103,6 +103,9 @@ std::string formatI(long long value, int width);
 std::string formatF(double value, int width, int decimals);
 std::string formatE(double value, int width, int decimals);
 std::string formatA(std::string_view text, int width);  // cut or padded on the right; width 0: as it stands
+// formatI and formatF appended in place to `out` (for records built in one string).
+std::string& appendFormatI(std::string& out, long long value, int width);
+std::string& appendFormatF(std::string& out, double value, int width, int decimals);
 
 // What a list-directed read of a double gives back from the field that
 // formatF(value, width, decimals) writes, when the field is a value of its
