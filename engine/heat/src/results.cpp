@@ -6,6 +6,7 @@
 #include "enginelib/runservices.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace vak {
@@ -52,16 +53,39 @@ int selectedCount(const Model& m) {
   return n;
 }
 
+// Calls f(volume, digit) for the Vol_load.txt columns after the two fixed
+// ones, in order (the digits of each volume's output code, as output_digits
+// gives them).
+template <class F>
+void forEachOutputColumn(const Model& m, F&& f) {
+  int count = 0;
+  for (int v = 1; v <= kMaxVolumes; ++v) {
+    const int code = m.settings.outputCode[static_cast<std::size_t>(v)];
+    if (code <= 0) continue;
+    for (int div = 100000; div >= 1; div /= 10) {
+      const int d = (code / div) % 10;
+      if (d < 1 || d > 6) continue;
+      if (count + 2 >= kMaxOutputColumns) return;
+      ++count;
+      f(v, d);
+    }
+  }
+}
+
 // The (volume, digit) pairs of the Vol_load.txt columns after the two fixed ones.
 std::vector<std::pair<int, int>> outputColumns(const Model& m) {
   std::vector<std::pair<int, int>> cols;
-  for (int v = 1; v <= kMaxVolumes; ++v)
-    for (int d : output_digits(m.settings.outputCode[static_cast<std::size_t>(v)])) {
-      if (d < 1 || d > 6) continue;
-      if (static_cast<int>(cols.size()) + 2 >= kMaxOutputColumns) return cols;
-      cols.emplace_back(v, d);
-    }
+  forEachOutputColumn(m, [&](int v, int d) { cols.emplace_back(v, d); });
   return cols;
+}
+
+// Appends v as at least `digits` digits, zeros in front.
+void appendZeroPadded(std::string& out, int v, int digits) {
+  char buf[16];
+  const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+  const int n = static_cast<int>(end - buf);
+  if (n < digits) out.append(static_cast<std::size_t>(digits - n), '0');
+  out.append(buf, end);
 }
 
 float columnValue(const Model& m, int v, int digit) {
@@ -137,15 +161,17 @@ std::vector<std::string> vol_load_head(const Model& m) {
 }
 
 std::string vol_load_row(const Model& m, int hourNumber) {
-  std::string row = formatI(hourNumber, 5);
+  std::string row;
+  row.reserve(6 + 11 * kMaxOutputColumns);
+  fortio::appendFormatI(row, hourNumber, 5);
   row += kTab;
   auto value = [&](float v) {
-    row += formatF(v, 10, 1);
+    fortio::appendFormatF(row, v, 10, 1);
     row += kTab;
   };
   value(to_celsius(m.T[static_cast<std::size_t>(m.nodeCount + 1)]));
   value(global_irradiance(m));
-  for (const auto& [v, d] : outputColumns(m)) value(columnValue(m, v, d));
+  forEachOutputColumn(m, [&](int v, int d) { value(columnValue(m, v, d)); });
   return row;
 }
 
@@ -239,10 +265,11 @@ std::vector<std::string> outer_surf_head(const Model& m) {
 
 std::vector<std::string> surf_tmp_rows(const Model& m) {
   std::vector<std::string> rows;
+  std::vector<float> values;
   for (int v = 1; v <= std::min(m.nv, kMaxVolumes); ++v) {
     if (m.settings.surfaceSelect[static_cast<std::size_t>(v)] != 1) continue;
     const Volume& vol = volume(m, v);
-    std::vector<float> values;
+    values.clear();
     for (int s : vol.sides) values.push_back(to_celsius(m.T[static_cast<std::size_t>(side(m, s).node)]));
     values.push_back(to_celsius(m.T[static_cast<std::size_t>(v)]));
     values.push_back(operative_temperature(m, v));
@@ -252,12 +279,19 @@ std::vector<std::string> surf_tmp_rows(const Model& m) {
     values.push_back(m.pvIn);
     values.push_back(to_celsius(m.cavityT));
     for (std::size_t start = 0, lineNo = 1; start < values.size(); start += 30, ++lineNo) {
-      std::string r = zeroPadded(m.hour, 2) + kTab + zeroPadded(v, 2) + kTab + std::to_string(lineNo) + kTab;
+      std::string& r = rows.emplace_back();
+      r.reserve(264);
+      appendZeroPadded(r, m.hour, 2);
+      r += kTab;
+      appendZeroPadded(r, v, 2);
+      r += kTab;
+      r += std::to_string(lineNo);
+      r += kTab;
       for (std::size_t k = start; k < std::min(values.size(), start + 30); ++k) {
-        r += formatF(values[k], 7, 1);
+        fortio::appendFormatF(r, values[k], 7, 1);
         r += kTab;
       }
-      rows.push_back(padded(r, 264));
+      if (r.size() < 264) r.append(264 - r.size(), ' ');
     }
   }
   return rows;
@@ -308,17 +342,20 @@ void dayHeading(EngineRun& run, const Model& m) {
 }
 
 void hourLine(EngineRun& run, const Model& m) {
-  std::string l = "   " + formatI(m.hour, 2) + "    " +
-                  formatF(to_celsius(m.T[static_cast<std::size_t>(m.nodeCount + 1)]), 5, 1) + "   " +
-                  formatF(global_irradiance(m), 6, 1);
+  std::string l = "   ";
+  fortio::appendFormatI(l, m.hour, 2) += "    ";
+  fortio::appendFormatF(l, to_celsius(m.T[static_cast<std::size_t>(m.nodeCount + 1)]), 5, 1) += "   ";
+  fortio::appendFormatF(l, global_irradiance(m), 6, 1);
   for (int v = 1; v <= m.nv; ++v) {
     if (v > 2 && v % 2 == 1) {
       run.listing(l);
-      l = std::string(23, ' ');
+      l.assign(23, ' ');
     }
     const Volume& vol = volume(m, v);
-    l += "  " + formatF(to_celsius(m.T[static_cast<std::size_t>(v)]), 5, 1) + formatF(vol.heating * kBtuhToW, 10, 0) +
-         formatF(vol.cooling * kBtuhToW, 10, 0);
+    l += "  ";
+    fortio::appendFormatF(l, to_celsius(m.T[static_cast<std::size_t>(v)]), 5, 1);
+    fortio::appendFormatF(l, vol.heating * kBtuhToW, 10, 0);
+    fortio::appendFormatF(l, vol.cooling * kBtuhToW, 10, 0);
   }
   run.listing(l);
 }

@@ -60,9 +60,11 @@ RecordBuilder& RecordBuilder::r4s(std::span<const float> v) {
 
 RecordParser::RecordParser(std::string_view bytes, std::string where) : bytes_(bytes), where_(std::move(where)) {}
 
+RecordParser::RecordParser(std::string bytes, RecordOrigin origin) : bytes_(std::move(bytes)), origin_(std::move(origin)) {}
+
 void RecordParser::need(std::size_t n) {
   if (remaining() < n)
-    throw Error(Error::Kind::EndOfFile, "record too short (" + std::to_string(bytes_.size()) + " bytes) in " + where_);
+    throw Error(Error::Kind::EndOfFile, "record too short (" + std::to_string(bytes_.size()) + " bytes) in " + where());
 }
 
 template <typename T>
@@ -100,10 +102,9 @@ void RecordParser::r4s(std::span<float> out) {
 
 RecordParser readRecordItems(Units& units, int unit) {
   auto bytes = units.readBinary(unit);
-  std::string where = "unit " + std::to_string(unit) + " (" + units.fileOf(unit).string() + "), record " +
-                      std::to_string(units.recordNumber(unit));
-  if (!bytes) throw Error(Error::Kind::EndOfFile, "end of file reading " + where);
-  return RecordParser(*bytes, std::move(where));
+  RecordOrigin origin = units.origin(unit);
+  if (!bytes) throw Error(Error::Kind::EndOfFile, "end of file reading " + origin.text());
+  return RecordParser(std::move(*bytes), std::move(origin));
 }
 
 }  // namespace fortio

@@ -5,10 +5,13 @@
 #include "enginelib/checked_int.h"
 #include "enginelib/fortio.h"
 #include "enginelib/runservices.h"
+#include "enginelib/work_crew.h"
 
 #include "platform/paths.h"
 
+#include <algorithm>
 #include <array>
+#include <exception>
 #include <map>
 #include <optional>
 #include <system_error>
@@ -135,7 +138,7 @@ void readSunBlocks(EngineRun& run, int unit, const DayIntervalTable& table, cons
             run.units.backspace(unit);
             break;
           }
-          fortio::FieldReader fields(*record, where(run, unit));
+          fortio::FieldReader fields(*record, run.units.origin(unit, true));
           fields.readInt(4);
           fields.readInt(2);
           fields.readInt(4);
@@ -371,16 +374,11 @@ int build_comfort_ggg(EngineRun& run, int baseUnit, int surfUnit, int gggUnit, s
     readBack.times.reserve(lines);
     readBack.values.reserve(lines * readBack.valuesPerLine());
   }
-  std::vector<double> line;
-  auto keepField = [&](float value, int width, int decimals) {
-    const std::optional<double> back = fortio::readBackF(value, width, decimals);
-    if (back) line.push_back(*back);
-    else keep = false;
-  };
-
   // 12. The hour lines. They go to the unit as they are made; only a
   // complete comfort geometry replaces the old one (a stop or an error on
-  // the way discards what was written).
+  // the way discards what was written). The lines are read in batches; a
+  // helper thread lays out (and reads back) one batch while the next one is
+  // read, batch after batch, so the file is as if made line by line.
   run.units.open(gggUnit, gggPath, fortio::Status::Replace);
   struct Discard {
     fortio::Units& units;
@@ -395,82 +393,234 @@ int build_comfort_ggg(EngineRun& run, int baseUnit, int surfUnit, int gggUnit, s
     records.pop_back();  // every record above was ended; this is the empty one after the last
     run.units.writeRecords(gggUnit, records);
   };
-  constexpr long kLinesPerWrite = 256;
+
+  // The hour lines of the period, in batches: the line g is hour g % 24 + 1
+  // of the period's day g / 24.
+  const std::size_t perLine = 5 + 3 * static_cast<std::size_t>(sideCount);
+  const long totalLines = static_cast<long>(lastDay - firstDay + 1) * kHours;
+  constexpr long kLinesPerBatch = 256;
+  struct Batch {
+    long first = 0, count = 0;              // lines first .. first + count - 1
+    std::vector<std::array<int, 3>> times;  // month, day, hour
+    std::vector<float> values;              // perLine a line, in the order of the line
+  };
+  std::array<Batch, 2> batches;
+
+  // How the reading of one of the two files of a batch ended: at the line
+  // `at` with a status or an error, or not (at = count).
+  struct ReadEnd {
+    long at = 0;
+    int status = kComfortGggWritten;
+    std::string problem;
+    std::exception_ptr error;
+  };
+  auto stopAt = [](ReadEnd& end, long at, int status, std::string problem) {
+    end.at = at;
+    end.status = status;
+    end.problem = std::move(problem);
+  };
+
+  // VAK2 of Kmfrtbas.DAT and the sun values: the time, the irradiance, s2,
+  // s3, s1 and per side the VAK2 value and the insolation value.
   std::vector<float> vak2(static_cast<std::size_t>(sideCount));
-  std::vector<float> temperatures;
-  for (int day = firstDay; day <= lastDay; ++day) {
-    const PeriodIntervalHit hit = find_period_interval(day, table);
-    for (int hour = 1; hour <= kHours; ++hour) {
-      auto fields = run.units.readFields(baseUnit);
-      const int vak2Hour = fields.readInt(3);
-      if (vak2Hour != hour)
-        return setStatus(kComfortGggVak2Hour, problem,
-                         " " + where(run, baseUnit) + ": VAK2 record of hour " + std::to_string(vak2Hour) +
-                             ", expected hour " + std::to_string(hour));
-      fields.readInt(3);
-      const float irradianceWm2 = fields.readReal(10, 3);
-      const int count = fields.readInt(3);
-      if (count != sideCount)
-        limit(where(run, baseUnit) + ": VAK2 record with " + std::to_string(count) + " side values, the comfort volume has " +
-              std::to_string(sideCount) + " sides");
-      for (auto& value : vak2) value = fields.readReal(8, 3);
+  PeriodIntervalHit hit{};
+  auto readVak2 = [&](Batch& batch, ReadEnd& end) {
+    end = ReadEnd{batch.count, kComfortGggWritten, {}, {}};
+    try {
+      for (long n = 0; n < batch.count; ++n) {
+        const long g = batch.first + n;
+        const int hour = static_cast<int>(g % kHours) + 1;
+        if (hour == 1) hit = find_period_interval(firstDay + static_cast<int>(g / kHours), table);
+        auto fields = run.units.readFields(baseUnit);
+        const int vak2Hour = fields.readInt(3);
+        if (vak2Hour != hour)
+          return stopAt(end, n, kComfortGggVak2Hour,
+                        " " + where(run, baseUnit) + ": VAK2 record of hour " + std::to_string(vak2Hour) +
+                            ", expected hour " + std::to_string(hour));
+        fields.readInt(3);
+        const float irradianceWm2 = fields.readReal(10, 3);
+        const int count = fields.readInt(3);
+        if (count != sideCount)
+          limit(where(run, baseUnit) + ": VAK2 record with " + std::to_string(count) +
+                " side values, the comfort volume has " + std::to_string(sideCount) + " sides");
+        for (auto& value : vak2) value = fields.readReal(8, 3);
 
-      int surfHour = 0;
-      float nodeTemperatureC = 0.0f;
-      for (;;) {
-        auto list = run.units.list(surfUnit);
-        surfHour = list.readInt();
-        const int volume = list.readInt();
-        list.readInt();  // line number within the volume
-        const auto nsf = surfaceCount.find(volume);
-        if (nsf == surfaceCount.end())
-          throw Error(Error::Kind::BadValue, where(run, surfUnit) + ": volume " + std::to_string(volume) +
-                                                 " is not among the selected volumes");
-        temperatures.assign(static_cast<std::size_t>(nsf->second), 0.0f);
-        for (auto& t : temperatures) t = list.readReal();
-        const float node = list.readReal();
-        list.readReal();  // operative temperature
-        if (volume == comfortVolume) {
-          nodeTemperatureC = node;
-          break;
-        }
-      }
-      if (surfHour != hour)
-        return setStatus(kComfortGggSurfTmpHour, problem,
-                         " " + where(run, surfUnit) + ": temperatures of hour " + std::to_string(surfHour) +
-                             ", expected hour " + std::to_string(hour));
-
-      const SunHour& s = sun.at(hit.row, hit.column, hour);
-      out.i(hit.month, 3).i(hit.day, 3).i(hour, 3);
-      out.f(nodeTemperatureC, 10, 3).f(irradianceWm2, 10, 3);
-      out.f(s.s2, 7, 3).f(s.s3, 7, 3).f(s.s1, 7, 3);
-      for (int i = 0; i < sideCount; ++i)
-        out.f(vak2[i], 10, 3).f(temperatures[i], 10, 3).f(s.side[static_cast<std::size_t>(i)], 7, 3);
-      out.slash();
-      ++readBack.lineCount;
-      if (readBack.lineCount % kLinesPerWrite == 0) writeMade();
-      if (keep) {
-        // I3 leaves a blank in front of -9 to 99.
-        for (const int t : {hit.month, hit.day, hour})
-          if (t < -9 || t > 99) keep = false;
-        line.clear();
-        keepField(nodeTemperatureC, 10, 3);
-        keepField(irradianceWm2, 10, 3);
-        keepField(s.s2, 7, 3);
-        keepField(s.s3, 7, 3);
-        keepField(s.s1, 7, 3);
+        const SunHour& s = sun.at(hit.row, hit.column, hour);
+        batch.times[static_cast<std::size_t>(n)] = {hit.month, hit.day, hour};
+        float* v = batch.values.data() + static_cast<std::size_t>(n) * perLine;
+        v[1] = irradianceWm2;
+        v[2] = s.s2;
+        v[3] = s.s3;
+        v[4] = s.s1;
         for (int i = 0; i < sideCount; ++i) {
-          keepField(vak2[i], 10, 3);
-          keepField(temperatures[i], 10, 3);
-          keepField(s.side[static_cast<std::size_t>(i)], 7, 3);
-        }
-        if (keep) {
-          readBack.times.push_back({hit.month, hit.day, hour});
-          readBack.values.insert(readBack.values.end(), line.begin(), line.end());
+          const auto k = static_cast<std::size_t>(i);
+          v[5 + 3 * k] = vak2[k];
+          v[5 + 3 * k + 2] = s.side[k];
         }
       }
+    } catch (...) {
+      end.error = std::current_exception();
     }
+  };
+
+  // Surf_Tmp.TXT: the node temperature and the surface temperatures.
+  std::vector<float> temperatures;
+  auto readSurf = [&](Batch& batch, ReadEnd& end) {
+    end = ReadEnd{batch.count, kComfortGggWritten, {}, {}};
+    try {
+      for (long n = 0; n < batch.count; ++n) {
+        const int hour = static_cast<int>((batch.first + n) % kHours) + 1;
+        int surfHour = 0;
+        float nodeTemperatureC = 0.0f;
+        for (;;) {
+          auto list = run.units.list(surfUnit);
+          surfHour = list.readInt();
+          const int volume = list.readInt();
+          list.readInt();  // line number within the volume
+          const auto nsf = surfaceCount.find(volume);
+          if (nsf == surfaceCount.end())
+            throw Error(Error::Kind::BadValue, where(run, surfUnit) + ": volume " + std::to_string(volume) +
+                                                   " is not among the selected volumes");
+          temperatures.assign(static_cast<std::size_t>(nsf->second), 0.0f);
+          for (auto& t : temperatures) t = list.readReal();
+          const float node = list.readReal();
+          list.readReal();  // operative temperature
+          if (volume == comfortVolume) {
+            nodeTemperatureC = node;
+            break;
+          }
+        }
+        if (surfHour != hour)
+          return stopAt(end, n, kComfortGggSurfTmpHour,
+                        " " + where(run, surfUnit) + ": temperatures of hour " + std::to_string(surfHour) +
+                            ", expected hour " + std::to_string(hour));
+        float* v = batch.values.data() + static_cast<std::size_t>(n) * perLine;
+        v[0] = nodeTemperatureC;
+        for (int i = 0; i < sideCount; ++i) v[5 + 3 * static_cast<std::size_t>(i) + 1] = temperatures[static_cast<std::size_t>(i)];
+      }
+    } catch (...) {
+      end.error = std::current_exception();
+    }
+  };
+
+  // The lines n0 .. n1 - 1 of a batch laid out, each with what a read of its
+  // fields gives back when every field came back (its I3 fields included).
+  struct Laid {
+    fortio::RecordWriter lines;
+    std::vector<char> whole;     // per line: every field came back
+    std::vector<double> values;  // the fields read back, of the whole lines
+  };
+  auto layOut = [&](const Batch& batch, long n0, long n1, Laid& laid) {
+    laid.whole.clear();
+    laid.values.clear();
+    for (long n = n0; n < n1; ++n) {
+      const auto& [month, dayOfMonth, lineHour] = batch.times[static_cast<std::size_t>(n)];
+      const float* v = batch.values.data() + static_cast<std::size_t>(n) * perLine;
+      const std::size_t before = laid.values.size();
+      // I3 leaves a blank in front of -9 to 99.
+      bool whole = true;
+      for (const int t : {month, dayOfMonth, lineHour})
+        if (t < -9 || t > 99) whole = false;
+      auto field = [&](float value, int width, int decimals) {
+        const std::optional<double> back = laid.lines.fReadBack(value, width, decimals);
+        if (back) laid.values.push_back(*back);
+        else whole = false;
+      };
+      laid.lines.i(month, 3).i(dayOfMonth, 3).i(lineHour, 3);
+      field(v[0], 10, 3);
+      field(v[1], 10, 3);
+      field(v[2], 7, 3);
+      field(v[3], 7, 3);
+      field(v[4], 7, 3);
+      for (int i = 0; i < sideCount; ++i) {
+        const float* side = v + 5 + 3 * i;
+        field(side[0], 10, 3);
+        field(side[1], 10, 3);
+        field(side[2], 7, 3);
+      }
+      laid.lines.slash();
+      if (!whole) laid.values.resize(before);
+      laid.whole.push_back(whole ? 1 : 0);
+    }
+  };
+  // The read-backs of laid-out lines, in the order of the lines: lines are
+  // kept up to the first one that is not whole.
+  auto keepLaid = [&](const Batch& batch, long n0, const Laid& laid) {
+    std::size_t at = 0;
+    for (std::size_t k = 0; k < laid.whole.size(); ++k) {
+      ++readBack.lineCount;
+      if (!keep) continue;
+      if (!laid.whole[k]) {
+        keep = false;
+        continue;
+      }
+      readBack.times.push_back(batch.times[static_cast<std::size_t>(n0) + k]);
+      readBack.values.insert(readBack.values.end(), laid.values.begin() + static_cast<std::ptrdiff_t>(at),
+                             laid.values.begin() + static_cast<std::ptrdiff_t>(at + perLine));
+      at += perLine;
+    }
+  };
+  auto takeLines = [](fortio::RecordWriter& writer, std::vector<std::string>& into) {
+    std::vector<std::string> records = writer.takeRecords();
+    records.pop_back();  // every record above was ended; this is the empty one after the last
+    into.insert(into.end(), std::make_move_iterator(records.begin()), std::make_move_iterator(records.end()));
+  };
+
+  // Round r reads batch r, the two files side by side, lays out batch r - 1
+  // in two halves and writes the lines laid out in round r - 1 to the unit.
+  // The units are used by two threads: the calling one reads Kmfrtbas.DAT
+  // and writes the comfort geometry, a helper reads Surf_Tmp.TXT; no unit is
+  // opened or closed meanwhile. With fewer threads the shares take on more.
+  // The reading ends where a line-by-line reading would have: at the first
+  // line whose VAK2 record or, after it, whose temperatures are wrong.
+  WorkCrew crew(4);
+  const int shares = crew.shares();
+  const int mainShare = shares - 1;  // the calling thread
+  const int surfShare = shares >= 2 ? shares - 2 : mainShare;
+  const int layShare1 = shares >= 3 ? shares - 3 : mainShare;
+  const int layShare2 = shares >= 4 ? 0 : layShare1;
+  std::array<Laid, 2> halves;
+  std::vector<std::string> toWrite;  // laid out in the round before
+  takeLines(out, toWrite);           // the header records
+  long nextLine = 0;
+  for (int round = 0;; ++round) {
+    Batch& reading = batches[static_cast<std::size_t>(round % 2)];
+    const Batch& made = batches[static_cast<std::size_t>((round + 1) % 2)];
+    reading.first = nextLine;
+    reading.count = std::min(kLinesPerBatch, totalLines - nextLine);
+    reading.times.assign(static_cast<std::size_t>(reading.count), {});
+    reading.values.assign(static_cast<std::size_t>(reading.count) * perLine, 0.0f);
+    const bool lay = round > 0 && made.count > 0;
+    if (reading.count == 0 && !lay && toWrite.empty()) break;
+    const long half = made.count / 2;
+    ReadEnd vak2End{reading.count, kComfortGggWritten, {}, {}}, surfEnd{reading.count, kComfortGggWritten, {}, {}};
+    crew.run([&](int share) {
+      if (share == mainShare) {
+        if (reading.count > 0) readVak2(reading, vak2End);
+        run.units.writeRecords(gggUnit, toWrite);
+      }
+      if (share == surfShare && reading.count > 0) readSurf(reading, surfEnd);
+      if (share == layShare1 && lay) layOut(made, 0, half, halves[0]);
+      if (share == layShare2 && lay) layOut(made, half, made.count, halves[1]);
+    });
+    toWrite.clear();
+    // The end of the reading that comes first line by line.
+    const bool vak2Stopped = vak2End.error || vak2End.status != kComfortGggWritten;
+    const bool surfStopped = surfEnd.error || surfEnd.status != kComfortGggWritten;
+    if (vak2Stopped || surfStopped) {
+      const ReadEnd& first = vak2Stopped && (!surfStopped || vak2End.at <= surfEnd.at) ? vak2End : surfEnd;
+      if (first.error) std::rethrow_exception(first.error);
+      return setStatus(first.status, problem, first.problem);
+    }
+    if (lay) {
+      keepLaid(made, 0, halves[0]);
+      keepLaid(made, half, halves[1]);
+      takeLines(halves[0].lines, toWrite);
+      takeLines(halves[1].lines, toWrite);
+    }
+    nextLine += reading.count;
   }
+
 
   // 13. The comfort geometry is complete.
   run.units.close(baseUnit);

@@ -223,10 +223,11 @@ class Digits {
 // A field built right to left in a buffer on the stack: the common F
 // fields, whose scaled value fits 64 bits and whose width is small. False
 // when the field is not of that kind.
-bool appendSmallF(std::string& out, bool negative, double magnitude, int width, int decimals) {
-  constexpr int kWidest = 64;
-  std::uint64_t scaled = 0;
-  if (width > kWidest || !detail::scaleFixed(magnitude, decimals, scaled)) return false;
+constexpr int kWidestSmallF = 64;
+
+// The field of appendSmallF from the value already scaled (scaleFixed).
+void appendScaledF(std::string& out, bool negative, std::uint64_t scaled, int width, int decimals) {
+  constexpr int kWidest = kWidestSmallF;
   char buf[kWidest + 24];
   char* const end = buf + sizeof buf;
   char* p = end;
@@ -251,13 +252,19 @@ bool appendSmallF(std::string& out, bool negative, double magnitude, int width, 
     if (negative) *--p = '-';
   } else if (required > width) {
     appendStars(out, width);
-    return true;
+    return;
   } else {
     if (optionalZero && required < width) *--p = '0';
     if (negative) *--p = '-';
     while (end - p < width) *--p = ' ';
   }
   out.append(p, static_cast<std::size_t>(end - p));
+}
+
+bool appendSmallF(std::string& out, bool negative, double magnitude, int width, int decimals) {
+  std::uint64_t scaled = 0;
+  if (width > kWidestSmallF || !detail::scaleFixed(magnitude, decimals, scaled)) return false;
+  appendScaledF(out, negative, scaled, width, decimals);
   return true;
 }
 
@@ -364,18 +371,28 @@ std::string formatF(double value, int width, int decimals) {
   return s;
 }
 
+std::string& appendFormatI(std::string& out, long long value, int width) {
+  appendI(out, value, width);
+  return out;
+}
+
+std::string& appendFormatF(std::string& out, double value, int width, int decimals) {
+  appendF(out, value, width, decimals);
+  return out;
+}
+
 std::string formatE(double value, int width, int decimals) {
   std::string s;
   appendE(s, value, width, decimals);
   return s;
 }
 
-std::optional<double> readBackF(double value, int width, int decimals) {
+namespace {
+
+// readBackF for the value already scaled (scaleFixed), width above 0.
+std::optional<double> readBackScaled(bool negative, std::uint64_t scaled, int width, int decimals) {
   constexpr std::uint64_t kExact = std::uint64_t{1} << 53;
-  if (width <= 0 || decimals < 0 || decimals > 19 || !std::isfinite(value)) return std::nullopt;
-  const bool negative = std::signbit(value);
-  std::uint64_t scaled = 0;
-  if (!detail::scaleFixed(std::fabs(value), decimals, scaled) || scaled >= kExact) return std::nullopt;
+  if (scaled >= kExact) return std::nullopt;
   std::uint64_t power = 1;
   for (int k = 0; k < decimals; ++k) power *= 10;
   // The field as formatF lays it out: sign, digits before the point (none
@@ -399,6 +416,28 @@ std::optional<double> readBackF(double value, int width, int decimals) {
   return negative ? -magnitude : magnitude;
 }
 
+}  // namespace
+
+std::optional<double> readBackF(double value, int width, int decimals) {
+  if (width <= 0 || decimals < 0 || decimals > 19 || !std::isfinite(value)) return std::nullopt;
+  std::uint64_t scaled = 0;
+  if (!detail::scaleFixed(std::fabs(value), decimals, scaled)) return std::nullopt;
+  return readBackScaled(std::signbit(value), scaled, width, decimals);
+}
+
+std::optional<double> appendFReadBack(std::string& out, double value, int width, int decimals) {
+  checkField(width, decimals, "F");
+  std::uint64_t scaled = 0;
+  if (std::isfinite(value) && width <= kWidestSmallF && detail::scaleFixed(std::fabs(value), decimals, scaled)) {
+    const bool negative = std::signbit(value);
+    appendScaledF(out, negative, scaled, width, decimals);
+    if (width <= 0) return std::nullopt;
+    return readBackScaled(negative, scaled, width, decimals);
+  }
+  appendF(out, value, width, decimals);
+  return readBackF(value, width, decimals);
+}
+
 std::string formatA(std::string_view text, int width) {
   if (width <= 0) return std::string(text);
   std::string s(text.substr(0, static_cast<std::size_t>(width)));
@@ -411,6 +450,9 @@ std::string formatA(std::string_view text, int width) {
 FieldReader::FieldReader(std::string_view record) : record_(record) {}
 
 FieldReader::FieldReader(std::string_view record, std::string where) : record_(record), where_(std::move(where)) {}
+
+FieldReader::FieldReader(std::string record, RecordOrigin origin)
+    : record_(std::move(record)), origin_(std::move(origin)) {}
 
 std::string FieldReader::field(int width) {
   if (width < 0) throw Error(Error::Kind::BadFormat, "negative field width " + std::to_string(width));
@@ -427,7 +469,8 @@ void FieldReader::bad(std::string_view what, std::size_t first, int width, std::
   const std::string_view shown = b == std::string_view::npos ? std::string_view{} : text.substr(b, e - b + 1);
   std::string message = "columns " + std::to_string(first + 1) + "-" + std::to_string(first + static_cast<std::size_t>(width)) +
                         ": " + std::string(what) + " '" + std::string(shown) + "'";
-  if (!where_.empty()) message = where_ + ": " + message;
+  const std::string where = where_.empty() ? origin_.text() : where_;
+  if (!where.empty()) message = where + ": " + message;
   throw Error(Error::Kind::BadValue, message);
 }
 
@@ -523,6 +566,9 @@ std::size_t FieldReader::column() const { return pos_ + 1; }
 
 RecordWriter& RecordWriter::i(long long value, int width) { appendI(current_, value, width); return *this; }
 RecordWriter& RecordWriter::f(double value, int width, int decimals) { appendF(current_, value, width, decimals); return *this; }
+std::optional<double> RecordWriter::fReadBack(double value, int width, int decimals) {
+  return appendFReadBack(current_, value, width, decimals);
+}
 RecordWriter& RecordWriter::e(double value, int width, int decimals) { appendE(current_, value, width, decimals); return *this; }
 RecordWriter& RecordWriter::a(std::string_view text, int width) {
   if (width <= 0) {

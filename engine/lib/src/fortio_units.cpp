@@ -12,6 +12,7 @@
 #include "platform/paths.h"
 #include "platform/textfile.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iostream>
 #include <limits>
@@ -54,10 +55,24 @@ struct Units::Connection {
     }
     return data;
   }
+  // The same for a write that cuts the file at `keep` bytes of `data`: only
+  // those are taken over from the file read (a file written again from its
+  // start is not copied first).
+  std::string& ownCut(std::size_t keep) {
+    if (mapped) {
+      const std::string_view view = mapped->view();
+      data.assign(view.substr(0, std::min(keep, view.size())));
+      mapped.reset();
+    }
+    data.resize(keep);
+    return data;
+  }
 
   std::string where() const {
     return "unit " + std::to_string(unit) + " (" + (file.empty() ? std::string("scratch") : file.string()) + ")";
   }
+  // where() and the file's name, made once for the messages of the records read.
+  mutable std::shared_ptr<const std::string> whereName, fileName;
 };
 
 namespace {
@@ -302,7 +317,7 @@ void checkDirect(const C& c) {
 // the bytes from c.streamed on, see Units::whole).
 template <class C>
 void startWrite(C& c) {
-  c.own().resize(c.offset - c.streamed);
+  c.ownCut(c.offset - c.streamed);
   if (c.form == Form::Formatted && !c.data.empty() && c.data.back() != '\n') c.data += "\r\n";
   c.atEnd = false;
   c.dirty = true;
@@ -333,7 +348,24 @@ FieldReader Units::readFields(int unit) {
   const Connection& c = connection(unit);
   if (!record)
     throw Error(Error::Kind::EndOfFile, "end of file on " + c.where() + " after record " + std::to_string(c.records));
-  return FieldReader(*record, c.where() + ", record " + std::to_string(c.records));
+  return FieldReader(std::move(*record), origin(unit));
+}
+
+RecordOrigin Units::origin(int unit, bool fileAlone) const {
+  RecordOrigin o;
+  o.number = recordNumber(unit);
+  const Connection* c = find(unit);
+  if (c == nullptr) {
+    o.name = std::make_shared<const std::string>(fileAlone ? std::string() : "unit " + std::to_string(unit) + " (scratch)");
+  } else if (fileAlone) {
+    if (!c->fileName) c->fileName = std::make_shared<const std::string>(c->file.string());
+    o.name = c->fileName;
+  } else {
+    if (!c->whereName) c->whereName = std::make_shared<const std::string>(c->where());
+    o.name = c->whereName;
+  }
+  if (fileAlone) o.joint = ", line ";
+  return o;
 }
 
 void Units::writeRecord(int unit, std::string_view record) {
@@ -476,7 +508,7 @@ void Units::endfile(int unit) {
   Connection& c = connection(unit);
   if (c.access != Access::Sequential) throw Error(Error::Kind::BadFormat, "endfile on " + c.where() + ", a direct-access unit");
   if (c.offset != c.size()) whole(c);  // at the end nothing is cut
-  c.own().resize(c.offset - c.streamed);
+  c.ownCut(c.offset - c.streamed);
   c.atEnd = true;
   c.dirty = true;
 }

@@ -34,8 +34,22 @@ TEST(BinaryRecords, ItemsRoundTripThroughAFramedFile) {
   EXPECT_EQ(r.remaining(), 0u);
   auto second = fortio::readRecordItems(units, 12);
   EXPECT_EQ(second.i4(), 1);
-  EXPECT_THROW(second.i4(), fortio::Error);  // more items than the record holds
-  EXPECT_THROW(fortio::readRecordItems(units, 12), fortio::Error);  // end of file
+  // More items than the record holds: the message names the unit, its file
+  // and the record, also after the unit has read on.
+  const std::string where = "unit 12 (" + units.fileOf(12).string() + "), record 2";
+  EXPECT_EQ(second.where(), where);
+  try {
+    second.i4();
+    ADD_FAILURE() << "read past the record";
+  } catch (const fortio::Error& e) {
+    EXPECT_EQ(std::string(e.what()), "record too short (4 bytes) in " + where);
+  }
+  try {
+    fortio::readRecordItems(units, 12);
+    ADD_FAILURE() << "read past the end";
+  } catch (const fortio::Error& e) {
+    EXPECT_EQ(std::string(e.what()), "end of file reading unit 12 (" + units.fileOf(12).string() + "), record 2");
+  }
 }
 
 }  // namespace

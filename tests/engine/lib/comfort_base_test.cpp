@@ -348,6 +348,43 @@ TEST_F(ComfortBaseTest, MismatchesKeepTheOldGeometry) {
   }
 }
 
+// With wrong records in both files, the one of the earlier hour line is
+// reported (the VAK2 record when both are of the same line), also when
+// they lie in different stretches of the period.
+TEST_F(ComfortBaseTest, TheEarliestOfTwoMismatchesIsReported) {
+  // The VAK2 record and the comfort volume's temperatures of hour 5 of a day
+  // of the period, given hour 6.
+  auto vak2At = [](const std::string& day) { return std::pair{"  5  1    50.000  2  " + day, "  6  1    50.000  2  " + day}; };
+  auto surfAt = [](const std::string& node) {
+    return std::pair{" 5 1 1 20.05 21.05 30.0\r\n " + node, " 6 1 1 20.05 21.05 30.0\r\n " + node};
+  };
+  struct Case {
+    std::pair<std::string, std::string> vak2, surf;
+    int status;
+    const char* problem;
+  };
+  const char* vak2Problem = "VAK2 record of hour 6, expected hour 5";
+  const char* surfProblem = "temperatures of hour 6, expected hour 5";
+  const std::vector<Case> cases = {
+      {vak2At("20.050"), surfAt("23.250"), enginelib::kComfortGggSurfTmpHour, surfProblem},  // days 20 and 12
+      {vak2At("12.050"), surfAt("24.050"), enginelib::kComfortGggVak2Hour, vak2Problem},
+      {vak2At("20.050"), surfAt("24.050"), enginelib::kComfortGggVak2Hour, vak2Problem},     // both on day 20
+      {vak2At("20.050"), surfAt("22.350"), enginelib::kComfortGggSurfTmpHour, surfProblem},  // day 3
+      {vak2At(" 2.050"), surfAt("24.050"), enginelib::kComfortGggVak2Hour, vak2Problem},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.vak2.first + " / " + c.surf.first);
+    writeCase(CaseFiles{});
+    writeRaw(caseFolder / "Comfort.GGG", "last good run\r\n");
+    replaceIn("Kmfrtbas.DAT", c.vak2.first, c.vak2.second);
+    replaceIn("Surf_Tmp.TXT", c.surf.first, c.surf.second);
+    std::string problem;
+    EXPECT_EQ(build(&problem), c.status);
+    EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+    EXPECT_EQ(readRaw(caseFolder / "Comfort.GGG"), "last good run\r\n");
+  }
+}
+
 TEST_F(ComfortBaseTest, TableLimitsStopWithAMessage) {
   struct Case {
     std::function<void(CaseFiles&)> change;

@@ -394,6 +394,16 @@ TEST(FormatOutput, ReadBackOfAnFFieldIsWhatAReadOfItGives) {
     EXPECT_EQ(back.has_value(), c.own) << "'" << fortio::formatF(c.value, c.width, c.decimals) << "'";
   }
   EXPECT_TRUE(std::signbit(*fortio::readBackF(-0.0001, 7, 3)));  // "-0.000" reads as -0
+  // Fields the in-place path does not lay out itself: wide, no width, not finite.
+  for (const Case& c : std::initializer_list<Case>{{0.125, 70, 3, true},
+                                                   {1.5, 0, 2, false},
+                                                   {std::numeric_limits<double>::infinity(), 10, 3, false},
+                                                   {1e300, 12, 3, false}}) {
+    std::string record;
+    const auto together = fortio::appendFReadBack(record, c.value, c.width, c.decimals);
+    EXPECT_EQ(record, fortio::formatF(c.value, c.width, c.decimals));
+    EXPECT_EQ(together.has_value(), c.own) << "'" << record << "'";
+  }
 
   Lcg next{424242};
   int own = 0;
@@ -404,6 +414,14 @@ TEST(FormatOutput, ReadBackOfAnFFieldIsWhatAReadOfItGives) {
     if (next() % 2) value = -value;
     const std::string field = fortio::formatF(value, width, decimals);
     const auto back = fortio::readBackF(value, width, decimals);
+    {
+      // The field and its read-back in one step: the same field, the same value.
+      std::string record = "x";
+      const auto together = fortio::appendFReadBack(record, value, width, decimals);
+      ASSERT_EQ(record, "x" + field);
+      ASSERT_EQ(together.has_value(), back.has_value()) << "'" << field << "'";
+      if (back) ASSERT_EQ(std::bit_cast<std::uint64_t>(*together), std::bit_cast<std::uint64_t>(*back));
+    }
     if (!back) {
       EXPECT_TRUE(field[0] != ' ' || field.find('*') != std::string::npos) << "'" << field << "'";
       continue;

@@ -37,6 +37,7 @@ class RecordBuilder {
 class RecordParser {
  public:
   RecordParser(std::string_view bytes, std::string where);
+  RecordParser(std::string bytes, RecordOrigin origin);
   std::int16_t i2();
   std::int32_t i4();
   float r4();
@@ -45,7 +46,7 @@ class RecordParser {
   void i4s(std::span<std::int32_t> out);
   void r4s(std::span<float> out);
   std::size_t remaining() const { return bytes_.size() - pos_; }
-  const std::string& where() const { return where_; }
+  std::string where() const { return where_.empty() ? origin_.text() : where_; }
 
  private:
   void need(std::size_t n);
@@ -54,6 +55,7 @@ class RecordParser {
   std::string bytes_;
   std::size_t pos_ = 0;
   std::string where_;
+  RecordOrigin origin_;  // when where_ is empty
 };
 
 // Reads the next record of a unit as a parser whose messages name the unit's

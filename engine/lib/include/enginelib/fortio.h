@@ -58,10 +58,21 @@ std::vector<Edit> parseFormat(std::string_view format);  // "(I2,1X,A10)"; throw
 // Input files never hold a non-finite number: "NaN", "Inf", "Infinity" (any
 // case, signed) are refused as not finite, and a number beyond the target
 // type (a float for readReal: 3.5e38 is refused there) as out of range.
+// Where a record came from, for a message that is usually never made: a
+// name shared with its unit and the record's number, joined into text only
+// when asked ("unit 12 (file), record 7").
+struct RecordOrigin {
+  std::shared_ptr<const std::string> name;
+  const char* joint = ", record ";
+  long number = 0;
+  std::string text() const { return name ? *name + joint + std::to_string(number) : std::string(); }
+};
+
 class FieldReader {
  public:
   explicit FieldReader(std::string_view record);
   FieldReader(std::string_view record, std::string where);
+  FieldReader(std::string record, RecordOrigin origin);
   std::int32_t readInt(int width);
   float readReal(int width, int decimals);
   double readDouble(int width, int decimals);
@@ -77,6 +88,7 @@ class FieldReader {
 
   std::string record_;
   std::string where_;
+  RecordOrigin origin_;  // when where_ is empty
   std::size_t pos_ = 0;  // next column, from 0
 };
 
@@ -91,6 +103,9 @@ std::string formatI(long long value, int width);
 std::string formatF(double value, int width, int decimals);
 std::string formatE(double value, int width, int decimals);
 std::string formatA(std::string_view text, int width);  // cut or padded on the right; width 0: as it stands
+// formatI and formatF appended in place to `out` (for records built in one string).
+std::string& appendFormatI(std::string& out, long long value, int width);
+std::string& appendFormatF(std::string& out, double value, int width, int decimals);
 
 // What a list-directed read of a double gives back from the field that
 // formatF(value, width, decimals) writes, when the field is a value of its
@@ -99,12 +114,16 @@ std::string formatA(std::string_view text, int width);  // cut or padded on the 
 // asterisks or not a finite number, or has more digits than a double holds
 // exactly.
 std::optional<double> readBackF(double value, int width, int decimals);
+// formatF's field appended to `out`, and readBackF of it, in one go.
+std::optional<double> appendFReadBack(std::string& out, double value, int width, int decimals);
 
 // Builds formatted records item by item; slash() ends a record.
 class RecordWriter {
  public:
   RecordWriter& i(long long value, int width);
   RecordWriter& f(double value, int width, int decimals);
+  // f's field, returning readBackF of it.
+  std::optional<double> fReadBack(double value, int width, int decimals);
   RecordWriter& e(double value, int width, int decimals);
   RecordWriter& a(std::string_view text, int width = 0);
   RecordWriter& x(int blanks);
@@ -233,6 +252,10 @@ class Units {
   bool isConnected(int unit) const;
   std::optional<int> unitOf(const std::filesystem::path& file) const;  // inquire by file
   std::filesystem::path fileOf(int unit) const;  // empty when not connected
+  // The origin of the record last read on a unit, for messages: named
+  // "unit N (file)", or by its file alone when `fileAlone` (the joint then
+  // is ", line "). Cheap: the name is made once per connection.
+  RecordOrigin origin(int unit, bool fileAlone = false) const;
   std::optional<int> freeUnit() const;  // first unconnected unit from 11 to 99
 
   // Formatted sequential: one record per call. readRecord returns nullopt

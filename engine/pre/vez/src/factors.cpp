@@ -1,7 +1,9 @@
 #include "vez/factors.h"
 
 #include "enginelib/fortio.h"
+#include "enginelib/work_crew.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vez {
@@ -9,6 +11,8 @@ namespace vez {
 namespace {
 
 constexpr float kBand = 0.000001f;  // heights within this band count as in the plane
+// The surface pairs of a volume are shared out among at most this many threads.
+constexpr unsigned kFactorThreads = 6;
 
 // Height above the plane of S of the points of T: base + sum of the local
 // coordinates times coef.
@@ -72,95 +76,112 @@ std::vector<float> geomfac(const Building& building, int v, float weight) {
     for (std::size_t j = 0; j < n; ++j)
       if (i != j) sideOf[i * n + j] = plnsid(surface(list[i]), surface(list[j])).side;
 
-  std::vector<Blocker> blockers;
+  // The pairs that see each other and are not parallel; the others keep 0.
+  struct Pair {
+    std::size_t ka = 0, kb = 0;
+  };
+  std::vector<Pair> pairs;
   for (std::size_t ka = 0; ka + 1 < n; ++ka) {
     for (std::size_t kb = ka + 1; kb < n; ++kb) {
       const Surface& A = surface(list[ka]);
       const Surface& B = surface(list[kb]);
-      const std::size_t iAB = ka * n + kb;
-      const std::size_t iBA = kb * n + ka;
-      eom[iAB] = 0.0f;
-      eom[iBA] = 0.0f;
       if (plnsid(A, B).see == 0) continue;
       // Unit normals: a product above 1 can only be rounding, so it is the
       // parallel case.
       const float d = std::min(dot(A.axes[2], B.axes[2]), 1.0f);
       if (d == 1.0f) continue;
-
-      blockers.clear();
-      for (std::size_t kk = 0; kk < n; ++kk) {
-        if (kk == ka || kk == kb) continue;
-        const int s1 = sideOf[ka * n + kk], s2 = sideOf[kk * n + ka];
-        const int s3 = sideOf[kb * n + kk], s4 = sideOf[kk * n + kb];
-        if (s2 == 0 || s4 == 1 || (s2 == -1 && s1 == 0) || (s4 == -1 && s3 == 0)) continue;
-        Blocker bl;
-        bl.k = &surface(list[kk]);
-        for (const auto& c : bl.k->local) bl.outline.push_back({c[0], c[1]});
-        blockers.push_back(std::move(bl));
-      }
-
-      float qr[3], qe[3], sr[3][3], se[3][3];
-      const Vec3 ab = {A.origin[0] - B.origin[0], A.origin[1] - B.origin[1], A.origin[2] - B.origin[2]};
-      const Vec3 ba = {B.origin[0] - A.origin[0], B.origin[1] - A.origin[1], B.origin[2] - A.origin[2]};
-      for (int k = 0; k < 3; ++k) {
-        qr[k] = dot(ab, B.axes[k]);
-        qe[k] = dot(ba, A.axes[k]);
-      }
-      for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) {
-          sr[i][j] = dot(B.axes[i], A.axes[j]);
-          se[i][j] = dot(A.axes[i], B.axes[j]);
-        }
-
-      float sum = 0.0f;
-      for (const auto& pa : A.grid) {
-        const float xa = pa[0], ya = pa[1];
-        const float db0 = sr[0][0] * xa + sr[0][1] * ya + qr[0];
-        const float db1 = sr[1][0] * xa + sr[1][1] * ya + qr[1];
-        const float db3 = sr[2][0] * xa + sr[2][1] * ya + qr[2];  // height of a above B
-        if (db3 <= 0.0f) continue;
-        for (const auto& pb : B.grid) {
-          const float xb = pb[0], yb = pb[1];
-          const float da3 = se[2][0] * xb + se[2][1] * yb + qe[2];  // height of b above A
-          if (da3 <= 0.0f) continue;
-          const float dbx = db0 - xb, dby = db1 - yb;
-          const float dax = se[0][0] * xb + se[0][1] * yb + qe[0] - xa;
-          const float day = se[1][0] * xb + se[1][1] * yb + qe[1] - ya;
-          const float r4 = (dbx * dbx + dby * dby + db3 * db3) * (dax * dax + day * day + da3 * da3);
-          const float r = std::sqrt(std::sqrt(r4));
-          const float h = std::fabs(db3 * da3);
-          if (!blockers.empty()) {
-            Vec3 dir;
-            for (int m = 0; m < 3; ++m)
-              dir[m] = (dbx * B.axes[0][m] + dby * B.axes[1][m] + db3 * B.axes[2][m]) / r;
-            Vec3 xbg;
-            for (int m = 0; m < 3; ++m) xbg[m] = B.origin[m] + xb * B.axes[0][m] + yb * B.axes[1][m];
-            bool blocked = false;
-            for (const auto& bl : blockers) {
-              const Surface& K = *bl.k;
-              const float dn = dot(dir, K.axes[2]);
-              if (dn < kBand) continue;
-              const Vec3 rk = {K.origin[0] - xbg[0], K.origin[1] - xbg[1], K.origin[2] - xbg[2]};
-              const float t = dot(rk, K.axes[2]) / dn;
-              // Only a hit between the two grid points blocks the pair.
-              if (!(t > 0.0f && t < r)) continue;
-              const Vec3 hit = {t * dir[0] + xbg[0] - K.origin[0], t * dir[1] + xbg[1] - K.origin[1],
-                                t * dir[2] + xbg[2] - K.origin[2]};
-              if (inpoly(dot(hit, K.axes[0]), dot(hit, K.axes[1]), bl.outline)) {
-                blocked = true;
-                break;
-              }
-            }
-            if (blocked) continue;
-          }
-          const float c = A.gridPointArea * h * B.gridPointArea / r4;
-          sum += c * weight;
-        }
-      }
-      eom[iAB] = sum / (B.area * kPi);
-      eom[iBA] = eom[iAB] * B.area / A.area;
+      pairs.push_back({ka, kb});
     }
   }
+
+  // The factor of one pair, summed over the grid points in their order, so
+  // that it does not depend on which thread computes it.
+  auto pairFactors = [&](const Pair& pair, std::vector<Blocker>& blockers) {
+    const std::size_t ka = pair.ka, kb = pair.kb;
+    const Surface& A = surface(list[ka]);
+    const Surface& B = surface(list[kb]);
+    const std::size_t iAB = ka * n + kb;
+    const std::size_t iBA = kb * n + ka;
+    blockers.clear();
+    for (std::size_t kk = 0; kk < n; ++kk) {
+      if (kk == ka || kk == kb) continue;
+      const int s1 = sideOf[ka * n + kk], s2 = sideOf[kk * n + ka];
+      const int s3 = sideOf[kb * n + kk], s4 = sideOf[kk * n + kb];
+      if (s2 == 0 || s4 == 1 || (s2 == -1 && s1 == 0) || (s4 == -1 && s3 == 0)) continue;
+      Blocker bl;
+      bl.k = &surface(list[kk]);
+      for (const auto& c : bl.k->local) bl.outline.push_back({c[0], c[1]});
+      blockers.push_back(std::move(bl));
+    }
+
+    float qr[3], qe[3], sr[3][3], se[3][3];
+    const Vec3 ab = {A.origin[0] - B.origin[0], A.origin[1] - B.origin[1], A.origin[2] - B.origin[2]};
+    const Vec3 ba = {B.origin[0] - A.origin[0], B.origin[1] - A.origin[1], B.origin[2] - A.origin[2]};
+    for (int k = 0; k < 3; ++k) {
+      qr[k] = dot(ab, B.axes[k]);
+      qe[k] = dot(ba, A.axes[k]);
+    }
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) {
+        sr[i][j] = dot(B.axes[i], A.axes[j]);
+        se[i][j] = dot(A.axes[i], B.axes[j]);
+      }
+
+    float sum = 0.0f;
+    for (const auto& pa : A.grid) {
+      const float xa = pa[0], ya = pa[1];
+      const float db0 = sr[0][0] * xa + sr[0][1] * ya + qr[0];
+      const float db1 = sr[1][0] * xa + sr[1][1] * ya + qr[1];
+      const float db3 = sr[2][0] * xa + sr[2][1] * ya + qr[2];  // height of a above B
+      if (db3 <= 0.0f) continue;
+      for (const auto& pb : B.grid) {
+        const float xb = pb[0], yb = pb[1];
+        const float da3 = se[2][0] * xb + se[2][1] * yb + qe[2];  // height of b above A
+        if (da3 <= 0.0f) continue;
+        const float dbx = db0 - xb, dby = db1 - yb;
+        const float dax = se[0][0] * xb + se[0][1] * yb + qe[0] - xa;
+        const float day = se[1][0] * xb + se[1][1] * yb + qe[1] - ya;
+        const float r4 = (dbx * dbx + dby * dby + db3 * db3) * (dax * dax + day * day + da3 * da3);
+        const float r = std::sqrt(std::sqrt(r4));
+        const float h = std::fabs(db3 * da3);
+        if (!blockers.empty()) {
+          Vec3 dir;
+          for (int m = 0; m < 3; ++m)
+            dir[m] = (dbx * B.axes[0][m] + dby * B.axes[1][m] + db3 * B.axes[2][m]) / r;
+          Vec3 xbg;
+          for (int m = 0; m < 3; ++m) xbg[m] = B.origin[m] + xb * B.axes[0][m] + yb * B.axes[1][m];
+          bool blocked = false;
+          for (const auto& bl : blockers) {
+            const Surface& K = *bl.k;
+            const float dn = dot(dir, K.axes[2]);
+            if (dn < kBand) continue;
+            const Vec3 rk = {K.origin[0] - xbg[0], K.origin[1] - xbg[1], K.origin[2] - xbg[2]};
+            const float t = dot(rk, K.axes[2]) / dn;
+            // Only a hit between the two grid points blocks the pair.
+            if (!(t > 0.0f && t < r)) continue;
+            const Vec3 hit = {t * dir[0] + xbg[0] - K.origin[0], t * dir[1] + xbg[1] - K.origin[1],
+                              t * dir[2] + xbg[2] - K.origin[2]};
+            if (inpoly(dot(hit, K.axes[0]), dot(hit, K.axes[1]), bl.outline)) {
+              blocked = true;
+              break;
+            }
+          }
+          if (blocked) continue;
+        }
+        const float c = A.gridPointArea * h * B.gridPointArea / r4;
+        sum += c * weight;
+      }
+    }
+    eom[iAB] = sum / (B.area * kPi);
+    eom[iBA] = eom[iAB] * B.area / A.area;
+  };
+
+  enginelib::WorkCrew crew(static_cast<unsigned>(std::min<std::size_t>(kFactorThreads, pairs.size())));
+  crew.run([&](int share) {
+    std::vector<Blocker> blockers;
+    for (std::size_t p = static_cast<std::size_t>(share); p < pairs.size(); p += static_cast<std::size_t>(crew.shares()))
+      pairFactors(pairs[p], blockers);
+  });
   return eom;
 }
 

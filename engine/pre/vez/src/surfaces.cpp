@@ -55,8 +55,6 @@ AreaCentroid area_and_centroid(const std::vector<Vec3>& local) {
 
 }  // namespace
 
-float dot(const Vec3& a, const Vec3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-
 Vec3 cross(const Vec3& x, const Vec3& y) {
   // Z(i) = sum over j, k of e(i,j,k) X(j) Y(k): the two non-zero terms of each row.
   return {x[1] * y[2] - x[2] * y[1], x[2] * y[0] - x[0] * y[2], x[0] * y[1] - x[1] * y[0]};

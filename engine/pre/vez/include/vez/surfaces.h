@@ -66,7 +66,7 @@ struct Building {
   std::vector<std::vector<int>> volumeSurfaces;
 };
 
-float dot(const Vec3& a, const Vec3& b);
+inline float dot(const Vec3& a, const Vec3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 // x cross y, formed with the permutation tensor term by term.
 Vec3 cross(const Vec3& x, const Vec3& y);
 
