@@ -6,6 +6,7 @@
 #include "enginelib/work_crew.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -97,30 +98,37 @@ struct ShadowArea {
   float area = 0.0f;
 };
 
-// Samples every `stride`-th direction from `first` on `st`; throws PolygonFault.
-void sample_directions_on(ProjectionState& st, const Vec3& up_local, int first, int stride,
-                          std::vector<DirectionAreas>& out, std::vector<ShadowArea>& shadows) {
+// Samples direction n on `st` into out[n], its shadows appended to
+// `shadows`, the list of share `share`; throws PolygonFault. What a
+// direction gives depends on the direction alone, not on what `st` sampled
+// before it.
+void sample_direction(ProjectionState& st, const Vec3& up_local, int n, int share, std::vector<DirectionAreas>& out,
+                      std::vector<ShadowArea>& shadows) {
   const SampleDirections& dirs = sample_directions();
   const int base = st.base_count;
-  for (int n = first; n < kDirections; n += stride) {
-    const Vec3& d = dirs.d[ix(n)];
-    st.direction = d;
-    st.polygons.count = base;
-    qmv_polproj(st);
-    const int count = st.polygons.count;
-    DirectionAreas& r = out[ix(n)];
-    r.level = dot3(d, up_local) == 0.0f;
-    r.share = first;
-    if (!r.level) r.own = uncovered(st, 1, 2, count, true);
-    r.first_shadow = static_cast<int>(shadows.size());
-    for (int b = base + 1; b <= count; ++b) {
-      const int poly = st.order[ix(b)];
-      const int cand = st.shadow_candidate[ix(poly)];
-      if (st.candidates[ix(cand)].volume != 0) continue;
-      shadows.push_back({cand, uncovered(st, poly, 2, b - 1, true)});
-    }
-    r.shadow_count = static_cast<int>(shadows.size()) - r.first_shadow;
+  const Vec3& d = dirs.d[ix(n)];
+  st.direction = d;
+  st.polygons.count = base;
+  qmv_polproj(st);
+  const int count = st.polygons.count;
+  DirectionAreas& r = out[ix(n)];
+  r.level = dot3(d, up_local) == 0.0f;
+  r.share = share;
+  if (!r.level) r.own = uncovered(st, 1, 2, count, true);
+  r.first_shadow = static_cast<int>(shadows.size());
+  for (int b = base + 1; b <= count; ++b) {
+    const int poly = st.order[ix(b)];
+    const int cand = st.shadow_candidate[ix(poly)];
+    if (st.candidates[ix(cand)].volume != 0) continue;
+    shadows.push_back({cand, uncovered(st, poly, 2, b - 1, true)});
   }
+  r.shadow_count = static_cast<int>(shadows.size()) - r.first_shadow;
+}
+
+// Samples every direction on `st`, one after another; throws PolygonFault.
+void sample_directions_on(ProjectionState& st, const Vec3& up_local, std::vector<DirectionAreas>& out,
+                          std::vector<ShadowArea>& shadows) {
+  for (int n = 0; n < kDirections; ++n) sample_direction(st, up_local, n, 0, out, shadows);
 }
 
 // The sampling of the sides of a geometry on a crew of threads, each
@@ -133,22 +141,28 @@ class SamplingCrew {
   }
   int helpers() const { return crew_.shares() - 1; }
 
-  // The areas of every direction, the directions dealt out in turn to the
-  // shares: the helpers each on a copy of `st`, this thread on `st`
-  // itself, taking the share with the last direction, so that `st` ends as
-  // after it. False when a share failed.
+  // The areas of every direction. The shares take the directions but the
+  // last from one counter, so that none waits long for another (the cost
+  // of a direction varies with its azimuth); the helpers each work on a
+  // copy of `st`, this thread on `st` itself, and this thread takes the
+  // last direction when the others are dealt out, so that `st` ends as
+  // after it. False when a direction failed.
   bool sample(ProjectionState& st, const Vec3& up_local, std::vector<DirectionAreas>& out,
               std::vector<std::vector<ShadowArea>>& lists) {
     const int shares = crew_.shares();
     out.assign(ix(kDirections), DirectionAreas{});
     lists.assign(ix(shares), {});
     for (int h = 0; h + 1 < shares; ++h) states_[ix(h)] = st;
+    std::atomic<int> next{0};
+    constexpr int kLast = kDirections - 1;
     try {
       crew_.run([&](int k) {
-        // k = shares - 1, this thread, takes share (kDirections - 1) % shares.
-        const int share = (k + 1 + (kDirections - 1) % shares) % shares;
-        ProjectionState& state = k + 1 == shares ? st : states_[ix(k)];
-        sample_directions_on(state, up_local, share, shares, out, lists[ix(share)]);
+        const bool calling = k + 1 == shares;
+        ProjectionState& state = calling ? st : states_[ix(k)];
+        for (int n = next.fetch_add(1, std::memory_order_relaxed); n < kLast;
+             n = next.fetch_add(1, std::memory_order_relaxed))
+          sample_direction(state, up_local, n, k, out, lists[ix(k)]);
+        if (calling) sample_direction(st, up_local, kLast, k, out, lists[ix(k)]);
       });
     } catch (...) {
       return false;
@@ -370,7 +384,7 @@ void sample_side(EngineRun& run, ShadingGeometry& g, SamplingCrew& crew) {
     if (before) st = *before;
     areas.assign(ix(kDirections), DirectionAreas{});
     shadows.assign(1, {});
-    guarded(run, g, [&] { sample_directions_on(st, g.up_local, 0, 1, areas, shadows[0]); });
+    guarded(run, g, [&] { sample_directions_on(st, g.up_local, areas, shadows[0]); });
   }
   float sky = 0.0f, ground = 0.0f;
   const SampleDirections& dirs = sample_directions();
