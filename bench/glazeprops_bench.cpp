@@ -70,7 +70,7 @@ class BenchFolder {
     root_ = pattern;
     const fs::path project = root_ / "Corvane" / "PROJECT";
     fs::create_directories(root_ / "Corvane");
-    fs::copy(fs::path(CORVANE_SOURCE_DIR) / "data" / "install" / "PROJECT", project, fs::copy_options::recursive);
+    fs::copy(fs::path(CORVANE_DELIVERED_DIR) / "PROJECT", project, fs::copy_options::recursive);
     const fs::path shade = project / "shade";
     fs::create_directories(shade / "Temporar");
     writeFile(shade / "Wndw.Lib", kLibrary);

@@ -30,6 +30,7 @@ function(corvane_test target)
   target_compile_definitions(${target} PRIVATE
     CORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     CORVANE_BINARY_DIR="${PROJECT_BINARY_DIR}"
+    CORVANE_DELIVERED_DIR="${CORVANE_DELIVERED_DIR}"
     CORVANE_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
   # Test names start with the executable's name ("platform_tests.Cp1252.KnownCharacters"),
   # so `ctest -R platform` selects one part's tests.

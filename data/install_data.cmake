@@ -1,4 +1,5 @@
-# Install step of data/install/: copies the tree into the system folder
+# Install step of the delivered tree (data/install/ with the band files laid
+# out, see data/CMakeLists.txt): copies it into the system folder
 # (CMAKE_INSTALL_PREFIX, below DESTDIR when set). Under ZIZOZAR/ and PROJECT/,
 # and for the first-run marker NYINSTALLATION.dat, a file that already exists,
 # whatever the letter case of its name and of the folders on the way, is left

@@ -5,11 +5,13 @@ Run from anywhere:  python3 data/generators/libraries.py
 It rewrites, below data/install/:
 
   PROJECT/shade/Glasstp.INP, Gastp.INP, Wndtp.LIB, SmartWState.dat
-  PROJECT/shade/SpectralData/SunSpectra.dat and <glass>_4.dat
   PROJECT/shade/Shades_<supplier>.Lib, CorvaneGrp.Lib, SV_Corvane.LIB, EN_Corvane.LIB
   ZIZOZAR/GLASSTP.INP, GASTP.INP, Wndtp.LIB, OPAQUE.LIB (templates of a new
       project; OPAQUE.LIB is a copy of the project shade's material library)
   ZIZOZAR/ProgramText.Dat
+
+and below data/glass_bands/ the band file of each spectral glass (clear_4.txt
+for Clear_4_SD) and the solar irradiance, solar_irradiance.txt.
 
 Every file is Windows-1252 text with CR LF line ends. The output depends on
 nothing but this script, so running it twice gives the same bytes.
@@ -61,7 +63,10 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 INSTALL = os.path.normpath(os.path.join(HERE, "..", "install"))
 SHADE = os.path.join(INSTALL, "PROJECT", "shade")
 LIBRARY = os.path.join(INSTALL, "ZIZOZAR")
-SPECTRAL = os.path.join(SHADE, "SpectralData")
+# The glasses' band files and the solar irradiance; the build lays them out
+# in the project's band-data folder under the names the window model opens
+# (data/CMakeLists.txt), so the names here must match the list there.
+BANDS = os.path.normpath(os.path.join(HERE, "..", "glass_bands"))
 
 
 def write(path, lines):
@@ -304,6 +309,11 @@ SPECTRAL_GLASSES = [
     ("SolarCtrl_6_SD", 6, coat_solar_control, UNCOATED_E, "2.5", 1,
      "Solar-control glass 6 mm, double-silver coating on the back face"),
 ]
+
+
+def band_file_name(glass):
+    """clear_4.txt for the glass Clear_4_SD."""
+    return glass.lower().removesuffix("_sd") + ".txt"
 
 
 def pct(x):
@@ -704,10 +714,10 @@ def main():
 
     write(os.path.join(SHADE, "SmartWState.dat"), smart_state_lines())
 
-    write(os.path.join(SPECTRAL, "SunSpectra.dat"),
+    write(os.path.join(BANDS, "solar_irradiance.txt"),
           [f"{lam} {e:.4f}" for lam, e in zip(WAVELENGTHS, SUN)])
     for name, thickness, _coat, _ef, _eb, cls, text in SPECTRAL_GLASSES:
-        write(os.path.join(SPECTRAL, name + "_4.dat"),
+        write(os.path.join(BANDS, band_file_name(name)),
               spectral_file_lines(name, text, thickness, cls, spectra[name], solar[name]))
 
     files, counts = supplier_libraries()

@@ -42,6 +42,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -274,12 +275,14 @@ void deliveredSeeds(Corpus& c, const fs::path& source, const fs::path& binary) {
       {"hvac_cal.inp", {"fe_hvac_cal"}},
       {"smartwstate.dat", {"fe_smart_wstate"}},
   };
-  for (const fs::path top : {source / "data" / "install", source / "tests" / "fixtures"}) {
+  const std::pair<fs::path, std::string> tops[] = {{fs::path(CORVANE_DELIVERED_DIR), "data"},
+                                                   {source / "tests" / "fixtures", "tests"}};
+  for (const auto& [top, prefix] : tops) {
     for (const auto& e : fs::recursive_directory_iterator(top)) {
       if (!e.is_regular_file()) continue;
       const std::string name = platform::foldCase(e.path().filename().string());
       const std::string seedName = fs::relative(e.path(), top).string();
-      std::string flat = top.parent_path().filename().string() + "-" + seedName;
+      std::string flat = prefix + "-" + seedName;
       for (auto& ch : flat)
         if (ch == '/') ch = '_';
       if (auto it = byName.find(name); it != byName.end())

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::quietStreams();
   const auto project = fuzz::scratch() / "proj";
   fs::create_directories(project / "base1");
-  fs::copy(fs::path(CORVANE_SOURCE_DIR) / "data/install/PROJECT/shade/SpectralData", project / "SpectralData",
+  fs::copy(fs::path(CORVANE_DELIVERED_DIR) / "PROJECT/shade/SpectralData", project / "SpectralData",
            fs::copy_options::recursive);
   return 0;
 }

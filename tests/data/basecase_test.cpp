@@ -1,5 +1,5 @@
 // The delivered base case base1 of the project shade and the project's
-// construction libraries (data/install/PROJECT).
+// construction libraries (the delivered PROJECT).
 //
 // Every file is read back through the front end's readers without a
 // complaint, and the room is checked against what the code that works on it
@@ -38,7 +38,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kLocal = fs::path(CORVANE_SOURCE_DIR) / "data" / "install" / "PROJECT";
+const fs::path kLocal = fs::path(CORVANE_DELIVERED_DIR) / "PROJECT";
 
 fs::path Found(const fs::path& p) {
   const auto found = platform::resolve(p);

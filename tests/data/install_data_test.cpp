@@ -47,7 +47,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kDataInstall = fs::path(CORVANE_SOURCE_DIR) / "data" / "install";
+const fs::path kDataInstall = fs::path(CORVANE_DELIVERED_DIR);
 const fs::path kClimateBuild = CORVANE_CLIMATE_DIR;
 
 // Runs the data directory's install rules of the build into `prefix`, as

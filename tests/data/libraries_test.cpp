@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kInstall = fs::path(CORVANE_SOURCE_DIR) / "data" / "install";
+const fs::path kInstall = fs::path(CORVANE_DELIVERED_DIR);
 const fs::path kProject = kInstall / "PROJECT" / "shade";
 const fs::path kLibrary = kInstall / "ZIZOZAR";
 

@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 namespace enginecase {
 
-fs::path DeliveredProjects() { return fs::path(CORVANE_SOURCE_DIR) / "data" / "install" / "PROJECT"; }
+fs::path DeliveredProjects() { return fs::path(CORVANE_DELIVERED_DIR) / "PROJECT"; }
 fs::path ClimateFolder() { return fs::path(CORVANE_CLIMATE_DIR); }
 
 namespace {

@@ -18,12 +18,12 @@ struct PreparedCase {
   bool ok() const { return problems.empty(); }
 };
 
-// The delivered project tree (data/install/PROJECT) and the generated
+// The delivered project tree (PROJECT of the build's delivered tree) and the generated
 // climate folder of the build.
 std::filesystem::path DeliveredProjects();
 std::filesystem::path ClimateFolder();
 
-// Copies data/install/PROJECT below `root` (so `root`/PROJECT/shade/Base1),
+// Copies the delivered PROJECT below `root` (so `root`/PROJECT/shade/Base1),
 // points SITE.INP of the case at <climate folder>/<site>.cli, and writes the
 // engine input of the case. `caseName` is a case of the project shade.
 PreparedCase PrepareDeliveredCase(const std::filesystem::path& root, const std::string& caseName = "Base1",

@@ -148,7 +148,7 @@ TEST(CaseStateProducts, FindAllShadingTypeLooksUpTheId) {
 
 std::vector<std::string> baseCalendar() {
   return platform::splitLines(
-      readRaw(fs::path(CORVANE_SOURCE_DIR) / "data/install/PROJECT/shade/Base1/HVAC_Cal.Inp"));
+      readRaw(fs::path(CORVANE_DELIVERED_DIR) / "PROJECT/shade/Base1/HVAC_Cal.Inp"));
 }
 
 TEST(HvacCalendar, TheGValueRunSetsOnlyLineThree) {

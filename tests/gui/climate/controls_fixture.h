@@ -25,7 +25,7 @@ namespace controltest {
 namespace fs = std::filesystem;
 
 inline const fs::path kDeliveredDefaultLibrary =
-    fs::path(CORVANE_SOURCE_DIR) / "data" / "install" / "ZIZOZAR" / "DTotControl.dat";
+    fs::path(CORVANE_DELIVERED_DIR) / "ZIZOZAR" / "DTotControl.dat";
 
 class ControlsTest : public ScriptedDialogTest {
  protected:

@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kBaseCalendar = fs::path(CORVANE_SOURCE_DIR) / "data/install/PROJECT/shade/Base1/HVAC_Cal.Inp";
+const fs::path kBaseCalendar = fs::path(CORVANE_DELIVERED_DIR) / "PROJECT/shade/Base1/HVAC_Cal.Inp";
 
 QStringList items(const QComboBox& list) {
   QStringList out;

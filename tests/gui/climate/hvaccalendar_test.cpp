@@ -17,7 +17,7 @@ using testenv::writeRaw;
 
 namespace {
 
-const fs::path kBaseCalendar = fs::path(CORVANE_SOURCE_DIR) / "data/install/PROJECT/shade/Base1/HVAC_Cal.Inp";
+const fs::path kBaseCalendar = fs::path(CORVANE_DELIVERED_DIR) / "PROJECT/shade/Base1/HVAC_Cal.Inp";
 
 // The file a calendar without schedules gives for a case of `volumes`.
 std::string emptyCalendarFile(int volumes) {

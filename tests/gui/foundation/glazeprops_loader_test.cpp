@@ -29,7 +29,7 @@ class GlazePropsLoaderTest : public ::testing::Test {
     env_.set("CORVANE_REGISTRY", (tmp_ / "registry.ini").string());
     const fs::path local = tmp_ / "Corvane" / "PROJECT";
     fs::create_directories(local);
-    fs::copy(fs::path(CORVANE_SOURCE_DIR) / "data" / "install" / "PROJECT" / "shade", local / "shade",
+    fs::copy(fs::path(CORVANE_DELIVERED_DIR) / "PROJECT" / "shade", local / "shade",
              fs::copy_options::recursive);
     shade_ = local / "shade";
     const auto base = platform::resolve(shade_ / "base1");

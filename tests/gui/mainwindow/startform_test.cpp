@@ -350,7 +350,7 @@ namespace {
 
 TEST_F(DeviceCheckTest, MissingExteriorProductRemovesItsElements) {
   // The base case's elements plus the two elements of an exterior awning.
-  const fs::path base = fs::path(CORVANE_SOURCE_DIR) / "data/install/PROJECT/shade/Base1";
+  const fs::path base = fs::path(CORVANE_DELIVERED_DIR) / "PROJECT/shade/Base1";
   for (const auto& entry : fs::directory_iterator(base))
     fs::copy_file(entry.path(), case_ / entry.path().filename(), fs::copy_options::overwrite_existing);
   for (const auto& entry : fs::directory_iterator(base.parent_path()))  // the project's libraries

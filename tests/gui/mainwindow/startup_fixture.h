@@ -1,5 +1,5 @@
 // A freshly installed system folder in a temporary home, as `cmake --install`
-// lays it out: data/install (PROJECT, ZIZOZAR, the first-run marker 1), the
+// lays it out: the delivered tree (PROJECT, ZIZOZAR, the first-run marker 1), the
 // built language table and climate files, the help pages, the forms'
 // pictures, and the empty engine and comfort folders. HOME and the settings
 // file point into the temporary folder.
@@ -74,7 +74,7 @@ class InstalledTreeTest : public ScriptedDialogTest {
     fs::remove(dir_ / "registry.ini");
     system_ = dir_ / "home" / "Corvane";
     fs::create_directories(system_);
-    const fs::path install = fs::path(CORVANE_SOURCE_DIR) / "data" / "install";
+    const fs::path install = fs::path(CORVANE_DELIVERED_DIR);
     fs::copy(install, system_, fs::copy_options::recursive);
     fs::copy_file(fs::path(CORVANE_BINARY_DIR) / "Language.dat", system_ / "Language.dat");
     fs::create_directories(system_ / "Climate");

@@ -63,7 +63,7 @@ class WindTypesForm : public ScriptedDialogTest {
     system_ = tmp_.path() / "Corvane";
     const fs::path local = system_ / "PROJECT";
     fs::create_directories(local);
-    fs::copy(fs::path(CORVANE_SOURCE_DIR) / "data" / "install" / "PROJECT" / "shade", local / "shade",
+    fs::copy(fs::path(CORVANE_DELIVERED_DIR) / "PROJECT" / "shade", local / "shade",
              fs::copy_options::recursive);
     shade_ = local / "shade";
     fs::copy(*platform::resolve(shade_ / "base1"), shade_ / "Temporar", fs::copy_options::recursive);
