@@ -40,11 +40,6 @@ std::string rightA(std::string_view s, int width) {
   return std::string(w - s.size(), ' ') + std::string(s);
 }
 
-std::string zeroPadded(int v, int digits) {
-  std::string s = std::to_string(v);
-  while (static_cast<int>(s.size()) < digits) s = "0" + s;
-  return s;
-}
 
 int selectedCount(const Model& m) {
   int n = 0;
@@ -86,6 +81,12 @@ void appendZeroPadded(std::string& out, int v, int digits) {
   const int n = static_cast<int>(end - buf);
   if (n < digits) out.append(static_cast<std::size_t>(digits - n), '0');
   out.append(buf, end);
+}
+
+std::string zeroPadded(int v, int digits) {
+  std::string s;
+  appendZeroPadded(s, v, digits);
+  return s;
 }
 
 float columnValue(const Model& m, int v, int digit) {

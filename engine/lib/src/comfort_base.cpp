@@ -388,12 +388,6 @@ int build_comfort_ggg(EngineRun& run, int baseUnit, int surfUnit, int gggUnit, s
       if (!keep) units.discard(unit);
     }
   } discard{run.units, gggUnit};
-  auto writeMade = [&] {
-    std::vector<std::string> records = out.takeRecords();
-    records.pop_back();  // every record above was ended; this is the empty one after the last
-    run.units.writeRecords(gggUnit, records);
-  };
-
   // The hour lines of the period, in batches: the line g is hour g % 24 + 1
   // of the period's day g / 24.
   const std::size_t perLine = 5 + 3 * static_cast<std::size_t>(sideCount);
@@ -621,11 +615,9 @@ int build_comfort_ggg(EngineRun& run, int baseUnit, int surfUnit, int gggUnit, s
     nextLine += reading.count;
   }
 
-
   // 13. The comfort geometry is complete.
   run.units.close(baseUnit);
   run.units.close(surfUnit);
-  writeMade();
   discard.keep = true;
   run.units.close(gggUnit);
   if (hours) *hours = std::move(readBack);

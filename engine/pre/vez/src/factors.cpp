@@ -4,6 +4,7 @@
 #include "enginelib/work_crew.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace vez {
@@ -177,9 +178,12 @@ std::vector<float> geomfac(const Building& building, int v, float weight) {
   };
 
   enginelib::WorkCrew crew(static_cast<unsigned>(std::min<std::size_t>(kFactorThreads, pairs.size())));
-  crew.run([&](int share) {
+  // The threads take the pairs from one counter: pairs differ much in cost.
+  std::atomic<std::size_t> next{0};
+  crew.run([&](int) {
     std::vector<Blocker> blockers;
-    for (std::size_t p = static_cast<std::size_t>(share); p < pairs.size(); p += static_cast<std::size_t>(crew.shares()))
+    for (std::size_t p = next.fetch_add(1, std::memory_order_relaxed); p < pairs.size();
+         p = next.fetch_add(1, std::memory_order_relaxed))
       pairFactors(pairs[p], blockers);
   });
   return eom;
