@@ -18,6 +18,7 @@
 #include "model/surface.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
+#include "setup/sysinit.h"
 #include "shading/frame.h"
 #include "startup_fixture.h"
 
@@ -101,6 +102,21 @@ TEST(StartupClimate, StockholmWinsElseTheFirstFile) {
     EXPECT_EQ(folder, dir.path().string() + "/CLIMATE/");
     EXPECT_EQ(text, *row.expected ? folder + row.expected : std::string());
   }
+}
+
+// A temporary or user folder can hold the placeholders' letters; only the
+// site's text is filled, never the folder put into it.
+TEST(StartupClimate, TheSystemFolderIsNotFilledAgain) {
+  testenv::TempDir dir;
+  const fs::path system = dir / "aZZZbYYY";
+  fs::create_directories(system / "CLIMATE");
+  testenv::writeRaw(system / "CLIMATE" / "Stockholm.cli", "x");
+  std::string folder;
+  const std::string text = Startup::ResolveClimateText("YYY/CLIMATE/ZZZ", system.string(), &folder);
+  EXPECT_EQ(folder, system.string() + "/CLIMATE/");
+  EXPECT_EQ(text, system.string() + "/CLIMATE/Stockholm.cli");
+  EXPECT_EQ(Shade::FillClimateText("ZZZ-YYY-ZZ", "YYY", std::string("ZZZ")), "ZZZ-YYY-ZZ");
+  EXPECT_EQ(Shade::FillClimateText("YYY/ZZZ", "/s"), "/s/ZZZ");
 }
 
 // ---- On an installed tree ------------------------------------------------------

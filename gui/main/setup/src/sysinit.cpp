@@ -26,7 +26,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -101,6 +103,25 @@ std::optional<std::string> ChooseClimateFile(const std::vector<std::string>& nam
     if (lower.find("stockholm") != std::string::npos) return names[i];
   }
   return names.front();
+}
+
+std::string FillClimateText(const std::string& climateText, const std::string& systemFolder,
+                            const std::optional<std::string>& fileName) {
+  std::string filled;
+  filled.reserve(climateText.size() + systemFolder.size());
+  for (std::size_t at = 0; at < climateText.size();) {
+    const std::string_view rest = std::string_view(climateText).substr(at);
+    if (rest.starts_with("YYY")) {
+      filled += systemFolder;
+      at += 3;
+    } else if (fileName && rest.starts_with("ZZZ")) {
+      filled += *fileName;
+      at += 3;
+    } else {
+      filled += climateText[at++];
+    }
+  }
+  return filled;
 }
 
 }  // namespace Shade
@@ -356,11 +377,15 @@ bool Form::rebuildWorkingState() {
 
 bool Form::chooseClimate() {
   Site& site = Site::Load();
-  QString climate = site.Climate->text();
-  climate.replace(QStringLiteral("YYY"), QString::fromStdString(TORVE1::Trim(TORVE1::SystemPath)));
   // A site file written on the old platform separates with backslashes.
-  climate.replace(QLatin1Char('\\'), QLatin1Char('/'));
-  const QString folder = climate.left(climate.lastIndexOf(QLatin1Char('/')) + 1);
+  auto forwardSlashes = [](std::string text) {
+    std::replace(text.begin(), text.end(), '\\', '/');
+    return text;
+  };
+  const std::string written = forwardSlashes(site.Climate->text().toStdString());
+  const std::string systemFolder = forwardSlashes(TORVE1::Trim(TORVE1::SystemPath));
+  const QString listed = QString::fromStdString(Shade::FillClimateText(written, systemFolder));
+  const QString folder = listed.left(listed.lastIndexOf(QLatin1Char('/')) + 1);
 
   std::vector<std::string> names;
   for (const auto& file : platform::listFolder(folder.isEmpty() ? std::string(".") : folder.toStdString(), "*.CLI",
@@ -374,7 +399,7 @@ bool Form::chooseClimate() {
             QStringLiteral(", so the site of the working case keeps its climate file ") + kept);
     return false;
   }
-  climate.replace(QStringLiteral("ZZZ"), QString::fromStdString(TORVE1::Trim(*chosen)));
+  const QString climate = QString::fromStdString(Shade::FillClimateText(written, systemFolder, TORVE1::Trim(*chosen)));
   site.Climate->setText(climate);
 
   const bool readable = site.SetClimdata(*site.Latitude) && site.SetClimdata(*site.Longitude) &&

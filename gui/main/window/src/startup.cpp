@@ -159,12 +159,8 @@ bool Startup::CheckNewInstallation() {
 
 std::string Startup::ResolveClimateText(const std::string& climateText, const std::string& systemPath,
                                         std::string* folderOut) {
-  auto replaceAll = [](std::string text, const std::string& what, const std::string& with) {
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
-      text.replace(at, what.size(), with);
-    return text;
-  };
-  std::string climate = replaceAll(climateText, "YYY", TORVE1::Trim(systemPath));
+  const std::string systemFolder = TORVE1::Trim(systemPath);
+  const std::string climate = Shade::FillClimateText(climateText, systemFolder);
   const auto cut = climate.find_last_of("/\\");
   const std::string folder = cut == std::string::npos ? std::string() : climate.substr(0, cut + 1);
   if (folderOut) *folderOut = folder;
@@ -178,7 +174,7 @@ std::string Startup::ResolveClimateText(const std::string& climateText, const st
     names.push_back(file.filename().string());
   const auto chosen = Shade::ChooseClimateFile(names);
   if (!chosen) return {};
-  return replaceAll(climate, "ZZZ", TORVE1::Trim(*chosen));
+  return Shade::FillClimateText(climateText, systemFolder, TORVE1::Trim(*chosen));
 }
 
 const std::string& Startup::LastStartUpProblem() { return lastProblem(); }

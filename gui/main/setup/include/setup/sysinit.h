@@ -127,4 +127,11 @@ namespace Shade {
 // later name contains "stockholm" in any letter case (the first such one
 // wins; the first name itself is not tested). Nothing for an empty list.
 std::optional<std::string> ChooseClimateFile(const std::vector<std::string>& names);
+
+// A site's climate text with its placeholders filled in one pass over the
+// text as written: "YYY" by the system folder and, when a name is given,
+// "ZZZ" by the climate file's name. What is put in is never searched again,
+// so a folder whose name happens to hold "ZZZ" stays as it is.
+std::string FillClimateText(const std::string& climateText, const std::string& systemFolder,
+                            const std::optional<std::string>& fileName = std::nullopt);
 }  // namespace Shade
