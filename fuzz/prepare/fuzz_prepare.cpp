@@ -290,9 +290,9 @@ void deliveredSeeds(Corpus& c, const fs::path& source, const fs::path& binary) {
       if (name.starts_with("shades_") || name.ends_with("corvane.lib") || name == "corvanegrp.lib")
         c.addFile("fe_shade_library", flat, e.path());
       if (name.ends_with("_4.dat"))
-        for (int solarOnly : {0, 1}) c.addFile("lib_spectral_glass", flat + "-" + std::to_string(solarOnly), e.path(), byte(solarOnly));
+        for (int solarOnly : {0, 1}) c.addFile("lib_glass_bands", flat + "-" + std::to_string(solarOnly), e.path(), byte(solarOnly));
       if (name == "sunspectra.dat")
-        for (int n : {2, 40, 130}) c.addFile("lib_solar_spectrum", flat + "-" + std::to_string(n), e.path(), byte(n));
+        for (int n : {2, 40, 130}) c.addFile("lib_solar_bands", flat + "-" + std::to_string(n), e.path(), byte(n));
     }
   }
   // The first records of the language table (the whole table is about 1 MB).

@@ -7,7 +7,7 @@
 #include "enginelib/climate.h"
 #include "enginelib/glazing_tables.h"
 #include "enginelib/run.h"
-#include "enginelib/spectral.h"
+#include "enginelib/band_data.h"
 #include "foundation/casefiles.h"
 #include "foundation/casekey.h"
 #include "foundation/casestore.h"

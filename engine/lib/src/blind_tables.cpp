@@ -6,7 +6,7 @@
 #include "enginelib/checked_int.h"
 #include "enginelib/lu.h"
 #include "enginelib/run.h"
-#include "enginelib/spectral.h"
+#include "enginelib/band_data.h"
 
 #include <algorithm>
 #include <array>

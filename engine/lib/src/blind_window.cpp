@@ -5,7 +5,7 @@
 #include "blind_window_stack.h"
 #include "enginelib/checked_int.h"
 #include "enginelib/run.h"
-#include "enginelib/spectral.h"
+#include "enginelib/band_data.h"
 
 #include <algorithm>
 #include <charconv>

@@ -3,7 +3,7 @@
 // window and of the library reader.
 #include "enginelib/gas_gap.h"
 #include "enginelib/run.h"
-#include "enginelib/spectral.h"
+#include "enginelib/band_data.h"
 #include "enginelib/window_heat_balance.h"
 #include "enginelib/window_library.h"
 #include "enginelib/window_registry.h"

@@ -1,7 +1,7 @@
 // The window library reader and the glass tables derived from it.
 #include "enginelib/window_library.h"
 
-#include "enginelib/spectral.h"
+#include "enginelib/band_data.h"
 #include "enginelib/window_optics.h"
 #include "enginelib/window_registry.h"
 #include "enginelib/work_crew.h"

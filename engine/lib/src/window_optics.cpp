@@ -4,7 +4,7 @@
 
 #include "enginelib/checked_int.h"
 #include "enginelib/run.h"
-#include "enginelib/spectral.h"
+#include "enginelib/band_data.h"
 #include "window_model_shared.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 #include "enginelib/fortio.h"
 #include "enginelib/gas_gap.h"
 #include "enginelib/run.h"
-#include "enginelib/spectral.h"
+#include "enginelib/band_data.h"
 #include "enginelib/window_heat_balance.h"
 #include "enginelib/window_library.h"
 #include "enginelib/window_optics.h"

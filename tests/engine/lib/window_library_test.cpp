@@ -2,7 +2,7 @@
 
 #include "enginelib/fortio.h"
 #include "enginelib/run.h"
-#include "enginelib/spectral.h"
+#include "enginelib/band_data.h"
 #include "enginelib/window_optics.h"
 #include "enginelib/window_registry.h"
 #include "test_env.h"

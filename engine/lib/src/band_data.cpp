@@ -1,5 +1,5 @@
 // Spectral glass files, the solar spectrum and solar weighting.
-#include "enginelib/spectral.h"
+#include "enginelib/band_data.h"
 
 #include "fortio_numbers.h"
 #include "platform/paths.h"

@@ -6,7 +6,7 @@
 // named with its record) and a stop of the run (enginelib::EngineStop);
 // engine_support.h.
 #include "engine_support.h"
-#include "enginelib/spectral.h"
+#include "enginelib/band_data.h"
 
 FUZZ_QUIET_TARGET()
 

@@ -1,4 +1,4 @@
-#include "enginelib/spectral.h"
+#include "enginelib/band_data.h"
 
 #include "enginelib/fortio.h"
 #include "enginelib/run.h"

@@ -8,7 +8,7 @@
 // positive); engine_support.h.
 #include "engine_support.h"
 #include "enginelib/glazing_tables.h"
-#include "enginelib/spectral.h"
+#include "enginelib/band_data.h"
 
 #include <memory>
 
