@@ -10,6 +10,10 @@
 #include "foundation/glazeprops_loader.h"
 #include "foundation/settings.h"
 #include "run/wndwlib.h"
+#include "shading/trialcalc.h"
+
+#include <QCoreApplication>
+#include <QEvent>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +44,18 @@ inline void ExpectTrialOfTheAppliedCase(const char* form, int id, float u, float
   EXPECT_EQ(t, direct.t);
   EXPECT_LT(direct.g, window.g);
   EXPECT_LT(direct.t, window.t);
+}
+
+// Applies a device form whose trial must have given properties, and returns
+// those properties.
+template <class Form>
+GlazeProps::Properties ApplyAfterTrial(Form& form) {
+  const Shade::TrialOutcome trial = form.LastTrial();
+  EXPECT_TRUE(trial.called && trial.properties.ok) << trial.properties.reason;
+  form.bOK_Click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(Form::IsLoaded()) << "applied";
+  return trial.properties;
 }
 
 }  // namespace installtest

@@ -53,13 +53,10 @@ class InstalledFabric : public InstalledSystem {
     EXPECT_GE(type, 0);
     form.cmbType->setCurrentIndex(type);
     form.cmbType_Click();
-    const Shade::TrialOutcome trial = form.LastTrial();
-    EXPECT_TRUE(trial.called && trial.properties.ok) << trial.properties.reason;
-    EXPECT_EQ(form.UValue->text().toStdString(), vb::Format(trial.properties.u, "###0.00"));
-    form.bOK_Click();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(Form::IsLoaded()) << "applied";
-    return {trial.properties.u, trial.properties.g, trial.properties.t};
+    const std::string shownU = form.UValue->text().toStdString();
+    const GlazeProps::Properties trial = installtest::ApplyAfterTrial(form);
+    EXPECT_EQ(shownU, vb::Format(trial.u, "###0.00"));
+    return {trial.u, trial.g, trial.t};
   }
 };
 

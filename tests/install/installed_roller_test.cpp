@@ -46,12 +46,7 @@ class InstalledRoller : public InstalledSystem {
     EXPECT_GE(type, 0) << id;
     form.cmbType->setCurrentIndex(type);
     form.cmbType_Click();
-    const Shade::TrialOutcome trial = form.LastTrial();
-    EXPECT_TRUE(trial.called && trial.properties.ok) << trial.properties.reason;
-    form.bOK_Click();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(Form::IsLoaded()) << "applied";
-    return trial.properties;
+    return installtest::ApplyAfterTrial(form);
   }
 };
 

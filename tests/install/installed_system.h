@@ -13,7 +13,6 @@
 #include "model/windtypes.h"
 #include "platform/paths.h"
 #include "run/thermload.h"
-#include "shading/awning_pv.h"
 #include "scripted_fixture.h"
 #include "shading/awning_pv.h"
 #include "test_env.h"

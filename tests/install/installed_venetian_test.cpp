@@ -43,12 +43,7 @@ class InstalledVenetian : public InstalledSystem {
     form.Option1[control ? 0 : 1]->setChecked(true);
     form.Option1_Click(control ? 0 : 1);
     form.LAmellaangle->setText(QString::fromLatin1(angle));
-    const Shade::TrialOutcome trial = form.LastTrial();
-    EXPECT_TRUE(trial.called && trial.properties.ok) << trial.properties.reason;
-    form.bOK_Click();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(IVblind::IsLoaded()) << "applied";
-    return trial.properties;
+    return installtest::ApplyAfterTrial(form);
   }
 
   // The monthly g of the window and of the system (percent) of one g-value run.

@@ -748,21 +748,26 @@ void FabricDeviceForm::Parametrar_Click() {
 
 // ---- The four forms ----------------------------------------------------------------------------
 
+FabricFormTable FabricFamilyTable(const char* name, int kind, int position, int captionText, const char* menu) {
+  FabricFormTable t;
+  t.device.formName = name;
+  t.device.kind = kind;
+  t.device.position = position;
+  t.device.captionText = captionText;
+  t.device.formHelpTopic = position == 2 ? 12164 : 12166;
+  t.device.productHelpTopic = position == 2 ? 12168 : 12170;
+  t.device.fabricCheckTitle = captionText;
+  t.device.menuEntry = menu;
+  t.device.fabricClasses = false;
+  t.interior = position == 3;
+  return t;
+}
+
 namespace {
 
 template <int Kind, int Position>
 FabricFormTable makeTable(const char* name, const char* menu, bool quoted, int missingText) {
-  FabricFormTable t;
-  t.device.formName = name;
-  t.device.kind = Kind;
-  t.device.position = Position;
-  t.device.captionText = Kind == 5 ? 29 : 336;
-  t.device.formHelpTopic = Position == 2 ? 12164 : 12166;
-  t.device.productHelpTopic = Position == 2 ? 12168 : 12170;
-  t.device.fabricCheckTitle = t.device.captionText;
-  t.device.menuEntry = menu;
-  t.device.fabricClasses = false;
-  t.interior = Position == 3;
+  FabricFormTable t = FabricFamilyTable(name, Kind, Position, Kind == 5 ? 29 : 336, menu);
   t.quotedNewEntry = quoted;
   t.missingTypeText = missingText;
   return t;

@@ -188,20 +188,9 @@ namespace {
 RollerFormTable makeTable(const char* name, int kind, int position, const char* menu, const char* picture,
                           bool fixedMissingText, bool newTypeTip) {
   RollerFormTable t;
-  DeviceFormTable& d = t.fabric.device;
-  d.formName = name;
-  d.kind = kind;
-  d.position = position;
-  d.captionText = kind == 6 ? 334 : 335;
-  d.formHelpTopic = position == 2 ? 12164 : 12166;
-  d.productHelpTopic = position == 2 ? 12168 : 12170;
-  d.missingLibraryText = 533;
-  d.missingLibraryTitle = 536;
-  d.fabricCheckTitle = d.captionText;
-  d.menuEntry = menu;
-  d.picture = picture;
-  d.fabricClasses = false;
-  t.fabric.interior = position == 3;
+  t.fabric = FabricFamilyTable(name, kind, position, kind == 6 ? 334 : 335, menu);
+  t.fabric.device.missingLibraryText = 533;
+  t.fabric.device.picture = picture;
   t.fabric.ventilatedGap = false;
   t.fabric.typeCheckTitle = 111;
   t.fabric.excludesExteriorShutter = false;

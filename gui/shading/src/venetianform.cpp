@@ -656,24 +656,14 @@ namespace {
 
 VenetianFormTable makeTable(const char* name, int position, const char* menu, const char* picture) {
   VenetianFormTable t;
+  t.fabric = FabricFamilyTable(name, 3, position, 27, menu);
   DeviceFormTable& d = t.fabric.device;
-  d.formName = name;
-  d.kind = 3;
-  d.position = position;
-  d.captionText = 27;
   d.formHelpTopic = position == 2 ? 12163 : 12165;
   d.productHelpTopic = position == 2 ? 12167 : 12169;
   d.missingLibraryText = 533;
-  d.missingLibraryTitle = 536;
-  d.fabricCheckTitle = 27;
-  d.menuEntry = menu;
   d.picture = picture;
-  d.fabricClasses = false;
-  t.fabric.interior = position == 3;
   t.fabric.ventilatedGap = false;
   t.fabric.typeCheckTitle = 27;
-  t.fabric.excludesExteriorShutter = true;
-  t.fabric.trialWritesUgT = true;
   return t;
 }
 

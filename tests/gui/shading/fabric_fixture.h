@@ -150,6 +150,16 @@ class FabricFormTest : public PvAwningTest {
     }
   }
 
+  // Shows the form as it has been filled in, checks that it shows a U-value
+  // and whole labels, and saves its screenshot to the build folder as `file`.
+  static void showAndSave(FabricDeviceForm& form, const std::string& file) {
+    form.show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(form.UValue->text().isEmpty());
+    expectLabelsWhole(form);
+    EXPECT_TRUE(form.grab().save(QString::fromStdString((std::filesystem::path(CORVANE_BINARY_DIR) / file).string())));
+  }
+
   std::string stateBytes() const { return testenv::readRaw(caseDir() / "WSState.dat"); }
   std::vector<std::string> libraryLines() const { return lines(project() / "Corvane.LIB"); }
 };

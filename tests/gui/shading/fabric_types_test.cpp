@@ -16,8 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kBuild(CORVANE_BINARY_DIR);
-
 class FabricTypesTest : public FabricFormTest {
  protected:
   fs::path ownLibrary() const { return project() / "Shades_!My_sunshades.Lib"; }
@@ -243,15 +241,7 @@ TEST_F(FabricTypesTest, MainWindowEntriesOpenTheFormsAndPictures) {
       auto& form = static_cast<FabricDeviceForm&>(dialog);
       shown = true;
       choose(form, "Kelmora", e.type);
-      form.show();
-      QCoreApplication::processEvents();
-      EXPECT_FALSE(form.UValue->text().isEmpty());
-      for (QLabel* label : form.findChildren<QLabel*>()) {
-        if (!label->isVisibleTo(&form) || label->text().isEmpty() || label->wordWrap()) continue;
-        EXPECT_GE(label->width(), label->sizeHint().width())
-            << label->objectName().toStdString() << ": " << label->text().toStdString();
-      }
-      EXPECT_TRUE(form.grab().save(QString::fromStdString((kBuild / e.picture).string())));
+      showAndSave(form, e.picture);
       if (std::string_view(e.form) == "INScreen") EXPECT_EQ(form.parentWidget(), nullptr) << "shown without owner";
       else EXPECT_EQ(form.parentWidget(), StartForm::Loaded());
       form.bCancel_Click();

@@ -672,12 +672,8 @@ TEST_F(RollerFormTest, MainWindowHandlersOpenTheFormsOwnedByItAndPictures) {
       shown = true;
       EXPECT_EQ(form.parentWidget(), StartForm::Loaded()) << "owned by the main window";
       chooseType(form, e.type);
-      form.show();
-      QCoreApplication::processEvents();
-      EXPECT_FALSE(form.UValue->text().isEmpty());
+      showAndSave(form, e.picture);
       ASSERT_FALSE(form.Image1->pixmap().isNull()) << "the picture of the pane build-up";
-      expectLabelsWhole(form);
-      EXPECT_TRUE(form.grab().save(QString::fromStdString((fs::path(CORVANE_BINARY_DIR) / e.picture).string())));
       form.bCancel_Click();
     });
     const std::map<std::string, void (StartForm::*)()> handlers = {

@@ -655,12 +655,8 @@ TEST_F(VenetianFormTest, MainWindowEntriesOpenTheFormsAtTenTenAndTheirPictures) 
       EXPECT_EQ(form.pos(), reference.pos());
       chooseSupplier(form, "Brisvik");
       chooseType(form, e.type);
-      form.show();
-      QCoreApplication::processEvents();
-      EXPECT_FALSE(form.UValue->text().isEmpty());
+      showAndSave(form, e.picture);
       ASSERT_FALSE(form.Image1->pixmap().isNull()) << "the section of the slats";
-      expectLabelsWhole(form);
-      EXPECT_TRUE(form.grab().save(QString::fromStdString((fs::path(CORVANE_BINARY_DIR) / e.picture).string())));
       form.bOK_Click();
     });
     (window.*e.handler)();

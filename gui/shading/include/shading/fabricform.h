@@ -72,6 +72,12 @@ struct FabricFormTable {
   bool trialWritesUgT = true;
 };
 
+// What every form of the fabric family fills in alike: a device of this kind
+// at this position (2 between the panes, 3 inside), its caption also titling
+// the fabric check, its menu entry, no fabric classes, and the fabric forms'
+// help pages (a form with pages of its own sets them after).
+FabricFormTable FabricFamilyTable(const char* name, int kind, int position, int captionText, const char* menu);
+
 class FabricDeviceForm : public ShadingDeviceForm {
  public:
   const FabricFormTable& Fabric() const { return fabric_; }
