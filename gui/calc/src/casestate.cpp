@@ -16,6 +16,8 @@ namespace CalcState {
 
 namespace {
 
+using Shade::TextColumns;
+
 // A field's number: the leading number of its text with a point as
 // separator; 0 when there is none.
 double number(const std::vector<std::string>& fields, std::size_t index) {
@@ -167,8 +169,6 @@ void CaseStateRecords::SetShadingKindNames() {
 
 namespace {
 
-// Characters first..last (from 1) of a text.
-QString columns(const QString& t, int first, int last) { return t.mid(first - 1, last - first + 1); }
 QString trimEnd(const QString& t) {
   qsizetype n = t.size();
   while (n > 0 && t[n - 1] == QLatin1Char(' ')) --n;
@@ -194,7 +194,8 @@ QString fixedScreenTilt() {
 
 std::array<QString, 2> EmptySlotHeadings() {
   const QString words = positionWords();
-  return {trimEnd(columns(words, 1, 9)), trimEnd(columns(words, 11, 24)) + QStringLiteral(" / ") + columns(words, 26, 34)};
+  return {trimEnd(TextColumns(words, 1, 9)),
+          trimEnd(TextColumns(words, 11, 24)) + QStringLiteral(" / ") + TextColumns(words, 26, 34)};
 }
 
 CaseDevice DescribeCaseDevice(int position, const WSState::DeviceRecord& device,
@@ -205,11 +206,11 @@ CaseDevice DescribeCaseDevice(int position, const WSState::DeviceRecord& device,
   if (position == 1 && device.kind == 5) kindName = QString::fromStdString(TORVE1::LeftOf(kindName.toStdString(), "/"));
   QString word;
   if (position == 1)
-    word = trimEnd(columns(words, 1, 8));
+    word = trimEnd(TextColumns(words, 1, 8));
   else if (position == 2)
-    word = columns(words, 11, 24).trimmed();
+    word = TextColumns(words, 11, 24).trimmed();
   else
-    word = trimEnd(columns(words, 26, 33));
+    word = trimEnd(TextColumns(words, 26, 33));
   out.heading = word + QLatin1Char(' ') + kindName.toLower();
   out.tip = QStringLiteral(" (") + platform::fromCp1252(Shade::SupplierName(device.productId / 1000)) +
             QStringLiteral(")");

@@ -58,6 +58,8 @@ using FormWidgets::placeTwips;
 
 namespace {
 
+using Shade::TextColumns;
+
 QString text(int number) { return TORVE1::GetText(TORVE1::LanguageIndex, number); }
 std::string ansi(const QLineEdit* box) { return box->text().toStdString(); }
 bool empty(const QLineEdit* box) { return box->text().trimmed().isEmpty(); }
@@ -75,9 +77,6 @@ using FormPrint::kPaperBox;
 using FormPrint::kRestoredBox;
 using FormPrint::kScreenBox;
 void setBackground(QWidget* box, const QColor& colour) { FormPrint::SetBoxBackground(*box, colour); }
-
-// Characters first..last (from 1) of a text, as the old Mid cut them.
-QString columns(const QString& t, int first, int last) { return t.mid(first - 1, last - first + 1); }
 
 // A value through a format pattern in the system's number format; trailing
 // blanks of the pattern kept.
@@ -488,12 +487,12 @@ void F_Detailed::setResultCaptions() {
   set("TDayHours", text(540).trimmed() + QStringLiteral(" (h)"));
   // The supply-air captions cut from text 341 (see the language table's notes).
   const QString words = text(341);
-  const QString inlet = swedish ? columns(words, 1, 8) : columns(words, 1, 10);
-  set("TFVFT(0)", inlet + (swedish ? columns(words, 9, 14) : columns(words, 12, 18)).toLower());
-  set("TFVFT(1)", inlet + (swedish ? columns(words, 16, 19) : columns(words, 20, 24)).toLower() + QLatin1Char('/') +
-                      (swedish ? columns(words, 21, 24) : columns(words, 26, 32)).toLower());
-  set("TFVF(0)", swedish ? columns(words, 26, 30) : columns(words, 34, 37));
-  set("TFVF(1)", swedish ? columns(words, 26, 30) : columns(words, 34, 37));
+  const QString inlet = swedish ? TextColumns(words, 1, 8) : TextColumns(words, 1, 10);
+  set("TFVFT(0)", inlet + (swedish ? TextColumns(words, 9, 14) : TextColumns(words, 12, 18)).toLower());
+  set("TFVFT(1)", inlet + (swedish ? TextColumns(words, 16, 19) : TextColumns(words, 20, 24)).toLower() +
+                      QLatin1Char('/') + (swedish ? TextColumns(words, 21, 24) : TextColumns(words, 26, 32)).toLower());
+  set("TFVF(0)", swedish ? TextColumns(words, 26, 30) : TextColumns(words, 34, 37));
+  set("TFVF(1)", swedish ? TextColumns(words, 26, 30) : TextColumns(words, 34, 37));
   set("TFVT(0)", text(270));
   set("TFVT(12)", text(270));
 
@@ -530,7 +529,7 @@ void F_Detailed::setResultCaptions() {
   SSTab2->setTabText(6, text(344) + QStringLiteral("  ") + inletWord.toLower());
   SSTab2->setTabText(7, text(482));
   const QString days = text(363);
-  const QString dayHead = swedish ? days.left(8) : days.left(3) + QStringLiteral(". ") + columns(days, 8, 10);
+  const QString dayHead = swedish ? days.left(8) : days.left(3) + QStringLiteral(". ") + TextColumns(days, 8, 10);
   TDay1->setText(dayHead + QLatin1Char('-') + text(229).toLower());
   TDay2->setText(dayHead + QLatin1Char('-') + text(230).toLower());
   TCheckPower->setText(text(342));
@@ -1387,10 +1386,10 @@ void F_Detailed::showPreHeating() {
   // Label7: the inlet air's temperature by day and by night and weekend.
   const bool swedish = TORVE1::LanguageIndex == 1;
   const QString words = text(341);
-  const QString w1 = (swedish ? columns(words, 1, 8) : columns(words, 1, 10)).toLower();
-  const QString w2 = (swedish ? columns(words, 9, 14) : columns(words, 12, 18)).toLower();
-  const QString w3 = (swedish ? columns(words, 16, 19) : columns(words, 20, 24)).toLower();
-  const QString w4 = (swedish ? columns(words, 21, 24) : columns(words, 26, 32)).toLower();
+  const QString w1 = (swedish ? TextColumns(words, 1, 8) : TextColumns(words, 1, 10)).toLower();
+  const QString w2 = (swedish ? TextColumns(words, 9, 14) : TextColumns(words, 12, 18)).toLower();
+  const QString w3 = (swedish ? TextColumns(words, 16, 19) : TextColumns(words, 20, 24)).toLower();
+  const QString w4 = (swedish ? TextColumns(words, 21, 24) : TextColumns(words, 26, 32)).toLower();
   const QString set = text(387);
   auto temperature = [](const QLineEdit* box) {
     return QString::fromStdString(vb::Str(Shade::ParseDecimal(box->text().toStdString())));

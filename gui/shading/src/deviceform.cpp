@@ -131,6 +131,8 @@ std::string ShadingDeviceForm::boxText(const QLineEdit* b) { return TORVE1::Trim
 
 double ShadingDeviceForm::valOf(const QLineEdit* b) { return TORVE1::SafeVal(boxText(b)).value_or(0.0); }
 
+double ShadingDeviceForm::valOfText(const QString& text) { return TORVE1::SafeVal(toAnsi(text)).value_or(0.0); }
+
 double ShadingDeviceForm::decimalOf(const QLineEdit* b) { return Shade::ParseDecimal(boxText(b)); }
 
 // ---- Construction -------------------------------------------------------------------

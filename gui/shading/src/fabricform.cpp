@@ -2,6 +2,7 @@
 
 #include "foundation/dialogs.h"
 #include "foundation/dllinput.h"
+#include "foundation/formwidgets.h"
 #include "foundation/glazinglibs.h"
 #include "foundation/grid.h"
 #include "foundation/helpers.h"
@@ -27,16 +28,11 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-
 namespace {
 
 using platform::fromCp1252;
 using platform::toCp1252;
-
-double numberOf(const QString& text) { return TORVE1::SafeVal(toCp1252(text)).value_or(0.0); }
-
-// Characters a to b of a text, counted from 1; shorter or empty past its end.
-QString cut(const QString& text, int a, int b) { return text.mid(a - 1, b - a + 1); }
+using Shade::TextColumns;
 
 // The between-pane and interior entries of the main window's device menus.
 const std::vector<const char*>& innerMenuEntries() {
@@ -236,6 +232,16 @@ FabricDeviceForm::FabricDeviceForm(const FabricFormTable& table, DeviceFormState
   Frame1->show();
 }
 
+void FabricDeviceForm::useOneLibraryDesign() {
+  for (QWidget* w : std::initializer_list<QWidget*>{Companies, Companylabel, Parametrar, Frame1}) w->hide();
+  Image1->show();
+  if (QLayout* area = TFabric->parentWidget()->layout()) area->removeWidget(TFabric);
+  if (QBoxLayout* list = FormWidgets::boxLayoutHolding(layout(), cmbType)) {
+    TFabric->setParent(this);
+    list->insertWidget(list->indexOf(cmbType), TFabric);
+  }
+}
+
 // ---- Opening -----------------------------------------------------------------------------
 
 void FabricDeviceForm::Form_Load() {
@@ -329,8 +335,8 @@ void FabricDeviceForm::setVentChecked(bool on) {
 
 QString FabricDeviceForm::FormTitle() const {
   if (Table().kind == 5) return T(29) + QStringLiteral("/") + T(334);
-  if (TORVE1::LanguageIndex == 1) return T(336) + cut(T(333), 6, 11);
-  return T(336) + QStringLiteral(" ") + cut(T(333), 7, 13);
+  if (TORVE1::LanguageIndex == 1) return T(336) + TextColumns(T(333), 6, 11);
+  return T(336) + QStringLiteral(" ") + TextColumns(T(333), 7, 13);
 }
 
 std::array<QLineEdit*, 16> FabricDeviceForm::ValueBoxes() const {
@@ -347,31 +353,31 @@ void FabricDeviceForm::SetSvEnText() {
   if (Table().kind == 8) setWindowTitle(FormTitle());
   const QString t330 = T(330), t331 = T(331), t332 = T(332);
   if (swedish) {
-    TKVSTR->setText(cut(t330, 1, 9) + cut(t330, 20, 29));
-    TLVSTR->setText(cut(t330, 11, 19) + cut(t330, 20, 29));
+    TKVSTR->setText(TextColumns(t330, 1, 9) + TextColumns(t330, 20, 29));
+    TLVSTR->setText(TextColumns(t330, 11, 19) + TextColumns(t330, 20, 29));
   } else {
-    TKVSTR->setText(cut(t330, 1, 10) + cut(t330, 21, 31));
-    TLVSTR->setText(cut(t330, 12, 20) + cut(t330, 21, 31));
+    TKVSTR->setText(TextColumns(t330, 1, 10) + TextColumns(t330, 21, 31));
+    TLVSTR->setText(TextColumns(t330, 12, 20) + TextColumns(t330, 21, 31));
   }
   for (int k = 0; k < 2; ++k) {
-    KVSTRFront[k]->setText(swedish ? cut(t331, 1, 8) : cut(t331, 1, 10));
-    KVSTRBack[k]->setText(swedish ? cut(t331, 10, 16) : cut(t331, 12, 20));
+    KVSTRFront[k]->setText(swedish ? TextColumns(t331, 1, 8) : TextColumns(t331, 1, 10));
+    KVSTRBack[k]->setText(swedish ? TextColumns(t331, 10, 16) : TextColumns(t331, 12, 20));
   }
   Frame2->setTitle(T(326) + QStringLiteral(" ") + T(2).toLower() + QStringLiteral(" - ") + T(55).toLower());
   TUValue->setText(T(123));
   TGValue->setText(T(179));
-  TTSol->setText(QStringLiteral("T") + cut(T(227), 1, 3).toLower());
+  TTSol->setText(QStringLiteral("T") + TextColumns(T(227), 1, 3).toLower());
   if (TGapNumber) TGapNumber->setText(T(327));
   TFabric->setText(T(539));
   const QString t77 = T(77), t78 = T(78);
-  for (int i : {0, 1}) TKVSTRFRDT[i]->setText(cut(t332, 1, 5) + t77.toLower());
+  for (int i : {0, 1}) TKVSTRFRDT[i]->setText(TextColumns(t332, 1, 5) + t77.toLower());
   for (int i : {2, 3}) TKVSTRFRDT[i]->setText(t77);
-  TKVSTRFRDFT[0]->setText(cut(t332, 6, 11) + t77.toLower());
-  TKVSTRFRDFT[1]->setText(cut(t332, 6, 10) + t77.toLower());
+  TKVSTRFRDFT[0]->setText(TextColumns(t332, 6, 11) + t77.toLower());
+  TKVSTRFRDFT[1]->setText(TextColumns(t332, 6, 10) + t77.toLower());
   for (int i : {2, 3}) TKVSTRFRDFT[i]->setText(t78);
-  for (int i : {0, 1}) TKVSTRFRSR[i]->setText(cut(t332, 12, 17) + t78.toLower());
+  for (int i : {0, 1}) TKVSTRFRSR[i]->setText(TextColumns(t332, 12, 17) + t78.toLower());
   for (int i : {2, 3}) TKVSTRFRSR[i]->setText(T(52));
-  for (int i : {0, 1}) TKVSTRFRDFR[i]->setText(cut(t332, 5, 10) + t78.toLower());
+  for (int i : {0, 1}) TKVSTRFRDFR[i]->setText(TextColumns(t332, 5, 10) + t78.toLower());
   for (int i : {0, 1}) TKVSTRFRABS[i]->setText(T(157));
 }
 
@@ -461,7 +467,7 @@ void FabricDeviceForm::runTrial(const Shade::TrialCalculator::Options& options) 
     // The state as Apply stores it, for this write only.
     const std::array<LayerRecord, 4> kept = st.Layers;
     st.layer(other).productId = 0;
-    st.layer(own).gapNumber = fabric_.interior ? 1 : WholeOf(numberOf(GapNumber->text()));
+    st.layer(own).gapNumber = fabric_.interior ? 1 : WholeOf(valOfText(GapNumber->text()));
     const int written = SaveWSSTATE();
     st.Layers = kept;
     if (written != 0 && error) *error = "WSState.dat was not rewritten";
@@ -492,8 +498,8 @@ void FabricDeviceForm::runTrial(const Shade::TrialCalculator::Options& options) 
 void FabricDeviceForm::GapNumber_Change() {
   if (!GapNumberSetByCode) {
     const QString text = GapNumber->text();
-    const double g = numberOf(text);
-    const double n = numberOf(ASWNG->text());
+    const double g = valOfText(text);
+    const double n = valOfText(ASWNG->text());
     if (!text.isEmpty() && (g < 1 || g > n - 1)) {
       Dialogs::MsgBox(T(364) + QStringLiteral(" ") + text, Dialogs::vbExclamation, QStringLiteral(" "));
     } else if (g <= 6 && cmbType->currentIndex() >= 0) {
@@ -561,9 +567,9 @@ bool FabricDeviceForm::CheckPlacementInput() {
                          },
                          Line({T(327), QStringLiteral(" "), T(161)}), 2});
   CheckPhase range;
-  const double n = numberOf(panes->text());
+  const double n = valOfText(panes->text());
   range.rows.push_back({[gap, n] {
-                          const double g = numberOf(gap->text());
+                          const double g = valOfText(gap->text());
                           return g < 1 || g > n - 1;
                         },
                         Line({T(327), QStringLiteral("  > "), fromCp1252(vb::Str(n - 1))}), 2});
@@ -598,11 +604,11 @@ std::vector<CheckRow> FabricDeviceForm::OpticalSumRows() const {
   const QString t330 = T(330), t331 = T(331);
   const auto faceLabel = [&](int index) {
     const bool shortWave = index < 2, front = index % 2 == 0;
-    const QString band = shortWave ? (swedish ? cut(t330, 1, 9) : cut(t330, 1, 10))
-                                   : (swedish ? cut(t330, 11, 19) : cut(t330, 12, 20));
-    const QString radiation = swedish ? cut(t330, 21, 29) : cut(t330, 22, 30);
-    const QString face = front ? (swedish ? cut(t331, 1, 8) : cut(t331, 1, 10))
-                               : (swedish ? cut(t331, 10, 16) : cut(t331, 12, 20));
+    const QString band = shortWave ? (swedish ? TextColumns(t330, 1, 9) : TextColumns(t330, 1, 10))
+                                   : (swedish ? TextColumns(t330, 11, 19) : TextColumns(t330, 12, 20));
+    const QString radiation = swedish ? TextColumns(t330, 21, 29) : TextColumns(t330, 22, 30);
+    const QString face = front ? (swedish ? TextColumns(t331, 1, 8) : TextColumns(t331, 1, 10))
+                               : (swedish ? TextColumns(t331, 10, 16) : TextColumns(t331, 12, 20));
     return band + QStringLiteral(" ") + radiation + QStringLiteral(" ") + face;
   };
   std::vector<CheckRow> rows;
@@ -614,7 +620,7 @@ std::vector<CheckRow> FabricDeviceForm::OpticalSumRows() const {
     }
     rows.push_back({[faceBoxes] {
                       double sum = 0;
-                      for (const QLineEdit* b : faceBoxes) sum += numberOf(b->text());
+                      for (const QLineEdit* b : faceBoxes) sum += valOfText(b->text());
                       return sum != 100;
                     },
                     Line({T(343), QStringLiteral(" "), faceLabel(i).toLower(), QStringLiteral(" <> 100")}),
@@ -682,7 +688,7 @@ void FabricDeviceForm::fillNewType(Shade::ShadeType& type) const {
   type.ValueCount = 16;
   const auto boxes = ValueBoxes();
   for (std::size_t k = 0; k < boxes.size(); ++k)
-    type.Optics[k] = static_cast<float>(WholeOf(numberOf(boxes[k]->text())));
+    type.Optics[k] = static_cast<float>(WholeOf(valOfText(boxes[k]->text())));
 }
 
 void FabricDeviceForm::typeListEmptied() {
@@ -720,7 +726,7 @@ void FabricDeviceForm::bOK_Click() {
   for (const char* entry : innerMenuEntries())
     if (std::string_view(entry) != table.menuEntry) MainMenus::SetChecked(entry, false);
   st.layer(table.position == 2 ? 3 : 2).productId = 0;
-  if (!fabric_.interior) st.layer(2).gapNumber = WholeOf(numberOf(GapNumber->text()));
+  if (!fabric_.interior) st.layer(2).gapNumber = WholeOf(valOfText(GapNumber->text()));
   SaveWSSTATE();
   rebuildShadingLibrary();
   unloadForm();

@@ -24,15 +24,6 @@ bool hasLibrary(int supplier) {
          !Shade::SupplierLibraries[static_cast<std::size_t>(supplier)].empty();
 }
 
-// The box layout (among `layout` and the layouts inside it) that holds `widget`.
-QBoxLayout* boxLayoutHolding(QLayout* layout, QWidget* widget) {
-  if (!layout) return nullptr;
-  if (auto* box = qobject_cast<QBoxLayout*>(layout); box && box->indexOf(widget) >= 0) return box;
-  for (int i = 0; i < layout->count(); ++i)
-    if (QBoxLayout* inner = boxLayoutHolding(layout->itemAt(i)->layout(), widget)) return inner;
-  return nullptr;
-}
-
 // The supplier whose library file is `library`; 0 when none.
 int supplierOfLibrary(const std::string& library) {
   if (library.empty()) return 0;
@@ -50,14 +41,7 @@ RollerDeviceForm::RollerDeviceForm(const RollerFormTable& table, DeviceFormState
   // The reduced design: the types come from one library, the window is
   // computed with the library's own parameters, the activation frame is
   // hidden and the picture of the pane build-up is shown.
-  for (QWidget* w : std::initializer_list<QWidget*>{Companies, Companylabel, Parametrar, Frame1}) w->hide();
-  Image1->show();
-  // The type list's label stands above the list.
-  if (QLayout* area = TFabric->parentWidget()->layout()) area->removeWidget(TFabric);
-  if (QBoxLayout* list = boxLayoutHolding(layout(), cmbType)) {
-    TFabric->setParent(this);
-    list->insertWidget(list->indexOf(cmbType), TFabric);
-  }
+  useOneLibraryDesign();
   TSort->setText(QString::fromUtf8("W/m2ºK"));
   const bool interior = table.fabric.interior;
   if (!interior) {

@@ -2,7 +2,9 @@
 
 #include "foundation/controlfiles.h"
 #include "foundation/dialogs.h"
+#include "foundation/formwidgets.h"
 #include "foundation/helpers.h"
+#include "foundation/language.h"
 #include "foundation/settings.h"
 #include "foundation/shadedefs.h"
 #include "foundation/shadetypes.h"
@@ -25,12 +27,7 @@ namespace {
 
 using platform::fromCp1252;
 using platform::toCp1252;
-
-// Characters a to b of a text, counted from 1; shorter or empty past its end.
-QString cut(const QString& text, int a, int b) { return text.mid(a - 1, b - a + 1); }
-
-// Val: the number a text begins with, point decimals, 0 when none.
-double valOfText(const QString& text) { return TORVE1::SafeVal(toCp1252(text)).value_or(0.0); }
+using Shade::TextColumns;
 
 // A box holds a whole number: not empty when trimmed, and only digits and
 // minus signs as typed.
@@ -57,15 +54,6 @@ QLineEdit* slatBox(QWidget* parent, const char* name, const QString& pattern, bo
   return b;
 }
 
-// The box layout (among `layout` and the layouts inside it) that holds `widget`.
-QBoxLayout* boxLayoutHolding(QLayout* layout, QWidget* widget) {
-  if (!layout) return nullptr;
-  if (auto* box = qobject_cast<QBoxLayout*>(layout); box && box->indexOf(widget) >= 0) return box;
-  for (int i = 0; i < layout->count(); ++i)
-    if (QBoxLayout* inner = boxLayoutHolding(layout->itemAt(i)->layout(), widget)) return inner;
-  return nullptr;
-}
-
 Shade::BlindControl controlRecord(int position) {
   Shade::BlindControl record;
   record.position = std::to_string(position);
@@ -82,17 +70,10 @@ VenetianDeviceForm::VenetianDeviceForm(const VenetianFormTable& table, DeviceFor
   const bool between = betweenPanes();
   // One supplier list, never shown; the activation frame and the parameters
   // button have no role; the picture of the section is shown.
-  for (QWidget* w : std::initializer_list<QWidget*>{Companies, Companylabel, Parametrar, Frame1}) w->hide();
-  Image1->show();
+  useOneLibraryDesign();
   TLAmelltyp = TFabric;
   TLAmelltyp->setObjectName(QStringLiteral("TLAmelltyp"));
   TLAmelltyp->setText(QStringLiteral("Lamelltyp"));
-  // The type list's caption stands above the list.
-  if (QLayout* area = TFabric->parentWidget()->layout()) area->removeWidget(TFabric);
-  if (QBoxLayout* list = boxLayoutHolding(layout(), cmbType)) {
-    TFabric->setParent(this);
-    list->insertWidget(list->indexOf(cmbType), TFabric);
-  }
   if (between) {
     TSortu = TSort;
     TSortu->setObjectName(QStringLiteral("TSortu"));
@@ -111,7 +92,7 @@ VenetianDeviceForm::VenetianDeviceForm(const VenetianFormTable& table, DeviceFor
     Gapnumber = GapNumber;
     Gapnumber->setObjectName(QStringLiteral("Gapnumber"));
     TGapNumber->setText(QStringLiteral("Spaltnummer"));
-    if (QLayout* placement = boxLayoutHolding(area->layout(), GapNumber)) {
+    if (QLayout* placement = FormWidgets::boxLayoutHolding(area->layout(), GapNumber)) {
       placement->removeWidget(TGapNumber);
       placement->removeWidget(GapNumber);
     }
@@ -275,7 +256,8 @@ void VenetianDeviceForm::SetSvEnText() {
   FabricDeviceForm::SetSvEnText();
   const bool swedish = TORVE1::LanguageIndex == 1;
   const QString t165 = T(165), t329 = T(329);
-  TLAmellvinkel->setText(swedish ? cut(t165, 1, 6) + t329.toLower() : t329 + QStringLiteral(" ") + cut(t165, 6, 12));
+  TLAmellvinkel->setText(swedish ? TextColumns(t165, 1, 6) + t329.toLower()
+                                 : t329 + QStringLiteral(" ") + TextColumns(t165, 6, 12));
   TLAmellbredd->setText(T(166) + QStringLiteral(" (b)"));
   TLAmellavstånd->setText(T(167) + QStringLiteral(" (d)"));
   TLAmelltyp->setText(T(539));
@@ -375,11 +357,11 @@ void VenetianDeviceForm::afterTypeChosen() {
 bool VenetianDeviceForm::CompareGapToWidth() {
   const QString t327 = T(327), t166 = T(166);
   if (TORVE1::LanguageIndex == 1)
-    GapLamell->setText(cut(t327, 1, 5) + cut(t166, 7, 7).toLower() + cut(t166, 8, 11).trimmed() +
-                       QString::fromUtf8(" för smal"));
+    GapLamell->setText(TextColumns(t327, 1, 5) + TextColumns(t166, 7, 7).toLower() +
+                       TextColumns(t166, 8, 11).trimmed() + QString::fromUtf8(" för smal"));
   else
-    GapLamell->setText(cut(t166, 1, 5) + QStringLiteral(" of ") + cut(t327, 1, 1).toLower() +
-                       cut(t327, 2, 3).toLower().trimmed() + QStringLiteral(" too narrow"));
+    GapLamell->setText(TextColumns(t166, 1, 5) + QStringLiteral(" of ") + TextColumns(t327, 1, 1).toLower() +
+                       TextColumns(t327, 2, 3).toLower().trimmed() + QStringLiteral(" too narrow"));
   GapLamell->show();
   clearResults();
   const double w = valOfText(LAmellbredd->text());
@@ -512,14 +494,15 @@ bool VenetianDeviceForm::ValueOk9(const QString& text, const QString& extra) {
 
 QString VenetianDeviceForm::angleName() const {
   const QString t165 = T(165), t329 = T(329);
-  if (TORVE1::LanguageIndex == 1) return cut(t165, 1, 6) + t329.toLower();
-  return cut(t165, 9, 9).toUpper() + cut(t165, 10, 12) + QStringLiteral(" ") + t329.toLower();
+  if (TORVE1::LanguageIndex == 1) return TextColumns(t165, 1, 6) + t329.toLower();
+  return TextColumns(t165, 9, 9).toUpper() + TextColumns(t165, 10, 12) + QStringLiteral(" ") + t329.toLower();
 }
 
 QString VenetianDeviceForm::gapWidthName() const {
   const QString t327 = T(327), t166 = T(166);
-  if (TORVE1::LanguageIndex == 1) return cut(t327, 1, 5) + cut(t166, 7, 7).toLower() + cut(t166, 8, 11).trimmed();
-  return cut(t166, 1, 5) + QStringLiteral(" of ") + cut(t327, 1, 3).toLower();
+  if (TORVE1::LanguageIndex == 1)
+    return TextColumns(t327, 1, 5) + TextColumns(t166, 7, 7).toLower() + TextColumns(t166, 8, 11).trimmed();
+  return TextColumns(t166, 1, 5) + QStringLiteral(" of ") + TextColumns(t327, 1, 3).toLower();
 }
 
 bool VenetianDeviceForm::CheckSlatData() {

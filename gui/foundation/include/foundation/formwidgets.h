@@ -9,6 +9,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QBoxLayout>
 #include <QDialog>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -157,5 +158,15 @@ class Hourglass {
   Hourglass(const Hourglass&) = delete;
   Hourglass& operator=(const Hourglass&) = delete;
 };
+
+// The box layout (among `layout` and the layouts inside it) that holds
+// `widget`; null when none does.
+inline QBoxLayout* boxLayoutHolding(QLayout* layout, QWidget* widget) {
+  if (!layout) return nullptr;
+  if (auto* box = qobject_cast<QBoxLayout*>(layout); box && box->indexOf(widget) >= 0) return box;
+  for (int i = 0; i < layout->count(); ++i)
+    if (QBoxLayout* inner = boxLayoutHolding(layout->itemAt(i)->layout(), widget)) return inner;
+  return nullptr;
+}
 
 }  // namespace FormWidgets

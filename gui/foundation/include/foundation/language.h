@@ -45,6 +45,11 @@ QString LookupText(int number);
 // The same as Windows-1252 bytes, for texts written to files.
 std::string LookupTextAnsi(int number);
 
+// Characters `first` to `last` of a text, counted from 1, as captions cut
+// words out of a language text at fixed places; shorter or empty past the
+// text's end.
+inline QString TextColumns(const QString& text, int first, int last) { return text.mid(first - 1, last - first + 1); }
+
 }  // namespace Shade
 
 namespace TORVE1 {

@@ -494,6 +494,8 @@ class ShadingDeviceForm : public QDialog {
   static std::string boxText(const QLineEdit* b);
   // The value of a box read with Val (point decimals, 0 when none).
   static double valOf(const QLineEdit* b);
+  // The same for a text.
+  static double valOfText(const QString& text);
   // The value of a box read with either separator.
   static double decimalOf(const QLineEdit* b);
   // Sets a type-list text without running its change guard.

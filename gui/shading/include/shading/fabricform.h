@@ -177,6 +177,11 @@ class FabricDeviceForm : public ShadingDeviceForm {
  protected:
   FabricDeviceForm(const FabricFormTable& table, DeviceFormState& state);
 
+  // The design of a form whose types come from one library: the supplier
+  // list, its label, the parameters button and the activation frame hidden,
+  // the picture shown, and the type list's caption above the list.
+  void useOneLibraryDesign();
+
   std::string ownDeviceLine(const LayerRecord& record) const override;
   WSState::KindSet ownedKinds() const override;
   void readOwnRecords(const WSState::Contents& contents) override;
