@@ -6,11 +6,10 @@ namespace vak {
 
 std::vector<int> output_digits(int code) {
   std::vector<int> digits;
-  if (code <= 0) return digits;
-  for (int div = 100000; div >= 1; div /= 10) {
-    const int d = (code / div) % 10;
-    if (d != 0) digits.push_back(d);
-  }
+  for_each_output_digit(code, [&](int d) {
+    digits.push_back(d);
+    return true;
+  });
   return digits;
 }
 

@@ -40,7 +40,6 @@ std::string rightA(std::string_view s, int width) {
   return std::string(w - s.size(), ' ') + std::string(s);
 }
 
-
 int selectedCount(const Model& m) {
   int n = 0;
   for (int v = 1; v <= std::min(m.nv, kMaxVolumes); ++v)
@@ -49,21 +48,19 @@ int selectedCount(const Model& m) {
 }
 
 // Calls f(volume, digit) for the Vol_load.txt columns after the two fixed
-// ones, in order (the digits of each volume's output code, as output_digits
-// gives them).
+// ones, in order (the digits of each volume's output code).
 template <class F>
 void forEachOutputColumn(const Model& m, F&& f) {
   int count = 0;
   for (int v = 1; v <= kMaxVolumes; ++v) {
-    const int code = m.settings.outputCode[static_cast<std::size_t>(v)];
-    if (code <= 0) continue;
-    for (int div = 100000; div >= 1; div /= 10) {
-      const int d = (code / div) % 10;
-      if (d < 1 || d > 6) continue;
-      if (count + 2 >= kMaxOutputColumns) return;
+    const bool room = for_each_output_digit(m.settings.outputCode[static_cast<std::size_t>(v)], [&](int d) {
+      if (d < 1 || d > 6) return true;
+      if (count + 2 >= kMaxOutputColumns) return false;
       ++count;
       f(v, d);
-    }
+      return true;
+    });
+    if (!room) return;
   }
 }
 

@@ -58,7 +58,8 @@ RecordBuilder& RecordBuilder::r4s(std::span<const float> v) {
   return *this;
 }
 
-RecordParser::RecordParser(std::string_view bytes, std::string where) : bytes_(bytes), where_(std::move(where)) {}
+RecordParser::RecordParser(std::string_view bytes, std::string where)
+    : bytes_(bytes), origin_(RecordOrigin::given(std::move(where))) {}
 
 RecordParser::RecordParser(std::string bytes, RecordOrigin origin) : bytes_(std::move(bytes)), origin_(std::move(origin)) {}
 

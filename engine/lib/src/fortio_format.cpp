@@ -449,7 +449,8 @@ std::string formatA(std::string_view text, int width) {
 
 FieldReader::FieldReader(std::string_view record) : record_(record) {}
 
-FieldReader::FieldReader(std::string_view record, std::string where) : record_(record), where_(std::move(where)) {}
+FieldReader::FieldReader(std::string_view record, std::string where)
+    : record_(record), origin_(RecordOrigin::given(std::move(where))) {}
 
 FieldReader::FieldReader(std::string record, RecordOrigin origin)
     : record_(std::move(record)), origin_(std::move(origin)) {}
@@ -469,7 +470,7 @@ void FieldReader::bad(std::string_view what, std::size_t first, int width, std::
   const std::string_view shown = b == std::string_view::npos ? std::string_view{} : text.substr(b, e - b + 1);
   std::string message = "columns " + std::to_string(first + 1) + "-" + std::to_string(first + static_cast<std::size_t>(width)) +
                         ": " + std::string(what) + " '" + std::string(shown) + "'";
-  const std::string where = where_.empty() ? origin_.text() : where_;
+  const std::string where = origin_.text();
   if (!where.empty()) message = where + ": " + message;
   throw Error(Error::Kind::BadValue, message);
 }

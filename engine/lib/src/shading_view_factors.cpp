@@ -6,7 +6,6 @@
 #include "enginelib/work_crew.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -141,28 +140,21 @@ class SamplingCrew {
   }
   int helpers() const { return crew_.shares() - 1; }
 
-  // The areas of every direction. The shares take the directions but the
-  // last from one counter, so that none waits long for another (the cost
-  // of a direction varies with its azimuth); the helpers each work on a
-  // copy of `st`, this thread on `st` itself, and this thread takes the
-  // last direction when the others are dealt out, so that `st` ends as
-  // after it. False when a direction failed.
+  // The areas of every direction, the directions taken from one counter
+  // (the cost of a direction varies with its azimuth); the helpers each work
+  // on a copy of `st`, this thread on `st` itself, and this thread takes the
+  // last direction, so that `st` ends as after it. False when a direction
+  // failed.
   bool sample(ProjectionState& st, const Vec3& up_local, std::vector<DirectionAreas>& out,
               std::vector<std::vector<ShadowArea>>& lists) {
     const int shares = crew_.shares();
     out.assign(ix(kDirections), DirectionAreas{});
     lists.assign(ix(shares), {});
     for (int h = 0; h + 1 < shares; ++h) states_[ix(h)] = st;
-    std::atomic<int> next{0};
-    constexpr int kLast = kDirections - 1;
     try {
-      crew_.run([&](int k) {
-        const bool calling = k + 1 == shares;
-        ProjectionState& state = calling ? st : states_[ix(k)];
-        for (int n = next.fetch_add(1, std::memory_order_relaxed); n < kLast;
-             n = next.fetch_add(1, std::memory_order_relaxed))
-          sample_direction(state, up_local, n, k, out, lists[ix(k)]);
-        if (calling) sample_direction(st, up_local, kLast, k, out, lists[ix(k)]);
+      crew_.runEach(ix(kDirections), [&](std::size_t n, int k) {
+        ProjectionState& state = k + 1 == shares ? st : states_[ix(k)];
+        sample_direction(state, up_local, static_cast<int>(n), k, out, lists[ix(k)]);
       });
     } catch (...) {
       return false;

@@ -2,6 +2,7 @@
 #include "enginelib/work_crew.h"
 
 #include <algorithm>
+#include <atomic>
 #include <system_error>
 
 namespace enginelib {
@@ -50,6 +51,18 @@ void WorkCrew::run(const std::function<void(int)>& job) {
   }
   for (const std::exception_ptr& failure : failures_)
     if (failure) std::rethrow_exception(failure);
+}
+
+void WorkCrew::runEach(std::size_t count, const std::function<void(std::size_t, int)>& job) {
+  if (count == 0) return;
+  const std::size_t last = count - 1;
+  std::atomic<std::size_t> next{0};
+  run([&](int share) {
+    for (std::size_t item = next.fetch_add(1, std::memory_order_relaxed); item < last;
+         item = next.fetch_add(1, std::memory_order_relaxed))
+      job(item, share);
+    if (share + 1 == shares()) job(last, share);
+  });
 }
 
 void WorkCrew::serve(int helper) {

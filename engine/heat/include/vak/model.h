@@ -127,6 +127,17 @@ struct Settings {
 // The digits of an output code from the hundred-thousands digit down, zeros
 // skipped (123 gives 1, 2, 3).
 std::vector<int> output_digits(int code);
+// The same digits handed to f in turn, without a list; f returns false to
+// stop, and so does this then.
+template <class F>
+bool for_each_output_digit(int code, F&& f) {
+  if (code <= 0) return true;
+  for (int div = 100000; div >= 1; div /= 10) {
+    const int d = (code / div) % 10;
+    if (d != 0 && !f(d)) return false;
+  }
+  return true;
+}
 
 // ------------------------------------------------------------ room model
 

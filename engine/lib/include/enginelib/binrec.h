@@ -46,7 +46,7 @@ class RecordParser {
   void i4s(std::span<std::int32_t> out);
   void r4s(std::span<float> out);
   std::size_t remaining() const { return bytes_.size() - pos_; }
-  std::string where() const { return where_.empty() ? origin_.text() : where_; }
+  std::string where() const { return origin_.text(); }
 
  private:
   void need(std::size_t n);
@@ -54,8 +54,7 @@ class RecordParser {
   T item();
   std::string bytes_;
   std::size_t pos_ = 0;
-  std::string where_;
-  RecordOrigin origin_;  // when where_ is empty
+  RecordOrigin origin_;
 };
 
 // Reads the next record of a unit as a parser whose messages name the unit's

@@ -61,11 +61,18 @@ std::vector<Edit> parseFormat(std::string_view format);  // "(I2,1X,A10)"; throw
 // Where a record came from, for a message that is usually never made: a
 // name shared with its unit and the record's number, joined into text only
 // when asked ("unit 12 (file), record 7").
+// A given text stands as it is (no record number).
 struct RecordOrigin {
   std::shared_ptr<const std::string> name;
   const char* joint = ", record ";
-  long number = 0;
-  std::string text() const { return name ? *name + joint + std::to_string(number) : std::string(); }
+  long number = 0;  // below 0: `name` is the whole text
+  static RecordOrigin given(std::string text) {
+    return {std::make_shared<const std::string>(std::move(text)), "", -1};
+  }
+  std::string text() const {
+    if (!name) return {};
+    return number < 0 ? *name : *name + joint + std::to_string(number);
+  }
 };
 
 class FieldReader {
@@ -87,8 +94,7 @@ class FieldReader {
   [[noreturn]] void bad(std::string_view what, std::size_t first, int width, std::string_view text) const;
 
   std::string record_;
-  std::string where_;
-  RecordOrigin origin_;  // when where_ is empty
+  RecordOrigin origin_;
   std::size_t pos_ = 0;  // next column, from 0
 };
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <mutex>
@@ -29,6 +30,13 @@ class WorkCrew {
   // the others on the helpers, and returns when all are done. When jobs
   // throw, the exception of the lowest share is rethrown.
   void run(const std::function<void(int)>& job);
+
+  // Runs job(item, share) for every item 0 .. count - 1: the shares take the
+  // items but the last from one counter, each the next one when it is done
+  // with the one before (for items whose cost varies), and the calling
+  // thread takes the last item when the others are dealt out, so what it
+  // alone keeps ends as after that item. Errors as for run().
+  void runEach(std::size_t count, const std::function<void(std::size_t, int)>& job);
 
  private:
   void serve(int helper);

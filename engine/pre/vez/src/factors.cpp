@@ -4,7 +4,6 @@
 #include "enginelib/work_crew.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 
 namespace vez {
@@ -177,14 +176,11 @@ std::vector<float> geomfac(const Building& building, int v, float weight) {
     eom[iBA] = eom[iAB] * B.area / A.area;
   };
 
+  // Pairs differ much in cost, so the threads take them from one counter.
   enginelib::WorkCrew crew(static_cast<unsigned>(std::min<std::size_t>(kFactorThreads, pairs.size())));
-  // The threads take the pairs from one counter: pairs differ much in cost.
-  std::atomic<std::size_t> next{0};
-  crew.run([&](int) {
-    std::vector<Blocker> blockers;
-    for (std::size_t p = next.fetch_add(1, std::memory_order_relaxed); p < pairs.size();
-         p = next.fetch_add(1, std::memory_order_relaxed))
-      pairFactors(pairs[p], blockers);
+  std::vector<std::vector<Blocker>> blockers(static_cast<std::size_t>(crew.shares()));
+  crew.runEach(pairs.size(), [&](std::size_t p, int share) {
+    pairFactors(pairs[p], blockers[static_cast<std::size_t>(share)]);
   });
   return eom;
 }
