@@ -194,10 +194,10 @@ void ShadingDeviceForm::buildTemplate(const std::vector<const char*>& boxNames, 
   chkNisch->setObjectName(QStringLiteral("chkNisch"));
   connect(chkNisch, &QCheckBox::clicked, this, [this] { chkNisch_Click(); });
 
-  // Product area.
+  // Product area: the supplier list with its label, then the type list.
+  Companylabel = headingLabel(this, "Companylabel", QString::fromUtf8("Leverantör"));
   Companies = new QComboBox(this);
   Companies->setObjectName(QStringLiteral("Companies"));
-  Companies->hide();
   connect(Companies, &QComboBox::activated, this, [this] { Companies_Click(); });
   cmbType = new QComboBox(this);
   cmbType->setObjectName(QStringLiteral("cmbType"));
@@ -338,8 +338,9 @@ void ShadingDeviceForm::buildTemplate(const std::vector<const char*>& boxNames, 
   if (ownArea) left->addWidget(ownArea);
   left->addLayout(fabric);
   left->addWidget(chkNisch);
-  left->addWidget(Label2);
+  left->addWidget(Companylabel);
   left->addWidget(Companies);
+  left->addWidget(Label2);
   left->addWidget(cmbType);
   auto* typeButtons = new QHBoxLayout;
   typeButtons->addWidget(cbNy);
@@ -379,6 +380,7 @@ void ShadingDeviceForm::buildTemplate(const std::vector<const char*>& boxNames, 
 
 void ShadingDeviceForm::openingPrepare() {
   showPicture();
+  Companylabel->setText(T(531));
   Companies->setToolTip(T(537));
   ShadeDefs::NewTypeMode = 0;
   FabricsClass->hide();

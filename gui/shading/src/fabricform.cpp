@@ -209,10 +209,8 @@ FabricDeviceForm::FabricDeviceForm(const FabricFormTable& table, DeviceFormState
     w->hide();
   for (QObject* o : eboxTrans->parentWidget()->children())
     if (auto* percent = qobject_cast<QLabel*>(o); percent && percent->text() == QStringLiteral("%")) percent->hide();
-  Companies->show();
-  Companylabel = Label2;
-  Companylabel->setObjectName(QStringLiteral("Companylabel"));
-  Companylabel->setText(QStringLiteral("Företag"));
+  // The type list has no heading of its own here: TFabric heads the grid.
+  Label2->hide();
   CbNy = cbNy;
   CbNy->setObjectName(QStringLiteral("CbNy"));
   Command1 = cbTabort;
@@ -233,7 +231,7 @@ FabricDeviceForm::FabricDeviceForm(const FabricFormTable& table, DeviceFormState
 }
 
 void FabricDeviceForm::useOneLibraryDesign() {
-  for (QWidget* w : std::initializer_list<QWidget*>{Companies, Companylabel, Parametrar, Frame1}) w->hide();
+  for (QWidget* w : std::initializer_list<QWidget*>{Parametrar, Frame1}) w->hide();
   Image1->show();
   if (QLayout* area = TFabric->parentWidget()->layout()) area->removeWidget(TFabric);
   if (QBoxLayout* list = FormWidgets::boxLayoutHolding(layout(), cmbType)) {
@@ -277,9 +275,7 @@ void FabricDeviceForm::Form_Load() {
   Frame2->setToolTip(T(357));
   for (QWidget* w : std::initializer_list<QWidget*>{Frame2, TASWID, TASMSSKID, TASINVID})
     setTextColour(w, QColor(255, 0, 0));
-  // The template's captions (the supplier label is set after them).
   setTemplateCaptions(false);
-  Companylabel->setText(T(531));
   TFabric->setText(T(539));
   Dialogs::SetTitle(*this, FormTitle());
   {

@@ -16,8 +16,6 @@
 
 namespace {
 
-using platform::fromCp1252;
-
 // A supplier with a library file name in the supplier table.
 bool hasLibrary(int supplier) {
   return supplier >= 1 && supplier < static_cast<int>(Shade::SupplierLibraries.size()) &&
@@ -62,11 +60,11 @@ RollerDeviceForm::RollerDeviceForm(const RollerFormTable& table, DeviceFormState
     Cmbcolour->hide();
   }
 
-  // Tab order: the gap, the type list and its buttons, the grid row by row,
+  // Tab order: the gap, the supplier and type lists and the type buttons, the grid row by row,
   // the closing buttons, the help buttons.
   std::vector<QWidget*> order;
   if (Gapnumber) order.push_back(Gapnumber);
-  order.insert(order.end(), {cmbType, CbNy, Command1});
+  order.insert(order.end(), {Companies, cmbType, CbNy, Command1});
   for (int i = 0; i < 4; ++i) {
     order.insert(order.end(), {KVSTRFDT[i], KVSTRFRDFT[i], KVSTRFRSR[i]});
     if (i < 2) order.insert(order.end(), {KVSTRFRDFR[i], KVSTRFRABS[i]});
@@ -103,25 +101,26 @@ void RollerDeviceForm::SetSvEnText() {
 
 QString RollerDeviceForm::FormTitle() const { return T(Table().captionText); }
 
-int RollerDeviceForm::openingSupplier() const {
-  const LayerRecord& device = State().layer(Table().position);
-  const int caseSupplier = device.productId > 0 ? device.productId / 1000 : 0;
-  if (device.productId > 0 && device.kind == Table().kind && hasLibrary(caseSupplier)) return caseSupplier;
-  if (const int last = supplierOfLibrary(libraryBeforeOpening_); last > 0) return last;
-  return hasLibrary(Shade::OwnLibraryIndex) ? Shade::OwnLibraryIndex : 0;
-}
-
-void RollerDeviceForm::listSupplier(int supplier) {
-  Companies->clear();
-  if (supplier > 0)
-    Companies->addItem(
-        fromCp1252(Shade::FormatDecimal(supplier, "0#", ".") + "| " + Shade::SupplierName(supplier)));
-  Companies->setCurrentIndex(Companies->count() > 0 ? 0 : -1);
+int RollerDeviceForm::supplierEntry(int supplier) const {
+  if (supplier < 1) return -1;
+  for (int e = 0; e < Companies->count(); ++e)
+    if (Shade::EntrySupplierNumber(platform::toCp1252(Companies->itemText(e))) == supplier) return e;
+  return -1;
 }
 
 void RollerDeviceForm::fillSupplierList(int& index) {
-  listSupplier(openingSupplier());
-  index = Companies->currentIndex();
+  // The list, with the case's supplier chosen when the case holds a device
+  // of this kind here.
+  FabricDeviceForm::fillSupplierList(index);
+  const LayerRecord& device = State().layer(Table().position);
+  if (device.productId > 0 && device.kind == Table().kind && supplierEntry(device.productId / 1000) >= 0) return;
+  if (const int last = supplierEntry(supplierOfLibrary(libraryBeforeOpening_)); last >= 0) index = last;
+}
+
+void RollerDeviceForm::supplierChosen(int index) {
+  FabricDeviceForm::supplierChosen(index);
+  CbNy->setEnabled(true);
+  Command1->setEnabled(true);
 }
 
 void RollerDeviceForm::reportMissingLibrary() {
@@ -152,17 +151,18 @@ std::string RollerDeviceForm::ownDeviceLine(const LayerRecord& record) const {
 
 void RollerDeviceForm::newTypeStarting() {
   const int own = Shade::OwnLibraryIndex;
-  if (!hasLibrary(own) || Shade::CurrentLibrary == Shade::SupplierLibraries[static_cast<std::size_t>(own)]) return;
+  const int ownEntry = supplierEntry(own);
+  if (!hasLibrary(own) || ownEntry < 0 ||
+      Shade::CurrentLibrary == Shade::SupplierLibraries[static_cast<std::size_t>(own)])
+    return;
   // Deletions from the list shown reach its library before the form turns
   // to the own library.
   Shade::ShadeTypeList stored;
   int kind = Table().kind;
   if (Shade::ReadShadeTypes(kind, Table().position, stored) && stored.size() != State().ShadeTypes.size())
     saveTypeList();
-  listSupplier(own);
+  Companies->setCurrentIndex(ownEntry);
   Companies_Click();
-  CbNy->setEnabled(true);
-  Command1->setEnabled(true);
 }
 
 // ---- The four forms ----------------------------------------------------------------------------

@@ -68,8 +68,8 @@ Shade::BlindControl controlRecord(int position) {
 VenetianDeviceForm::VenetianDeviceForm(const VenetianFormTable& table, DeviceFormState& state)
     : FabricDeviceForm(table.fabric, state) {
   const bool between = betweenPanes();
-  // One supplier list, never shown; the activation frame and the parameters
-  // button have no role; the picture of the section is shown.
+  // The activation frame and the parameters button have no role; the
+  // picture of the section is shown.
   useOneLibraryDesign();
   TLAmelltyp = TFabric;
   TLAmelltyp->setObjectName(QStringLiteral("TLAmelltyp"));

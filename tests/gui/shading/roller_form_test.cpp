@@ -26,6 +26,9 @@ TEST_F(RollerFormTest, ListsTheCaseSupplierElseTheLibrarySelectedLastElseTheOwnL
   useWindow(2, {"2, 6 , 2 , 4003 , 1 ,-1,0,0,0,0,0,0,0,0"});
   selectSupplier(kTundral);
   IBlind& blind = IBlind::Load();
+  EXPECT_EQ(entries(blind.Companies), QStringList({"01| !My_sunshades", "04| Kelmora Textil"}))
+      << "the suppliers of roller blinds between the panes";
+  EXPECT_EQ(blind.Companies->currentText(), "04| Kelmora Textil");
   EXPECT_EQ(Shade::CurrentLibrary, "Shades_Kelmora_Textil.Lib") << "the case's roller blind comes from Kelmora";
   EXPECT_EQ(entries(blind.cmbType), QStringList{"4003| Kelmora Midroller White"});
   EXPECT_EQ(blind.cmbType->currentIndex(), 0) << "the case's type is chosen";
@@ -40,8 +43,11 @@ TEST_F(RollerFormTest, ListsTheCaseSupplierElseTheLibrarySelectedLastElseTheOwnL
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
   // The film form on the same case: the library selected last (the blind
-  // form's), which has no loose film between the panes.
+  // form's) has no loose film between the panes, so it is not listed and
+  // the first entry, the own library, is chosen; it has none either.
   IFilmUnatt& film = IFilmUnatt::Load();
+  EXPECT_EQ(entries(film.Companies), QStringList({"01| !My_sunshades", "05| Tundral Film"}));
+  EXPECT_EQ(film.Companies->currentIndex(), 0);
   EXPECT_EQ(film.cmbType->count(), 0);
   EXPECT_EQ(film.cmbType->currentIndex(), -1);
   EXPECT_FALSE(film.cbDelete->isEnabled());
@@ -50,6 +56,7 @@ TEST_F(RollerFormTest, ListsTheCaseSupplierElseTheLibrarySelectedLastElseTheOwnL
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   selectSupplier(kTundral);
   IFilmUnatt& tundral = IFilmUnatt::Load();
+  EXPECT_EQ(tundral.Companies->currentText(), "05| Tundral Film") << "the library selected last, listed";
   EXPECT_EQ(entries(tundral.cmbType), QStringList{"5001| Tundral Loose Silver"});
   IFilmUnatt::Unload();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -412,6 +419,8 @@ TEST_F(RollerFormTest, NewTypesAreTheUsersOwnAndReachTheCase) {
   form.CbNy_Click();
   // The form turns to the own library, which has no roller blind between the panes.
   EXPECT_EQ(Shade::CurrentLibrary, "Shades_!My_sunshades.Lib");
+  EXPECT_EQ(form.Companies->currentText(), "01| !My_sunshades") << "the supplier list shows the turn";
+  EXPECT_EQ(form.Companies->count(), 2) << "the other supplier stays listed";
   EXPECT_EQ(form.cmbType->count(), 0);
   EXPECT_TRUE(form.cmbType->currentText().isEmpty());
   EXPECT_EQ(ShadeDefs::NewTypeMode, 1);
@@ -590,7 +599,9 @@ TEST_F(RollerFormTest, CaptionsInBothLanguages) {
     EXPECT_EQ(film.TSort->objectName(), "TSort");
     EXPECT_TRUE(blind.CbNy->toolTip().isEmpty());
     EXPECT_FALSE(blind.ASWSPALT->isVisibleTo(&blind));
-    EXPECT_FALSE(blind.Companies->isVisibleTo(&blind)) << "no supplier list";
+    EXPECT_TRUE(blind.Companies->isVisibleTo(&blind)) << "the supplier list is shown";
+    EXPECT_EQ(blind.Companylabel->text(), TORVE1::GetText(lang, 531));
+    EXPECT_EQ(blind.Companies->toolTip(), TORVE1::GetText(lang, 537));
     EXPECT_FALSE(blind.Parametrar->isVisibleTo(&blind));
     EXPECT_FALSE(blind.Frame1->isVisibleTo(&blind));
     IBlind::Unload();

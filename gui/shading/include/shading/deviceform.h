@@ -15,7 +15,11 @@
 //                   gives VentilatedGap); lines of other kinds are dropped;
 //   panel           ShowActiveSystem: window, ventilated window and the
 //                   device of each position with its product name;
-//   product types   supplier choice, type choice and activation, new type
+//   product types   the supplier list Companies with its label Companylabel,
+//                   shown on every form (the design hid it on most forms,
+//                   where the opening's first entry, the user's own library,
+//                   then left no supplier's product to pick); supplier
+//                   choice, type choice and activation, new type
 //                   (only in the user's own library) and delete type (not a
 //                   delivered type, not one a saved case uses); types are
 //                   written to the supplier library only by Apply and Remove;
@@ -179,7 +183,8 @@ class ShadingDeviceForm : public QDialog {
   QLabel* Image1 = nullptr;
 
   // Product area.
-  QComboBox* Companies = nullptr;    // supplier list (hidden on the awning forms)
+  QLabel* Companylabel = nullptr;    // label of the supplier list
+  QComboBox* Companies = nullptr;    // supplier list
   QComboBox* cmbType = nullptr;      // type list, editable
   QPushButton* cbNy = nullptr;       // new type / store new type
   QPushButton* cbTabort = nullptr;   // delete type
@@ -355,7 +360,7 @@ class ShadingDeviceForm : public QDialog {
   bool SupplierListLoading() const { return supplierListLoading_; }
 
   // ---- Opening steps (in the order an opening runs them) --------------------
-  // Supplier tooltip 537, NewTypeMode 0, the fabric-class button hidden
+  // Supplier label 531 and tooltip 537, NewTypeMode 0, the fabric-class button hidden
   // with its caption and suffix, the function names.
   void openingPrepare();
   // The template's captions and tooltips; `fabricLabels` false leaves

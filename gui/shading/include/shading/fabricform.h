@@ -99,7 +99,6 @@ class FabricDeviceForm : public ShadingDeviceForm {
   QLabel* TKVSTR = nullptr;
   QLabel* TLVSTR = nullptr;
   QLabel* TFabric = nullptr;
-  QLabel* Companylabel = nullptr;  // the engine's Label2
 
   // Properties frame.
   QGroupBox* Frame2 = nullptr;
@@ -177,9 +176,9 @@ class FabricDeviceForm : public ShadingDeviceForm {
  protected:
   FabricDeviceForm(const FabricFormTable& table, DeviceFormState& state);
 
-  // The design of a form whose types come from one library: the supplier
-  // list, its label, the parameters button and the activation frame hidden,
-  // the picture shown, and the type list's caption above the list.
+  // The reduced design of the roller-blind and venetian-blind forms: the
+  // parameters button and the activation frame hidden, the picture shown,
+  // and the type list's caption above the list.
   void useOneLibraryDesign();
 
   std::string ownDeviceLine(const LayerRecord& record) const override;

@@ -6,24 +6,24 @@
 //   INBlind      interior roller blind            kind 6, position 3
 //   INFilmUnatt  interior loose film              kind 7, position 3
 //
-// Reduced: no supplier list, no parameters button, no ventilated gap; the
-// between-pane forms have the gap number Gapnumber, the interior forms
-// nothing in its place. The sixteen-box optical grid, the properties frame
-// with the trial U, g and T, new and deleted types, Apply and Remove are the
+// Reduced: no parameters button, no ventilated gap; the between-pane forms
+// have the gap number Gapnumber, the interior forms nothing in its place.
+// The supplier list, the sixteen-box optical grid, the properties frame with
+// the trial U, g and T, new and deleted types, Apply and Remove are the
 // fabric forms'.
 //
-// The library a form works on. Without a supplier list the forms take the
-// supplier library another form selected last, with two exceptions: when
-// the case's device in the form's position is of the form's kind, its
-// supplier's library (so the form opens on the case's type, and Apply
-// again keeps it), and when no library has been selected yet, the user's
-// own library "!My_sunshades" (without one the form would show nothing and
-// could store nothing). A new type is always the user's own: its id is the
-// own supplier's number x 1000 + the first free type number of that
-// library, and it is stored only there; pressing the new-type button in
-// another supplier's library first writes what was removed from that list
-// and then turns the form to the own library. A supplier's delivered types
-// are not deleted.
+// The supplier the opening chooses in the list (every supplier with products
+// of the form's kind and position, and the user's own "!My_sunshades"): the
+// case's, when the case's device in the form's position is of the form's
+// kind and its supplier is listed (so the form opens on the case's type);
+// else the supplier of the library another form selected last, when it is
+// listed; else the first entry, the user's own library. A new type is always
+// the user's own: its id is the own supplier's number x 1000 + the first
+// free type number of that library, and it is stored only there; pressing
+// the new-type button in another supplier's library first writes what was
+// removed from that list and then turns the form to the own library, so the
+// new-type and delete-type buttons stay enabled whatever supplier is chosen.
+// A supplier's delivered types are not deleted.
 //
 // Other sound behaviour where the design had faults (see also fabricform.h):
 //   - the device line has the fourteen fields of the state file; the
@@ -74,15 +74,15 @@ class RollerDeviceForm : public FabricDeviceForm {
 
   std::string ownDeviceLine(const LayerRecord& record) const override;
   void fillSupplierList(int& index) override;
+  void supplierChosen(int index) override;
   void reportMissingLibrary() override;
   QString functionName(int kind, int position) const override;
   void newTypeStarting() override;
 
  private:
-  // The supplier whose library the opening lists (see the top comment); 0
-  // when there is none.
-  int openingSupplier() const;
-  void listSupplier(int supplier);
+  // The entry of the supplier list that holds supplier `supplier`; -1 when
+  // it is not listed.
+  int supplierEntry(int supplier) const;
 
   const RollerFormTable& roller_;
   std::string libraryBeforeOpening_;
