@@ -12,15 +12,20 @@
 #include "window/startform.h"
 #include "window/startup.h"
 
+#include "calc/fdetailed.h"
 #include "climate/controls.h"
 #include "climate/schedulelib.h"
+#include "climate/schedulescontrol.h"
 #include "climate/site.h"
+#include "climate/solarcontrol.h"
 #include "installed_system.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -41,9 +46,10 @@ constexpr int kFirstDay = 7;  // Monday 7 June 2021
 constexpr int kLastDay = 20;  // Sunday 20 June 2021
 constexpr int kDays = kLastDay - kFirstDay + 1;
 
-// The schedule of the test: one set for the whole year; on week days by day
-// the first function puts the device down in the hours after 8 up to 12
-// (hours 9 to 12), whatever the sun; at night and at weekends nothing.
+// The schedules of the test, one set for the whole year each. "Mornings":
+// on week days by day the first function puts the device down in the hours
+// after 8 up to 12 (hours 9 to 12), whatever the sun; at night and at
+// weekends only for more than 5000 W/m2, that is never. "Never": no function.
 void addSchedules() {
   using namespace Controls;
   for (const char* name : {"Mornings", "Never"}) {
@@ -55,7 +61,12 @@ void addSchedules() {
     ScheduleSet& set = Library.schedule(s).set(t);
     set.intervalCount = 1;
     set.intervals[1] = "01-12";
-    if (std::string(name) == "Mornings") set.dayTypes[1].g[1] = {"", "1", "", "", "", "", "", "", "", "", "08-12"};
+    if (std::string(name) == "Mornings") {
+      set.dayTypes[1].g[1] = {"", "1", "", "", "", "", "", "", "", "", "08-12"};
+      // The editor's check wants a function at night and at weekends too:
+      // one for more sun than there ever is.
+      set.dayTypes[2].g[1] = {"", "1", "5000", "", "", "", "", "", "", "", ""};
+    }
   }
 }
 
@@ -69,6 +80,7 @@ bool downBySchedule(int dayOfMonth, int hour) {
 
 struct VakReport {
   std::string mode;  // the line "Shading control = ..."
+  std::string by;    // the line "Controlled by ..."
   long on = -1, off = -1;
 };
 
@@ -77,6 +89,7 @@ VakReport vakReport(const fs::path& listing) {
   const std::regex hours(R"(Shading is (On|Off)\s+(\d+)\s+hours)");
   for (const std::string& line : lines(listing)) {
     if (line.find("Shading control =") != std::string::npos) r.mode = line;
+    if (line.find("Controlled by") != std::string::npos) r.by = line;
     std::smatch m;
     if (std::regex_search(line, m, hours)) (m[1] == "On" ? r.on : r.off) = std::stol(m[2]);
   }
@@ -94,7 +107,11 @@ std::vector<double> transmitted(const fs::path& volLoad) {
 class InstalledControl : public InstalledSystem {
  protected:
   void TearDown() override {
+    Schedules_Control::Unload();
     ScheduleLib::Unload();
+    F_Detailed::Unload();
+    DetaildIntLoad::Unload();
+    SolarControl::Unload();
     Site::Unload();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     InstalledSystem::TearDown();
@@ -113,6 +130,39 @@ class InstalledControl : public InstalledSystem {
     ASSERT_EQ(outcome.completedCases, std::vector<std::string>{"temporar"});
     ASSERT_EQ(lines(work() / "ECM.Dat"), std::vector<std::string>{" 0        Vak"});
   }
+  // The awning of the delivered library (Varnolt 2001), 50 cm deep, through
+  // the exterior pop-up's entry.
+  void applyAwning(StartForm& window) {
+    bool applied = false;
+    script().onModal(QStringLiteral("Awning"), [&](QDialog& dialog) {
+      auto& form = static_cast<ShadingDeviceForm&>(dialog);
+      form.Companies->setCurrentIndex(form.Companies->findText("Varnolt", Qt::MatchContains));
+      form.Companies_Click();
+      form.cmbType->setCurrentIndex(form.cmbType->findText(QStringLiteral("2001"), Qt::MatchStartsWith));
+      form.cmbType_Click();
+      const char* boxes[] = {"50", "70", "10", "5", "20"};
+      for (std::size_t i = 0; i < std::size(boxes); ++i) form.box[i]->setText(QString::fromLatin1(boxes[i]));
+      form.bOK->click();
+      applied = true;
+    });
+    window.Action("mnuAwning")->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(applied);
+    const auto afterApply = lines(work() / "WSState.dat");
+    ASSERT_TRUE(std::any_of(afterApply.begin(), afterApply.end(),
+                            [](const std::string& l) { return l.rfind("2, 1 , 1 , 2001 ", 0) == 0; }))
+        << "the awning is the case's exterior device";
+  }
+  // Two weeks of June through the site form.
+  void runTwoWeeksOfJune() {
+    Site& site = Site::Load();
+    site.FDMonth->setText(QStringLiteral("6"));
+    site.FDDay->setText(QString::number(kFirstDay));
+    site.LDMonth->setText(QStringLiteral("6"));
+    site.LDDay->setText(QString::number(kLastDay));
+    site.Command1_Click();
+    ASSERT_FALSE(Site::IsLoaded()) << "the site form took the dates";
+  }
   fs::path work() const { return system_ / "PROJECT" / "shade" / "Temporar"; }
   std::vector<std::string> controlLines() const {
     std::vector<std::string> out;
@@ -126,38 +176,8 @@ class InstalledControl : public InstalledSystem {
 TEST_F(InstalledControl, TheDeviceFollowsTheActiveScheduleAndNoScheduleMeansNoControl) {
   StartForm& window = StartForm::Load();
   ASSERT_EQ(Startup::LastStartUpProblem(), "");
-  // The awning of the delivered library (Varnolt 2001), 50 cm deep, through
-  // the exterior pop-up's entry.
-  bool applied = false;
-  script().onModal(QStringLiteral("Awning"), [&](QDialog& dialog) {
-    auto& form = static_cast<ShadingDeviceForm&>(dialog);
-    form.Companies->setCurrentIndex(form.Companies->findText("Varnolt", Qt::MatchContains));
-    form.Companies_Click();
-    form.cmbType->setCurrentIndex(form.cmbType->findText(QStringLiteral("2001"), Qt::MatchStartsWith));
-    form.cmbType_Click();
-    const char* boxes[] = {"50", "70", "10", "5", "20"};
-    for (std::size_t i = 0; i < std::size(boxes); ++i) form.box[i]->setText(QString::fromLatin1(boxes[i]));
-    form.bOK->click();
-    applied = true;
-  });
-  window.Action("mnuAwning")->trigger();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  ASSERT_TRUE(applied);
-  const auto afterApply = lines(work() / "WSState.dat");
-  ASSERT_TRUE(std::any_of(afterApply.begin(), afterApply.end(),
-                          [](const std::string& l) { return l.rfind("2, 1 , 1 , 2001 ", 0) == 0; }))
-      << "the awning is the case's exterior device";
-
-  // Two weeks of June through the site form.
-  {
-    Site& site = Site::Load();
-    site.FDMonth->setText(QStringLiteral("6"));
-    site.FDDay->setText(QString::number(kFirstDay));
-    site.LDMonth->setText(QStringLiteral("6"));
-    site.LDDay->setText(QString::number(kLastDay));
-    site.Command1_Click();
-    ASSERT_FALSE(Site::IsLoaded()) << "the site form took the dates";
-  }
+  ASSERT_NO_FATAL_FAILURE(applyAwning(window));
+  ASSERT_NO_FATAL_FAILURE(runTwoWeeksOfJune());
 
   // The library window makes the schedule folders usable and provides the
   // delivered default library; the two schedules of the test join it.
@@ -236,6 +256,197 @@ TEST_F(InstalledControl, TheDeviceFollowsTheActiveScheduleAndNoScheduleMeansNoCo
               upDiffering);
   EXPECT_GE(downDiffering, 20);
   EXPECT_GE(upDiffering, 20);
+}
+
+TEST_F(InstalledControl, TheScheduleEditorOpensOnTheDefaultLibraryOfAFreshInstallation) {
+  StartForm::Load();
+  ASSERT_EQ(Startup::LastStartUpProblem(), "");
+  // The first-run set-up made both schedule folders the master-library
+  // folder, which holds the delivered default library only.
+  EXPECT_EQ(fs::path(TORVE1::SchedulesAll), system_ / "ZIZOZAR");
+  EXPECT_EQ(fs::path(TORVE1::SchedulesSelected), system_ / "ZIZOZAR");
+  ASSERT_TRUE(fs::exists(system_ / "ZIZOZAR" / "DTotControl.dat"));
+  ASSERT_FALSE(fs::exists(system_ / "ZIZOZAR" / "TotControl.dat"));
+
+  Schedules_Control& editor = Schedules_Control::Load();
+  EXPECT_TRUE(script().shown().empty()) << script().shown().front().prompt.toStdString();
+  EXPECT_GE(editor.Schedules->findText(QStringLiteral("Default")), 0);
+  EXPECT_GT(editor.SetOfMonthly->count(), 0) << "a set of the schedule is shown";
+  EXPECT_EQ(testenv::readRaw(system_ / "ZIZOZAR" / "TotControl.dat"),
+            testenv::readRaw(system_ / "ZIZOZAR" / "DTotControl.dat"));
+}
+
+// The threshold on its own, with the schedule and without either, set as a
+// person does on the detailed form (Control: the threshold form; Reglering:
+// the schedule editor and its switch) and run with its Calculate.
+TEST_F(InstalledControl, ASolarThresholdShadesAloneAndWithTheScheduleAndSurvivesTheDetailedForm) {
+  StartForm& window = StartForm::Load();
+  ASSERT_EQ(Startup::LastStartUpProblem(), "");
+  ASSERT_NO_FATAL_FAILURE(applyAwning(window));
+  ASSERT_NO_FATAL_FAILURE(runTwoWeeksOfJune());
+  // The schedule "Mornings" joins the library.
+  bool ok = false;
+  Controls::ReadLibrary(ok);
+  ASSERT_TRUE(ok);
+  addSchedules();
+  Controls::WriteLibrary(ok);
+  ASSERT_TRUE(ok);
+
+  const QString yesNo = TORVE1::GetText(TORVE1::LanguageIndex, 338);
+  F_Detailed* form = &F_Detailed::Load();
+  auto reopen = [&form] {
+    F_Detailed::Unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    form = &F_Detailed::Load();
+  };
+  auto labels = [&form] {
+    QString text = form->TYesNo->text().trimmed();
+    for (QLabel* l : {form->TColon, form->VWaTT, form->TVwatt})
+      if (!l->isHidden()) text += QLatin1Char(' ') + l->text();
+    return text.toStdString();
+  };
+  auto threshold = [this, &form](const char* kilolux) {
+    script().onModal(QStringLiteral("SolarControl"), [kilolux](QDialog& dialog) {
+      auto& solar = static_cast<SolarControl&>(dialog);
+      solar.CmbType->setCurrentIndex(kilolux ? 1 : 0);
+      solar.CmbType_Click();
+      if (kilolux) solar.SolarInsolation->setText(QString::fromLatin1(kilolux));
+      solar.bOk_Click();
+    });
+    form->Control->click();
+    ASSERT_TRUE(script().allAnswered());
+  };
+  // The editor from Reglering: optionally "Mornings" chosen, the switch, OK.
+  auto switchSchedule = [this, &form](bool chooseMornings) {
+    script().onModal(QStringLiteral("Schedules_Control"), [chooseMornings](QDialog& dialog) {
+      auto& editor = static_cast<Schedules_Control&>(dialog);
+      if (chooseMornings) editor.Schedules->setCurrentIndex(editor.Schedules->findText(QStringLiteral("Mornings")));
+      editor.ControlOnOff->click();
+      editor.Ok_Click();
+    });
+    form->Reglering->click();
+    ASSERT_TRUE(script().allAnswered());
+  };
+  struct Run {
+    VakReport report;
+    std::vector<double> transmitted;
+  };
+  auto calculate = [this, &form](const char* what) -> Run {
+    form->bDetailed_Click();
+    EXPECT_TRUE(form->LastRunCompleted()) << what << ": " << form->LastRunProblem();
+    EXPECT_EQ(lines(work() / "ECM.Dat"), std::vector<std::string>{" 0        Vak"}) << what;
+    Run r{vakReport(work() / "Vak.lis"), transmitted(work() / "Vol_load.txt")};
+    std::printf("%s: %s, on %ld, off %ld\n", what, r.report.by.c_str(), r.report.on, r.report.off);
+    return r;
+  };
+
+  // Neither: no control line, the awning always down.
+  EXPECT_TRUE(controlLines().empty());
+  EXPECT_EQ(labels(), TORVE1::Trim(yesNo.mid(4, 3).toStdString()));
+  const Run neither = calculate("neither");
+  // A threshold above any sun: the awning always up.
+  ASSERT_NO_FATAL_FAILURE(threshold("150"));
+  EXPECT_EQ(controlLines(), std::vector<std::string>{"20, 2 , 1 , 1500 "});
+  const Run high = calculate("threshold 150 kLux");
+
+  // The threshold alone.
+  ASSERT_NO_FATAL_FAILURE(threshold("30"));
+  EXPECT_EQ(controlLines(), std::vector<std::string>{"20, 2 , 1 , 300 "});
+  const std::string yes30 = yesNo.left(3).trimmed().toStdString() + " : 30 kLux";
+  EXPECT_EQ(labels(), yes30);
+  {
+    // The picture of the control panel with the threshold set.
+    form->show();
+    QCoreApplication::processEvents();
+    QRect panel = form->TShading4->geometry();
+    for (QWidget* w : std::initializer_list<QWidget*>{form->ToutShd[0], form->OutShd[4], form->Control, form->TVwatt,
+                                                      form->Reglering, form->SchdName2})
+      panel = panel.united(w->geometry());
+    const fs::path png = buildFile("detailed_control_threshold.png");
+    EXPECT_TRUE(form->grab(panel.adjusted(-8, -8, 8, 8)).save(QString::fromStdString(png.string())));
+    form->hide();
+  }
+  const Run alone = calculate("threshold 30 kLux");
+  reopen();
+  EXPECT_EQ(controlLines(), std::vector<std::string>{"20, 2 , 1 , 300 "}) << "the threshold survives the opening";
+  EXPECT_EQ(labels(), yes30);
+
+  // Both: the schedule switched on keeps the threshold.
+  ASSERT_NO_FATAL_FAILURE(switchSchedule(true));
+  ASSERT_TRUE(fs::exists(system_ / "ZIZOZAR" / "Control.dat"));
+  EXPECT_EQ(controlLines(), std::vector<std::string>{"20, 2 , 1 , 300 "});
+  EXPECT_EQ(labels(), yes30);
+  EXPECT_EQ(form->SchdName2->text(), QStringLiteral("Mornings"));
+  const Run both = calculate("schedule and threshold");
+
+  // The switch off leaves the threshold, and the labels say so.
+  ASSERT_NO_FATAL_FAILURE(switchSchedule(false));
+  EXPECT_FALSE(fs::exists(system_ / "ZIZOZAR" / "Control.dat"));
+  EXPECT_EQ(controlLines(), std::vector<std::string>{"20, 2 , 1 , 300 "});
+  EXPECT_EQ(labels(), yes30);
+  EXPECT_TRUE(form->SchdName2->isHidden());
+
+  // The schedule alone: on again, the threshold taken away (a fixed
+  // setting), which the next opening turns into control by the schedule.
+  ASSERT_NO_FATAL_FAILURE(switchSchedule(true));
+  ASSERT_NO_FATAL_FAILURE(threshold(nullptr));
+  EXPECT_EQ(controlLines(), std::vector<std::string>{"20, 1 , 0 , 0 "});
+  EXPECT_EQ(labels(), TORVE1::Trim(yesNo.mid(4, 3).toStdString()));
+  reopen();
+  EXPECT_EQ(controlLines(), std::vector<std::string>{"20, 2 , 1 , 0 "});
+  const Run schedule = calculate("schedule");
+  ASSERT_NO_FATAL_FAILURE(switchSchedule(false));
+  EXPECT_TRUE(controlLines().empty());
+
+  // What the engine says it used.
+  EXPECT_NE(neither.report.mode.find("= 1"), std::string::npos) << neither.report.mode;
+  EXPECT_EQ(neither.report.on, -1);
+  for (const Run* r : {&high, &alone, &both, &schedule})
+    EXPECT_NE(r->report.mode.find("= 2"), std::string::npos) << r->report.mode;
+  EXPECT_EQ(alone.report.by, " Controlled by the solar threshold (W/m2) 300.0");
+  EXPECT_EQ(both.report.by, " Controlled by the control schedule and the solar threshold (W/m2) 300.0");
+  EXPECT_EQ(schedule.report.by, " Controlled by the control schedule");
+  EXPECT_EQ(high.report.on, 0);
+  // The counts: both has no more hours on than either alone, and the
+  // threshold switches the awning both ways.
+  EXPECT_GT(alone.report.on, 0);
+  EXPECT_GT(alone.report.off, 0);
+  EXPECT_LE(both.report.on, alone.report.on);
+  EXPECT_LE(both.report.on, schedule.report.on);
+  EXPECT_GT(both.report.on, 0) << "the test means something only where the two overlap";
+  EXPECT_EQ(alone.report.on + alone.report.off, high.report.off);
+  const long warmup = (high.report.off - 1) / 24 - kDays + 1;
+  EXPECT_EQ(schedule.report.on, 4 * (10 + warmup - 1));
+
+  // Hour by hour: every run lets in the sun of the awning down or of the
+  // awning up; where the two differ, the hours down follow the rule.
+  const auto& down = neither.transmitted;
+  const auto& up = high.transmitted;
+  ASSERT_EQ(down.size(), static_cast<std::size_t>(24 * kDays));
+  for (const Run* r : {&high, &alone, &both, &schedule}) ASSERT_EQ(r->transmitted.size(), down.size());
+  int thresholdDown = 0, thresholdUp = 0, bothDown = 0;
+  for (std::size_t n = 0; n < down.size(); ++n) {
+    const int dayOfMonth = kFirstDay + static_cast<int>(n / 24);
+    const int hour = static_cast<int>(n % 24) + 1;
+    SCOPED_TRACE("June " + std::to_string(dayOfMonth) + " hour " + std::to_string(hour));
+    for (const Run* r : {&alone, &both, &schedule}) {
+      const double v = r->transmitted[n];
+      EXPECT_TRUE(v == down[n] || v == up[n]) << v << " is neither " << down[n] << " nor " << up[n];
+    }
+    if (std::abs(down[n] - up[n]) <= 1.0) continue;
+    const bool byThreshold = alone.transmitted[n] == down[n];
+    const bool bySchedule = schedule.transmitted[n] == down[n];
+    EXPECT_EQ(bySchedule, downBySchedule(dayOfMonth, hour));
+    EXPECT_EQ(both.transmitted[n] == down[n], byThreshold && bySchedule);
+    (byThreshold ? thresholdDown : thresholdUp) += 1;
+    bothDown += byThreshold && bySchedule ? 1 : 0;
+  }
+  std::printf("hours where the awning matters: threshold down %d, up %d; both down %d\n", thresholdDown, thresholdUp,
+              bothDown);
+  EXPECT_GE(thresholdDown, 10);
+  EXPECT_GE(thresholdUp, 10);
+  EXPECT_GE(bothDown, 1);
+  EXPECT_NE(alone.transmitted, neither.transmitted);
 }
 
 }  // namespace

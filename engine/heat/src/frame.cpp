@@ -285,6 +285,15 @@ void vak_body(EngineRun& run) {
     w << "Shading control =" << m.windowState.shading_control_mode;
     run.listing(w.record());
     if (m.windowState.shading_control_mode == 2) {
+      // What controlled the device: the schedule of Control.dat, the solar
+      // threshold of the control line, or both.
+      const bool threshold = enginelib::has_solar_threshold(m.windowState);
+      std::string controls = m.controlRead ? "the control schedule" : "";
+      if (threshold) controls += (controls.empty() ? "" : " and ") + std::string("the solar threshold (W/m2)");
+      fortio::ListWriter by;
+      by << "Controlled by " + controls;
+      if (threshold) by << m.windowState.control_values[1];
+      run.listing(by.record());
       fortio::ListWriter on, off;
       on << "Shading is On " << m.windowState.shading_on_hours << " hours";
       off << "Shading is Off " << m.windowState.shading_off_hours << " hours";

@@ -54,6 +54,22 @@ void apply_mode_two(const WindowStateBlock& s, bool use, ShadingDecision& d) {
   }
 }
 
+// The threshold test: whether the hour's direct irradiance on the outer side
+// of the last window surface in side order passes the second control value
+// (W/m2, compared as value / 3.15469 in BTU/(h ft2)): above it, or with
+// `atThresholdToo` at it as well. Nothing without a window surface.
+std::optional<bool> passes_threshold(const WindowStateBlock& s, const SurfaceSideData& sides,
+                                     const HourlyClimateValues& climate, int hour, bool atThresholdToo) {
+  const float threshold = s.control_values[1] / kBtuPerHourFt2ToWm2;
+  std::optional<bool> passes;
+  for_each_window_outer_side(sides, [&](int side) {
+    const float irradiance = sides.factor(side, hour) * climate.direct_normal_btu;
+    passes = !(atThresholdToo ? threshold > irradiance : threshold >= irradiance);
+    return true;
+  });
+  return passes;
+}
+
 ShadingDecision threshold_switch(const WindowStateBlock& s, const SurfaceSideData& sides,
                                  const HourlyClimateValues& climate, int hour, bool strict) {
   if (s.shading_control_mode == 1) {
@@ -63,13 +79,7 @@ ShadingDecision threshold_switch(const WindowStateBlock& s, const SurfaceSideDat
   ShadingDecision d;
   d.mode = s.shading_control_mode;
   if (s.shading_control_mode != 2) return d;
-  const float threshold = s.control_values[1] / kBtuPerHourFt2ToWm2;
-  for_each_window_outer_side(sides, [&](int side) {
-    const float irradiance = sides.factor(side, hour) * climate.direct_normal_btu;
-    const bool below = strict ? threshold > irradiance : threshold >= irradiance;
-    apply_mode_two(s, !below, d);
-    return true;
-  });
+  if (const auto passes = passes_threshold(s, sides, climate, hour, strict)) apply_mode_two(s, *passes, d);
   return d;
 }
 
@@ -153,14 +163,23 @@ ControlInputs control_inputs_hour(const SurfaceSideData& sides, const HourlyClim
   return in;
 }
 
+bool has_solar_threshold(const WindowStateBlock& s) {
+  return s.shading_control_mode == 2 && s.control_values[1] > 0.0f;
+}
+
 ShadingDecision shading_control_hour(const WindowStateBlock& s, const SurfaceSideData& sides,
                                      const HourlyClimateValues& climate, int hour, const ShadingStrategy& strategy) {
   ShadingDecision d;
   d.mode = s.shading_control_mode;
-  bool use = false;
+  bool use = true;
   if (s.shading_control_mode == 2) {
-    if (!strategy) stop(" Shading control by schedule (mode 2) without a control schedule");
-    use = strategy(control_inputs_hour(sides, climate, hour));
+    // The schedule and the solar threshold each may say no; with both the
+    // device is in use only when both say yes.
+    const bool byThreshold = has_solar_threshold(s);
+    if (!strategy && !byThreshold)
+      stop(" Shading control (mode 2) with neither a control schedule nor a solar threshold");
+    if (strategy) use = strategy(control_inputs_hour(sides, climate, hour));
+    if (byThreshold) use = passes_threshold(s, sides, climate, hour, false).value_or(false) && use;
   }
   if (sides.side_count <= 0) return d;
   if (s.shading_control_mode == 1) return mode_one(s);

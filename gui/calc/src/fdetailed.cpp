@@ -1252,19 +1252,24 @@ void F_Detailed::loadControlPanel() {
   const auto& layers = State.WSLayer;
   const bool noDevice = layers[1].productId <= 0 && layers[2].productId <= 0 && layers[3].productId <= 0;
   const bool fixedExterior = layers[1].productId > 0 && (layers[1].kind == 4 || layers[1].kind == 6);
-  bool schedule = false;
-  if (noDevice || fixedExterior) {
-    for (QWidget* w : std::initializer_list<QWidget*>{TYesNo, TColon, Control, Cntrltext, VWaTT, TVwatt, SchdName,
-                                                      SchdName2})
-      w->setVisible(false);
-    Control->setEnabled(false);
-    Reglering->setEnabled(false);
-  } else {
+  if (!noDevice && !fixedExterior) {
+    // A device that can be controlled: the control line as the schedule
+    // switch sets it (the case's threshold kept), and the labels from it.
+    bool schedule = false;
     Controls::ShowActiveSchedule(schedule);
+    Controls::WriteCaseControlLine(schedule);
+    Controls::ShowThresholdControl();
+    GetSCSTATE();  // the form's control record as written
+    return;
   }
+  for (QWidget* w : std::initializer_list<QWidget*>{TYesNo, TColon, Control, Cntrltext, VWaTT, TVwatt, SchdName,
+                                                    SchdName2})
+    w->setVisible(false);
+  Control->setEnabled(false);
+  Reglering->setEnabled(false);
   GetSCSTATE();
   State.SCState[1].State = -1;
-  State.SCState[2] = schedule ? CalcState::ControlEntry{1, 0} : CalcState::ControlEntry{-1, 0};
+  State.SCState[2].State = -1;
   State.WriteSCSTATE();
 }
 

@@ -12,11 +12,13 @@
 #include "platform/paths.h"
 #include "platform/registry.h"
 #include "platform/textfile.h"
+#include "platform/vbnum.h"
 
 #include <QAbstractButton>
 #include <QColor>
 #include <QLabel>
 
+#include <algorithm>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -81,6 +83,7 @@ void StoreCurrent(const ShownSet& shown, std::string_view scheduleName, std::str
 fs::path LibraryFile() { return platform::resolveForWrite(fs::path(TORVE1::Trim(TORVE1::SchedulesAll)) / kLibraryFileName); }
 
 void ReadLibrary(bool& ok) {
+  ProvideLibrary();
   const fs::path file = LibraryFile();
   const LibraryRead read = ReadLibraryFile(Library, file);
   ok = read.fileFound && read.hasLines;
@@ -183,13 +186,11 @@ void ShowActiveSchedule(bool& shown) {
   if (!shown) {
     setShown(l.SchdName, false);
     setShown(l.SchdName2, false);
-    setShown(l.TColon, false);
     return;
   }
   if (l.Cntrltext) l.Cntrltext->setText(QStringLiteral("Schedule:"));
   setShown(l.SchdName, true);
   setShown(l.SchdName2, true);
-  setShown(l.TColon, true);
   if (l.SchdName) l.SchdName->setText(text(615));
   if (l.SchdName2) {
     QPalette palette = l.SchdName2->palette();
@@ -197,6 +198,23 @@ void ShowActiveSchedule(bool& shown) {
     l.SchdName2->setPalette(palette);
     l.SchdName2->setText(fromAnsi(active.name));
   }
+}
+
+QString KiloluxText(float wattsPerM2) {
+  return QString::number(vb::CInt(std::clamp(static_cast<double>(wattsPerM2) / 10.0, -1e6, 1e6)));
+}
+
+void ShowThresholdControl() {
+  const float threshold = WSState::SolarThreshold(WSState::ReadControlState(TORVE1::CasePath));
+  const bool on = threshold > 0;
+  const DetailedLabels& l = DetailedForm;
+  // Text 338 holds "yes" in columns 1-3 and "no" in columns 5-7.
+  const QString yesNo = text(338);
+  if (l.TYesNo) l.TYesNo->setText(on ? Shade::TextColumns(yesNo, 1, 3) : Shade::TextColumns(yesNo, 5, 7));
+  for (QLabel* label : {l.TColon, l.VWaTT, l.TVwatt}) setShown(label, on);
+  if (!on) return;
+  if (l.VWaTT) l.VWaTT->setText(KiloluxText(threshold));
+  if (l.TVwatt) l.TVwatt->setText(QStringLiteral("kLux"));
 }
 
 QString ControlOnOffCaption() { return text(ControlFileExists(TORVE1::SchedulesSelected) ? 551 : 550); }
@@ -214,11 +232,12 @@ void ShowActiveLabel(QLabel& label, std::string_view scheduleName) {
   label.setVisible(true);
 }
 
-int WriteCaseControlLine(bool controlByFile) {
+int WriteCaseControlLine(bool scheduleActive) {
   WSState::ControlState state = WSState::ReadControlState(TORVE1::CasePath);
   if (!state.found) return -1;
+  const float threshold = WSState::SolarThreshold(state);
   state.records[1].state = -1;
-  state.records[2] = controlByFile ? WSState::ControlRecord{1, 0} : WSState::ControlRecord{-1, 0};
+  state.records[2] = scheduleActive || threshold > 0 ? WSState::ControlRecord{1, threshold} : WSState::ControlRecord{-1, 0};
   std::string error;
   if (WSState::WriteControlState(TORVE1::CasePath, state, &error) != 0) {
     warn(QStringLiteral("The control line of the case could not be written:\r") + fromAnsi(error));
@@ -255,6 +274,7 @@ void ControlOnOff_Click(const EditorView& view) {
   bool shown = false;
   ShowActiveSchedule(shown);
   WriteCaseControlLine(shown);
+  ShowThresholdControl();
   if (view.switchButton) SetControlOnOffCaption(*view.switchButton);
 }
 
@@ -314,6 +334,10 @@ void InitLibraryFolders(bool& ok) {
   const std::string selected =
       TORVE1::Trim(platform::GetSetting(TORVE1::SchedulesApp, TORVE1::SchedulesSection, "Schedules_Selected"));
   if (!selected.empty()) TORVE1::SchedulesSelected = selected;
+  ProvideLibrary();
+}
+
+void ProvideLibrary() {
   if (TORVE1::Trim(TORVE1::SchedulesAll).empty() || TORVE1::Trim(TORVE1::SchedulesSelected).empty()) {
     const std::string folder = TORVE1::Trim(TORVE1::LibraryPath);
     std::string error;

@@ -7,7 +7,6 @@
 #include "foundation/language.h"
 #include "foundation/settings.h"
 #include "foundation/wsstate.h"
-#include "platform/vbnum.h"
 #include "thresholdboxes.h"
 
 #include <QComboBox>
@@ -18,8 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 using namespace FormWidgets;
 
@@ -109,8 +106,7 @@ void SolarControl::Form_Load() {
     showThreshold(true);
     // The box holds whole kilolux: a stored value that is no multiple of 10
     // is shown rounded, and that is what OK writes.
-    const double kilolux = std::clamp(static_cast<double>(Records[2].threshold) / 10.0, -1e6, 1e6);
-    SolarInsolation->setText(QString::number(vb::CInt(kilolux)));
+    SolarInsolation->setText(Controls::KiloluxText(Records[2].threshold));
   }
 }
 
@@ -178,16 +174,7 @@ void SolarControl::bOk_Click() {
                     Dialogs::vbExclamation, text(111));
     return;
   }
-  const Controls::DetailedLabels& l = Controls::DetailedForm;
-  const QString yesNo = text(338);
-  const bool on = option2();
-  if (l.TYesNo) l.TYesNo->setText(on ? yesNo.left(3) : yesNo.mid(4, 3));
-  for (QLabel* label : {l.TColon, l.VWaTT, l.TVwatt})
-    if (label) label->setVisible(on);
-  if (on) {
-    if (l.VWaTT) l.VWaTT->setText(SolarInsolation->text());
-    if (l.TVwatt) l.TVwatt->setText(QStringLiteral("kLux"));
-  }
+  Controls::ShowThresholdControl();
   Unload();
 }
 

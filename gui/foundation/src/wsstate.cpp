@@ -399,6 +399,11 @@ ControlState ReadControlState(const std::filesystem::path& caseFolder) {
   return s;
 }
 
+float SolarThreshold(const ControlState& state) {
+  const ControlRecord& r = state.records[2];
+  return r.state > -1 && r.value > 0 ? r.value : 0.0f;
+}
+
 std::vector<std::string> ControlStateLines(const ControlState& state) {
   std::vector<std::string> lines;
   for (int mode = 1; mode <= 2; ++mode) {

@@ -170,13 +170,78 @@ TEST(ShadingControl, HourlyDecisions) {
   EXPECT_FALSE(d.device_off);
 }
 
-TEST(ShadingControl, ScheduleModeWithoutScheduleStops) {
-  try {
-    shading_control_hour(stateWith(2, {1}), roomSides(1, 1), climate(0, 68, 50), 12, {});
-    FAIL() << "no stop";
-  } catch (const EngineStop& s) {
-    EXPECT_EQ(s.message(), " Shading control by schedule (mode 2) without a control schedule");
+TEST(ShadingControl, ControlModeWithNeitherScheduleNorThresholdStops) {
+  for (float threshold : {0.0f, -50.0f}) {
+    WindowStateBlock s = stateWith(2, {1});
+    s.control_values[1] = threshold;
+    try {
+      shading_control_hour(s, roomSides(1, 1), climate(0, 68, 50), 12, {});
+      FAIL() << "no stop with threshold " << threshold;
+    } catch (const EngineStop& e) {
+      EXPECT_EQ(e.message(), " Shading control (mode 2) with neither a control schedule nor a solar threshold");
+    }
   }
+}
+
+TEST(ShadingControl, ScheduleAndSolarThresholdMustBothSayYes) {
+  // The threshold (second control value, W/m2) against the direct
+  // irradiance on the outer side of window 2 (factor 1), which decides.
+  const float thresholdWm2 = 315.469f;
+  const float limit = thresholdWm2 / 3.15469f;
+  enum Schedule { None, Yes, No };
+  struct Case {
+    const char* what;
+    Schedule schedule;
+    float threshold;   // 0: none
+    float aboveLimit;  // direct normal irradiance - limit
+    bool use;
+  };
+  const Case cases[] = {
+      {"threshold alone, sun above it", None, thresholdWm2, 0.5f, true},
+      {"threshold alone, sun at it", None, thresholdWm2, 0.0f, false},
+      {"threshold alone, sun below it", None, thresholdWm2, -1.0f, false},
+      {"schedule yes, no threshold", Yes, 0.0f, -1.0f, true},
+      {"schedule no, no threshold", No, 0.0f, 0.5f, false},
+      {"schedule yes, sun above the threshold", Yes, thresholdWm2, 0.5f, true},
+      {"schedule yes, sun below the threshold", Yes, thresholdWm2, -1.0f, false},
+      {"schedule no, sun above the threshold", No, thresholdWm2, 0.5f, false},
+      {"schedule no, sun below the threshold", No, thresholdWm2, -1.0f, false},
+  };
+  const auto sides = roomSides(0.0f, 1.0f);
+  for (const Case& c : cases) {
+    for (const std::vector<int>& positions : {std::vector<int>{1}, std::vector<int>{3}}) {
+      const bool exterior = positions[0] == 1;
+      SCOPED_TRACE(std::string(c.what) + (exterior ? ", exterior awning" : ", interior blind"));
+      WindowStateBlock s = stateWith(2, positions);
+      s.control_values[1] = c.threshold;
+      int calls = 0;
+      const ShadingStrategy strategy = [&](const ControlInputs&) {
+        ++calls;
+        return c.schedule == Yes;
+      };
+      const auto hour = climate(limit + c.aboveLimit, 68, 50);
+      const auto d = shading_control_hour(s, sides, hour, 12, c.schedule == None ? ShadingStrategy() : strategy);
+      EXPECT_EQ(d.mode, 2);
+      EXPECT_EQ(d.shading_on, c.use);
+      EXPECT_EQ(d.device_off, exterior && !c.use) << "a retracted exterior device, an inner one switched off";
+      EXPECT_EQ(calls, c.schedule == None ? 0 : 1) << "the schedule is asked every hour it is there";
+      if (c.schedule == None) {
+        // The threshold alone decides as the threshold switch does.
+        const auto t = shading_threshold_switch(s, sides, hour, 12);
+        EXPECT_EQ(t.shading_on, d.shading_on);
+        EXPECT_EQ(t.device_off, d.device_off);
+      }
+    }
+  }
+  // A threshold with no window surface to compare: the device is not used.
+  WindowStateBlock s = stateWith(2, {1});
+  s.control_values[1] = thresholdWm2;
+  SurfaceSideData wallOnly = roomSides(0.0f, 1.0f);
+  wallOnly.surface_type = {1, 1, 1};
+  EXPECT_FALSE(shading_control_hour(s, wallOnly, climate(limit + 10, 68, 50), 12, {}).shading_on);
+  EXPECT_TRUE(has_solar_threshold(s));
+  s.shading_control_mode = 1;
+  EXPECT_FALSE(has_solar_threshold(s)) << "a fixed setting has no threshold";
 }
 
 TEST(ShadingControl, ThresholdSwitches) {

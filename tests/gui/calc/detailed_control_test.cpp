@@ -32,10 +32,11 @@ class DetailedControl : public CalculationRun {
     CalculationRun::TearDown();
   }
   fs::path state() const { return project() / "Temporar" / "WSState.dat"; }
-  // The case's state: its window line, the given device lines and a stored
-  // threshold line.
-  void writeState(const std::vector<std::string>& devices) {
-    std::vector<std::string> l = {"1, 1 , 2 ", "3, 250 ,1,1.3", "20, 2 , 1 , 800 "};
+  // The case's state: its window line, a control line (a stored threshold
+  // unless told otherwise; none when empty) and the given device lines.
+  void writeState(const std::vector<std::string>& devices, const std::string& control = "20, 2 , 1 , 800 ") {
+    std::vector<std::string> l = {"1, 1 , 2 ", "3, 250 ,1,1.3"};
+    if (!control.empty()) l.push_back(control);
     l.insert(l.end(), devices.begin(), devices.end());
     writeRaw(state(), platform::joinLinesCrlf(l));
   }
@@ -55,6 +56,7 @@ TEST_F(DetailedControl, LoadSetsTheControlLineFromTheActiveScheduleAndTheDevices
   struct Row {
     const char* what;
     std::vector<std::string> devices;
+    std::string stored;  // the case's control line before the opening
     bool controlFile;
     std::vector<std::string> lines;
     bool controlShown;
@@ -62,20 +64,35 @@ TEST_F(DetailedControl, LoadSetsTheControlLineFromTheActiveScheduleAndTheDevices
   const std::string awning = "2, 2 , 1 , 5 , 0 , 0 , 0 ,0,0,0,0,0,0,0";
   const std::string pvAwning = "2, 6 , 1 , 5 , 0 , 0 , 0 ,0,0,0,0,0,0,0";
   const std::string interior = "2, 3 , 3 , 7 , 0 , 0 , 0 ,0,0,0,0,0,0,0";
+  const std::string threshold = "20, 2 , 1 , 800 ";
   const Row rows[] = {
-      {"exterior awning, schedule active", {awning}, true, {"20, 2 , 1 , 0 "}, true},
-      {"interior blind only, schedule active", {interior}, true, {"20, 2 , 1 , 0 "}, true},
-      {"exterior awning, no schedule", {awning}, false, {}, true},
-      {"no device", {}, true, {}, false},
-      {"awning with PV modules", {pvAwning}, true, {}, false},
+      {"exterior awning, threshold, schedule active", {awning}, threshold, true, {threshold}, true},
+      {"exterior awning, threshold, no schedule", {awning}, threshold, false, {threshold}, true},
+      {"exterior awning, no line, schedule active", {awning}, "", true, {"20, 2 , 1 , 0 "}, true},
+      {"exterior awning, fixed setting, schedule active", {awning}, "20, 1 , 0 , 0 ", true, {"20, 2 , 1 , 0 "}, true},
+      {"exterior awning, fixed setting, no schedule", {awning}, "20, 1 , 0 , 0 ", false, {}, true},
+      {"exterior awning, schedule line, schedule gone", {awning}, "20, 2 , 1 , 0 ", false, {}, true},
+      {"interior blind only, threshold, schedule active", {interior}, threshold, true, {threshold}, true},
+      {"no device", {}, threshold, true, {}, false},
+      {"awning with PV modules", {pvAwning}, threshold, true, {}, false},
   };
   StartForm::Load();
   for (const Row& row : rows) {
-    writeState(row.devices);
+    writeState(row.devices, row.stored);
     fs::remove(system() / "ZIZOZAR" / "Control.dat");
     if (row.controlFile) writeControlFile("Office");
     F_Detailed& form = F_Detailed::Load();
     EXPECT_EQ(controlLines(), row.lines) << row.what;
+    if (row.controlShown) {
+      // The threshold labels show what the case now holds.
+      const bool withThreshold = row.lines == std::vector<std::string>{threshold};
+      const QString yesNo = TORVE1::GetText(TORVE1::LanguageIndex, 338);
+      EXPECT_EQ(form.TYesNo->text(), withThreshold ? yesNo.left(3) : yesNo.mid(4, 3)) << row.what;
+      EXPECT_EQ(!form.VWaTT->isHidden(), withThreshold) << row.what;
+      EXPECT_EQ(!form.TColon->isHidden(), withThreshold) << row.what;
+      EXPECT_EQ(!form.TVwatt->isHidden(), withThreshold) << row.what;
+      if (withThreshold) EXPECT_EQ(form.VWaTT->text(), QStringLiteral("80")) << row.what;
+    }
     EXPECT_EQ(!form.Control->isHidden(), row.controlShown) << row.what;
     EXPECT_EQ(form.Control->isEnabled(), row.controlShown) << row.what;
     EXPECT_FALSE(form.Reglering->isEnabled() && !row.controlShown) << row.what;
@@ -92,26 +109,50 @@ TEST_F(DetailedControl, LoadSetsTheControlLineFromTheActiveScheduleAndTheDevices
   }
 }
 
-TEST_F(DetailedControl, ControlOpensTheSolarControlFormWhoseOkEchoesOnTheForm) {
+TEST_F(DetailedControl, ControlOpensTheSolarControlFormWhoseThresholdSurvivesTheNextOpening) {
   StartForm::Load();
-  writeState({"2, 2 , 1 , 5 , 0 , 0 , 0 ,0,0,0,0,0,0,0"});
-  F_Detailed& form = F_Detailed::Load();
-  ASSERT_TRUE(controlLines().empty()) << "no schedule: the load removed the stored threshold";
-  script().onModal(QStringLiteral("SolarControl"), [](QDialog& dialog) {
-    auto& solar = static_cast<SolarControl&>(dialog);
-    solar.CmbType->setCurrentIndex(1);
-    solar.CmbType_Click();
-    solar.SolarInsolation->setText(QStringLiteral("80"));
-    solar.bOk_Click();
-  });
-  form.Control_Click();
+  writeState({"2, 2 , 1 , 5 , 0 , 0 , 0 ,0,0,0,0,0,0,0"}, "");
+  const QString yesNo = TORVE1::GetText(TORVE1::LanguageIndex, 338);
+  F_Detailed* form = &F_Detailed::Load();
+  ASSERT_TRUE(controlLines().empty());
+  EXPECT_EQ(form->TYesNo->text(), yesNo.mid(4, 3));
+  auto choose = [this](int item, const char* kilolux) {
+    script().onModal(QStringLiteral("SolarControl"), [item, kilolux](QDialog& dialog) {
+      auto& solar = static_cast<SolarControl&>(dialog);
+      solar.CmbType->setCurrentIndex(item);
+      solar.CmbType_Click();
+      if (kilolux) solar.SolarInsolation->setText(QString::fromLatin1(kilolux));
+      solar.bOk_Click();
+    });
+  };
+  auto reopen = [&form] {
+    F_Detailed::Unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    form = &F_Detailed::Load();
+  };
+  auto expectThreshold = [&](const char* when) {
+    EXPECT_EQ(controlLines(), std::vector<std::string>{"20, 2 , 1 , 800 "}) << when;
+    EXPECT_EQ(form->TYesNo->text(), yesNo.left(3)) << when;
+    EXPECT_EQ(form->VWaTT->text(), QStringLiteral("80")) << when;
+    EXPECT_FALSE(form->TColon->isHidden() || form->VWaTT->isHidden() || form->TVwatt->isHidden()) << when;
+  };
+
+  choose(1, "80");
+  form->Control_Click();
   EXPECT_TRUE(script().allAnswered());
   EXPECT_FALSE(SolarControl::IsLoaded());
-  EXPECT_EQ(controlLines(), std::vector<std::string>{"20, 2 , 1 , 800 "});
-  EXPECT_EQ(form.TYesNo->text(), TORVE1::GetText(TORVE1::LanguageIndex, 338).left(3));
-  EXPECT_EQ(form.VWaTT->text(), QStringLiteral("80"));
-  EXPECT_FALSE(form.VWaTT->isHidden());
-  EXPECT_FALSE(form.TVwatt->isHidden());
+  expectThreshold("after OK");
+  reopen();
+  expectThreshold("at the next opening, no schedule active");
+
+  // No threshold: the fixed setting, dropped by the next opening.
+  choose(0, nullptr);
+  form->Control_Click();
+  EXPECT_EQ(controlLines(), std::vector<std::string>{"20, 1 , 0 , 0 "});
+  EXPECT_EQ(form->TYesNo->text(), yesNo.mid(4, 3));
+  EXPECT_TRUE(form->VWaTT->isHidden());
+  reopen();
+  EXPECT_TRUE(controlLines().empty());
 }
 
 TEST_F(DetailedControl, ControlOpensTheSmartControlFormForASwitchableGlass) {

@@ -92,7 +92,9 @@ TEST_F(SwitchTest, OnWritesTheScheduleAndTheCaseLineOffRemovesBoth) {
   EXPECT_EQ(button.text(), "Control Off");
   EXPECT_FALSE(shown(labels.Cntrltext));
   EXPECT_EQ(labels.Cntrltext->text(), "Schedule:");
-  EXPECT_TRUE(shown(labels.SchdName) && shown(labels.SchdName2) && shown(labels.TColon));
+  EXPECT_TRUE(shown(labels.SchdName) && shown(labels.SchdName2));
+  EXPECT_EQ(labels.TYesNo->text(), "No") << "a schedule without a threshold";
+  EXPECT_FALSE(shown(labels.TColon) || shown(labels.VWaTT) || shown(labels.TVwatt));
   EXPECT_EQ(labels.SchdName->text(), "Active control schedule");
   EXPECT_EQ(labels.SchdName2->text(), "Office");
   EXPECT_EQ(labels.SchdName2->palette().color(QPalette::WindowText), QColor(250, 0, 0));
@@ -177,15 +179,77 @@ TEST_F(SwitchTest, OkKeepsTheSwitchDropsTheBackupAndWritesTheLibrary) {
   EXPECT_TRUE(fs::exists(library / "Control.datB"));
 }
 
-TEST_F(SwitchTest, CaseLineOfAFixedSettingOrAnotherModeIsReplaced) {
-  writeState({"20, 3 , 1 , 0 ", "1, 1 , 2 ", "20, 1 , 0 , 0 "});
-  EXPECT_EQ(Controls::WriteCaseControlLine(true), 0);
-  EXPECT_EQ(state(), (std::vector<std::string>{"20, 2 , 1 , 0 ", "1, 1 , 2"}));
-  EXPECT_EQ(Controls::WriteCaseControlLine(false), 0);
-  EXPECT_EQ(state(), (std::vector<std::string>{"1, 1 , 2"}));
+TEST_F(SwitchTest, TheCaseLineKeepsItsThresholdAndDropsAFixedSettingOrAnotherMode) {
+  struct Row {
+    std::vector<std::string> control;  // the case's kind-20 lines
+    bool scheduleActive;
+    std::vector<std::string> written;
+  };
+  const Row rows[] = {
+      {{}, true, {"20, 2 , 1 , 0 "}},
+      {{}, false, {}},
+      {{"20, 1 , 0 , 0 "}, true, {"20, 2 , 1 , 0 "}},
+      {{"20, 1 , 0 , 0 "}, false, {}},
+      {{"20, 3 , 1 , 0 ", "20, 1 , 0 , 0 "}, true, {"20, 2 , 1 , 0 "}},
+      {{"20, 2 , 1 , 0 "}, false, {}},
+      {{"20, 2 , 1 , 300 "}, true, {"20, 2 , 1 , 300 "}},
+      {{"20, 2 , 1 , 300 "}, false, {"20, 2 , 1 , 300 "}},
+      {{"20, 2 , 1 , 300 ", "20, 1 , 0 , 0 "}, false, {"20, 2 , 1 , 300 "}},
+      {{"20, 2 , 1 , -20 "}, false, {}},
+  };
+  for (const Row& row : rows) {
+    std::vector<std::string> lines = row.control;
+    lines.push_back("1, 1 , 2 ");
+    writeState(lines);
+    EXPECT_EQ(Controls::WriteCaseControlLine(row.scheduleActive), 0);
+    std::vector<std::string> expected = row.written;
+    expected.push_back("1, 1 , 2");
+    EXPECT_EQ(state(), expected) << (row.control.empty() ? "no line" : row.control[0]) << ", schedule "
+                                 << (row.scheduleActive ? "on" : "off");
+  }
   fs::remove(work / "WSState.dat");
   EXPECT_EQ(Controls::WriteCaseControlLine(true), -1);
   EXPECT_FALSE(fs::exists(work / "WSState.dat")) << "never created";
+}
+
+TEST_F(SwitchTest, TheSwitchKeepsTheThresholdAndTheLabelsShowIt) {
+  writeState({"20, 2 , 1 , 300 ", "1, 1 , 2 "});
+  Controls::ControlOnOff_Click(view);
+  ASSERT_TRUE(fs::exists(controlFile()));
+  EXPECT_EQ(state(), (std::vector<std::string>{"20, 2 , 1 , 300 ", "1, 1 , 2"}));
+  auto expectThreshold = [this](const char* when) {
+    EXPECT_EQ(labels.TYesNo->text(), "Yes") << when;
+    EXPECT_TRUE(shown(labels.TColon) && shown(labels.VWaTT) && shown(labels.TVwatt)) << when;
+    EXPECT_EQ(labels.VWaTT->text(), "30") << when;
+    EXPECT_EQ(labels.TVwatt->text(), "kLux") << when;
+  };
+  expectThreshold("on");
+  Controls::ControlOnOff_Click(view);
+  EXPECT_FALSE(fs::exists(controlFile()));
+  EXPECT_EQ(state(), (std::vector<std::string>{"20, 2 , 1 , 300 ", "1, 1 , 2"})) << "off keeps the threshold";
+  expectThreshold("off");
+  EXPECT_FALSE(shown(labels.SchdName) || shown(labels.SchdName2));
+
+  // The labels follow the file, whatever they showed before: a threshold
+  // that rounds to whole kilolux, and a case without one.
+  labels.TYesNo->setText("Yes");
+  writeState({"20, 2 , 1 , 805 "});
+  Controls::ShowThresholdControl();
+  EXPECT_EQ(labels.VWaTT->text(), "80");
+  for (const std::vector<std::string>& noThreshold :
+       {std::vector<std::string>{"20, 1 , 0 , 0 "}, std::vector<std::string>{"20, 2 , 1 , 0 "}, std::vector<std::string>{}}) {
+    writeState(noThreshold);
+    Controls::ShowThresholdControl();
+    EXPECT_EQ(labels.TYesNo->text(), "No");
+    EXPECT_FALSE(shown(labels.TColon) || shown(labels.VWaTT) || shown(labels.TVwatt));
+  }
+  setLanguage(1);
+  writeState({"20, 2 , 1 , 150 "});
+  Controls::ShowThresholdControl();
+  EXPECT_EQ(labels.TYesNo->text(), "Ja ");
+  fs::remove(work / "WSState.dat");
+  Controls::ShowThresholdControl();
+  EXPECT_EQ(labels.TYesNo->text(), "Nej");
 }
 
 // ---- Failures are told and leave the old files ---------------------------------
@@ -329,6 +393,30 @@ TEST_F(ControlsTest, EmptyFoldersFallBackToTheMasterLibraryFolderWithTheDefaultL
   EXPECT_EQ(readRaw(elsewhere / "TotControl.dat"), readRaw(controltest::kDeliveredDefaultLibrary));
 }
 
+TEST_F(ControlsTest, ALoadWithoutALibraryReadsTheDefaultOneAtOnce) {
+  // As on a fresh installation: both folders the master-library folder,
+  // which holds only the delivered default library.
+  fs::copy_file(controltest::kDeliveredDefaultLibrary, library / "DTotControl.dat");
+  bool ok = false;
+  Controls::ReadLibrary(ok);
+  EXPECT_TRUE(ok);
+  EXPECT_TRUE(script().shown().empty());
+  EXPECT_EQ(readRaw(library / "TotControl.dat"), readRaw(controltest::kDeliveredDefaultLibrary));
+  EXPECT_GT(Controls::FindSchedule(Controls::Library, "Default"), 0);
+
+  // Empty folder globals fall back to the master-library folder first.
+  fs::remove(library / "TotControl.dat");
+  TORVE1::SchedulesAll = " ";
+  TORVE1::SchedulesSelected.clear();
+  Controls::ReadLibrary(ok);
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(TORVE1::SchedulesAll, library.string());
+  EXPECT_EQ(TORVE1::SchedulesSelected, library.string());
+  EXPECT_EQ(platform::GetSetting(TORVE1::SchedulesApp, TORVE1::SchedulesSection, "Schedules_All"), library.string());
+  EXPECT_TRUE(fs::exists(library / "TotControl.dat"));
+  EXPECT_TRUE(script().shown().empty());
+}
+
 class FolderDialogTest : public ControlsTest {
  protected:
   void TearDown() override {
@@ -374,19 +462,26 @@ TEST_F(FolderDialogTest, OkNeedsAFolderAndMovesTheLibraryThere) {
   EXPECT_EQ(readRaw(target / "TotControl.dat"), "START SCHEDULE,Mine\r\n");
 }
 
-TEST_F(FolderDialogTest, WithoutSelectedFolderInTheSettingsTheSwitchDoesNothing) {
+TEST_F(FolderDialogTest, WithoutSelectedFolderInTheSettingsTheSwitchDoesNothingUntilTheNextLoad) {
+  installDefaultLibrary();
+  bool ok = false;
+  Controls::ReadLibrary(ok);
+  ASSERT_TRUE(ok);
   SchedulesFiles& form = SchedulesFiles::Load();
   script().answerFolder(QString::fromStdString(library.string()));
   form.Dir1_Click();
   form.Ok_Click();
   EXPECT_EQ(TORVE1::SchedulesSelected, "");
-  installDefaultLibrary();
-  bool ok = false;
-  Controls::ReadLibrary(ok);
   Controls::EditorView view;
   view.selectedSchedule = "Default";
   Controls::ControlOnOff_Click(view);
   EXPECT_FALSE(fs::exists(controlFile()));
+  // The next load of the library gives the empty folder the master-library
+  // folder, as the library window's opening does.
+  Controls::ReadLibrary(ok);
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(TORVE1::SchedulesSelected, library.string());
+  EXPECT_EQ(platform::GetSetting(TORVE1::SchedulesApp, TORVE1::SchedulesSection, "Schedules_Selected"), library.string());
 }
 
 TEST_F(FolderDialogTest, CancelChangesNothing) {

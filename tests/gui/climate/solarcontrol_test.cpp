@@ -156,15 +156,16 @@ TEST_F(SolarControlTest, ThresholdThatIsNoMultipleOfTenIsShownRounded) {
   EXPECT_EQ(state(), (std::vector<std::string>{"20, 2 , 1 , 800 "}));
 }
 
-TEST_F(SolarControlTest, WithoutStateFileNothingIsWrittenButTheLabelsFollow) {
+TEST_F(SolarControlTest, WithoutStateFileNothingIsWrittenAndTheLabelsShowNoThreshold) {
   SolarControl& form = SolarControl::Load();
   EXPECT_EQ(form.CmbType->currentIndex(), 0);
   choose(form, 1);
   form.bOk_Click();
   EXPECT_FALSE(SolarControl::IsLoaded());
   EXPECT_FALSE(fs::exists(work / "WSState.dat"));
-  EXPECT_EQ(labels.TYesNo->text(), "Yes");
-  EXPECT_EQ(labels.VWaTT->text(), "15");
+  // The labels show what the case holds: no threshold.
+  EXPECT_EQ(labels.TYesNo->text(), "No");
+  EXPECT_FALSE(shown(labels.TColon) || shown(labels.VWaTT) || shown(labels.TVwatt));
 }
 
 TEST_F(SolarControlTest, CancelWritesNothingAndTheListTakesNoTyping) {

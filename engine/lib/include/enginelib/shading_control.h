@@ -126,12 +126,20 @@ struct ShadingDecision {
   bool device_off = false;   // the exterior device is retracted: the shading-off view factors apply
 };
 
+// Whether the window-state block controls the device by a solar threshold:
+// mode 2 with a second control value (W/m2) above 0.
+bool has_solar_threshold(const WindowStateBlock& state);
+
 // Mode 1: shading on whenever a device is recorded, off without one. Mode 2:
-// the strategy decides; with an exterior device a "no" retracts it
-// (shading off and device_off), with only a device at position 2 or 3 a "no"
-// switches the shading off. No device in mode 2, any other mode, or no
-// surface sides: shading on, not retracted. Mode 2 with no strategy stops
-// the run.
+// the device is controlled by the strategy (the control schedule), by the
+// solar threshold (has_solar_threshold: the direct irradiance on the
+// outer side of the last window surface must be above the threshold, as in
+// shading_threshold_switch), or by both, when it is in use only in the hours
+// both say yes. With an exterior device a "no" retracts it (shading off and
+// device_off), with only a device at position 2 or 3 a "no" switches the
+// shading off. No device in mode 2, any other mode, or no surface sides:
+// shading on, not retracted. Mode 2 with neither a strategy nor a threshold
+// stops the run.
 ShadingDecision shading_control_hour(const WindowStateBlock& state, const SurfaceSideData& sides,
                                      const HourlyClimateValues& climate, int hour, const ShadingStrategy& strategy);
 

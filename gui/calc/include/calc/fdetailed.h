@@ -404,7 +404,10 @@ class F_Detailed final : public LoadedForm<F_Detailed> {
   F_Detailed();
   ~F_Detailed() override;
   // Load step 11: the control panel for the case's glass and devices, and
-  // the case's control line from the active control file.
+  // the case's control line: for a device that can be controlled, mode 2
+  // while a schedule is active or a threshold is set (the threshold kept),
+  // none otherwise (Controls::WriteCaseControlLine), with the threshold
+  // labels from it; no line without such a device.
   void loadControlPanel();
   // Steps 15 to 21: the design data and the device of each position.
   void showDesignData();

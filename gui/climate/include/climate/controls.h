@@ -67,7 +67,8 @@ void StoreCurrent(const ShownSet& shown, std::string_view scheduleName, std::str
 // TORVE1::SchedulesAll + "/TotControl.dat" (as found on disk).
 std::filesystem::path LibraryFile();
 
-// Loads the library into Library (ReadLibraryFile). ok is true when the file
+// Loads the library into Library (ReadLibraryFile), after ProvideLibrary,
+// so that a fresh installation reads the default library. ok is true when the file
 // existed and held at least one line that is not a comment. A missing,
 // unreadable or comment-only file shows language text 598 with the file's
 // path (and the reason it could not be read) under the title text 576; what
@@ -116,9 +117,23 @@ ActiveSchedule FindActiveSchedule();
 
 // Refreshes the detailed-calculation form's labels from FindActiveSchedule:
 // with the file, Cntrltext hidden (caption "Schedule:"), SchdName (text
-// 615), SchdName2 (the name, red) and TColon shown; without it all four
-// hidden. shown tells whether the file exists.
+// 615) and SchdName2 (the name, red) shown; without it all three hidden.
+// shown tells whether the file exists. TColon, on the threshold's row, is
+// ShowThresholdControl's.
 void ShowActiveSchedule(bool& shown);
+
+// A threshold in W/m2 as whole kilolux (W/m2 / 10, halves to even), as the
+// threshold boxes and labels show it.
+QString KiloluxText(float wattsPerM2);
+
+// Refreshes the detailed-calculation form's threshold labels from the case's
+// control line (WSState::SolarThreshold of TORVE1::CasePath): with a
+// threshold, TYesNo shows columns 1-3 of language text 338 ("Yes") and
+// TColon, VWaTT (the threshold in kilolux) and TVwatt ("kLux") are shown;
+// without one (no case file included), TYesNo shows columns 5-7 ("No") and
+// the other three are hidden. Run after every change of the control line:
+// the threshold form's OK, the control switch and the detailed form's load.
+void ShowThresholdControl();
 
 // Language text 551 when TORVE1::SchedulesSelected + "/Control.dat" exists,
 // else text 550; SetControlOnOffCaption puts it on the switch button.
@@ -129,12 +144,15 @@ void SetControlOnOffCaption(QAbstractButton& button);
 // red, language text 579, a blank and the trimmed name.
 void ShowActiveLabel(QLabel& label, std::string_view scheduleName);
 
-// The case's control line (TORVE1::CasePath): every kind-20 line is
-// replaced, with controlByFile by the one line "20, 2 , 1 , 0 " first,
-// otherwise by none; the lines of kinds 1..19 and 21..100 follow in their
-// order. -1 when the case has no WSState.dat (nothing written) or the write
-// failed (told in a message box); 0 after writing.
-int WriteCaseControlLine(bool controlByFile);
+// The case's control line (TORVE1::CasePath) with the control schedule
+// active or not: every kind-20 line is replaced by one line of mode 2
+// carrying the case's solar threshold (WSState::SolarThreshold) when the
+// schedule is active or a threshold is set, "20, 2 , 1 , 300 " or
+// "20, 2 , 1 , 0 " without a threshold, otherwise by none (a fixed setting,
+// mode 1, is dropped); the lines of kinds 1..19 and 21..100 follow in
+// their order. -1 when the case has no WSState.dat (nothing written) or the
+// write failed (told in a message box); 0 after writing.
+int WriteCaseControlLine(bool scheduleActive);
 
 // What the control switch needs of the schedule editor.
 struct EditorView {
@@ -157,7 +175,7 @@ void ToggleControl(const EditorView& view);
 // The control switch (Schedules_Control.ControlOnOff_Click): the checks of
 // modes 3 and 1, both run (either refusing stops it, nothing changes), ToggleControl,
 // the case's control line from ShowActiveSchedule (WriteCaseControlLine),
-// the button's caption.
+// the threshold labels (ShowThresholdControl), the button's caption.
 void ControlOnOff_Click(const EditorView& view);
 
 // The editor's opening: when Control.dat exists in TORVE1::SchedulesSelected
@@ -190,6 +208,12 @@ void EditorCancel();
 // DTotControl.dat, the default library is copied in. ok is always true; a
 // setting or copy that fails is told.
 void InitLibraryFolders(bool& ok);
+
+// The part of InitLibraryFolders that needs no settings read: when either
+// folder global is empty, both settings values and globals become
+// TORVE1::LibraryPath; then CopyDefaultLibrary of the two folders. Run by
+// InitLibraryFolders and by every library load.
+void ProvideLibrary();
 
 // Copies <selectedFolder>/DTotControl.dat to <libraryFolder>/TotControl.dat
 // when the library folder holds no library and the default exists. True

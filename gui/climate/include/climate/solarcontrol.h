@@ -6,7 +6,7 @@
 // kind-20 lines of the case's WSState.dat:
 //   option 1: "20, 1 , 0 , 0 "      option 2 at 15 kLux: "20, 2 , 1 , 150 "
 // every line of kinds 1..19 and 21..100 following in its order, and echoed
-// on the detailed-calculation form (Controls::DetailedForm). The form is
+// on the detailed-calculation form (Controls::ShowThresholdControl). The form is
 // opened by the detailed-calculation form's Control button when the case's
 // window has no switchable glass (otherwise SmartControl opens).
 //

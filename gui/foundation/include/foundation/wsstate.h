@@ -214,6 +214,10 @@ struct ControlState {
 // win. Kind-20 lines of any other mode and lines of kind 0 or above 100 (a
 // line without a comma among them) are dropped.
 ControlState ReadControlState(const std::filesystem::path& caseFolder);
+// The solar threshold of a control state in W/m2: the value of its mode-2
+// line when that is above 0; 0 without one (no line, a fixed setting, or
+// control by the schedule alone).
+float SolarThreshold(const ControlState& state);
 // The control lines, record 1 first, then the kept lines.
 std::vector<std::string> ControlStateLines(const ControlState& state);
 // Rewrites the case's file as ControlStateLines: 0, or -1 when the file does
