@@ -386,11 +386,11 @@ TEST_F(InstalledControl, ASolarThresholdShadesAloneAndWithTheScheduleAndSurvives
   EXPECT_EQ(labels(), yes30);
   EXPECT_TRUE(form->SchdName2->isHidden());
 
-  // The schedule alone: on again, the threshold taken away (a fixed
-  // setting), which the next opening turns into control by the schedule.
+  // The schedule alone: on again, the threshold taken away; the schedule
+  // keeps the control, also through the next opening.
   ASSERT_NO_FATAL_FAILURE(switchSchedule(true));
   ASSERT_NO_FATAL_FAILURE(threshold(nullptr));
-  EXPECT_EQ(controlLines(), std::vector<std::string>{"20, 1 , 0 , 0 "});
+  EXPECT_EQ(controlLines(), std::vector<std::string>{"20, 2 , 1 , 0 "});
   EXPECT_EQ(labels(), TORVE1::Trim(yesNo.mid(4, 3).toStdString()));
   reopen();
   EXPECT_EQ(controlLines(), std::vector<std::string>{"20, 2 , 1 , 0 "});

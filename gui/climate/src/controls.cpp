@@ -302,12 +302,18 @@ bool EditorOk(const EditorView& view) {
 void EditorCancel() {
   const std::string folder = TORVE1::Trim(TORVE1::SchedulesSelected);
   if (folder.empty()) return;
+  const bool onBefore = ControlFileExists(folder);
   const auto backup = platform::resolve(fs::path(folder) / kControlBackupName);
   if (backup) {
     if (copyFile(*backup, ControlFilePath(folder))) removeFile(*backup);
   } else {
     removeFile(ControlFilePath(folder));
   }
+  if (ControlFileExists(folder) == onBefore) return;
+  bool shown = false;
+  ShowActiveSchedule(shown);
+  WriteCaseControlLine(shown);
+  ShowThresholdControl();
 }
 
 void OpenScheduleEditor() {

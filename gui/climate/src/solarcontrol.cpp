@@ -174,6 +174,7 @@ void SolarControl::bOk_Click() {
                     Dialogs::vbExclamation, text(111));
     return;
   }
+  if (Controls::FindActiveSchedule().shown) Controls::WriteCaseControlLine(true);
   Controls::ShowThresholdControl();
   Unload();
 }

@@ -130,14 +130,25 @@ TEST_F(SwitchTest, WithoutASelectedScheduleFolderTheSwitchDoesNothing) {
 
 TEST_F(SwitchTest, CancelPutsTheControlFileBackAsItWasAtTheOpening) {
   // Off at the opening: switched on, then Cancel: the file is gone again,
-  // while WSState.dat keeps the control line the switch wrote.
+  // and the case's control line with it (a control by a schedule that is
+  // gone would stop the thermal-load engine).
   EXPECT_FALSE(Controls::BackupControlFile());
   EXPECT_FALSE(fs::exists(library / "Control.datB"));
   Controls::ControlOnOff_Click(view);
   ASSERT_TRUE(fs::exists(controlFile()));
+  ASSERT_EQ(state(), withFirst("20, 2 , 1 , 0 "));
   Controls::EditorCancel();
   EXPECT_FALSE(fs::exists(controlFile()));
-  EXPECT_EQ(state(), withFirst("20, 2 , 1 , 0 "));
+  EXPECT_EQ(state(), kKept);
+  EXPECT_FALSE(shown(labels.SchdName2));
+
+  // A threshold of the case stays through the switch and the Cancel.
+  writeState(withFirst("20, 2 , 1 , 300 "));
+  Controls::ControlOnOff_Click(view);
+  Controls::EditorCancel();
+  EXPECT_EQ(state(), withFirst("20, 2 , 1 , 300 "));
+  EXPECT_EQ(labels.VWaTT->text(), "30");
+  writeState(kState);
 
   // On at the opening (an older file of the schedule "Old"): switched off,
   // then Cancel: the old file is back, byte for byte, and the copy is gone.
@@ -147,9 +158,18 @@ TEST_F(SwitchTest, CancelPutsTheControlFileBackAsItWasAtTheOpening) {
   EXPECT_EQ(readRaw(library / "Control.datB"), old);
   Controls::ControlOnOff_Click(view);
   EXPECT_FALSE(fs::exists(controlFile()));
+  EXPECT_EQ(state(), kKept);
   Controls::EditorCancel();
   EXPECT_EQ(readRaw(controlFile()), old);
   EXPECT_FALSE(fs::exists(library / "Control.datB"));
+  EXPECT_EQ(state(), withFirst("20, 2 , 1 , 0 ")) << "the schedule controls the case again";
+  EXPECT_TRUE(shown(labels.SchdName2));
+
+  // Cancel without a switch leaves the case's file alone.
+  writeState(kState);
+  EXPECT_EQ(Controls::BackupControlFile(), "Old");
+  Controls::EditorCancel();
+  EXPECT_EQ(state(), kState);
 
   // A file without a schedule line is "Unknown".
   writeRaw(controlFile(), "START CRITERIA\r\n");

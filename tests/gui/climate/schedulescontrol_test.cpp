@@ -647,7 +647,7 @@ TEST_F(EditorTest, EditsSwitchTheControlOffAndCancelPutsItBack) {
   e.CAncel_Click();
   EXPECT_FALSE(Schedules_Control::IsLoaded());
   EXPECT_FALSE(fs::exists(controlFile())) << "off at the opening";
-  EXPECT_EQ(state().front(), "20, 2 , 1 , 0 ");
+  EXPECT_EQ(state(), std::vector<std::string>{"1, 1 , 2"}) << "and the case's control line off again";
 }
 
 TEST_F(EditorTest, FolderButtonEndsThroughOk) {

@@ -67,6 +67,25 @@ TEST_F(SolarControlTest, WithoutAControlLineOkWritesOptionOneFirst) {
   EXPECT_FALSE(shown(labels.TColon) || shown(labels.VWaTT) || shown(labels.TVwatt));
 }
 
+// While a control schedule is active the line stays the schedule's: option 1
+// takes the threshold away, option 2 adds it, and the schedule keeps control.
+TEST_F(SolarControlTest, WithAnActiveScheduleTheLineStaysTheSchedulesWithTheChosenThreshold) {
+  writeRaw(controlFile(), "START SCHEDULE,Default\r\n");
+  writeState(linesWith({"20, 2 , 1 , 300 "}, kOthers));
+  SolarControl& form = SolarControl::Load();
+  ASSERT_EQ(form.CmbType->currentIndex(), 1);
+  choose(form, 0);
+  form.bOk_Click();
+  EXPECT_EQ(state(), linesWith({"20, 2 , 1 , 0 "}, kOthersKept)) << "not a fixed setting that ends the schedule's control";
+  EXPECT_EQ(labels.TYesNo->text(), "No");
+  SolarControl& again = SolarControl::Load();
+  choose(again, 1);
+  again.SolarInsolation->setText(QStringLiteral("30"));
+  again.bOk_Click();
+  EXPECT_EQ(state(), linesWith({"20, 2 , 1 , 300 "}, kOthersKept));
+  EXPECT_EQ(labels.VWaTT->text(), "30");
+}
+
 TEST_F(SolarControlTest, StoredThresholdOpensInKiloluxAndIsWrittenBackUnchanged) {
   writeState(linesWith({"20, 2 , 1 , 800 "}, kOthers));
   SolarControl& form = SolarControl::Load();

@@ -195,7 +195,10 @@ bool EditorOk(const EditorView& view);
 // The editor's Cancel (Schedules_Control.CAncel_Click without closing): with
 // a non-empty TORVE1::SchedulesSelected, Control.datB is copied over
 // Control.dat and deleted, or, without a backup, Control.dat is deleted. The
-// library is not written and WSState.dat keeps what the switch wrote.
+// library is not written. When that turned the control on or off (a switch
+// made in the editor is undone), the case's control line and the threshold
+// labels follow the file again, as after the switch: a line of control by a
+// schedule that no longer exists would stop the thermal-load engine.
 void EditorCancel();
 
 // ---- The schedule folders ---------------------------------------------------

@@ -66,7 +66,10 @@ class SolarControl final : public LoadedForm<SolarControl> {
   // box follow it.
   void SolarInsolation_Change();
   // The check, then WSState.dat rewritten and the detailed-calculation
-  // form's labels set; the form closes. A refused check, or a state file
+  // form's labels set; the form closes. While a control schedule is active
+  // (Control.dat), the line becomes the schedule's mode-2 line with the
+  // chosen threshold (Controls::WriteCaseControlLine), so that option 1 does
+  // not switch the schedule's control off. A refused check, or a state file
   // that cannot be written (told in a message), keeps the form open.
   void bOk_Click();
   void bCancel_Click();
