@@ -94,13 +94,15 @@ Shutter::Shutter() : LoadedForm(FormTable(), keptState()) {
                             std::tuple{Tmcnd, Mcd, "W/mK"}}) {
     gap->addWidget(l, r, 0);
     gap->addWidget(e, r, 1);
-    gap->addWidget(new QLabel(QString::fromLatin1(unit), own), r, 2);
+    gapUnits_.push_back(new QLabel(QString::fromLatin1(unit), own));
+    gap->addWidget(gapUnits_.back(), r, 2);
     ++r;
   }
   gap->addWidget(LabelGap, r++, 0, 1, 3);
   gap->addWidget(TVaigW, r, 0);
   gap->addWidget(VaigW, r, 1);
-  gap->addWidget(new QLabel(QStringLiteral("mm"), own), r, 2);
+  gapUnits_.push_back(new QLabel(QStringLiteral("mm"), own));
+  gap->addWidget(gapUnits_.back(), r, 2);
   column->addWidget(Vaigval);
   column->addLayout(gap);
   auto* resistance = new QHBoxLayout;
@@ -204,6 +206,7 @@ void Shutter::Vaigval_Click() { ShowShutterGap(Vaigval->isChecked()); }
 void Shutter::ShowShutterGap(bool visible) {
   for (QWidget* w : std::initializer_list<QWidget*>{TGapNumber, Wag, LabelB, Mwd, Tmcnd, Mcd, LabelGap, TVaigW, VaigW})
     w->setVisible(visible);
+  for (QLabel* unit : gapUnits_) unit->setVisible(visible);
 }
 
 void Shutter::LoadShutterGap() {

@@ -181,6 +181,13 @@ TEST_F(ExteriorForms, ShutterAirGapOpensAndIsWritten) {
   Shutter& first = Shutter::Load();
   EXPECT_FALSE(first.Vaigval->isChecked());
   EXPECT_FALSE(first.Wag->isVisibleTo(&first));
+  auto unitsShown = [&first] {
+    int shown = 0;
+    for (QLabel* l : first.findChildren<QLabel*>())
+      if ((l->text() == "mm" || l->text() == "W/mK") && l->isVisibleTo(&first)) ++shown;
+    return shown;
+  };
+  EXPECT_EQ(unitsShown(), 0) << "no unit stands beside a hidden box";
   EXPECT_EQ(first.Wag->text(), "10");
   EXPECT_EQ(first.Mwd->text(), "1");
   EXPECT_EQ(first.Mcd->text(), "0.5");
@@ -188,6 +195,7 @@ TEST_F(ExteriorForms, ShutterAirGapOpensAndIsWritten) {
   EXPECT_FALSE(first.cbDelete->isEnabled());
   first.Vaigval->setChecked(true);
   EXPECT_TRUE(first.Wag->isVisibleTo(&first));
+  EXPECT_EQ(unitsShown(), 4) << "the air gap, the thickness, the conductivity and the opening";
   first.Vaigval->setChecked(false);
   EXPECT_FALSE(first.State().FormChanged);
   press(first);

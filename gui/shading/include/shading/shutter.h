@@ -84,6 +84,9 @@ class Shutter final : public LoadedForm<Shutter, ShadingDeviceForm> {
   Shutter();
   void SetShutterTexts();
   void LoadShutterGap();
+  // The air-gap controls and their unit labels shown or hidden together.
   void ShowShutterGap(bool visible);
   std::vector<CheckRow> productRows(const QString& transmittanceRange) const;
+
+  std::vector<QLabel*> gapUnits_;  // the unit labels beside the air-gap boxes
 };
