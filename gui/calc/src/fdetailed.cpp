@@ -1255,10 +1255,7 @@ void F_Detailed::loadControlPanel() {
   if (!noDevice && !fixedExterior) {
     // A device that can be controlled: the control line as the schedule
     // switch sets it (the case's threshold kept), and the labels from it.
-    bool schedule = false;
-    Controls::ShowActiveSchedule(schedule);
-    Controls::WriteCaseControlLine(schedule);
-    Controls::ShowThresholdControl();
+    Controls::FollowActiveSchedule();
     GetSCSTATE();  // the form's control record as written
     return;
   }

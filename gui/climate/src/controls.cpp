@@ -263,6 +263,13 @@ void ToggleControl(const EditorView& view) {
   ShowActiveSchedule(shown);
 }
 
+void FollowActiveSchedule() {
+  bool shown = false;
+  ShowActiveSchedule(shown);
+  WriteCaseControlLine(shown);
+  ShowThresholdControl();
+}
+
 void ControlOnOff_Click(const EditorView& view) {
   // Both checks run and show their reports; either refusing stops the switch.
   if (view.checkSchedule) {
@@ -271,10 +278,7 @@ void ControlOnOff_Click(const EditorView& view) {
     if (!covered || !valid) return;
   }
   ToggleControl(view);
-  bool shown = false;
-  ShowActiveSchedule(shown);
-  WriteCaseControlLine(shown);
-  ShowThresholdControl();
+  FollowActiveSchedule();
   if (view.switchButton) SetControlOnOffCaption(*view.switchButton);
 }
 
@@ -309,11 +313,7 @@ void EditorCancel() {
   } else {
     removeFile(ControlFilePath(folder));
   }
-  if (ControlFileExists(folder) == onBefore) return;
-  bool shown = false;
-  ShowActiveSchedule(shown);
-  WriteCaseControlLine(shown);
-  ShowThresholdControl();
+  if (ControlFileExists(folder) != onBefore) FollowActiveSchedule();
 }
 
 void OpenScheduleEditor() {

@@ -154,6 +154,13 @@ void ShowActiveLabel(QLabel& label, std::string_view scheduleName);
 // write failed (told in a message box); 0 after writing.
 int WriteCaseControlLine(bool scheduleActive);
 
+// The case made to follow the active control file: the schedule labels
+// (ShowActiveSchedule), the case's control line from them
+// (WriteCaseControlLine) and the threshold labels (ShowThresholdControl).
+// Run after the switch, after a Cancel that undid one, and by the
+// detailed-calculation form's opening for a device that can be controlled.
+void FollowActiveSchedule();
+
 // What the control switch needs of the schedule editor.
 struct EditorView {
   std::string selectedSchedule;           // the entry selected in Schedules
@@ -174,8 +181,7 @@ void ToggleControl(const EditorView& view);
 
 // The control switch (Schedules_Control.ControlOnOff_Click): the checks of
 // modes 3 and 1, both run (either refusing stops it, nothing changes), ToggleControl,
-// the case's control line from ShowActiveSchedule (WriteCaseControlLine),
-// the threshold labels (ShowThresholdControl), the button's caption.
+// FollowActiveSchedule, the button's caption.
 void ControlOnOff_Click(const EditorView& view);
 
 // The editor's opening: when Control.dat exists in TORVE1::SchedulesSelected
