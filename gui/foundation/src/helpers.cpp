@@ -15,8 +15,11 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <iomanip>
 #include <istream>
 #include <limits>
+#include <locale>
+#include <sstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -75,6 +78,51 @@ std::optional<double> SafeVal(std::string_view text) {
   } catch (const std::overflow_error&) {
     return std::nullopt;
   }
+}
+
+bool IsPlainNumber(std::string_view text) {
+  const std::string_view t = TrimView(text);
+  std::size_t k = 0;
+  if (k < t.size() && (t[k] == '+' || t[k] == '-')) ++k;
+  std::size_t digits = 0;
+  while (k < t.size() && t[k] >= '0' && t[k] <= '9') ++k, ++digits;
+  if (k < t.size() && t[k] == '.') {
+    ++k;
+    while (k < t.size() && t[k] >= '0' && t[k] <= '9') ++k, ++digits;
+  }
+  if (digits == 0) return false;
+  if (k < t.size() && (t[k] == 'E' || t[k] == 'e')) {
+    ++k;
+    if (k < t.size() && (t[k] == '+' || t[k] == '-')) ++k;
+    std::size_t exponent = 0;
+    while (k < t.size() && t[k] >= '0' && t[k] <= '9') ++k, ++exponent;
+    if (exponent == 0) return false;
+  }
+  return k == t.size();
+}
+
+namespace {
+std::string rangeText(double v) {
+  std::ostringstream out;
+  out.imbue(std::locale::classic());
+  out << std::setprecision(15) << v;
+  return out.str();
+}
+}  // namespace
+
+std::optional<double> FieldNumber(std::string_view text, double low, double high, std::string_view what,
+                                  std::string& problem, bool whole) {
+  const std::string t = Trim(text);
+  std::optional<double> value;
+  if (IsPlainNumber(t)) {
+    value = SafeVal(t);
+    if (value && (!std::isfinite(*value) || *value < low || *value > high)) value.reset();
+    if (value && whole && *value != std::floor(*value)) value.reset();
+  }
+  if (value) return value;
+  problem = std::string(what) + " \"" + t + "\" is not a " + (whole ? "whole number" : "number") + " from " +
+            rangeText(low) + " to " + rangeText(high);
+  return std::nullopt;
 }
 
 std::optional<int> DigitsValue(std::string_view text) {

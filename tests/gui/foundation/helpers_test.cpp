@@ -438,3 +438,34 @@ TEST_F(HelpersTest, UnmaximizeFormLeavesNormalAndMinimisedFormsAlone) {
 }
 
 }  // namespace
+
+// Numbers in fields of outside files: the whole field must be a finite
+// number within the range, and a refusal quotes the text and the range.
+TEST(FieldNumber, AcceptsOnlyWholeFiniteNumbersInRange) {
+  struct Case {
+    const char* text;
+    bool whole;
+    std::optional<double> expected;
+  };
+  const Case cases[] = {
+      {"8", true, 8},        {" 24 ", true, 24},  {"0", true, 0},       {"-0", true, 0},
+      {"2.50", false, 2.5},  {".5", false, 0.5},  {"5.", false, 5},     {"1.5e1", false, 15},
+      {"+3", true, 3},       {"25", true, {}},    {"-1", true, {}},     {"2.5", true, {}},
+      {"NaN", false, {}},    {"Inf", false, {}},  {"-", false, {}},     {"", false, {}},
+      {"1e400", false, {}},  {"12x", false, {}},  {"1e", false, {}},    {"08-17", true, {}},
+      {"2147483648", true, {}}, {"1,5", false, {}},
+  };
+  for (const Case& c : cases) {
+    std::string problem;
+    const auto value = TORVE1::FieldNumber(c.text, 0, 24, "hour", problem, c.whole);
+    EXPECT_EQ(value, c.expected) << c.text;
+    if (!c.expected) {
+      EXPECT_EQ(problem, std::string("hour \"") + TORVE1::Trim(c.text) + "\" is not a " +
+                             (c.whole ? "whole number" : "number") + " from 0 to 24")
+          << c.text;
+    }
+  }
+  std::string problem;
+  EXPECT_FALSE(TORVE1::FieldNumber("3", 0.5, 2.25, "x", problem));
+  EXPECT_EQ(problem, "x \"3\" is not a number from 0.5 to 2.25");
+}

@@ -67,6 +67,19 @@ std::string FieldAt(const std::vector<std::string>& fields, std::size_t index);
 
 // The value of a text (Val), or nothing where Val would overflow.
 std::optional<double> SafeVal(std::string_view text);
+// A number in a field of a file that can come from outside a run (a
+// library, a calendar, a parameter file). The trimmed text must be a decimal
+// number as a whole (optional sign, digits with an optional point, an
+// optional exponent E or e with digits), finite and within [low, high];
+// NaN, Inf, "-", "1e400", "12x" and the empty text are refused. Otherwise
+// nothing, and `problem` quotes the text and the range, led by `what`:
+// "the last hour of month 3 \"78\" is not a number from 0 to 24".
+// `whole` also refuses a number with a fraction ("... is not a whole number
+// from 0 to 4").
+std::optional<double> FieldNumber(std::string_view text, double low, double high, std::string_view what,
+                                  std::string& problem, bool whole = false);
+// True when the trimmed text is a decimal number as FieldNumber reads it.
+bool IsPlainNumber(std::string_view text);
 // A whole number written as digits with an optional sign and nothing else
 // (outer blanks trimmed), within 32 bits; nothing for any other text.
 std::optional<int> DigitsValue(std::string_view text);
