@@ -406,7 +406,11 @@ int build_comfort_ggg(EngineRun& run, int baseUnit, int surfUnit, int gggUnit, s
   for (int i = 0; i < selected; ++i) {
     auto list = run.units.list(surfUnit);
     const int volume = list.readInt();
-    surfaceCount[volume] = list.readInt();
+    // A volume holds at most 27 surfaces, so an hour's temperatures of it
+    // stand on the first line of its values.
+    surfaceCount[volume] = in_range(list.readInt(), 0, kComfortMaxSides,
+                                    line_of(run.units, surfUnit) + ": number of surfaces of volume " +
+                                        std::to_string(volume));
   }
   const auto comfortSurfaces = surfaceCount.find(comfortVolume);
   if (comfortSurfaces == surfaceCount.end())

@@ -1,6 +1,7 @@
 // The comfort base file's sections and the comfort geometry builder, on a
 // hand-made set of engine files for a comfort volume.
 #include "enginelib/comfort_base.h"
+#include "enginelib/fortio.h"
 
 #include "kmfrtbas_case.h"
 #include "platform/textfile.h"
@@ -315,6 +316,30 @@ TEST_F(ComfortBaseTest, ComfortVolumeMissingFromSurfaceTemperatures) {
   replaceIn("Surf_Tmp.TXT", " 2\r\n 2 2\r\n 1 3\r\n", " 1\r\n 1 3\r\n");
   const std::string message = stopMessage([&] { build(); });
   EXPECT_NE(message.find("holds no temperatures of the comfort volume 2"), std::string::npos) << message;
+}
+
+}  // namespace
+
+namespace {
+
+// A volume's surface count in Surf_Tmp.TXT beyond what a volume holds is
+// refused before anything is sized by it.
+TEST_F(ComfortBaseTest, ASurfaceCountBeyondAVolumeIsRefused) {
+  for (const char* count : {"-2", "28"}) {
+    SCOPED_TRACE(count);
+    writeCase(CaseFiles{});
+    replaceIn("Surf_Tmp.TXT", " 2\r\n 2 2\r\n", std::string(" 2\r\n 2 ") + count + "\r\n");
+    try {
+      build();
+      ADD_FAILURE() << "not refused";
+    } catch (const fortio::Error& e) {
+      EXPECT_NE(std::string(e.what()).find("Surf_Tmp.TXT, line 24: number of surfaces of volume 2 " +
+                                           std::string(count) + " is outside 0 to 27"),
+                std::string::npos)
+          << e.what();
+    }
+    EXPECT_FALSE(fs::exists(caseFolder / "Comfort.GGG"));
+  }
 }
 
 }  // namespace
