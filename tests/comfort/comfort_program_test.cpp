@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <sstream>
@@ -132,9 +133,11 @@ TEST_F(ComfortProgram, AYearOfTheBaseCase) {
   EXPECT_TRUE(ddd == dddFromText()) << "Comfort.DDD differs from the conversion of Comfort.GGG";
 }
 
-TEST_F(ComfortProgram, AnHourLineWhoseFieldsRunTogetherEndsTheRecordsAsTheTextDoes) {
-  // An irradiance that fills its F10.3 field in Comfort.GGG on day 3, hour
-  // 12: the line no longer reads, and the records end before it.
+TEST_F(ComfortProgram, AValueThatWouldFillItsFieldOfTheComfortFileIsRefused) {
+  // An irradiance of day 3, hour 12 that would fill its F10.3 field in
+  // Comfort.GGG (and run into the field before it): Comfort stops naming
+  // Kmfrtbas.DAT, the line, the value and the range, and both comfort files
+  // stay as they were.
   std::string base = file("Kmfrtbas.DAT");
   std::size_t at = base.find("C***VAK2-S\r\n");
   ASSERT_NE(at, std::string::npos);
@@ -143,14 +146,20 @@ TEST_F(ComfortProgram, AnHourLineWhoseFieldsRunTogetherEndsTheRecordsAsTheTextDo
   ASSERT_EQ(base.substr(at, 3), " 12");
   base.replace(at + 6, 10, "123456.789");
   testenv::writeRaw(folder_ / "Kmfrtbas.DAT", base);
+  testenv::writeRaw(folder_ / "Comfort.GGG", "an older comfort file\r\n");
+  testenv::writeRaw(folder_ / "Comfort.DDD", "older records");
+  const auto lines = testenv::splitLines(base);
+  const auto vak2 = std::find(lines.begin(), lines.end(), "C***VAK2-S") - lines.begin();
   int status = -1;
-  const ComfortOutcome outcome = run(&status);
-  ASSERT_EQ(status, 0) << file("Screen.lis");
-  EXPECT_EQ(outcome.buildStatus, 0);
-  EXPECT_EQ(outcome.records, 2 * 24 + 11);
-  long records = -1;
-  EXPECT_TRUE(file("Comfort.DDD") == dddFromText(&records)) << "Comfort.DDD differs from the conversion of Comfort.GGG";
-  EXPECT_EQ(records, 2 * 24 + 11);
+  run(&status);
+  EXPECT_NE(status, 0);
+  const std::string screen = file("Screen.lis");
+  EXPECT_NE(screen.find("Kmfrtbas.DAT, line " + std::to_string(vak2 + 1 + 2 * 24 + 12) +
+                        ": irradiance 123456.79 is not from -9999.999 to 99999.999"),
+            std::string::npos)
+      << screen;
+  EXPECT_EQ(file("Comfort.GGG"), "an older comfort file\r\n");
+  EXPECT_EQ(file("Comfort.DDD"), "older records");
 }
 
 TEST_F(ComfortProgram, WithoutAComfortFileComfortDddStaysAsItWas) {

@@ -214,17 +214,12 @@ std::vector<std::string> surf_tmp_head(const Model& m) {
     }
     for (const char* n : {"Temp", "Op_Temp", "Outd_Temp", "Velocity", "PVout", "PVin", "Cavity_Temp"})
       fields.push_back(rightA(n, 12));
+    // One line, however many names: the readers of the file count its head
+    // in lines (22 before the record of type 1), so the names never wrap.
     std::string lineText;
-    int inLine = 0;
     for (const auto& f : fields) {
-      if (inLine == 33) {
-        head.push_back(lineText);
-        lineText.clear();
-        inLine = 0;
-      }
       lineText += f;
       lineText += kTab;
-      ++inLine;
     }
     head.push_back(lineText);
   }

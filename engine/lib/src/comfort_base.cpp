@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <exception>
 #include <map>
 #include <optional>
@@ -65,6 +67,56 @@ std::string where(const EngineRun& run, int unit) {
 }
 
 [[noreturn]] void limit(const std::string& message) { stop(" build_comfort_ggg: " + message); }
+
+// A field of Comfort.GGG. Its readers read the file list-directed, so a value
+// goes into its field only with a blank before it; otherwise it runs into
+// the field before it. Fw.d thus holds -(10^(w-d-3) - 10^-d) to
+// 10^(w-d-2) - 10^-d: F7.2 -99.99 to 999.99, F7.3 -9.999 to 99.999, F10.2
+// -99999.99 to 999999.99, F10.3 -9999.999 to 99999.999.
+struct GggField {
+  int width;
+  int decimals;
+  double low() const { return -(std::pow(10.0, width - decimals - 3) - std::pow(10.0, -decimals)); }
+  double high() const { return std::pow(10.0, width - decimals - 2) - std::pow(10.0, -decimals); }
+};
+constexpr GggField kCornerField{7, 2};    // the corners, m
+constexpr GggField kPropertyField{10, 2}; // the rotation, r1 and r2
+constexpr GggField kHourField{10, 3};     // temperatures, irradiance, the VAK2 side values
+constexpr GggField kSunField{7, 3};       // the sun direction and the insolation values
+constexpr int kWholeWidth = 10;           // I10: -99999999 to 999999999
+
+// The value as it was read: shortest form, NaN and the infinities by name.
+std::string shownValue(float value) {
+  if (std::isnan(value)) return "NaN";
+  if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
+  char buffer[64];
+  const auto r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+  return std::string(buffer, r.ptr);
+}
+
+[[noreturn]] void refuseGgg(const std::string& where, const std::string& what, const std::string& value,
+                            const std::string& low, const std::string& high, int width) {
+  limit(where + ": " + what + " " + value + " is not from " + low + " to " + high + ", what its " +
+        std::to_string(width) + "-column field of " + std::string(kComfortGeometryFileName) + " holds");
+}
+
+// `value` when its field of Comfort.GGG holds it; otherwise the run stops
+// naming the file and line on `unit` it was read from, what it is (`what()`,
+// made only then), the value and the range. Values well inside the range
+// pass without being formatted.
+template <typename What>
+float intoGgg(float value, GggField field, const EngineRun& run, int unit, What what) {
+  const double v = value;
+  if ((v >= field.low() && v <= field.high()) || fortio::readBackF(v, field.width, field.decimals)) return value;
+  refuseGgg(where(run, unit), what(), shownValue(value), fortio::formatF(field.low(), 0, field.decimals),
+            fortio::formatF(field.high(), 0, field.decimals), field.width);
+}
+template <typename What>
+int intoGgg(int value, const EngineRun& run, int unit, What what) {
+  constexpr long long low = -99999999, high = 999999999;
+  if (value >= low && value <= high) return value;
+  refuseGgg(where(run, unit), what(), std::to_string(value), std::to_string(low), std::to_string(high), kWholeWidth);
+}
 
 // What the builder keeps of one side of the comfort volume.
 struct ComfortSide {
@@ -121,9 +173,9 @@ void readSunBlocks(EngineRun& run, int unit, const DayIntervalTable& table, cons
           auto list = run.units.list(unit);
           list.readInt();
           list.readInt();
-          h.s1 = list.readReal();
-          h.s2 = list.readReal();
-          h.s3 = list.readReal();
+          h.s1 = intoGgg(list.readReal(), kSunField, run, unit, [] { return std::string("sun direction s1"); });
+          h.s2 = intoGgg(list.readReal(), kSunField, run, unit, [] { return std::string("sun direction s2"); });
+          h.s3 = intoGgg(list.readReal(), kSunField, run, unit, [] { return std::string("sun direction s3"); });
         }
         for (;;) {
           const auto record = run.units.readRecord(unit);
@@ -147,7 +199,9 @@ void readSunBlocks(EngineRun& run, int unit, const DayIntervalTable& table, cons
           fields.readReal(10, 3);
           const float value = fields.readReal(10, 3);
           const auto found = sideIndex.find(side);
-          if (found != sideIndex.end()) h.side[static_cast<std::size_t>(found->second)] = value;
+          if (found != sideIndex.end())
+            h.side[static_cast<std::size_t>(found->second)] =
+                intoGgg(value, kSunField, run, unit, [&] { return "insolation value of side " + std::to_string(side); });
         }
       }
     }
@@ -207,7 +261,7 @@ int build_comfort_ggg(EngineRun& run, int baseUnit, int surfUnit, int gggUnit, s
   float rotationDeg = 0.0f;
   {
     auto list = run.units.list(baseUnit);
-    rotationDeg = list.readReal();
+    rotationDeg = intoGgg(list.readReal(), kPropertyField, run, baseUnit, [] { return std::string("the building's rotation"); });
   }
   run.units.close(baseUnit);
 
@@ -242,11 +296,12 @@ int build_comfort_ggg(EngineRun& run, int baseUnit, int surfUnit, int gggUnit, s
                            std::to_string(i + 1));
     list.readInt();  // surface
     list.readInt();  // side
-    sides[i].typeCode = list.readInt();
+    const auto of = [&](const char* what) { return [&sides, i, what] { return "side " + std::to_string(sides[i].side) + " " + what; }; };
+    sides[i].typeCode = intoGgg(list.readInt(), run, baseUnit, of("type code"));
     list.readInt();  // the comfort volume
-    sides[i].otherVolume = list.readInt();
-    sides[i].r1 = list.readReal();
-    sides[i].r2 = list.readReal();
+    sides[i].otherVolume = intoGgg(list.readInt(), run, baseUnit, of("other volume"));
+    sides[i].r1 = intoGgg(list.readReal(), kPropertyField, run, baseUnit, of("r1"));
+    sides[i].r2 = intoGgg(list.readReal(), kPropertyField, run, baseUnit, of("r2"));
   }
   run.units.close(baseUnit);
 
@@ -255,7 +310,7 @@ int build_comfort_ggg(EngineRun& run, int baseUnit, int surfUnit, int gggUnit, s
   int volumeE = 0;
   {
     auto list = run.units.list(baseUnit);
-    volumeE = list.readInt();
+    volumeE = intoGgg(list.readInt(), run, baseUnit, [] { return std::string("the comfort volume"); });
   }
   if (!run.units.readRecord(baseUnit))
     throw Error(Error::Kind::EndOfFile, run.units.fileOf(baseUnit).string() + ": no side count after C***VEZ-S");
@@ -283,8 +338,13 @@ int build_comfort_ggg(EngineRun& run, int baseUnit, int surfUnit, int gggUnit, s
     const int values = 3 * side.corners;
     while (static_cast<int>(side.xyz.size()) < values) {
       auto fields = run.units.readFields(baseUnit);
-      for (int k = 0; k < 3 * kCornersPerLine && static_cast<int>(side.xyz.size()) < values; ++k)
-        side.xyz.push_back(fields.readReal(7, 2));
+      for (int k = 0; k < 3 * kCornersPerLine && static_cast<int>(side.xyz.size()) < values; ++k) {
+        const std::size_t n = side.xyz.size();
+        side.xyz.push_back(intoGgg(fields.readReal(7, 2), kCornerField, run, baseUnit, [&] {
+          return "side " + std::to_string(side.side) + " corner " + std::to_string(n / 3 + 1) + " " + "xyz"[n % 3] +
+                 " (m)";
+        }));
+      }
     }
   }
   run.units.close(baseUnit);
@@ -346,7 +406,11 @@ int build_comfort_ggg(EngineRun& run, int baseUnit, int surfUnit, int gggUnit, s
   for (int i = 0; i < selected; ++i) {
     auto list = run.units.list(surfUnit);
     const int volume = list.readInt();
-    surfaceCount[volume] = list.readInt();
+    // A volume holds at most 27 surfaces, so an hour's temperatures of it
+    // stand on the first line of its values.
+    surfaceCount[volume] = in_range(list.readInt(), 0, kComfortMaxSides,
+                                    line_of(run.units, surfUnit) + ": number of surfaces of volume " +
+                                        std::to_string(volume));
   }
   const auto comfortSurfaces = surfaceCount.find(comfortVolume);
   if (comfortSurfaces == surfaceCount.end())
@@ -432,12 +496,14 @@ int build_comfort_ggg(EngineRun& run, int baseUnit, int surfUnit, int gggUnit, s
                         " " + where(run, baseUnit) + ": VAK2 record of hour " + std::to_string(vak2Hour) +
                             ", expected hour " + std::to_string(hour));
         fields.readInt(3);
-        const float irradianceWm2 = fields.readReal(10, 3);
+        const float irradianceWm2 = intoGgg(fields.readReal(10, 3), kHourField, run, baseUnit, [] { return std::string("irradiance"); });
         const int count = fields.readInt(3);
         if (count != sideCount)
           limit(where(run, baseUnit) + ": VAK2 record with " + std::to_string(count) +
                 " side values, the comfort volume has " + std::to_string(sideCount) + " sides");
-        for (auto& value : vak2) value = fields.readReal(8, 3);
+        for (std::size_t i = 0; i < vak2.size(); ++i)
+          vak2[i] = intoGgg(fields.readReal(8, 3), kHourField, run, baseUnit,
+                            [&] { return "value of side " + std::to_string(sides[i].side); });
 
         const SunHour& s = sun.at(hit.row, hit.column, hour);
         batch.times[static_cast<std::size_t>(n)] = {hit.month, hit.day, hour};
@@ -470,7 +536,11 @@ int build_comfort_ggg(EngineRun& run, int baseUnit, int surfUnit, int gggUnit, s
           auto list = run.units.list(surfUnit);
           surfHour = list.readInt();
           const int volume = list.readInt();
-          list.readInt();  // line number within the volume
+          // VAK writes an hour's values of a volume in lines of 30, each
+          // with the hour, the volume and its line number in front; the
+          // temperatures read here stand on line 1, so a line 2 (the values
+          // after them, from 24 surfaces on) is passed over.
+          if (list.readInt() != 1) continue;
           const auto nsf = surfaceCount.find(volume);
           if (nsf == surfaceCount.end())
             throw Error(Error::Kind::BadValue, where(run, surfUnit) + ": volume " + std::to_string(volume) +
@@ -478,6 +548,12 @@ int build_comfort_ggg(EngineRun& run, int baseUnit, int surfUnit, int gggUnit, s
           temperatures.assign(static_cast<std::size_t>(nsf->second), 0.0f);
           for (auto& t : temperatures) t = list.readReal();
           const float node = list.readReal();
+          if (volume == comfortVolume) {
+            for (std::size_t i = 0; i < std::min(temperatures.size(), sides.size()); ++i)
+              intoGgg(temperatures[i], kHourField, run, surfUnit,
+                      [i] { return "temperature of surface " + std::to_string(i + 1); });
+            intoGgg(node, kHourField, run, surfUnit, [] { return std::string("node temperature"); });
+          }
           list.readReal();  // operative temperature
           if (volume == comfortVolume) {
             nodeTemperatureC = node;

@@ -383,3 +383,73 @@ TEST_F(Luxmap, OwnColourDialogsEditLiveWithAPreview) {
 }
 
 }  // namespace
+
+namespace {
+
+// daylight.inp, dialog against reader: each control of the parameter dialog
+// and the own scale dialog set at its limits and one past them (the control
+// keeps its range), Show writes the file, and the start-up's reader takes
+// back every value as it was written (the level aside, which every start
+// resets).
+TEST_F(Luxmap, WhatTheParameterDialogsWriteTheStartUpReadsBack) {
+  struct Case {
+    int id;  // a scroll bar or up-down control of the parameter dialog, or of the own scale dialog
+    int value;
+  };
+  const Case cases[] = {{1022, 0},    {1022, 1},    {1022, 24},  {1022, 25},  {1020, 0},   {1020, 2},    {1020, 3},
+                        {1021, 0},    {1021, 1},    {1021, 500}, {1067, 0},   {1067, 50},  {1067, 51},   {1063, 4},
+                        {1063, 500},  {1063, 501},  {1057, -1},  {1057, 400}, {1057, 401}, {1052, 201},  {1053, 0},
+                        {1058, 200},  {1086, 0},    {1086, 3},   {1086, 4},   {1084, 4},   {1084, 5},    {1110, 200},
+                        {1111, 999},  {1111, 1000}, {1112, 20},  {1113, 999}, {1114, 80},  {1114, 81}};
+  auto frame = started();
+  Program& p = frame->program();
+  const fs::path file = folder_ / "daylight.inp";
+  for (const Case& c : cases) {
+    SCOPED_TRACE("control " + std::to_string(c.id) + " set to " + std::to_string(c.value));
+    if (c.id >= 1110) {
+      OwnScaleDialog own(p, frame.get());
+      setBar(own, c.id, c.value);
+      show();
+    } else {
+      show([&](QDialog& d) {
+        if (auto* spin = d.findChild<QSpinBox*>(QString::number(c.id))) spin->setValue(c.value);
+        else setBar(d, c.id, c.value);
+      });
+    }
+    frame->new_diagram_dialog();  // Show: the file is written; no diagram is built here
+    p.build_slot = 0;
+    const lux::DaylightParameters written = p.params;
+    lux::DaylightParameters back;
+    lux::ParameterRanges ranges;
+    const maps::RoomModel& room = p.c.room;
+    const lux::ParameterRead read =
+        lux::read_daylight_parameters(file, back, ranges, room.room_height, room.day_count, p.c.day_page, p.layout);
+    ASSERT_TRUE(read.complete) << (read.problems.empty() ? read.problem : read.problems[0]);
+    back.level_dm = written.level_dm;
+    EXPECT_EQ(lux::encode_parameters(back), lux::encode_parameters(written));
+    EXPECT_EQ(back.own_minimum, written.own_minimum);
+    EXPECT_EQ(back.own_first_step, written.own_first_step);
+  }
+  EXPECT_EQ(p.params.own_minimum, 200999) << "the own scale's largest minimum was written and read back";
+}
+
+}  // namespace
+
+namespace {
+
+// A daylight.inp value beyond its range is one of the start-up's problems.
+TEST_F(Luxmap, AParameterFileValueOutOfRangeIsListedAtStartUp) {
+  lux::DaylightParameters bad;
+  bad.side = 9;
+  bad.efficacy_direct = -5;
+  ASSERT_TRUE(lux::write_daylight_parameters(folder_ / "daylight.inp", bad));
+  script().answerMessage(Dialogs::vbOK, "S O R R Y !");
+  LuxFrame frame;
+  EXPECT_EQ(frame.start(arguments()), 1);
+  const QString prompt = script().shown().back().prompt;
+  EXPECT_TRUE(prompt.contains("daylight.inp, record 1, value 1 (side) 9 is outside 1 to 6")) << prompt.toStdString();
+  EXPECT_TRUE(prompt.contains("value 58 (efficacy_direct) -5 is outside 0 to 200")) << prompt.toStdString();
+  EXPECT_TRUE(script().allAnswered());
+}
+
+}  // namespace

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cmath>
 
 namespace {
@@ -154,46 +156,108 @@ TEST(DaylightInp, ReadBackIntoTheRangesOfTheRoom) {
   EXPECT_EQ(fresh.p.side, 3);
   EXPECT_EQ(fresh.p.hour_of_day, 9);
 
-  // Values out of range come back inside it; the level never survives.
+  // The day and the step beyond this room's come back inside its range; the
+  // level never survives; every other value is taken as written.
   lux::DaylightParameters out;
-  out.side = 9;
-  out.hour_of_day = 0;
+  out.side = 6;
+  out.hour_of_day = 24;
   out.day_index = 200;
   out.level_dm = 20;
-  out.step_pixels = 500;
-  out.grid_distance_dm = 0;
-  out.tvis_tsol_ratio = 900;
+  out.step_pixels = 38;
+  out.grid_distance_dm = 50;
+  out.tvis_tsol_ratio = 500;
   out.own_minimum = 200999;
-  out.own_first_step = -4;
-  out.own_step_factor = 81;
-  out.clear_sky_level = 7777;  // taken as read
+  out.own_first_step = 20999;
+  out.own_step_factor = 80;
+  out.clear_sky_level = 400;
   ASSERT_TRUE(lux::write_daylight_parameters(file, out));
   ReadCase back = readBack(file, 0.8, 31);
   ASSERT_TRUE(back.read.complete);
+  EXPECT_TRUE(back.read.problems.empty());
   EXPECT_EQ(back.p.side, 6);
-  EXPECT_EQ(back.p.hour_of_day, 1);
+  EXPECT_EQ(back.p.hour_of_day, 24);
   EXPECT_EQ(back.p.day_index, 31);
   EXPECT_EQ(back.ranges.level.maximum, 7);
   EXPECT_EQ(back.p.level_dm, 7);
   EXPECT_EQ(back.p.step_pixels, 36);
-  EXPECT_EQ(back.p.grid_distance_dm, 1);
+  EXPECT_EQ(back.p.grid_distance_dm, 50);
   EXPECT_EQ(back.p.tvis_tsol_ratio, 500);
-  EXPECT_EQ(back.p.own_minimum, 200000);
-  EXPECT_EQ(back.p.own_first_step, 0);
+  EXPECT_EQ(back.p.own_minimum, 200999);
+  EXPECT_EQ(back.p.own_first_step, 20999);
   EXPECT_EQ(back.p.own_step_factor, 80);
-  EXPECT_EQ(back.p.clear_sky_level, 7777);
+  EXPECT_EQ(back.p.clear_sky_level, 400);
   EXPECT_EQ(back.ranges.day.page, 10);
 
   // A short record: what it holds is read, the rest keeps its value, nothing is clamped.
+  out.side = 5;
+  out.day_index = 200;
+  out.hour_of_day = 1;
   std::string shortFile = lux::parameter_file_bytes(out).substr(0, 4 + 12);
   testenv::writeRaw(file, shortFile);
   ReadCase partial = readBack(file, 2.7, 365);
   EXPECT_FALSE(partial.read.complete);
-  EXPECT_EQ(partial.p.side, 9);
+  EXPECT_TRUE(partial.read.problems.empty());
+  EXPECT_EQ(partial.p.side, 5);
   EXPECT_EQ(partial.p.day_index, 200);
-  EXPECT_EQ(partial.p.hour_of_day, 0);
+  EXPECT_EQ(partial.p.hour_of_day, 1);
   EXPECT_EQ(partial.p.step_pixels, 27) << "the default step";
   EXPECT_EQ(partial.p.level_dm, 8);
+}
+
+// Values the dialogs never set are refused, each named with the file, its
+// place in the record and the range, and then no value of the file is taken.
+TEST(DaylightInp, ValuesOutsideTheirRangeAreListedAndNoneIsTaken) {
+  testenv::TempDir dir;
+  const fs::path file = dir / "daylight.inp";
+  struct Case {
+    std::int32_t lux::DaylightParameters::*field;
+    std::int32_t value;
+    const char* problem;
+  };
+  using P = lux::DaylightParameters;
+  const Case cases[] = {
+      {&P::side, 0, "value 1 (side) 0 is outside 1 to 6"},
+      {&P::side, 7, "value 1 (side) 7 is outside 1 to 6"},
+      {&P::day_index, 367, "value 2 (day_index) 367 is outside 1 to 366"},
+      {&P::hour_of_day, 25, "value 3 (hour_of_day) 25 is outside 1 to 24"},
+      {&P::step_pixels, 39, "value 4 (step_pixels) 39 is outside 1 to 38"},
+      {&P::step_pixels, std::numeric_limits<std::int32_t>::min(),
+       "value 4 (step_pixels) -2147483648 is outside 1 to 38"},
+      {&P::draw_grid, 2, "value 7 (draw_grid) 2 is outside -1 to 1"},
+      {&P::grid_distance_dm, 0, "value 8 (grid_distance_dm) 0 is outside 1 to 50"},
+      {&P::tvis_tsol_ratio, 501, "value 9 (tvis_tsol_ratio) 501 is outside 5 to 500"},
+      {&P::color_scale, 5, "value 10 (color_scale) 5 is outside 1 to 4"},
+      {&P::value_scale, -1, "value 11 (value_scale) -1 is outside 1 to 3"},
+      {&P::own_minimum, 201000, "value 12 (own_minimum) 201000 is outside 0 to 200999"},
+      {&P::own_first_step, -1, "value 13 (own_first_step) -1 is outside 0 to 20999"},
+      {&P::own_step_factor, 9, "value 14 (own_step_factor) 9 is outside 10 to 80"},
+      {&P::own_color_level, 11, "value 45 (own_color_level) 11 is outside 1 to 10"},
+      {&P::own_gray_level, 0, "value 56 (own_gray_level) 0 is outside 1 to 10"},
+      {&P::clear_sky_level, 401, "value 57 (clear_sky_level) 401 is outside 0 to 400"},
+      {&P::efficacy_direct, 2143289344, "value 58 (efficacy_direct) 2143289344 is outside 0 to 200"},  // a NaN's bits
+      {&P::efficacy_diffuse_cloudy, -1, "value 60 (efficacy_diffuse_cloudy) -1 is outside 0 to 200"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.problem);
+    lux::DaylightParameters out;
+    out.*c.field = c.value;
+    ASSERT_TRUE(lux::write_daylight_parameters(file, out));
+    ReadCase back = readBack(file, 2.7, 365);
+    EXPECT_FALSE(back.read.complete);
+    ASSERT_EQ(back.read.problems.size(), 1u);
+    EXPECT_EQ(back.read.problems[0], file.string() + ", record 1, " + c.problem);
+    EXPECT_NE(back.p.*c.field, c.value) << "not taken";
+  }
+  // An own colour and an own gray beyond 255, both listed.
+  lux::DaylightParameters out;
+  out.own_colors[9][2] = 256;
+  out.own_grays[0] = -1;
+  ASSERT_TRUE(lux::write_daylight_parameters(file, out));
+  ReadCase back = readBack(file, 2.7, 365);
+  ASSERT_EQ(back.read.problems.size(), 2u);
+  EXPECT_NE(back.read.problems[0].find("value 44 (own_colors level 10 blue) 256 is outside 0 to 255"),
+            std::string::npos);
+  EXPECT_NE(back.read.problems[1].find("value 46 (own_grays level 1) -1 is outside 0 to 255"), std::string::npos);
 }
 
 TEST(DiagramSlots, EqualDiagramsAsTheParameterDialogComparesThem) {

@@ -241,6 +241,7 @@ std::optional<int> LuxFrame::startup(const QStringList& arguments) {
         lux::read_daylight_parameters(program_.parameter_file, program_.params, program_.ranges, room.room_height,
                                       room.day_count, program_.c.day_page, program_.layout);
     if (!read.problem.empty()) return fatal_error(read.problem);
+    for (const auto& n : read.problems) note_startup_error(n);
     if (!lux::allocate_lux_grid(program_.calc.grid, program_.ranges.step.maximum, program_.layout))
       note_startup_error("Insufficient free memory");
     program_.calc.allocated_step = -1;

@@ -1,11 +1,14 @@
 // Layout, grid, parameters and daylight.inp.
 #include "luxmap/state.h"
 
+#include "enginelib/checked_int.h"
+#include "enginelib/fortio.h"
 #include "platform/textfile.h"
 
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <new>
 #include <system_error>
 
@@ -141,7 +144,76 @@ void clampTo(std::int32_t& v, int lo, int hi) {
   v = std::max(v, lo);
 }
 
+// The range of each value of the record, in file order: what the parameter
+// dialog and its scale dialogs can set. The day and the step depend on the
+// room; here they have the widest range any room gives (a year of days, the
+// step of the highest map), and are brought into the room's range after.
+struct FieldRule {
+  std::string name;
+  std::int32_t low = 0, high = 0;
+};
+
+constexpr std::int32_t kMaxStepAnyRoom = ((DiagramLayout{}.text_rows - 6) * DiagramLayout{}.char_height + 2) / 10;
+
+std::vector<FieldRule> fieldRules() {
+  std::vector<FieldRule> r = {{"side", 1, 6},
+                              {"day_index", 1, 366},
+                              {"hour_of_day", 1, 24},
+                              {"step_pixels", 1, kMaxStepAnyRoom},
+                              // Reset at every start whatever the file holds.
+                              {"level_dm", std::numeric_limits<std::int32_t>::min(),
+                               std::numeric_limits<std::int32_t>::max()},
+                              {"draw_contours", -1, 1},
+                              {"draw_grid", -1, 1},
+                              {"grid_distance_dm", 1, 50},
+                              {"tvis_tsol_ratio", 5, 500},
+                              {"color_scale", 1, 4},
+                              {"value_scale", 1, 3},
+                              {"own_minimum", 0, kMaxOwnMinimum},
+                              {"own_first_step", 0, kMaxOwnFirstStep},
+                              {"own_step_factor", 10, 80}};
+  for (int level = 1; level <= kLevels; ++level)
+    for (const char* c : {"red", "green", "blue"})
+      r.push_back({"own_colors level " + std::to_string(level) + " " + c, 0, 255});
+  r.push_back({"own_color_level", 1, kLevels});
+  for (int level = 1; level <= kLevels; ++level) r.push_back({"own_grays level " + std::to_string(level), 0, 255});
+  r.push_back({"own_gray_level", 1, kLevels});
+  r.push_back({"clear_sky_level", 0, 400});
+  for (const char* e : {"efficacy_direct", "efficacy_diffuse_clear", "efficacy_diffuse_cloudy"}) r.push_back({e, 0, 200});
+  return r;
+}
+
+// The values of `bytes` in file order into `p`; how many there were.
+std::size_t decodeValues(std::string_view bytes, DaylightParameters& p) {
+  const auto f = fields(p);
+  std::size_t k = 0;
+  for (; k < f.size() && bytes.size() >= 4 * (k + 1); ++k) {
+    std::uint32_t u = 0;
+    for (int i = 3; i >= 0; --i) u = (u << 8) | static_cast<unsigned char>(bytes[4 * k + static_cast<std::size_t>(i)]);
+    *f[k] = static_cast<std::int32_t>(u);
+  }
+  return k;
+}
+
 }  // namespace
+
+std::vector<std::string> parameter_problems(const DaylightParameters& params, std::size_t valueCount,
+                                            const std::string& file) {
+  DaylightParameters p = params;
+  const auto f = fields(p);
+  const auto rules = fieldRules();
+  std::vector<std::string> problems;
+  for (std::size_t k = 0; k < std::min(valueCount, f.size()); ++k) {
+    const FieldRule& rule = rules[k];
+    try {
+      enginelib::in_range(*f[k], rule.low, rule.high,
+                          file + ", record 1, value " + std::to_string(k + 1) + " (" + rule.name + ")");
+    } catch (const fortio::Error& e) {
+      problems.emplace_back(e.what());
+    }
+  }
+  return problems;
+}
 
 std::string encode_parameters(const DaylightParameters& params) {
   DaylightParameters p = params;
@@ -155,14 +227,7 @@ std::string encode_parameters(const DaylightParameters& params) {
 }
 
 bool decode_parameters(std::string_view bytes, DaylightParameters& p) {
-  const auto f = fields(p);
-  for (std::size_t k = 0; k < f.size(); ++k) {
-    if (bytes.size() < 4 * (k + 1)) return false;
-    std::uint32_t u = 0;
-    for (int i = 3; i >= 0; --i) u = (u << 8) | static_cast<unsigned char>(bytes[4 * k + static_cast<std::size_t>(i)]);
-    *f[k] = static_cast<std::int32_t>(u);
-  }
-  return true;
+  return decodeValues(bytes, p) == kParameterValues;
 }
 
 ParameterRead read_daylight_parameters(const fs::path& file, DaylightParameters& p, ParameterRanges& ranges,
@@ -184,17 +249,21 @@ ParameterRead read_daylight_parameters(const fs::path& file, DaylightParameters&
     const auto bytes = platform::readFile(file, &error);
     if (!bytes) {
       r.problem = "Can't open " + file.string();
-    } else if (decode_parameters(parameter_record(*bytes), p)) {
-      r.complete = true;
-      clampTo(p.side, 1, 6);
-      clampTo(p.hour_of_day, 1, 24);
-      clampTo(p.day_index, 1, ranges.day.maximum);
-      clampTo(p.grid_distance_dm, 1, 50);
-      clampTo(p.step_pixels, 1, ranges.step.maximum);
-      clampTo(p.tvis_tsol_ratio, 5, 500);
-      clampTo(p.own_minimum, 0, 200000);
-      clampTo(p.own_first_step, 0, 20000);
-      clampTo(p.own_step_factor, 10, 80);
+    } else {
+      // Values beyond their range are refused, and then none is taken; a
+      // short record gives what it holds. The day and the step are brought
+      // into the range of this room.
+      DaylightParameters read = p;
+      const std::size_t count = decodeValues(parameter_record(*bytes), read);
+      r.problems = parameter_problems(read, count, file.string());
+      if (r.problems.empty()) {
+        p = read;
+        r.complete = count == kParameterValues;
+        if (r.complete) {
+          clampTo(p.day_index, 1, ranges.day.maximum);
+          clampTo(p.step_pixels, 1, ranges.step.maximum);
+        }
+      }
     }
   }
   ranges.step.page = std::max(std::min(1, ranges.step.maximum - 1), 1);

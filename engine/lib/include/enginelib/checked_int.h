@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -74,6 +75,13 @@ inline int narrow_to_int(long long value, std::string_view what) {
 inline std::size_t to_size(long long value, long long limit, std::string_view what) {
   if (value >= 0 && value <= limit) return static_cast<std::size_t>(value);
   checked_detail::refuseWhole(value, what, 0, limit);
+}
+
+// A whole number read from a file that must lie from `low` to `high`: the
+// value, or a refusal naming `what`, the value and the range.
+inline std::int32_t in_range(long long value, long long low, long long high, std::string_view what) {
+  if (value >= low && value <= high) return static_cast<std::int32_t>(value);
+  checked_detail::refuseWhole(value, what, low, high);
 }
 
 }  // namespace enginelib

@@ -136,6 +136,10 @@ struct ParameterRanges {
 
 inline constexpr std::string_view kParameterFileName = "daylight.inp";
 inline constexpr std::size_t kParameterBytes = 240;
+inline constexpr std::size_t kParameterValues = kParameterBytes / 4;
+// The own scale's largest values, as its dialog sets them (thousands and units).
+inline constexpr std::int32_t kMaxOwnMinimum = 200999;
+inline constexpr std::int32_t kMaxOwnFirstStep = 20999;
 
 // The 240 data bytes of the record, little-endian 32-bit values in file order.
 std::string encode_parameters(const DaylightParameters& p);
@@ -150,14 +154,23 @@ std::string parameter_file_bytes(const DaylightParameters& p);
 // The data bytes of the file's record, as far as the file holds them.
 std::string_view parameter_record(std::string_view file);
 
+// Each of the first `valueCount` values of `p` (in file order) that lies
+// outside what the parameter dialogs set, as "<file>, record 1, value N
+// (field) V is outside LOW to HIGH".
+std::vector<std::string> parameter_problems(const DaylightParameters& p, std::size_t valueCount,
+                                            const std::string& file);
+
 struct ParameterRead {
   bool existed = false;
-  bool complete = false;  // the whole record was read (and brought into range)
+  bool complete = false;  // the whole record was read and taken
   std::string problem;    // what went wrong reading or creating the file
+  std::vector<std::string> problems;  // values out of range; then none of the record is taken
 };
 // The start-up's reading: the room-dependent ranges and the default step
-// are set first, the file is read (created empty when missing), complete
-// records are brought into range, the page steps are set, and the level
+// are set first, the file is read (created empty when missing), the values
+// read are checked (any out of range: listed in `problems`, and the
+// parameters keep what they had), a complete record's day and step are
+// brought into the room's range, the page steps are set, and the level
 // starts at min(8, its maximum) whatever the file held.
 ParameterRead read_daylight_parameters(const std::filesystem::path& file, DaylightParameters& p,
                                        ParameterRanges& ranges, double roomHeight, int dayCount, int dayPage,
