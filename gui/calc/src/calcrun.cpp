@@ -230,11 +230,14 @@ std::optional<std::vector<std::string>> DetailedHvacLines(const std::vector<std:
   // (the engine applies the lines in order).
   const std::string nightEnd = v.dayStart >= 1 ? hourText(v.dayStart) : "24";
   at(8) = room("01", nightEnd, v.heatNight, v.coolNight, v.loadNight);
-  at(9) = room(hourText(v.dayStart + 1), hourText(v.dayEnd), v.heatDay, v.coolDay, v.loadDay);
+  // A day window 0-0 holds no hour: the whole day is night.
+  const bool noDay = v.dayEnd < 1;
+  at(9) = noDay ? room("01", "24", v.heatNight, v.coolNight, v.loadNight)
+                : room(hourText(v.dayStart + 1), hourText(v.dayEnd), v.heatDay, v.coolDay, v.loadDay);
   at(10) = room(hourText(v.dayEnd + 1), "24", v.heatNight, v.coolNight, v.loadNight);
   at(15) = supply("01", "24", v.supplyNight);
   at(18) = supply("01", nightEnd, v.supplyNight);
-  at(19) = supply(hourText(v.dayStart + 1), hourText(v.dayEnd), v.supplyDay);
+  at(19) = noDay ? supply("01", "24", v.supplyNight) : supply(hourText(v.dayStart + 1), hourText(v.dayEnd), v.supplyDay);
   at(20) = supply(hourText(v.dayEnd + 1), "24", v.supplyNight);
   return out;
 }

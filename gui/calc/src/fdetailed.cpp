@@ -819,7 +819,10 @@ QString F_Detailed::InputProblems(QLineEdit** lastFailed, std::vector<QLineEdit*
   const QString setPointLine = text(311) + QStringLiteral(" < ") + text(310);
   // A range as the lines show it: " (low - high unit)".
   auto range = [](double low, double high, const char* unit) {
-    return QStringLiteral(" (%1 - %2 %3)").arg(localNumber(low), localNumber(high), QString::fromUtf8(unit));
+    const char separator = TORVE1::DecimalFlag == 1 ? ',' : '.';
+    return QStringLiteral(" (%1 - %2 %3)")
+        .arg(QString::fromStdString(vb::NumberText(low, separator)),
+             QString::fromStdString(vb::NumberText(high, separator)), QString::fromUtf8(unit));
   };
 
   // 1, 2: each set point empty or a whole number that fits its two digits
@@ -841,7 +844,7 @@ QString F_Detailed::InputProblems(QLineEdit** lastFailed, std::vector<QLineEdit*
   // 3, 4: internal loads; the load of the floor must fit the calendar's
   // internal-load field.
   const double area = static_cast<double>(Shade::FloorArea);
-  const double loadHigh = area > 0 ? std::min(kMaxInLoad, std::floor(kMaxRoomLoadW / area * 100) / 100) : kMaxInLoad;
+  const double loadHigh = area > 0 ? std::min(kMaxInLoad, std::floor(kMaxRoomLoadW * 100 / area) / 100) : kMaxInLoad;
   for (QLineEdit* load : {mbInLoad, mbInLoadN})
     if (load->text().isEmpty() || !IsFormNumber(load->text()) || typedNumber(load) > loadHigh)
       fail(load, text(312) + range(0, loadHigh, "W/m2"));
@@ -861,6 +864,23 @@ QString F_Detailed::InputProblems(QLineEdit** lastFailed, std::vector<QLineEdit*
 
   if (lastFailed) *lastFailed = last;
   return message;
+}
+
+CalcRun::DetailedHvacValues F_Detailed::HvacValues() const {
+  CalcRun::DetailedHvacValues hvac;
+  hvac.heatDay = TORVE1::Trim(ansi(mbHeatTemp));
+  hvac.coolDay = TORVE1::Trim(ansi(mbCoolTemp));
+  hvac.heatNight = TORVE1::Trim(ansi(mbHeatTempH_N));
+  hvac.coolNight = TORVE1::Trim(ansi(mbCoolTempH_N));
+  hvac.loadDay = Shade::FormatDecimal(static_cast<double>(Shade::FloorArea) * typedNumber(mbInLoad), "0.00", ".");
+  hvac.loadNight = Shade::FormatDecimal(static_cast<double>(Shade::FloorArea) * typedNumber(mbInLoadN), "0.00", ".");
+  // The calendar file holds numbers with a point whatever the user's separator.
+  hvac.supplyDay = cmbTempDay->currentIndex() >= 1 ? Shade::ToPointDecimal(TORVE1::Trim(ansi(FVT1))) : std::string();
+  hvac.supplyNight =
+      cmbTempNight->currentIndex() >= 1 ? Shade::ToPointDecimal(TORVE1::Trim(ansi(FVT2))) : std::string();
+  hvac.dayStart = static_cast<int>(plainNumber(mbDayTimeSt->text()));
+  hvac.dayEnd = static_cast<int>(plainNumber(mbDayTimeSl->text()));
+  return hvac;
 }
 
 bool F_Detailed::CheckInput() {
@@ -1035,19 +1055,7 @@ void F_Detailed::bDetailed_Click() {
   }
 
   // 14-17.
-  CalcRun::DetailedHvacValues hvac;
-  hvac.heatDay = TORVE1::Trim(ansi(mbHeatTemp));
-  hvac.coolDay = TORVE1::Trim(ansi(mbCoolTemp));
-  hvac.heatNight = TORVE1::Trim(ansi(mbHeatTempH_N));
-  hvac.coolNight = TORVE1::Trim(ansi(mbCoolTempH_N));
-  hvac.loadDay = Shade::FormatDecimal(static_cast<double>(Shade::FloorArea) * typedNumber(mbInLoad), "0.00", ".");
-  hvac.loadNight = Shade::FormatDecimal(static_cast<double>(Shade::FloorArea) * typedNumber(mbInLoadN), "0.00", ".");
-  // The calendar file holds numbers with a point whatever the user's separator.
-  hvac.supplyDay = cmbTempDay->currentIndex() >= 1 ? Shade::ToPointDecimal(TORVE1::Trim(ansi(FVT1))) : std::string();
-  hvac.supplyNight =
-      cmbTempNight->currentIndex() >= 1 ? Shade::ToPointDecimal(TORVE1::Trim(ansi(FVT2))) : std::string();
-  hvac.dayStart = static_cast<int>(plainNumber(mbDayTimeSt->text()));
-  hvac.dayEnd = static_cast<int>(plainNumber(mbDayTimeSl->text()));
+  const CalcRun::DetailedHvacValues hvac = HvacValues();
   CalcRun::RewriteHvacCal([&hvac](const std::vector<std::string>& lines) {
     return CalcRun::DetailedHvacLines(lines, hvac);
   });

@@ -95,6 +95,7 @@
 // WriteToFile writes the ticked series, one line per hour, atomically.
 #pragma once
 
+#include "calc/calcrun.h"
 #include "calc/casestate.h"
 #include "foundation/loadedform.h"
 #include "run/calcresults.h"
@@ -402,6 +403,9 @@ class F_Detailed final : public LoadedForm<F_Detailed> {
   // The message lines CheckInput would show ("" when every rule holds) and
   // the last failed box.
   QString InputProblems(QLineEdit** lastFailed = nullptr, std::vector<QLineEdit*>* failed = nullptr) const;
+  // What the run writes into schedule 2 of the working case's calendar,
+  // from the boxes (after the checks have passed).
+  CalcRun::DetailedHvacValues HvacValues() const;
 
   // Whether the last bDetailed_Click passed the checks and ran to its end
   // without an abort, with new results; else what kept it from them.
