@@ -9,6 +9,7 @@
 #include "enginelib/run.h"
 #include "vak/vak.h"
 
+#include "../gui/calc/detailed_inputs.h"
 #include "../gui/run/caseform_fixture.h"
 
 #include "calc/calcrun.h"
@@ -319,21 +320,7 @@ class DetailedSetPointContract : public HvacCalendarContract {
     Shade::FloorArea = 20;
     return form;
   }
-  static void valid(F_Detailed& form) {
-    form.mbHeatTemp->setText("20");
-    form.mbCoolTemp->setText("25");
-    form.mbHeatTempH_N->setText("18");
-    form.mbCoolTempH_N->setText("28");
-    form.mbInLoad->setText("10");
-    form.mbInLoadN->setText("0");
-    form.mbVent->setText("20");
-    form.mbInfiltration->setText("5");
-    form.mbVVX->setText("60");
-    form.cmbTempDay->setCurrentIndex(1);
-    form.cmbTempNight->setCurrentIndex(1);
-    form.FVT1->setText("18");
-    form.FVT2->setText("16");
-  }
+  static void valid(F_Detailed& form) { FillValidDetailedInputs(form); }
   float savedArea_ = 0;
 };
 

@@ -3,6 +3,7 @@
 // run-status protocol and hand each case the results prepared for it; the
 // edition batch start-up that runs one of them and ends.
 #include "calcrun_fixture.h"
+#include "detailed_inputs.h"
 
 #include "chart/chartcontrol.h"
 
@@ -205,21 +206,7 @@ TEST_F(CalculationRun, DetailedChecksTakeEachBoxAsANumberWithinWhatItsFieldHolds
       {&F_Detailed::mbVVX, "99", {}},
       {&F_Detailed::mbVVX, "100", text(315) + QStringLiteral(" (0 - 99 %)")},
   };
-  const auto valid = [&form] {
-    form.mbHeatTemp->setText("20");
-    form.mbCoolTemp->setText("25");
-    form.mbHeatTempH_N->setText("18");
-    form.mbCoolTempH_N->setText("28");
-    form.mbInLoad->setText("10");
-    form.mbInLoadN->setText("0");
-    form.mbVent->setText("20");
-    form.mbInfiltration->setText("5");
-    form.mbVVX->setText("60");
-    form.cmbTempDay->setCurrentIndex(1);
-    form.cmbTempNight->setCurrentIndex(1);
-    form.FVT1->setText("18.5");
-    form.FVT2->setText("100");
-  };
+  const auto valid = [&form] { FillValidDetailedInputs(form); };
   const int savedFlag = TORVE1::DecimalFlag;
   TORVE1::DecimalFlag = 2;
   valid();
