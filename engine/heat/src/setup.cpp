@@ -112,26 +112,31 @@ void setup_openings(EngineRun& run, Model& m) {
   m.airExchange = count >= 1 ? 1 : 0;
 }
 
+void read_internal_loads_settings(EngineRun& run, Model& m) {
+  auto& units = run.units;
+  auto in = units.list(kDat4Unit);
+  const float flag = in.readReal();
+  m.settings.internalLoadsFlag =
+      enginelib::to_int(flag, enginelib::line_of(units, kDat4Unit) + ": internal-loads flag");
+  in.end();
+  auto rec = units.readRecord(kDat4Unit);
+  if (!rec)
+    throw fortio::Error(fortio::Error::Kind::EndOfFile,
+                        units.fileOf(kDat4Unit).string() + ": no internal-loads file name record");
+  // The whole record is the name: a full path is longer than the old
+  // 40-character field.
+  std::string name = *rec;
+  while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.pop_back();
+  m.settings.internalLoadsFile = name;
+}
+
 void room_setup(EngineRun& run, Model& m) {
   auto& units = run.units;
   // 6.DAT records 1 to 3, then the internal-loads settings and the HVAC
   // calendar of dat4.dat.
   const auto header = enginelib::read_exchange_header(units, kExchangeUnit);
-  {
-    auto in = units.list(kDat4Unit);
-    const float flag = in.readReal();
-    m.settings.internalLoadsFlag =
-        enginelib::to_int(flag, enginelib::line_of(units, kDat4Unit) + ": internal-loads flag");
-    in.end();
-    auto rec = units.readRecord(kDat4Unit);
-    if (!rec)
-      throw fortio::Error(fortio::Error::Kind::EndOfFile,
-                          units.fileOf(kDat4Unit).string() + ": no internal-loads file name record");
-    std::string name = fortio::formatA(*rec, 40);
-    while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.pop_back();
-    m.settings.internalLoadsFile = name;
-    if (m.settings.internalLoadsFlag > 0) open_internal_loads(run, m);
-  }
+  read_internal_loads_settings(run, m);
+  if (m.settings.internalLoadsFlag > 0) open_internal_loads(run, m);
   int dayOfYear = 0;
   if (enginelib::hvac_day_schedule(run, m.hvac, static_cast<int>(header.fluid.size()), kDat4Unit, {}, 0, dayOfYear, 1) != 0)
     enginelib::stop(" Error in the HVAC calendar of dat4.dat (" + units.fileOf(kDat4Unit).string() + ", line " +

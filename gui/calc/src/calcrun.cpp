@@ -224,13 +224,20 @@ std::optional<std::vector<std::string>> DetailedHvacLines(const std::vector<std:
   out[2] = joinTab({"2", "2", "1"});
   auto at = [&](std::size_t offset) -> std::string& { return out[variabel + offset]; };
   at(5) = room("01", "24", v.heatNight, v.coolNight, v.loadNight);
-  // The room's day follows the day window of the form, as the supply air's does.
-  at(8) = room("01", hourText(v.dayStart), v.heatNight, v.coolNight, v.loadNight);
-  at(9) = room(hourText(v.dayStart + 1), hourText(v.dayEnd), v.heatDay, v.coolDay, v.loadDay);
+  // The room's day follows the day window of the form, as the supply air's
+  // does. Hours run from 1: a day from hour 0 has no night before it, so the
+  // night line then covers the whole day and the day line after it wins
+  // (the engine applies the lines in order).
+  const std::string nightEnd = v.dayStart >= 1 ? hourText(v.dayStart) : "24";
+  at(8) = room("01", nightEnd, v.heatNight, v.coolNight, v.loadNight);
+  // A day window 0-0 holds no hour: the whole day is night.
+  const bool noDay = v.dayEnd < 1;
+  at(9) = noDay ? room("01", "24", v.heatNight, v.coolNight, v.loadNight)
+                : room(hourText(v.dayStart + 1), hourText(v.dayEnd), v.heatDay, v.coolDay, v.loadDay);
   at(10) = room(hourText(v.dayEnd + 1), "24", v.heatNight, v.coolNight, v.loadNight);
   at(15) = supply("01", "24", v.supplyNight);
-  at(18) = supply("01", hourText(v.dayStart), v.supplyNight);
-  at(19) = supply(hourText(v.dayStart + 1), hourText(v.dayEnd), v.supplyDay);
+  at(18) = supply("01", nightEnd, v.supplyNight);
+  at(19) = noDay ? supply("01", "24", v.supplyNight) : supply(hourText(v.dayStart + 1), hourText(v.dayEnd), v.supplyDay);
   at(20) = supply(hourText(v.dayEnd + 1), "24", v.supplyNight);
   return out;
 }

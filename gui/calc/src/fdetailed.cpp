@@ -29,6 +29,7 @@
 #include "platform/vbnum.h"
 #include "run/calcsupport.h"
 #include "run/genpars.h"
+#include "run/hvaccal.h"
 #include "run/runprogress.h"
 #include "run/runstatus.h"
 #include "run/thermload.h"
@@ -51,6 +52,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace fs = std::filesystem;
@@ -68,6 +70,11 @@ double plainNumber(const QString& value) {
   return TORVE1::SafeVal(TORVE1::Trim(value.toStdString())).value_or(0.0);
 }
 double typedNumber(const QLineEdit* box) { return Shade::ParseDecimal(ansi(box)); }
+// The calendar's ranges of the set points and internal loads the run writes
+// into it (supply temperatures are written as both set points).
+constexpr double kMaxSupplyC = EngineInput::kHvacValueLimits[2].high;
+constexpr double kMaxRoomLoadW = EngineInput::kHvacValueLimits[5].high;
+
 // A number in the user's separator, general form.
 QString localNumber(double value) {
   return QString::fromStdString(vb::NumberText(value, TORVE1::SystemDecimalSeparator()));
@@ -768,6 +775,19 @@ void F_Detailed::IncreaseProgress() {
   if (next < ProgressBar1->maximum() + 1) ProgressBar1->setValue(next);
 }
 
+bool F_Detailed::IsFormNumber(const QString& value) {
+  const QChar separator = TORVE1::DecimalFlag == 1 ? QLatin1Char(',') : QLatin1Char('.');
+  return ValueOk(value) && value.count(separator) <= 1 && value.size() > value.count(separator);
+}
+
+bool F_Detailed::IsWholeSetPoint(const QString& value) {
+  const QString t = value.trimmed();
+  if (t.isEmpty() || t.size() > 2) return false;
+  for (const QChar c : t)
+    if (!(c.isDigit() && c.unicode() < 128)) return false;
+  return true;
+}
+
 bool F_Detailed::ValueOk(const QString& value) {
   const QChar separator = TORVE1::DecimalFlag == 1 ? QLatin1Char(',') : QLatin1Char('.');
   if (value.size() == 1 && (value[0] == separator || value[0] == QLatin1Char('-') || value[0] == QLatin1Char('+')))
@@ -797,30 +817,70 @@ QString F_Detailed::InputProblems(QLineEdit** lastFailed, std::vector<QLineEdit*
     return t.left(head) + piece.toLower() + t.mid(head);
   };
   const QString setPointLine = text(311) + QStringLiteral(" < ") + text(310);
+  // A range as the lines show it: " (low - high unit)".
+  auto range = [](double low, double high, const char* unit) {
+    const char separator = TORVE1::DecimalFlag == 1 ? ',' : '.';
+    return QStringLiteral(" (%1 - %2 %3)")
+        .arg(QString::fromStdString(vb::NumberText(low, separator)),
+             QString::fromStdString(vb::NumberText(high, separator)), QString::fromUtf8(unit));
+  };
 
-  // 1, 2: heating above cooling.
-  auto setPoints = [&](QLineEdit* heat, QLineEdit* cool) {
-    if (!empty(heat) && !empty(cool) && typedNumber(heat) > typedNumber(cool)) fail(cool, setPointLine);
+  // 1, 2: each set point empty or a whole number that fits its two digits
+  // (digits only, so the calendar line holds it as typed), then heating
+  // not above cooling.
+  auto setPoints = [&](QLineEdit* heat, QLineEdit* cool, const char* period) {
+    auto fits = [&](QLineEdit* box, int name) {
+      if (empty(box) || IsWholeSetPoint(box->text())) return true;
+      fail(box, text(name) + QStringLiteral(", ") + QString::fromLatin1(period) +
+                    QStringLiteral(": empty or a whole number") + range(0, kMaxSetPointC, "\u00B0C"));
+      return false;
+    };
+    const bool heatOk = fits(heat, 310), coolOk = fits(cool, 311);
+    if (heatOk && coolOk && !empty(heat) && !empty(cool) && typedNumber(heat) > typedNumber(cool))
+      fail(cool, setPointLine);
   };
-  setPoints(mbHeatTemp, mbCoolTemp);
-  setPoints(mbHeatTempH_N, mbCoolTempH_N);
-  // 3, 4: internal loads.
+  setPoints(mbHeatTemp, mbCoolTemp, "day time");
+  setPoints(mbHeatTempH_N, mbCoolTempH_N, "night and weekend");
+  // 3, 4: internal loads; the load of the floor must fit the calendar's
+  // internal-load field.
+  const double area = static_cast<double>(Shade::FloorArea);
+  const double loadHigh = area > 0 ? std::min(kMaxInLoad, std::floor(kMaxRoomLoadW * 100 / area) / 100) : kMaxInLoad;
   for (QLineEdit* load : {mbInLoad, mbInLoadN})
-    if (load->text().isEmpty() || !ValueOk(load->text())) fail(load, text(312));
+    if (load->text().isEmpty() || !IsFormNumber(load->text()) || typedNumber(load) > loadHigh)
+      fail(load, text(312) + range(0, loadHigh, "W/m2"));
   // 5, 6: flows.
-  auto flowBad = [](QLineEdit* box) {
-    return !ValueOk(box->text()) || typedNumber(box) < 0 || box->text().isEmpty();
+  auto bad = [](QLineEdit* box, double high) {
+    return !IsFormNumber(box->text()) || typedNumber(box) < 0 || typedNumber(box) > high || box->text().isEmpty();
   };
-  if (flowBad(mbVent)) fail(mbVent, supplyLine(313, true));
-  if (flowBad(mbInfiltration)) fail(mbInfiltration, supplyLine(314, true));
+  if (bad(mbVent, kMaxFlow)) fail(mbVent, supplyLine(313, true) + range(0, kMaxFlow, "l/s"));
+  if (bad(mbInfiltration, kMaxFlow)) fail(mbInfiltration, supplyLine(314, true) + range(0, kMaxFlow, "l/s"));
   // 7: heat recovery.
-  if (mbVVX->text().isEmpty() || !ValueOk(mbVVX->text())) fail(mbVVX, text(315));
-  // 8, 9: given supply temperatures.
-  if (cmbTempDay->currentIndex() == 1 && flowBad(FVT1)) fail(FVT1, supplyLine(313, false));
-  if (cmbTempNight->currentIndex() == 1 && flowBad(FVT2)) fail(FVT2, supplyLine(314, false));
+  if (bad(mbVVX, kMaxRecovery)) fail(mbVVX, text(315) + range(0, kMaxRecovery, "%"));
+  // 8, 9: given supply temperatures, set points of the calendar's supply-air volume.
+  if (cmbTempDay->currentIndex() == 1 && bad(FVT1, kMaxSupplyC))
+    fail(FVT1, supplyLine(313, false) + range(0, kMaxSupplyC, "\u00B0C"));
+  if (cmbTempNight->currentIndex() == 1 && bad(FVT2, kMaxSupplyC))
+    fail(FVT2, supplyLine(314, false) + range(0, kMaxSupplyC, "\u00B0C"));
 
   if (lastFailed) *lastFailed = last;
   return message;
+}
+
+CalcRun::DetailedHvacValues F_Detailed::HvacValues() const {
+  CalcRun::DetailedHvacValues hvac;
+  hvac.heatDay = TORVE1::Trim(ansi(mbHeatTemp));
+  hvac.coolDay = TORVE1::Trim(ansi(mbCoolTemp));
+  hvac.heatNight = TORVE1::Trim(ansi(mbHeatTempH_N));
+  hvac.coolNight = TORVE1::Trim(ansi(mbCoolTempH_N));
+  hvac.loadDay = Shade::FormatDecimal(static_cast<double>(Shade::FloorArea) * typedNumber(mbInLoad), "0.00", ".");
+  hvac.loadNight = Shade::FormatDecimal(static_cast<double>(Shade::FloorArea) * typedNumber(mbInLoadN), "0.00", ".");
+  // The calendar file holds numbers with a point whatever the user's separator.
+  hvac.supplyDay = cmbTempDay->currentIndex() >= 1 ? Shade::ToPointDecimal(TORVE1::Trim(ansi(FVT1))) : std::string();
+  hvac.supplyNight =
+      cmbTempNight->currentIndex() >= 1 ? Shade::ToPointDecimal(TORVE1::Trim(ansi(FVT2))) : std::string();
+  hvac.dayStart = static_cast<int>(plainNumber(mbDayTimeSt->text()));
+  hvac.dayEnd = static_cast<int>(plainNumber(mbDayTimeSl->text()));
+  return hvac;
 }
 
 bool F_Detailed::CheckInput() {
@@ -995,17 +1055,7 @@ void F_Detailed::bDetailed_Click() {
   }
 
   // 14-17.
-  CalcRun::DetailedHvacValues hvac;
-  hvac.heatDay = TORVE1::Trim(ansi(mbHeatTemp));
-  hvac.coolDay = TORVE1::Trim(ansi(mbCoolTemp));
-  hvac.heatNight = TORVE1::Trim(ansi(mbHeatTempH_N));
-  hvac.coolNight = TORVE1::Trim(ansi(mbCoolTempH_N));
-  hvac.loadDay = Shade::FormatDecimal(static_cast<double>(Shade::FloorArea) * typedNumber(mbInLoad), "0.00", ".");
-  hvac.loadNight = Shade::FormatDecimal(static_cast<double>(Shade::FloorArea) * typedNumber(mbInLoadN), "0.00", ".");
-  hvac.supplyDay = cmbTempDay->currentIndex() >= 1 ? TORVE1::Trim(ansi(FVT1)) : std::string();
-  hvac.supplyNight = cmbTempNight->currentIndex() >= 1 ? TORVE1::Trim(ansi(FVT2)) : std::string();
-  hvac.dayStart = static_cast<int>(plainNumber(mbDayTimeSt->text()));
-  hvac.dayEnd = static_cast<int>(plainNumber(mbDayTimeSl->text()));
+  const CalcRun::DetailedHvacValues hvac = HvacValues();
   CalcRun::RewriteHvacCal([&hvac](const std::vector<std::string>& lines) {
     return CalcRun::DetailedHvacLines(lines, hvac);
   });

@@ -5,6 +5,7 @@
 #include "platform/paths.h"
 #include "platform/textfile.h"
 #include "platform/vbnum.h"
+#include "run/hvaccal.h"
 
 #include <algorithm>
 #include <cmath>
@@ -179,24 +180,39 @@ TORVE1::FileReadResult Calendar::Load(const fs::path& file, int caseVolumes, Fil
     return result;
   };
 
+  // A field that is no number in its range is named with its line; the
+  // calendar takes 0 (or the text, for the hourly values) in its place, and
+  // the file keeps what it holds until the form's OK writes it.
+  const auto check = [&](const std::string& problem) {
+    if (!problem.empty()) in.fail(in.lineNumber(), problem);
+  };
+  std::string problem;
   auto line = in.next("the internal-loads flag");
   if (!line) return finish();
-  header.internalLoadsFlag = wholeValue(firstField(*line));
+  const auto flag = TORVE1::FieldNumber(firstField(*line), 0, 1, "the internal-loads flag", problem, true);
+  if (!flag) check(problem);
+  header.internalLoadsFlag = flag ? static_cast<int>(*flag) : 0;
   if (!(line = in.next("the internal-loads file"))) return finish();
   header.internalLoadsFile = firstField(*line);
   if (!(line = in.next("the number of schedules"))) return finish();
-  Number_Schedules = value(firstField(*line));
-  Active_Schedule = wholeValue(TORVE1::FieldN(*line + "\t", "\t", 2));
-  if (Number_Schedules <= 0) {
+  const std::string count = firstField(*line);
+  const auto active =
+      TORVE1::FieldNumber(TORVE1::FieldN(*line + "\t", "\t", 2), 0, kSchedules, "the active schedule", problem, true);
+  if (!active) check(problem);
+  Active_Schedule = active ? static_cast<int>(*active) : 0;
+  const auto schedules = TORVE1::FieldNumber(count, 0, kSchedules, "the number of schedules", problem, true);
+  const double over = value(count);
+  if (!schedules && TORVE1::IsPlainNumber(count) && over > kSchedules && over < 1e9 && over == std::floor(over)) {
+    in.fail(3, vb::NumberText(over) + " schedules, at most 4 fit");
+    Number_Schedules = kSchedules;
+  } else if (!schedules || *schedules == 0) {
+    if (!schedules) check(problem);
     Number_Schedules = 0;
     Active_Schedule = 0;
     return finish();
+  } else {
+    Number_Schedules = *schedules;
   }
-  if (Number_Schedules > kSchedules) {
-    in.fail(3, vb::NumberText(Number_Schedules) + " schedules, at most 4 fit");
-    Number_Schedules = kSchedules;
-  }
-  if (Active_Schedule < 0 || Active_Schedule > kSchedules) Active_Schedule = 0;
 
   for (int s = 1; s <= kSchedules; ++s) {
     const std::string schedule = "schedule " + std::to_string(s);
@@ -205,7 +221,9 @@ TORVE1::FileReadResult Calendar::Load(const fs::path& file, int caseVolumes, Fil
     for (int v = 1; v <= kVolumes; ++v) {
       const std::string volume = schedule + ", volume " + std::to_string(v);
       if (!(line = in.next("the type of operating periods of " + volume))) return finish();
-      const double type = value(TORVE1::Trim(firstField(*line)));
+      const std::string typeText = TORVE1::Trim(firstField(*line));
+      check(EngineInput::HvacTypeProblem(typeText, "the type of operating periods of " + volume));
+      const double type = value(typeText);
       VolumePeriods(2, v, s) = type;
       if (!(line = in.next("the number of daily periods of " + volume))) return finish();
       const bool weekly = type == 0;
@@ -218,6 +236,8 @@ TORVE1::FileReadResult Calendar::Load(const fs::path& file, int caseVolumes, Fil
         if (!(line = in.next("the dates of " + period))) return finish();
         DailyDate(1, slot, v, s) = TORVE1::Trim(firstField(*line));
         DailyDate(2, slot, v, s) = TORVE1::Trim(TORVE1::RightOf(*line, "\t"));
+        check(EngineInput::HvacDateProblem(DailyDate(1, slot, v, s), "the start date of " + period));
+        check(EngineInput::HvacDateProblem(DailyDate(2, slot, v, s), "the end date of " + period));
         if (!(line = in.next("the number of hourly periods of " + period))) return finish();
         const auto hourly = in.count(*line, kHourlyPeriods, "the number of hourly periods of " + period);
         if (!hourly) return finish();
@@ -228,6 +248,13 @@ TORVE1::FileReadResult Calendar::Load(const fs::path& file, int caseVolumes, Fil
           HourlyHour(2, h, slot, v, s) = TORVE1::FieldN(*line, "\t", 2);
           for (int k = 1; k <= 5; ++k) HourlyValue(k, h, slot, v, s) = TORVE1::FieldN(*line, "\t", k + 2);
           HourlyValue(6, h, slot, v, s) = TORVE1::AfterFieldN(*line, "\t", 7);
+          const std::string of = " of hourly period " + std::to_string(h) + " of " + period;
+          check(EngineInput::HvacHourProblem(HourlyHour(1, h, slot, v, s), "the first hour" + of));
+          check(EngineInput::HvacHourProblem(HourlyHour(2, h, slot, v, s), "the last hour" + of));
+          for (int k = 1; k <= 6; ++k) {
+            const std::string bad = EngineInput::HvacValueProblem(k, HourlyValue(k, h, slot, v, s));
+            if (!bad.empty()) check("hourly period " + std::to_string(h) + " of " + period + ": " + bad);
+          }
         }
       }
     }

@@ -11,6 +11,7 @@
 #include "platform/cp1252_qt.h"
 #include "platform/paths.h"
 #include "platform/vbnum.h"
+#include "run/hvaccal.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -138,7 +139,8 @@ bool HVAC_Grid1_Input::Value_SpaceOk(const QString& text) {
       return false;
     }
   }
-  return points <= 1 && pluses <= 1 && minuses <= 1;
+  // A sign or a point needs a digit beside it ("-." is no number).
+  return points <= 1 && pluses <= 1 && minuses <= 1 && text.size() > points + pluses + minuses;
 }
 
 bool HVAC_Grid1_Input::CheckInput() {
@@ -158,20 +160,23 @@ bool HVAC_Grid1_Input::CheckInput() {
   }
   if (!(Value_HourOk(end) && e >= 1 && e <= 24)) c.add(Text2, rangeLine("End must be a value (", 1, 24));
   if (e < s) c.add(Text2, QStringLiteral("Start must be <= End "));
+  // The ranges every reader of the calendar holds to.
   struct Range {
     QLineEdit* box;
     const char* text;
-    long low, high;
   };
-  const Range ranges[] = {{Text3, "Infiltration must be empty or a value (", 0, 50000},
-                          {Text4, "Power Heating must be empty or a value (", 0, 1000000},
-                          {Text5, "Heating must be empty or a value (", -100, 100},
-                          {Text6, "Power Cooling must be empty or a value (", 0, 1000000},
-                          {Text7, "Cooling must be empty or a value (", -100, 100},
-                          {Text8, "Internal Loads must be empty or a value (", -99999, 999999}};
-  for (const Range& r : ranges) {
+  const Range ranges[] = {{Text3, "Infiltration must be empty or a value ("},
+                          {Text4, "Power Heating must be empty or a value ("},
+                          {Text5, "Heating must be empty or a value ("},
+                          {Text6, "Power Cooling must be empty or a value ("},
+                          {Text7, "Cooling must be empty or a value ("},
+                          {Text8, "Internal Loads must be empty or a value ("}};
+  for (std::size_t k = 0; k < std::size(ranges); ++k) {
+    const Range& r = ranges[k];
+    const auto& limit = EngineInput::kHvacValueLimits[k];
     const double v = number(r.box);
-    if (!(Value_SpaceOk(trimmed(r.box)) && v >= r.low && v <= r.high)) c.add(r.box, rangeLine(r.text, r.low, r.high));
+    const auto low = static_cast<long>(limit.low), high = static_cast<long>(limit.high);
+    if (!(Value_SpaceOk(trimmed(r.box)) && v >= limit.low && v <= limit.high)) c.add(r.box, rangeLine(r.text, low, high));
   }
   return c.report(kCheckHourly);
 }

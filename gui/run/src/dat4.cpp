@@ -56,7 +56,9 @@ std::vector<std::string> HvacSectionLines(const HvacCalendars& calendars, int vo
   out.push_back(cal.name);
   for (int v = 1; v <= std::min(volumeCount, kHvacVolumes); ++v) {
     const HvacVolume& volume = cal.volumes[static_cast<std::size_t>(v - 1)];
-    out.push_back(SForm(volume.operatingType) + "\t1E+20\t1E+20");
+    // Any type but 0 means daily periods to the HVAC form; the engine reads
+    // only 1 as daily, so the type goes over as 0 or 1.
+    out.push_back(SForm(volume.operatingType == 0 ? 0.0 : 1.0) + "\t1E+20\t1E+20");
     out.push_back(SForm(static_cast<double>(volume.periods.size())));
     for (const HvacPeriod& period : volume.periods) {
       out.push_back(datePair(period.startDate) + "\t" + datePair(period.endDate));

@@ -26,6 +26,12 @@ double value(std::string_view text) {
   }
 }
 
+// A field checked by `problem` (one of the Hvac*Problem checks): a problem
+// names the file and the line read last.
+void checkField(TORVE1::LineCursor& in, const std::string& problem) {
+  if (!problem.empty()) in.fail(in.lineNumber(), problem);
+}
+
 std::vector<std::string> splitTabs(std::string_view line) {
   std::vector<std::string> fields;
   std::size_t start = 0;
@@ -53,7 +59,9 @@ bool readCalendars(TORVE1::LineCursor& in, HvacCalendars& out) {
       HvacVolume& volume = cal.volumes[static_cast<std::size_t>(v - 1)];
       auto typeLine = in.next("the operating type of " + vol);
       if (!typeLine) return false;
-      volume.operatingType = value(TORVE1::Trim(field(splitTabs(*typeLine), 0)));
+      const std::string type = TORVE1::Trim(field(splitTabs(*typeLine), 0));
+      checkField(in, HvacTypeProblem(type, "the operating type of " + vol));
+      volume.operatingType = value(type);
       auto periodLine = in.next("the period count of " + vol);
       if (!periodLine) return false;
       auto periods = in.count(*periodLine, kHvacPeriods, "the period count of " + vol);
@@ -65,6 +73,8 @@ bool readCalendars(TORVE1::LineCursor& in, HvacCalendars& out) {
         HvacPeriod period;
         period.startDate = TORVE1::Trim(field(splitTabs(*dates), 0));
         period.endDate = TORVE1::Trim(TORVE1::RightOf(*dates, "\t"));
+        checkField(in, HvacDateProblem(period.startDate, "the start date of " + per));
+        checkField(in, HvacDateProblem(period.endDate, "the end date of " + per));
         auto intervalLine = in.next("the interval count of " + per);
         if (!intervalLine) return false;
         auto intervals = in.count(*intervalLine, kHvacIntervals, "the interval count of " + per);
@@ -78,6 +88,13 @@ bool readCalendars(TORVE1::LineCursor& in, HvacCalendars& out) {
           interval.endHour = field(f, 1);
           for (std::size_t k = 0; k < 5; ++k) interval.values[k] = field(f, 2 + k);
           interval.values[5] = TORVE1::AfterFieldN(*line, "\t", 7);
+          const std::string of = " of interval " + std::to_string(q) + " of " + per;
+          checkField(in, HvacHourProblem(interval.startHour, "the start hour" + of));
+          checkField(in, HvacHourProblem(interval.endHour, "the end hour" + of));
+          for (int k = 1; k <= 6; ++k) {
+            const std::string problem = HvacValueProblem(k, interval.values[static_cast<std::size_t>(k - 1)]);
+            if (!problem.empty()) checkField(in, "interval " + std::to_string(q) + " of " + per + ": " + problem);
+          }
           period.intervals.push_back(std::move(interval));
         }
         volume.periods.push_back(std::move(period));
@@ -87,12 +104,41 @@ bool readCalendars(TORVE1::LineCursor& in, HvacCalendars& out) {
   return true;
 }
 
-int wholeValue(std::string_view text) {
-  const double v = value(text);
-  return v > -1e9 && v < 1e9 ? vb::CInt(v) : 0;
+}  // namespace
+
+std::string HvacHourProblem(std::string_view text, std::string_view what) {
+  std::string problem;
+  TORVE1::FieldNumber(text, 1, 24, what, problem, true);
+  return problem;
 }
 
-}  // namespace
+std::string HvacValueProblem(int k, std::string_view text) {
+  if (k < 1 || k > 6) throw std::out_of_range("HVAC interval value " + std::to_string(k) + " is not 1 to 6");
+  if (TORVE1::TrimView(text).empty()) return {};
+  const HvacValueLimit& limit = kHvacValueLimits[static_cast<std::size_t>(k - 1)];
+  std::string problem;
+  TORVE1::FieldNumber(text, limit.low, limit.high, std::string("the ") + limit.what, problem);
+  return problem;
+}
+
+std::string HvacDateProblem(std::string_view date, std::string_view what) {
+  static constexpr int kDays[13] = {0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const std::string text = TORVE1::Trim(date);
+  const std::size_t slash = text.find('/');
+  if (slash != std::string::npos && text.find('/', slash + 1) == std::string::npos) {
+    std::string ignored;
+    const auto month = TORVE1::FieldNumber(text.substr(slash + 1), 1, 12, "month", ignored, true);
+    const auto day = TORVE1::FieldNumber(text.substr(0, slash), 1, 31, "day", ignored, true);
+    if (day && month && *day <= kDays[static_cast<int>(*month)]) return {};
+  }
+  return std::string(what) + " \"" + text + "\" is not a date day/month of the year";
+}
+
+std::string HvacTypeProblem(std::string_view text, std::string_view what) {
+  std::string problem;
+  TORVE1::FieldNumber(text, -2147483648.0, 2147483647.0, what, problem, true);
+  return problem;
+}
 
 const HvacCalendar& HvacCalendars::active() const {
   const int c = activeCalendar < 1 ? 1 : activeCalendar;
@@ -132,17 +178,22 @@ HvacCalendars ReadHvacCalendar(int volumeCount, const fs::path& caseFolder) {
   TORVE1::LineCursor in(out.file.string(), platform::splitLines(*bytes), out.problems, false);
   auto line1 = in.next("the internal-loads flag");
   if (!line1) return out;
-  out.internalLoadsFlag = wholeValue(TORVE1::LeftOf(*line1, "\t"));
+  std::string problem;
+  const auto flag = TORVE1::FieldNumber(TORVE1::LeftOf(*line1, "\t"), 0, 1, "the internal-loads flag", problem, true);
+  if (!flag) in.fail(1, problem);
+  out.internalLoadsFlag = flag ? static_cast<int>(*flag) : 0;
   auto line2 = in.next("the internal-loads file name");
   if (!line2) return out;
   out.internalLoadsFile = TORVE1::LeftOf(*line2, "\t");
   auto line3 = in.next("the calendar count and the active calendar");
   if (!line3) return out;
   const std::vector<std::string> f3 = splitTabs(*line3);
-  out.calendarCount = value(field(f3, 0));
-  out.activeCalendar = wholeValue(field(f3, 1));
-  if (out.activeCalendar > kHvacCalendars)
-    in.fail(3, "active calendar " + std::to_string(out.activeCalendar) + " is not 1 to 4");
+  const auto count = TORVE1::FieldNumber(field(f3, 0), 0, kHvacCalendars, "the calendar count", problem, true);
+  if (!count) in.fail(3, problem);
+  out.calendarCount = count.value_or(0);
+  const auto active = TORVE1::FieldNumber(field(f3, 1), 0, kHvacCalendars, "the active calendar", problem, true);
+  if (!active) in.fail(3, problem);
+  out.activeCalendar = active ? static_cast<int>(*active) : 0;
   readCalendars(in, out);
   return out;
 }

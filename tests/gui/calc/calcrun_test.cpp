@@ -3,6 +3,7 @@
 // run-status protocol and hand each case the results prepared for it; the
 // edition batch start-up that runs one of them and ends.
 #include "calcrun_fixture.h"
+#include "detailed_inputs.h"
 
 #include "chart/chartcontrol.h"
 
@@ -170,6 +171,78 @@ TEST_F(CalculationRun, DetailedChecksGatherEveryBrokenRuleInOneBox) {
   EXPECT_TRUE(form.bOK->isEnabled());
   EXPECT_TRUE(form.bDetailed->isEnabled());
   EXPECT_TRUE(form.mbInLoad->hasSelectedText());
+}
+
+TEST_F(CalculationRun, DetailedChecksTakeEachBoxAsANumberWithinWhatItsFieldHolds) {
+  StartForm::Load();
+  F_Detailed& form = F_Detailed::Load();
+  const float savedArea = Shade::FloorArea;
+  Shade::FloorArea = 20;  // the internal load of 20 m2 must fit the calendar's 999999 W
+  struct Row {
+    QLineEdit* F_Detailed::*box;
+    const char* text;
+    QString line;  // the only message line; empty: accepted
+  };
+  const auto text = [](int number) { return TORVE1::GetText(TORVE1::LanguageIndex, number); };
+  const QString heat = text(310), cool = text(311);
+  const QString daySetPoint = QStringLiteral(", day time: empty or a whole number (0 - 99 \u00B0C)");
+  const QString nightSetPoint = QStringLiteral(", night and weekend: empty or a whole number (0 - 99 \u00B0C)");
+  const Row rows[] = {
+      {&F_Detailed::mbHeatTempH_N, "x", heat + nightSetPoint},
+      {&F_Detailed::mbCoolTemp, "abc", cool + daySetPoint},
+      {&F_Detailed::mbHeatTemp, "-5", heat + daySetPoint},
+      {&F_Detailed::mbHeatTemp, "20.5", heat + daySetPoint},
+      {&F_Detailed::mbHeatTemp, "100", heat + daySetPoint},
+      {&F_Detailed::mbCoolTempH_N, "99", {}},
+      {&F_Detailed::mbHeatTemp, "0", {}},
+      {&F_Detailed::mbHeatTemp, "", {}},
+      {&F_Detailed::mbInLoad, "1.2.3", text(312) + QStringLiteral(" (0 - 49999.95 W/m2)")},
+      {&F_Detailed::mbInLoad, "49999.95", {}},
+      {&F_Detailed::mbInLoadN, "49999.96", text(312) + QStringLiteral(" (0 - 49999.95 W/m2)")},
+      {&F_Detailed::mbInLoad, ".", text(312) + QStringLiteral(" (0 - 49999.95 W/m2)")},
+      {&F_Detailed::mbVent, "99999", {}},
+      {&F_Detailed::mbVent, "100000", QStringLiteral(" (0 - 99999 l/s)")},
+      {&F_Detailed::mbInfiltration, "1..2", QStringLiteral(" (0 - 99999 l/s)")},
+      {&F_Detailed::mbVVX, "99", {}},
+      {&F_Detailed::mbVVX, "100", text(315) + QStringLiteral(" (0 - 99 %)")},
+  };
+  const auto valid = [&form] { FillValidDetailedInputs(form); };
+  const int savedFlag = TORVE1::DecimalFlag;
+  TORVE1::DecimalFlag = 2;
+  valid();
+  EXPECT_EQ(form.InputProblems(), QString());
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text);
+    valid();
+    (form.*row.box)->setText(QString::fromLatin1(row.text));
+    QLineEdit* last = nullptr;
+    const QString problems = form.InputProblems(&last);
+    if (row.line.isEmpty()) {
+      EXPECT_EQ(problems, QString());
+      continue;
+    }
+    EXPECT_EQ(problems.count(QLatin1Char('\r')), 1) << problems.toStdString();
+    EXPECT_TRUE(problems.endsWith(row.line + QLatin1Char('\r'))) << problems.toStdString();
+    EXPECT_EQ(last, form.*row.box);
+  }
+  // The supply temperatures, in the comma setting too.
+  TORVE1::DecimalFlag = 1;
+  valid();
+  form.FVT1->setText("18,5");
+  form.FVT2->setText("100,5");
+  const QString supply = form.InputProblems();
+  EXPECT_EQ(supply.count(QLatin1Char('\r')), 1) << supply.toStdString();
+  EXPECT_TRUE(supply.endsWith(QStringLiteral(" (0 - 100 \u00B0C)\r"))) << supply.toStdString();
+  TORVE1::DecimalFlag = savedFlag;
+
+  // A refused set point writes nothing and runs nothing.
+  valid();
+  form.mbHeatTempH_N->setText("x");
+  script().answerMessage(Dialogs::vbOK, heat + nightSetPoint);
+  form.bDetailed_Click();
+  EXPECT_TRUE(started().empty());
+  EXPECT_FALSE(hasKind(workFile("WSState.dat"), 21));
+  Shade::FloorArea = savedArea;
 }
 
 TEST(DetailedValueOk, PlainNonNegativeDecimalsInTheUsersSeparator) {

@@ -284,6 +284,8 @@ TEST_F(HvacTest, HourlyPeriodsMayNotShareAnHourAndAreCheckedBoxByBox) {
       {{"10", "12", "", "", "5-"}, "Heating must be empty or a value (-100 - 100)\r"},
       {{"10", "12", "", "", "+-5"}, "Heating must be empty or a value (-100 - 100)\r"},
       {{"10", "12", "", "", "+"}, "Heating must be empty or a value (-100 - 100)\r"},
+      {{"10", "12", "", "", "-."}, "Heating must be empty or a value (-100 - 100)\r"},
+      {{"10", "12", "+."}, "Infiltration must be empty or a value (0 - 50000)\r"},
       {{"10", "12", "", "1000001", "", "-1", "", "-100000"},
        "Power Heating must be empty or a value (0 - 1000000)\rPower Cooling must be empty or a value (0 - "
        "1000000)\rInternal Loads must be empty or a value (-99999 - 999999)\r"},
@@ -457,6 +459,32 @@ TEST_F(HvacTest, CancelAsksAndAShortCalendarIsNamedWithItsLine) {
   EXPECT_NE(lastBox().prompt.indexOf(QString::fromStdString(caseFile("HVAC_Cal.Inp").string())), -1);
   EXPECT_EQ(items(*again.Combo1), QStringList({"Helkonditionerat rum 21 °C", " "}));
   EXPECT_EQ(read("HVAC_Cal.Inp"), cut);
+}
+
+TEST_F(HvacTest, AnActiveScheduleOutsideZeroToFourIsNamedAndTheFileWaitsForOk) {
+  const std::string base = testenv::readRaw(kBaseCalendar);
+  for (const char* active : {"7", "-1", "2.5", "x"}) {
+    SCOPED_TRACE(active);
+    std::string file = base;
+    file.replace(file.find(" 2\t 1\t 2"), 7, std::string(" 2\t") + active + "\t 2");
+    testenv::writeRaw(caseFile("HVAC_Cal.Inp"), file);
+    script().answerMessage(Dialogs::vbOK, QStringLiteral("line 3: the active schedule"));
+    HVAC& h = open();
+    EXPECT_NE(lastBox().prompt.indexOf(QStringLiteral("line 3: the active schedule \"%1\" is not a whole number from 0 to 4")
+                                           .arg(QString::fromLatin1(active))),
+              -1)
+        << lastBox().prompt.toStdString();
+    EXPECT_EQ(h.Active_ListIndex_Combo1, -1);  // no schedule shown
+    EXPECT_EQ(read("HVAC_Cal.Inp"), file);     // reading changes nothing
+    script().answerMessage(Dialogs::vbYes, QStringLiteral("Do you want to cancel ?"));
+    h.Scmd2_Click();
+    EXPECT_EQ(read("HVAC_Cal.Inp"), file);
+  }
+  // Confirmed by OK, the calendar is written with no active schedule.
+  script().answerMessage(Dialogs::vbOK, QStringLiteral("line 3: the active schedule"));
+  HVAC& h = open();
+  h.Scmd1_Click();
+  EXPECT_EQ(testenv::readLines(caseFile("HVAC_Cal.Inp"))[2], " 2\t 0\t 2");
 }
 
 TEST_F(HvacTest, PicturesOfTheFormAndItsDialogs) {

@@ -195,6 +195,49 @@ TEST_F(HvacCalendarFile, AShortOrOverfullFileIsNamedWithItsLineAndNeverCrashes) 
   EXPECT_EQ(cal.DailyDate(1, 1, 2, 1), "1/1");
 }
 
+TEST_F(HvacCalendarFile, AFieldThatIsNoNumberInItsRangeIsNamedWithItsLineAndTheValue) {
+  const std::string full = readRaw(kBaseCalendar);
+  struct Case {
+    std::string from, to;  // the first `from` of the delivered file replaced
+    std::string problem;
+  };
+  const std::string hourly = "01\t24\t0\t\t21\t\t21\t0";
+  const std::string period = "schedule 1, volume 1, daily period 1";
+  const Case cases[] = {
+      {"0\t\r\n", "NaN\t\r\n", "line 1: the internal-loads flag \"NaN\" is not a whole number from 0 to 1"},
+      {" 2\t 1\t 2", " 2\t 5\t 2", "line 3: the active schedule \"5\" is not a whole number from 0 to 4"},
+      {" 2\t 1\t 2", " 2\t 1e308\t 2", "line 3: the active schedule \"1e308\" is not a whole number from 0 to 4"},
+      {" 2\t 1\t 2", " -1\t 1\t 2", "line 3: the number of schedules \"-1\" is not a whole number from 0 to 4"},
+      {" 1\t1E+20", " Inf\t1E+20",
+       "line 5: the type of operating periods of schedule 1, volume 1 \"Inf\" is not a whole number from -2147483648 "
+       "to 2147483647"},
+      {"1/1\t31/12", "30/2\t31/12", "line 7: the start date of " + period + " \"30/2\" is not a date day/month of the year"},
+      {"1/1\t31/12", "1/1\t31", "line 7: the end date of " + period + " \"31\" is not a date day/month of the year"},
+      {hourly, "00\t24\t0\t\t21\t\t21\t0",
+       "line 9: the first hour of hourly period 1 of " + period + " \"00\" is not a whole number from 1 to 24"},
+      {hourly, "01\t2147483648\t0\t\t21\t\t21\t0",
+       "line 9: the last hour of hourly period 1 of " + period + " \"2147483648\" is not a whole number from 1 to 24"},
+      {hourly, "01\t24\t-1\t\t21\t\t21\t0",
+       "line 9: hourly period 1 of " + period + ": the infiltration \"-1\" is not a number from 0 to 50000"},
+      {hourly, "01\t24\t0\t\tnan\t\t21\t0",
+       "line 9: hourly period 1 of " + period + ": the heating set point \"nan\" is not a number from -100 to 100"},
+      {hourly, "01\t24\t0\t\t21\t\t21\t1e308",
+       "line 9: hourly period 1 of " + period + ": the internal loads \"1e308\" is not a number from -99999 to 999999"},
+      {"\r\n 1 \r\n01\t24", "\r\n NaN \r\n01\t24",
+       "line 8: the number of hourly periods of " + period + " \"NaN\" is not a whole number from 0 to 5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.problem);
+    std::string text = full;
+    text.replace(text.find(c.from), c.from.size(), c.to);
+    writeRaw(file(), text);
+    const TORVE1::FileReadResult r = cal.Load(file(), 2, header);
+    ASSERT_EQ(r.problems.size(), 1u) << (r.problems.empty() ? "no problem" : r.problems[1]);
+    EXPECT_EQ(r.problems.front(), file().string() + " " + c.problem);
+    EXPECT_EQ(readRaw(file()), text);
+  }
+}
+
 TEST_F(HvacCalendarFile, LineThreeCountsAndTheVolumeCountOfTheCase) {
   // One schedule, two volumes: four schedule blocks of eight volumes still.
   cal.Clear(2);

@@ -25,7 +25,7 @@ std::string calendarFile(int active, const std::string& eol) {
       if (c == 3 && v == 1) {
         s += " 1\t1E+20\t1E+20" + eol + "3" + eol;
         s += "1/1\t31/3" + eol + "0" + eol;
-        s += "1/4\t30/9" + eol + "2" + eol + "0\t6\t1\t500\t18\t\t\t" + eol + "6\t22\t2\t\t21\t900\t25\t150" + eol;
+        s += "1/4\t30/9" + eol + "2" + eol + "1\t6\t1\t500\t18\t\t\t" + eol + "6\t22\t2\t\t21\t900\t25\t150" + eol;
         s += "1/10\t31/12" + eol + "0" + eol;
         continue;
       }
@@ -112,22 +112,60 @@ TEST_F(HvacCalendarTest, ReportsWhereTheStructureBreaks) {
   manyPeriods.replace(manyPeriods.find("\r\n2\r\n"), 5, "\r\n8\r\n");
   std::string fraction = full;
   fraction.replace(fraction.find("\r\n1\r\n8\t17"), 5, "\r\n1.5\r\n");
+  // One field of the file replaced: `from` (its first occurrence) by `to`.
+  const auto with = [&full](const std::string& from, const std::string& to) {
+    std::string text = full;
+    text.replace(text.find(from), from.size(), to);
+    return text;
+  };
+  const std::string interval = "8\t17\t0.5\t1000\t21\t\t\t100";
   const Row rows[] = {
       {cut, "line 234: the file ends where interval 1 of calendar 4, volume 8, period 2 should follow"},
       {manyPeriods, "line 6: the period count of calendar 1, volume 1 \"8\" is not a whole number from 0 to 7"},
       {fraction, "line 10: the interval count of calendar 1, volume 1, period 2 \"1.5\" is not a whole number"},
-      {calendarFile(5, "\r\n"), "line 3: active calendar 5 is not 1 to 4"},
+      {with("\r\n1\r\n8\t17", "\r\nnan\r\n8\t17"),
+       "line 10: the interval count of calendar 1, volume 1, period 2 \"nan\" is not a whole number from 0 to 5"},
+      {calendarFile(5, "\r\n"), "line 3: the active calendar \"5\" is not a whole number from 0 to 4"},
+      {calendarFile(-1, "\r\n"), "line 3: the active calendar \"-1\" is not a whole number from 0 to 4"},
+      {with(" 1\t\r\n", "2\t\r\n"), "line 1: the internal-loads flag \"2\" is not a whole number from 0 to 1"},
+      {with(" 4\t", "1e308\t"), "line 3: the calendar count \"1e308\" is not a whole number from 0 to 4"},
+      {with(" 0\t1E+20", " 0.5\t1E+20"),
+       "line 5: the operating type of calendar 1, volume 1 \"0.5\" is not a whole number from -2147483648 to "
+       "2147483647"},
+      {with("1/7\t31/12", "1/7\t31/11x"),
+       "line 9: the end date of calendar 1, volume 1, period 2 \"31/11x\" is not a date day/month of the year"},
+      {with("1/1\t30/6", "31/4\t30/6"),
+       "line 7: the start date of calendar 1, volume 1, period 1 \"31/4\" is not a date day/month of the year"},
+      {with(interval, "0\t17\t0.5\t1000\t21\t\t\t100"),
+       "line 11: the start hour of interval 1 of calendar 1, volume 1, period 2 \"0\" is not a whole number from 1 "
+       "to 24"},
+      {with(interval, "8\t2147483648\t0.5\t1000\t21\t\t\t100"),
+       "line 11: the end hour of interval 1 of calendar 1, volume 1, period 2 \"2147483648\" is not a whole number "
+       "from 1 to 24"},
+      {with(interval, "8\t17\tNaN\t1000\t21\t\t\t100"),
+       "line 11: interval 1 of calendar 1, volume 1, period 2: the infiltration \"NaN\" is not a number from 0 to "
+       "50000"},
+      {with(interval, "8\t17\t0.5\t-1\t21\t\t\t100"), "line 11: interval 1 of calendar 1, volume 1, period 2: the maximum heating power \"-1\" is not a number"},
+      {with(interval, "8\t17\t0.5\t1000\tInf\t\t\t100"), "line 11: interval 1 of calendar 1, volume 1, period 2: the heating set point \"Inf\" is not a number"},
+      {with(interval, "8\t17\t0.5\t1000\t21\t1e308\t\t100"),
+       "line 11: interval 1 of calendar 1, volume 1, period 2: the maximum cooling power \"1e308\" is not a number from 0 to 1000000"},
+      {with(interval, "8\t17\t0.5\t1000\t21\t\t101\t100"),
+       "line 11: interval 1 of calendar 1, volume 1, period 2: the cooling set point \"101\" is not a number from -100 to 100"},
+      {with(interval, "8\t17\t0.5\t1000\t21\t\t\t1000000"),
+       "line 11: interval 1 of calendar 1, volume 1, period 2: the internal loads \"1000000\" is not a number from -99999 to 999999"},
   };
   for (const Row& row : rows) {
+    SCOPED_TRACE(row.fault);
     testenv::writeRaw(tmp.path() / "HVAC_Cal.Inp", row.text);
     const std::string before = testenv::readRaw(tmp.path() / "HVAC_Cal.Inp");
     const HvacCalendars h = ReadHvacCalendar(2, tmp.path());
-    ASSERT_EQ(h.problems.size(), 1u) << row.fault;
+    ASSERT_EQ(h.problems.size(), 1u) << (h.problems.empty() ? "no problem" : h.problems[1]);
     EXPECT_NE(h.problems[0].find("HVAC_Cal.Inp " + row.fault), std::string::npos) << h.problems[0];
     EXPECT_EQ(testenv::readRaw(tmp.path() / "HVAC_Cal.Inp"), before);
   }
+  // A refused active calendar counts as none: calendar 1.
   testenv::writeRaw(tmp.path() / "HVAC_Cal.Inp", calendarFile(5, "\r\n"));
-  EXPECT_THROW(ReadHvacCalendar(2, tmp.path()).active(), std::out_of_range);
+  EXPECT_EQ(ReadHvacCalendar(2, tmp.path()).active().name, "Cal-1");
 }
 
 }  // namespace

@@ -52,6 +52,9 @@ void furniture_values(enginelib::EngineRun& run, Model& m, int v, float massKg, 
 
 // ------------------------------------------------------------ room set-up
 void room_setup(enginelib::EngineRun& run, Model& m);
+// The internal-loads flag and file name of dat4.dat (the two records before
+// the HVAC calendar); the file itself is not opened here.
+void read_internal_loads_settings(enginelib::EngineRun& run, Model& m);
 // The pre-processor files as read into the model (split for tests).
 void setup_exchange_header(enginelib::EngineRun& run, Model& m, const enginelib::ExchangeHeader& header);
 void setup_openings(enginelib::EngineRun& run, Model& m);

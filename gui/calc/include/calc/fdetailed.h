@@ -95,6 +95,7 @@
 // WriteToFile writes the ticked series, one line per hour, atomically.
 #pragma once
 
+#include "calc/calcrun.h"
 #include "calc/casestate.h"
 #include "foundation/loadedform.h"
 #include "run/calcresults.h"
@@ -312,6 +313,18 @@ class F_Detailed final : public LoadedForm<F_Detailed> {
   // A plain non-negative decimal in the user's separator (TORVE1::DecimalFlag):
   // digits and separators only; "" passes; a lone separator, "-" or "+" fails.
   static bool ValueOk(const QString& text);
+  // What the checks take as a number: ValueOk's characters with one
+  // separator at most and at least one digit ("1,2,3" passes ValueOk only).
+  static bool IsFormNumber(const QString& text);
+  // A set point as its two-digit box holds it: one or two digits.
+  static bool IsWholeSetPoint(const QString& text);
+  // The limits of the checked boxes, what their widths hold; the supply
+  // temperatures and the floor's internal load (W) are held to the HVAC
+  // calendar's ranges as well (run/hvaccal.h).
+  static constexpr int kMaxSetPointC = 99;
+  static constexpr double kMaxInLoad = 999999;  // W/m2, six characters
+  static constexpr double kMaxFlow = 99999;     // l/s, five characters
+  static constexpr double kMaxRecovery = 99;    // %, two characters
   void IncreaseProgress();
   void bDetailed_Click();
   // Entry 1 starts the thermal-comfort launch, entry 2 the daylight launch;
@@ -390,6 +403,9 @@ class F_Detailed final : public LoadedForm<F_Detailed> {
   // The message lines CheckInput would show ("" when every rule holds) and
   // the last failed box.
   QString InputProblems(QLineEdit** lastFailed = nullptr, std::vector<QLineEdit*>* failed = nullptr) const;
+  // What the run writes into schedule 2 of the working case's calendar,
+  // from the boxes (after the checks have passed).
+  CalcRun::DetailedHvacValues HvacValues() const;
 
   // Whether the last bDetailed_Click passed the checks and ran to its end
   // without an abort, with new results; else what kept it from them.

@@ -105,7 +105,13 @@ class Calendar {
   // without a problem. A file that ends before its counts say, or whose
   // counts break the tables (more than 4 schedules, 5 seasonal periods, two
   // day-type blocks or 5 hourly periods), is read up to that line and the
-  // line is named in the problems; what was read before it stays.
+  // line is named in the problems; what was read before it stays. A field
+  // that is no number in its range (the flag 0 or 1, the schedule count and
+  // the active schedule 0 to 4, a type that is no whole number, a date that
+  // is no day of the year, hours 1 to 24, the values within the hourly
+  // dialog's ranges) is named with its line and the text; the calendar takes
+  // 0 for the counts, the flag and the active schedule and keeps the texts
+  // of the others, and the file stays as it is until Write.
   TORVE1::FileReadResult Load(const std::filesystem::path& file, int caseVolumes, FileHeader& header);
   // Writes the file through a temporary file; blank names become
   // "Default_schedule-<n>" here too. False, with the reason, when it cannot

@@ -52,7 +52,7 @@ class HVAC_Grid1_Input final : public LoadedForm<HVAC_Grid1_Input> {
   // Digits only (an empty text passes; its range test then fails).
   static bool Value_HourOk(const QString& text);
   // Empty, or a plain number: digits with at most one ".", a sign only in
-  // first place.
+  // first place, and at least one digit.
   static bool Value_SpaceOk(const QString& text);
 
  private:

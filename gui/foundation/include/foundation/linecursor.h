@@ -7,7 +7,6 @@
 
 #include "foundation/helpers.h"
 
-#include <cmath>
 #include <optional>
 #include <string>
 #include <utility>
@@ -39,9 +38,9 @@ class LineCursor {
   // A whole count from 0 to `limit` on the line read last; otherwise
   // nothing, with a problem quoting the line.
   std::optional<int> count(const std::string& line, int limit, const std::string& what) {
-    const double v = SafeVal(line).value_or(0);
-    if (v >= 0 && v <= limit && v == std::floor(v)) return static_cast<int>(v);
-    fail(index_, what + " \"" + Trim(line) + "\" is not a whole number from 0 to " + std::to_string(limit));
+    std::string problem;
+    if (const auto v = FieldNumber(line, 0, limit, what, problem, true)) return static_cast<int>(*v);
+    fail(index_, problem);
     return std::nullopt;
   }
 

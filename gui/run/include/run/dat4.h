@@ -16,7 +16,8 @@
 //      each day with Vol_load on; otherwise "      0      0"
 //   9  nine comfort digits: a 1 for the comfort volume when Surf_tmp is on
 //   HVAC section: " <internal-loads flag>\t", the internal-loads file, the
-//      active calendar's name, then per volume: " <type>\t1E+20\t1E+20",
+//      active calendar's name, then per volume: " <type>\t1E+20\t1E+20"
+//      (0 weekend/weekday, 1 for any other type: daily periods),
 //      " <period count>", per period "d\tm\td\tm", " <interval count>", per
 //      interval eight TAB fields (empty values: 0, 1E+20, -1E+20, 1E+20,
 //      1E+20, 0)
@@ -30,7 +31,7 @@
 //      blank), empty when the row does not exist.
 //
 // The writer refuses (and writes nothing) an HVAC calendar file it could
-// not read whole, a number that does not fit its columns and a curtain type
+// not read whole or with a field out of its range, a number that does not fit its columns and a curtain type
 // with no MOVEINS.LIB row.
 #pragma once
 

@@ -19,9 +19,13 @@
 // cooling, no infiltration, no internal loads).
 //
 // The reader never changes the file. A file cut short, a count that is not
-// a whole number in range (more than 7 periods, 5 intervals) or an active
-// calendar above 4 is reported in `problems` with the line; reading stops
-// there and the tables hold what was read before it.
+// a whole number in range (more than 7 periods, 5 intervals) is reported in
+// `problems` with the line; reading stops there and the tables hold what was
+// read before it. A field that is no number in its range (the flag 0 or 1,
+// the calendar count and the active calendar 0 to 4, an operating type that
+// is no whole number, a date that is no day of the year, an hour outside
+// 1-24, a value outside the range of the HVAC form's hourly dialog) is
+// reported with its line as well; reading goes on.
 #pragma once
 
 #include "foundation/settings.h"
@@ -29,6 +33,7 @@
 #include <array>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace EngineInput {
@@ -37,6 +42,32 @@ inline constexpr int kHvacCalendars = 4;
 inline constexpr int kHvacVolumes = 8;
 inline constexpr int kHvacPeriods = 7;
 inline constexpr int kHvacIntervals = 5;
+
+// The six values of an interval line: the name used in messages and the
+// range the HVAC form's hourly dialog accepts, which every reader of the
+// calendar holds to as well. An empty value is allowed (not given).
+struct HvacValueLimit {
+  const char* what;
+  double low;
+  double high;
+};
+inline constexpr std::array<HvacValueLimit, 6> kHvacValueLimits = {{{"infiltration", 0, 50000},
+                                                                     {"maximum heating power", 0, 1000000},
+                                                                     {"heating set point", -100, 100},
+                                                                     {"maximum cooling power", 0, 1000000},
+                                                                     {"cooling set point", -100, 100},
+                                                                     {"internal loads", -99999, 999999}}};
+
+// The checks of single fields of the calendar file, shared by its readers:
+// "" when the field is fine, else what is wrong with it, quoting the text.
+// An hour: a whole number from 1 to 24.
+std::string HvacHourProblem(std::string_view text, std::string_view what);
+// Value k (1..6) of an interval line: empty, or a number within its range.
+std::string HvacValueProblem(int k, std::string_view text);
+// A date "day/month" of some year (29/2 allowed).
+std::string HvacDateProblem(std::string_view date, std::string_view what);
+// An operating type: a whole number (0 weekend/weekday, any other daily).
+std::string HvacTypeProblem(std::string_view text, std::string_view what);
 
 // One daily interval; values as stored (an empty text: not given).
 struct HvacInterval {
