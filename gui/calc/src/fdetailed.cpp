@@ -805,16 +805,19 @@ QString F_Detailed::InputProblems(QLineEdit** lastFailed, std::vector<QLineEdit*
   setPoints(mbHeatTemp, mbCoolTemp);
   setPoints(mbHeatTempH_N, mbCoolTempH_N);
   // 3, 4: internal loads.
+  // Each box must hold one number: "1.2.3" passes the character test but
+  // would be written to the state file as 1.2.
+  auto notOne = [](const QLineEdit* box) { return !TORVE1::IsLocalNumber(ansi(box)); };
   for (QLineEdit* load : {mbInLoad, mbInLoadN})
-    if (load->text().isEmpty() || !ValueOk(load->text())) fail(load, text(312));
+    if (load->text().isEmpty() || !ValueOk(load->text()) || notOne(load)) fail(load, text(312));
   // 5, 6: flows.
-  auto flowBad = [](QLineEdit* box) {
-    return !ValueOk(box->text()) || typedNumber(box) < 0 || box->text().isEmpty();
+  auto flowBad = [notOne](QLineEdit* box) {
+    return !ValueOk(box->text()) || typedNumber(box) < 0 || box->text().isEmpty() || notOne(box);
   };
   if (flowBad(mbVent)) fail(mbVent, supplyLine(313, true));
   if (flowBad(mbInfiltration)) fail(mbInfiltration, supplyLine(314, true));
   // 7: heat recovery.
-  if (mbVVX->text().isEmpty() || !ValueOk(mbVVX->text())) fail(mbVVX, text(315));
+  if (mbVVX->text().isEmpty() || !ValueOk(mbVVX->text()) || notOne(mbVVX)) fail(mbVVX, text(315));
   // 8, 9: given supply temperatures.
   if (cmbTempDay->currentIndex() == 1 && flowBad(FVT1)) fail(FVT1, supplyLine(313, false));
   if (cmbTempNight->currentIndex() == 1 && flowBad(FVT2)) fail(FVT2, supplyLine(314, false));
