@@ -8,6 +8,10 @@
 #include "enginelib/run.h"
 #include "enginelib/window_state.h"
 #include "foundation/wsstate.h"
+#include "model/windtypes.h"
+
+#include <QListWidget>
+#include <QScrollBar>
 
 #include <array>
 #include <functional>
@@ -67,7 +71,7 @@ class WSStateContract : public ExteriorFormTest {
               {111, "Input check"}, {127, "(>0)"},    {161, "number?"},  {164, "Product?"},  {483, "Eff"},
               {487, "Eff in"},     {488, "Coef in"},  {489, "Share"},    {503, "Panel e"},   {507, "Vent"},
               {508, "Cond"},       {509, "Thick"},    {510, "Gap"},      {515, "format?"},   {516, "must hold"},
-              {611, "Resistance"}});
+              {611, "Resistance"}, {109, "Give"},       {528, "Height"},   {529, "Number?"}});
   }
 };
 
@@ -262,6 +266,89 @@ TEST_F(WSStateContract, EveryExteriorDeviceIsReadByTheEngineAtItsPosition) {
       EXPECT_EQ(b.device_gap[p], 0);
     }
     EXPECT_EQ(b.last_device_position, c.at);
+  }
+}
+
+// The ventilated window (kind 54) from the window-type form: the openings,
+// the pressure loss, the control temperature, the flow and the facade
+// height reach the engine as typed; a box the form refuses locks Apply.
+TEST_F(WSStateContract, VentilatedWindowSettingsReachTheEngineAsTyped) {
+  fs::create_symlink(fs::path(CORVANE_BINARY_DIR) / "glazeprops" / "libglazeprops.so", system() / "libglazeprops.so");
+  struct Case {
+    const char *upper, *lower, *loss, *control, *flow, *height;
+    int decimalFlag;
+    const char* refusal;  // "": accepted; else the range the box's message names, or the glazed height's line
+    std::array<float, 5> read;  // upper, lower, loss, control, flow; the height as typed
+    float heightRead;
+  };
+  const Case cases[] = {
+      {"0", "0", "0", "0", "0", "99", 0, "", {0, 0, 0, 0, 0}, 99},
+      {"100", "100", "10", "100", "100", "12.5", 0, "", {100, 100, 10, 100, 100}, 12.5f},
+      {"40", "60", "3", "18", "2,5", "7,25", 1, "", {40, 60, 3, 18, 2.5f}, 7.25f},
+      {"101", "50", "0", "10", "1", "99", 0, "0 - 100", {}, 0},
+      {"50", "-1", "0", "10", "1", "99", 0, "0 - 100", {}, 0},
+      {"50", "50", "11", "10", "1", "99", 0, "0 - 10", {}, 0},
+      {"50", "50", "0", "10", "1.2.3", "99", 0, "0 - 100", {}, 0},
+      {"50", "50", "0", "10", "100.5", "99", 0, "0 - 100", {}, 0},
+      {"50", "50", "0", "10", "1", "", 0, "Number?", {}, 0},
+      {"50", "50", "0", "10", "1", "0.1", 0, ">=", {}, 0},  // below the glazed height
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.upper) + " | " + c.lower + " | " + c.loss + " | " + c.control + " | " + c.flow +
+                 " | " + c.height);
+    TORVE1::DecimalFlag = c.decimalFlag;
+    const std::string before = stateBytes();
+    Wind_Types& w = Wind_Types::Load();
+    for (int i = 0; i < w.List1->count(); ++i)
+      if (Wind_Types::EntryNumber(w.List1->item(i)->text()) == 1) w.List1->setCurrentRow(i);  // two panes
+    w.Check2->setChecked(true);
+    w.Check2_Click();
+    w.C_Flow->setChecked(true);
+    w.C_Flow_Click();
+    w.C_Height->setChecked(true);
+    w.C_Height_Click();
+    w.check1->setValue(1);
+    const bool heightLine = std::string(c.refusal) == ">=";
+    const std::size_t shown = script().shown().size();
+    if (*c.refusal && !heightLine) script().answerMessage(Dialogs::vbOK);
+    bool refused = false;
+    for (auto [box, text] : {std::pair{w.Text1, c.upper}, {w.Text2, c.lower}, {w.Text3, c.loss},
+                             {w.V_Tcontrol, c.control}, {w.V_Flow, c.flow}, {w.V_Height, c.height}}) {
+      box->setText(QString::fromLatin1(text));
+      w.VentBox_Change(box);
+      refused = !w.Command10->isEnabled();
+      if (refused) break;
+    }
+    EXPECT_EQ(refused, *c.refusal != 0);
+    if (*c.refusal) {
+      if (heightLine) {
+        EXPECT_FALSE(w.W_Height->isHidden());
+        EXPECT_TRUE(w.W_Height->text().contains(QStringLiteral(">=")));
+      } else {
+        ASSERT_EQ(script().shown().size(), shown + 1);
+        EXPECT_TRUE(script().shown().back().prompt.contains(QString::fromLatin1(c.refusal)))
+            << script().shown().back().prompt.toStdString();
+      }
+      Wind_Types::Unload();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      EXPECT_EQ(stateBytes(), before);
+      continue;
+    }
+    w.Command10_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(Wind_Types::IsLoaded());
+    const WindowStateBlock b = engineRead();
+    const auto& v = b.ventilation_values;
+    EXPECT_FLOAT_EQ(v[0], 1);  // gap
+    EXPECT_FLOAT_EQ(v[1], 1);  // on
+    EXPECT_FLOAT_EQ(v[2], c.read[0]);
+    EXPECT_FLOAT_EQ(v[3], c.read[1]);
+    EXPECT_FLOAT_EQ(v[4], c.read[2]);
+    EXPECT_FLOAT_EQ(v[6], c.read[3]);
+    EXPECT_FLOAT_EQ(v[7], 1);  // mechanical
+    EXPECT_FLOAT_EQ(v[8], c.read[4]);
+    EXPECT_FLOAT_EQ(v[9], 1);  // the facade height is given
+    EXPECT_FLOAT_EQ(v[10], c.heightRead);
   }
 }
 
