@@ -353,6 +353,8 @@ bool Shutter::CheckApplyInput() {
 // (R - 0.033) x 1000 mm at conductivity 1: the engines need that layer at
 // least 1 mm thick (a resistance above 0).
 bool Shutter::CheckProductResistance() {
+  // Without a type Apply's product test speaks.
+  if (cmbType->currentText().trimmed().isEmpty()) return true;
   const QLineEdit* r = Vresist;
   CheckTable table;
   table.title = T(111);
