@@ -101,6 +101,15 @@ bool IsPlainNumber(std::string_view text) {
   return k == t.size();
 }
 
+bool IsLocalNumber(std::string_view text) {
+  std::string t = Trim(text);
+  const char separator = TORVE1::DecimalFlag == 1 ? ',' : '.';
+  if (t.find(separator == ',' ? '.' : ',') != std::string::npos) return false;
+  for (char& c : t)
+    if (c == separator) c = '.';
+  return t.find_first_of("eE") == std::string::npos && IsPlainNumber(t);
+}
+
 namespace {
 std::string rangeText(double v) {
   std::ostringstream out;

@@ -57,37 +57,33 @@ class LineReader {
                                         " expected; the missing ones read as 0"});
   }
   std::string text(int k) const { return k == layout_ ? fields_.rest(k) : fields_.field(k); }
+  // Whole-number fields (32 bits here); a fraction is rounded (halves to
+  // even) as the front end has always read them.
   int whole(int k) const {
-    const std::string t = text(k);
-    try {
-      return vb::CInt(vb::Val(t));
-    } catch (const std::exception&) {
-      problems_.push_back({lineNo_, "field " + std::to_string(k) + " \"" + t + "\" is not a whole number in range"});
-      return 0;
-    }
+    const auto v = number(k, kWholeLow, kWholeHigh);
+    return v ? vb::CInt(*v) : 0;
   }
-  float single(int k) const {
-    const std::string t = text(k);
-    try {
-      return static_cast<float>(vb::Val(t));
-    } catch (const std::exception&) {
-      problems_.push_back({lineNo_, "field " + std::to_string(k) + " \"" + t + "\" is out of range"});
-      return 0;
-    }
-  }
-  double real(int k) const {
-    const std::string t = text(k);
-    try {
-      return vb::Val(t);
-    } catch (const std::exception&) {
-      problems_.push_back({lineNo_, "field " + std::to_string(k) + " \"" + t + "\" is out of range"});
-      return 0;
-    }
-  }
+  // Decimal fields are read as singles by the engines.
+  float single(int k) const { return static_cast<float>(number(k, -kSingleMax, kSingleMax).value_or(0.0)); }
+  double real(int k) const { return number(k, -kSingleMax, kSingleMax).value_or(0.0); }
   // A text field; a missing one reads as "0", its value.
   std::string word(int k) const { return k <= fields_.count() ? text(k) : std::string("0"); }
 
  private:
+  static constexpr double kWholeLow = -2147483648.0;
+  static constexpr double kWholeHigh = 2147483647.0;
+  static constexpr double kSingleMax = 3.4028234663852886e38;
+  // A field that is there must be one plain finite number within the range;
+  // any other text is listed with the line and reads as 0. A missing field
+  // reads as 0 (listed once for the line).
+  std::optional<double> number(int k, double low, double high) const {
+    if (k > fields_.count()) return std::nullopt;
+    std::string problem;
+    const auto v = TORVE1::FieldNumber(text(k), low, high, "field " + std::to_string(k), problem);
+    if (!v) problems_.push_back({lineNo_, problem});
+    return v;
+  }
+
   Fields fields_;
   int lineNo_;
   std::vector<Problem>& problems_;

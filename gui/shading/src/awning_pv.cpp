@@ -250,7 +250,8 @@ CheckTable Awning_PV::geometryChecks() {
   const QString efficiencyLine = T(487) + QStringLiteral(" ") + QString::fromStdString(vb::Str(Shade::ParseDecimal("100.0")));
   const QString coefficientLine = T(488) + QStringLiteral(" ") + QString::fromStdString(vb::Str(Shade::ParseDecimal("1.0")));
   auto pvSyntax = [this, trimmed](const QLineEdit* b) {
-    return [this, trimmed, b] { return trimmed(b).isEmpty() || !ValueOk(trimmed(b)); };
+    // One number: "1.2.3" passes the character test but would be written as 1.2.
+    return [this, trimmed, b] { return trimmed(b).isEmpty() || !ValueOk(trimmed(b)) || !IsOneNumber(trimmed(b)); };
   };
   auto pvRange = [](const QLineEdit* b, double high) {
     return [b, high] {

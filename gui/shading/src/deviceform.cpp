@@ -501,6 +501,8 @@ bool ShadingDeviceForm::NumberCharsOk(const QString& text, bool decimals, bool m
   return true;
 }
 
+bool ShadingDeviceForm::IsOneNumber(const QString& text) { return TORVE1::IsLocalNumber(toAnsi(text)); }
+
 void ShadingDeviceForm::selectLayerType() {
   const int index = Shade::FindShadeType(state_.layer(table_.position).productId, state_.ShadeTypes);
   if (index <= 0) return;

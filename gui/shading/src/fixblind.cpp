@@ -236,7 +236,7 @@ bool Fixblind::CheckApplyInput() {
     return [pv, box, test = std::move(test), high] {
       if (!pv->isChecked()) return false;
       const double v = decimalOf(box);
-      return !test(box->text()) || box->text().trimmed().isEmpty() || v < 0 || v > high;
+      return !test(box->text()) || box->text().trimmed().isEmpty() || !IsOneNumber(box->text()) || v < 0 || v > high;
     };
   };
   auto integer = [this](const QString& text) { return ValueOkInteger(text); };
@@ -249,7 +249,8 @@ bool Fixblind::CheckApplyInput() {
       {[b] { return b() < 0; }, Line({T(108), QStringLiteral(" b >= 0")}), 2},
       {[d] { return d() < 1; }, Line({T(108), QStringLiteral(" c >= 1  ")}), 4},
       {[c] { return c() < -90 || c() > 90; }, Line({T(56), dLine}), 3},
-      {[e] { return e() < 0 || e() > 90; }, Line({T(56), eLine}), 5},
+      // One number: "1.2.3" passes the character test but would be written as 1.
+      {[e, this] { return e() < 0 || e() > 90 || !IsOneNumber(box_e->text()); }, Line({T(56), eLine}), 5},
   };
   for (CheckRow& row : productRangeRows()) ranges.rows.push_back(std::move(row));
   table.phases = {format, ranges};

@@ -306,15 +306,17 @@ std::vector<CheckRow> Shutter::productRows(const QString& transmittanceRange) co
 }
 
 bool Shutter::CheckApplyInput() {
-  if (!Vaigval->isChecked()) return true;
+  if (!Vaigval->isChecked()) return CheckProductResistance();
   auto integer = [this](const QString& text) { return ValueOkInteger(text); };
   auto ok = [this](const QString& text) { return ValueOk(text); };
   const QComboBox* types = cmbType;
   const QLineEdit *wag = Wag, *mwd = Mwd, *mcd = Mcd, *vent = VaigW;
-  auto positive = [](const QLineEdit* b) {
-    return [b] { return !b->text().trimmed().isEmpty() && valOf(b) <= 0; };
+  // The boxes hold up to three digits ("999 mm"); code may set more.
+  auto wholeMm = [](const QLineEdit* b) {
+    return [b] { return !b->text().trimmed().isEmpty() && (valOf(b) <= 0 || valOf(b) > 999); };
   };
   const QString sp = QStringLiteral(" ");
+  const QString mmRange = QStringLiteral(" > 0 - <= 999");
   CheckTable table;
   table.title = T(111);
   CheckPhase all;
@@ -322,17 +324,19 @@ bool Shutter::CheckApplyInput() {
   all.rows = {
       {[types] { return types->currentText().trimmed().isEmpty(); }, Line({T(164)}), 28},
       {FormatFails(Wag, integer), Line({T(510), sp, T(515)}), 21},
-      {positive(wag), Line({T(510), sp, T(161)}), 21},
+      {wholeMm(wag), Line({T(510), sp, T(161), mmRange}), 21},
       {FormatFails(Mwd, integer), Line({T(509), sp, T(515)}), 22},
-      {positive(mwd), Line({T(509), sp, T(161)}), 22},
+      {wholeMm(mwd), Line({T(509), sp, T(161), mmRange}), 22},
       {FormatFails(Mcd, ok), Line({T(508), sp, T(515)}), 23},
+      // One number within its range: "1.2.3" would be written as 1.2.
       {[mcd] {
          const double v = decimalOf(mcd);
-         return !mcd->text().trimmed().isEmpty() && (v <= 0 || v >= 100);
+         return !mcd->text().trimmed().isEmpty() && (!IsOneNumber(mcd->text()) || v <= 0 || v >= 100);
        },
-       Line({T(508), sp, T(161), QStringLiteral(" < "), QStringLiteral("100")}), 23},
+       Line({T(508), sp, T(161), QStringLiteral(" > 0 - < 100")}), 23},
       {[this, vent] { return !ValueOkInteger(vent->text()); }, Line({T(507), sp, T(515)}), 24},
-      {[vent] { return valOf(vent) < 0; }, Line({T(507), sp, T(161)}), 24},
+      {[vent] { return valOf(vent) < 0 || valOf(vent) > 999; }, Line({T(507), sp, T(161), QStringLiteral(" >= 0 - <= 999")}),
+       24},
       {[vent, wag] { return valOf(vent) > valOf(wag); }, Line({T(510), sp, T(516), sp, T(507)}), 24},
   };
   // The product boxes move no focus here.
@@ -342,6 +346,25 @@ bool Shutter::CheckApplyInput() {
   }
   table.phases = {all};
   table.focus = {{28, cmbType}, {21, Wag}, {22, Mwd}, {23, Mcd}, {24, VaigW}};
+  return RunCheck(table);
+}
+
+// Unticked, the device line holds the product's R as a layer of
+// (R - 0.033) x 1000 mm at conductivity 1: the engines need that layer at
+// least 1 mm thick (a resistance above 0).
+bool Shutter::CheckProductResistance() {
+  // Without a type Apply's product test speaks.
+  if (cmbType->currentText().trimmed().isEmpty()) return true;
+  const QLineEdit* r = Vresist;
+  CheckTable table;
+  table.title = T(111);
+  CheckPhase all;
+  all.runsAlways = true;
+  all.rows = {
+      {[r] { return !IsOneNumber(r->text()) || (decimalOf(r) - 0.033) * 1000.0 < 1.0 - 1e-6; },
+       Line({T(611), QStringLiteral(" "), T(161), QStringLiteral(" >= 0.034 (m2K/W)")}), 100},
+  };
+  table.phases = {all};
   return RunCheck(table);
 }
 

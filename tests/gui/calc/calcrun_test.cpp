@@ -245,6 +245,24 @@ TEST_F(CalculationRun, DetailedChecksTakeEachBoxAsANumberWithinWhatItsFieldHolds
   Shade::FloorArea = savedArea;
 }
 
+// The character test passes "1.2.3"; the state file would get 1.2.
+TEST_F(CalculationRun, DetailedChecksRefuseATextOfSeveralNumbers) {
+  StartForm::Load();
+  F_Detailed& form = F_Detailed::Load();
+  ASSERT_EQ(form.InputProblems(nullptr), "");
+  for (QLineEdit* box : {form.mbVent, form.mbInfiltration, form.mbInLoad, form.mbInLoadN, form.mbVVX}) {
+    SCOPED_TRACE(box->objectName().toStdString());
+    const QString kept = box->text();
+    box->setText("1.2.3");
+    QLineEdit* last = nullptr;
+    EXPECT_EQ(form.InputProblems(&last).count(QLatin1Char('\r')), 1);
+    EXPECT_EQ(last, box);
+    box->setText("1.5");
+    EXPECT_EQ(form.InputProblems(nullptr), "");
+    box->setText(kept);
+  }
+}
+
 TEST(DetailedValueOk, PlainNonNegativeDecimalsInTheUsersSeparator) {
   struct Row {
     int decimalFlag;

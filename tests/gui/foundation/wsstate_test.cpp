@@ -286,6 +286,49 @@ TEST_F(WSStateFile, MalformedLinesAreReportedByLineAndNeverCrash) {
   EXPECT_EQ(readRaw(file()), original);
 }
 
+// A number field must hold one finite number within its range: the file
+// may come from outside, and Val would read "12x" as 12 and "nan" as 0.
+TEST_F(WSStateFile, NumberFieldsThatAreNoNumbersAreListedWithLineAndText) {
+  struct Case {
+    std::string line;
+    const char* problem;  // empty: read without a problem
+  };
+  const Case cases[] = {
+      {"2, 7 , 1 , 2001 , 0 ,-1 , 0 ,0,0,10,2,0.5,1,5", ""},
+      {"2, 7 , 1 , 2001 , 0 ,-1 , 0 ,0,0,10,2,12.5 ,1,5", ""},
+      {"2, 7 , 1 , 2001 , 0 ,-1 , 0 ,0,0,10,2,nan,1,5", "field 12 \"nan\" is not a number from"},
+      {"2, 7 , 1 , 2001 , 0 ,-1 , 0 ,0,0,10,2,inf,1,5", "field 12 \"inf\" is not a number from"},
+      {"2, 7 , 1 , 2001 , 0 ,-1 , 0 ,0,0,10,2,1e400,1,5", "field 12 \"1e400\" is not a number from"},
+      {"2, 7 , 1 , 2001 , 0 ,-1 , 0 ,0,0,10,2,1e39,1,5", "field 12 \"1e39\" is not a number from"},
+      {"2, 7 , 1 , 2001 , 0 ,-1 , 0 ,0,0,12x,2,0.5,1,5", "field 10 \"12x\" is not a number from -2147483648"},
+      {"2, 7 , 1 , 2001 , 0 ,-1 , 0 ,0,0,-,2,0.5,1,5", "field 10 \"-\" is not a number"},
+      {"2, 7 , 1 , 2001 , 0 ,-1 , 0 ,0,0,,2,0.5,1,5", "field 10 \"\" is not a number"},
+      {"2, 7 , 1 , 2001 , 0 ,-1 , 0 ,0,0,10,2,0.5,1,3000000000", "field 14 \"3000000000\" is not a number"},
+      {"54, 1 , 1 , 50 , 50 , 0 , 0 , 10 , 1 ,NaN, 0 ,1.2, 0 ", "field 10 \"NaN\" is not a number"},
+      {"21,1,2,3,4,5,6,7,8,9,10,11,12,1.2.3", "field 14 \"1.2.3\" is not a number"},
+      {"3, 2.5e2 ,1,1", ""},
+      {"3, -inf ,1,1", "field 2 \"-inf\" is not a number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    put({kWindow, c.line});
+    const auto read = WSState::Read(dir_.path(), WSState::KindSet{1, 2, 3, 21, 54});
+    if (!*c.problem) {
+      EXPECT_TRUE(read.problems.empty()) << read.describe();
+      continue;
+    }
+    ASSERT_EQ(read.problems.size(), 1u) << read.describe();
+    EXPECT_EQ(read.problems[0].line, 2);
+    EXPECT_NE(read.problems[0].message.find(c.problem), std::string::npos) << read.describe();
+  }
+  // The refused field reads as 0, the others as written.
+  put({kWindow, "2, 7 , 1 , 2001 , 0 ,-1 , 0 ,0,0,10,2,nan,1,5"});
+  const auto read = WSState::Read(dir_.path(), kDeviceForm);
+  EXPECT_EQ(read.device(1).shutterConductivity, 0.0f);
+  EXPECT_EQ(read.device(1).shutterThickness, 2);
+  EXPECT_EQ(read.device(1).shutterVentGap, 5);
+}
+
 TEST_F(WSStateFile, AnySpellingIsOneFileAndTheBackupRestoresIt) {
   writeRaw(dir_ / "WSSTATE.DAT", Crlf({kWindow, kSize}));
   auto c = WSState::Read(dir_.path(), kRoomGeometryForm);

@@ -426,11 +426,11 @@ TEST_F(ExteriorForms, ApplyChecksGiveOneLinePerFailure) {
        }),
        shutterCheck, "", 0},
       {"shutter: letters in a give both lines", shutter([](Shutter& f) { f.Wag->setText("ab"); }), shutterCheck,
-       "Gap format?\rGap number?\r", 21},
+       "Gap format?\rGap number? > 0 - <= 999\r", 21},
       {"shutter: a vent one wider than the gap", shutter([](Shutter& f) { f.VaigW->setText("11"); }), shutterCheck,
        "Gap must hold Vent\r", 24},
       {"shutter: conductivity 100", shutter([](Shutter& f) { f.Mcd->setText("100"); }), shutterCheck,
-       "Cond number? < 100\r", 23},
+       "Cond number? > 0 - < 100\r", 23},
       {"shutter: a box gives its format and its range line", shutter([](Shutter& f) {
          f.eboxTRans->setText("-5");
          f.Wag->setText("");

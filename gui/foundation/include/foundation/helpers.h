@@ -80,6 +80,10 @@ std::optional<double> FieldNumber(std::string_view text, double low, double high
                                   std::string& problem, bool whole = false);
 // True when the trimmed text is a decimal number as FieldNumber reads it.
 bool IsPlainNumber(std::string_view text);
+// True when the trimmed typed text, the separator of TORVE1::DecimalFlag read
+// as a point, is one plain number without exponent (a leading sign, digits
+// with at most one separator): "1.2.3" passes a character test but is none.
+bool IsLocalNumber(std::string_view text);
 // A whole number written as digits with an optional sign and nothing else
 // (outer blanks trimmed), within 32 bits; nothing for any other text.
 std::optional<int> DigitsValue(std::string_view text);

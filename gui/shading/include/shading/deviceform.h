@@ -257,6 +257,11 @@ class ShadingDeviceForm : public QDialog {
   // number and order; `emptyOk` accepts the empty text. A lone separator is
   // refused. Nothing is trimmed.
   static bool NumberCharsOk(const QString& text, bool decimals, bool minus, bool emptyOk);
+  // True when the trimmed text, the decimal separator of TORVE1::DecimalFlag
+  // read as a point, is one plain number (digits with at most one separator
+  // and a leading sign): what a state or element file gets back as typed.
+  // "1.2.3" passes the character test but is no number.
+  static bool IsOneNumber(const QString& text);
 
   // ---- Events ----------------------------------------------------------------
   void bCancel_Click();

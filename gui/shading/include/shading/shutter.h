@@ -64,7 +64,10 @@ class Shutter final : public LoadedForm<Shutter, ShadingDeviceForm> {
   bool ValueOk(const QString& text) const override;
   // Digits only; the empty text passes.
   bool ValueOkInteger(const QString& text) const;
+  // Ticked: the air-gap boxes and the product's values; not ticked: the
+  // product's resistance (CheckProductResistance).
   bool CheckApplyInput();
+  bool CheckProductResistance();
   bool CheckFabric() override;
   // Fields 10, 11, 12 and 14 (items 1..4) of the line while Vaigval is not
   // ticked; empty for another item.
