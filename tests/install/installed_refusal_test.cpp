@@ -41,18 +41,6 @@ class InstalledRefusal : public InstalledSystem {
     for (std::size_t k = first; k < records.size(); ++k) text += (text.empty() ? "" : lineBreak) + records[k];
     return text;
   }
-
-  // All six engines marked on the working case and Run pressed.
-  void runWholeChain() {
-    ThermLoad& calculation = ThermLoad::Load();
-    calculation.Command5_Click();
-    const int row = calculation.FindCaseRow("temporar");
-    ASSERT_GE(row, 0);
-    for (int col = ThermLoad::IncludeColumn; col <= ThermLoad::VakColumn; ++col)
-      calculation.SetCell(row, col, ThermLoad::kMarked);
-    calculation.Command1_Click();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
 };
 
 TEST_F(InstalledRefusal, VaspRefusingDamagedInputIsToldOnceWithItsOwnReason) {
@@ -61,7 +49,7 @@ TEST_F(InstalledRefusal, VaspRefusingDamagedInputIsToldOnceWithItsOwnReason) {
   damageDat1BeforeVasp();
   script().answerMessage(Dialogs::vbOK, QStringLiteral("Some problem has occurred in Module : Vasp"));
 
-  runWholeChain();
+  pressRunOnWorkingCase();
 
   const fs::path work = caseFolder("Temporar");
   ASSERT_EQ(lines(work / "DAT1.DAT").at(1).substr(0, 7), "     -1") << "VASP read the damaged record";
@@ -126,7 +114,7 @@ TEST_F(InstalledRefusal, AKilledEngineIsToldAsKilled) {
   const std::string vak = (system_ / "VEDORA" / "vak").string();
   script().answerMessage(Dialogs::vbOK, QStringLiteral("Some problem has occurred in Module : Vak"));
 
-  runWholeChain();
+  pressRunOnWorkingCase();
 
   ASSERT_EQ(script().shown().size(), 1u);
   EXPECT_EQ(script().shown()[0].prompt.toStdString(),

@@ -116,8 +116,8 @@ class InstalledSystem : public ScriptedDialogTest {
   }
 
   // Runs all six installed engines on the working case through the
-  // calculation form, as the person would.
-  void runChainOnWorkingCase() {
+  // calculation form, as the person would: every engine marked, Run pressed.
+  void pressRunOnWorkingCase() {
     ThermLoad& calculation = ThermLoad::Load();
     calculation.Command5_Click();
     const int row = calculation.FindCaseRow("temporar");
@@ -126,6 +126,10 @@ class InstalledSystem : public ScriptedDialogTest {
       calculation.SetCell(row, col, ThermLoad::kMarked);
     calculation.Command1_Click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  // The same, and the run must complete.
+  void runChainOnWorkingCase() {
+    pressRunOnWorkingCase();
     EXPECT_FALSE(ThermLoad::LastRunOutcome().aborted);
     EXPECT_EQ(ThermLoad::LastRunOutcome().completedCases, std::vector<std::string>{"temporar"});
   }
