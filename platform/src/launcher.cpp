@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +11,65 @@
 extern char** environ;
 
 namespace platform {
+
+namespace {
+
+// How long a wait that reads the child's output sleeps between looks at the
+// child, and how much it still takes from the pipe once the child has ended
+// (what the child wrote fits in a pipe; more can only come from a program
+// it left running).
+constexpr int kLookIntervalMs = 100;
+constexpr std::size_t kDrainAfterEnd = 1024 * 1024;
+
+void keep(LaunchResult& result, const char* bytes, std::size_t count) {
+  const std::size_t room = kKeptErrorOutput - result.errorOutput.size();
+  if (count > room) result.errorOutputCut = true;
+  result.errorOutput.append(bytes, count < room ? count : room);
+}
+
+// Waits for the child while reading what it writes into `fd`. False when the
+// child cannot be waited for.
+bool waitReading(pid_t pid, int fd, int& status, LaunchResult& result) {
+  bool ended = false;
+  bool open = true;
+  std::size_t drained = 0;
+  char buffer[4096];
+  for (;;) {
+    if (open) {
+      pollfd look{fd, POLLIN, 0};
+      const int ready = ::poll(&look, 1, ended ? 0 : kLookIntervalMs);
+      if (ready > 0) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0) {
+          keep(result, buffer, static_cast<std::size_t>(n));
+          if (ended && (drained += static_cast<std::size_t>(n)) >= kDrainAfterEnd) open = false;
+        } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+          open = false;
+        }
+      } else if (ready == 0 ? ended : errno != EINTR) {
+        open = false;  // nothing more is waiting from a child that has ended
+      }
+    }
+    if (ended) {
+      if (!open) return true;
+      continue;
+    }
+    const pid_t done = ::waitpid(pid, &status, open ? WNOHANG : 0);
+    if (done == pid) ended = true;
+    else if (done < 0 && errno != EINTR) return false;
+  }
+}
+
+bool waitFor(pid_t pid, int& status) {
+  for (;;) {
+    const pid_t done = ::waitpid(pid, &status, 0);
+    if (done == pid) return true;
+    if (done < 0 && errno == EINTR) continue;
+    return false;
+  }
+}
+
+}  // namespace
 
 std::string LaunchResult::describe(const std::string& program) const {
   if (!started)
@@ -44,13 +105,25 @@ LaunchResult runAndWait(const std::vector<std::string>& argv, const LaunchOption
       return result;
     }
   }
+  // Both ends close on exec; the child's copy on descriptor 2 stays open.
+  int errorPipe[2] = {-1, -1};
+  if (options.keepErrorOutput) {
+    if (::pipe2(errorPipe, O_CLOEXEC) != 0) {
+      posix_spawn_file_actions_destroy(&actions);
+      result.startErrno = errno;
+      return result;
+    }
+    posix_spawn_file_actions_adddup2(&actions, errorPipe[1], STDERR_FILENO);
+  }
 
   pid_t pid = 0;
   // posix_spawnp takes a program holding "/" as a path and looks up any
   // other name in PATH; an exec failure comes back as its result.
   const int rc = ::posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
+  if (errorPipe[1] >= 0) ::close(errorPipe[1]);
   if (rc != 0) {
+    if (errorPipe[0] >= 0) ::close(errorPipe[0]);
     result.startErrno = rc;
     return result;
   }
@@ -58,14 +131,11 @@ LaunchResult runAndWait(const std::vector<std::string>& argv, const LaunchOption
   result.pid = static_cast<int>(pid);
 
   int status = 0;
-  for (;;) {
-    const pid_t done = ::waitpid(pid, &status, 0);
-    if (done == pid) break;
-    if (done < 0 && errno == EINTR) continue;
-    // The child cannot be waited for (someone else reaped it): its status
-    // is unknown.
-    return result;
-  }
+  const bool waited = errorPipe[0] >= 0 ? waitReading(pid, errorPipe[0], status, result) : waitFor(pid, status);
+  if (errorPipe[0] >= 0) ::close(errorPipe[0]);
+  // A child that cannot be waited for (someone else reaped it): its status
+  // is unknown.
+  if (!waited) return result;
   if (WIFEXITED(status)) {
     result.exited = true;
     result.exitStatus = WEXITSTATUS(status);

@@ -135,6 +135,28 @@ TEST_F(InstalledEdition, AControlNoFormHasEndsTheRunWithoutResults) {
   EXPECT_LT(r.seconds, 20) << "nothing was calculated";
 }
 
+// VASP refusing the damaged input of all five runs: one report on standard
+// error naming the runs, VASP and its own reason, and no result file.
+TEST_F(InstalledEdition, AnEngineRefusingItsInputIsToldWithItsReason) {
+  damageDat1BeforeVasp();
+  const Run r = run("TARLO-CORVANE");
+  EXPECT_EQ(r.status, 1);
+  const std::size_t report = r.err.find("corvane: The g-value calculation has no new results:\n");
+  ASSERT_NE(report, std::string::npos) << r.err;
+  for (const char* name : {"temporar", "tnoshade", "tnosun", "tnothing", "sunon"})
+    EXPECT_NE(r.err.find(name, report), std::string::npos) << name << " in\n" << r.err;
+  // VASP's words stand between the module that stopped and the modules not run.
+  const std::string module = "Some problem has occurred in Module : Vasp\n";
+  const std::size_t reason = r.err.find(module, report);
+  ASSERT_NE(reason, std::string::npos) << r.err;
+  const std::size_t end = r.err.find('\n', reason + module.size());
+  ASSERT_NE(end, std::string::npos) << r.err;
+  EXPECT_GT(end, reason + module.size()) << r.err;
+  EXPECT_EQ(r.err.find(" Module Vez will not be run !", reason), end + 1) << r.err;
+  EXPECT_NE(r.err.find("corvane: the edition batch run has no results"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(library() / "Monthly_gT.txt"));
+}
+
 TEST_F(InstalledEdition, TheDetailedKindWritesTheLoadsAndTheScreensProperties) {
   // The settings key of the edition (without the suffix) tells the
   // window-properties library where the project is.

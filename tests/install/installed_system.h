@@ -116,8 +116,8 @@ class InstalledSystem : public ScriptedDialogTest {
   }
 
   // Runs all six installed engines on the working case through the
-  // calculation form, as the person would.
-  void runChainOnWorkingCase() {
+  // calculation form, as the person would: every engine marked, Run pressed.
+  void pressRunOnWorkingCase() {
     ThermLoad& calculation = ThermLoad::Load();
     calculation.Command5_Click();
     const int row = calculation.FindCaseRow("temporar");
@@ -126,8 +126,29 @@ class InstalledSystem : public ScriptedDialogTest {
       calculation.SetCell(row, col, ThermLoad::kMarked);
     calculation.Command1_Click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  // The same, and the run must complete.
+  void runChainOnWorkingCase() {
+    pressRunOnWorkingCase();
     EXPECT_FALSE(ThermLoad::LastRunOutcome().aborted);
     EXPECT_EQ(ThermLoad::LastRunOutcome().completedCases, std::vector<std::string>{"temporar"});
+  }
+
+  // Puts a shell script in the place of an installed engine of VEDORA: the
+  // engine moves to <name>.real beside it, which the script starts as
+  // "$0.real" "$@"; the script gets the engine's arguments (the case folder,
+  // ending with "/", is $1).
+  void wrapEngine(const char* name, const std::string& script) {
+    const fs::path engine = system_ / "VEDORA" / name;
+    fs::rename(engine, fs::path(engine.string() + ".real"));
+    testenv::writeRaw(engine, "#!/bin/sh\n" + script + "\n");
+    fs::permissions(engine, fs::perms::owner_all);
+  }
+  // VASP's input damaged between the front end's writing and VASP's reading:
+  // record 2 field 1 of DAT1.DAT (the count of volumes, "2.00") becomes
+  // "-1", then the real VASP runs on it.
+  void damageDat1BeforeVasp() {
+    wrapEngine("vasp", "sed -i '2s/^ *2\\.00/     -1/' \"${1}DAT1.DAT\"\nexec \"$0.real\" \"$@\"");
   }
 
   static fs::path buildFile(const char* name) { return fs::path(CORVANE_BINARY_DIR) / name; }

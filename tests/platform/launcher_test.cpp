@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <sys/stat.h>
@@ -104,6 +105,47 @@ TEST(Launcher, WaitsForTheChildAndStartsItInTheGivenFolder) {
   const auto missing = platform::runAndWait({"/bin/true"}, options);
   EXPECT_FALSE(missing.started);
   EXPECT_EQ(missing.startErrno, ENOENT);
+}
+
+// A kept standard error comes back as written, up to its limit; the child
+// never blocks on a full pipe, and a program it leaves running (holding
+// the pipe) does not hold the wait.
+TEST(Launcher, KeptErrorOutputComesBackWithoutHoldingTheWait) {
+  struct Row {
+    const char* label;
+    std::string script;
+    int exitStatus;
+    std::string output;  // as kept; for the long one its start
+    bool cut;
+  };
+  const std::string limit = std::to_string(platform::kKeptErrorOutput);
+  const std::vector<Row> rows = {
+      {"message", "echo ' Input error: DAT1.DAT record 2 field 1' >&2; echo to stdout; exit 1", 1,
+       " Input error: DAT1.DAT record 2 field 1\n", false},
+      {"nothing", "exit 0", 0, "", false},
+      {"bytes as written", "printf 'a\\351\\r\\nb' >&2", 0, "a\xe9\r\nb", false},
+      // Four times the limit, more than a pipe holds.
+      {"long", "head -c " + std::to_string(4 * platform::kKeptErrorOutput) + " /dev/zero | tr '\\0' x >&2; exit 2", 2,
+       std::string(platform::kKeptErrorOutput, 'x'), true},
+      {"left running", "sleep 8 & echo started >&2; exit 0", 0, "started\n", false},
+  };
+  platform::LaunchOptions keep;
+  keep.keepErrorOutput = true;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.label);
+    const auto start = std::chrono::steady_clock::now();
+    const auto r = platform::runAndWait({"/bin/sh", "-c", row.script}, keep);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+    ASSERT_TRUE(r.exited);
+    EXPECT_EQ(r.exitStatus, row.exitStatus);
+    EXPECT_EQ(r.errorOutput, row.output);
+    EXPECT_EQ(r.errorOutputCut, row.cut);
+  }
+
+  // Without the option nothing is kept.
+  const auto passed = platform::runAndWait({"/bin/sh", "-c", "echo passed on >&2"});
+  EXPECT_TRUE(passed.succeeded());
+  EXPECT_EQ(passed.errorOutput, "");
 }
 
 }  // namespace

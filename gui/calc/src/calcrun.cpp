@@ -48,10 +48,24 @@ std::string RunResultsProblem(const std::vector<const char*>& caseNames,
   auto listed = [](const std::vector<std::string>& names, const char* name) {
     return std::find(names.begin(), names.end(), name) != names.end();
   };
+  // The broken chains of the named cases are told once, together, where
+  // the first of them comes: each distinct problem with its cases.
+  std::vector<ThermLoad::RunOutcome::Failure> chains;
+  for (const char* name : caseNames)
+    for (const auto& failure : outcome.failures)
+      if (failure.caseName == name && !ThermLoad::ChainProblem(failure).isEmpty()) chains.push_back(failure);
   std::string problem;
+  bool chainsTold = false;
   for (const char* name : caseNames) {
     std::string line;
-    if (listed(outcome.failedCases, name)) {
+    const bool chainBroken = std::any_of(chains.begin(), chains.end(), [&](const auto& f) { return f.caseName == name; });
+    if (chainBroken) {
+      if (chainsTold) continue;
+      chainsTold = true;
+      QString text = ThermLoad::ChainProblems(chains, true);
+      text.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
+      line = platform::toCp1252(text);
+    } else if (listed(outcome.failedCases, name)) {
       std::string by;
       for (const auto& failure : outcome.failures)
         if (failure.caseName == name) by = failure.brokenBy;

@@ -1076,6 +1076,7 @@ void F_Detailed::bDetailed_Click() {
   // 26, 27.
   if (prepared) {
     ThermLoad& calculation = ThermLoad::Load();
+    calculation.SetReportsChainProblems(false);  // told with the run's outcome below
     CalcRun::MarkRunRows(calculation, {"temporar", "tnoshade"});
     calculation.Command1_Click();
     ThermLoad::Unload();

@@ -793,6 +793,7 @@ void F_Gvalue::cbCalculate_Click() {
   // whose name or headline merely holds one of the names is left alone).
   if (prepared) {
     ThermLoad& calculation = ThermLoad::Load();
+    calculation.SetReportsChainProblems(false);  // told with the run's outcome below
     CalcRun::MarkRunRows(calculation, {kRunCaseNames.begin(), kRunCaseNames.end()});
     calculation.Command1_Click();
     ThermLoad::Unload();

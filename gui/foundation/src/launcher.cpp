@@ -1,7 +1,9 @@
 #include "foundation/launcher.h"
 
 #include "foundation/settings.h"
+#include "platform/cp1252.h"
 #include "platform/paths.h"
+#include "platform/textfile.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -12,7 +14,12 @@
 #include <QWidget>
 
 #include <atomic>
+#include <sys/stat.h>
+#include <cctype>
+#include <cstring>
 #include <thread>
+
+namespace fs = std::filesystem;
 
 namespace TORVE1 {
 namespace {
@@ -76,13 +83,79 @@ class WindowsDisabled {
 
 std::string programName(const std::vector<std::string>& argv) { return argv.empty() ? std::string() : argv.front(); }
 
+// Text in the encoding a program wrote it (UTF-8, or else Windows-1252) as
+// lines without their trailing blanks.
+std::vector<std::string> screenLines(const std::string& bytes) {
+  const std::string text = platform::isValidUtf8(bytes) ? bytes : platform::cp1252ToUtf8(bytes);
+  std::vector<std::string> lines = platform::splitLines(text);
+  for (std::string& line : lines)
+    while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.pop_back();
+  return lines;
+}
+
+// The non-blank lines, at most kStopReasonLines, and "..." when there were
+// more (or the text was cut).
+std::vector<std::string> firstLines(const std::vector<std::string>& lines, bool cut) {
+  std::vector<std::string> kept;
+  for (const std::string& line : lines) {
+    if (line.empty()) continue;
+    if (static_cast<int>(kept.size()) == kStopReasonLines) {
+      cut = true;
+      break;
+    }
+    kept.push_back(line);
+  }
+  if (cut) kept.push_back("...");
+  return kept;
+}
+
+// The last block of non-blank records of a listing.
+std::vector<std::string> lastBlock(const fs::path& listing) {
+  const auto content = platform::readFile(listing);
+  if (!content) return {};
+  const std::vector<std::string> lines = screenLines(*content);
+  auto end = lines.end();
+  while (end != lines.begin() && (end - 1)->empty()) --end;
+  auto begin = end;
+  while (begin != lines.begin() && !(begin - 1)->empty()) --begin;
+  return {begin, end};
+}
+
+// What a file was before a run, to tell whether the run wrote it: a
+// rewrite through a temporary file gives a new inode, one in place a new
+// time or size.
+struct FileStamp {
+  bool exists = false;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{};
+  bool operator==(const FileStamp& o) const {
+    return exists == o.exists && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec &&
+           modified.tv_nsec == o.modified.tv_nsec;
+  }
+};
+
+FileStamp stampOf(const fs::path& file) {
+  FileStamp stamp;
+  struct stat info {};
+  if (::stat(file.c_str(), &info) != 0) return stamp;
+  stamp.exists = true;
+  stamp.inode = info.st_ino;
+  stamp.size = info.st_size;
+  stamp.modified = info.st_mtim;
+  return stamp;
+}
+
 }  // namespace
 
 bool IsChildRunning() { return childRunning; }
 
-RunResult RunAndWait(const std::vector<std::string>& argv, int showState) {
+RunResult RunAndWait(const std::vector<std::string>& argv, int showState, bool keepScreen) {
   (void)showState;  // a hint only: the child decides about its own windows
   RunResult result;
+  result.program = programName(argv);
+  platform::LaunchOptions options;
+  options.keepErrorOutput = keepScreen;
   if (childRunning) {
     result.refused = true;
     result.message = "The program " + programName(argv) +
@@ -93,7 +166,7 @@ RunResult RunAndWait(const std::vector<std::string>& argv, int showState) {
 
   auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
   if (!app) {
-    result.launch = platform::runAndWait(argv);
+    result.launch = platform::runAndWait(argv, options);
   } else {
     WindowsDisabled windows;
     InputBlocker blocker;
@@ -102,7 +175,7 @@ RunResult RunAndWait(const std::vector<std::string>& argv, int showState) {
     QEventLoop loop;
     std::atomic<bool> done{false};
     std::thread worker([&] {
-      result.launch = platform::runAndWait(argv);
+      result.launch = platform::runAndWait(argv, options);
       done = true;
       QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
     });
@@ -115,6 +188,39 @@ RunResult RunAndWait(const std::vector<std::string>& argv, int showState) {
   childRunning = false;
   result.message = result.launch.describe(programName(argv));
   return result;
+}
+
+std::string StopReason(const RunResult& result) {
+  if (result.ok()) return {};
+  const platform::LaunchResult& launch = result.launch;
+  if (result.refused || !launch.started) return result.message;
+
+  std::vector<std::string> lines = firstLines(screenLines(launch.errorOutput), launch.errorOutputCut);
+  if (lines.empty() && launch.exited && launch.exitStatus != 0 && result.listingWritten)
+    lines = firstLines(lastBlock(result.listing), false);
+
+  const std::string program = result.program;
+  if (launch.signaled) {
+    const std::string signal = std::to_string(launch.signalNumber) + " (" + ::strsignal(launch.signalNumber) + ")";
+    lines.push_back(lines.empty() ? "The program " + program + " was ended by signal " + signal +
+                                        " before it gave a reason."
+                                  : "The program " + program + " was then ended by signal " + signal + ".");
+  } else if (!launch.exited) {
+    if (lines.empty()) lines.push_back(result.message);
+  } else if (lines.empty()) {
+    lines.push_back("The program " + program + " ended with exit status " + std::to_string(launch.exitStatus) +
+                    " without giving a reason.");
+  }
+  std::string reason;
+  for (const auto& line : lines) reason += (reason.empty() ? "" : "\r\n") + line;
+  return reason;
+}
+
+fs::path EngineListing(const fs::path& caseFolder, const char* program) {
+  std::string name = program;
+  if (!name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+  const fs::path listing = caseFolder / (name + ".lis");
+  return platform::resolve(listing).value_or(listing);
 }
 
 std::vector<std::string> EngineCommand(const char* program) {
@@ -133,7 +239,14 @@ RunResult runEngine(const char* program) {
     refused.message = "The engine " + std::string(program) + " was not started: no case is open.";
     return refused;
   }
-  return RunAndWait(EngineCommand(program), kShowMinimizedNoActivate);
+  const std::vector<std::string> command = EngineCommand(program);
+  const fs::path folder = command[1];
+  const FileStamp before = stampOf(EngineListing(folder, program));
+  RunResult result = RunAndWait(command, kShowMinimizedNoActivate, /*keepScreen=*/true);
+  result.listing = EngineListing(folder, program);
+  const FileStamp after = stampOf(result.listing);
+  result.listingWritten = after.exists && !(after == before);
+  return result;
 }
 
 }  // namespace

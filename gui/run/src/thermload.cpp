@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 namespace {
 
@@ -305,7 +306,7 @@ void ThermLoad::Command1_Click() {
       for (int c = VaspColumn; c <= VakColumn; ++c)
         if (Cell(row, c) == kMarked) SetCell(row, c, kNotRun);
       lastOutcome_.failedCases.push_back(TORVE1::CaseName);
-      lastOutcome_.failures.push_back({TORVE1::CaseName, "input files"});
+      lastOutcome_.failures.push_back({TORVE1::CaseName, "input files", {}, {}});
       continue;
     }
 
@@ -315,6 +316,7 @@ void ThermLoad::Command1_Click() {
       // current case stays the aborted one.
       lastOutcome_.aborted = true;
       Shade::DeleteRunCases();
+      ShowChainProblems();
       ShowRunNotes();
       Unload();
       return;
@@ -326,32 +328,33 @@ void ThermLoad::Command1_Click() {
   TORVE1::CaseHeadline = savedHeadline;
   TORVE1::CasePath = savedPath;
   MarkModulesDone();
+  ShowChainProblems();
   ShowRunNotes();
   Unload();
 }
 
 bool ThermLoad::RunCaseEngines(int row, bool& chainBroken) {
-  // Once the chain is broken, the name that the messages give: the engine
-  // that failed, or the name found in ECM.Dat.
-  std::string brokenBy;
+  // Once the chain is broken, what broke it; every later marked engine is
+  // added to it as not run.
+  std::optional<std::size_t> failure;  // in lastOutcome_.failures
+  auto breakChain = [&](std::string brokenBy, std::string reason) {
+    failure = lastOutcome_.failures.size();
+    lastOutcome_.failures.push_back({TORVE1::CaseName, std::move(brokenBy), std::move(reason), {}});
+    chainBroken = true;
+  };
   for (std::size_t k = 0; k < kChainEngines.size(); ++k) {
     const ChainEngine& engine = kChainEngines[k];
     const int col = VaspColumn + static_cast<int>(k);
     if (Cell(row, col) != kMarked) continue;
 
     std::string recorded;
-    if (brokenBy.empty() && !RunStatusOk(recorded)) {
-      brokenBy = recorded;
+    if (!failure && !RunStatusOk(recorded)) {
       const std::string name = TORVE1::Trim(recorded);
-      if (!brokenBy.empty()) lastOutcome_.failures.push_back({TORVE1::CaseName, name.empty() ? "ECM.Dat" : name});
+      breakChain(name.empty() ? "ECM.Dat" : name, {});
     }
-    if (!brokenBy.empty()) {
-      Dialogs::MsgBox(QStringLiteral("Some problem has occurred in Module : ") + ansi(brokenBy) +
-                          QStringLiteral("\r\n Module ") + QString::fromLatin1(engine.name) +
-                          QStringLiteral(" will not be run !"),
-                      kWarningStyle, QString::fromLatin1(kProblemsTitle));
+    if (failure) {
+      lastOutcome_.failures[*failure].notRun.push_back(engine.name);
       SetCell(row, col, kNotRun);
-      chainBroken = true;
       continue;
     }
 
@@ -366,18 +369,14 @@ bool ThermLoad::RunCaseEngines(int row, bool& chainBroken) {
       SetCell(row, col, kDone);
     } else {
       SetCell(row, col, kFailed);
-      Dialogs::MsgBox(utf8(problem), kWarningStyle, QString::fromLatin1(kProblemsTitle));
-      brokenBy = engine.name;
-      lastOutcome_.failures.push_back({TORVE1::CaseName, brokenBy});
-      chainBroken = true;
+      breakChain(engine.name, problem);
     }
   }
   return true;
 }
 
 std::string ThermLoad::EngineEndProblem(const ChainEngine& engine, const TORVE1::RunResult& result) {
-  const std::string module = std::string("Module ") + engine.name;
-  if (!result.ok()) return module + " did not end normally:\r\n" + result.message;
+  if (!result.ok()) return TORVE1::StopReason(result);
   std::string recorded;
   const bool codeZero = RunStatusOk(recorded);
   if (codeZero && sameNameNoCase(TORVE1::Trim(recorded), engine.name)) return {};
@@ -387,7 +386,50 @@ std::string ThermLoad::EngineEndProblem(const ChainEngine& engine, const TORVE1:
     const auto lines = platform::splitLines(*content);
     found = "\"" + (lines.empty() ? std::string() : TORVE1::Trim(lines.front())) + "\"";
   }
-  return module + " ended without recording its normal end in ECM.Dat (found " + found + ").";
+  return std::string("It ended without recording its normal end in ECM.Dat (found ") + found + ").";
+}
+
+QString ThermLoad::ChainProblem(const RunOutcome::Failure& failure) {
+  if (failure.brokenBy == "input files") return {};
+  QString text = QStringLiteral("Some problem has occurred in Module : ") + ansi(failure.brokenBy);
+  if (!failure.reason.empty()) text += QStringLiteral("\r\n") + utf8(failure.reason);
+  for (const auto& engine : failure.notRun)
+    text += QStringLiteral("\r\n Module ") + utf8(engine) + QStringLiteral(" will not be run !");
+  return text;
+}
+
+QString ThermLoad::ChainProblems(const std::vector<RunOutcome::Failure>& failures, bool withCases) {
+  // Distinct problems in the order met, with the cases of each.
+  std::vector<std::pair<QString, std::vector<std::string>>> problems;
+  for (const auto& failure : failures) {
+    const QString problem = ChainProblem(failure);
+    if (problem.isEmpty()) continue;
+    auto same = std::find_if(problems.begin(), problems.end(), [&](const auto& p) { return p.first == problem; });
+    if (same == problems.end()) problems.push_back({problem, {failure.caseName}});
+    else same->second.push_back(failure.caseName);
+  }
+  QString text;
+  for (const auto& [problem, cases] : problems) {
+    if (!text.isEmpty()) text += QStringLiteral("\r\n\r\n");
+    if (withCases) {
+      text += cases.size() == 1 ? QStringLiteral("Case ") : QStringLiteral("Cases ");
+      for (std::size_t k = 0; k < cases.size(); ++k) text += (k ? QStringLiteral(", ") : QString()) + ansi(cases[k]);
+      text += QStringLiteral(":\r\n");
+    }
+    text += problem;
+  }
+  return text;
+}
+
+void ThermLoad::ShowChainProblems() const {
+  if (!reportsChainProblems_) return;
+  std::vector<std::string> cases;
+  for (const auto& failure : lastOutcome_.failures)
+    if (!ChainProblem(failure).isEmpty() && std::find(cases.begin(), cases.end(), failure.caseName) == cases.end())
+      cases.push_back(failure.caseName);
+  if (cases.empty()) return;
+  Dialogs::MsgBox(ChainProblems(lastOutcome_.failures, cases.size() > 1), kWarningStyle,
+                  QString::fromLatin1(kProblemsTitle));
 }
 
 bool ThermLoad::PrepareCase() {

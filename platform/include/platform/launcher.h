@@ -7,11 +7,21 @@
 // descriptors without close-on-exec and, unless another is given, the
 // current folder. The wait has no time limit.
 //
+// The child's standard error can be kept instead of passed on: it is then
+// read while the child runs and its first kKeptErrorOutput bytes come back
+// in the result (the rest is read and dropped, so the child never blocks on
+// a full pipe). Only the child's own output is read: once it has ended,
+// what is waiting is taken and the pipe is closed, so a program it left
+// running cannot hold the wait. Meant for programs that start no others
+// (the engines, Comfort); a program that leaves one running would leave it
+// writing into a closed pipe.
+//
 // Standard library and POSIX only: usable by the front end and by tools.
 // The call blocks the calling thread; the front end's wrapper
 // (foundation/launcher.h) runs it on a worker thread and keeps repainting.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,7 +31,13 @@ namespace platform {
 struct LaunchOptions {
   // Folder the child starts in; the caller's current folder when not given.
   std::optional<std::string> workingDirectory;
+  // Keep the child's standard error in LaunchResult::errorOutput instead of
+  // passing it on to the caller's.
+  bool keepErrorOutput = false;
 };
+
+// How much of a child's standard error is kept.
+inline constexpr std::size_t kKeptErrorOutput = 64 * 1024;
 
 struct LaunchResult {
   bool started = false;    // the program was found and executed
@@ -31,6 +47,10 @@ struct LaunchResult {
   int exitStatus = 0;      // ... with this status
   bool signaled = false;   // ended by a signal ...
   int signalNumber = 0;    // ... this one
+  // With LaunchOptions::keepErrorOutput: the first bytes the child wrote to
+  // its standard error, as written; errorOutputCut when there was more.
+  std::string errorOutput;
+  bool errorOutputCut = false;
 
   // Started and ended normally with status 0.
   bool succeeded() const { return started && exited && exitStatus == 0; }

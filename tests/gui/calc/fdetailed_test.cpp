@@ -830,9 +830,11 @@ TEST_F(DetailedRun, AFailedEngineIsNamedAndNoResultsAreShown) {
   F_Detailed& form = F_Detailed::Load();
   form.HourlyResults.assign(3, H{});  // an earlier run's results
   form.HourlyResults[1][H::HeatWithShade] = 777;
-  script().answerMessage(Dialogs::vbOK, QStringLiteral("Vak"));  // the calculation form's own box
-  script().answerMessage(Dialogs::vbOK, QStringLiteral("case tnoshade: Vak did not end properly"));
+  // One box: the broken chain with the engine's own reason.
+  script().answerMessage(Dialogs::vbOK, QStringLiteral("Case tnoshade:\rSome problem has occurred in Module : Vak\r"
+                                                       " Error: the stand-in was told to stop"));
   form.bDetailed_Click();
+  EXPECT_EQ(script().shown().size(), 1u);
   EXPECT_FALSE(form.LastRunCompleted());
   EXPECT_NE(form.LastRunProblem().find("tnoshade"), std::string::npos);
   EXPECT_EQ(form.HourlyResults[1][H::HeatWithShade], 777) << "kept, not shown";
@@ -864,7 +866,7 @@ TEST_F(DetailedRun, TheEditionBatchModeEndsWithAFailureAndNoCopies) {
   prepareBoth();
   writeRaw(project() / "StandIn_temporar.cfg", "vak stop\n");
   writeRaw(system() / "ZIZOZAR" / "Vol_load_Shade.txt", "an old run\r\n");
-  script().answerMessage(Dialogs::vbOK, QStringLiteral("Vak"));  // the calculation form's box
+  // The broken chain goes to standard error with the run's outcome: no box.
 
   StartForm::Load();
 

@@ -488,11 +488,14 @@ TEST_F(GValueForm, AFailedEngineIsNamedAndTheOldResultsAreNotShown) {
   writeRaw(project() / "StandIn_tnoshade.cfg", "vak stop\n");
   ShadeDefs::MonthlyGTResults = table(4);
   F_Gvalue& form = F_Gvalue::Load();
-  script().answerMessage(Dialogs::vbOK, QStringLiteral("Vak"));  // the calculation form's own box
-  script().answerMessage(Dialogs::vbOK, QStringLiteral("tnoshade: Vak did not end properly"));
+  // One box: the calculation form leaves the broken chain to the g-value
+  // form, which tells it with the engine's own reason.
+  script().answerMessage(Dialogs::vbOK, QStringLiteral("Case tnoshade:\rSome problem has occurred in Module : Vak\r"
+                                                       " Error: the stand-in was told to stop\r\r"));
 
   form.cbCalculate_Click();
 
+  EXPECT_EQ(script().shown().size(), 1u);
   EXPECT_FALSE(form.LastRunCompleted());
   EXPECT_NE(form.LastRunProblem().find("tnoshade"), std::string::npos);
   EXPECT_EQ(ShadeDefs::MonthlyGTResults.size(), 5u) << "the table keeps the last good run";
@@ -505,6 +508,34 @@ TEST_F(GValueForm, AFailedEngineIsNamedAndTheOldResultsAreNotShown) {
   EXPECT_EQ(TORVE1::CaseName, "temporar");
   expectRunCasesGone();
   EXPECT_TRUE(script().allAnswered());
+}
+
+// The first engine stopping in all five runs: one box for the whole
+// calculation, the shared problem told once with the five cases.
+TEST_F(GValueForm, AnEngineStoppingInEveryRunIsToldInOneBox) {
+  prepareGValueResults();
+  for (const auto& name : kFiveCases) writeRaw(project() / ("StandIn_" + name + ".cfg"), "vasp stop\n");
+  F_Gvalue& form = F_Gvalue::Load();
+  script().answerMessage(Dialogs::vbOK, QStringLiteral("Cases temporar, tnoshade, tnosun, tnothing, sunon:"));
+
+  form.cbCalculate_Click();
+
+  ASSERT_EQ(script().shown().size(), 1u);
+  EXPECT_EQ(script().shown()[0].title, text(30));
+  EXPECT_EQ(script().shown()[0].prompt.toStdString(),
+            "The g-value calculation has no new results:\r"
+            "Cases temporar, tnoshade, tnosun, tnothing, sunon:\r"
+            "Some problem has occurred in Module : Vasp\r"
+            " Error: the stand-in was told to stop\r"
+            " Module Vez will not be run !\r"
+            " Module Vito will not be run !\r"
+            " Module Vorn will not be run !\r"
+            " Module Vuna will not be run !\r"
+            " Module Vak will not be run !\r"
+            "\r"
+            "The results of the previous calculation are not shown.");
+  EXPECT_FALSE(form.LastRunCompleted());
+  for (const char* engine : {"vez", "vak"}) EXPECT_TRUE(casesRunBy(engine).empty()) << engine;
 }
 
 TEST_F(GValueForm, AMissingResultFileIsNamedWithItsCase) {
@@ -539,7 +570,7 @@ TEST_F(GValueForm, TheEditionBatchModeEndsWithAFailureAndNoMonthlyFile) {
   writeRaw(project() / "StandIn_tnothing.cfg", "vak stop\n");
   writeRaw(system() / "ZIZOZAR" / "Monthly_gT.txt", " 1\t100.0\t050.0\t050.0\t060.0\t025.0\t015.0\r\n");
   const std::string walls = readRaw(*platform::resolve(project() / "WALLS.LIB"));
-  script().answerMessage(Dialogs::vbOK, QStringLiteral("Vak"));  // the calculation form's box
+  // The broken chain goes to standard error with the run's outcome: no box.
 
   StartForm::Load();
 

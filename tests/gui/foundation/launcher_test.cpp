@@ -172,4 +172,75 @@ TEST_F(EngineLaunchTest, MissingOrFailingEngineIsReported) {
   EXPECT_FALSE(fs::exists(dir / "VEDORA" / "vak.args"));
 }
 
+// The reason of a failed run: the program's own first lines from its kept
+// screen, or what is known when it gave none.
+TEST(StopReason, GivesTheProgramsOwnWordsOrSaysThatItGaveNone) {
+  struct Row {
+    const char* label;
+    std::string script;  // for /bin/sh -c; "" for a program that is not there
+    bool keepScreen;
+    std::string reason;  // "%" stands for the program's path
+  };
+  std::string nine;
+  for (int k = 1; k <= 9; ++k) nine += "echo line" + std::to_string(k) + " >&2; ";
+  const std::vector<Row> rows = {
+      {"ended properly", "echo chatter >&2; exit 0", true, ""},
+      {"its message", "printf '\\n Input error: DAT1.DAT record 2 field 1  \\n\\n   second line\\r\\n' >&2; exit 1", true,
+       " Input error: DAT1.DAT record 2 field 1\r\n   second line"},
+      {"Windows-1252 bytes", "printf ' Fel i r\\345data\\n' >&2; exit 1", true, " Fel i r\u00e5data"},
+      {"many lines", nine + "exit 1", true,
+       "line1\r\nline2\r\nline3\r\nline4\r\nline5\r\nline6\r\nline7\r\nline8\r\n..."},
+      {"no reason", "exit 4", true, "The program % ended with exit status 4 without giving a reason."},
+      {"screen not kept", "echo lost >&2; exit 4", false, "The program % ended with exit status 4 without giving a reason."},
+      {"killed", "kill -KILL $$", true, "The program % was ended by signal 9 (Killed) before it gave a reason."},
+      {"killed after a word", "echo ' last words' >&2; kill -KILL $$", true,
+       " last words\r\nThe program % was then ended by signal 9 (Killed)."},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.label);
+    const auto result = TORVE1::RunAndWait({"/bin/sh", "-c", row.script}, TORVE1::kShowMinimizedNoActivate, row.keepScreen);
+    std::string expected = row.reason;
+    if (const auto at = expected.find('%'); at != std::string::npos) expected.replace(at, 1, "/bin/sh");
+    EXPECT_EQ(TORVE1::StopReason(result), expected);
+  }
+  const auto missing = TORVE1::RunAndWait({"/no/such/comfort"}, TORVE1::kShowMinimizedNoActivate, true);
+  EXPECT_EQ(TORVE1::StopReason(missing), "The program /no/such/comfort could not be started: No such file or directory.");
+}
+
+// An engine that stops with nothing on its screen has written its reason
+// into its listing: the last block of records of the listing this run
+// wrote. A listing it did not write is never read.
+TEST_F(EngineLaunchTest, EngineStopWithoutScreenTextGivesTheLastBlockOfItsNewListing) {
+  const fs::path folder = dir / "case";
+  fs::create_directories(folder);
+  TORVE1::CasePath = folder.string();
+  const fs::path vasp = dir / "VEDORA" / "vasp";
+  auto engine = [&](const std::string& body) {
+    testenv::writeRaw(vasp, "#!/bin/sh\n" + body + "\n");
+    ::chmod(vasp.c_str(), 0755);
+  };
+  // The listing is written whole through a new file, as the engines do.
+  engine("printf ' banner\\r\\n\\r\\n  ABORT  PLANE   1 HAS SHAPE CODE   0\\r\\n   CODES 1 TO 9\\r\\n\\r\\n' > \"$1/v.tmp\"; "
+         "mv \"$1/v.tmp\" \"$1/VASP.LIS\"; exit 1");
+  const auto stopped = TORVE1::RunVasp();
+  EXPECT_EQ(stopped.listing, folder / "VASP.LIS");  // found whatever its case
+  EXPECT_TRUE(stopped.listingWritten);
+  EXPECT_EQ(TORVE1::StopReason(stopped), "  ABORT  PLANE   1 HAS SHAPE CODE   0\r\n   CODES 1 TO 9");
+
+  // A later run that leaves the listing alone: the old text is not its reason.
+  engine("exit 1");
+  const auto silent = TORVE1::RunVasp();
+  EXPECT_FALSE(silent.listingWritten);
+  EXPECT_EQ(TORVE1::StopReason(silent), "The program " + vasp.string() + " ended with exit status 1 without giving a reason.");
+
+  // What the engine wrote on its screen comes first.
+  engine("printf 'x\\r\\n' > \"$1/VASP.LIS\"; echo ' Input error: DAT1.DAT record 2 field 1' >&2; exit 1");
+  EXPECT_EQ(TORVE1::StopReason(TORVE1::RunVasp()), " Input error: DAT1.DAT record 2 field 1");
+
+  // A killed engine's listing ends wherever it was: not a reason.
+  engine("printf ' hour 12\\r\\n' > \"$1/VASP.LIS\"; kill -KILL $$");
+  EXPECT_EQ(TORVE1::StopReason(TORVE1::RunVasp()),
+            "The program " + vasp.string() + " was ended by signal 9 (Killed) before it gave a reason.");
+}
+
 }  // namespace

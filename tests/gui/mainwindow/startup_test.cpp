@@ -322,11 +322,25 @@ TEST_F(InstalledTreeTest, ComfortLaunches) {
   form.M_ThermalComfort_Click();
   EXPECT_EQ(launched(), "comfort " + work.string() + "/\n");
 
-  // A missing program is told, never skipped silently.
+  // Comfort stopping on an error: the one message holds its own reason.
+  program("comfort", "echo ' Error: the hour file ends early' >&2; exit 1\n");
+  std::size_t before = script().shown().size();
+  script().answerMessage(Dialogs::vbOK, QStringLiteral("No Comfort calculations"));
+  form.M_ThermalComfort_Click();
+  ASSERT_EQ(script().shown().size(), before + 1);
+  EXPECT_EQ(script().shown().back().prompt,
+            QStringLiteral("No Comfort calculations has been done\r\n Error: the hour file ends early"));
+  EXPECT_EQ(script().shown().back().title, QStringLiteral("Comfort"));
+
+  // A missing program is told, never skipped silently, in the same message.
   fs::remove(comfortFolder / "comfort");
-  script().answerMessage(Dialogs::vbOK, QStringLiteral("comfort"));
+  before = script().shown().size();
   script().answerMessage(Dialogs::vbOK, QStringLiteral("No Comfort calculations"));
   form.M_Daylight_Click();
+  ASSERT_EQ(script().shown().size(), before + 1);
+  EXPECT_EQ(script().shown().back().prompt.toStdString(), "No Comfort calculations has been done\r\nThe program " +
+                                                              (comfortFolder / "comfort").string() +
+                                                              " could not be started: No such file or directory.");
 }
 
 }  // namespace

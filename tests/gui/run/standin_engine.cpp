@@ -15,6 +15,11 @@
 //   noprotocol  leave ECM.Dat alone and exit 0 (an engine that ignores the protocol)
 //   signal      start, then die by SIGKILL (ECM.Dat: -1 and its name)
 //   vanish      end normally, then delete ECM.Dat
+//   listing     start, write a few records and then the stop message (two
+//               records after a blank one) to its listing <Name>.lis, stop
+//               with no message of its own (as the engines' checks do)
+//   silent      start, then stop with no message anywhere (exit 1)
+#include "enginelib/run.h"
 #include "enginelib/runservices.h"
 
 #include <csignal>
@@ -65,6 +70,14 @@ int main(int argc, char** argv) {
     if (!enginelib::startEngine(r)) enginelib::stop("", enginelib::kNotRunStatus);
     if (behaviour == "stop") enginelib::stop(" Error: the stand-in was told to stop");
     if (behaviour == "signal") std::raise(SIGKILL);
+    if (behaviour == "listing") {
+      r.units.open(enginelib::kListingUnit, enginelib::work_file_path(r, r.listingName), fortio::Status::Replace);
+      for (const char* record : {" the stand-in's listing", "", "  ABORT  PLANE   1 HAS SHAPE CODE   0",
+                                 "  CODES 1 TO 9 ARE ALLOWED", ""})
+        r.units.writeRecord(enginelib::kListingUnit, record);
+      enginelib::stop("");
+    }
+    if (behaviour == "silent") enginelib::stop("");
     enginelib::finishEngine(r);
   });
   if (status == 0 && behaviour == "badexit") return 3;

@@ -259,20 +259,20 @@ TEST_F(ThermLoadTest, EngineStoppingOnAnErrorEndsItsCaseButNotTheRun) {
   form->SetCell(1, ThermLoad::VornColumn, "");
   form->SetCell(1, ThermLoad::VunaColumn, "");
   for (int c = ThermLoad::VezColumn; c <= ThermLoad::VakColumn; ++c) form->SetCell(2, c, "");
-  script()
-      .answerMessage(Dialogs::vbOK, "Module Vasp did not end normally")
-      .answerMessage(Dialogs::vbOK, "Module Vez will not be run")
-      .answerMessage(Dialogs::vbOK, "Module Vak will not be run");
+  script().answerMessage(Dialogs::vbOK, "Module : Vasp");
 
   form->Command1_Click();
 
+  // One box: the module that stopped, the engine's own words and the
+  // modules that were not run.
   const auto& shown = script().shown();
-  ASSERT_EQ(shown.size(), 3u);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].prompt, QStringLiteral("Some problem has occurred in Module : Vasp\r\n"
+                                            " Error: the stand-in was told to stop\r\n"
+                                            " Module Vez will not be run !\r\n"
+                                            " Module Vak will not be run !"));
   EXPECT_EQ(shown[0].title, QStringLiteral("Problems"));
-  EXPECT_EQ(shown[1].prompt, QStringLiteral("Some problem has occurred in Module : Vasp\r\n Module Vez will not be run !"));
-  EXPECT_EQ(shown[2].prompt, QStringLiteral("Some problem has occurred in Module : Vasp\r\n Module Vak will not be run !"));
-  EXPECT_EQ(shown[1].title, QStringLiteral("Problems"));
-  EXPECT_EQ(shown[1].style, kWarning);
+  EXPECT_EQ(shown[0].style, kWarning);
   ASSERT_TRUE(form);
   EXPECT_EQ(engineCells(*form, 1), (std::vector<std::string>{">!<", "!!", "", "", "", "!!"}));
   EXPECT_EQ(started("first"), std::vector<std::string>{"vasp"});
@@ -282,20 +282,35 @@ TEST_F(ThermLoadTest, EngineStoppingOnAnErrorEndsItsCaseButNotTheRun) {
   // The next case starts with a fresh start record.
   EXPECT_EQ(started("second"), std::vector<std::string>{"vasp"});
   EXPECT_EQ(thermal("second"), "------\r\n");
-  EXPECT_EQ(ThermLoad::LastRunOutcome().failedCases, std::vector<std::string>{"first"});
+  const auto& outcome = ThermLoad::LastRunOutcome();
+  EXPECT_EQ(outcome.failedCases, std::vector<std::string>{"first"});
+  ASSERT_EQ(outcome.failures.size(), 1u);
+  EXPECT_EQ(outcome.failures[0].brokenBy, "Vasp");
+  EXPECT_EQ(outcome.failures[0].reason, " Error: the stand-in was told to stop");
+  EXPECT_EQ(outcome.failures[0].notRun, (std::vector<std::string>{"Vez", "Vak"}));
 }
 
-TEST_F(ThermLoadTest, EngineThatDidNotEndProperlyIsReportedAndNotMarkedDone) {
+// However the engine ended, its case gets one box naming the module, why it
+// ended (its own words, or what is known when it gave none) and the module
+// not run.
+TEST_F(ThermLoadTest, EngineThatDidNotEndProperlyIsReportedOnceWithItsReason) {
   struct Case {
     const char* behaviour;  // of VASP; "missing": no program
-    const char* reason;     // words of the first message
+    const char* reason;     // the reason's lines, as shown
   };
+  const std::string vasp = TORVE1::EnginePath + "/vasp";
+  const std::string missingReason = "The program " + vasp + " could not be started: No such file or directory.";
+  const std::string badExitReason = "The program " + vasp + " ended with exit status 3 without giving a reason.";
+  const std::string signalReason = "The program " + vasp + " was ended by signal 9 (Killed) before it gave a reason.";
+  const std::string silentReason = "The program " + vasp + " ended with exit status 1 without giving a reason.";
   const Case cases[] = {
-      {"missing", "could not be started"},
-      {"badexit", "did not end normally"},
-      {"signal", "did not end normally"},
-      {"noprotocol", "without recording its normal end in ECM.Dat (found \"0 Start\")"},
-      {"vanish", "without recording its normal end in ECM.Dat (found no ECM.Dat)"},
+      {"missing", missingReason.c_str()},
+      {"badexit", badExitReason.c_str()},
+      {"signal", signalReason.c_str()},
+      {"silent", silentReason.c_str()},
+      {"listing", "  ABORT  PLANE   1 HAS SHAPE CODE   0\r\n  CODES 1 TO 9 ARE ALLOWED"},
+      {"noprotocol", "It ended without recording its normal end in ECM.Dat (found \"0 Start\")."},
+      {"vanish", "It ended without recording its normal end in ECM.Dat (found no ECM.Dat)."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.behaviour);
@@ -303,20 +318,21 @@ TEST_F(ThermLoadTest, EngineThatDidNotEndProperlyIsReportedAndNotMarkedDone) {
     addCase(name, "one engine fails", "XX----");
     if (std::string(c.behaviour) == "missing") removeEngine("vasp");
     else behave(name, "vasp", c.behaviour);
+    // A listing of an earlier run that this run does not write is never
+    // taken for its reason.
+    if (std::string(c.behaviour) != "listing") writeRaw(caseDir(name) / "Vasp.lis", "  ABORT  OF AN EARLIER RUN\r\n");
     auto form = load();
     const int row = form->FindCaseRow(name);
     ASSERT_GT(row, 0);
     for (int r = 1; r < form->ThermGrid->Rows(); ++r) form->SetCell(r, ThermLoad::IncludeColumn, r == row ? "X" : "");
-    script()
-        .answerMessage(Dialogs::vbOK, "Module Vasp")
-        .answerMessage(Dialogs::vbOK, "Some problem has occurred in Module : Vasp\r\n Module Vez will not be run !");
+    script().answerMessage(Dialogs::vbOK, "Some problem has occurred in Module : Vasp");
     const std::size_t before = script().shown().size();
 
     form->Command1_Click();
 
-    ASSERT_EQ(script().shown().size(), before + 2);
-    EXPECT_NE(script().shown()[before].prompt.indexOf(QString::fromUtf8(c.reason)), -1)
-        << script().shown()[before].prompt.toStdString();
+    ASSERT_EQ(script().shown().size(), before + 1);
+    EXPECT_EQ(script().shown()[before].prompt.toStdString(), std::string("Some problem has occurred in Module : Vasp\r\n") +
+                                                                 c.reason + "\r\n Module Vez will not be run !");
     ASSERT_TRUE(form);
     EXPECT_EQ(form->Cell(row, ThermLoad::VaspColumn), ">!<");
     EXPECT_EQ(form->Cell(row, ThermLoad::VezColumn), "!!");
@@ -327,6 +343,35 @@ TEST_F(ThermLoadTest, EngineThatDidNotEndProperlyIsReportedAndNotMarkedDone) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (std::string(c.behaviour) == "missing") installEngine("vasp");
   }
+}
+
+// Several broken chains in one run: still one box; a problem that several
+// cases share is told once with their names, another after it.
+TEST_F(ThermLoadTest, ChainsBrokenInSeveralCasesAreToldInOneBox) {
+  addCase("one", "stops", "XX----");
+  addCase("two", "stops alike", "XX----");
+  addCase("three", "stops elsewhere", "X----X");
+  behave("one", "vasp", "stop");
+  behave("two", "vasp", "stop");
+  behave("three", "vasp", "silent");
+  auto form = load();
+  for (int row : {1, 2, 3}) form->SetCell(row, ThermLoad::IncludeColumn, "X");
+  script().answerMessage(Dialogs::vbOK, "Cases one, two:");
+
+  form->Command1_Click();
+
+  ASSERT_EQ(script().shown().size(), 1u);
+  EXPECT_EQ(script().shown()[0].prompt.toStdString(),
+            "Cases one, two:\r\n"
+            "Some problem has occurred in Module : Vasp\r\n"
+            " Error: the stand-in was told to stop\r\n"
+            " Module Vez will not be run !\r\n"
+            "\r\n"
+            "Case three:\r\n"
+            "Some problem has occurred in Module : Vasp\r\n"
+            "The program " + TORVE1::EnginePath + "/vasp ended with exit status 1 without giving a reason.\r\n"
+            " Module Vak will not be run !");
+  EXPECT_EQ(ThermLoad::LastRunOutcome().failedCases, (std::vector<std::string>{"one", "two", "three"}));
 }
 
 TEST_F(ThermLoadTest, IncludedCaseWithoutMarkedEnginesGetsItsInputOnly) {

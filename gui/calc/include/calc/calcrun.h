@@ -41,11 +41,15 @@ bool CopyBaseThermalInp(std::string* problem = nullptr);
 // names ("sunon2", "tnosun - copy") is neither marked nor run.
 void MarkRunRows(ThermLoad& form, const std::vector<const char*>& names);
 // Why the last run of the calculation form left no new results for the
-// named run cases, one line per case ("case tnoshade: Vak did not end
-// properly, so it has no results"; "... its engines were not run";
-// "... Vak ended without writing Vol_load.txt"): each case must have
-// completed and hold every one of `resultFiles` (letter case ignored).
-// Empty when all have their results.
+// named run cases (Windows-1252, lines apart by CR). The broken chains
+// come once, where the first of their cases would: each distinct problem
+// after the cases it applies to, as the calculation form tells them
+// (ThermLoad::ChainProblems: the module that stopped, its own reason, the
+// modules not run). Other cases get a line each ("case tnoshade: input
+// files did not end properly, so it has no results"; "... its engines were
+// not run"; "... Vak ended without writing Vol_load.txt"): each case must
+// have completed and hold every one of `resultFiles` (letter case
+// ignored). Empty when all have their results.
 std::string RunResultsProblem(const std::vector<const char*>& caseNames,
                               const std::vector<const char*>& resultFiles);
 // Says something about a run: in a warning box titled `title`, or in the

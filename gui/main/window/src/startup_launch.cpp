@@ -20,16 +20,24 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Tells the user that a program could not be started or did not end
+// properly, with its own reason when it kept its screen.
+void reportFailedLaunch(const TORVE1::RunResult& result, bool keptScreen) {
+  QString text = QString::fromStdString(keptScreen && result.launch.started
+                                            ? "The program " + result.program + " did not end normally:\r\n" +
+                                                  TORVE1::StopReason(result)
+                                            : result.message);
+  if (text.isEmpty()) text = QStringLiteral("The program ") + QString::fromStdString(result.program) +
+                              QStringLiteral(" could not be run.");
+  Dialogs::MsgBox(text, Dialogs::vbExclamation, QStringLiteral("Corvane"));
+}
+
 // Runs a program and waits; a program that cannot be started, or that
 // fails, is told to the user (the caller then goes on as after a run that
 // left no result).
 void launch(const std::vector<std::string>& argv, int showState) {
   const TORVE1::RunResult result = TORVE1::RunAndWait(argv, showState);
-  if (result.ok()) return;
-  QString text = QString::fromStdString(result.message);
-  if (text.isEmpty()) text = QStringLiteral("The program ") + QString::fromStdString(argv.front()) +
-                              QStringLiteral(" could not be run.");
-  Dialogs::MsgBox(text, Dialogs::vbExclamation, QStringLiteral("Corvane"));
+  if (!result.ok()) reportFailedLaunch(result, false);
 }
 
 // The case folder in the spelling found on disk (the case store keeps the
@@ -41,17 +49,29 @@ std::string caseFolder() {
 
 bool comfortFileExists() { return TORVE1::FileExists(fs::path(TORVE1::CasePath) / "Comfort.GGG"); }
 
-void noComfortMessage() {
-  Dialogs::MsgBox(QStringLiteral("No Comfort calculations has been done"), Dialogs::vbExclamation,
-                  QStringLiteral("Comfort"));
+// The message of a case without comfort results; `reason` why Comfort did
+// not end properly, when it ran.
+void noComfortMessage(const std::string& reason = {}) {
+  QString text = QStringLiteral("No Comfort calculations has been done");
+  if (!reason.empty()) text += QStringLiteral("\r\n") + QString::fromStdString(reason);
+  Dialogs::MsgBox(text, Dialogs::vbExclamation, QStringLiteral("Comfort"));
 }
 
 // Runs the comfort program when the case asks for hourly output each day;
-// true when the comfort file is there afterwards.
-bool runComfort() {
+// true when the comfort file is there afterwards. Comfort keeps its screen:
+// when it did not end properly and left no comfort file, `reason` says why
+// (its own words); when it failed but a comfort file is there, the failure
+// is told at once.
+bool runComfort(std::string& reason) {
   if (!Startup::HourlyEachDayChosen()) return false;
-  launch(Startup::ComfortCommand(), TORVE1::kShowMinimizedNoActivate);
-  return comfortFileExists();
+  const TORVE1::RunResult result =
+      TORVE1::RunAndWait(Startup::ComfortCommand(), TORVE1::kShowMinimizedNoActivate, /*keepScreen=*/true);
+  if (comfortFileExists()) {
+    if (!result.ok()) reportFailedLaunch(result, true);
+    return true;
+  }
+  reason = TORVE1::StopReason(result);
+  return false;
 }
 
 }  // namespace
@@ -78,22 +98,24 @@ bool Startup::HourlyEachDayChosen() {
 }
 
 void StartForm::M_ThermalComfort_Click() {
-  if (runComfort()) {
+  std::string reason;
+  if (runComfort(reason)) {
     launch(Startup::PmvmapCommand(), TORVE1::kShowNormal);
     return;
   }
-  noComfortMessage();
+  noComfortMessage(reason);
 }
 
 void StartForm::M_Daylight_Click() {
-  if (runComfort()) {
+  std::string reason;
+  if (runComfort(reason)) {
     if (TORVE1::IsEditionMode())
       launch(Startup::BrivoCommand(), TORVE1::kShowMinimizedNoActivate);
     else
       launch(Startup::LuxmapCommand(), TORVE1::kShowNormal);
     return;
   }
-  noComfortMessage();
+  noComfortMessage(reason);
 }
 
 void StartForm::M_CloseTorve_Click() {

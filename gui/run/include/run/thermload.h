@@ -9,10 +9,18 @@
 // VAK through the launcher. Before each engine it checks ECM.Dat; after
 // each it checks that the engine ended with status 0 and left code 0 with
 // its own name there. A case whose chain broke runs none of its later
-// engines and reports each of them:
+// engines. Each broken chain is told once, at the end of the run, in one
+// box for the whole run: the module that stopped, its own reason (what the
+// engine wrote when it stopped, TORVE1::StopReason) and the modules not run:
 //
 //   Some problem has occurred in Module : Vasp
+//     ABORT  PLANE   1 (   1.00   ) HAS SHAPE CODE   0, CODES 1 TO 9 ARE ALLOWED
 //    Module Vez will not be run !
+//    Module Vak will not be run !
+//
+// (with the case names before each problem when the run broke more than
+// one chain). A form that drives a run and reports its outcome itself
+// leaves this box out (SetReportsChainProblems) and uses ChainProblems.
 //
 // At a normal end each case's THERMAL.INP gets "-" at the position of
 // every engine that ended properly; an engine that failed, was not started
@@ -137,6 +145,9 @@ class ThermLoad final : public LoadedForm<ThermLoad> {
   // The row of the case with exactly this name (letter case ignored), -1
   // when it is not listed. The name is the text before " - " of column 0.
   int FindCaseRow(std::string_view caseName) const;
+  // False: the run shows no box for broken chains; the caller tells them
+  // (ChainProblems of LastRunOutcome().failures). True after loading.
+  void SetReportsChainProblems(bool reports) { reportsChainProblems_ = reports; }
   // Cell text of the grid (Windows-1252), and setting it, for the forms that
   // drive a run.
   std::string Cell(int row, int col) const;
@@ -162,9 +173,25 @@ class ThermLoad final : public LoadedForm<ThermLoad> {
     struct Failure {
       std::string caseName;
       std::string brokenBy;
+      // Why (UTF-8, lines joined with CR LF): the engine's own reason
+      // (TORVE1::StopReason), or what ECM.Dat held after an engine that did
+      // not record its normal end there; "" when ECM.Dat stopped the chain
+      // before one of its engines ran, and for "input files".
+      std::string reason;
+      // The marked engines not run because of it, in run order ("Vez").
+      std::vector<std::string> notRun;
     };
     std::vector<Failure> failures;
   };
+  // The message of one broken chain: "Some problem has occurred in Module : "
+  // and the module, the reason's lines, and " Module Vez will not be run !"
+  // for each engine not run; lines joined with CR LF. Empty for "input
+  // files" (that failure has its own message).
+  static QString ChainProblem(const RunOutcome::Failure& failure);
+  // The broken chains of `failures`, each distinct problem once, in the
+  // order met, apart by an empty line; with `withCases` each is preceded by
+  // the cases it applies to ("Case tnoshade:", "Cases temporar, tnosun:").
+  static QString ChainProblems(const std::vector<RunOutcome::Failure>& failures, bool withCases);
   // Kept after the form has unloaded itself.
   static const RunOutcome& LastRunOutcome() { return lastOutcome_; }
 
@@ -189,12 +216,15 @@ class ThermLoad final : public LoadedForm<ThermLoad> {
   bool RunCaseEngines(int row, bool& chainBroken);
   // Why an engine that has returned did not end properly; "" when it did.
   static std::string EngineEndProblem(const ChainEngine& engine, const TORVE1::RunResult& result);
+  // The one box of the run's broken chains, unless the caller tells them.
+  void ShowChainProblems() const;
   // Shows the notes gathered during the run (reader problems, writer
   // warnings), once, at its end.
   void ShowRunNotes();
 
   Qt::MouseButton lastButton_ = Qt::LeftButton;
   bool running_ = false;
+  bool reportsChainProblems_ = true;
   EngineInput::CaseTables tables_;
   std::vector<std::string> runNotes_;
   static RunOutcome lastOutcome_;
