@@ -95,8 +95,16 @@ void ReadLibrary(bool& ok) {
     return;
   }
   if (!read.problems.empty()) {
-    QString message = QStringLiteral("The library holds more than the schedules can keep; left out:");
-    for (const std::string& p : read.problems) message += QLatin1Char('\r') + fromAnsi(p);
+    // The model keeps what could be read; the file itself is rewritten only
+    // by the editor's OK.
+    constexpr std::size_t kShown = 20;
+    QString message = QStringLiteral(
+        "Parts of the library could not be read and are left out of the schedules; the file stays as it is until "
+        "the editor is confirmed with OK:");
+    for (std::size_t k = 0; k < read.problems.size() && k < kShown; ++k)
+      message += QLatin1Char('\r') + fromAnsi(read.problems[k]);
+    if (read.problems.size() > kShown)
+      message += QStringLiteral("\r... and %1 more").arg(read.problems.size() - kShown);
     warn(message, text(576));
   }
 }
@@ -158,6 +166,12 @@ void WriteControlFile(std::string_view scheduleName, bool& ok) {
   if (!known) {
     warn(QStringLiteral("The schedule \"%1\" is not in the library; no control file is written.")
              .arg(fromAnsi(TORVE1::Trim(scheduleName))));
+    return;
+  }
+  if (const std::vector<std::string> problems = ControlFileProblems(Library); !problems.empty()) {
+    QString message = text(616);
+    for (const std::string& p : problems) message += QLatin1Char('\r') + fromAnsi(p);
+    warn(message + QStringLiteral("\rNo control file is written."), text(586));
     return;
   }
   const fs::path file = ControlFilePath(TORVE1::SchedulesSelected);

@@ -27,13 +27,6 @@ T& slotOf(std::vector<T>& all, int slot, const char* what) {
   return all[static_cast<std::size_t>(slot)];
 }
 
-// A whole number read as the old conversion did (Val, halves to even),
-// clamped so no text can overflow it.
-int wholeNumber(std::string_view text) {
-  const double value = TORVE1::SafeVal(TORVE1::Trim(text)).value_or(0.0);
-  return vb::CInt(std::clamp(value, -1e9, 1e9));
-}
-
 // Value k (1-based) of a comma-separated line that has `last` values: value
 // k < last is the text before the k-th comma (present only when that comma
 // is); the last value is the trimmed rest after comma last - 1.
@@ -76,78 +69,231 @@ class KeptLines {
   const std::vector<int>& numbers_;
 };
 
-void readDayNight(ScheduleLibrary& lib, const KeptLines& lines, int i) {
+bool isMarker(std::string_view line) {
+  for (const char* marker : {"START DAYNIGHT", "END DAYNIGHT", "START SCHEDULE", "END SCHEDULE"})
+    if (containsFolded(line, marker)) return true;
+  return false;
+}
+
+std::string inQuotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// A whole number in digits (an optional sign) from low to high, as the
+// engines read one; otherwise nothing and the problem in FieldNumber's words.
+std::optional<int> digitsIn(std::string_view text, int low, int high, const std::string& what, std::string& problem) {
+  const auto value = TORVE1::FieldNumber(text, low, high, what, problem, true);
+  if (value && TORVE1::DigitsValue(text)) return static_cast<int>(*value);
+  if (value)
+    problem = what + " " + inQuotes(TORVE1::Trim(text)) + " is not a whole number from " + std::to_string(low) + " to " +
+              std::to_string(high);
+  return std::nullopt;
+}
+
+// A monthly interval "aa-bb": two months 1..12 in digits, the first not after
+// the last.
+bool isMonthInterval(std::string_view text) {
+  const std::string t = TORVE1::Trim(text);
+  const std::size_t dash = t.find('-');
+  if (dash == std::string::npos || dash == 0) return false;
+  const auto first = TORVE1::DigitsValue(t.substr(0, dash));
+  const std::string after = t.substr(dash + 1);
+  const auto last = after.empty() || after.front() == '-' || after.front() == '+' ? std::nullopt : TORVE1::DigitsValue(after);
+  return first && last && *first >= 1 && *last <= kMonths && *first <= *last;
+}
+
+// One block of the library read by position after its START line. The first
+// line after it that holds a block marker (or the end of the file) ends the
+// block: a marker is never data. That line and every position after it read
+// as empty, and the first read there is named once in the problems.
+class BlockLines {
+ public:
+  BlockLines(const KeptLines& lines, int start, std::string fileName, std::string block,
+             std::vector<std::string>& problems)
+      : lines_(lines), fileName_(std::move(fileName)), block_(std::move(block)), problems_(problems) {
+    end_ = start + 1;
+    while (end_ <= lines.count() && !isMarker(lines.at(end_))) ++end_;
+  }
+  // Line i for `what` ("the hours of month 12").
+  const std::string& at(int i, const std::string& what) {
+    static const std::string empty;
+    if (i < end_) return lines_.at(i);
+    if (!told_) {
+      told_ = true;
+      if (end_ <= lines_.count())
+        problems_.push_back(where(end_) + ": " + block_ + " ends before " + what + "; this line is " +
+                            inQuotes(lines_.at(end_)));
+      else
+        problems_.push_back(where(lines_.count()) + ": " + block_ + " ends with the file before " + what);
+    }
+    return empty;
+  }
+  bool ended(int i) const { return i >= end_; }
+  std::string where(int i) const { return fileName_ + " line " + std::to_string(lines_.fileLine(i)); }
+  void problem(int i, const std::string& text) { problems_.push_back(where(i) + ": " + block_ + ", " + text); }
+  void plainProblem(int i, const std::string& text) { problems_.push_back(where(i) + ": " + text); }
+  const std::string& name() const { return block_; }
+
+ private:
+  const KeptLines& lines_;
+  std::string fileName_;
+  std::string block_;
+  std::vector<std::string>& problems_;
+  int end_ = 0;
+  bool told_ = false;
+};
+
+// A count line's number (sets or monthly intervals, at most `limit`) of
+// `owner` (schedule "A", set "B"): a whole number from 0 up; above the limit
+// the first `limit` are kept and named; anything else counts 0 and is named.
+int countOf(BlockLines& block, int i, std::string_view text, int limit, const std::string& owner,
+            const std::string& what) {
+  std::string problem;
+  if (const auto value = digitsIn(text, 0, limit, owner + ": the number of " + what, problem)) return *value;
+  if (const auto many = TORVE1::DigitsValue(text); many && *many > limit) {
+    block.plainProblem(i, owner + " has " + std::to_string(*many) + " " + what + ", at most " + std::to_string(limit) +
+                              " are kept");
+    return limit;
+  }
+  block.plainProblem(i, problem);
+  return 0;
+}
+
+void readDayNight(ScheduleLibrary& lib, const KeptLines& lines, int i, const std::string& fileName,
+                  std::vector<std::string>& problems) {
   DayNightTable& t = lib.table(lib.dayNightCount);
   t.name = TORVE1::Trim(TORVE1::RightOf(lines.at(i), ","));
-  t.active = lines.at(i + 1);
+  BlockLines block(lines, i, fileName, "day and night table " + inQuotes(t.name), problems);
+  std::string problem;
+  const std::string& active = block.at(i + 1, "its activation");
+  const auto activation = TORVE1::FieldNumber(active, 0, 1, "the activation", problem, true);
+  if (!activation && !block.ended(i + 1)) block.problem(i + 1, problem);
+  t.active = activation && *activation > 0 ? "1" : "0";
   for (int mo = 1; mo <= kMonths; ++mo) {
-    const std::string& line = lines.at(i + 1 + mo);
-    t.hours[static_cast<std::size_t>(mo)][1] = TORVE1::Trim(TORVE1::LeftOf(line, ","));
-    t.hours[static_cast<std::size_t>(mo)][2] = TORVE1::Trim(TORVE1::RightOf(line, ","));
+    const int at = i + 1 + mo;
+    const std::string& line = block.at(at, "the hours of month " + std::to_string(mo));
+    auto& hours = t.hours[static_cast<std::size_t>(mo)];
+    hours[1] = TORVE1::Trim(TORVE1::LeftOf(line, ","));
+    hours[2] = TORVE1::Trim(TORVE1::RightOf(line, ","));
+    DayNightTable month;
+    month.hours[1] = hours;
+    for (std::string& p : DayNightProblems(month)) {
+      block.problem(at, "month " + std::to_string(mo) + p.substr(p.find(':')));
+      hours[1].clear();  // the month keeps the default hours, 8 to 17
+      hours[2].clear();
+    }
   }
 }
 
 // The interval line " m,aa-bb,...": its count and intervals, at most 12.
-void readIntervals(ScheduleSet& set, const std::string& line, int fileLine, const std::string& fileName,
-                   std::vector<std::string>& problems) {
-  int count = std::max(0, wholeNumber(TORVE1::LeftOf(line, ",")));
-  std::string rest = TORVE1::RightOf(line, ",");
-  if (count > kMaxIntervals) {
-    problems.push_back(fileName + " line " + std::to_string(fileLine) + ": set \"" + set.name + "\" has " +
-                       std::to_string(count) + " monthly intervals, at most 12 are kept");
-    for (int k = 1; k <= kMaxIntervals; ++k) {
-      const bool more = rest.find(',') != std::string::npos;
-      set.intervals[static_cast<std::size_t>(k)] = TORVE1::Trim(more ? TORVE1::LeftOf(rest, ",") : rest);
-      rest = more ? TORVE1::RightOf(rest, ",") : std::string();
+void readIntervals(ScheduleSet& set, BlockLines& block, int j, const std::string& line) {
+  set.intervalCount = 0;
+  if (block.ended(j)) return;
+  const std::string setName = "set " + inQuotes(set.name);
+  const int count = countOf(block, j, TORVE1::LeftOf(line, ","), kMaxIntervals, setName, "monthly intervals");
+  const std::vector<std::string> items = TORVE1::SplitFields(TORVE1::RightOf(line, ","), ',');
+  // The last interval is the rest of the line, unless the count was cut.
+  const bool rest = count < kMaxIntervals || TORVE1::DigitsValue(TORVE1::LeftOf(line, ",")) == kMaxIntervals;
+  int kept = 0;
+  for (int k = 1; k <= count; ++k) {
+    std::string item;
+    if (k <= static_cast<int>(items.size())) item = items[static_cast<std::size_t>(k - 1)];
+    for (std::size_t more = static_cast<std::size_t>(k); rest && k == count && more < items.size(); ++more)
+      item += "," + items[more];
+    item = TORVE1::Trim(item);
+    if (!isMonthInterval(item)) {
+      block.problem(j, setName + ": monthly interval " + inQuotes(item) +
+                           " is not two months from 1 to 12 joined by \"-\", the first not after the last (such as "
+                           "01-03)");
+      continue;
     }
-    count = kMaxIntervals;
-  } else {
-    for (int k = 1; k < count; ++k) {
-      set.intervals[static_cast<std::size_t>(k)] = TORVE1::Trim(TORVE1::LeftOf(rest, ","));
-      rest = TORVE1::RightOf(rest, ",");
-    }
-    if (count >= 1) set.intervals[static_cast<std::size_t>(count)] = TORVE1::Trim(rest);
+    set.intervals[static_cast<std::size_t>(++kept)] = item;
   }
-  set.intervalCount = count;
+  set.intervalCount = kept;
+}
+
+// Value v of a function line (G with `second` false, G1 with it true), kept
+// when the engines read it as meant, else emptied and named.
+void readValue(std::string& value, int v, bool second, BlockLines& block, int j, const std::string& where) {
+  static const char* const kConditions[] = {"G>Gset", "G<Gset", "Ti>Tset", "Ti<Tset",
+                                            "To>Tset", "To<Tset", "Q>Qset", "Q<Qset"};
+  const std::string t = TORVE1::Trim(value);
+  if (t.empty()) return;
+  std::string problem;
+  if (v == 1) {
+    if (const auto flag = digitsIn(t, 0, 1, where + ": the inclusion flag", problem)) {
+      value = *flag == 1 ? "1" : "";
+      return;
+    }
+  } else if (v <= 9) {
+    if (IsThresholdValue(t)) return;
+    digitsIn(t, -kSetValueLimit, kSetValueLimit, where + ": " + kConditions[v - 2], problem);
+  } else if (v == 10) {
+    const std::string padded = PadHourRange(t);
+    if (HourInterval(padded)) {
+      value = padded;
+      return;
+    }
+    problem = where + ": the hour interval " + inQuotes(t) +
+              " is not two hours from 0 to 24 joined by \"-\", the first not after the last (such as 08-17)";
+  } else {
+    if (second && IsG1Number(t)) return;
+    problem = where + ": the number " + inQuotes(t) + " is not a whole number from 1 to 10";
+  }
+  block.problem(j, problem);
+  value.clear();
 }
 
 void readSchedule(ScheduleLibrary& lib, int s, int start, const KeptLines& lines, const std::string& fileName,
                   std::vector<std::string>& problems) {
   Schedule& schedule = lib.schedule(s);
+  BlockLines block(lines, start, fileName, "schedule " + inQuotes(schedule.name), problems);
   int j = start + 1;
-  int sets = std::max(0, wholeNumber(lines.at(j)));
-  if (sets > kMaxSets) {
-    problems.push_back(fileName + " line " + std::to_string(lines.fileLine(j)) + ": schedule \"" + schedule.name +
-                       "\" has " + std::to_string(sets) + " sets, at most 12 are kept");
-    sets = kMaxSets;
-  }
-  schedule.setCount = sets;
+  const std::string& countLine = block.at(j, "its number of sets");
+  const int sets = block.ended(j) ? 0 : countOf(block, j, countLine, kMaxSets, block.name(), "sets");
+  schedule.setCount = 0;
   for (int t = 1; t <= kMaxSets; ++t) schedule.set(t).name.clear();
   for (int t = 1; t <= sets; ++t) {
+    const std::string which = "set " + std::to_string(t);
+    const std::string& name = block.at(j + 1, "the name of " + which);
+    if (block.ended(j + 1)) break;
     ScheduleSet& set = schedule.set(t);
-    set.name = TORVE1::Trim(lines.at(j + 1));
+    set.name = TORVE1::Trim(name);
+    schedule.setCount = t;
     j += 2;
-    readIntervals(set, lines.at(j), lines.fileLine(j), fileName, problems);
+    readIntervals(set, block, j, block.at(j, "the monthly intervals of " + which));
     for (int d = 1; d <= kDayTypes; ++d) {
       DayTypeValues& values = set.dayTypes[static_cast<std::size_t>(d)];
+      const std::string dayType = "set " + inQuotes(set.name) + ", day type " + std::to_string(d);
       for (int f = 1; f <= kFunctions; ++f) {
-        const std::string& line = lines.at(++j);
-        for (int v = 1; v <= kGValues; ++v)
-          values.g[static_cast<std::size_t>(f)][static_cast<std::size_t>(v)] = lineValue(line, v, kGValues);
+        const std::string& line = block.at(++j, "the function lines of " + which);
+        for (int v = 1; v <= kGValues; ++v) {
+          std::string& value = values.g[static_cast<std::size_t>(f)][static_cast<std::size_t>(v)];
+          value = lineValue(line, v, kGValues);
+          readValue(value, v, false, block, j, dayType + ", function " + std::to_string(f));
+        }
       }
       for (int c = 1; c <= kG1Columns; ++c) {
-        const std::string& line = lines.at(++j);
-        for (int v = 1; v <= kG1Values; ++v)
-          values.g1[static_cast<std::size_t>(c)][static_cast<std::size_t>(v)] = lineValue(line, v, kG1Values);
+        const std::string& line = block.at(++j, "the second-grid lines of " + which);
+        for (int v = 1; v <= kG1Values; ++v) {
+          std::string& value = values.g1[static_cast<std::size_t>(c)][static_cast<std::size_t>(v)];
+          value = lineValue(line, v, kG1Values);
+          readValue(value, v, true, block, j, dayType + ", second-grid column " + std::to_string(c));
+        }
       }
     }
   }
 }
 
-std::vector<std::string> dayNightBlock(const DayNightTable& t, bool nameAtEnd) {
+std::vector<std::string> dayNightBlock(const DayNightTable& t, bool nameAtEnd, bool shownHours) {
   std::vector<std::string> lines = {"START DAYNIGHT," + t.name, TORVE1::Trim(t.active)};
-  for (int mo = 1; mo <= kMonths; ++mo)
-    lines.push_back(t.hours[static_cast<std::size_t>(mo)][1] + "," + t.hours[static_cast<std::size_t>(mo)][2]);
+  for (int mo = 1; mo <= kMonths; ++mo) {
+    std::string first = t.hours[static_cast<std::size_t>(mo)][1];
+    std::string last = t.hours[static_cast<std::size_t>(mo)][2];
+    if (shownHours) {
+      if (TORVE1::Trim(first).empty()) first = std::to_string(kDefaultFirstHour);
+      if (TORVE1::Trim(last).empty()) last = std::to_string(kDefaultLastHour);
+    }
+    lines.push_back(first + "," + last);
+  }
   lines.push_back(nameAtEnd ? "END DAYNIGHT," + t.name : std::string("END DAYNIGHT"));
   return lines;
 }
@@ -240,6 +386,60 @@ std::string PadHourRange(std::string_view text) {
 
 void PadHourRange(std::string& text) { text = PadHourRange(std::string_view(text)); }
 
+bool IsThresholdValue(std::string_view text) {
+  const auto value = TORVE1::DigitsValue(text);
+  return value && *value >= -kSetValueLimit && *value <= kSetValueLimit;
+}
+
+std::optional<std::pair<int, int>> HourInterval(std::string_view text) {
+  const std::string t = TORVE1::Trim(text);
+  if (t.empty() || t.front() == '-' || t.back() == '-') return std::nullopt;
+  const std::string padded = PadHourRange(t);
+  const auto digit = [&](std::size_t k) { return padded[k] >= '0' && padded[k] <= '9'; };
+  if (padded.size() < 5 || padded[2] != '-' || (padded.size() > 5 && padded[5] != '-')) return std::nullopt;
+  if (!digit(0) || !digit(1) || !digit(3) || !digit(4)) return std::nullopt;
+  const int first = (padded[0] - '0') * 10 + (padded[1] - '0');
+  const int last = (padded[3] - '0') * 10 + (padded[4] - '0');
+  if (first > kLastHour || last > kLastHour || last < first) return std::nullopt;
+  return std::pair{first, last};
+}
+
+bool IsG1Number(std::string_view text) {
+  const std::string t = TORVE1::Trim(text);
+  if (t.empty()) return true;
+  if (!std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }) || t.size() > 9) return false;
+  const int value = std::stoi(t);
+  return value >= 1 && value <= 10;
+}
+
+std::optional<int> DayNightHour(std::string_view text, int end) {
+  const std::string t = TORVE1::Trim(text);
+  if (t.empty()) return end == 1 ? kDefaultFirstHour : kDefaultLastHour;
+  if (t.front() == '-' || t.front() == '+') return std::nullopt;
+  const auto value = TORVE1::DigitsValue(t);
+  if (!value || *value < kFirstHour || *value > kLastHour) return std::nullopt;
+  return value;
+}
+
+std::vector<std::string> DayNightProblems(const DayNightTable& table) {
+  std::vector<std::string> problems;
+  for (int mo = 1; mo <= kMonths; ++mo) {
+    const auto& hours = table.hours[static_cast<std::size_t>(mo)];
+    const std::string month = "month " + std::to_string(mo) + ": ";
+    const auto first = DayNightHour(hours[1], 1);
+    const auto last = DayNightHour(hours[2], 2);
+    for (int end = 1; end <= 2; ++end)
+      if (!(end == 1 ? first : last))
+        problems.push_back(month + (end == 1 ? "the first" : "the last") + " hour \"" +
+                           TORVE1::Trim(hours[static_cast<std::size_t>(end)]) + "\" is not a whole number from " +
+                           std::to_string(kFirstHour) + " to " + std::to_string(kLastHour));
+    if (first && last && *first > *last)
+      problems.push_back(month + "day time from " + std::to_string(*first) + " to " + std::to_string(*last) +
+                         " ends before it starts");
+  }
+  return problems;
+}
+
 void StoreSet(ScheduleLibrary& library, const ShownSet& shown, int schedule, int set, bool& ok) {
   ok = false;
   if (schedule < 1 || schedule > kMaxSchedules || set < 1 || set > kMaxSets) return;
@@ -309,7 +509,7 @@ LibraryRead ReadLibraryLines(ScheduleLibrary& library, const std::vector<std::st
       continue;
     }
     ++library.dayNightCount;
-    readDayNight(library, lines, i);
+    readDayNight(library, lines, i, fileName, read.problems);
   }
 
   std::vector<int> starts;
@@ -373,7 +573,7 @@ std::vector<std::string> LibraryFileLines(ScheduleLibrary& library, const std::s
   for (int k = 1; k <= kMaxDayNightTables; ++k) {
     const DayNightTable& t = library.table(k);
     if (TORVE1::Trim(t.name).empty() || containsFolded(t.name, "DEFAULT")) continue;
-    for (std::string& line : dayNightBlock(t, true)) lines.push_back(std::move(line));
+    for (std::string& line : dayNightBlock(t, true, false)) lines.push_back(std::move(line));
   }
   for (int s = 1; s <= kMaxSchedules; ++s) {
     Schedule& schedule = library.schedule(s);
@@ -410,20 +610,33 @@ const std::vector<std::string>& CriteriaLines() {
   return lines;
 }
 
-std::vector<std::string> ControlFileLines(ScheduleLibrary& library, std::string_view scheduleName) {
-  std::vector<std::string> lines;
+std::vector<int> ControlFileTables(const ScheduleLibrary& library) {
   double sum = 0;
   for (int k = 1; k <= kMaxDayNightTables; ++k)
     if (!TORVE1::Trim(library.table(k).name).empty()) sum += activation(library.table(k));
+  std::vector<int> carried;
   for (int k = 1; k <= kMaxDayNightTables; ++k) {
     const DayNightTable& t = library.table(k);
     if (TORVE1::Trim(t.name).empty()) continue;
-    std::vector<std::string> block;
-    if (activation(t) > 0 && sum > 0)
-      block = dayNightBlock(t, false);
-    else if (sum == 0 && containsFolded(t.name, "DEFAULT"))
-      block = dayNightBlock(t, true);
-    for (std::string& line : block) lines.push_back(std::move(line));
+    if ((activation(t) > 0 && sum > 0) || (sum == 0 && containsFolded(t.name, "DEFAULT"))) carried.push_back(k);
+  }
+  return carried;
+}
+
+std::vector<std::string> ControlFileProblems(const ScheduleLibrary& library) {
+  std::vector<std::string> problems;
+  for (int k : ControlFileTables(library))
+    for (const std::string& p : DayNightProblems(library.table(k)))
+      problems.push_back("day and night table \"" + library.table(k).name + "\", " + p);
+  return problems;
+}
+
+std::vector<std::string> ControlFileLines(ScheduleLibrary& library, std::string_view scheduleName) {
+  std::vector<std::string> lines;
+  for (int k : ControlFileTables(library)) {
+    const DayNightTable& t = library.table(k);
+    // An activated table ends with the bare END line, the Default one with its name.
+    for (std::string& line : dayNightBlock(t, activation(t) <= 0, true)) lines.push_back(std::move(line));
   }
   const auto& criteria = CriteriaLines();
   lines.insert(lines.end(), criteria.begin(), criteria.end());

@@ -21,7 +21,9 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
 
 using FormWidgets::placeTwips;
 
@@ -346,11 +348,15 @@ void DayTuimeNightTime::Ok_Click() {
   using namespace Controls;
   bool found = false;
   const int slot = DayNightIndex(Library, CurrentDayNightName, found);
+  // The table shown: every cell an hour from 1 to 24 (an empty cell is
+  // refused), the first not after the last; the months before a refused
+  // one are stored.
   for (int m = 1; m <= kMonths; ++m) {
+    std::array<int, 3> hour{};
     for (int end = 1; end <= 2; ++end) {
       const QString cellText = DT->TextMatrix(m + 1, end);
-      const double hour = vb::Val(toStd(cellText));
-      if (!(hour > 0) || !(hour < 25)) {
+      const auto value = TORVE1::Trim(toStd(cellText)).empty() ? std::nullopt : DayNightHour(toStd(cellText), end);
+      if (!value) {
         warn(text(616) + QStringLiteral("\r%1 %2, %3: \"%4\"")
                              .arg(text(198))
                              .arg(m)
@@ -358,10 +364,35 @@ void DayTuimeNightTime::Ok_Click() {
              586);
         return;
       }
-      if (slot > 0)
-        Library.table(slot).hours[static_cast<std::size_t>(m)][static_cast<std::size_t>(end)] =
-            TORVE1::Trim(toStd(cellText));
+      hour[static_cast<std::size_t>(end)] = *value;
     }
+    if (hour[1] > hour[2]) {
+      warn(text(616) + QStringLiteral("\r%1 %2: day time from %3 to %4 ends before it starts")
+                           .arg(text(198))
+                           .arg(m)
+                           .arg(hour[1])
+                           .arg(hour[2]),
+           586);
+      return;
+    }
+    if (slot > 0)
+      for (int end = 1; end <= 2; ++end)
+        Library.table(slot).hours[static_cast<std::size_t>(m)][static_cast<std::size_t>(end)] =
+            TORVE1::Trim(toStd(DT->TextMatrix(m + 1, end)));
+  }
+  // Every other table as stored at the switches (an empty hour stands for
+  // the 8 or 17 shown), so that no stored table reaches the control file
+  // with hours the engines cannot read or a day that ends before it starts.
+  QString others;
+  for (int k = 1; k <= kMaxDayNightTables; ++k) {
+    const DayNightTable& table = Library.table(k);
+    if (k == slot || TORVE1::Trim(table.name).empty()) continue;
+    for (const std::string& problem : DayNightProblems(table))
+      others += QStringLiteral("\rtable \"%1\", %2").arg(fromStd(table.name), fromStd(problem));
+  }
+  if (!others.isEmpty()) {
+    warn(text(616) + others, 586);
+    return;
   }
   Unload();
 }

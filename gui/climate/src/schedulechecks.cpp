@@ -19,33 +19,29 @@ QString fromStd(const std::string& s) { return QString::fromStdString(s); }
 
 std::string trimmed(const std::string& s) { return TORVE1::Trim(s); }
 
-// "  Week Days and Day time, function 3, G<Gset: 5-"
-QString wrongCell(int dayType, const char* what, int column, const QString& label, const std::string& value) {
-  return QStringLiteral("  %1, %2 %3, %4: %5\r")
+// What a cell of each kind must hold, as the engines read it.
+QString thresholdRange() {
+  return QStringLiteral("a whole number from %1 to %2").arg(-kSetValueLimit).arg(kSetValueLimit);
+}
+QString intervalRange() {
+  return QStringLiteral("two hours from 0 to 24 joined by \"-\", the first not after the last, such as 08-17");
+}
+
+// "  Week Days and Day time, function 3, G<Gset: 5- (a whole number from ...)"
+QString wrongCell(int dayType, const char* what, int column, const QString& label, const std::string& value,
+                  const QString& range = QString()) {
+  return QStringLiteral("  %1, %2 %3, %4: %5%6\r")
       .arg(TORVE1::TrimBlanks(text(dayType == 1 ? 547 : 548)), QLatin1String(what), QString::number(column), label,
-           fromStd(value));
+           fromStd(value), range.isEmpty() ? QString() : QStringLiteral(" (") + range + QLatin1Char(')'));
 }
 
 }  // namespace
-
-bool IsThresholdValue(std::string_view value) {
-  const std::size_t dash = value.find('-');
-  if (dash == std::string_view::npos) return true;
-  return dash == 0 && value.find('-', 1) == std::string_view::npos;
-}
 
 bool IsAscendingRange(std::string_view value) {
   const std::string t = TORVE1::Trim(value);
   const std::size_t dash = t.find('-');
   if (dash == std::string::npos || dash == 0 || dash + 1 == t.size()) return false;
   return vb::Val(t.substr(dash + 1)) >= vb::Val(t.substr(0, dash));
-}
-
-bool IsG1Number(std::string_view value) {
-  if (TORVE1::Trim(value).empty()) return true;
-  if (value.find('-') != std::string_view::npos) return false;
-  const double number = vb::Val(TORVE1::Trim(value));
-  return number != 0 && number <= 10;
 }
 
 QStringList ConditionLabels(bool secondGrid) {
@@ -97,10 +93,10 @@ void CheckGrids(const ShownSchedule& editor, QString& report) {
         const std::string& value = s.g[d][r][f];
         if (trimmed(value).empty()) continue;
         ++count;
-        const bool ok = r <= 9 ? IsThresholdValue(trimmed(value)) : IsAscendingRange(value);
+        const bool ok = r <= 9 ? IsThresholdValue(trimmed(value)) : HourInterval(value).has_value();
         if (!ok) {
           valid = false;
-          details += wrongCell(d, "function", f, labels[r - 2], trimmed(value));
+          details += wrongCell(d, "function", f, labels[r - 2], trimmed(value), r <= 9 ? thresholdRange() : intervalRange());
         }
       }
     }
@@ -133,7 +129,7 @@ void CheckGrids(const ShownSchedule& editor, QString& report) {
         ++count;
         if (r <= 9 && !IsThresholdValue(value)) {
           columnsValid = false;
-          why += wrongCell(d, "column", c, labels1[r - 2], value);
+          why += wrongCell(d, "column", c, labels1[r - 2], value, thresholdRange());
         }
       }
       const bool marked = !trimmed(s.g1[d][12][c]).empty();
@@ -161,9 +157,9 @@ void CheckGrids(const ShownSchedule& editor, QString& report) {
       }
       const std::string interval = trimmed(s.g1[d][10][c]);
       QString detail;
-      if (!interval.empty() && !IsAscendingRange(interval)) {
+      if (!interval.empty() && !HourInterval(interval)) {
         intervalsValid = false;
-        detail = wrongCell(d, "column", c, labels1[8], interval);
+        detail = wrongCell(d, "column", c, labels1[8], interval, intervalRange());
       }
       if (!intervalsValid && !told572) {
         report += text(572) + QLatin1Char('\r');

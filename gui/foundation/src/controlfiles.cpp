@@ -22,6 +22,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kSmartRecordLines = 5;
+// The largest switching threshold in W/m2: ten times the largest level.
+constexpr double kMaxSmartThreshold = 327670;
 
 
 bool sameValue(std::string_view a, std::string_view b) {
@@ -120,10 +122,12 @@ bool BlindControlRecord(int mode, BlindControl& record, bool& found, std::string
         return true;
       }
       record.offsetAngle = record.largestAngle = record.smallestAngle = "0";
-      for (const auto& line : lines) {
-        const auto fields = TORVE1::SplitFields(line, ',');
+      std::size_t matchLine = 0;
+      for (std::size_t n = 0; n < lines.size(); ++n) {
+        const auto fields = TORVE1::SplitFields(lines[n], ',');
         if (!matches(fields)) continue;
         found = true;
+        matchLine = n + 1;
         record.offsetAngle = TORVE1::FieldAt(fields, 2);
         record.largestAngle = TORVE1::FieldAt(fields, 3);
         // The smallest angle is the rest of the line after the fourth comma.
@@ -134,7 +138,23 @@ bool BlindControlRecord(int mode, BlindControl& record, bool& found, std::string
         }
         record.smallestAngle = rest;
       }
-      return true;
+      if (!found) return true;
+      // The engines read each angle as a number (the smallest as the first
+      // field of the rest): NaN, Inf or an angle beyond -90..90 is refused
+      // and the form's default shown in its place.
+      std::string problems;
+      const auto angle = [&](std::string& text, std::string_view field, const char* what, const char* standard) {
+        std::string problem;
+        if (TORVE1::FieldNumber(field, -90, 90, what, problem)) return;
+        problems += (problems.empty() ? "" : "\n") + file.string() + " line " + std::to_string(matchLine) + ": " + problem;
+        text = standard;
+      };
+      angle(record.offsetAngle, record.offsetAngle, "the offset angle", "0");
+      angle(record.largestAngle, record.largestAngle, "the largest slat angle", "90");
+      angle(record.smallestAngle, TORVE1::LeftOf(record.smallestAngle + ",", ","), "the smallest slat angle", "-90");
+      if (problems.empty()) return true;
+      setError(error, problems);
+      return false;
     }
     case BlindControlReplace:
     case BlindControlDelete: {
@@ -183,18 +203,16 @@ bool LoadSmartWindowState(std::string_view glassName, std::vector<std::string>* 
     const auto tab = state.find('\t');
     const std::string threshold = TORVE1::Trim(tab == std::string::npos ? std::string_view(state)
                                                                       : std::string_view(state).substr(0, tab));
-    const auto value = TORVE1::SafeVal(threshold);
-    try {
-      if (!value) throw std::overflow_error("beyond range");
+    // A threshold in W/m2 whose tenth the level (16 bits) holds; NaN, Inf
+    // and negative thresholds are refused.
+    std::string problem;
+    if (const auto value = TORVE1::FieldNumber(threshold, 0, kMaxSmartThreshold, "the switching threshold", problem))
       SmartLevel = vb::CInt(*value / 10);
-    } catch (const std::overflow_error&) {
-      if (problems)
-        problems->push_back(file.string() + ": line " + std::to_string(r * kSmartRecordLines + 4) +
-                            ": switching threshold \"" + threshold + "\" out of range");
-    }
+    else if (problems)
+      problems->push_back(file.string() + " line " + std::to_string(r * kSmartRecordLines + 4) + ": " + problem);
   }
   if (problems && !cut.tail.empty())
-    problems->push_back(file.string() + ": line " + std::to_string(cut.tailFirstLine) + ": record of \"" +
+    problems->push_back(file.string() + " line " + std::to_string(cut.tailFirstLine) + ": record of \"" +
                         TORVE1::Trim(cut.tail.front()) + "\" has " + std::to_string(cut.tail.size()) +
                         " of 5 lines");
   return true;

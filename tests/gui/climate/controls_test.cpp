@@ -326,6 +326,51 @@ TEST_F(SwitchTest, NamesThatWouldNotReadBackAreRefusedBeforeWriting) {
   EXPECT_EQ(readRaw(library / "TotControl.dat"), old);
 }
 
+TEST_F(SwitchTest, ATableWithHoursTheEnginesWouldNotReadWritesNoControlFile) {
+  // Left so by a table switch and a Cancel of the day and night form.
+  Controls::DayNightTable& office = Controls::Library.table(2);
+  office = {"Office", "1", {}};
+  office.hours[3] = {"", "78", "17"};
+  bool ok = true;
+  script().answerMessage(Dialogs::vbOK, text(616) +
+                                            QStringLiteral("\rday and night table \"Office\", month 3: the first hour "
+                                                           "\"78\" is not a whole number from 1 to 24\rNo control file "
+                                                           "is written."));
+  Controls::WriteControlFile("Office", ok);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(script().shown().back().title, text(586));
+  EXPECT_FALSE(fs::exists(controlFile()));
+  // Empty hours stand for the 8 and 17 the form shows.
+  office.hours[3] = {"", "", ""};
+  Controls::WriteControlFile("Office", ok);
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(readLines(controlFile())[4], "8,17");
+}
+
+TEST_F(ControlsTest, WhatTheLibraryReaderLeftOutIsToldAndTheFileStaysUntilOk) {
+  const fs::path file = library / "TotControl.dat";
+  fs::copy_file(fs::path(CORVANE_FIXTURES) / "damaged" / "TotControl.dat.daynight-short", file);
+  const std::string before = readRaw(file);
+  bool ok = false;
+  script().answerMessage(Dialogs::vbOK, QStringLiteral("the file stays as it is until the editor is confirmed with OK:\r") +
+                                            QString::fromStdString(file.string()) +
+                                            QStringLiteral(" line 21: day and night table \"Winter\" ends before the "
+                                                           "hours of month 12"));
+  Controls::ReadLibrary(ok);
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(script().shown().back().title, text(576));
+  EXPECT_EQ(readRaw(file), before) << "reading changes nothing";
+  EXPECT_EQ(Controls::Library.scheduleCount, 2);
+  // Confirmed, the library is written whole from what was kept.
+  Controls::WriteLibrary(ok);
+  EXPECT_TRUE(ok);
+  Controls::ScheduleLibrary back;
+  const auto read = Controls::ReadLibraryFile(back, file);
+  EXPECT_TRUE(read.problems.empty());
+  EXPECT_EQ(back.table(2).hours[12][1], "");
+  EXPECT_EQ(back.table(2).hours[11][1], "7");
+}
+
 TEST_F(ControlsTest, MissingOrUnreadableLibraryIsNamed) {
   const fs::path file = library / "TotControl.dat";
   bool ok = true;

@@ -3,13 +3,17 @@
 #include "climate/controlschedule.h"
 
 #include "enginelib/control_schedule.h"
+#include "enginelib/run.h"
 #include "platform/textfile.h"
 #include "test_env.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -26,6 +30,31 @@ ScheduleLibrary freshLibrary() {
 
 std::vector<std::string> slice(const std::vector<std::string>& lines, std::size_t from, std::size_t count) {
   return {lines.begin() + static_cast<std::ptrdiff_t>(from), lines.begin() + static_cast<std::ptrdiff_t>(from + count)};
+}
+
+// The engines' reader on control-file lines, from the ZIZOZAR folder beside
+// the projects: the schedule read, or the reader's message.
+struct EngineRead {
+  enginelib::ControlSchedule schedule;
+  std::string error;
+};
+EngineRead engineRead(const std::vector<std::string>& lines) {
+  testenv::TempDir tmp;
+  const fs::path caseFolder = tmp / "Corvane" / "PROJECT" / "shade" / "temporar";
+  fs::create_directories(caseFolder);
+  fs::create_directories(tmp / "Corvane" / "ZIZOZAR");
+  EngineRead read;
+  if (!platform::writeFileAtomic(tmp / "Corvane" / "ZIZOZAR" / "Control.dat", platform::joinLinesCrlf(lines))) {
+    read.error = "not written";
+    return read;
+  }
+  enginelib::EngineRun run("Vak", {"/opt/VEDORA/vak", caseFolder.string() + "/"});
+  try {
+    if (!enginelib::read_control(run, read.schedule)) read.error = "no control file";
+  } catch (const std::exception& e) {
+    read.error = e.what();
+  }
+  return read;
 }
 
 std::string emptyFunction() { return ",,,,,,,,,"; }
@@ -317,13 +346,15 @@ TEST(LibraryFile, WhatTheModelHasNoRoomForIsNamedWithItsLine) {
   ScheduleLibrary lib;
   const auto read = Controls::ReadLibraryLines(lib, lines, "TotControl.dat");
   EXPECT_EQ(lib.scheduleCount, 20);
-  EXPECT_EQ(lib.schedule(1).setCount, 12);
-  ASSERT_EQ(read.problems.size(), 2u);
+  ASSERT_EQ(read.problems.size(), 3u);
   EXPECT_EQ(read.problems[0], "TotControl.dat line 42: more than 20 schedules; the schedule \"S21\" is left out");
   EXPECT_EQ(read.problems[1], "TotControl.dat line 3: schedule \"S1\" has 13 sets, at most 12 are kept");
-  // The first set's interval line is the schedule's next lines by position:
-  // "START SCHEDULE,S2" is its name, " 0" its interval line.
-  EXPECT_EQ(lib.schedule(1).set(1).name, "START SCHEDULE,S2");
+  // The next line by position is the START line of S2: a marker is never
+  // data, so S1 ends before its first set.
+  EXPECT_EQ(read.problems[2],
+            "TotControl.dat line 4: schedule \"S1\" ends before the name of set 1; this line is \"START SCHEDULE,S2\"");
+  EXPECT_EQ(lib.schedule(1).set(1).name, "");
+  EXPECT_EQ(lib.schedule(1).setCount, 0);
 }
 
 TEST(LibraryFile, IntervalsBeyondTwelveAreLeftOut) {
@@ -335,8 +366,10 @@ TEST(LibraryFile, IntervalsBeyondTwelveAreLeftOut) {
   EXPECT_EQ(set.intervalCount, 12);
   EXPECT_EQ(set.intervals[12], "12-12");
   EXPECT_EQ(set.intervals[11], "11-11");
-  ASSERT_EQ(read.problems.size(), 1u);
+  ASSERT_EQ(read.problems.size(), 2u);
   EXPECT_EQ(read.problems[0], "TotControl.dat line 4: set \"Set\" has 13 monthly intervals, at most 12 are kept");
+  EXPECT_EQ(read.problems[1],
+            "TotControl.dat line 4: schedule \"A\" ends with the file before the function lines of set 1");
 }
 
 TEST(LibraryFile, NamesThatWouldNotReadBackAreNamed) {
@@ -387,15 +420,9 @@ TEST(ControlFile, GoldenFileAsTheEnginesReadIt) {
   EXPECT_EQ(lines, kGoldenControl);
   EXPECT_EQ(lib.schedule(2).setCount, 2);
 
-  // The engines' reader, from the ZIZOZAR folder beside the projects.
-  testenv::TempDir tmp;
-  const fs::path caseFolder = tmp / "Corvane" / "PROJECT" / "shade" / "temporar";
-  fs::create_directories(caseFolder);
-  fs::create_directories(tmp / "Corvane" / "ZIZOZAR");
-  ASSERT_TRUE(platform::writeFileAtomic(tmp / "Corvane" / "ZIZOZAR" / "Control.dat", platform::joinLinesCrlf(lines)));
-  enginelib::EngineRun run("Vak", {"/opt/VEDORA/vak", caseFolder.string() + "/"});
-  enginelib::ControlSchedule s;
-  ASSERT_TRUE(enginelib::read_control(run, s));
+  const EngineRead read = engineRead(lines);
+  ASSERT_EQ(read.error, "");
+  enginelib::ControlSchedule s = read.schedule;
 
   // Day time of the activated table: hours 8 to 18 in January, 7 to 20 in June.
   for (int h = 1; h <= 24; ++h) {
@@ -466,6 +493,151 @@ TEST(ControlFile, ScheduleNameOfAControlFile) {
   EXPECT_EQ(Controls::ControlFileScheduleName(lines, false), "First");
   EXPECT_EQ(Controls::ControlFileScheduleName(lines, true), "Second");
   EXPECT_FALSE(Controls::ControlFileScheduleName({"START CRITERIA"}, true));
+}
+
+TEST(LibraryFile, AMarkerIsNeverTheHoursOfAMonth) {
+  // The delivered damaged library: the table "Winter" has eleven hour lines,
+  // so its December line would be "START SCHEDULE,Default".
+  const auto file = platform::readTextLines(fs::path(CORVANE_FIXTURES) / "damaged" / "TotControl.dat.daynight-short");
+  ASSERT_TRUE(file.present);
+  ScheduleLibrary lib;
+  const auto read = Controls::ReadLibraryLines(lib, file.lines, "TotControl.dat");
+  ASSERT_EQ(read.problems.size(), 1u);
+  EXPECT_EQ(read.problems[0],
+            "TotControl.dat line 21: day and night table \"Winter\" ends before the hours of month 12; this line is "
+            "\"START SCHEDULE,Default\"");
+  const Controls::DayNightTable& winter = lib.table(2);
+  EXPECT_EQ(winter.name, "Winter");
+  EXPECT_EQ(winter.hours[11][1], "7");
+  EXPECT_EQ(winter.hours[12][1], "") << "December keeps the default hours";
+  EXPECT_EQ(lib.scheduleCount, 2);
+  EXPECT_EQ(lib.schedule(1).set(1).name, "GroupA");
+  EXPECT_EQ(lib.schedule(2).name, "Office");
+  EXPECT_EQ(lib.schedule(2).setCount, 2);
+
+  // The control file written from it: December of the activated table is day
+  // time 8 to 17 for the engines.
+  lib.table(2).active = "1";
+  const EngineRead engine = engineRead(Controls::ControlFileLines(lib, "Office"));
+  ASSERT_EQ(engine.error, "");
+  for (int h = 1; h <= 24; ++h) {
+    EXPECT_EQ(engine.schedule.dayNight[11][h - 1], h >= 9 && h <= 17 ? 1 : 0) << "December hour " << h;
+    EXPECT_EQ(engine.schedule.dayNight[0][h - 1], h >= 8 && h <= 16 ? 1 : 0) << "January hour " << h;
+  }
+}
+
+TEST(LibraryFile, NumbersTheEnginesWouldNotReadAreNamedAndLeftOut) {
+  // One field of the golden library at a time replaced by a value the
+  // engines would refuse or read otherwise: the reader names the file, the
+  // line and the value, empties the field, and the control file written
+  // from what it kept is read by the engines.
+  ScheduleLibrary golden = goldenLibrary();
+  const std::vector<std::string> lines = Controls::LibraryFileLines(golden, "01-02-2026 10:00:00");
+  const auto lineOf = [&](const std::string& text, int after = 0) {
+    for (std::size_t i = static_cast<std::size_t>(after); i < lines.size(); ++i)
+      if (lines[i] == text) return static_cast<int>(i);
+    return -1;
+  };
+  const int office = lineOf("START DAYNIGHT,Office");
+  const int winter = lineOf("Winter");
+  ASSERT_GT(office, 0);
+  ASSERT_GT(winter, 0);
+  struct Field {
+    const char* what;
+    int line;   // index in lines
+    int comma;  // the field after this many commas (-1: the whole line)
+  };
+  const std::vector<Field> fields = {
+      {"activation", office + 1, -1},
+      {"first hour", office + 2, 0},
+      {"last hour", office + 7, 1},
+      {"set count", lineOf("START SCHEDULE,Sched") + 1, -1},
+      {"interval count", winter + 1, 0},
+      {"monthly interval", winter + 1, 2},
+      {"inclusion flag", winter + 2, 0},
+      {"set value", winter + 2, 1},
+      {"hour interval", winter + 2, 9},
+      {"second-grid value", winter + 13, 3},
+      {"G1 number", winter + 13, 10},
+  };
+  const char* const values[] = {"NaN", "Inf", "1e308", "-1", "2147483648", "1e3", "5.", "-", "12x", "--5"};
+  for (const Field& field : fields) {
+    for (const char* value : values) {
+      std::vector<std::string> changed = lines;
+      std::string& line = changed[static_cast<std::size_t>(field.line)];
+      if (field.comma < 0) {
+        line = value;
+      } else {
+        std::size_t start = 0;
+        for (int c = 0; c < field.comma; ++c) start = line.find(',', start) + 1;
+        const std::size_t end = std::min(line.find(',', start), line.size());
+        line = line.substr(0, start) + value + line.substr(end);
+      }
+      // -1 is a set value the engines read as meant.
+      const bool accepted = std::string(value) == "-1" && (std::string(field.what) == "set value" ||
+                                                          std::string(field.what) == "second-grid value");
+      ScheduleLibrary lib;
+      const auto read = Controls::ReadLibraryLines(lib, changed, "/p/TotControl.dat");
+      const std::string where = field.what + std::string(" ") + value;
+      if (accepted) {
+        EXPECT_TRUE(read.problems.empty()) << where;
+      } else {
+        ASSERT_FALSE(read.problems.empty()) << where;
+        const std::string& p = read.problems[0];
+        EXPECT_NE(p.find("/p/TotControl.dat line " + std::to_string(field.line + 1) + ": "), std::string::npos)
+            << where << ": " << p;
+        EXPECT_NE(p.find(std::string("\"") + value), std::string::npos) << where << ": " << p;
+      }
+      const EngineRead engine = engineRead(Controls::ControlFileLines(lib, "Sched"));
+      EXPECT_EQ(engine.error, "") << where;
+    }
+  }
+}
+
+TEST(Values, WhatTheEnginesReadOfEachKind) {
+  for (auto [value, ok] : {std::pair{"-5", true}, {"120", true}, {" 150 ", true}, {"9999999", true},
+                           {"-9999999", true}, {"10000000", false}, {"-", false}, {"5-", false}, {"--5", false},
+                           {"1-2", false}, {"5.", false}, {"1e3", false}, {"NaN", false}, {"", false}})
+    EXPECT_EQ(Controls::IsThresholdValue(value), ok) << value;
+  using Hours = std::optional<std::pair<int, int>>;
+  for (auto [value, hours] : {std::pair{"8-17", Hours{{8, 17}}}, {"08-08", Hours{{8, 8}}}, {"8-17-20", Hours{{8, 17}}},
+                              {" 8 - 17 ", Hours{{8, 17}}}, {"0-24", Hours{{0, 24}}}, {"17-8", Hours{}}, {"-8", Hours{}},
+                              {"8-", Hours{}}, {"8", Hours{}}, {"100-200", Hours{}}, {"3-5-20", Hours{}},
+                              {"8-1720", Hours{}}, {"20-25", Hours{}}, {"008-017", Hours{}}})
+    EXPECT_EQ(Controls::HourInterval(value), hours) << value;
+  for (auto [value, ok] : {std::pair{"", true}, {"1", true}, {"10", true}, {"007", true}, {"0", false}, {"00", false},
+                           {"11", false}, {"3-", false}, {"5.5", false}, {"1e1", false}, {"-3", false}})
+    EXPECT_EQ(Controls::IsG1Number(value), ok) << value;
+  for (auto [text, end, hour] : {std::tuple{"", 1, std::optional<int>(8)}, {" ", 2, 17}, {"1", 1, 1}, {"24", 2, 24},
+                                 {"07", 1, 7}, {"0", 1, std::nullopt}, {"25", 2, std::nullopt}, {"78", 1, std::nullopt},
+                                 {"8.5", 1, std::nullopt}, {"-8", 1, std::nullopt}, {"NaN", 2, std::nullopt}})
+    EXPECT_EQ(Controls::DayNightHour(text, end), hour) << text;
+}
+
+TEST(ControlFile, EmptyHoursAreWrittenAsShownAndBadHoursAreNamed) {
+  ScheduleLibrary lib = goldenLibrary();
+  Controls::DayNightTable& office = lib.table(2);
+  office.hours[2] = {"", "", ""};   // cleared, then stored at a switch
+  office.hours[3] = {"", "", "9"};  // 8 to 9
+  EXPECT_TRUE(Controls::ControlFileProblems(lib).empty());
+  const auto lines = Controls::ControlFileLines(lib, "Sched");
+  EXPECT_EQ(lines[3], "8,17");
+  EXPECT_EQ(lines[4], "8,9");
+  const EngineRead engine = engineRead(lines);
+  ASSERT_EQ(engine.error, "");
+  EXPECT_EQ(engine.schedule.dayNight[1][8], 1) << "February hour 9 is day time";
+  EXPECT_EQ(engine.schedule.dayNight[1][17], 0);
+
+  office.hours[4] = {"", "78", "17"};
+  office.hours[5] = {"", "17", "8"};
+  lib.table(3).hours[1] = {"", "END", "17"};  // not carried: Late is not activated
+  EXPECT_EQ(Controls::ControlFileProblems(lib),
+            (std::vector<std::string>{
+                "day and night table \"Office\", month 4: the first hour \"78\" is not a whole number from 1 to 24",
+                "day and night table \"Office\", month 5: day time from 17 to 8 ends before it starts"}));
+  EXPECT_EQ(Controls::ControlFileTables(lib), std::vector<int>{2});
+  office.active = "0";
+  EXPECT_EQ(Controls::ControlFileTables(lib), std::vector<int>{1}) << "none activated: Default";
 }
 
 }  // namespace

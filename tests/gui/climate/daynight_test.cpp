@@ -118,6 +118,41 @@ TEST_F(DayNightTest, OkTakesOnlyHoursFromOneTo24) {
   }
 }
 
+TEST_F(DayNightTest, OkRefusesADayEndingBeforeItStartsAndChecksEveryStoredTable) {
+  table(2) = {"Office", "0", {}};
+  table(3) = {"Late", "0", {}};
+  DayTuimeNightTime& f = DayTuimeNightTime::Load();
+  // A reversed day in the table shown.
+  f.DT->setTextMatrix(3, 1, QStringLiteral("17"));
+  f.DT->setTextMatrix(3, 2, QStringLiteral("8"));
+  script().answerMessage(Dialogs::vbOK, text(616) + QStringLiteral("\r%1 2: day time from 17 to 8 ends before it starts").arg(text(198)));
+  f.Ok_Click();
+  EXPECT_TRUE(DayTuimeNightTime::IsLoaded());
+  EXPECT_EQ(table(1).hours[2][1], "8") << "the refused month is not stored";
+  f.DT->setTextMatrix(3, 2, QStringLiteral("17"));  // 17 to 17: no day time, but in order
+
+  // Tables stored unchecked at switches: a 78 in Office, a cleared Late.
+  f.DNCombo->setCurrentIndex(1);
+  f.DT->setTextMatrix(4, 2, QStringLiteral("78"));
+  f.DNCombo->setCurrentIndex(2);
+  f.Clear_Click();
+  f.DNCombo->setCurrentIndex(0);
+  EXPECT_EQ(table(2).hours[3][2], "78");
+  EXPECT_EQ(table(3).hours[1][1], "");
+  script().answerMessage(Dialogs::vbOK, text(616) + QStringLiteral("\rtable \"Office\", month 3: the last hour \"78\" is "
+                                                                  "not a whole number from 1 to 24"));
+  f.Ok_Click();
+  EXPECT_TRUE(DayTuimeNightTime::IsLoaded()) << "the empty hours of Late stand for 8 and 17";
+  EXPECT_EQ(script().shown().back().title, text(586));
+
+  f.DNCombo->setCurrentIndex(1);
+  f.DT->setTextMatrix(4, 2, QStringLiteral("18"));
+  f.Ok_Click();
+  EXPECT_FALSE(DayTuimeNightTime::IsLoaded());
+  EXPECT_EQ(table(2).hours[3][2], "18");
+  EXPECT_TRUE(Controls::DayNightProblems(table(1)).empty());
+}
+
 TEST_F(DayNightTest, TypingKeys) {
   table(2) = {"Office", "0", {}};
   DayTuimeNightTime& f = DayTuimeNightTime::Load();

@@ -321,6 +321,9 @@ TEST_F(EditorTest, ReportsOfTheChecks) {
   Controls::ReadLibrary(ok);
   const QString cr = QStringLiteral("\r");
   const QString wd = text(547), we = text(548);
+  // Every wrong cell is named with what the engines read in its place.
+  const QString tr = QStringLiteral(" (a whole number from -9999999 to 9999999)");
+  const QString ir = QStringLiteral(" (two hours from 0 to 24 joined by \"-\", the first not after the last, such as 08-17)");
 
   Controls::ShownSchedule s = validShown();
   EXPECT_EQ(Controls::ScheduleReport(s, 1), "");
@@ -341,14 +344,25 @@ TEST_F(EditorTest, ReportsOfTheChecks) {
   s = validShown();
   s.shown.g[1][3][2] = "5-";
   s.shown.g[2][2][1] = "";
-  EXPECT_EQ(Controls::ScheduleReport(s, 1), text(575) + cr + "  " + wd + ", function 2, G<Gset: 5-" + cr + cr + text(574) + cr);
+  EXPECT_EQ(Controls::ScheduleReport(s, 1), text(575) + cr + "  " + wd + ", function 2, G<Gset: 5-" + tr + cr + cr + text(574) + cr);
+
+  // What the engines would stop on or read otherwise: a lone "-", a number
+  // beyond their set values, hours that do not fit their columns.
+  for (auto [row, value] : {std::pair{3, "-"}, {3, "10000000"}, {10, "100-200"}, {10, "3-5-20"}, {10, "20-25"}}) {
+    s = validShown();
+    s.shown.g[2][row][4] = value;
+    EXPECT_EQ(Controls::ScheduleReport(s, 1), text(575) + cr + "  " + we + ", function 4, " +
+                                                  (row == 3 ? QStringLiteral("G<Gset") : text(565)) + ": " + value +
+                                                  (row == 3 ? tr : ir) + cr + cr)
+        << value;
+  }
 
   // Wrong values in both grids: 575 once, every cell named under it.
   s = validShown();
   s.shown.g[1][10][1] = "17-8";
   s.shown.g[2][4][3] = "1-2";
-  EXPECT_EQ(Controls::ScheduleReport(s, 1), text(575) + cr + "  " + wd + ", function 1, " + text(565) + ": 17-8" + cr +
-                                                "  " + we + ", function 3, Ti>Tset: 1-2" + cr + cr);
+  EXPECT_EQ(Controls::ScheduleReport(s, 1), text(575) + cr + "  " + wd + ", function 1, " + text(565) + ": 17-8" + ir + cr +
+                                                "  " + we + ", function 3, Ti>Tset: 1-2" + tr + cr + cr);
 
   // Second grids.
   s = validShown();
@@ -368,8 +382,15 @@ TEST_F(EditorTest, ReportsOfTheChecks) {
   s = validShown();
   s.shown.g1[1][10][1] = "17-8";
   s.shown.g1[2][10][2] = "9-3";
-  EXPECT_EQ(Controls::ScheduleReport(s, 1), text(572) + cr + "  " + wd + ", column 1, " + text(567) + ": 17-8" + cr +
-                                                "  " + we + ", column 2, " + text(567) + ": 9-3" + cr);
+  EXPECT_EQ(Controls::ScheduleReport(s, 1), text(572) + cr + "  " + wd + ", column 1, " + text(567) + ": 17-8" + ir + cr +
+                                                "  " + we + ", column 2, " + text(567) + ": 9-3" + ir + cr);
+  s = validShown();
+  s.shown.g1[1][2][1] = "-";
+  s.shown.g1[1][10][1] = "";
+  EXPECT_EQ(Controls::ScheduleReport(s, 1), text(613) + cr + "  " + wd + ", column 1, G>Gset: -" + tr + cr);
+  s = validShown();
+  s.shown.g1[1][11][1] = "5.5";  // read from a library, not typed
+  EXPECT_EQ(Controls::ScheduleReport(s, 1), text(570) + cr + "  " + wd + ", column 1, " + text(568) + ": 5.5" + cr);
 
   // Month coverage counts the shown set from the editor, the others from
   // the model.

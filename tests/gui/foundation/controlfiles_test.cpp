@@ -182,11 +182,49 @@ TEST_F(ControlFilesTest, SwitchingLevelOfAMissingFileOrCutRecord) {
   EXPECT_TRUE(Shade::LoadSmartWindowState("EC glass B", &problems));
   EXPECT_EQ(Shade::SmartLevel, -1);
   ASSERT_EQ(problems.size(), 1u);
-  EXPECT_NE(problems[0].find("SmartWState.dat: line 6"), std::string::npos) << problems[0];
+  EXPECT_NE(problems[0].find("SmartWState.dat line 6"), std::string::npos) << problems[0];
   EXPECT_EQ(testenv::readRaw(projectFile("SmartWState.dat")), content);
 
   EXPECT_TRUE(Shade::LoadSmartWindowState("EC glass A"));
   EXPECT_EQ(Shade::SmartLevel, 30);
+}
+
+TEST_F(ControlFilesTest, ThresholdsAndAnglesTheEnginesWouldNotReadAreNamed) {
+  for (const char* threshold : {"NaN", "Inf", "1e308", "-1", "327680", "-", "12x"}) {
+    testenv::writeRaw(projectFile("SmartWState.dat"), smartRecord("EC", "300") + smartRecord("EC", threshold));
+    std::vector<std::string> problems;
+    Shade::SmartLevel = 99;
+    EXPECT_TRUE(Shade::LoadSmartWindowState("EC", &problems));
+    EXPECT_EQ(Shade::SmartLevel, 30) << threshold << ": the earlier record stands";
+    ASSERT_EQ(problems.size(), 1u) << threshold;
+    EXPECT_NE(problems[0].find("SmartWState.dat line 9: the switching threshold \"" + std::string(threshold) +
+                               "\" is not a number from 0 to 327670"),
+              std::string::npos)
+        << problems[0];
+  }
+  struct Row {
+    const char* line;
+    const char* offset;
+    const char* largest;
+    const char* smallest;
+    const char* problem;
+  };
+  for (const Row& row : {Row{"3,3,NaN,80,-80", "0", "80", "-80", "line 2: the offset angle \"NaN\" is not a number from -90 to 90"},
+                         Row{"3,3,10,1e308,-80", "10", "90", "-80", "the largest slat angle \"1e308\""},
+                         Row{"3,3,10,80,-91,x", "10", "80", "-90", "the smallest slat angle \"-91\""},
+                         Row{"3,3,10,80,Inf", "10", "80", "-90", "the smallest slat angle \"Inf\""}}) {
+    testenv::writeRaw(caseFile("Blind_Control.dat"), std::string("1,3,0,0,0\r\n") + row.line + "\r\n");
+    bool found = false;
+    auto interior = record("3");
+    std::string error;
+    EXPECT_FALSE(Shade::BlindControlRecord(Shade::BlindControlRead, interior, found, &error)) << row.line;
+    EXPECT_TRUE(found);
+    EXPECT_NE(error.find("Blind_Control.dat line 2: "), std::string::npos) << error;
+    EXPECT_NE(error.find(row.problem), std::string::npos) << error;
+    EXPECT_EQ(interior.offsetAngle, row.offset);
+    EXPECT_EQ(interior.largestAngle, row.largest);
+    EXPECT_EQ(interior.smallestAngle, row.smallest);
+  }
 }
 
 TEST_F(ControlFilesTest, RemovingAGlassKeepsTheOtherRecords) {

@@ -72,7 +72,9 @@ std::filesystem::path LibraryFile();
 // existed and held at least one line that is not a comment. A missing,
 // unreadable or comment-only file shows language text 598 with the file's
 // path (and the reason it could not be read) under the title text 576; what
-// the model had no room for is named in a warning, and ok stays true.
+// the reader left out (ReadLibraryFile's problems: no room in the model, a
+// block cut short, a value the engines would not read) is named in one
+// warning, and ok stays true: the file is rewritten only by WriteLibrary.
 void ReadLibrary(bool& ok);
 
 // Writes Library to the library file (LibraryFileLines, dated now) through
@@ -88,8 +90,11 @@ bool ControlFileExists(const std::string& folder);
 
 // Writes TORVE1::SchedulesSelected + "/Control.dat" for the schedule
 // (ControlFileLines). ok is false, and no file touched, when the model holds
-// no schedule of that name (trimmed, any letter case); a failed write (the
-// folder missing or not writable) is told and leaves the old file.
+// no schedule of that name (trimmed, any letter case), or when a day and
+// night table the file would carry has an hour the engines would not read
+// as meant (ControlFileProblems, told with text 616 naming table and month);
+// a failed write (the folder missing or not writable) is told and leaves the
+// old file.
 void WriteControlFile(std::string_view scheduleName, bool& ok);
 
 // The labels of the detailed-calculation form that the control forms set.

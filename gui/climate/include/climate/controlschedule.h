@@ -59,6 +59,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Controls {
@@ -162,6 +163,48 @@ int SetIndex(int schedule, std::string_view name, bool& found);
 std::string PadHourRange(std::string_view text);
 void PadHourRange(std::string& text);
 
+// ---- What the engines read of a value ------------------------------------------
+//
+// The engines read every value of a function line as a whole number written
+// in digits (empty: not used), take a set value of 10^7 or more (either
+// sign) for one not given, read an hour interval in fixed columns (hours in
+// columns 1-2 and 4-5) and the day/night hours as two whole numbers 0..24.
+// The checks of the editor and of the day/night form, and the library
+// reader, accept a value only when the engines read it as the value meant.
+
+// The largest set value, either sign.
+inline constexpr int kSetValueLimit = 9999999;
+// The hours of day time the forms take, and the Default table's.
+inline constexpr int kFirstHour = 1;
+inline constexpr int kLastHour = 24;
+inline constexpr int kDefaultFirstHour = 8;
+inline constexpr int kDefaultLastHour = 17;
+
+// A set value (values 2..9 of a function): the trimmed text is a whole
+// number in digits with an optional sign, from -9999999 to 9999999 ("-",
+// "5-", "5.", "1e3" and "1-2" are not). The text "-5" is one.
+bool IsThresholdValue(std::string_view text);
+// The two hours of an hour interval (value 10) as the engines read the text
+// that PadHourRange makes of it: columns 1-2 and 4-5 digits, column 3 "-",
+// nothing after column 5 but a further "-..." (which is not read), both
+// hours 0 to 24 and the first not after the last. "8-17", "08-08" and
+// "8-17-20" give 8-17, 8-8 and 8-17; "17-8", "-8", "8-", "100-200", "3-5-20"
+// and "8-1720" give nothing.
+std::optional<std::pair<int, int>> HourInterval(std::string_view text);
+// A G1 number (value 11 of a second-grid column): empty, or digits only
+// (outer blanks aside) making a number from 1 to 10 ("007" is 7).
+bool IsG1Number(std::string_view text);
+// The hour a stored day/night text stands for: an empty (or blank) text the
+// shown default, 8 for the first hour (end 1) and 17 for the last (end 2);
+// otherwise a whole number in digits from 1 to 24; nothing for any other
+// text.
+std::optional<int> DayNightHour(std::string_view text, int end);
+// What keeps a table's hours from reaching the engines as they are meant,
+// one text per month: "month 3: the first hour \"78\" is not a whole number
+// from 1 to 24", "month 5: day time from 17 to 8 ends before it starts".
+// Empty when every month is fine.
+std::vector<std::string> DayNightProblems(const DayNightTable& table);
+
 // What the editor shows of one set: the items of its sorted interval list
 // Monthly and the cell texts of its four grids, g[dayType][row][column] for
 // G (rows 0..11, columns 0..10) and g1[dayType][row][column] for G1 (rows
@@ -201,10 +244,19 @@ struct LibraryRead {
 // message): resets it, keeps the lines without "#" (at most 5000), then
 // reads the day/night tables into slots 2.. (the Default table is never
 // read from the file) and the schedules into slots 1.. with their sets,
-// intervals and values, by position after each START line (lines past the
-// end read as empty). What does not fit the model (a 21st table, a 21st
-// schedule, a set count or interval count above 12, lines past 5000) is
-// left out and named in problems with the file's line number.
+// intervals and values, by position after each START line. A block ends at
+// the first line after its START line that holds a block marker, or at the
+// end of the file: a marker is never data, and the positions past the end
+// read as empty. Every value is taken only as the engines would read it: the
+// activation 0 or 1; hours empty or whole numbers 1 to 24, the first not
+// after the last (DayNightProblems; a refused month keeps empty hours,
+// shown as 8 and 17); counts whole numbers from 0 (above 12 the first 12
+// are kept); monthly intervals two months 1..12 in order; flags empty, 0 or
+// 1; set values IsThresholdValue; hour intervals HourInterval (stored as
+// PadHourRange makes them); G1 numbers IsG1Number. What is refused or left
+// out (a 21st table or schedule, lines past 5000, a block cut short, a value
+// like NaN, 1e308, -1 or 2147483648) is emptied and named in problems with
+// the file's path, its line number and the value.
 LibraryRead ReadLibraryLines(ScheduleLibrary& library, const std::vector<std::string>& fileLines,
                              const std::string& fileName);
 LibraryRead ReadLibraryFile(ScheduleLibrary& library, const std::filesystem::path& file);
@@ -235,10 +287,20 @@ std::string NameProblem(std::string_view name, bool dayNightTable = false);
 // The 18 lines of the criteria section.
 const std::vector<std::string>& CriteriaLines();
 
+// The day/night table slots Control.dat carries, in slot order: every named
+// table with an activation above 0, or, with none activated, the tables
+// whose name holds "DEFAULT" (any case).
+std::vector<int> ControlFileTables(const ScheduleLibrary& library);
+
 // The lines of Control.dat for the schedule (its name trimmed, compared
 // without regard to letter case). Sets the set count of the schedule written.
-// When no slot holds the name the file ends after the criteria.
+// When no slot holds the name the file ends after the criteria. An empty
+// hour of a table is written as the 8 or 17 it stands for; the caller
+// refuses a table with DayNightProblems first (ControlFileProblems).
 std::vector<std::string> ControlFileLines(ScheduleLibrary& library, std::string_view scheduleName);
+// What keeps the tables of ControlFileTables from being written:
+// "day and night table \"Office\", month 3: ..." per problem.
+std::vector<std::string> ControlFileProblems(const ScheduleLibrary& library);
 
 // The schedule a control file's lines name: the trimmed text after the
 // first comma of the first (with `last`, the last) line holding "START

@@ -61,8 +61,11 @@ class DayTuimeNightTime final : public LoadedForm<DayTuimeNightTime> {
   void DELETE_DN_Click();
   void Clear_Click();
   void Activate_Click();
-  // Every hour 1 to 24 (text 616 otherwise, the form stays), stored into the
-  // table shown; then the form closes.
+  // Every hour of the table shown a whole number 1 to 24 and the first not
+  // after the last (text 616 otherwise, naming the month; the form stays),
+  // stored into the table shown; then every other stored table checked the
+  // same way (DayNightProblems: an empty hour is the 8 or 17 shown), text
+  // 616 naming each table and month otherwise; then the form closes.
   void Ok_Click();
   void CAncel_Click();
   void Help_Click();

@@ -58,13 +58,11 @@ inline std::string DialogResult;
 
 // ---- The checks -------------------------------------------------------------
 
-// A threshold cell: no "-", or one "-" as its first character.
-bool IsThresholdValue(std::string_view text);
+// The value kinds of the cells (IsThresholdValue, HourInterval, IsG1Number)
+// are in climate/controlschedule.h, shared with the library reader.
 // An interval cell (trimmed): a "-" neither first nor last, and the number
 // after the first "-" not smaller than the one before it (Val).
 bool IsAscendingRange(std::string_view text);
-// A G1 number cell: empty, or no "-" and a number from 1 to 10.
-bool IsG1Number(std::string_view text);
 
 // What the checks read of the editor.
 struct ShownSchedule {

@@ -50,6 +50,10 @@ enum BlindControlMode : int { BlindControlRead = 1, BlindControlReplace = 2, Bli
 // - Read: found = whether a line matches; the record's three angles become
 //   those of the last matching line (the smallest angle is the rest of the
 //   line), "0" each when none matches; without the file "0", "90", "-90".
+//   An angle of the matching line that is not a number from -90 to 90 (the
+//   smallest: the first field of the rest) becomes its default, "0", "90"
+//   or "-90", and is named in *error ("<file> line N: the offset angle
+//   \"NaN\" is not a number from -90 to 90"); the result is then false.
 // - Replace: the matching lines are removed and the record's line appended
 //   (the file is created when missing). found = true.
 // - Delete: the matching lines are removed (a missing file stays missing).
@@ -67,8 +71,9 @@ bool WriteSmartWStateT(int level, std::string* error = nullptr);
 // the threshold before the first TAB of the record's fourth line divided by
 // 10 and rounded (halves to even); -1 without a record. A later record of the
 // same glass wins. Returns false when the file is missing or unreadable.
-// Records cut short at the end of the file and thresholds out of range are
-// left out and listed in *problems ("file: line n: ...").
+// Records cut short at the end of the file and thresholds that are not a
+// number from 0 to 327670 (NaN, Inf, negative, beyond the level's 16 bits)
+// are left out and listed in *problems ("<file> line n: ...").
 bool LoadSmartWindowState(std::string_view glassName, std::vector<std::string>* problems = nullptr);
 
 // Removes the record of the glass from <project folder>/<fileName> (a plain
