@@ -221,13 +221,63 @@ namespace {
 constexpr int kSurfTmpValues = 21;
 using SurfTmpHour = std::array<double, kSurfTmpValues + 1>;  // values 1..21
 
-SurfTmpHour readSurfTmpLine(std::string_view line) {
+constexpr int kRoomSurfaces = 14;  // the surfaces of the room the values 1..14 stand for
+constexpr std::size_t kSurfTmpHead = 24;
+
+// The values of one hour after its three leading fields (the hour, the
+// volume, the line number). The room's own `surfaces` temperatures come
+// first; values 1..14 take the first of them (0 where the room has fewer)
+// and values 15..21 the seven values after the last one, so that a room of
+// another size still gives its air, operative and outdoor temperatures,
+// speed, PV and intake air.
+SurfTmpHour readSurfTmpLine(std::string_view line, int surfaces) {
   std::string rest(TORVE1::Trim(line));
   for (int cut = 0; cut < 3; ++cut) rest = TORVE1::RightOf(rest, "\t");
   RowCutter row(rest);
   SurfTmpHour values{};
-  for (int k = 1; k <= kSurfTmpValues; ++k) values[static_cast<std::size_t>(k)] = row.next();
+  for (int k = 1; k <= surfaces; ++k) {
+    const double v = row.next();
+    if (k <= kRoomSurfaces) values[static_cast<std::size_t>(k)] = v;
+  }
+  for (int k = kRoomSurfaces + 1; k <= kSurfTmpValues; ++k) values[static_cast<std::size_t>(k)] = row.next();
   return values;
+}
+
+// A Surf_tmp.txt read as hours: the room's surface count from the last head
+// line (the volume, a TAB, its count; 14 when it holds none) and one text
+// per hour. From 24 surfaces on an hour takes two lines, the second with
+// line number 2 in field 3; its values are joined to the first line's.
+struct SurfTmpRows {
+  int surfaces = kRoomSurfaces;
+  std::vector<std::string> rows;
+};
+
+std::optional<SurfTmpRows> surfTmpRows(const fs::path& file) {
+  const auto text = platform::readFile(file);
+  if (!text) return std::nullopt;
+  const auto lines = platform::splitLines(*text);
+  SurfTmpRows read;
+  if (lines.size() >= kSurfTmpHead) {
+    const std::string last = TORVE1::Trim(lines[kSurfTmpHead - 1]);
+    if (last.find('\t') != std::string::npos) {
+      const double count = fieldValue(TORVE1::Trim(TORVE1::RightOf(last, "\t")));
+      if (count >= 1 && count <= 99) read.surfaces = static_cast<int>(count);
+    }
+  }
+  for (std::size_t k = kSurfTmpHead; k < lines.size(); ++k) {
+    std::string rest = TORVE1::Trim(lines[k]);
+    for (int cut = 0; cut < 2; ++cut) rest = TORVE1::RightOf(rest, "\t");
+    const bool continued = fieldValue(TORVE1::LeftOf(rest, "\t")) > 1;
+    if (continued && !read.rows.empty()) {
+      std::string& row = read.rows.back();
+      row = TORVE1::Trim(row);
+      if (!row.empty() && row.back() != '\t') row += '\t';
+      row += TORVE1::RightOf(rest, "\t");
+    } else {
+      read.rows.push_back(lines[k]);
+    }
+  }
+  return read;
 }
 
 // The supply-air temperatures of the kind-21 line (values 3 and 4, fields
@@ -315,9 +365,18 @@ bool ReadEnergyBalanceResults(const EnergyBalanceInput& input, std::vector<Daily
                                                       {"tnoshade", "Surf_tmp.txt", 24}}};
   enum { NoShadeLoad = 0, WorkLoad, WorkSurf, NoShadeSurf };
   std::array<std::vector<std::string>, 4> rows;
+  std::array<int, 4> surfaces{};
   for (std::size_t s = 0; s < kSources.size(); ++s) {
     const fs::path file = project / kSources[s].caseName / kSources[s].file;
-    auto read = dataRows(file, kSources[s].head);
+    std::optional<std::vector<std::string>> read;
+    if (s == WorkSurf || s == NoShadeSurf) {
+      if (auto surf = surfTmpRows(file)) {
+        surfaces[s] = surf->surfaces;
+        read = std::move(surf->rows);
+      }
+    } else {
+      read = dataRows(file, kSources[s].head);
+    }
     if (!read) {
       setProblem(problem, "The results " + file.string() + " are missing.");
       return false;
@@ -364,8 +423,8 @@ bool ReadEnergyBalanceResults(const EnergyBalanceInput& input, std::vector<Daily
     double outdoor = 0, global = 0, unused = 0;
     VolLoadHour without = ReadVolLoadLine(rows[NoShadeLoad][at], unused, unused);
     VolLoadHour with = ReadVolLoadLine(rows[WorkLoad][at], outdoor, global);
-    const SurfTmpHour surfWith = readSurfTmpLine(rows[WorkSurf][at]);
-    const SurfTmpHour surfWithout = readSurfTmpLine(rows[NoShadeSurf][at]);
+    const SurfTmpHour surfWith = readSurfTmpLine(rows[WorkSurf][at], surfaces[WorkSurf]);
+    const SurfTmpHour surfWithout = readSurfTmpLine(rows[NoShadeSurf][at], surfaces[NoShadeSurf]);
     clock += hours(1);
 
     const sys_days today = floor<days>(clock);

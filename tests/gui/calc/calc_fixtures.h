@@ -69,6 +69,35 @@ inline std::string surfTmp(int hours, const std::function<std::vector<double>(in
   return text;
 }
 
+// A Surf_tmp.txt as VAK writes it for a room of `surfaces` surfaces: per
+// hour the surface temperatures and the seven values after them (air,
+// operative, outdoor, speed, PV output, PV irradiation, intake air), at most
+// 30 values a line, each line led by the hour, the volume and its line
+// number and padded to 264 characters.
+inline std::string surfTmpRoom(int hours, int surfaces, const std::function<std::vector<double>(int)>& values) {
+  std::string text;
+  for (int k = 0; k < 21; ++k) text += "C comment\r\n";
+  char count[32];
+  std::snprintf(count, sizeof count, "001\t%03d", surfaces);
+  text += "            \tFloor       \r\n1\r\n" + std::string(count) + "\r\n";
+  for (int n = 1; n <= hours; ++n) {
+    const std::vector<double> all = values(n);
+    for (std::size_t start = 0, line = 1; start < all.size(); start += 30, ++line) {
+      char head[32];
+      std::snprintf(head, sizeof head, "%02d\t01\t%zu\t", (n - 1) % 24 + 1, line);
+      std::string row = head;
+      for (std::size_t k = start; k < std::min(all.size(), start + 30); ++k) {
+        char field[32];
+        std::snprintf(field, sizeof field, "%7.1f\t", all[k]);
+        row += field;
+      }
+      if (row.size() < 264) row.append(264 - row.size(), ' ');
+      text += row + "\r\n";
+    }
+  }
+  return text;
+}
+
 // SITE.INP lines 1 to 8 with the start date in lines 6 to 8.
 inline std::string siteInp(int year, int month = 1, int day = 1) {
   return "59.35\r\n18.06\r\n15\r\n0\r\nclimate.cli\r\n" + std::to_string(year) + "\r\n" + std::to_string(month) +

@@ -422,6 +422,36 @@ TEST_F(EnergyResults, DaysPeriodValuesDesignDaysAndDurationCurves) {
   EXPECT_NEAR(hourly[1][H::PVPower], 1000, 1e-9);
 }
 
+// A room of another size than the template's 14 surfaces: the values after
+// the surfaces are found after the room's own count, also when an hour runs
+// over two lines (from 24 surfaces on).
+TEST_F(EnergyResults, RoomsOfEverySizeGiveTheirOwnOperativeTemperatureAndPv) {
+  for (int surfaces : {6, 14, 23, 24, 27}) {
+    SCOPED_TRACE(surfaces);
+    site(2021, 1, 4);
+    volLoad("temporar", 3, [](int) { return VolRow{}; });
+    volLoad("tnoshade", 3, [](int) { return VolRow{}; });
+    auto room = [surfaces](int n) {
+      std::vector<double> v;
+      for (int k = 1; k <= surfaces; ++k) v.push_back(100 + k);
+      for (double after : {20.0, 21.0 + n, -3.0, 0.2, 800.0 + n, 4000.0, 12.0}) v.push_back(after);
+      return v;
+    };
+    writeRaw(tmp / "temporar" / "Surf_tmp.txt", calcfixtures::surfTmpRoom(3, surfaces, room));
+    writeRaw(tmp / "tnoshade" / "Surf_tmp.txt", calcfixtures::surfTmpRoom(3, surfaces, room));
+    ASSERT_TRUE(read());
+    ASSERT_EQ(hourly.size(), 4u) << "one record per hour, however many lines an hour takes";
+    for (int n = 1; n <= 3; ++n) {
+      EXPECT_NEAR(hourly[static_cast<std::size_t>(n)][H::OpTempWithShade], 21 + n, 1e-9);
+      EXPECT_NEAR(hourly[static_cast<std::size_t>(n)][H::OpTempNoShade], 21 + n, 1e-9);
+      EXPECT_NEAR(hourly[static_cast<std::size_t>(n)][H::PVPower], 800 + n, 1e-9);
+    }
+    EXPECT_NEAR(program.PVSolarEnergy, 3 * 4000, 1e-9);
+    // Surface pair 1 (Floor) is the room's first surface.
+    EXPECT_NEAR(hourly[1][18 + 2 * 1], 101, 1e-9);
+  }
+}
+
 TEST_F(EnergyResults, AMissingFileLeavesTheArraysButClearsTheSums) {
   site(2021);
   write(24, [](int) {

@@ -3,10 +3,12 @@
 // Both readers take the run cases' hourly result files from the project
 // folder: the thermal-load engine's Vol_load.txt (ten head lines, then one
 // row per hour: the hour, then every value followed by a TAB) and, for the
-// detailed calculation, its Surf_tmp.txt (24 head lines, then per hour one
-// row of the hour, the volume, the line number and 21 values of the room:
-// 14 surface temperatures, air, operative and outdoor temperature, air
-// speed, PV output, PV irradiation, intake air temperature).
+// detailed calculation, its Surf_tmp.txt (24 head lines, the last giving the
+// room's surface count, then per hour the hour, the volume, the line number,
+// the room's surface temperatures and seven values after them: air,
+// operative and outdoor temperature, air speed, PV output, PV irradiation,
+// intake air temperature; from 24 surfaces on an hour runs over two lines).
+// The values are taken as 21: the first 14 surfaces, then the seven.
 //
 // Plain C++; no form is read: what the readers need of the forms (the model
 // choice, the day window, the window areas) comes in as arguments.
