@@ -3,6 +3,7 @@
 #include "foundation/constructionlibs.h"
 
 #include "casefile_lines.h"
+#include "foundation/fieldlimits.h"
 #include "foundation/helpers.h"
 
 #include <algorithm>
@@ -85,6 +86,14 @@ FileReadResult ReadWallsLib(WallsTable& table, int& highest, const std::filesyst
       result.problems.push_back(atLine(file->file, lineNo, "layer line without a TAB between material and thickness"));
     table.layers[current][k].material = LeftOf(rest, kTab);
     table.layers[current][k].thickness = RightOf(rest, kTab);
+    // The layer's numbers as DAT2.DAT carries them to the wall engine.
+    std::string problem;
+    if (!FieldNumber(table.layers[current][k].material, FieldLimits::kMaterialNumber.low,
+                     FieldLimits::kMaterialNumber.high, "material", problem, true))
+      result.problems.push_back(atLine(file->file, lineNo, problem));
+    if (!FieldNumber(table.layers[current][k].thickness, FieldLimits::kLayerThicknessMm.low,
+                     FieldLimits::kLayerThicknessMm.high, "thickness (mm)", problem))
+      result.problems.push_back(atLine(file->file, lineNo, problem));
   }
   return result;
 }
@@ -124,7 +133,26 @@ FileReadResult ReadOpaqueLib(OpaqueTable& table, const std::filesystem::path& fo
     }
     if (countTabs(line) < 4)
       result.problems.push_back(atLine(file->file, i + 1, "fewer than the five fields of a material"));
-    readPositionalRow(line, table[++OpaqueCount]);
+    const OpaqueRow& row = table[++OpaqueCount];
+    readPositionalRow(line, table[OpaqueCount]);
+    // The numbers DAT2.DAT copies as text to the wall engine, which needs
+    // each property above 0.
+    namespace L = FieldLimits;
+    struct Number {
+      std::size_t field;
+      const char* what;
+      L::Range range;
+      bool whole;
+    };
+    static constexpr Number kNumbers[] = {{0, "material number", L::kMaterialNumber, true},
+                                          {2, "conductivity", L::kConductivity, false},
+                                          {3, "specific heat", L::kSpecificHeat, false},
+                                          {4, "density", L::kDensity, false}};
+    for (const Number& n : kNumbers) {
+      std::string problem;
+      if (!FieldNumber(row[n.field], n.range.low, n.range.high, n.what, problem, n.whole))
+        result.problems.push_back(atLine(file->file, i + 1, problem));
+    }
   }
   return result;
 }

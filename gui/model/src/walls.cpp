@@ -4,6 +4,7 @@
 #include "foundation/casestore.h"
 #include "foundation/dialogs.h"
 #include "foundation/elementfile.h"
+#include "foundation/fieldlimits.h"
 #include "foundation/flexgrid.h"
 #include "foundation/formwidgets.h"
 #include "foundation/grid.h"
@@ -426,7 +427,9 @@ void Walls::MtrlList_Click() {
   QListWidgetItem* item = MtrlList->currentItem();
   if (type == 0 || !item) return;
   const QString thickness = TORVE1::ShowInputBox(QStringLiteral("Type thickness (mm)"), QString(),
-                                                 QStringLiteral("ADD WALL-LAYER"), 5, true, 1, 99999, false);
+                                                 QStringLiteral("ADD WALL-LAYER"), 5, true,
+                                                 TORVE1::FieldLimits::kLayerThicknessMm.low,
+                                                 TORVE1::FieldLimits::kLayerThicknessMm.high, false);
   if (thickness.isEmpty()) return;
   QStringList fields = item->text().split(QLatin1Char('|'));
   while (fields.size() > 5) fields.removeLast();
