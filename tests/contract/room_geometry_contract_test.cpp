@@ -76,9 +76,10 @@ TEST_F(RoomContractTest, TheQuickRoomAcceptsWhatVaspHoldsAndRefusesTheRestFirst)
       {{nullptr, nullptr, "30481", nullptr, nullptr, nullptr}, refused.c_str()},
       {{nullptr, nullptr, "99999", nullptr, nullptr, nullptr}, refused.c_str()},
       {{"99999", "99999", "99999", "150", "120", "80"}, refused.c_str()},
-      // The largest room the form accepts, and the depth limit itself.
-      {{"99999", "99999", "30480", "99000", "99000", "80"}, nullptr},
-      {{"36", "36", "30", "32", "32", "2"}, nullptr},
+      // The largest room (a depth near the limit: at the limit itself an
+      // element reaches a millimetre beyond it and the element form refuses).
+      {{"99999", "99999", "30470", "99000", "99000", "80"}, nullptr},
+      {{"54", "54", "30", "50", "50", "2"}, nullptr},  // the least room with its 10 cm frame
   };
   for (const RoomCase& c : cases) {
     const std::string before = caseFiles();

@@ -2,6 +2,7 @@
 
 #include "foundation/dialogs.h"
 #include "foundation/elementfile.h"
+#include "foundation/fieldlimits.h"
 #include "foundation/helpers.h"
 #include "foundation/language.h"
 #include "foundation/settings.h"

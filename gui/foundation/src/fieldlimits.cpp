@@ -49,7 +49,10 @@ std::string CornerProblem(const std::vector<std::array<double, 3>>& corners) {
   static constexpr const char* kAxis[] = {"X", "Y", "Z"};
   for (std::size_t i = 0; i < corners.size(); ++i)
     for (std::size_t k = 0; k < 3; ++k) {
-      const double v = corners[i][k];
+      // To the millimetre: the single-precision values and the frame's
+      // rounding stay within it, and it stays within the field's last
+      // hundredth of a foot at both bounds.
+      const double v = std::round(corners[i][k] * 1e3) / 1e3;
       if (v >= kCorner.low && v <= kCorner.high) continue;
       return "corner " + std::to_string(i + 1) + ": " + kAxis[k] + " = " + BoundText(std::round(v * 100) / 100) +
              " m is not within " + BoundText(kCorner.low) + " to " + BoundText(kCorner.high) + " m";

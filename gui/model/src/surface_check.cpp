@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <cmath>
+
 namespace {
 
 // Collects the messages of failed tests and the control of the first one.
@@ -46,10 +48,14 @@ std::string trimmedText(const QLabel* label) { return TORVE1::Trim(platform::toC
 
 // The value of a text: its longest leading number read with a point, in
 // single precision; 0 when there is none.
-float valueOf(const std::string& text) { return static_cast<float>(vb::Val(text)); }
+// single precision; 0 when there is none or it is beyond every range.
+float valueOf(const std::string& text) {
+  const double v = TORVE1::SafeVal(text).value_or(0.0);
+  return std::isfinite(v) && std::fabs(v) < 1e30 ? static_cast<float>(v) : 0.0f;
+}
 
 bool inRange(const std::string& text, float low, float high) {
-  if (!TORVE1::IsPlainNumber(text)) return false;
+  if (!TORVE1::IsPlainNumber(text) || !TORVE1::SafeVal(text)) return false;
   const float v = valueOf(text);
   return v >= low && v <= high;
 }
