@@ -16,6 +16,9 @@
 #include "foundation/constructionlibs.h"
 #include "foundation/fieldlimits.h"
 #include "vasp/vasp.h"
+#include "vez/vez.h"
+#include "vito/vito.h"
+#include "vorn/vorn.h"
 #include "vuna/vuna.h"
 
 #include <QLineEdit>
@@ -70,15 +73,14 @@ struct RoomCase {
 TEST_F(RoomContractTest, TheQuickRoomAcceptsWhatVaspHoldsAndRefusesTheRestFirst) {
   useTexts({{10, "Window"}, {108, "Dim"}, {109, "digits only"}, {111, "Input check"}});
   const std::string depthLimit = std::to_string(L::kRoomDepthMaxCm);
-  ASSERT_EQ(depthLimit, "30480");  // -999.99 ft of VASP's F7.2, in whole centimetres
+  ASSERT_EQ(depthLimit, "30479");  // -999.99 ft of VASP's F7.2, less a centimetre for its tilt
   const std::string refused = "Dim c <=  " + depthLimit + "\r";
   const RoomCase cases[] = {
-      {{nullptr, nullptr, "30481", nullptr, nullptr, nullptr}, refused.c_str()},
+      {{nullptr, nullptr, "30480", nullptr, nullptr, nullptr}, refused.c_str()},
       {{nullptr, nullptr, "99999", nullptr, nullptr, nullptr}, refused.c_str()},
       {{"99999", "99999", "99999", "150", "120", "80"}, refused.c_str()},
-      // The largest room (a depth near the limit: at the limit itself an
-      // element reaches a millimetre beyond it and the element form refuses).
-      {{"99999", "99999", "30470", "99000", "99000", "80"}, nullptr},
+      // The largest room the form accepts.
+      {{"99999", "99999", "30479", "99000", "99000", "80"}, nullptr},
       {{"54", "54", "30", "50", "50", "2"}, nullptr},  // the least room with its 10 cm frame
   };
   for (const RoomCase& c : cases) {
@@ -113,6 +115,12 @@ TEST_F(RoomContractTest, TheQuickRoomAcceptsWhatVaspHoldsAndRefusesTheRestFirst)
       EXPECT_NEAR(p.dimensions[1], s.value(name, DimB), 0.005) << name;
     }
     EXPECT_NEAR(s.value("Back", CornerX), -depth / 100, 1e-9);
+    // The later pre-processors take VASP's files of the room on.
+    for (const enginecase::ChainEngine& e : std::vector<enginecase::ChainEngine>{
+             {"Vez", vez::run_vez}, {"Vito", vito::run_vito}, {"Vorn", vorn::vorn_body}, {"Vuna", vuna::run_vuna}}) {
+      enginecase::WriteStartStatus(caseDir());
+      EXPECT_EQ(enginecase::RunEngineIn(e.name, caseDir(), e.body), 0) << e.name << " on a depth of " << depth;
+    }
   }
 }
 

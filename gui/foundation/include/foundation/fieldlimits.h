@@ -69,10 +69,13 @@ inline constexpr Range kBackEmittance{1, 100};
 inline constexpr Range kShapeIndex{0, 4};
 
 // The quick room, whole centimetres. The room runs from the window wall
-// (X = 0) back to X = -depth, so its depth is bounded by the lowest corner;
-// width, height and the window by the five digits of the boxes.
+// (X = 0) back to X = -depth, so its depth is bounded by the lowest corner,
+// less one centimetre: VASP's pi of 3.14159 tilts a vertical wall by
+// 2.7E-6, which sets the top of a back wall as high as the boxes allow
+// (999.99 m) 2.7 mm further back. Width, height and the window are bounded
+// by the five digits of the boxes.
 inline constexpr Range kRoomCm{0, 99999};
-inline constexpr int kRoomDepthMaxCm = static_cast<int>(-kCorner.low * 100 + 0.5);
+inline constexpr int kRoomDepthMaxCm = static_cast<int>(-kCorner.low * 100 + 0.5) - 1;
 
 // The site (F10.3 of DAT3.DAT; the ranges are the physical ones, well
 // inside the field).
