@@ -15,6 +15,7 @@
 #include "foundation/casefiles.h"
 #include "foundation/constructionlibs.h"
 #include "foundation/fieldlimits.h"
+#include "model/walls.h"
 #include "vasp/vasp.h"
 #include "vez/vez.h"
 #include "vito/vito.h"
@@ -95,6 +96,7 @@ TEST_F(RoomContractTest, TheQuickRoomAcceptsWhatVaspHoldsAndRefusesTheRestFirst)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (c.message) {
       ASSERT_TRUE(Geometry::IsLoaded()) << c.values[2];
+      ASSERT_FALSE(script().shown().empty());
       EXPECT_EQ(script().shown().back().prompt.toStdString(), c.message);
       EXPECT_EQ(caseFiles(), before) << "a refused room writes nothing";
       g.bCancel_Click();
@@ -160,7 +162,8 @@ TEST_F(RoomContractTest, TheElementFormKeepsEveryCornerWithinVaspsField) {
     const bool accepted = s.Command1_Click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (c.message) {
-      EXPECT_FALSE(accepted) << c.value;
+      ASSERT_FALSE(accepted) << c.value;
+      ASSERT_FALSE(script().shown().empty()) << c.value;
       EXPECT_NE(script().shown().back().prompt.toStdString().find(c.message), std::string::npos)
           << script().shown().back().prompt.toStdString();
       EXPECT_EQ(caseFiles(), before) << c.value;
@@ -249,21 +252,54 @@ TEST_F(RoomContractTest, TheSiteFormRefusesWhatVunaOrTheSiteReaderWouldRefuse) {
       }
 }
 
-// A wall whose fitted insulation would not fit a layer is refused before
-// WALLS.LIB changes.
-TEST_F(RoomContractTest, TheOuterWallFormRefusesAUValueWhoseInsulationOutgrowsALayer) {
+// A U-value whose fitted insulation would outgrow a layer or the wall
+// engine's thermal thickness is refused before WALLS.LIB changes; one the
+// engine can compute is written.
+TEST_F(RoomContractTest, TheOuterWallFormRefusesAUValueTheWallEngineCannotCompute) {
+  const fs::path walls = *platform::resolve(project() / "WALLS.LIB");
+  struct Case {
+    const char* u;
+    const char* message;  // part of the refusal, or nullptr
+  };
+  const Case cases[] = {
+      {"0.0001", "(1 - 99999 mm); the U-value must be at least"},
+      {"0.003", "thermal thickness (gamma) of"},
+      {"0.1", nullptr},
+  };
+  for (const Case& c : cases) {
+    const std::string before = testenv::readRaw(walls);
+    OutWall& form = OutWall::Load();
+    form.mebUval->setText(QString::fromLatin1(c.u));
+    if (c.message) script().answerMessage(Dialogs::vbOK, QString::fromLatin1(c.message));
+    form.bOk_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (c.message) {
+      EXPECT_EQ(testenv::readRaw(walls), before) << c.u;
+      OutWall::Unload();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      continue;
+    }
+    EXPECT_NE(testenv::readRaw(walls), before) << c.u;
+  }
+}
+
+// The walls form refuses a wall type the wall engine cannot compute.
+TEST_F(RoomContractTest, TheWallsFormRefusesALayerBeyondTheThermalThickness) {
   const fs::path walls = *platform::resolve(project() / "WALLS.LIB");
   const std::string before = testenv::readRaw(walls);
-  OutWall& form = OutWall::Load();
-  form.mebUval->setText(QStringLiteral("0.0001"));
-  script().answerMessage(Dialogs::vbOK, QStringLiteral("the U-value must be at least"));
-  form.bOk_Click();
+  Walls& form = Walls::Load();
+  form.Table.layerCounts[1] = 1;
+  form.Table.layers[1][1] = {"1", "17000"};  // concrete, gamma 102.6
+  script().answerMessage(Dialogs::vbOK, QStringLiteral("is not within 0 - 100"));
+  form.Command1_Click();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_NE(script().shown().back().prompt.toStdString().find("(1 - 99999 mm)"), std::string::npos)
-      << script().shown().back().prompt.toStdString();
+  EXPECT_TRUE(Walls::IsLoaded());
   EXPECT_EQ(testenv::readRaw(walls), before);
-  OutWall::Unload();
+  form.Table.layers[1][1] = {"1", "16500"};  // gamma 99.5
+  form.Command1_Click();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(Walls::IsLoaded());
+  EXPECT_NE(testenv::readRaw(walls), before);
 }
 
 // The readers of the case files the forms read back name the file, the
@@ -325,6 +361,45 @@ TEST(RoomReaders, RefuseNumbersThatAreNoneOrOutOfRangeWithFileLineAndValue) {
     }
     ASSERT_EQ(r.problems.size(), 1u) << c.problem;
     EXPECT_NE(r.problems[0].find(c.problem), std::string::npos) << r.problems[0];
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Every material of the delivered library as the one layer of every wall
+// type, as thick as the walls form lets it be (the layer field or the
+// thermal-thickness limit, whichever comes first), through DAT2.DAT into
+// VORN: VORN computes every one.
+TEST(RoomWalls, TheThickestLayerTheChecksAcceptRunsThroughVorn) {
+  testenv::TempDir root;
+  auto prepared = enginecase::PrepareDeliveredCase(root.path());
+  ASSERT_TRUE(prepared.ok());
+  auto opaque = std::make_unique<TORVE1::OpaqueTable>();
+  ASSERT_TRUE(TORVE1::ReadOpaqueLib(*opaque, prepared.project).ok());
+  const int rows = TORVE1::OpaqueCount;
+  auto walls = std::make_unique<TORVE1::WallsTable>();
+  int highest = 0;
+  ASSERT_TRUE(TORVE1::ReadWallsLib(*walls, highest, prepared.project).ok());
+  enginecase::WriteStartStatus(prepared.folder);
+  ASSERT_EQ(enginecase::RunEngineIn("Vasp", prepared.folder, vasp::run_vasp), 0);
+  for (int row = 1; row <= rows; ++row) {
+    const TORVE1::OpaqueRow& m = (*opaque)[static_cast<std::size_t>(row)];
+    if (std::stoi(m[0]) == L::kAirSpaceMaterial) continue;
+    const double perMm = L::LayerGamma(1, std::stod(m[2]), std::stod(m[3]), std::stod(m[4]));
+    const double thickest = std::min(L::kLayerThicknessMm.high, std::floor(L::kWallGamma.high / perMm));
+    for (int t = 1; t <= highest; ++t) {
+      walls->layerCounts[static_cast<std::size_t>(t)] = 1;
+      walls->layers[static_cast<std::size_t>(t)][1] = {m[0], L::BoundText(thickest)};
+    }
+    ASSERT_LE(L::WallGamma(std::span(walls->layers[1]).subspan(1, 1), *opaque, rows), L::kWallGamma.high);
+    ASSERT_TRUE(TORVE1::WriteWallsLib(*walls, prepared.project));
+    const auto problems = enginecase::WriteEngineInput(prepared.project, prepared.folder);
+    ASSERT_TRUE(problems.empty()) << problems.front();
+    enginecase::WriteStartStatus(prepared.folder);
+    EXPECT_EQ(enginecase::RunEngineIn("Vorn", prepared.folder, vorn::vorn_body), 0)
+        << m[1] << " " << thickest << " mm\n" << testenv::readRaw(prepared.folder / "Vorn.lis");
   }
 }
 

@@ -414,6 +414,28 @@ void OutWall::bOk_Click() {
         table->layers[type.number][k].thickness = vb::Format(type.layers[k - 1].thickness, "0");
       }
     }
+    // The fitted types stay thin enough for the wall engine.
+    auto materials = std::make_unique<TORVE1::OpaqueTable>();
+    TORVE1::ReadOpaqueLib(*materials, TORVE1::ProjectPath);
+    const int rows = TORVE1::OpaqueCount;
+    for (const char* name : kOuterTypesFitted) {
+      const WallType* type = FindType(name);
+      if (!type || type->number < 1 || type->number > TORVE1::kMaxWallTypes) continue;
+      const auto slot = static_cast<std::size_t>(type->number);
+      const double gamma = TORVE1::FieldLimits::WallGamma(
+          std::span(table->layers[slot]).subspan(1, static_cast<std::size_t>(table->layerCounts[slot])), *materials, rows);
+      if (gamma <= TORVE1::FieldLimits::kWallGamma.high) continue;
+      Types = before;
+      Dialogs::MsgBox(text(123) + QStringLiteral(": ") + platform::fromCp1252(type->name) +
+                          QStringLiteral(" would have a thermal thickness (gamma) of ") +
+                          QString::fromStdString(Shade::ToLocalDecimal(vb::Format(gamma, "0.0"))) +
+                          QStringLiteral(", not within 0 - ") +
+                          QString::fromStdString(TORVE1::FieldLimits::BoundText(TORVE1::FieldLimits::kWallGamma.high)) +
+                          QStringLiteral(", which the wall engine cannot compute; a greater U-value is needed\r"),
+                      Dialogs::vbExclamation + Dialogs::vbOKOnly, text(111));
+      if (isVisible()) mebUval->setFocus();
+      return;
+    }
     std::string error;
     if (!TORVE1::WriteWallsLib(*table, TORVE1::ProjectPath, &error)) {
       Dialogs::MsgBox(platform::fromCp1252(error), Dialogs::vbExclamation);

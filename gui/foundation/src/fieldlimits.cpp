@@ -1,5 +1,6 @@
 #include "foundation/fieldlimits.h"
 
+#include "foundation/helpers.h"
 #include "platform/vbnum.h"
 
 #include <cmath>
@@ -9,6 +10,30 @@ namespace TORVE1::FieldLimits {
 bool PeriodAccepted(int firstYear, int firstMonth, int firstDay, int lastYear, int lastMonth, int lastDay) {
   if (firstYear == lastYear) return firstMonth < lastMonth || (firstMonth == lastMonth && firstDay <= lastDay);
   return lastYear == firstYear + 1 && lastMonth < firstMonth;
+}
+
+double LayerGamma(double thicknessMm, double conductivity, double specificHeat, double density) {
+  constexpr double kPi = 3.14159265358979;
+  if (!(conductivity > 0) || !(specificHeat > 0) || !(density > 0) || !(thicknessMm > 0)) return 0;
+  return thicknessMm / 1000 * std::sqrt(kPi * density * specificHeat / (24 * conductivity));
+}
+
+double WallGamma(std::span<const WallLayer> layers, const OpaqueTable& materials, int rows) {
+  double total = 0;
+  for (const WallLayer& layer : layers) {
+    const auto material = SafeVal(Trim(layer.material));
+    const auto thickness = SafeVal(Trim(layer.thickness));
+    if (!material || !thickness || std::lround(*material) == kAirSpaceMaterial) continue;
+    for (int r = 1; r <= rows && r <= kMaxOpaqueMaterials; ++r) {
+      const OpaqueRow& row = materials[static_cast<std::size_t>(r)];
+      const auto number = SafeVal(Trim(row[0]));
+      if (!number || std::lround(*number) != std::lround(*material)) continue;
+      total += LayerGamma(*thickness, SafeVal(Trim(row[2])).value_or(0), SafeVal(Trim(row[3])).value_or(0),
+                          SafeVal(Trim(row[4])).value_or(0));
+      break;
+    }
+  }
+  return total;
 }
 
 std::string BoundText(double value) {

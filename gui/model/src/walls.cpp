@@ -533,8 +533,28 @@ bool Walls::WriteWallsLib() {
   return true;
 }
 
+bool Walls::CheckThermalThickness() {
+  namespace L = TORVE1::FieldLimits;
+  QString message;
+  for (int t = 1; t <= TORVE1::kMaxWallTypes; ++t) {
+    const auto slot = static_cast<std::size_t>(t);
+    if (TORVE1::Trim(Table.names[slot]).empty()) continue;
+    const int count = std::clamp(Table.layerCounts[slot], 0, TORVE1::kMaxWallLayers);
+    const double gamma = L::WallGamma(std::span(Table.layers[slot]).subspan(1, static_cast<std::size_t>(count)),
+                                      materials_, materialCount_);
+    if (gamma <= L::kWallGamma.high) continue;
+    message += local(TORVE1::Trim(Table.names[slot])) + QStringLiteral(": the layers' thermal thickness (gamma) ") +
+               local(Shade::ToLocalDecimal(vb::Format(gamma, "0.0"))) + QStringLiteral(" is not within ") +
+               local(L::BoundText(L::kWallGamma.low)) + QStringLiteral(" - ") + local(L::BoundText(L::kWallGamma.high)) +
+               QStringLiteral("; the wall engine cannot compute it. Thinner layers are needed.\r");
+  }
+  if (message.isEmpty()) return true;
+  Dialogs::MsgBox(message, Dialogs::vbExclamation, utf8(kMessageTitle));
+  return false;
+}
+
 void Walls::Command1_Click() {
-  if (!CheckHasLayer()) return;
+  if (!CheckHasLayer() || !CheckThermalThickness()) return;
   if (WriteWallsLib()) Unload();
 }
 

@@ -11,7 +11,10 @@
 // the corners, of every dimension of the room.
 #pragma once
 
+#include "foundation/constructionlibs.h"
+
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,6 +99,20 @@ inline constexpr Range kMaterialNumber{1, 99};
 inline constexpr Range kConductivity{0.01, 500};
 inline constexpr Range kSpecificHeat{0.01, 5000};
 inline constexpr Range kDensity{0.01, 100000};
+
+// The thermal thickness of a wall type, the sum over its layers of
+// th sqrt(pi rho c / (24 lambda)) (th in m, c in Wh/(kg K)): VORN's gamma.
+// Beyond about 101 VORN's response to the daily temperature swing
+// underflows its single precision and it stops, so a wall type holds at
+// most this much. VORN sets the air space (material 7) itself; it adds
+// nothing worth counting.
+inline constexpr Range kWallGamma{0, 100};
+inline constexpr int kAirSpaceMaterial = 7;
+double LayerGamma(double thicknessMm, double conductivity, double specificHeat, double density);
+// The gamma of layers given as WALLS.LIB holds them, their materials
+// looked up in rows 1..rows of the opaque-material table; a layer whose
+// numbers or material cannot be read adds nothing.
+double WallGamma(std::span<const WallLayer> layers, const OpaqueTable& materials, int rows);
 
 // The simulation period VUNA runs: within one year, or into the next year
 // ending in a month before the first one (at most twelve months).
