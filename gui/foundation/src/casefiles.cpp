@@ -92,24 +92,17 @@ FileReadResult ReadSiteInp(SiteLines& lines, const std::filesystem::path& caseFo
   // The numbers the site form writes and DAT3.DAT carries to the engines;
   // the climate file and the options (lines 5, 12 to 14) are not judged here.
   namespace L = FieldLimits;
-  struct Number {
-    int line;
-    const char* what;
-    L::Range range;
-    bool whole;
-  };
-  static constexpr Number kNumbers[] = {
+  static constexpr L::NumberField kNumbers[] = {
       {1, "latitude", L::kLatitude, false},        {2, "longitude", L::kLongitude, false},
       {3, "time meridian", L::kTimeMeridian, false}, {4, "rotation", L::kRotation, false},
       {6, "first year", L::kYear, true},           {7, "first month", L::kMonth, true},
       {8, "first day", L::kDay, true},             {9, "last year", L::kYear, true},
       {10, "last month", L::kMonth, true},         {11, "last day", L::kDay, true},
   };
-  for (const Number& n : kNumbers) {
-    if (n.line > read) continue;
-    std::string problem;
-    if (!FieldNumber(lines[n.line], n.range.low, n.range.high, n.what, problem, n.whole))
-      result.problems.push_back(atLine(file->file, static_cast<std::size_t>(n.line), problem));
+  for (const L::NumberField& n : kNumbers) {
+    if (n.index > read) continue;
+    const std::string problem = L::FieldProblem(lines[n.index], n);
+    if (!problem.empty()) result.problems.push_back(atLine(file->file, static_cast<std::size_t>(n.index), problem));
   }
   return result;
 }

@@ -87,13 +87,13 @@ FileReadResult ReadWallsLib(WallsTable& table, int& highest, const std::filesyst
     table.layers[current][k].material = LeftOf(rest, kTab);
     table.layers[current][k].thickness = RightOf(rest, kTab);
     // The layer's numbers as DAT2.DAT carries them to the wall engine.
-    std::string problem;
-    if (!FieldNumber(table.layers[current][k].material, FieldLimits::kMaterialNumber.low,
-                     FieldLimits::kMaterialNumber.high, "material", problem, true))
-      result.problems.push_back(atLine(file->file, lineNo, problem));
-    if (!FieldNumber(table.layers[current][k].thickness, FieldLimits::kLayerThicknessMm.low,
-                     FieldLimits::kLayerThicknessMm.high, "thickness (mm)", problem))
-      result.problems.push_back(atLine(file->file, lineNo, problem));
+    static constexpr FieldLimits::NumberField kMaterial{1, "material", FieldLimits::kMaterialNumber, true};
+    static constexpr FieldLimits::NumberField kThickness{2, "thickness (mm)", FieldLimits::kLayerThicknessMm, false};
+    for (const auto& [text, field] : {std::pair{table.layers[current][k].material, kMaterial},
+                                      std::pair{table.layers[current][k].thickness, kThickness}}) {
+      const std::string problem = FieldLimits::FieldProblem(text, field);
+      if (!problem.empty()) result.problems.push_back(atLine(file->file, lineNo, problem));
+    }
   }
   return result;
 }
@@ -138,20 +138,13 @@ FileReadResult ReadOpaqueLib(OpaqueTable& table, const std::filesystem::path& fo
     // The numbers DAT2.DAT copies as text to the wall engine, which needs
     // each property above 0.
     namespace L = FieldLimits;
-    struct Number {
-      std::size_t field;
-      const char* what;
-      L::Range range;
-      bool whole;
-    };
-    static constexpr Number kNumbers[] = {{0, "material number", L::kMaterialNumber, true},
+    static constexpr L::NumberField kNumbers[] = {{0, "material number", L::kMaterialNumber, true},
                                           {2, "conductivity", L::kConductivity, false},
                                           {3, "specific heat", L::kSpecificHeat, false},
                                           {4, "density", L::kDensity, false}};
-    for (const Number& n : kNumbers) {
-      std::string problem;
-      if (!FieldNumber(row[n.field], n.range.low, n.range.high, n.what, problem, n.whole))
-        result.problems.push_back(atLine(file->file, i + 1, problem));
+    for (const L::NumberField& n : kNumbers) {
+      const std::string problem = L::FieldProblem(row[static_cast<std::size_t>(n.index)], n);
+      if (!problem.empty()) result.problems.push_back(atLine(file->file, i + 1, problem));
     }
   }
   return result;

@@ -29,13 +29,7 @@ void checkNumbers(const filelines::Loaded& file, std::size_t nameLine, const Blo
   namespace L = FieldLimits;
   namespace S = SurfaceAttr;
   constexpr L::Range kSpan{-L::kDimension.high, L::kDimension.high};
-  struct Number {
-    int attribute;
-    const char* what;
-    L::Range range;
-    bool whole;
-  };
-  static constexpr Number kNumbers[] = {
+  static constexpr L::NumberField kNumbers[] = {
       {S::ShapeIndex, "shape", L::kShapeIndex, true},
       {S::ZenithAngle, "zenith", L::kZenith, false},
       {S::AzimuthAngle, "azimuth", L::kAzimuth, false},
@@ -59,14 +53,13 @@ void checkNumbers(const filelines::Loaded& file, std::size_t nameLine, const Blo
       {S::HoleEmmFront, "hole front emittance", L::kPercent, false},
       {S::HoleEmmBack, "hole back emittance", L::kPercent, false},
   };
-  for (const Number& n : kNumbers) {
-    if (static_cast<std::size_t>(n.attribute) > block.attributeLines.size()) continue;
-    const std::string text = TORVE1::Trim(RightOf(block.attributeLines[n.attribute - 1], kTab));
+  for (const L::NumberField& n : kNumbers) {
+    if (static_cast<std::size_t>(n.index) > block.attributeLines.size()) continue;
+    const std::string text = TORVE1::Trim(RightOf(block.attributeLines[n.index - 1], kTab));
     if (text.empty()) continue;
-    std::string problem;
-    if (!FieldNumber(text, n.range.low, n.range.high, n.what, problem, n.whole))
-      result.problems.push_back(atLine(file.file, nameLine + n.attribute,
-                                       problem + " (element \"" + block.name + "\")"));
+    const std::string problem = L::FieldProblem(text, n);
+    if (!problem.empty())
+      result.problems.push_back(atLine(file.file, nameLine + n.index, problem + " (element \"" + block.name + "\")"));
   }
 }
 

@@ -12,6 +12,12 @@ bool PeriodAccepted(int firstYear, int firstMonth, int firstDay, int lastYear, i
   return lastYear == firstYear + 1 && lastMonth < firstMonth;
 }
 
+std::string FieldProblem(std::string_view text, const NumberField& field) {
+  std::string problem;
+  if (FieldNumber(text, field.range.low, field.range.high, field.what, problem, field.whole)) return {};
+  return problem;
+}
+
 double LayerGamma(double thicknessMm, double conductivity, double specificHeat, double density) {
   constexpr double kPi = 3.14159265358979;
   if (!(conductivity > 0) || !(specificHeat > 0) || !(density > 0) || !(thicknessMm > 0)) return 0;

@@ -114,6 +114,18 @@ double LayerGamma(double thicknessMm, double conductivity, double specificHeat, 
 // numbers or material cannot be read adds nothing.
 double WallGamma(std::span<const WallLayer> layers, const OpaqueTable& materials, int rows);
 
+// A numbered field of a file (a line, an attribute, a column) that must
+// hold a number within `range` (a whole one when `whole`).
+struct NumberField {
+  int index;
+  const char* what;
+  Range range;
+  bool whole;
+};
+// What is wrong with the field's text (TORVE1::FieldNumber's words), empty
+// when it holds such a number.
+std::string FieldProblem(std::string_view text, const NumberField& field);
+
 // The simulation period VUNA runs: within one year, or into the next year
 // ending in a month before the first one (at most twelve months).
 bool PeriodAccepted(int firstYear, int firstMonth, int firstDay, int lastYear, int lastMonth, int lastDay);
