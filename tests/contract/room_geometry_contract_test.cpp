@@ -76,6 +76,9 @@ TEST_F(RoomContractTest, TheQuickRoomAcceptsWhatVaspHoldsAndRefusesTheRestFirst)
   const std::string depthLimit = std::to_string(L::kRoomDepthMaxCm);
   ASSERT_EQ(depthLimit, "30479");  // -999.99 ft of VASP's F7.2, less a centimetre for its tilt
   const std::string refused = "Dim c <=  " + depthLimit + "\r";
+  // An exterior device on the window, which the builders re-place with it.
+  applyExample();
+  ASSERT_GT(stored().find("XPVup"), 0);
   const RoomCase cases[] = {
       {{nullptr, nullptr, "30480", nullptr, nullptr, nullptr}, refused.c_str()},
       {{nullptr, nullptr, "99999", nullptr, nullptr, nullptr}, refused.c_str()},
@@ -108,7 +111,7 @@ TEST_F(RoomContractTest, TheQuickRoomAcceptsWhatVaspHoldsAndRefusesTheRestFirst)
     const auto planes = runVasp();
     ASSERT_EQ(static_cast<int>(planes.size()), s.count);
     // VASP reads back the room as the form set it.
-    for (const char* name : {"Floor", "Back", "RightW", "Window"}) {
+    for (const char* name : {"Floor", "Back", "RightW", "Window", "XPVup", "XPVdown"}) {
       const auto& p = planes[static_cast<std::size_t>(s.find(name) - 1)];
       EXPECT_NEAR(p.origin[0], s.value(name, CornerX), 0.005) << name;
       EXPECT_NEAR(p.origin[1], s.value(name, CornerY), 0.005) << name;
