@@ -245,6 +245,19 @@ TEST_F(RoomContractTest, TheSiteFormRefusesWhatVunaOrTheSiteReaderWouldRefuse) {
     d.startYear = std::stoi(lines[6]), d.startMonth = std::stoi(lines[7]), d.startDay = std::stoi(lines[8]);
     d.endYear = std::stoi(lines[9]), d.endMonth = std::stoi(lines[10]), d.endDay = std::stoi(lines[11]);
     EXPECT_TRUE(vuna::period_accepted(d)) << c.dates[0];
+    // DAT3.DAT carries the site as the engines read it, and VUNA runs it.
+    runVasp();
+    fortio::Units units;
+    units.open(1, caseDir() / "DAT3.DAT", fortio::Status::Old);
+    units.readFields(1);
+    EXPECT_FLOAT_EQ(units.readFields(1).readReal(10, 3), std::stof(lines[4]));
+    EXPECT_FLOAT_EQ(units.readFields(1).readReal(10, 3), std::stof(c.latitude));
+    units.close(1);
+    for (const enginecase::ChainEngine& e : std::vector<enginecase::ChainEngine>{
+             {"Vez", vez::run_vez}, {"Vito", vito::run_vito}, {"Vorn", vorn::vorn_body}, {"Vuna", vuna::run_vuna}}) {
+      enginecase::WriteStartStatus(caseDir());
+      EXPECT_EQ(enginecase::RunEngineIn(e.name, caseDir(), e.body), 0) << e.name << " on " << c.dates[0];
+    }
   }
   // The form's rule is VUNA's, month by month across a year's end.
   for (int m1 = 1; m1 <= 12; ++m1)
