@@ -2,6 +2,7 @@
 
 #include "foundation/dialogs.h"
 #include "foundation/elementfile.h"
+#include "foundation/fieldlimits.h"
 #include "foundation/helpers.h"
 #include "foundation/language.h"
 #include "foundation/settings.h"
@@ -223,6 +224,9 @@ bool Geometry::CheckInput() {
   if (a < 36) fail(text(108) + QStringLiteral(" a >= ") + limit(36), box_a);
   if (b < 36) fail(text(108) + QStringLiteral(" b >= ") + limit(36), box_b);
   if (c < 30) fail(text(108) + QStringLiteral(" c >= ") + limit(30), box_c);
+  // The back wall stands at X = -c: VASP's corner field bounds the depth.
+  if (c > TORVE1::FieldLimits::kRoomDepthMaxCm)
+    fail(text(108) + QStringLiteral(" c <= ") + limit(TORVE1::FieldLimits::kRoomDepthMaxCm), box_c);
   if (f < 2) fail(text(108) + QStringLiteral(" f >= ") + limit(2), box_f);
   if (!syntaxFailed && message.isEmpty()) {
     if (a < e + 4) fail(text(108) + QStringLiteral(" a >= e + ") + limit(4), box_a);

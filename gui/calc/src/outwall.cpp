@@ -5,6 +5,7 @@
 #include "foundation/dialoglists.h"
 #include "foundation/dialogs.h"
 #include "foundation/formwidgets.h"
+#include "foundation/fieldlimits.h"
 #include "foundation/grid.h"
 #include "foundation/helpers.h"
 #include "foundation/language.h"
@@ -371,9 +372,34 @@ void OutWall::bOk_Click() {
   }
   const double u = Shade::ParseDecimal(mebUval->text().toStdString());
 
-  // C.
-  for (const char* name : kOuterTypesFitted)
-    if (WallType* type = FindType(name)) InsulatingLayer = FitInsulation(*type, u);
+  // C. A U-value so small that an insulating layer would outgrow what a
+  // layer holds is refused, and the types are left as they were.
+  const std::vector<WallType> before = Types;
+  const TORVE1::FieldLimits::Range layerRange = TORVE1::FieldLimits::kLayerThicknessMm;
+  for (const char* name : kOuterTypesFitted) {
+    WallType* type = FindType(name);
+    if (!type) continue;
+    InsulatingLayer = FitInsulation(*type, u);
+    if (InsulatingLayer == 0) continue;
+    const WallLayer& layer = type->layers[static_cast<std::size_t>(InsulatingLayer - 1)];
+    if (layer.thickness <= layerRange.high) continue;
+    double others = kSurfaceResistance;
+    for (int k = 1; k <= std::min(type->layerCount, static_cast<int>(type->layers.size())); ++k)
+      if (type->layers[k - 1].conductivity > kInsulatingConductivity)
+        others += type->layers[k - 1].thickness / (type->layers[k - 1].conductivity * 1000.0);
+    const double lowest = std::ceil(1000.0 / (others + layerRange.high / (layer.conductivity * 1000.0))) / 1000.0;
+    Types = before;
+    Dialogs::MsgBox(text(123) + QStringLiteral(": ") + platform::fromCp1252(type->name) +
+                        QStringLiteral(" would need an insulating layer of ") +
+                        QString::fromStdString(vb::Format(layer.thickness, "0")) + QStringLiteral(" mm (") +
+                        QString::fromStdString(TORVE1::FieldLimits::BoundText(layerRange.low)) +
+                        QStringLiteral(" - ") + QString::fromStdString(TORVE1::FieldLimits::BoundText(layerRange.high)) +
+                        QStringLiteral(" mm); the U-value must be at least ") +
+                        QString::fromStdString(Shade::ToLocalDecimal(vb::Format(lowest, "0.000"))) + QLatin1Char('\r'),
+                    Dialogs::vbExclamation + Dialogs::vbOKOnly, text(111));
+    if (isVisible()) mebUval->setFocus();
+    return;
+  }
 
   // D.
   if (wallsFound_) {
@@ -387,6 +413,28 @@ void OutWall::bOk_Click() {
         table->layers[type.number][k].material = vb::Format(type.layers[k - 1].material, "0");
         table->layers[type.number][k].thickness = vb::Format(type.layers[k - 1].thickness, "0");
       }
+    }
+    // The fitted types stay thin enough for the wall engine.
+    auto materials = std::make_unique<TORVE1::OpaqueTable>();
+    TORVE1::ReadOpaqueLib(*materials, TORVE1::ProjectPath);
+    const int rows = TORVE1::OpaqueCount;
+    for (const char* name : kOuterTypesFitted) {
+      const WallType* type = FindType(name);
+      if (!type || type->number < 1 || type->number > TORVE1::kMaxWallTypes) continue;
+      const auto slot = static_cast<std::size_t>(type->number);
+      const double gamma = TORVE1::FieldLimits::WallGamma(
+          std::span(table->layers[slot]).subspan(1, static_cast<std::size_t>(table->layerCounts[slot])), *materials, rows);
+      if (gamma <= TORVE1::FieldLimits::kWallGamma.high) continue;
+      Types = before;
+      Dialogs::MsgBox(text(123) + QStringLiteral(": ") + platform::fromCp1252(type->name) +
+                          QStringLiteral(" would have a thermal thickness (gamma) of ") +
+                          QString::fromStdString(Shade::ToLocalDecimal(vb::Format(gamma, "0.0"))) +
+                          QStringLiteral(", not within 0 - ") +
+                          QString::fromStdString(TORVE1::FieldLimits::BoundText(TORVE1::FieldLimits::kWallGamma.high)) +
+                          QStringLiteral(", which the wall engine cannot compute; a greater U-value is needed\r"),
+                      Dialogs::vbExclamation + Dialogs::vbOKOnly, text(111));
+      if (isVisible()) mebUval->setFocus();
+      return;
     }
     std::string error;
     if (!TORVE1::WriteWallsLib(*table, TORVE1::ProjectPath, &error)) {

@@ -2,6 +2,7 @@
 
 #include "foundation/casestore.h"
 #include "foundation/dialogs.h"
+#include "foundation/fieldlimits.h"
 #include "foundation/formwidgets.h"
 #include "foundation/helpers.h"
 #include "foundation/settings.h"
@@ -243,34 +244,50 @@ bool Site::CheckInput() {
     box->selectAll();
     if (!focus) focus = box;
   };
-  const auto rangeLine = [](const char* text, int low, int high) {
-    return QString::fromLatin1(text) + QString::fromStdString(vb::Str(low)) + QStringLiteral(" - ") +
-           QString::fromStdString(vb::Str(high)) + QStringLiteral(")\r");
+  namespace Limits = TORVE1::FieldLimits;
+  const auto rangeLine = [](const char* text, Limits::Range r) {
+    return QString::fromLatin1(text) + QString::fromStdString(vb::Str(r.low)) + QStringLiteral(" - ") +
+           QString::fromStdString(vb::Str(r.high)) + QStringLiteral(")\r");
   };
   // Single-precision range test of a number typed with a point.
-  const auto inRange = [](QLineEdit* box, int low, int high) {
+  // Plain decimals only, as the readers of SITE.INP take them; a date is a
+  // whole number.
+  const auto inRange = [](QLineEdit* box, Limits::Range r, bool whole) {
     const std::string text = trimmed(*box);
-    if (!TORVE1::IsNumericText(text)) return false;
+    if (!TORVE1::IsPlainNumber(text)) return false;
     const float value = static_cast<float>(vb::Val(text));
-    return value >= static_cast<float>(low) && value <= static_cast<float>(high);
+    if (whole && value != std::trunc(value)) return false;
+    return value >= static_cast<float>(r.low) && value <= static_cast<float>(r.high);
   };
-  const auto checkRange = [&](QLineEdit* box, const char* text, int low, int high) {
-    if (!inRange(box, low, high)) fail(box, rangeLine(text, low, high));
+  const auto checkRange = [&](QLineEdit* box, const char* text, Limits::Range r, bool whole = false) {
+    const bool ok = inRange(box, r, whole);
+    if (!ok) fail(box, rangeLine(text, r));
+    return ok;
   };
 
-  checkRange(Latitude, "Latitude must be a value (", -90, 90);
-  checkRange(Rotation, "Rotation must be a value (", -360, 360);
-  checkRange(FDYear, "Year must be a value (", 1901, 2099);
-  checkRange(FDMonth, "Month must be a value (", 1, 12);
-  checkRange(FDDay, "Day must be a value (", 1, 31);
-  checkRange(LDYear, "Year must be a value (", 1901, 2099);
-  checkRange(LDMonth, "Month must be a value (", 1, 12);
-  checkRange(LDDay, "Day must be a value (", 1, 31);
+  checkRange(Latitude, "Latitude must be a value (", Limits::kLatitude);
+  checkRange(Rotation, "Rotation must be a value (", Limits::kRotation);
+  bool datesOk = checkRange(FDYear, "Year must be a value (", Limits::kYear, true);
+  datesOk = checkRange(FDMonth, "Month must be a value (", Limits::kMonth, true) && datesOk;
+  datesOk = checkRange(FDDay, "Day must be a value (", Limits::kDay, true) && datesOk;
+  datesOk = checkRange(LDYear, "Year must be a value (", Limits::kYear, true) && datesOk;
+  datesOk = checkRange(LDMonth, "Month must be a value (", Limits::kMonth, true) && datesOk;
+  datesOk = checkRange(LDDay, "Day must be a value (", Limits::kDay, true) && datesOk;
 
   const double first = (vb::Val(trimmed(*FDYear)) * 100 + vb::Val(trimmed(*FDMonth))) * 100 + vb::Val(trimmed(*FDDay));
   const double last = (vb::Val(trimmed(*LDYear)) * 100 + vb::Val(trimmed(*LDMonth))) * 100 +
                       std::nearbyint(vb::Val(trimmed(*LDDay)));
-  if (first > last) fail(FDYear, QStringLiteral("Last date must be greater than First date\r"));
+  if (first > last) {
+    fail(FDYear, QStringLiteral("Last date must be greater than First date\r"));
+  } else if (datesOk) {
+    // The insolation engine runs at most twelve months: the last date in the
+    // first year, or in the next year in a month before the first month.
+    const auto whole = [](QLineEdit* box) { return vb::CInt(vb::Val(trimmed(*box))); };
+    if (!Limits::PeriodAccepted(whole(FDYear), whole(FDMonth), whole(FDDay), whole(LDYear), whole(LDMonth),
+                                whole(LDDay)))
+      fail(LDYear, QStringLiteral("The period must be at most twelve months: the last date in the first year, "
+                                  "or in the next year in a month before the first month\r"));
+  }
 
   // The path is tested for existence only: its length is not limited.
   const QString climatePath = Climate->text().trimmed();
@@ -280,13 +297,14 @@ bool Site::CheckInput() {
   const std::string temperature = trimmed(*T_T);
   if (!temperature.empty()) {
     const double value = vb::Val(temperature);
-    if (!TORVE1::IsNumericText(temperature) || value < -70 || value > 70)
-      fail(T_T, rangeLine("Temperatur must be a value (", -70, 70));
+    if (!TORVE1::IsPlainNumber(temperature) || value < Limits::kOutdoorTemperature.low ||
+        value > Limits::kOutdoorTemperature.high)
+      fail(T_T, rangeLine("Temperatur must be a value (", Limits::kOutdoorTemperature));
   }
   if (C_T->isChecked() && temperature.empty()) fail(T_T, QStringLiteral("No outdoor temparture set !"));
 
-  checkRange(Longitude, "Longitude must be a value (", -180, 180);
-  checkRange(Timem, "Time meridian must be a value (", -180, 180);
+  checkRange(Longitude, "Longitude must be a value (", Limits::kLongitude);
+  checkRange(Timem, "Time meridian must be a value (", Limits::kTimeMeridian);
 
   if (message.isEmpty()) return true;
   Dialogs::MsgBox(message, Dialogs::vbExclamation, kCheckTitle);

@@ -3,6 +3,7 @@
 #include "foundation/casefiles.h"
 
 #include "casefile_lines.h"
+#include "foundation/fieldlimits.h"
 #include "foundation/helpers.h"
 
 #include <platform/vbnum.h>
@@ -86,7 +87,23 @@ GenParsLines genParsWithoutFile() {
 FileReadResult ReadSiteInp(SiteLines& lines, const std::filesystem::path& caseFolder) {
   FileReadResult result;
   const auto file = filelines::load(caseFolder, "SITE.INP", result);
-  if (file) readFixedLines(*file, lines, result);
+  if (!file) return result;
+  const int read = readFixedLines(*file, lines, result);
+  // The numbers the site form writes and DAT3.DAT carries to the engines;
+  // the climate file and the options (lines 5, 12 to 14) are not judged here.
+  namespace L = FieldLimits;
+  static constexpr L::NumberField kNumbers[] = {
+      {1, "latitude", L::kLatitude, false},        {2, "longitude", L::kLongitude, false},
+      {3, "time meridian", L::kTimeMeridian, false}, {4, "rotation", L::kRotation, false},
+      {6, "first year", L::kYear, true},           {7, "first month", L::kMonth, true},
+      {8, "first day", L::kDay, true},             {9, "last year", L::kYear, true},
+      {10, "last month", L::kMonth, true},         {11, "last day", L::kDay, true},
+  };
+  for (const L::NumberField& n : kNumbers) {
+    if (n.index > read) continue;
+    const std::string problem = L::FieldProblem(lines[n.index], n);
+    if (!problem.empty()) result.problems.push_back(atLine(file->file, static_cast<std::size_t>(n.index), problem));
+  }
   return result;
 }
 

@@ -3,6 +3,7 @@
 #include "foundation/constructionlibs.h"
 
 #include "casefile_lines.h"
+#include "foundation/fieldlimits.h"
 #include "foundation/helpers.h"
 
 #include <algorithm>
@@ -85,6 +86,14 @@ FileReadResult ReadWallsLib(WallsTable& table, int& highest, const std::filesyst
       result.problems.push_back(atLine(file->file, lineNo, "layer line without a TAB between material and thickness"));
     table.layers[current][k].material = LeftOf(rest, kTab);
     table.layers[current][k].thickness = RightOf(rest, kTab);
+    // The layer's numbers as DAT2.DAT carries them to the wall engine.
+    static constexpr FieldLimits::NumberField kMaterial{1, "material", FieldLimits::kMaterialNumber, true};
+    static constexpr FieldLimits::NumberField kThickness{2, "thickness (mm)", FieldLimits::kLayerThicknessMm, false};
+    for (const auto& [text, field] : {std::pair{table.layers[current][k].material, kMaterial},
+                                      std::pair{table.layers[current][k].thickness, kThickness}}) {
+      const std::string problem = FieldLimits::FieldProblem(text, field);
+      if (!problem.empty()) result.problems.push_back(atLine(file->file, lineNo, problem));
+    }
   }
   return result;
 }
@@ -124,7 +133,19 @@ FileReadResult ReadOpaqueLib(OpaqueTable& table, const std::filesystem::path& fo
     }
     if (countTabs(line) < 4)
       result.problems.push_back(atLine(file->file, i + 1, "fewer than the five fields of a material"));
-    readPositionalRow(line, table[++OpaqueCount]);
+    const OpaqueRow& row = table[++OpaqueCount];
+    readPositionalRow(line, table[OpaqueCount]);
+    // The numbers DAT2.DAT copies as text to the wall engine, which needs
+    // each property above 0.
+    namespace L = FieldLimits;
+    static constexpr L::NumberField kNumbers[] = {{0, "material number", L::kMaterialNumber, true},
+                                          {2, "conductivity", L::kConductivity, false},
+                                          {3, "specific heat", L::kSpecificHeat, false},
+                                          {4, "density", L::kDensity, false}};
+    for (const L::NumberField& n : kNumbers) {
+      const std::string problem = L::FieldProblem(row[static_cast<std::size_t>(n.index)], n);
+      if (!problem.empty()) result.problems.push_back(atLine(file->file, i + 1, problem));
+    }
   }
   return result;
 }

@@ -2,6 +2,7 @@
 #include "foundation/elementfile.h"
 
 #include "casefile_lines.h"
+#include "foundation/fieldlimits.h"
 #include "foundation/helpers.h"
 
 #include <algorithm>
@@ -21,9 +22,50 @@ struct Block {
   std::vector<std::string> attributeLines;  // up to 28, trimmed lines
 };
 
+// The numbers of an element as the element form checks them and DAT1.DAT
+// carries them; an empty attribute is a value not given. Dimensions are
+// judged by their size only, as some shapes place corners on either side.
+void checkNumbers(const filelines::Loaded& file, std::size_t nameLine, const Block& block, FileReadResult& result) {
+  namespace L = FieldLimits;
+  namespace S = SurfaceAttr;
+  constexpr L::Range kSpan{-L::kDimension.high, L::kDimension.high};
+  static constexpr L::NumberField kNumbers[] = {
+      {S::ShapeIndex, "shape", L::kShapeIndex, true},
+      {S::ZenithAngle, "zenith", L::kZenith, false},
+      {S::AzimuthAngle, "azimuth", L::kAzimuth, false},
+      {S::CornerX, "X", L::kCorner, false},
+      {S::CornerY, "Y", L::kCorner, false},
+      {S::CornerZ, "Z", L::kCorner, false},
+      {S::FrontVolume, "volume", {-1, kMaxVolumes}, true},
+      {S::BackVolume, "volume", {-1, kMaxVolumes}, true},
+      {S::DimA, "dimension A", kSpan, false},
+      {S::DimA + 1, "dimension B", kSpan, false},
+      {S::DimA + 2, "dimension C", kSpan, false},
+      {S::DimA + 3, "dimension D", kSpan, false},
+      {S::DimA + 4, "dimension E", kSpan, false},
+      {S::DimA + 5, "dimension F", kSpan, false},
+      {S::MainAbsFront, "front absorptance", L::kPercent, false},
+      {S::MainAbsBack, "back absorptance", L::kPercent, false},
+      {S::MainEmmFront, "front emittance", L::kPercent, false},
+      {S::MainEmmBack, "back emittance", L::kPercent, false},
+      {S::HoleAbsFront, "hole front absorptance", L::kPercent, false},
+      {S::HoleAbsBack, "hole back absorptance", L::kPercent, false},
+      {S::HoleEmmFront, "hole front emittance", L::kPercent, false},
+      {S::HoleEmmBack, "hole back emittance", L::kPercent, false},
+  };
+  for (const L::NumberField& n : kNumbers) {
+    if (static_cast<std::size_t>(n.index) > block.attributeLines.size()) continue;
+    const std::string text = TORVE1::Trim(RightOf(block.attributeLines[n.index - 1], kTab));
+    if (text.empty()) continue;
+    const std::string problem = L::FieldProblem(text, n);
+    if (!problem.empty())
+      result.problems.push_back(atLine(file.file, nameLine + n.index, problem + " (element \"" + block.name + "\")"));
+  }
+}
+
 // Cuts the lines into blocks: a name line, then (unless the name is empty)
 // the next 28 lines. Reports blocks cut short, attribute lines that do not
-// begin with a TAB and volume numbers outside -1..8.
+// begin with a TAB and numbers that are none or out of range.
 std::vector<Block> parseBlocks(const filelines::Loaded& file, FileReadResult& result) {
   std::vector<Block> blocks;
   const auto& lines = file.lines;
@@ -47,16 +89,7 @@ std::vector<Block> parseBlocks(const filelines::Loaded& file, FileReadResult& re
         result.problems.push_back(atLine(file.file, nameLine,
                                          "the file ends after " + std::to_string(block.attributeLines.size()) +
                                              " of the 28 attribute lines of element \"" + block.name + "\""));
-      for (const int j : {int(SurfaceAttr::FrontVolume), int(SurfaceAttr::BackVolume)}) {
-        if (static_cast<std::size_t>(j) > block.attributeLines.size()) break;
-        const std::string text = TORVE1::Trim(RightOf(block.attributeLines[j - 1], kTab));
-        if (text.empty()) continue;
-        const auto v = filelines::value(text);
-        if (!v || *v < -1 || *v > kMaxVolumes)
-          result.problems.push_back(atLine(file.file, nameLine + j,
-                                           "volume \"" + text + "\" of element \"" + block.name +
-                                               "\" outside -1 to 8"));
-      }
+      checkNumbers(file, nameLine, block, result);
     }
     blocks.push_back(std::move(block));
   }

@@ -3,6 +3,7 @@
 
 #include "foundation/constructionlibs.h"
 #include "foundation/dialogs.h"
+#include "foundation/fieldlimits.h"
 #include "foundation/flexgrid.h"
 #include "foundation/formwidgets.h"
 #include "foundation/grid.h"
@@ -265,16 +266,22 @@ AddOpaque::AddOpaque() {
 }
 
 bool AddOpaque::ValueOkMaterial() {
+  namespace L = TORVE1::FieldLimits;
   NumberedLibrary::BoxCheck check;
-  // The lower bound as the system writes 0.01, in the user's separator.
-  const QString low = QString::fromStdString(Shade::ToLocalDecimal("0.01"));
+  // The bounds as the system writes them, in the user's separator.
+  const auto range = [](const char* head, L::Range r) {
+    return utf8(head) + QString::fromStdString(Shade::ToLocalDecimal(L::BoundText(r.low))) + QStringLiteral(" - ") +
+           QString::fromStdString(Shade::ToLocalDecimal(L::BoundText(r.high))) + QLatin1Char(')');
+  };
+  // Plain decimals only, as the reader of OPAQUE.LIB takes them.
+  const auto inRange = [](QLineEdit* box, L::Range r) {
+    return TORVE1::IsPlainNumber(TORVE1::Trim(box->text().toStdString())) &&
+           NumberedLibrary::NumberInRange(*box, static_cast<float>(r.low), static_cast<float>(r.high));
+  };
   check.require(Mtrl, !trimmed(Mtrl).isEmpty(), utf8("Namn måste anges"));
-  check.require(Conduct, NumberedLibrary::NumberInRange(*Conduct, 0.01f, 500),
-                utf8("Kondukt. måste vara ett värde (") + low + QStringLiteral(" - 500)"));
-  check.require(Heat, NumberedLibrary::NumberInRange(*Heat, 0.01f, 5000),
-                utf8("Sp värme måste vara ett värde (") + low + QStringLiteral(" - 5000)"));
-  check.require(Density, NumberedLibrary::NumberInRange(*Density, 0.01f, 100000),
-                utf8("Densitet måste vara ett värde (") + low + QStringLiteral(" - 100000)"));
+  check.require(Conduct, inRange(Conduct, L::kConductivity), range("Kondukt. måste vara ett värde (", L::kConductivity));
+  check.require(Heat, inRange(Heat, L::kSpecificHeat), range("Sp värme måste vara ett värde (", L::kSpecificHeat));
+  check.require(Density, inRange(Density, L::kDensity), range("Densitet måste vara ett värde (", L::kDensity));
   return check.report(QStringLiteral("Meddelande opakt material"));
 }
 

@@ -3,6 +3,7 @@
 #include "model/surface.h"
 
 #include "foundation/dialogs.h"
+#include "foundation/fieldlimits.h"
 #include "foundation/helpers.h"
 #include "foundation/settings.h"
 #include "platform/cp1252_qt.h"
@@ -12,6 +13,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+
+#include <cmath>
 
 namespace {
 
@@ -45,10 +48,14 @@ std::string trimmedText(const QLabel* label) { return TORVE1::Trim(platform::toC
 
 // The value of a text: its longest leading number read with a point, in
 // single precision; 0 when there is none.
-float valueOf(const std::string& text) { return static_cast<float>(vb::Val(text)); }
+// single precision; 0 when there is none or it is beyond every range.
+float valueOf(const std::string& text) {
+  const double v = TORVE1::SafeVal(text).value_or(0.0);
+  return std::isfinite(v) && std::fabs(v) < 1e30 ? static_cast<float>(v) : 0.0f;
+}
 
 bool inRange(const std::string& text, float low, float high) {
-  if (!TORVE1::IsNumericText(text)) return false;
+  if (!TORVE1::IsPlainNumber(text) || !TORVE1::SafeVal(text)) return false;
   const float v = valueOf(text);
   return v >= low && v <= high;
 }
@@ -66,32 +73,35 @@ QString rangeMessage(const char* head, float low, float high) {
   return QString::fromUtf8(head) + boundText(low) + QStringLiteral(" - ") + boundText(high) + QStringLiteral(")");
 }
 
-constexpr float kCoordinateLimit = 999999.0f;
+namespace Limits = TORVE1::FieldLimits;
 constexpr float kMinHoleSide = 0.01f;  // m, the least hole side and frame around a hole
 
 }  // namespace
 
 bool Surface::CheckElement() {
   Findings found;
-  auto range = [&found](const std::string& text, float low, float high, const char* head, QWidget* focus) {
+  auto range = [&found](const std::string& text, Limits::Range r, const char* head, QWidget* focus) {
+    const auto low = static_cast<float>(r.low), high = static_cast<float>(r.high);
     const bool ok = inRange(text, low, high);
     if (!ok) found.fail(rangeMessage(head, low, high), focus);
     return ok;
   };
-  auto box = [&](QLineEdit* b, float low, float high, const char* head) {
-    return range(trimmedText(b), low, high, head, b);
+  auto box = [&](QLineEdit* b, Limits::Range r, const char* head) { return range(trimmedText(b), r, head, b); };
+  auto holeBox = [&](QLineEdit* b, const char* head) {
+    return box(b, {kMinHoleSide, Limits::kDimension.high}, head);
   };
 
   // Geometry, while an element is current.
   bool volumesPassed = false;
+  bool placePassed = false;
   if (Frame3D1->isEnabledTo(this)) {
-    box(Zenith, -180, 180, "Zenith måste vara ett värde (");
-    box(Azimuth, -360, 360, "Azimuth måste vara ett värde (");
-    box(X, -kCoordinateLimit, kCoordinateLimit, "X måste vara ett värde(");
-    box(Y, -kCoordinateLimit, kCoordinateLimit, "Y måste vara ett värde (");
-    box(Z, -kCoordinateLimit, kCoordinateLimit, "Z måste vara ett värde (");
-    const bool frontOk = range(trimmedText(Label43), -1, 8, "Fram måste vara ett värde (", front);
-    const bool backOk = range(trimmedText(Label44), 0, 8, "Bak måste vara ett värde (", back);
+    placePassed = box(Zenith, Limits::kZenith, "Zenith måste vara ett värde (");
+    placePassed = box(Azimuth, Limits::kAzimuth, "Azimuth måste vara ett värde (") && placePassed;
+    placePassed = box(X, Limits::kCorner, "X måste vara ett värde(") && placePassed;
+    placePassed = box(Y, Limits::kCorner, "Y måste vara ett värde (") && placePassed;
+    placePassed = box(Z, Limits::kCorner, "Z måste vara ett värde (") && placePassed;
+    const bool frontOk = range(trimmedText(Label43), Limits::kFrontVolume, "Fram måste vara ett värde (", front);
+    const bool backOk = range(trimmedText(Label44), Limits::kBackVolume, "Bak måste vara ett värde (", back);
     volumesPassed = frontOk && backOk;
   }
 
@@ -112,10 +122,14 @@ bool Surface::CheckElement() {
   }
 
   // Dimensions by shape.
+  bool sizePassed = true;
+  const auto dimensionHigh = static_cast<float>(Limits::kDimension.high);
   auto positiveStrict = [&](QLineEdit* b, const char* head) {
     const std::string text = trimmedText(b);
-    if (!(TORVE1::IsNumericText(text) && valueOf(text) > 0 && valueOf(text) <= kCoordinateLimit))
-      found.fail(rangeMessage(head, 0, kCoordinateLimit), b);
+    if (!(TORVE1::IsPlainNumber(text) && valueOf(text) > 0 && valueOf(text) <= dimensionHigh)) {
+      found.fail(rangeMessage(head, 0, dimensionHigh), b);
+      sizePassed = false;
+    }
   };
   const float a = valueOf(trimmedText(A)), b = valueOf(trimmedText(B)), c = valueOf(trimmedText(C));
   const float d = valueOf(trimmedText(D)), e = valueOf(trimmedText(E)), f = valueOf(trimmedText(F));
@@ -131,8 +145,8 @@ bool Surface::CheckElement() {
     case 2: {
       positiveStrict(A, "A must be a value (");
       positiveStrict(B, "B must be a value (");
-      box(C, kMinHoleSide, kCoordinateLimit, "C must be a value (");
-      box(D, kMinHoleSide, kCoordinateLimit, "D must be a value (");
+      sizePassed = holeBox(C, "C must be a value (") && sizePassed;
+      sizePassed = holeBox(D, "D must be a value (") && sizePassed;
       // The hole (C x D at E, F) keeps a frame of at least 0.01 m.
       const float bLessFrame = b - kMinHoleSide;
       const float aLessFrame = a - kMinHoleSide;
@@ -156,17 +170,29 @@ bool Surface::CheckElement() {
     default: break;
   }
 
+  // VASP writes every corner in feet into a field of F7.2: the whole
+  // element, not only its first corner, must lie within the range.
+  if (placePassed && sizePassed) {
+    const std::string problem = Limits::CornerProblem(Limits::ElementCorners(
+        Shape->currentIndex(), valueOf(trimmedText(Zenith)), valueOf(trimmedText(Azimuth)),
+        {valueOf(trimmedText(X)), valueOf(trimmedText(Y)), valueOf(trimmedText(Z))}, {a, b, c, d, e, f}));
+    if (!problem.empty())
+      found.fail(QStringLiteral("The element reaches outside the room's range: ") +
+                     platform::fromCp1252(Shade::ToLocalDecimal(problem)),
+                 X);
+  }
+
   // Opaque main area.
   if (MainWallFrame->isEnabledTo(this)) {
     if (M_Wall->currentIndex() <= 0) {
       found.fail(QStringLiteral("A wall (main) must be selected"), M_Wall);
     } else {
-      box(M_AbsF, 0, 100, "Absorptance must be a value (");
-      box(M_AbsB, 0, 100, "Absorptance must be a value (");
+      box(M_AbsF, Limits::kPercent, "Absorptance must be a value (");
+      box(M_AbsB, Limits::kPercent, "Absorptance must be a value (");
       if (screen && valueOf(trimmedText(M_AbsF)) + valueOf(trimmedText(M_AbsB)) > 100)
         found.fail(QStringLiteral("Absorptance + transmittance > ") + boundText(100), M_AbsB);
-      box(M_EmmF, 0, 100, "Emittance must be a value (");
-      box(M_EmmB, 1, 100, "Emittance must be a value (");
+      box(M_EmmF, Limits::kPercent, "Emittance must be a value (");
+      box(M_EmmB, Limits::kBackEmittance, "Emittance must be a value (");
     }
   }
 
@@ -175,10 +201,10 @@ bool Surface::CheckElement() {
     if (H_Wall->currentIndex() <= 0) {
       found.fail(QStringLiteral("A wall (hole) must be selected"), H_Wall);
     } else {
-      box(H_AbsF, 0, 100, "Absorptance must be a value (");
-      box(H_AbsB, 0, 100, "Absorptance must be a value (");
-      box(H_EmmF, 0, 100, "Emittance must be a value (");
-      box(H_EmmB, 1, 100, "Emittance must be a value (");
+      box(H_AbsF, Limits::kPercent, "Absorptance must be a value (");
+      box(H_AbsB, Limits::kPercent, "Absorptance must be a value (");
+      box(H_EmmF, Limits::kPercent, "Emittance must be a value (");
+      box(H_EmmB, Limits::kBackEmittance, "Emittance must be a value (");
     }
     if (MainWinFrame->isEnabledTo(this) && M_Wind->currentIndex() <= 0)
       found.fail(QStringLiteral("A  window (main) must be selected"), M_Wind);

@@ -4,6 +4,7 @@
 #include "foundation/casestore.h"
 #include "foundation/dialogs.h"
 #include "foundation/elementfile.h"
+#include "foundation/fieldlimits.h"
 #include "foundation/flexgrid.h"
 #include "foundation/formwidgets.h"
 #include "foundation/grid.h"
@@ -426,7 +427,9 @@ void Walls::MtrlList_Click() {
   QListWidgetItem* item = MtrlList->currentItem();
   if (type == 0 || !item) return;
   const QString thickness = TORVE1::ShowInputBox(QStringLiteral("Type thickness (mm)"), QString(),
-                                                 QStringLiteral("ADD WALL-LAYER"), 5, true, 1, 99999, false);
+                                                 QStringLiteral("ADD WALL-LAYER"), 5, true,
+                                                 TORVE1::FieldLimits::kLayerThicknessMm.low,
+                                                 TORVE1::FieldLimits::kLayerThicknessMm.high, false);
   if (thickness.isEmpty()) return;
   QStringList fields = item->text().split(QLatin1Char('|'));
   while (fields.size() > 5) fields.removeLast();
@@ -530,8 +533,28 @@ bool Walls::WriteWallsLib() {
   return true;
 }
 
+bool Walls::CheckThermalThickness() {
+  namespace L = TORVE1::FieldLimits;
+  QString message;
+  for (int t = 1; t <= TORVE1::kMaxWallTypes; ++t) {
+    const auto slot = static_cast<std::size_t>(t);
+    if (TORVE1::Trim(Table.names[slot]).empty()) continue;
+    const int count = std::clamp(Table.layerCounts[slot], 0, TORVE1::kMaxWallLayers);
+    const double gamma = L::WallGamma(std::span(Table.layers[slot]).subspan(1, static_cast<std::size_t>(count)),
+                                      materials_, materialCount_);
+    if (gamma <= L::kWallGamma.high) continue;
+    message += local(TORVE1::Trim(Table.names[slot])) + QStringLiteral(": the layers' thermal thickness (gamma) ") +
+               local(Shade::ToLocalDecimal(vb::Format(gamma, "0.0"))) + QStringLiteral(" is not within ") +
+               local(L::BoundText(L::kWallGamma.low)) + QStringLiteral(" - ") + local(L::BoundText(L::kWallGamma.high)) +
+               QStringLiteral("; the wall engine cannot compute it. Thinner layers are needed.\r");
+  }
+  if (message.isEmpty()) return true;
+  Dialogs::MsgBox(message, Dialogs::vbExclamation, utf8(kMessageTitle));
+  return false;
+}
+
 void Walls::Command1_Click() {
-  if (!CheckHasLayer()) return;
+  if (!CheckHasLayer() || !CheckThermalThickness()) return;
   if (WriteWallsLib()) Unload();
 }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/dialogs.h"
 #include "foundation/elementfile.h"
+#include "foundation/fieldlimits.h"
 #include "foundation/grid.h"
 #include "foundation/helpers.h"
 #include "foundation/language.h"
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -309,7 +311,11 @@ void Frame::SaveFrameConstruction() {
   const double u = Shade::ParseDecimal(TORVE1::Trim(U_Value->text().toStdString()));
   if (!lambda || !(u > 0)) return;
   const double resistance = 1.0 / u - kSurfaceResistances;
-  first.thickness = std::to_string(vb::CInt(resistance * *lambda * 1000.0));
+  // A layer holds 1 to 99999 mm: the wall engine refuses a layer of 0 mm,
+  // which the highest U-values would otherwise leave.
+  const TORVE1::FieldLimits::Range layer = TORVE1::FieldLimits::kLayerThicknessMm;
+  const double fitted = vb::CInt(resistance * *lambda * 1000.0);
+  first.thickness = std::to_string(static_cast<int>(std::clamp(fitted, layer.low, layer.high)));
 
   const fs::path project = TORVE1::ProjectPath;
   std::string error;

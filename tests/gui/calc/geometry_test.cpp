@@ -217,13 +217,14 @@ TEST_F(GeometryFormTest, StateFileOrderAfterOk) {
                                                      "54,1,0,50,50,0,0,10,0,0,0,0,0"}));
 }
 
-// An element the element form refuses (here the zenith of "WFdown", current
-// after loading, is out of range): nothing is written, the form stays open.
+// An element the element form refuses (here "WFdown", current after
+// loading, so long that it reaches beyond the corners' range): nothing is
+// written, the form stays open.
 TEST_F(GeometryFormTest, RefusedElementWritesNeitherFile) {
-  patchElement("WFdown", ZenithAngle, "500");
+  patchElement("WFdown", DimA, "3352.83");
   const Snapshot before = files();
   Geometry& g = typed({"300", nullptr, nullptr, nullptr, nullptr, nullptr});
-  script().answerMessage(Dialogs::vbOK, QStringLiteral("Zenith"));
+  script().answerMessage(Dialogs::vbOK, QStringLiteral("reaches outside the room's range"));
   g.bOK_Click();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(script().shown().size(), 1u) << "the refusal is told once";

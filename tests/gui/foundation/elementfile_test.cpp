@@ -150,7 +150,7 @@ TEST_F(ElementFileTest, MisplacedLinesAndImpossibleVolumesAreReported) {
   testenv::writeRaw(surface(), block("Floor", "1", "0") + shortBlock + block("Roof", "1", "0"));
   std::vector<VolumePair> pairs;
   const auto r = ReadSurfaceVolumes(pairs, dir.path());
-  EXPECT_TRUE(mentions(r, "\"12\" of element \"Wall\" outside -1 to 8"));
+  EXPECT_TRUE(mentions(r, "volume \"12\" is not a whole number from -1 to 8 (element \"Wall\")"));
   EXPECT_TRUE(mentions(r, "SURFACE.INP line 58: attribute 28 of element \"Wall\" does not begin with a TAB"));
   // Out of step, the last block runs into the end of the file.
   EXPECT_TRUE(mentions(r, "of the 28 attribute lines of element \"\t0\""));

@@ -183,7 +183,7 @@ TEST_F(WallsTest, TypeInUseCannotBeDeleted) {
 // in place when the type's other layers change; other types are written
 // exactly as read.
 TEST_F(WallsTest, MissingMaterialIsNamedAndOtherTypesKeepTheirTexts) {
-  const std::string other = "1\tYtter\r\n\t1\t12.50\r\n\t2\t0,5\r\n";
+  const std::string other = "1\tYtter\r\n\t1\t12.50\r\n\t2\t5\r\n";
   Walls& w = open(other + "2\tInner\r\n\t1\t100\r\n\t57\t45\r\n\t3\t13\r\n");
   w.WallList->setCurrentRow(1);
   ASSERT_EQ(w.LayerRows(), 3);

@@ -426,7 +426,9 @@ TEST_F(ThermLoadTest, InputThatDoesNotFitItsColumnsRunsNoEngineOfTheCase) {
   writeRaw(caseDir("wide") / "DAT1.DAT", "old\r\n");
   auto form = load();
   form->Command4_Click();
+  // The element file's reader names the value first, the writer then refuses.
   script().answerMessage(Dialogs::vbOK, "could not be written");
+  script().answerMessage(Dialogs::vbOK, "X \"12345678.25\" is not a number from -304.8 to 3048.03");
 
   form->Command1_Click();
 

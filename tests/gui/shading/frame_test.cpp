@@ -214,17 +214,19 @@ TEST_F(FrameFormTest, CheckListsEveryComplaintAndWritesNothing) {
   }
 }
 
-TEST_F(FrameFormTest, HighestUValueLeavesAFirstLayerOfZeroThatTheCheckThenRefuses) {
+// The highest U-value would fit a first layer of 0 mm (0.31 rounded), which
+// the wall engine refuses: the layer keeps the least thickness of 1 mm, and
+// the form shows the U-value that gives, 1 / (0.17 + 1 / 130).
+TEST_F(FrameFormTest, HighestUValueLeavesTheLeastFirstLayerTheWallEngineTakes) {
   useCheckTexts();
   apply("10", "10", "5.80");
-  EXPECT_EQ(layers(projectWalls().parent_path(), 10), std::vector<std::string>{"0"});
+  EXPECT_EQ(layers(projectWalls().parent_path(), 10), std::vector<std::string>{"1"});
+  TORVE1::WallsTable table;
+  int highest = 0;
+  EXPECT_TRUE(TORVE1::ReadWallsLib(table, highest, projectWalls().parent_path()).ok());
   Frame& frame = Frame::Load();
-  // 1 / 0.17 = 5.882
-  EXPECT_EQ(frame.U_Value->text(), QString::fromStdString(Shade::FormatDecimal(5.882, "0.000", "")));
-  frame.box_g->setText("12");
-  script().answerMessage(Dialogs::vbOK, "U range");
-  frame.bOk_Click();
-  EXPECT_TRUE(Frame::IsLoaded());
+  EXPECT_EQ(frame.U_Value->text(), QString::fromStdString(Shade::FormatDecimal(1 / (0.17 + 1.0 / 130), "0.000", "")));
+  frame.bCancel_Click();
 }
 
 TEST_F(FrameFormTest, MissingWallLibraryIsReported) {

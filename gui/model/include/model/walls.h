@@ -74,6 +74,10 @@ class Walls final : public LoadedForm<Walls> {
   void reject() override;
 
   bool CheckHasLayer();
+  // True when every wall type's layers are thin enough for the wall engine
+  // (their thermal thickness within the limit); otherwise one message names
+  // each type beyond it.
+  bool CheckThermalThickness();
   int FirstFreeSlot() const;
   int CountTypes() const;
   // True when no element of any case uses the type; otherwise `cases` names

@@ -1,0 +1,147 @@
+// The ranges of the room's numbers that the engine input files and the
+// engines' own fixed-width files hold. One table: the forms' checks, the
+// readers of the case files and the contract tests all take their limits
+// from here, so a value a form accepts is one every engine can read and
+// write again.
+//
+// Where a number passes through an engine into a narrower field, the limit
+// is that field's, computed back into the unit the user types: VASP writes
+// every corner of every surface in feet as F7.2 into 1.DAT (-999.99 to
+// 9999.99 ft), which is the binding limit of every coordinate and, through
+// the corners, of every dimension of the room.
+#pragma once
+
+#include "foundation/constructionlibs.h"
+
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace TORVE1::FieldLimits {
+
+struct Range {
+  double low;
+  double high;
+};
+
+namespace detail {
+constexpr double power10(int n) {
+  double p = 1;
+  for (int k = 0; k < n; ++k) p *= 10;
+  return p;
+}
+// Whole hundredths towards zero, so the bound stays inside the field.
+constexpr double hundredthsInward(double v) {
+  const double h = v * 100;
+  const auto whole = static_cast<long long>(h);  // truncates towards zero
+  return static_cast<double>(whole) / 100;
+}
+}  // namespace detail
+
+// The largest and smallest numbers that F w.d prints without asterisks.
+constexpr double FieldHighest(int width, int decimals) {
+  return detail::power10(width - decimals - 1) - 1 / detail::power10(decimals);
+}
+constexpr double FieldLowest(int width, int decimals) {
+  return -(detail::power10(width - decimals - 2) - 1 / detail::power10(decimals));
+}
+constexpr Range FieldRange(int width, int decimals) { return {FieldLowest(width, decimals), FieldHighest(width, decimals)}; }
+
+// VASP's length factor (metres to feet).
+inline constexpr double kFeetPerMetre = 3.2808;
+
+// X, Y and Z of every corner of an element, metres: VASP's F7.2 in feet.
+inline constexpr Range kCorner{detail::hundredthsInward(FieldLowest(7, 2) / kFeetPerMetre),
+                               detail::hundredthsInward(FieldHighest(7, 2) / kFeetPerMetre)};
+// A dimension A to F of an element, metres: no element can be longer than
+// the span of the corners (DAT1.DAT's F7.2 in metres is wider still).
+inline constexpr Range kDimension{
+    0, detail::hundredthsInward((FieldHighest(7, 2) - FieldLowest(7, 2)) / kFeetPerMetre)};
+// Zenith and azimuth, degrees (F10.2 of DAT1.DAT and 4.DAT).
+inline constexpr Range kZenith{-180, 180};
+inline constexpr Range kAzimuth{-360, 360};
+// Volume numbers as stored (F5.2 of DAT1.DAT; VASP numbers volumes 1 to 9).
+inline constexpr Range kFrontVolume{-1, 8};
+inline constexpr Range kBackVolume{0, 8};
+// Absorptance, transmittance and emittance, per cent (F5.2 of the fraction).
+inline constexpr Range kPercent{0, 100};
+inline constexpr Range kBackEmittance{1, 100};
+// Shape list index 0 to 4 (shape codes 1 to 5).
+inline constexpr Range kShapeIndex{0, 4};
+
+// The quick room, whole centimetres. The room runs from the window wall
+// (X = 0) back to X = -depth, so its depth is bounded by the lowest corner,
+// less one centimetre: VASP's pi of 3.14159 tilts a vertical wall by
+// 2.7E-6, which sets the top of a back wall as high as the boxes allow
+// (999.99 m) 2.7 mm further back. Width, height and the window are bounded
+// by the five digits of the boxes.
+inline constexpr Range kRoomCm{0, 99999};
+inline constexpr int kRoomDepthMaxCm = static_cast<int>(-kCorner.low * 100 + 0.5) - 1;
+
+// The site (F10.3 of DAT3.DAT; the ranges are the physical ones, well
+// inside the field).
+inline constexpr Range kLatitude{-90, 90};
+inline constexpr Range kLongitude{-180, 180};
+inline constexpr Range kTimeMeridian{-180, 180};
+inline constexpr Range kRotation{-360, 360};
+inline constexpr Range kYear{1901, 2099};
+inline constexpr Range kMonth{1, 12};
+inline constexpr Range kDay{1, 31};
+inline constexpr Range kOutdoorTemperature{-70, 70};
+
+// Wall layers (millimetres; DAT2.DAT writes centimetres as F10.3) and the
+// opaque materials' properties (copied as text into DAT2.DAT, read by VORN,
+// which needs each above 0).
+inline constexpr Range kLayerThicknessMm{1, 99999};
+inline constexpr Range kMaterialNumber{1, 99};
+inline constexpr Range kConductivity{0.01, 500};
+inline constexpr Range kSpecificHeat{0.01, 5000};
+inline constexpr Range kDensity{0.01, 100000};
+
+// The thermal thickness of a wall type, the sum over its layers of
+// th sqrt(pi rho c / (24 lambda)) (th in m, c in Wh/(kg K)): VORN's gamma.
+// Beyond about 101 VORN's response to the daily temperature swing
+// underflows its single precision and it stops, so a wall type holds at
+// most this much. VORN sets the air space (material 7) itself; it adds
+// nothing worth counting.
+inline constexpr Range kWallGamma{0, 100};
+inline constexpr int kAirSpaceMaterial = 7;
+double LayerGamma(double thicknessMm, double conductivity, double specificHeat, double density);
+// The gamma of layers given as WALLS.LIB holds them, their materials
+// looked up in rows 1..rows of the opaque-material table; a layer whose
+// numbers or material cannot be read adds nothing.
+double WallGamma(std::span<const WallLayer> layers, const OpaqueTable& materials, int rows);
+
+// A numbered field of a file (a line, an attribute, a column) that must
+// hold a number within `range` (a whole one when `whole`).
+struct NumberField {
+  int index;
+  const char* what;
+  Range range;
+  bool whole;
+};
+// What is wrong with the field's text (TORVE1::FieldNumber's words), empty
+// when it holds such a number.
+std::string FieldProblem(std::string_view text, const NumberField& field);
+
+// The simulation period VUNA runs: within one year, or into the next year
+// ending in a month before the first one (at most twelve months).
+bool PeriodAccepted(int firstYear, int firstMonth, int firstDay, int lastYear, int lastMonth, int lastDay);
+
+// A bound as text: a point, no trailing zeros ("-304.8", "3048.03", "90").
+std::string BoundText(double value);
+
+// The corners VASP makes of an element, metres, in the global frame:
+// shape index 0 rectangle, 1 triangle, 2 rectangle with a hole (its outline;
+// the hole lies inside it), 3 four-sided and 4 five-sided polygon.
+std::vector<std::array<double, 3>> ElementCorners(int shapeIndex, double zenithDeg, double azimuthDeg,
+                                                 const std::array<double, 3>& origin,
+                                                 const std::array<double, 6>& dimensions);
+
+// Empty when every corner lies within kCorner; otherwise what is wrong
+// ("corner 3: X = -305.2 m is not within -304.8 to 3048.03 m").
+std::string CornerProblem(const std::vector<std::array<double, 3>>& corners);
+
+}  // namespace TORVE1::FieldLimits
