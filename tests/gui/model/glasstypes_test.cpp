@@ -348,14 +348,17 @@ TEST_F(GlassTypesTest, AngleAndPhysicalGlassChecks) {
   g.Text5->setText("0.5");
   expectMessage();
   EXPECT_FALSE(g.CheckGlassInput());
-  EXPECT_EQ(lastPrompt().toStdString(), "t74 t69 (0 - 100)\rt75index t69 > 1\rt76 t69 > 1\r");
+  EXPECT_EQ(lastPrompt().toStdString(), "t74 t69 (0.01 - 100, at most 2 decimals)\r"
+                                        "t75index t69 > 1 (1 - 9999.99, at most 2 decimals)\r"
+                                        "t76 t69 > 1 (1 - 9999.99, at most 2 decimals)\r");
   // An index or extinction beyond the double range is refused too.
   g.Text3->setText("6");
   g.Text4->setText("1E400");
   g.Text5->setText("1E400");
   expectMessage();
   EXPECT_FALSE(g.CheckGlassInput());
-  EXPECT_EQ(lastPrompt().toStdString(), "t75index t69 > 1\rt76 t69 > 1\r");
+  EXPECT_EQ(lastPrompt().toStdString(), "t75index t69 > 1 (1 - 9999.99, at most 2 decimals)\r"
+                                        "t76 t69 > 1 (1 - 9999.99, at most 2 decimals)\r");
 }
 
 TEST_F(GlassTypesTest, AFailedCheckKeepsTheGlassShown) {
