@@ -10,6 +10,7 @@
 #include "../gui/model/glazing_dialog_fixture.h"
 
 #include "foundation/glazinglibs.h"
+#include "model/gases.h"
 #include "model/glasstypes.h"
 #include "platform/vbnum.h"
 #include "run/wndwlib.h"
@@ -71,6 +72,58 @@ TEST_F(WindowLibraryContract, SlabGlassValuesReachTheEnginesAsTyped) {
     if (c.box == 3) EXPECT_EQ(glass.pane_thickness, typed / 1000.0f);
     if (c.box == 4) EXPECT_EQ(glass.refractive_index, typed);
     if (c.box == 5) EXPECT_EQ(glass.extinction_coefficient, typed);
+  }
+}
+
+TEST_F(WindowLibraryContract, GasesReachTheEnginesAsTyped) {
+  // The glass form's name length is the engines' own.
+  static_assert(TORVE2::kGlassNameLength == enginelib::kGlassNameLength);
+  struct Case {
+    const char* name;
+    int box;  // 1..8: k, dk, u, du, r, dr, p, dp
+    const char* text;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"Argon", 1, "0.0162", true},          {"Krypton_10", 1, "0.0087", true},
+      {"Argon", 1, "0", false},
+      {"Argon", 1, "1e39", false},           {"Argon", 1, "1e-50", false},
+      {"Argon", 2, "-5e-5", true},          {"Argon", 2, "1e39", false},
+      {"Argon", 3, "2e-5", true},         {"Argon", 5, "1.7", true},
+      {"Argon", 7, "0.68", true},            {"Argon", 8, "-0.0001", true},
+      {"Argon", 4, "", false},               {"Argon", 6, "1.2.3", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " box " + std::to_string(c.box) + " \"" + c.text + "\"");
+    Addgas& dialog = Addgas::Load();
+    const auto boxes = dialog.Boxes();
+    const char* values[9] = {c.name, "0.0162", "5e-5", "2e-5", "6e-8", "1.7", "-0.006", "0.68", "0.0001"};
+    values[c.box] = c.text;
+    for (std::size_t i = 0; i < boxes.size(); ++i) boxes[i]->setText(QString::fromLatin1(values[i]));
+    if (!c.accepted) script().answerMessage(Dialogs::vbOK);
+    EXPECT_EQ(dialog.CheckInput(), c.accepted);
+    ASSERT_TRUE(script().allAnswered());
+    Addgas::Unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (!c.accepted) continue;
+
+    // The gas as the gas form stores it, written by the real writer.
+    TORVE2::GlassTable.clear();
+    TORVE2::GasTable.clear();
+    TORVE2::WindowTypeTable.clear();
+    TORVE2::GlassCount = 0;
+    TORVE2::GasCount = 1;
+    for (int k = 1; k <= 9; ++k) TORVE2::GasTable.at(1, k) = values[k - 1];
+    const EngineInput::WriteResult written = EngineInput::WriteWindowLibrary(project());
+    ASSERT_TRUE(written.ok) << written.describe();
+    enginelib::EngineRun run{"Vak", {"vak"}};
+    auto tables = std::make_unique<enginelib::GlazingTables>();
+    enginelib::read_window_library(run, *tables, 20, (project() / "Wndw.Lib").string());
+    ASSERT_EQ(tables->gas_count, 1);
+    const enginelib::GasType& gas = tables->gas[1];
+    EXPECT_EQ(gas.gas_name, QString::fromLatin1(c.name).toLower().toStdString());
+    const float read[8] = {gas.k, gas.dk, gas.u, gas.du, gas.r, gas.dr, gas.p, gas.dp};
+    for (int k = 1; k <= 8; ++k) EXPECT_EQ(read[k - 1], static_cast<float>(vb::Val(values[k]))) << k;
   }
 }
 

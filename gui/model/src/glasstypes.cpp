@@ -505,7 +505,8 @@ void Glass_types::Command1_Click() {
   }
   Menu_Save();
   const QString answer =
-      TORVE1::ShowInputBox(text(64), QString(), text(63) + QStringLiteral(" 3"), 30, false, 0.0f, 0.0f, false);
+      TORVE1::ShowInputBox(text(64), QString(), text(63) + QStringLiteral(" 3"), TORVE2::kGlassNameLength, false, 0.0f,
+                           0.0f, false);
   QString typed = answer;
   while (typed.startsWith(QLatin1Char(' '))) typed.remove(0, 1);
   while (typed.endsWith(QLatin1Char(' '))) typed.chop(1);
@@ -521,10 +522,11 @@ void Glass_types::Command1_Click() {
                     Dialogs::vbExclamation, text(11));
     return;
   }
-  // Window types find a glass by its name: a second glass of the same name
-  // would never be used, and edits to it would have no effect.
+  // Window types find a glass by its name, and the engines without regard
+  // to case: a second glass of the same name would never be used, and edits
+  // to it would have no effect.
   for (int g = 1; g <= GlassCount; ++g) {
-    if (TORVE1::Trim(GlassTable.at(g, 1)) != name) continue;
+    if (TORVE1::UpperAscii(TORVE1::Trim(GlassTable.at(g, 1))) != TORVE1::UpperAscii(name)) continue;
     Dialogs::MsgBox(localText("Det finns redan ett glas med namnet \"%1\". Välj ett annat namn.",
                               "There is already a glass named \"%1\". Choose another name.")
                         .arg(typed),

@@ -454,7 +454,7 @@ TEST_F(GlassTypesTest, NamesThatWouldBreakTheLibrariesAreRefused) {
 TEST_F(GlassTypesTest, ANameAGlassAlreadyHasIsRefusedNamingIt) {
   writeLibrary({kFloat, kFresnel});
   Glass_types& g = Glass_types::Load();
-  for (const QString& twin : {QStringLiteral("Float_4"), QStringLiteral(" Float 4 "), QStringLiteral("Fresnel_6")}) {
+  for (const QString& twin : {QStringLiteral("Float_4"), QStringLiteral(" Float 4 "), QStringLiteral("Fresnel_6"), QStringLiteral("FLOAT_4")}) {
     typeName(twin);
     expectMessage(QStringLiteral("There is already a glass named"));
     g.Command1_Click();
@@ -464,8 +464,9 @@ TEST_F(GlassTypesTest, ANameAGlassAlreadyHasIsRefusedNamingIt) {
         << lastPrompt().toStdString();
     EXPECT_EQ(script().shown().back().title, "t11");
   }
-  // Names differ in case or by a character: added.
-  typeName(QStringLiteral("float_4"));
+  // A name that differs by a character is added; one that differs only in
+  // case is the same glass to the engines (FLOAT_4 above).
+  typeName(QStringLiteral("Float_5"));
   g.Command1_Click();
   EXPECT_EQ(TORVE2::GlassCount, 3);
 }

@@ -69,6 +69,11 @@ inline constexpr int kMaxAngles = 11;
 // slot 15 as its twelfth value.
 inline constexpr int kAngleSlots = 15;
 
+// The engines read a name of Wndw.Lib in lower case and only its first
+// characters: a glass's and a window type's first 30 (a gas name's box
+// holds 10, below the engines' 16).
+inline constexpr int kGlassNameLength = 30;
+
 // A glass of data type 2 as Wndw.Lib holds it: thickness (mm) F7.2,
 // refractive index and extinction coefficient (1/m) F8.2, written side by
 // side and read by the engines as blank-separated words. The thickness must
