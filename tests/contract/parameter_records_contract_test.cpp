@@ -54,6 +54,15 @@ class ParameterRecordsContract : public CaseFormTest {
     CaseFormTest::TearDown();
   }
 
+  // After OK on a refused value: the form stays open and `file` is not
+  // written; the form is unloaded for the next case.
+  template <class Form>
+  void expectRefusedAndUnload(const char* file) {
+    EXPECT_TRUE(Form::IsLoaded());
+    EXPECT_FALSE(exists(file));
+    Form::Unload();
+  }
+
   // The case's DAT4.DAT as the calculation writes it, read by VAK's readers
   // up to the forced-ventilation records of every volume.
   vak::Model runVakReaders() {
@@ -143,9 +152,7 @@ TEST_F(ParameterRecordsContract, GeneralParametersReachVakAsTyped) {
     form.Command1_Click();
     ASSERT_TRUE(script().allAnswered());
     if (!c.accepted) {
-      EXPECT_TRUE(GenPars::IsLoaded());
-      EXPECT_FALSE(exists("GENPARS.INP"));
-      GenPars::Unload();
+      expectRefusedAndUnload<GenPars>("GENPARS.INP");
       continue;
     }
     ASSERT_FALSE(GenPars::IsLoaded());
@@ -180,9 +187,7 @@ TEST_F(ParameterRecordsContract, ForcedFlowsReachVakAsTyped) {
     form.Command1_Click();
     ASSERT_TRUE(script().allAnswered());
     if (!c.accepted) {
-      EXPECT_TRUE(ForceVent::IsLoaded());
-      EXPECT_FALSE(exists("FORCEVEN.INP"));
-      ForceVent::Unload();
+      expectRefusedAndUnload<ForceVent>("FORCEVEN.INP");
       continue;
     }
     ASSERT_FALSE(ForceVent::IsLoaded());
@@ -231,9 +236,7 @@ TEST_F(ParameterRecordsContract, AdvectionValuesReachThePreProcessorsFieldsAsTyp
     form.Command1_Click();
     ASSERT_TRUE(script().allAnswered());
     if (!c.accepted) {
-      EXPECT_TRUE(FluidAdv::IsLoaded());
-      EXPECT_FALSE(exists("ADVCONN.INP"));
-      FluidAdv::Unload();
+      expectRefusedAndUnload<FluidAdv>("ADVCONN.INP");
       continue;
     }
     ASSERT_FALSE(FluidAdv::IsLoaded());

@@ -21,7 +21,19 @@
 
 namespace {
 
-using WindowLibraryContract = GlazingDialogTest;
+class WindowLibraryContract : public GlazingDialogTest {
+ protected:
+  // Writes Wndw.Lib from the shared glazing tables with the real writer and
+  // reads it back with the engines' reader.
+  std::unique_ptr<enginelib::GlazingTables> writeAndRead() {
+    const EngineInput::WriteResult written = EngineInput::WriteWindowLibrary(project());
+    EXPECT_TRUE(written.ok) << written.describe();
+    enginelib::EngineRun run{"Vak", {"vak"}};
+    auto tables = std::make_unique<enginelib::GlazingTables>();
+    enginelib::read_window_library(run, *tables, 20, (project() / "Wndw.Lib").string());
+    return tables;
+  }
+};
 
 TEST_F(WindowLibraryContract, SlabGlassValuesReachTheEnginesAsTyped) {
   namespace L = TORVE2::SlabLimits;
@@ -60,12 +72,7 @@ TEST_F(WindowLibraryContract, SlabGlassValuesReachTheEnginesAsTyped) {
     form.Menu_Save();
     Glass_types::Unload();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    const EngineInput::WriteResult written = EngineInput::WriteWindowLibrary(project());
-    ASSERT_TRUE(written.ok) << written.describe();
-
-    enginelib::EngineRun run{"Vak", {"vak"}};
-    auto tables = std::make_unique<enginelib::GlazingTables>();
-    enginelib::read_window_library(run, *tables, 20, (project() / "Wndw.Lib").string());
+    const auto tables = writeAndRead();
     ASSERT_EQ(tables->glass_count, 1);
     const enginelib::GlassType& glass = tables->glass[1];
     const auto typed = static_cast<float>(vb::Val(c.text));
@@ -114,11 +121,7 @@ TEST_F(WindowLibraryContract, GasesReachTheEnginesAsTyped) {
     TORVE2::GlassCount = 0;
     TORVE2::GasCount = 1;
     for (int k = 1; k <= 9; ++k) TORVE2::GasTable.at(1, k) = values[k - 1];
-    const EngineInput::WriteResult written = EngineInput::WriteWindowLibrary(project());
-    ASSERT_TRUE(written.ok) << written.describe();
-    enginelib::EngineRun run{"Vak", {"vak"}};
-    auto tables = std::make_unique<enginelib::GlazingTables>();
-    enginelib::read_window_library(run, *tables, 20, (project() / "Wndw.Lib").string());
+    const auto tables = writeAndRead();
     ASSERT_EQ(tables->gas_count, 1);
     const enginelib::GasType& gas = tables->gas[1];
     EXPECT_EQ(gas.gas_name, QString::fromLatin1(c.name).toLower().toStdString());
