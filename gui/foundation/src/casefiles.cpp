@@ -5,6 +5,7 @@
 #include "casefile_lines.h"
 #include "foundation/fieldlimits.h"
 #include "foundation/helpers.h"
+#include "foundation/numberlimits.h"
 
 #include <platform/vbnum.h>
 
@@ -75,6 +76,17 @@ bool writeTabRows(const std::filesystem::path& target, const std::vector<std::ve
   return filelines::writeLines(target, out, error);
 }
 
+// Checks one number of a case file against its limit: the trimmed text when
+// it passes, otherwise the problem "<file> line n: ..." and `fallback`.
+std::string checkedNumber(const std::string& text, const NumberLimit& limit, std::string_view what,
+                          const filelines::Loaded& file, std::size_t line, FileReadResult& result,
+                          std::string fallback) {
+  std::string problem;
+  if (LimitedField(text, limit, what, problem)) return TORVE1::Trim(text);
+  result.problems.push_back(atLine(file.file, line, problem));
+  return fallback;
+}
+
 GenParsLines genParsWithoutFile() {
   const GenParsBoxTexts boxes = GenParsFormBoxes ? GenParsFormBoxes() : GenParsBoxTexts{};
   return {"", "Y", boxes.reflect, boxes.rSoil, boxes.exter, boxes.inter, boxes.loops, "Y"};
@@ -121,6 +133,29 @@ FileReadResult ReadGenParsInp(GenParsLines& lines, const std::filesystem::path& 
     const GenParsLines defaults = genParsWithoutFile();
     for (int n = read + 1; n <= kGenParsLines; ++n) lines[n] = defaults[n];
   }
+  // Lines 2 to 6 go to the engine as numbers; an empty line leaves the
+  // form's value, "-1" on line 5 stands for a calculated coefficient.
+  struct Number {
+    int line;
+    const NumberLimit& limit;
+    const char* what;
+  };
+  static const Number numbers[] = {{2, CaseLimits::Reflectivity, "ground reflectivity"},
+                                   {3, CaseLimits::SoilResistance, "soil resistance"},
+                                   {4, CaseLimits::FilmCoefficient, "exterior film coefficient"},
+                                   {5, CaseLimits::FilmCoefficient, "interior film coefficient"},
+                                   {6, CaseLimits::Loops, "loops of the first day"}};
+  GenParsLines defaults{};
+  bool haveDefaults = false;
+  for (const Number& n : numbers) {
+    if (!file || n.line > read) continue;
+    std::string& text = lines[static_cast<std::size_t>(n.line)];
+    const std::string t = TORVE1::Trim(text);
+    if (t.empty() || (n.line == 5 && t == "-1")) continue;
+    if (!haveDefaults) defaults = genParsWithoutFile(), haveDefaults = true;
+    text = checkedNumber(text, n.limit, n.what, *file, static_cast<std::size_t>(n.line), result,
+                         defaults[static_cast<std::size_t>(n.line)]);
+  }
   return result;
 }
 
@@ -153,7 +188,9 @@ FileReadResult ReadForceVenInp(std::vector<ForceVenRow>& rows, const std::vector
     const std::string to = TORVE1::Trim(FieldN(line, kTab, 2));
     const auto row = std::find_if(rows.begin(), rows.end(),
                                   [&](const ForceVenRow& r) { return r.from == from && r.to == to; });
-    if (row != rows.end()) row->flow = AfterFieldN(line, kTab, 2);
+    if (row != rows.end())
+      row->flow = checkedNumber(AfterFieldN(line, kTab, 2), CaseLimits::Flow,
+                                "flow " + from + " -> " + to + " (l/s)", *file, i + 1, result, "0");
   }
   return result;
 }
@@ -194,8 +231,10 @@ FileReadResult ReadAdvConnInp(std::vector<AdvConnRow>& rows, const std::vector<V
     const std::string b = TORVE1::Trim(TextBetween(line, "-", kTab));
     for (AdvConnRow& row : rows) {
       if (TORVE1::Trim(LeftOf(row.label, "-")) != a || TORVE1::Trim(RightOf(row.label, "-")) != b) continue;
-      row.distance = TORVE1::Trim(FieldN(line, kTab, 2));
-      row.area = TORVE1::Trim(AfterFieldN(line, kTab, 2));
+      row.distance = checkedNumber(FieldN(line, kTab, 2), CaseLimits::AdvectionDistance, "distance (m)", *file,
+                                   i + 1, result, "0");
+      row.area = checkedNumber(AfterFieldN(line, kTab, 2), CaseLimits::AdvectionArea, "area (m2)", *file, i + 1,
+                               result, "0");
     }
   }
   return result;
@@ -226,7 +265,8 @@ FileReadResult ReadFluidsInp(std::vector<FluidRow>& rows, int volumeCount, const
       continue;
     }
     if (*v > volumeCount) continue;  // a volume the elements no longer name
-    rows[*v - 1] = {volume, TORVE1::Trim(RightOf(line, kTab))};
+    rows[*v - 1] = {volume, checkedNumber(RightOf(line, kTab), CaseLimits::FluidCode, "fluid code", *file, i + 1,
+                                          result, "1")};
   }
   return result;
 }
@@ -245,7 +285,9 @@ FileReadResult ReadOutputInp(OutputHeader& header, OutputTicks& ticks, const std
   const auto file = filelines::load(caseFolder, "OUTPUT.INP", result);
   if (!file) return result;
   const std::size_t headerLines = std::min<std::size_t>(file->lines.size(), kOutputHeaderLines);
-  for (std::size_t n = 1; n <= headerLines; ++n) header[n] = file->lines[n - 1];
+  for (std::size_t n = 1; n <= headerLines; ++n)
+    header[n] = checkedNumber(file->lines[n - 1], n == 1 ? CaseLimits::OutputType : CaseLimits::OutputTick,
+                              n == 1 ? "output type" : "file tick", *file, n, result, "0");
   if (headerLines < kOutputHeaderLines)
     result.problems.push_back(atLine(file->file, headerLines + 1,
                                      "the file ends after " + std::to_string(headerLines) + " of its 3 header lines"));
@@ -258,7 +300,11 @@ FileReadResult ReadOutputInp(OutputHeader& header, OutputTicks& ticks, const std
       result.problems.push_back(atLine(file->file, i + 1, "volume \"" + volume + "\" outside 1 to 8"));
       continue;
     }
-    for (int k = 1; k <= kOutputTicks; ++k) ticks[*v][k] = TORVE1::Trim(FieldN(line, kTab, k + 1));
+    for (int k = 1; k <= kOutputTicks; ++k) {
+      const std::string tick = TORVE1::Trim(FieldN(line, kTab, k + 1));
+      // A missing tick is a clear one.
+      ticks[*v][k] = tick.empty() ? tick : checkedNumber(tick, CaseLimits::OutputTick, "tick", *file, i + 1, result, "0");
+    }
   }
   return result;
 }

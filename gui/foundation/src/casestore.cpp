@@ -514,7 +514,12 @@ std::optional<std::string> ReadRunStatus(const std::string& caseFolder, std::str
   auto content = platform::readFile(path, error);
   if (!content) return std::nullopt;
   const auto lines = platform::splitLines(*content);
-  return lines.empty() ? std::string() : TORVE1::Trim(lines.front());
+  if (lines.empty()) return std::string();
+  // Only trailing blanks go: a character's position names its engine, so a
+  // leading blank ("not marked") must not move the marks after it.
+  std::string line = lines.front();
+  while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();
+  return line;
 }
 
 StoreResult WriteRunStatus(const std::string& caseFolder, std::string_view status) {
@@ -540,7 +545,9 @@ StoreResult MarkCaseModules(const std::string& caseFolder, bool vasp, bool vez, 
     if (!read) return r.add(error);
     status = *read;
   }
-  if (status.size() < static_cast<std::size_t>(kModuleCount)) status.resize(kModuleCount, '-');
+  // Exactly one character per engine: a shorter line is filled up with "-",
+  // characters beyond the sixth belong to no engine.
+  status.resize(kModuleCount, '-');
   const bool flags[kModuleCount] = {vasp, vez, vito, vorn, vuna, vak};
   for (int k = 0; k < kModuleCount; ++k)
     if (flags[k]) status[static_cast<std::size_t>(k)] = 'X';

@@ -35,33 +35,52 @@ const char* const kUgtGapConvection = "# GAp convection corelation - Parameter n
 
 const std::vector<Parameter>& Parameters() {
   static const std::vector<Parameter> table = {
-      {1, "# Altitude of the sun - Parameter number 1 default value is ", 0},
-      {2, "# Direct Solar irradiation - Parameter number 2 default value is ", 500},
-      {3, "# Outdoortemperature - Parameter number 3 default value is ", 0},
-      {4, "# Indoortemperature - Parameter number 4 default value is ", 20},
-      {5, "# Outdoor conv. coeff. - Parameter number 5 default value is ", 20},
-      {6, "# Indoor conv. coeff. - Parameter number 6 default value is ", 3.6},
-      {23, "# Outdoortemperature - Parameter number 23 default value is ", 30},
-      {24, "# Indoortemperature - Parameter number 24 default value is ", 25},
-      {25, "# Outdoor conv. coeff. - Parameter number 25 default value is ", 8},
-      {26, "# Indoor conv. coeff. - Parameter number 26 default value is ", 2.5},
-      {101, "# Gap convection correlation - Parameter number 101 default value is ", 0},
-      {201, "# Refl. inside surfaces walls - Parameter number 201 default value is ", 30},
-      {202, "# Emitt. inside surfaces walls - Parameter number 202 default value is ", 87},
-      {203, "# Refl. inside surfaces frames - Parameter number 203 default value is ", 30},
-      {204, "# Emitt. inside surfaces frames - Parameter number 204 default value is ", 87},
-      {205, "# Refl. inside surfaces frames - Parameter number 205 default value is ", 30},
-      {206, "# Emitt. inside surfaces frames - Parameter number 206 default value is ", 87},
-      {207, "# Refl. inside surfaces frames - Parameter number 207 default value is ", 30},
-      {208, "# Emitt. inside surfaces frames - Parameter number 208 default value is ", 87},
-      {209, "# Refl. inside surfaces frames - Parameter number 209 default value is ", 30},
-      {210, "# Emitt. inside surfaces frames - Parameter number 210 default value is ", 87},
-      {211, "# Refl. inside surfaces frames - Parameter number 211 default value is ", 30},
-      {212, "# Emitt. inside surfaces frames - Parameter number 212 default value is ", 87},
-      {213, "# Refl. inside surfaces frames - Parameter number 213 default value is ", 30},
-      {214, "# Emitt. inside surfaces frames - Parameter number 214 default value is ", 87},
+      {1, "# Altitude of the sun - Parameter number 1 default value is ", 0, 0, 90, true},
+      {2, "# Direct Solar irradiation - Parameter number 2 default value is ", 500, 1, 1000, true},
+      {3, "# Outdoortemperature - Parameter number 3 default value is ", 0, -50, 50, true},
+      {4, "# Indoortemperature - Parameter number 4 default value is ", 20, 0, 50, true},
+      {5, "# Outdoor conv. coeff. - Parameter number 5 default value is ", 20, 1, 50, false},
+      {6, "# Indoor conv. coeff. - Parameter number 6 default value is ", 3.6, 1, 10, false},
+      {23, "# Outdoortemperature - Parameter number 23 default value is ", 30, -50, 50, true},
+      {24, "# Indoortemperature - Parameter number 24 default value is ", 25, 0, 50, true},
+      {25, "# Outdoor conv. coeff. - Parameter number 25 default value is ", 8, 1, 50, false},
+      {26, "# Indoor conv. coeff. - Parameter number 26 default value is ", 2.5, 1, 10, false},
+      // -1: no entry of the form's list chosen, the standard correlation.
+      {101, "# Gap convection correlation - Parameter number 101 default value is ", 0, -1, 2, true},
+      {201, "# Refl. inside surfaces walls - Parameter number 201 default value is ", 30, 0, 100, true},
+      {202, "# Emitt. inside surfaces walls - Parameter number 202 default value is ", 87, 1, 100, true},
+      {203, "# Refl. inside surfaces frames - Parameter number 203 default value is ", 30, 0, 100, true},
+      {204, "# Emitt. inside surfaces frames - Parameter number 204 default value is ", 87, 1, 100, true},
+      {205, "# Refl. inside surfaces frames - Parameter number 205 default value is ", 30, 0, 100, true},
+      {206, "# Emitt. inside surfaces frames - Parameter number 206 default value is ", 87, 1, 100, true},
+      {207, "# Refl. inside surfaces frames - Parameter number 207 default value is ", 30, 0, 100, true},
+      {208, "# Emitt. inside surfaces frames - Parameter number 208 default value is ", 87, 1, 100, true},
+      {209, "# Refl. inside surfaces frames - Parameter number 209 default value is ", 30, 0, 100, true},
+      {210, "# Emitt. inside surfaces frames - Parameter number 210 default value is ", 87, 1, 100, true},
+      {211, "# Refl. inside surfaces frames - Parameter number 211 default value is ", 30, 0, 100, true},
+      {212, "# Emitt. inside surfaces frames - Parameter number 212 default value is ", 87, 1, 100, true},
+      {213, "# Refl. inside surfaces frames - Parameter number 213 default value is ", 30, 0, 100, true},
+      {214, "# Emitt. inside surfaces frames - Parameter number 214 default value is ", 87, 1, 100, true},
   };
   return table;
+}
+
+const Parameter* ParameterOf(int key) {
+  for (const auto& p : Parameters())
+    if (p.key == key) return &p;
+  return nullptr;
+}
+
+std::optional<double> CheckedValue(const Parameter& parameter, std::string_view valueText, std::string& problem) {
+  std::string text = TORVE1::Trim(valueText);
+  // The number is the first word: what follows it ("9 # a note") is not read.
+  text = text.substr(0, text.find_first_of(" \t"));
+  // The front end has always read a decimal comma as a point ("6,3,6").
+  if (const std::size_t comma = text.find(','); comma != std::string::npos) text[comma] = '.';
+  // Whole numbers are the forms' rule; a stored fraction is taken as the
+  // calculation takes it (the whole degrees of the sun's altitude).
+  return TORVE1::FieldNumber(text, parameter.low, parameter.high, "the value of key " + std::to_string(parameter.key),
+                             problem);
 }
 
 double LineKey(std::string_view line) {
@@ -120,7 +139,15 @@ Contents Read(const std::filesystem::path& folder) {
       c.problems.push_back({lineNo, "key " + std::to_string(k) + " given again; the first line counts"});
       continue;
     }
-    c.values.emplace_back(k, SafeParse(TORVE1::RightOf(line, ",")));
+    const std::string valueText = TORVE1::RightOf(line, ",");
+    double value = SafeParse(valueText);
+    if (const Parameter* p = ParameterOf(k)) {
+      std::string problem;
+      const auto checked = CheckedValue(*p, valueText, problem);
+      if (!checked) c.problems.push_back({lineNo, problem + "; the default " + vb::NumberText(p->defaultValue) + " is used"});
+      value = checked.value_or(p->defaultValue);
+    }
+    c.values.emplace_back(k, value);
   }
   return c;
 }
@@ -183,7 +210,14 @@ float ReadDllInputParameter(int key) {
   for (const auto& raw : platform::splitLines(*bytes)) {
     const std::string line = TORVE1::Trim(raw);
     if (DllInput::LineKey(line) != key) continue;
-    return static_cast<float>(DllInput::SafeParse(TORVE1::RightOf(line, ",")));
+    const std::string valueText = TORVE1::RightOf(line, ",");
+    // A value the forms would not accept gives the key's default (the
+    // forms tell which line is wrong through DllInput::Read).
+    if (const DllInput::Parameter* p = DllInput::ParameterOf(key)) {
+      std::string problem;
+      return static_cast<float>(DllInput::CheckedValue(*p, valueText, problem).value_or(p->defaultValue));
+    }
+    return static_cast<float>(DllInput::SafeParse(valueText));
   }
   return 0;
 }

@@ -110,14 +110,12 @@ bool IsLocalNumber(std::string_view text) {
   return t.find_first_of("eE") == std::string::npos && IsPlainNumber(t);
 }
 
-namespace {
-std::string rangeText(double v) {
+std::string RangeNumberText(double v) {
   std::ostringstream out;
   out.imbue(std::locale::classic());
   out << std::setprecision(15) << v;
   return out.str();
 }
-}  // namespace
 
 std::optional<double> FieldNumber(std::string_view text, double low, double high, std::string_view what,
                                   std::string& problem, bool whole) {
@@ -130,7 +128,7 @@ std::optional<double> FieldNumber(std::string_view text, double low, double high
   }
   if (value) return value;
   problem = std::string(what) + " \"" + t + "\" is not a " + (whole ? "whole number" : "number") + " from " +
-            rangeText(low) + " to " + rangeText(high);
+            RangeNumberText(low) + " to " + RangeNumberText(high);
   return std::nullopt;
 }
 

@@ -9,6 +9,7 @@
 #include "foundation/formwidgets.h"
 #include "foundation/grid.h"
 #include "foundation/helpers.h"
+#include "foundation/numberlimits.h"
 #include "foundation/language.h"
 #include "foundation/settings.h"
 #include "foundation/twips.h"
@@ -202,9 +203,9 @@ bool AddGaGl::CheckInput() {
     // comma the grid shows it with.
     std::string width = platform::toCp1252(trimBlanks(Text1->text()));
     if (TORVE1::DecimalFlag == 1) width = Shade::ToPointDecimal(width);
-    const std::optional<double> value =
-        TORVE1::IsNumericText(width) ? TORVE1::SafeVal(width) : std::optional<double>{};
-    if (!value || *value < kMinGapMm || *value > kMaxGapMm) {
+    // One plain number: the window library holds the text as typed, and the
+    // engines read it as one number ("12-3" or "1.2.3" they cannot).
+    if (!TORVE1::LimitedNumber(width, {kMinGapMm, kMaxGapMm})) {
       const QString lower = TORVE1::DecimalFlag == 1 ? QStringLiteral("0,1") : QStringLiteral("0.1");
       message += text(133) + QStringLiteral(" ") + text(161) + QStringLiteral(" (") + lower + QStringLiteral(" - ") +
                  QStringLiteral("1000") + QStringLiteral(")") + QLatin1Char('\r');

@@ -170,8 +170,10 @@ void Gases::writeRow(int row, const std::array<QString, 9>& values) {
 }
 
 int Gases::FindGas(const QString& name, int exceptRow) const {
+  // Names as the engines tell them apart: without regard to case.
   for (int row = 1; row <= gasRows_; ++row)
-    if (row != exceptRow && toPoint(trimBlanks(Grid1->TextMatrix(row, Name))) == name) return row;
+    if (row != exceptRow && toPoint(trimBlanks(Grid1->TextMatrix(row, Name))).compare(name, Qt::CaseInsensitive) == 0)
+      return row;
   return 0;
 }
 
@@ -399,9 +401,13 @@ bool Addgas::CheckInput() {
     QString line;
     if (value.empty() || !TORVE2::CheckNumberSyntax(value)) {
       line = text(101);
-    } else if (positive[i - 1]) {
+    } else {
+      // The engines hold the coefficients in single precision: a value
+      // beyond its range, or a positive one that would read as 0, is refused.
       const double v = Shade::ParseDecimal(value);
-      if (!(v > 0 && std::isfinite(v))) line = text(161) + QLatin1Char(' ') + text(127);
+      const float single = static_cast<float>(v);
+      if (positive[i - 1] && !(v > 0 && std::isfinite(v) && single > 0)) line = text(161) + QLatin1Char(' ') + text(127);
+      else if (!std::isfinite(single)) line = text(101);
     }
     if (line.isEmpty()) continue;
     message += QString::fromLatin1(labels[i - 1]) + line + QLatin1Char('\r');

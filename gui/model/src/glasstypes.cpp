@@ -12,6 +12,7 @@
 #include "foundation/helpers.h"
 #include "foundation/inputbox.h"
 #include "foundation/language.h"
+#include "foundation/numberlimits.h"
 #include "foundation/settings.h"
 #include "foundation/twips.h"
 #include "platform/cp1252_qt.h"
@@ -411,15 +412,27 @@ bool Glass_types::CheckGlassInput() {
         fail(text(73) + QStringLiteral(" (transm =0, refl.f. =100, refl.b. = 100) "), nullptr, nullptr);
     }
   } else if (t == 2) {
-    if (outside(*Text3, 0, 100)) fail(text(74) + range(69, " (", 0, 100), Text3, Text3);
+    // The limits of the values' fields in Wndw.Lib (TORVE2::SlabLimits).
+    namespace L = TORVE2::SlabLimits;
+    const auto fits = [](const QLineEdit& box, const TORVE1::NumberLimit& limit) {
+      std::string typed = platform::toCp1252(box.text().trimmed());
+      std::replace(typed.begin(), typed.end(), ',', '.');
+      return ValueOkGlass(box.text().trimmed()) && TORVE1::LimitedNumber(typed, limit).has_value();
+    };
+    const auto limitText = [](const TORVE1::NumberLimit& limit) {
+      return QStringLiteral(" (") + QString::fromStdString(TORVE1::LimitText(limit)) + QStringLiteral(")");
+    };
+    if (!fits(*Text3, L::Thickness)) fail(text(74) + QStringLiteral(" ") + text(69) + limitText(L::Thickness), Text3, Text3);
     const QString over1 = QStringLiteral(" > 1");
     // A number beyond the double range is no index either.
-    const auto aboveOne = [](const QLineEdit& box) {
+    const auto aboveOne = [&](const QLineEdit& box, const TORVE1::NumberLimit& limit) {
       const double v = value(box);
-      return ValueOkGlass(box.text().trimmed()) && v > 1 && std::isfinite(v);
+      return fits(box, limit) && v > 1 && std::isfinite(v);
     };
-    if (!aboveOne(*Text4)) fail(text(75) + QStringLiteral("index ") + text(69) + over1, Text4, Text4);
-    if (!aboveOne(*Text5)) fail(text(76) + QStringLiteral(" ") + text(69) + over1, Text5, Text5);
+    if (!aboveOne(*Text4, L::RefractiveIndex))
+      fail(text(75) + QStringLiteral("index ") + text(69) + over1 + limitText(L::RefractiveIndex), Text4, Text4);
+    if (!aboveOne(*Text5, L::Extinction))
+      fail(text(76) + QStringLiteral(" ") + text(69) + over1 + limitText(L::Extinction), Text5, Text5);
   } else if (t == 3) {
     const QString percent = QStringLiteral(" ") + text(372) + QStringLiteral(" (> 0 - < 100)");
     auto wholePercent = [](const QLineEdit& box) {
@@ -492,7 +505,8 @@ void Glass_types::Command1_Click() {
   }
   Menu_Save();
   const QString answer =
-      TORVE1::ShowInputBox(text(64), QString(), text(63) + QStringLiteral(" 3"), 30, false, 0.0f, 0.0f, false);
+      TORVE1::ShowInputBox(text(64), QString(), text(63) + QStringLiteral(" 3"), TORVE2::kGlassNameLength, false, 0.0f,
+                           0.0f, false);
   QString typed = answer;
   while (typed.startsWith(QLatin1Char(' '))) typed.remove(0, 1);
   while (typed.endsWith(QLatin1Char(' '))) typed.chop(1);
@@ -508,10 +522,11 @@ void Glass_types::Command1_Click() {
                     Dialogs::vbExclamation, text(11));
     return;
   }
-  // Window types find a glass by its name: a second glass of the same name
-  // would never be used, and edits to it would have no effect.
+  // Window types find a glass by its name, and the engines without regard
+  // to case: a second glass of the same name would never be used, and edits
+  // to it would have no effect.
   for (int g = 1; g <= GlassCount; ++g) {
-    if (TORVE1::Trim(GlassTable.at(g, 1)) != name) continue;
+    if (TORVE1::UpperAscii(TORVE1::Trim(GlassTable.at(g, 1))) != TORVE1::UpperAscii(name)) continue;
     Dialogs::MsgBox(localText("Det finns redan ett glas med namnet \"%1\". Välj ett annat namn.",
                               "There is already a glass named \"%1\". Choose another name.")
                         .arg(typed),

@@ -154,9 +154,11 @@ void INside_surfaces::Ok_Click() {
   std::vector<std::pair<int, double>> values;
   for (std::size_t i = 0; i < boxes.size(); ++i) {
     const bool emissivity = i % 2 == 1;
+    const DllInput::Parameter& p = *DllInput::ParameterOf(kFirstKey + static_cast<int>(i));
     const std::string typed = TORVE1::Trim(platform::toCp1252(boxes[i]->text()));
     const double value = Shade::ParseDecimal(typed);
-    const bool ok = Shade::CheckNumberText(typed, 0, 0) && value <= 100 && (!emissivity || value >= 1);
+    const bool ok = Shade::CheckNumberText(typed, p.whole ? 0 : 1, p.low < 0 ? 1 : 0) && value >= p.low &&
+                    value <= p.high;
     if (!ok) {
       const QString message = emissivity ? text(648) + QStringLiteral(" ") + text(628) + QStringLiteral("( 1, 100)")
                                          : text(TORVE1::kReflectanceText) + QStringLiteral(" ") + text(628) + QStringLiteral("(0, 100)");

@@ -183,30 +183,30 @@ void Insident_angle::Help_Click() {
 void Insident_angle::Cancel_Click() { Unload(); }
 
 void Insident_angle::Save_Click() {
+  // Each box with its key; range and decimals are those of the key
+  // (DllInput::Parameters), the texts the form's own.
   struct Check {
     QLineEdit* box;
-    int decimals, negatives;
-    std::optional<double> low;
-    double high;
+    int key;
     int label, rangeText;
   };
   const Check checks[] = {
-      {SunHeight, 0, 0, std::nullopt, 90, 625, 628},        {W_DIrect_Solar_Irr, 0, 0, 1, 1000, 635, 628},
-      {W_Outdoortemp, 0, 1, -50, 50, 276, 628},             {W_Indoortemp, 0, 0, 0, 50, 634, 628},
-      {S_Outdoortemp, 0, 1, -50, 50, 276, 628},             {S_Indoortemp, 0, 0, 0, 50, 634, 628},
-      {W_OutdoorconvCoeff, 1, 0, 1, 50, 632, 636},          {W_IndoorconvCoeff, 1, 0, 1, 10, 633, 636},
-      {S_OutdoorconvCoeff, 1, 0, 1, 50, 632, 636},          {S_IndoorconvCoeff, 1, 0, 1, 10, 633, 636},
+      {SunHeight, 1, 625, 628},           {W_DIrect_Solar_Irr, 2, 635, 628}, {W_Outdoortemp, 3, 276, 628},
+      {W_Indoortemp, 4, 634, 628},        {S_Outdoortemp, 23, 276, 628},     {S_Indoortemp, 24, 634, 628},
+      {W_OutdoorconvCoeff, 5, 632, 636},  {W_IndoorconvCoeff, 6, 633, 636},  {S_OutdoorconvCoeff, 25, 632, 636},
+      {S_IndoorconvCoeff, 26, 633, 636},
   };
   for (const Check& c : checks) {
+    const DllInput::Parameter& p = *DllInput::ParameterOf(c.key);
     const std::string typed = boxText(*c.box);
     const double value = Shade::ParseDecimal(typed);
-    const bool ok = Shade::CheckNumberText(typed, c.decimals, c.negatives) && (!c.low || value >= *c.low) &&
-                    value <= c.high;
+    const bool ok = Shade::CheckNumberText(typed, p.whole ? 0 : 1, p.low < 0 ? 1 : 0) && value >= p.low &&
+                    value <= p.high;
     if (ok) continue;
-    // The sun height's message names 0 as its lower end.
-    const QString low = c.low ? QStringLiteral("(") + bound(static_cast<int>(*c.low)) : QStringLiteral("(0");
-    Dialogs::MsgBox(text(c.label) + QStringLiteral(" ") + text(c.rangeText) + low + QStringLiteral(",") +
-                        bound(static_cast<int>(c.high)) + QStringLiteral(")"),
+    // The sun height's message names its lower end 0 without the blank.
+    const QString low = c.key == 1 ? QStringLiteral("0") : bound(static_cast<int>(p.low));
+    Dialogs::MsgBox(text(c.label) + QStringLiteral(" ") + text(c.rangeText) + QStringLiteral("(") + low +
+                        QStringLiteral(",") + bound(static_cast<int>(p.high)) + QStringLiteral(")"),
                     Dialogs::vbExclamation, text(111));
     c.box->setFocus();
     return;

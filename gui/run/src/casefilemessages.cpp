@@ -21,22 +21,13 @@ void reportStore(const TORVE1::StoreResult& result) {
 
 }  // namespace
 
-std::optional<double> NumberOf(std::string_view text) {
-  if (!TORVE1::IsNumericText(text)) return std::nullopt;
-  return TORVE1::SafeVal(text);
+QString RangeLine(const char* prefix, const TORVE1::NumberLimit& limit) {
+  return QString::fromLatin1(prefix) + QString::fromStdString(TORVE1::LimitText(limit)) + QStringLiteral(")");
 }
 
-QString RangeLine(const char* prefix, const char* lowText, const char* highText) {
-  return QString::fromLatin1(prefix) + QString::fromLatin1(lowText) + QStringLiteral(" - ") +
-         QString::fromLatin1(highText) + QStringLiteral(")");
-}
-
-void RangeCheck::box(QLineEdit& box, const char* prefix, float low, float high, const char* lowText,
-                     const char* highText) {
-  const auto value = NumberOf(TORVE1::Trim(platform::toCp1252(box.text())));
-  // Single precision, as the values were held.
-  if (value && static_cast<float>(*value) >= low && static_cast<float>(*value) <= high) return;
-  message_ += RangeLine(prefix, lowText, highText) + QStringLiteral("\r");
+void RangeCheck::box(QLineEdit& box, const char* prefix, const TORVE1::NumberLimit& limit) {
+  if (TORVE1::LimitedNumber(platform::toCp1252(box.text()), limit)) return;
+  message_ += RangeLine(prefix, limit) + QStringLiteral("\r");
   if (!first_) first_ = &box;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "foundation/filereadresult.h"
+#include "foundation/numberlimits.h"
 
 #include <QString>
 
@@ -20,21 +21,17 @@ namespace CaseFileMessages {
 // Title of the forms' check messages.
 inline const QString kTitle = QStringLiteral("MESSAGE");
 
-// The value of a typed number when the text passes TORVE1::IsNumericText
-// and its value fits a double; nothing otherwise.
-std::optional<double> NumberOf(std::string_view text);
-
-// "<prefix><low> - <high>)": the line a failed range check shows.
-QString RangeLine(const char* prefix, const char* lowText, const char* highText);
+// "<prefix><low> - <high>)": the line a failed range check shows (with the
+// decimals the field keeps, when they are limited).
+QString RangeLine(const char* prefix, const TORVE1::NumberLimit& limit);
 
 // Collects the failing boxes of one check: each adds its line and a
 // carriage return; report() shows them in one warning box and puts the
 // focus on the first failing box.
 class RangeCheck {
  public:
-  // The box passes when its trimmed text is a number whose single-precision
-  // value lies in low..high.
-  void box(QLineEdit& box, const char* prefix, float low, float high, const char* lowText, const char* highText);
+  // The box passes when its trimmed text passes TORVE1::LimitedNumber.
+  void box(QLineEdit& box, const char* prefix, const TORVE1::NumberLimit& limit);
   // True when nothing failed; otherwise shows the message and returns false.
   bool report();
   const QString& message() const { return message_; }

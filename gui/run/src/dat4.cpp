@@ -144,13 +144,13 @@ WriteResult WriteDat4(const CaseTables& t, const HvacCalendars& calendars, const
     for (const TORVE1::ForceVenRow& row : t.forcedVentilation)
       if (value(row.from) == h) {
         towards.push_back(nearest(row.to));
-        w.field(-value(row.flow), 0, 10, "forced ventilation " + TORVE1::Trim(row.from) + " -> " + TORVE1::Trim(row.to))
+        w.field(-value(row.flow), 2, 10, "forced ventilation " + TORVE1::Trim(row.from) + " -> " + TORVE1::Trim(row.to))
             .endLine();
       }
     for (const TORVE1::ForceVenRow& row : t.forcedVentilation)
       if (value(row.to) == h && TORVE1::Trim(row.from) == "0") {
         ++fromOutdoors;
-        w.field(value(row.flow), 0, 10, "forced ventilation 0 -> " + TORVE1::Trim(row.to)).endLine();
+        w.field(value(row.flow), 2, 10, "forced ventilation 0 -> " + TORVE1::Trim(row.to)).endLine();
       }
     std::vector<int> expected;
     for (int j = h + 1; j <= volumes; ++j) expected.push_back(j);

@@ -196,10 +196,11 @@ void FluidAdv::FluidList_Click() {
 bool FluidAdv::ValidateGrids() {
   for (int r = AdvConnList->FixedRows(); r < AdvConnList->Rows(); ++r) {
     for (const int col : {DistanceColumn, AreaColumn}) {
-      const auto value = CaseFileMessages::NumberOf(cellText(*AdvConnList, r, col));
-      if (value && static_cast<float>(*value) >= 0 && static_cast<float>(*value) <= kMaxValue) continue;
+      const TORVE1::NumberLimit& limit =
+          col == DistanceColumn ? TORVE1::CaseLimits::AdvectionDistance : TORVE1::CaseLimits::AdvectionArea;
+      if (TORVE1::LimitedNumber(cellText(*AdvConnList, r, col), limit)) continue;
       CaseFileMessages::ShowWarning(CaseFileMessages::RangeLine(
-          col == DistanceColumn ? "Distance must be a value (" : "Area must be a value (", "0", "1000000"));
+          col == DistanceColumn ? "Distance must be a value (" : "Area must be a value (", limit));
       AdvConnList->setRow(r);
       AdvConnList->setCol(col);
       AdvConnList->setFocus();

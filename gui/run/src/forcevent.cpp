@@ -126,9 +126,9 @@ bool ForceVent::ValidateGrid() {
   // Every row is checked, also the single row of a one-volume case (a text
   // that is no number would otherwise be stored).
   for (int r = Grid1->FixedRows(); r < Grid1->Rows(); ++r) {
-    const auto flow = CaseFileMessages::NumberOf(FlowText(r));
-    if (flow && std::fabs(static_cast<float>(*flow)) <= kMaxFlow) continue;
-    CaseFileMessages::ShowWarning(CaseFileMessages::RangeLine("Litres/second must be a value (", "-1500", "1500"));
+    if (TORVE1::LimitedNumber(FlowText(r), TORVE1::CaseLimits::Flow)) continue;
+    CaseFileMessages::ShowWarning(
+        CaseFileMessages::RangeLine("Litres/second must be a value (", TORVE1::CaseLimits::Flow));
     Grid1->setRow(r);
     Grid1->setCol(FlowColumn);
     Grid1->setFocus();

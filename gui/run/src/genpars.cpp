@@ -167,14 +167,15 @@ void GenPars::Option3_Click() {
 }
 
 bool GenPars::ValidateInput() {
+  namespace L = TORVE1::CaseLimits;
   CaseFileMessages::RangeCheck check;
-  check.box(*Reflect, "Reflectivity must be a value (", 0, 100, "0", "100");
-  check.box(*RSoil, "R-soil must be a value (", 0.01f, 999, "0.01", "999");
-  check.box(*Exter, "Exterior coeff. must be a value (", 0.01f, 999, "0.01", "999");
+  check.box(*Reflect, "Reflectivity must be a value (", L::Reflectivity);
+  check.box(*RSoil, "R-soil must be a value (", L::SoilResistance);
+  check.box(*Exter, "Exterior coeff. must be a value (", L::FilmCoefficient);
   // "-1" stands for a calculated coefficient while "Set" is not chosen.
   if (Option3->isChecked() || boxText(*Inter) != kDefaultInter)
-    check.box(*Inter, "Interior coeff. must be a value (", 0.01f, 999, "0.01", "999");
-  check.box(*Loops, "Loops must be a value (", 1, 99, "1", "99");
+    check.box(*Inter, "Interior coeff. must be a value (", L::FilmCoefficient);
+  check.box(*Loops, "Loops must be a value (", L::Loops);
   return check.report();
 }
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using namespace TORVE1;
@@ -303,3 +305,105 @@ TEST_F(CaseFilesTest, MischedWritesTwelveLinesAndReportsAThirteenth) {
 }
 
 }  // namespace
+
+// Numbers of the case files that the engines read: a hand-edited or damaged
+// file's non-finite or out-of-range number is refused with file, line and
+// value, and the field keeps its default.
+namespace {
+
+using FieldRead = std::pair<std::string, FileReadResult>;  // the field as read, and the problems
+
+FieldRead genParsLine(const std::filesystem::path& folder, int n) {
+  GenParsLines lines{};
+  FileReadResult r = ReadGenParsInp(lines, folder);
+  return {lines[static_cast<std::size_t>(n)], r};
+}
+
+FieldRead forceVenFlow(const std::filesystem::path& folder) {
+  std::vector<ForceVenRow> rows;
+  FileReadResult r = ReadForceVenInp(rows, {"1 -> 2"}, folder);
+  return {rows.at(0).flow, r};
+}
+
+FieldRead advConn(const std::filesystem::path& folder, bool area) {
+  std::vector<AdvConnRow> rows;
+  FileReadResult r = ReadAdvConnInp(rows, {{"1", "2"}}, folder);
+  return {area ? rows.at(0).area : rows.at(0).distance, r};
+}
+
+FieldRead fluid(const std::filesystem::path& folder) {
+  std::vector<FluidRow> rows;
+  FileReadResult r = ReadFluidsInp(rows, 1, folder);
+  return {rows.at(0).fluid, r};
+}
+
+FieldRead outputField(const std::filesystem::path& folder, int headerLine, int tick) {
+  OutputHeader header{};
+  OutputTicks ticks{};
+  FileReadResult r = ReadOutputInp(header, ticks, folder);
+  return {headerLine ? header[static_cast<std::size_t>(headerLine)] : ticks[1][static_cast<std::size_t>(tick)], r};
+}
+
+std::string genParsWith(int n, const std::string& text) {
+  std::vector<std::string> lines = {"Y", "20", "1.87", "15.0", "-1", "20", "Y"};
+  lines[static_cast<std::size_t>(n - 1)] = text;
+  std::string out;
+  for (const auto& l : lines) out += l + "\r\n";
+  return out;
+}
+
+}  // namespace
+
+TEST_F(CaseFilesTest, NumbersTheEnginesReadAreRefusedWithFileLineAndValue) {
+  struct Case {
+    const char* fileName;
+    std::string content;
+    const char* problem;  // after "<file> "
+    std::function<FieldRead(const std::filesystem::path&)> read;
+    const char* kept;
+  };
+  const Case cases[] = {
+      {"GENPARS.INP", genParsWith(2, "NaN"), "line 2: ground reflectivity \"NaN\" is not a number from 0 to 100",
+       [](const auto& f) { return genParsLine(f, 2); }, "20"},
+      {"GENPARS.INP", genParsWith(3, "1e400"), "line 3: soil resistance \"1e400\" is not a number from 0.01 to 999",
+       [](const auto& f) { return genParsLine(f, 3); }, "1.87"},
+      {"GENPARS.INP", genParsWith(4, "inf"),
+       "line 4: exterior film coefficient \"inf\" is not a number from 0.01 to 999",
+       [](const auto& f) { return genParsLine(f, 4); }, "15.0"},
+      {"GENPARS.INP", genParsWith(5, "-2"), "line 5: interior film coefficient \"-2\" is not a number from 0.01 to 999",
+       [](const auto& f) { return genParsLine(f, 5); }, "-1"},
+      {"GENPARS.INP", genParsWith(6, "20.5"),
+       "line 6: loops of the first day \"20.5\" is not a whole number from 1 to 99",
+       [](const auto& f) { return genParsLine(f, 6); }, "20"},
+      {"FORCEVEN.INP", "1\t2\t1600\r\n", "line 1: flow 1 -> 2 (l/s) \"1600\" is not a number from -1500 to 1500",
+       forceVenFlow, "0"},
+      {"FORCEVEN.INP", "1\t2\t12.345\r\n", "line 1: flow 1 -> 2 (l/s) \"12.345\" has more than 2 decimals",
+       forceVenFlow, "0"},
+      {"ADVCONN.INP", "1 - 2\tnan\t1\r\n", "line 1: distance (m) \"nan\" is not a number from 0 to 9999.99",
+       [](const auto& f) { return advConn(f, false); }, "0"},
+      {"ADVCONN.INP", "1 - 2\t1\t1000000\r\n", "line 1: area (m2) \"1000000\" is not a number from 0 to 9999.99",
+       [](const auto& f) { return advConn(f, true); }, "0"},
+      {"FLUIDS.INP", "1\t3.5\r\n", "line 1: fluid code \"3.5\" is not a whole number from 1 to 3", fluid, "1"},
+      {"OUTPUT.INP", "7\r\n0\r\n0\r\n", "line 1: output type \"7\" is not a whole number from 0 to 2",
+       [](const auto& f) { return outputField(f, 1, 0); }, "0"},
+      {"OUTPUT.INP", "2\r\n-1\r\n0\r\n1\t-1\tNaN\t0\t0\t0\t0\t0\t\r\n",
+       "line 4: tick \"NaN\" is not a whole number from -1 to 1", [](const auto& f) { return outputField(f, 0, 2); },
+       "0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.fileName) + ": " + c.problem);
+    testenv::TempDir folder;
+    testenv::writeRaw(folder / c.fileName, c.content);
+    const auto [field, result] = c.read(folder.path());
+    EXPECT_EQ(field, c.kept);
+    ASSERT_EQ(result.problems.size(), 1u);
+    EXPECT_EQ(result.problems[0], (folder / c.fileName).string() + " " + c.problem);
+  }
+  // Values within the limits read as they stand, "-1" the calculated
+  // interior coefficient among them.
+  testenv::writeRaw(file("GENPARS.INP"), genParsWith(6, "99"));
+  const auto [loops, result] = genParsLine(dir.path(), 6);
+  EXPECT_TRUE(result.ok());
+  EXPECT_EQ(loops, "99");
+  EXPECT_EQ(genParsLine(dir.path(), 5).first, "-1");
+}

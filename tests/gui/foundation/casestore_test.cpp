@@ -471,7 +471,9 @@ TEST_F(CaseStoreTest, MarkCaseModulesPutsXAtTheFlaggedPositions) {
       {"------\r\n", {true, false, false, false, false, true}, "X----X\r\n"},
       {"------\n", {false, false, false, false, true, true}, "----XX\r\n"},
       {"X-X-X-\r\n", {false, false, false, false, false, false}, "X-X-X-\r\n"},
-      {"  -?-?-?  \r\nrest\r\n", {false, true, false, false, false, false}, "-X-?-?\r\n"},
+      // Each position is its engine's: a leading blank is an engine not
+      // marked, and what stands beyond the sixth character belongs to none.
+      {"  -?-?-?  \r\nrest\r\n", {false, true, false, false, false, false}, " X-?-?\r\n"},
       {"XX\r\n", {false, false, false, false, false, true}, "XX---X\r\n"},
       {"", {true, false, false, false, false, false}, "X-----\r\n"},
       {std::nullopt, {false, false, false, true, false, false}, "---X--\r\n"},

@@ -134,6 +134,7 @@ TEST_F(AddGaGlTest, TheGapWidthMustBeANumberFromOneTenthToAThousand) {
       {"0.1", false, true},  {"1000", false, true},  {"1E2", false, true},   {"0.09", false, false},
       {"1000.5", false, false}, {"", false, false},  {"-", false, false},    {"12mm", false, false},
       {"12,5", false, false}, {"1e2", false, false}, {"--1", false, false},
+      {"12-3", false, false}, {"1.2.3", false, false}, {"5E", false, false},  // no number the engines can read
       {"12,5", true, true},   // the comma the grid shows in a comma locale
       {"0,09", true, false},
   };

@@ -285,7 +285,7 @@ TEST_F(GasesTest, ANameAnotherGasHasIsRefusedNamingIt) {
   Gases& g = open(gasLine("Argon") + gasLine("Ar.Kr"));
   const QString twin = QStringLiteral("There is already a gas named ");
   // Add and insert of a name in the grid: refused, the dialog stays open.
-  for (const QString& name : {QStringLiteral("Argon"), QStringLiteral(" Argon "), QStringLiteral("Ar,Kr")}) {
+  for (const QString& name : {QStringLiteral("Argon"), QStringLiteral(" Argon "), QStringLiteral("Ar,Kr"), QStringLiteral("ARGON")}) {
     SCOPED_TRACE(name.toStdString());
     script().onModal(QStringLiteral("Addgas"), [&](QDialog&) {
       Addgas& d = *Addgas::Loaded();

@@ -348,14 +348,17 @@ TEST_F(GlassTypesTest, AngleAndPhysicalGlassChecks) {
   g.Text5->setText("0.5");
   expectMessage();
   EXPECT_FALSE(g.CheckGlassInput());
-  EXPECT_EQ(lastPrompt().toStdString(), "t74 t69 (0 - 100)\rt75index t69 > 1\rt76 t69 > 1\r");
+  EXPECT_EQ(lastPrompt().toStdString(), "t74 t69 (0.01 - 100, at most 2 decimals)\r"
+                                        "t75index t69 > 1 (1 - 9999.99, at most 2 decimals)\r"
+                                        "t76 t69 > 1 (1 - 9999.99, at most 2 decimals)\r");
   // An index or extinction beyond the double range is refused too.
   g.Text3->setText("6");
   g.Text4->setText("1E400");
   g.Text5->setText("1E400");
   expectMessage();
   EXPECT_FALSE(g.CheckGlassInput());
-  EXPECT_EQ(lastPrompt().toStdString(), "t75index t69 > 1\rt76 t69 > 1\r");
+  EXPECT_EQ(lastPrompt().toStdString(), "t75index t69 > 1 (1 - 9999.99, at most 2 decimals)\r"
+                                        "t76 t69 > 1 (1 - 9999.99, at most 2 decimals)\r");
 }
 
 TEST_F(GlassTypesTest, AFailedCheckKeepsTheGlassShown) {
@@ -451,7 +454,7 @@ TEST_F(GlassTypesTest, NamesThatWouldBreakTheLibrariesAreRefused) {
 TEST_F(GlassTypesTest, ANameAGlassAlreadyHasIsRefusedNamingIt) {
   writeLibrary({kFloat, kFresnel});
   Glass_types& g = Glass_types::Load();
-  for (const QString& twin : {QStringLiteral("Float_4"), QStringLiteral(" Float 4 "), QStringLiteral("Fresnel_6")}) {
+  for (const QString& twin : {QStringLiteral("Float_4"), QStringLiteral(" Float 4 "), QStringLiteral("Fresnel_6"), QStringLiteral("FLOAT_4")}) {
     typeName(twin);
     expectMessage(QStringLiteral("There is already a glass named"));
     g.Command1_Click();
@@ -461,8 +464,9 @@ TEST_F(GlassTypesTest, ANameAGlassAlreadyHasIsRefusedNamingIt) {
         << lastPrompt().toStdString();
     EXPECT_EQ(script().shown().back().title, "t11");
   }
-  // Names differ in case or by a character: added.
-  typeName(QStringLiteral("float_4"));
+  // A name that differs by a character is added; one that differs only in
+  // case is the same glass to the engines (FLOAT_4 above).
+  typeName(QStringLiteral("Float_5"));
   g.Command1_Click();
   EXPECT_EQ(TORVE2::GlassCount, 3);
 }

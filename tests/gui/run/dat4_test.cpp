@@ -67,8 +67,8 @@ TEST_F(Dat4Test, WholeFileWithTheDefaultCalendar) {
             "1.87 15.0 -1 .2\r\n      0      0\r\n000000000\r\n"
             " 0\t\r\n\r\nDefault_Schedule-1 \r\n" +
                 volumeHvac + volumeHvac +
-                "     -1.00\r\n      0.00\r\n      -10.\r\n       25.\r\n"  // volume 1
-                "     -1.00\r\n      0.00\r\n        0.\r\n");               // volume 2
+                "     -1.00\r\n      0.00\r\n    -10.00\r\n     25.00\r\n"  // volume 1
+                "     -1.00\r\n      0.00\r\n      0.00\r\n");               // volume 2
 }
 
 TEST_F(Dat4Test, GeneralParameterLines) {
@@ -198,7 +198,7 @@ TEST_F(Dat4Test, RefusesWhatTheEngineWouldMisread) {
        "curtain type 4 is not in the moveable-insulation library"},
       {[](CaseTables& t) { t.forcedVentilation.pop_back(); },
        "forced ventilation of volume 2: the table needs one flow to each later volume"},
-      {[](CaseTables& t) { t.forcedVentilation[0].flow = "123456789012"; }, "forced ventilation 1 -> 2: -123456789012 does not fit F10.0"},
+      {[](CaseTables& t) { t.forcedVentilation[0].flow = "123456789012"; }, "forced ventilation 1 -> 2: -123456789012 does not fit F10.2"},
       {[](CaseTables& t) { t.genPars[6] = "1e12"; }, "loops of the first day: \"1e12\" does not fit F10.0"},
   };
   for (const Row& row : rows) {
@@ -233,7 +233,7 @@ TEST_F(Dat4Test, FromACaseWithoutParameterFiles) {
   EXPECT_EQ(lines[4], "       20.");
   EXPECT_EQ(lines[6], "1.87 15.0 -1 .2");
   EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()),
-            (std::vector<std::string>{"     -1.00", "      0.00", "        0."}));
+            (std::vector<std::string>{"     -1.00", "      0.00", "      0.00"}));
 }
 
 }  // namespace

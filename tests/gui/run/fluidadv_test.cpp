@@ -89,10 +89,11 @@ TEST_F(FluidAdvTest, DistancesAndAreasOutsideTheirRangeAreRefused) {
     const char* message;
   };
   const Row rows[] = {
-      {1, FluidAdv::DistanceColumn, "-1", "Distance must be a value (0 - 1000000)"},
-      {2, FluidAdv::AreaColumn, "1000001", "Area must be a value (0 - 1000000)"},
-      {3, FluidAdv::AreaColumn, "", "Area must be a value (0 - 1000000)"},
-      {3, FluidAdv::DistanceColumn, "1000000", nullptr},
+      {1, FluidAdv::DistanceColumn, "-1", "Distance must be a value (0 - 9999.99, at most 2 decimals)"},
+      {2, FluidAdv::AreaColumn, "10000", "Area must be a value (0 - 9999.99, at most 2 decimals)"},
+      {2, FluidAdv::AreaColumn, "1.255", "Area must be a value (0 - 9999.99, at most 2 decimals)"},
+      {3, FluidAdv::AreaColumn, "", "Area must be a value (0 - 9999.99, at most 2 decimals)"},
+      {3, FluidAdv::DistanceColumn, "9999.99", nullptr},
   };
   for (const Row& r : rows) {
     FluidAdv& form = FluidAdv::Load();
@@ -124,12 +125,14 @@ TEST_F(FluidAdvTest, TheConnectionGridTakesNoMinus) {
   EXPECT_TRUE(form.Changed());
 }
 
-TEST_F(FluidAdvTest, AVolumeWithAnUnknownFluidGetsNoRow) {
+TEST_F(FluidAdvTest, AnUnknownFluidIsReportedAndTheVolumeShownWithAir) {
   writeElements({{"1", "2"}, {"2", "0"}});
   writeRaw(caseFile("FLUIDS.INP"), "1\t4\r\n2\t2\r\n");
+  script().answerMessage(Dialogs::vbOK, "FLUIDS.INP line 1: fluid code \"4\" is not a whole number from 1 to 3");
   FluidAdv& form = FluidAdv::Load();
-  ASSERT_EQ(form.FluidRowCount(), 1);
-  EXPECT_EQ(row(*form.FluidList, 1), (std::vector<QString>{"2", "", "X", ""}));
+  ASSERT_EQ(form.FluidRowCount(), 2);
+  EXPECT_EQ(row(*form.FluidList, 1), (std::vector<QString>{"1", "X", "", ""}));
+  EXPECT_EQ(row(*form.FluidList, 2), (std::vector<QString>{"2", "", "X", ""}));
 }
 
 TEST_F(FluidAdvTest, ACaseWithoutVolumesClosesWhenShown) {
@@ -153,7 +156,7 @@ TEST_F(FluidAdvTest, CancelWithChangesAsksAndYesSavesAfterTheChecks) {
   EXPECT_TRUE(FluidAdv::IsLoaded());
 
   script().answerMessage(Dialogs::vbYes, "Do you want to save changes ?");
-  script().answerMessage(Dialogs::vbOK, "Area must be a value (0 - 1000000)");
+  script().answerMessage(Dialogs::vbOK, "Area must be a value (0 - 9999.99, at most 2 decimals)");
   form.Command2_Click();
   EXPECT_TRUE(FluidAdv::IsLoaded());
   EXPECT_FALSE(exists("ADVCONN.INP"));

@@ -125,7 +125,7 @@ TEST_F(ForceVentTest, OnlyTheFirstWrongFlowIsReportedAndSelected) {
   script().answerMessage(Dialogs::vbOK);
   form.Command1_Click();
   ASSERT_EQ(script().shown().size(), 1u);
-  EXPECT_EQ(lastBox().prompt, "Litres/second must be a value (-1500 - 1500)");
+  EXPECT_EQ(lastBox().prompt, "Litres/second must be a value (-1500 - 1500, at most 2 decimals)");
   EXPECT_EQ(lastBox().title, "MESSAGE");
   EXPECT_EQ(lastBox().style, kWarningBox);
   EXPECT_EQ(form.Grid1->Row(), 2);

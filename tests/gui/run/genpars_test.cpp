@@ -83,8 +83,8 @@ TEST_F(GenParsTest, EachBoxChecksItsRange) {
       {&GenPars::Exter, "999", nullptr},
       {&GenPars::Exter, "1E400", "Exterior coeff. must be a value (0.01 - 999)\r"},  // beyond any number
       {&GenPars::Loops, "99", nullptr},
-      {&GenPars::Loops, "100", "Loops must be a value (1 - 99)\r"},
-      {&GenPars::Loops, "abc", "Loops must be a value (1 - 99)\r"},
+      {&GenPars::Loops, "100", "Loops must be a value (1 - 99, a whole number)\r"},
+      {&GenPars::Loops, "abc", "Loops must be a value (1 - 99, a whole number)\r"},
   };
   GenPars& form = GenPars::Load();
   for (const Row& r : rows) {
@@ -132,7 +132,7 @@ TEST_F(GenParsTest, TwoWrongBoxesGiveOneMessageAndTheFocusGoesToTheFirst) {
   form.Command1_Click();
   EXPECT_TRUE(GenPars::IsLoaded());
   EXPECT_FALSE(exists("GENPARS.INP"));
-  EXPECT_EQ(lastBox().prompt, "Reflectivity must be a value (0 - 100)\rLoops must be a value (1 - 99)\r");
+  EXPECT_EQ(lastBox().prompt, "Reflectivity must be a value (0 - 100)\rLoops must be a value (1 - 99, a whole number)\r");
   EXPECT_EQ(form.focusWidget(), form.Reflect);
 }
 
@@ -167,7 +167,7 @@ TEST_F(GenParsTest, CancelAsksOnlyAfterChanges) {
 
   // Yes checks first: the wrong value keeps the form open, nothing written.
   script().answerMessage(Dialogs::vbYes, "Do you want to save changes ?");
-  script().answerMessage(Dialogs::vbOK, "Loops must be a value (1 - 99)");
+  script().answerMessage(Dialogs::vbOK, "Loops must be a value (1 - 99, a whole number)");
   form.Command2_Click();
   EXPECT_TRUE(GenPars::IsLoaded());
   EXPECT_FALSE(exists("GENPARS.INP"));

@@ -275,7 +275,8 @@ StoreResult RenameCase(std::string_view oldName, std::string_view newName, std::
 
 // ---- Re-run status --------------------------------------------------------
 
-// The first line of THERMAL.INP in the case folder, trimmed; nothing (and
+// The first line of THERMAL.INP in the case folder without its trailing
+// blanks (each position stays its engine's); nothing (and
 // *error names the file) when the file is missing or unreadable.
 std::optional<std::string> ReadRunStatus(const std::string& caseFolder, std::string* error = nullptr);
 // Writes THERMAL.INP in the case folder as the single line `status`.
@@ -283,7 +284,7 @@ StoreResult WriteRunStatus(const std::string& caseFolder, std::string_view statu
 
 // Puts "X" at the positions whose flag is true in THERMAL.INP of the case
 // folder; other positions keep their characters. A line shorter than six is
-// filled up with "-" first, and a missing THERMAL.INP in an existing case
+// filled up with "-" first and one longer is cut to six, and a missing THERMAL.INP in an existing case
 // folder is made from "------"; a missing case folder is reported and not
 // made.
 StoreResult MarkCaseModules(const std::string& caseFolder, bool vasp, bool vez, bool vito, bool vorn,

@@ -28,10 +28,24 @@ struct Parameter {
   int key;
   const char* comment;  // the default file's comment text, up to the default
   double defaultValue;
+  // What the parameter forms accept and the calculation is given: the range
+  // and whether only whole numbers are allowed.
+  double low;
+  double high;
+  bool whole;
 };
 
 // The 25 keys in the order of the default file: 1..6, 23..26, 101, 201..214.
 const std::vector<Parameter>& Parameters();
+
+// The parameter of a key; nullptr for a key the program does not write.
+const Parameter* ParameterOf(int key);
+
+// The value of a parameter line's text after the comma (its first word, a
+// decimal comma read as a point) when it is a finite number within the key's range (a fraction
+// of a whole-number key passes: the calculation truncates it); otherwise
+// nothing, and `problem` says what is wrong with the value.
+std::optional<double> CheckedValue(const Parameter& parameter, std::string_view valueText, std::string& problem);
 
 // The key of a line: the value of the text before its first comma (0 for a
 // line without one, as every comment line).
@@ -47,7 +61,8 @@ struct Problem {
 // A whole file as the front end reads it: the first value of every key, in
 // file order, and what does not look like a comment or parameter line (no
 // comma, a key that is not a whole number, a line longer than 80
-// characters, a key given again). The reader never changes the file.
+// characters, a key given again, a value outside its key's range, which is
+// then read as the key's default). The reader never changes the file.
 struct Contents {
   std::filesystem::path file;
   bool found = false;

@@ -28,6 +28,8 @@
 // table stays usable.
 #pragma once
 
+#include "foundation/numberlimits.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -66,6 +68,23 @@ inline constexpr int kMaxAngles = 11;
 // Slots per angle block in the table; the file line holds slots 1..11 and
 // slot 15 as its twelfth value.
 inline constexpr int kAngleSlots = 15;
+
+// The engines read a name of Wndw.Lib in lower case and only its first
+// characters: a glass's and a window type's first 30 (a gas name's box
+// holds 10, below the engines' 16).
+inline constexpr int kGlassNameLength = 30;
+
+// A glass of data type 2 as Wndw.Lib holds it: thickness (mm) F7.2,
+// refractive index and extinction coefficient (1/m) F8.2, written side by
+// side and read by the engines as blank-separated words. The thickness must
+// not round to 0.00 (the engines need a pane), the other two must keep their
+// field's leading blank; two decimals are what the fields keep. The glass
+// form also wants index and extinction coefficient above 1.
+namespace SlabLimits {
+inline constexpr TORVE1::NumberLimit Thickness{0.01, 100, 2};
+inline constexpr TORVE1::NumberLimit RefractiveIndex{1, 9999.99, 2};
+inline constexpr TORVE1::NumberLimit Extinction{1, 9999.99, 2};
+}  // namespace SlabLimits
 
 inline FieldTable GlassTable{kMaxGlassTypes, kGlassFields};
 inline FieldTable GasTable{kMaxGases, kGasFields};

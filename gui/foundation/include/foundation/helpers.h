@@ -78,6 +78,9 @@ std::optional<double> SafeVal(std::string_view text);
 // from 0 to 4").
 std::optional<double> FieldNumber(std::string_view text, double low, double high, std::string_view what,
                                   std::string& problem, bool whole = false);
+// A range bound as FieldNumber's message writes it: up to 15 significant
+// digits, a point, no exponent for ordinary values ("0.01", "9999.99").
+std::string RangeNumberText(double v);
 // True when the trimmed text is a decimal number as FieldNumber reads it.
 bool IsPlainNumber(std::string_view text);
 // True when the trimmed typed text, the separator of TORVE1::DecimalFlag read

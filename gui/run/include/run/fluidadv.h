@@ -31,7 +31,6 @@ class FluidAdv final : public LoadedForm<FluidAdv> {
   enum FluidColumn : int { VolumeColumn = 0, AirColumn, WaterColumn, RockColumn, FluidColumnCount };
   enum AdvColumn : int { PairColumn = 0, DistanceColumn, AreaColumn, AdvColumnCount };
 
-  static constexpr float kMaxValue = 1000000;  // distance (m) and area (m2)
 
   FlexGrid* FluidList = nullptr;
   FlexGrid* AdvConnList = nullptr;

@@ -34,7 +34,6 @@ class ForceVent final : public LoadedForm<ForceVent> {
  public:
   enum Column : int { PairColumn = 0, FlowColumn, ColumnCount };
 
-  static constexpr float kMaxFlow = 1500;  // l/s, either direction
 
   FlexGrid* Grid1 = nullptr;
   QPushButton* Command1 = nullptr;  // "&OK"
