@@ -407,7 +407,7 @@ TEST(RoomWalls, TheThickestLayerTheChecksAcceptRunsThroughVorn) {
     const double thickest = std::min(L::kLayerThicknessMm.high, std::floor(L::kWallGamma.high / perMm));
     for (int t = 1; t <= highest; ++t) {
       walls->layerCounts[static_cast<std::size_t>(t)] = 1;
-      walls->layers[static_cast<std::size_t>(t)][1] = {m[0], L::BoundText(thickest)};
+      walls->layers[static_cast<std::size_t>(t)][1] = {m[0], TORVE1::RangeNumberText(thickest)};
     }
     ASSERT_LE(L::WallGamma(std::span(walls->layers[1]).subspan(1, 1), *opaque, rows), L::kWallGamma.high);
     ASSERT_TRUE(TORVE1::WriteWallsLib(*walls, prepared.project));

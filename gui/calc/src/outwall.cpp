@@ -392,8 +392,8 @@ void OutWall::bOk_Click() {
     Dialogs::MsgBox(text(123) + QStringLiteral(": ") + platform::fromCp1252(type->name) +
                         QStringLiteral(" would need an insulating layer of ") +
                         QString::fromStdString(vb::Format(layer.thickness, "0")) + QStringLiteral(" mm (") +
-                        QString::fromStdString(TORVE1::FieldLimits::BoundText(layerRange.low)) +
-                        QStringLiteral(" - ") + QString::fromStdString(TORVE1::FieldLimits::BoundText(layerRange.high)) +
+                        QString::fromStdString(TORVE1::RangeNumberText(layerRange.low)) +
+                        QStringLiteral(" - ") + QString::fromStdString(TORVE1::RangeNumberText(layerRange.high)) +
                         QStringLiteral(" mm); the U-value must be at least ") +
                         QString::fromStdString(Shade::ToLocalDecimal(vb::Format(lowest, "0.000"))) + QLatin1Char('\r'),
                     Dialogs::vbExclamation + Dialogs::vbOKOnly, text(111));
@@ -430,7 +430,7 @@ void OutWall::bOk_Click() {
                           QStringLiteral(" would have a thermal thickness (gamma) of ") +
                           QString::fromStdString(Shade::ToLocalDecimal(vb::Format(gamma, "0.0"))) +
                           QStringLiteral(", not within 0 - ") +
-                          QString::fromStdString(TORVE1::FieldLimits::BoundText(TORVE1::FieldLimits::kWallGamma.high)) +
+                          QString::fromStdString(TORVE1::RangeNumberText(TORVE1::FieldLimits::kWallGamma.high)) +
                           QStringLiteral(", which the wall engine cannot compute; a greater U-value is needed\r"),
                       Dialogs::vbExclamation + Dialogs::vbOKOnly, text(111));
       if (isVisible()) mebUval->setFocus();

@@ -42,13 +42,6 @@ double WallGamma(std::span<const WallLayer> layers, const OpaqueTable& materials
   return total;
 }
 
-std::string BoundText(double value) {
-  std::string text = vb::NumberText(value);
-  if (text.rfind(".", 0) == 0) text.insert(0, "0");
-  if (text.rfind("-.", 0) == 0) text.insert(1, "0");
-  return text;
-}
-
 std::vector<std::array<double, 3>> ElementCorners(int shapeIndex, double zenithDeg, double azimuthDeg,
                                                  const std::array<double, 3>& origin,
                                                  const std::array<double, 6>& d) {
@@ -85,8 +78,8 @@ std::string CornerProblem(const std::vector<std::array<double, 3>>& corners) {
       // hundredth of a foot at both bounds.
       const double v = std::round(corners[i][k] * 1e3) / 1e3;
       if (v >= kCorner.low && v <= kCorner.high) continue;
-      return "corner " + std::to_string(i + 1) + ": " + kAxis[k] + " = " + BoundText(std::round(v * 100) / 100) +
-             " m is not within " + BoundText(kCorner.low) + " to " + BoundText(kCorner.high) + " m";
+      return "corner " + std::to_string(i + 1) + ": " + kAxis[k] + " = " + RangeNumberText(std::round(v * 100) / 100) +
+             " m is not within " + RangeNumberText(kCorner.low) + " to " + RangeNumberText(kCorner.high) + " m";
     }
   return {};
 }

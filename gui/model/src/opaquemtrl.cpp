@@ -270,8 +270,8 @@ bool AddOpaque::ValueOkMaterial() {
   NumberedLibrary::BoxCheck check;
   // The bounds as the system writes them, in the user's separator.
   const auto range = [](const char* head, L::Range r) {
-    return utf8(head) + QString::fromStdString(Shade::ToLocalDecimal(L::BoundText(r.low))) + QStringLiteral(" - ") +
-           QString::fromStdString(Shade::ToLocalDecimal(L::BoundText(r.high))) + QLatin1Char(')');
+    return utf8(head) + QString::fromStdString(Shade::ToLocalDecimal(TORVE1::RangeNumberText(r.low))) + QStringLiteral(" - ") +
+           QString::fromStdString(Shade::ToLocalDecimal(TORVE1::RangeNumberText(r.high))) + QLatin1Char(')');
   };
   // Plain decimals only, as the reader of OPAQUE.LIB takes them.
   const auto inRange = [](QLineEdit* box, L::Range r) {

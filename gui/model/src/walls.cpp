@@ -545,7 +545,7 @@ bool Walls::CheckThermalThickness() {
     if (gamma <= L::kWallGamma.high) continue;
     message += local(TORVE1::Trim(Table.names[slot])) + QStringLiteral(": the layers' thermal thickness (gamma) ") +
                local(Shade::ToLocalDecimal(vb::Format(gamma, "0.0"))) + QStringLiteral(" is not within ") +
-               local(L::BoundText(L::kWallGamma.low)) + QStringLiteral(" - ") + local(L::BoundText(L::kWallGamma.high)) +
+               local(TORVE1::RangeNumberText(L::kWallGamma.low)) + QStringLiteral(" - ") + local(TORVE1::RangeNumberText(L::kWallGamma.high)) +
                QStringLiteral("; the wall engine cannot compute it. Thinner layers are needed.\r");
   }
   if (message.isEmpty()) return true;

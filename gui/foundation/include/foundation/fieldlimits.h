@@ -12,6 +12,8 @@
 #pragma once
 
 #include "foundation/constructionlibs.h"
+#include "foundation/helpers.h"
+#include "foundation/numberlimits.h"
 
 #include <array>
 #include <span>
@@ -21,10 +23,8 @@
 
 namespace TORVE1::FieldLimits {
 
-struct Range {
-  double low;
-  double high;
-};
+// A range as the parameter limits hold it (the decimals are not used here).
+using Range = NumberLimit;
 
 namespace detail {
 constexpr double power10(int n) {
@@ -129,9 +129,6 @@ std::string FieldProblem(std::string_view text, const NumberField& field);
 // The simulation period VUNA runs: within one year, or into the next year
 // ending in a month before the first one (at most twelve months).
 bool PeriodAccepted(int firstYear, int firstMonth, int firstDay, int lastYear, int lastMonth, int lastDay);
-
-// A bound as text: a point, no trailing zeros ("-304.8", "3048.03", "90").
-std::string BoundText(double value);
 
 // The corners VASP makes of an element, metres, in the global frame:
 // shape index 0 rectangle, 1 triangle, 2 rectangle with a hole (its outline;
