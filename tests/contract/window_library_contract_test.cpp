@@ -82,6 +82,48 @@ TEST_F(WindowLibraryContract, SlabGlassValuesReachTheEnginesAsTyped) {
   }
 }
 
+// The emissivities: the engines get the typed per cent as a fraction, to the
+// tenth of a per cent the form allows (83.7 used to reach them as 0.84).
+TEST_F(WindowLibraryContract, EmissivitiesReachTheEnginesAsTyped) {
+  struct Case {
+    const char* front;
+    const char* back;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"83.7", "83.7", true}, {"0", "1", true},       {"100", "100", true},  {"4.5", "83.7", true},
+      {"83.75", "83.7", false}, {"83.7", "0.5", false}, {"100.1", "83.7", false}, {"83.7", "1E400", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.front) + " " + c.back);
+    const std::string angles = std::string(12, '\t') + "\r\n";
+    testenv::writeRaw(project() / "Glasstp.INP", "Slab_6\t83.7\t83.7\t2\t6\t1.52\t21.5\t0\t\r\n" + angles + angles + angles);
+    Glass_types& form = Glass_types::Load();
+    ASSERT_EQ(form.CurrentGlass, 1);
+    form.Text1->setText(QString::fromLatin1(c.front));
+    form.Text2->setText(QString::fromLatin1(c.back));
+    if (!c.accepted) script().answerMessage(Dialogs::vbOK);
+    const bool passed = form.CheckGlassInput();
+    ASSERT_TRUE(script().allAnswered());
+    EXPECT_EQ(passed, c.accepted);
+    if (!passed) {
+      EXPECT_TRUE(script().shown().back().prompt.contains(QStringLiteral("at most 1 decimal")))
+          << script().shown().back().prompt.toStdString();
+      Glass_types::Unload();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      continue;
+    }
+    form.Menu_Save();
+    Glass_types::Unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const auto tables = writeAndRead();
+    ASSERT_EQ(tables->glass_count, 1);
+    const enginelib::GlassType& glass = tables->glass[1];
+    EXPECT_FLOAT_EQ(glass.emissivity_front, static_cast<float>(vb::Val(c.front) / 100));
+    EXPECT_FLOAT_EQ(glass.emissivity_back, static_cast<float>(vb::Val(c.back) / 100));
+  }
+}
+
 TEST_F(WindowLibraryContract, GasesReachTheEnginesAsTyped) {
   // The glass form's name length is the engines' own.
   static_assert(TORVE2::kGlassNameLength == enginelib::kGlassNameLength);

@@ -397,8 +397,23 @@ bool Glass_types::CheckGlassInput() {
     return !ValueOkGlass(t) || v < low || v > high;
   };
 
-  if (outside(*Text1, 0, 100)) fail(text(70) + range(69, " (", 0, 100), Text1, Text1);
-  if (outside(*Text2, 1, 100)) fail(text(71) + range(69, "  (", 1, 100), Text2, Text2);
+  // A box within the limit of its field in Wndw.Lib.
+  const auto fits = [](const QLineEdit& box, const TORVE1::NumberLimit& limit) {
+    std::string typed = platform::toCp1252(box.text().trimmed());
+    std::replace(typed.begin(), typed.end(), ',', '.');
+    return ValueOkGlass(box.text().trimmed()) && TORVE1::LimitedNumber(typed, limit).has_value();
+  };
+  // The emissivities as Wndw.Lib holds them: a tenth of a per cent (an empty
+  // box stands for 0, as before).
+  const auto emissivityFits = [&fits](const QLineEdit& box, const TORVE1::NumberLimit& limit) {
+    return box.text().trimmed().isEmpty() || fits(box, limit);
+  };
+  const QString oneDecimal = QStringLiteral(", at most 1 decimal");
+  namespace E = TORVE2::EmissivityLimits;
+  if (outside(*Text1, 0, 100) || !emissivityFits(*Text1, E::Front))
+    fail(text(70) + range(69, " (", 0, 100).chopped(1) + oneDecimal + QStringLiteral(")"), Text1, Text1);
+  if (outside(*Text2, 1, 100) || !emissivityFits(*Text2, E::Back))
+    fail(text(71) + range(69, "  (", 1, 100).chopped(1) + oneDecimal + QStringLiteral(")"), Text2, Text2);
 
   const int t = shownDataType();
   if (t == 1) {
@@ -414,11 +429,6 @@ bool Glass_types::CheckGlassInput() {
   } else if (t == 2) {
     // The limits of the values' fields in Wndw.Lib (TORVE2::SlabLimits).
     namespace L = TORVE2::SlabLimits;
-    const auto fits = [](const QLineEdit& box, const TORVE1::NumberLimit& limit) {
-      std::string typed = platform::toCp1252(box.text().trimmed());
-      std::replace(typed.begin(), typed.end(), ',', '.');
-      return ValueOkGlass(box.text().trimmed()) && TORVE1::LimitedNumber(typed, limit).has_value();
-    };
     const auto limitText = [](const TORVE1::NumberLimit& limit) {
       return QStringLiteral(" (") + QString::fromStdString(TORVE1::LimitText(limit)) + QStringLiteral(")");
     };

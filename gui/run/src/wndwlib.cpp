@@ -125,8 +125,8 @@ std::vector<std::string> WindowLibraryLines(const fs::path& projectFolder, Write
     if (!isOneWord(name)) out.problem(what + ": a glass name must be one word without blanks");
     const double code = value(GlassTable.at(i, 4));
     const bool solarOnly = code == 4 && value(GlassTable.at(i, 8)) == 0;
-    const std::string nameLine = name + out.f(value(GlassTable.at(i, 2)) / 100, 2, 6, what + " front emissivity") +
-                                 out.f(value(GlassTable.at(i, 3)) / 100, 2, 6, what + " back emissivity") + " " +
+    const std::string nameLine = name + out.f(value(GlassTable.at(i, 2)) / 100, 3, 6, what + " front emissivity") +
+                                 out.f(value(GlassTable.at(i, 3)) / 100, 3, 6, what + " back emissivity") + " " +
                                  (solarOnly ? std::string("-4") : vb::NumberText(code));
     if (code == 4) {
       out.add(nameLine);

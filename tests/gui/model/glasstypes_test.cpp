@@ -236,17 +236,17 @@ TEST_F(GlassTypesTest, ValuesTypedWithADecimalCommaAreStoredWithAPoint) {
   Glass_types& g = Glass_types::Load();
   EXPECT_EQ(g.Text1->text(), "83,7");  // shown with the setting's separator
   g.Text1->setText("12,5");
-  g.Text2->setText(" 40,25 ");
+  g.Text2->setText(" 40,2 ");
   g.List1->setCurrentRow(1);
   EXPECT_EQ(TORVE2::GlassTable.at(1, 2), "12.5");
-  EXPECT_EQ(TORVE2::GlassTable.at(1, 3), "40.25");
+  EXPECT_EQ(TORVE2::GlassTable.at(1, 3), "40.2");
 
   g.Grid1->setTextMatrix(1, 1, "79,5");
   g.Command3_Click();
   EXPECT_FALSE(Glass_types::IsLoaded());
   const auto lines = testenv::readLines(project() / "Glasstp.INP");
   ASSERT_EQ(lines.size(), 8u);
-  EXPECT_EQ(lines[0], "Float_4\t12.5\t40.25\t3\t84\t8\t8\t0\t");
+  EXPECT_EQ(lines[0], "Float_4\t12.5\t40.2\t3\t84\t8\t8\t0\t");
   EXPECT_EQ(lines[4], "Angular\t84\t84\t1\t\t\t\t3\t");
   EXPECT_EQ(lines[5], "79.5\t60\t0\t\t\t\t\t\t\t\t\t\t");
 }
@@ -266,9 +266,9 @@ TEST_F(GlassTypesTest, FixedValueGlassCheck) {
       {"83.7", "83.7", "84", "8", "8", ""},
       {"0", "100", "84", "8", "8", ""},
       {"100", "1", "84", "8", "8", ""},
-      {"83.7", "0", "84", "8", "8", "t71 t69  (1 - 100)\r"},
-      {"100.5", "83.7", "84", "8", "8", "t70 t69 (0 - 100)\r"},
-      {"", "-", "84", "8", "8", "t70 t69 (0 - 100)\rt71 t69  (1 - 100)\r"},
+      {"83.7", "0", "84", "8", "8", "t71 t69  (1 - 100, at most 1 decimal)\r"},
+      {"100.5", "83.7", "84", "8", "8", "t70 t69 (0 - 100, at most 1 decimal)\r"},
+      {"", "-", "84", "8", "8", "t70 t69 (0 - 100, at most 1 decimal)\rt71 t69  (1 - 100, at most 1 decimal)\r"},
       {"83.7", "83.7", "84.5", "8", "8", "t77 t372 (> 0 - < 100)\r"},
       {"83.7", "83.7", "0", "8", "8", "t77 t372 (> 0 - < 100)\r"},
       {"83.7", "83.7", "100", "0", "0",
@@ -281,7 +281,10 @@ TEST_F(GlassTypesTest, FixedValueGlassCheck) {
       {"83.7", "83.7", "1e400", "8", "8", "t77 t372 (> 0 - < 100)\r"},
       {"83.7", "83.7", "1E400", "8", "8", "t77 t372 (> 0 - < 100)\r"},
       {"83.7", "83.7", "84", "1E400", "8", "t1101 t372 (> 0 - < 100)\r"},
-      {"1E400", "83.7", "84", "8", "8", "t70 t69 (0 - 100)\r"},
+      {"1E400", "83.7", "84", "8", "8", "t70 t69 (0 - 100, at most 1 decimal)\r"},
+      // Wndw.Lib holds an emissivity to a tenth of a per cent.
+      {"83.75", "83.7", "84", "8", "8", "t70 t69 (0 - 100, at most 1 decimal)\r"},
+      {"83.7", "1.25", "84", "8", "8", "t71 t69  (1 - 100, at most 1 decimal)\r"},
   };
   writeLibrary({kFloat});
   Glass_types& g = Glass_types::Load();

@@ -51,7 +51,7 @@ void smallLibrary() {
 
 constexpr const char* kSmallLibrary =
     "1 ! Number of glass types\r\n \r\n"
-    "Float4  0.84  0.84 3\r\n   0.83  0.08  0.08\r\n \r\n"
+    "Float4 0.840 0.840 3\r\n   0.83  0.08  0.08\r\n \r\n"
     "1 ! Number of gas types  k   dk   u   du   r   dr   p   dp\r\n \r\n"
     "Argon 0.0162 5.0E-5 2.1E-5 6.0E-8 1.78 -0.006 0.68 0\r\n \r\n"
     "1 ! Number of window types\r\n \r\n"
@@ -114,13 +114,13 @@ TEST_F(WindowLibraryTest, GlassEntriesOfEachDataType) {
   const auto got = lines();
   const std::vector<std::string> expected = {
       "4 ! Number of glass types", " ",
-      "Angles  0.90  0.90 1", " 7",
+      "Angles 0.900 0.900 1", " 7",
       " 0.890 0.880 0.870 0.860 0.850 0.840 0.830",
       " 0.010 0.020 0.030 0.040 0.050 0.060 0.070",
       " 0.125 0.125 0.125 0.125 0.125 0.125 0.125", " ",
-      "Slab  0.84  0.84 2", "    4.00    1.53   12.50", " ",
-      "SolarOnly  0.84  0.04 -4",
-      "Spectral  0.84  0.04 4",
+      "Slab 0.840 0.840 2", "    4.00    1.53   12.50", " ",
+      "SolarOnly 0.840 0.040 -4",
+      "Spectral 0.840 0.040 4",
       "0 ! Number of gas types  k   dk   u   du   r   dr   p   dp", " ", " ",
       "0 ! Number of window types", " "};
   EXPECT_EQ(got, expected);
@@ -135,9 +135,9 @@ TEST_F(WindowLibraryTest, SwitchableGlassIsWrittenOncePerState) {
                     " Smart \r\nx\r\nx\r\n1\t60\t10\t12\r\n2\t20\t30\t40\r\n");  // the later record counts
   const auto got = lines();
   const std::vector<std::string> head(got.begin(), got.begin() + 11);
-  EXPECT_EQ(head, (std::vector<std::string>{"3 ! Number of glass types", " ", "Float4  0.84  0.84 3", "   0.83  0.08  0.08",
-                                            " ", "Smart  0.84  0.10 5", "   0.60  0.10  0.12", " ",
-                                            "Smart  0.84  0.10 5", "   0.20  0.30  0.40", " "}));
+  EXPECT_EQ(head, (std::vector<std::string>{"3 ! Number of glass types", " ", "Float4 0.840 0.840 3", "   0.83  0.08  0.08",
+                                            " ", "Smart 0.840 0.100 5", "   0.60  0.10  0.12", " ",
+                                            "Smart 0.840 0.100 5", "   0.20  0.30  0.40", " "}));
 }
 
 TEST_F(WindowLibraryTest, SwitchableGlassWithoutStatesIsWarned) {
@@ -147,7 +147,7 @@ TEST_F(WindowLibraryTest, SwitchableGlassWithoutStatesIsWarned) {
   ASSERT_TRUE(r.ok);
   ASSERT_EQ(r.warnings.size(), 1u);
   EXPECT_NE(r.warnings[0].find("glass 1 (Smart)"), std::string::npos) << r.warnings[0];
-  EXPECT_NE(written().find("Smart  0.84  0.10 5\r\n   0.00  0.00  0.00\r\n \r\nSmart"), std::string::npos);
+  EXPECT_NE(written().find("Smart 0.840 0.100 5\r\n   0.00  0.00  0.00\r\n \r\nSmart"), std::string::npos);
 }
 
 TEST_F(WindowLibraryTest, WindowTypeNumbersKeepTheirPlaces) {
@@ -180,7 +180,7 @@ TEST_F(WindowLibraryTest, RefusesWhatTheEnginesWouldMisreadAndKeepsTheOldFile) {
   };
   const Row rows[] = {
       {[] { GlassTable.at(1, 1) = "Float 4"; }, "glass 1 (Float 4): a glass name must be one word"},
-      {[] { GlassTable.at(1, 2) = "123456"; }, "front emissivity: 1234.56 does not fit F6.2"},
+      {[] { GlassTable.at(1, 2) = "123456"; }, "front emissivity: 1234.56 does not fit F6.3"},
       {[] { GasTable.at(1, 4) = ""; }, "gas 1 field 4"},
       {[] { WindowTypeTable.at(1, 2) = "6"; }, "window type 1 (Double): 6 panes, not 1 to 5"},
   };

@@ -86,6 +86,13 @@ inline constexpr TORVE1::NumberLimit RefractiveIndex{1, 9999.99, 2};
 inline constexpr TORVE1::NumberLimit Extinction{1, 9999.99, 2};
 }  // namespace SlabLimits
 
+// The emissivities of a glass in per cent: Wndw.Lib holds each as a
+// fraction F6.3, so a tenth of a per cent is what reaches the engines.
+namespace EmissivityLimits {
+inline constexpr TORVE1::NumberLimit Front{0, 100, 1};
+inline constexpr TORVE1::NumberLimit Back{1, 100, 1};
+}  // namespace EmissivityLimits
+
 inline FieldTable GlassTable{kMaxGlassTypes, kGlassFields};
 inline FieldTable GasTable{kMaxGases, kGasFields};
 inline FieldTable WindowTypeTable{kMaxWindowTypes, kWindowTypeFields};
