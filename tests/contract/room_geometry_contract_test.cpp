@@ -74,17 +74,19 @@ struct RoomCase {
 TEST_F(RoomContractTest, TheQuickRoomAcceptsWhatVaspHoldsAndRefusesTheRestFirst) {
   useTexts({{10, "Window"}, {108, "Dim"}, {109, "digits only"}, {111, "Input check"}});
   const std::string depthLimit = std::to_string(L::kRoomDepthMaxCm);
-  ASSERT_EQ(depthLimit, "30479");  // -999.99 ft of VASP's F7.2, less a centimetre for its tilt
+  ASSERT_EQ(depthLimit, "9998");  // -99.99 m of Comfort.GGG's corner field, less a centimetre for VASP's tilt
   const std::string refused = "Dim c <=  " + depthLimit + "\r";
   // An exterior device on the window, which the builders re-place with it.
   applyExample();
   ASSERT_GT(stored().find("XPVup"), 0);
   const RoomCase cases[] = {
-      {{nullptr, nullptr, "30480", nullptr, nullptr, nullptr}, refused.c_str()},
+      {{nullptr, nullptr, "9999", nullptr, nullptr, nullptr}, refused.c_str()},
       {{nullptr, nullptr, "99999", nullptr, nullptr, nullptr}, refused.c_str()},
       {{"99999", "99999", "99999", "150", "120", "80"}, refused.c_str()},
-      // The largest room the form accepts.
-      {{"99999", "99999", "30479", "99000", "99000", "80"}, nullptr},
+      // Near the largest room the form accepts: its elements' corners end
+      // short of Comfort's 999.99 m.
+      {{"99999", "99999", "9998", "99000", "99000", "80"}, "The element reaches outside the room's range: corner 2: Y = 1000 m is not within -99.99 to 999.99 m\r"},
+      {{"99900", "99900", "9998", "99000", "99000", "80"}, nullptr},
       {{"54", "54", "30", "50", "50", "2"}, nullptr},  // the least room with its 10 cm frame
   };
   for (const RoomCase& c : cases) {
@@ -138,21 +140,21 @@ struct ElementCase {
 };
 
 TEST_F(RoomContractTest, TheElementFormKeepsEveryCornerWithinVaspsField) {
-  const std::string xRange = "X måste vara ett värde(-304.8 - 3048.03)";
+  const std::string xRange = "X måste vara ett värde(-99.99 - 999.99)";
   const ElementCase cases[] = {
-      {CornerX, "-304.8", nullptr},
-      {CornerX, "-304.81", xRange.c_str()},
-      {CornerX, "3043.53", nullptr},  // far corner at 3048.03
-      {CornerX, "3043.54", "corner 3: X = 3048.04 m is not within -304.8 to 3048.03 m"},
+      {CornerX, "-99.99", nullptr},
+      {CornerX, "-100", xRange.c_str()},
+      {CornerX, "995.49", nullptr},  // far corner at 999.99
+      {CornerX, "995.5", "corner 3: X = 1000 m is not within -99.99 to 999.99 m"},
       {CornerX, "1e400", xRange.c_str()},
       {CornerX, "NaN", xRange.c_str()},
       {CornerX, "", xRange.c_str()},
       {CornerX, "-4.5.5", xRange.c_str()},
       {CornerX, "+-4.5", xRange.c_str()},
-      {CornerY, "3045", nullptr},
-      {CornerY, "3046", "corner 2: Y = 3048.5 m is not within -304.8 to 3048.03 m"},
-      {DimB, "3352.84", "B must be a value (0 - 3352.83)"},
-      {DimB, "0", "B must be a value (0 - 3352.83)"},
+      {CornerY, "997.49", nullptr},
+      {CornerY, "997.5", "corner 2: Y = 1000 m is not within -99.99 to 999.99 m"},
+      {DimB, "1099.99", "B must be a value (0 - 1099.98)"},
+      {DimB, "0", "B must be a value (0 - 1099.98)"},
       {MainAbsFront, "100.01", "Absorptance must be a value (0 - 100)"},
       {MainAbsFront, "0.5", nullptr},
   };
@@ -186,13 +188,18 @@ TEST_F(RoomContractTest, TheElementFormKeepsEveryCornerWithinVaspsField) {
 }
 
 // The corners the front end computes are the ones VASP writes to 1.DAT.
-TEST(RoomLimits, TheCornerRangeIsVaspsFieldInMetres) {
+TEST(RoomLimits, TheCornerRangeIsTheNarrowerOfVaspsAndComfortsFields) {
   EXPECT_DOUBLE_EQ(L::FieldHighest(7, 2), 9999.99);
   EXPECT_DOUBLE_EQ(L::FieldLowest(7, 2), -999.99);
-  for (double v : {L::kCorner.low, L::kCorner.high})
+  for (double v : {L::kVaspCorner.low, L::kVaspCorner.high})
     EXPECT_TRUE(enginelib::corner_fits_field(static_cast<float>(v) * vasp::kFeetPerMetre)) << v;
-  for (double v : {L::kCorner.low - 0.01, L::kCorner.high + 0.01})
+  for (double v : {L::kVaspCorner.low - 0.01, L::kVaspCorner.high + 0.01})
     EXPECT_FALSE(enginelib::corner_fits_field(static_cast<float>(v) * vasp::kFeetPerMetre)) << v;
+  // Comfort.GGG's F7.2 keeps a blank before a corner from -99.99 to 999.99 m.
+  EXPECT_DOUBLE_EQ(L::kComfortCorner.low, -99.99);
+  EXPECT_DOUBLE_EQ(L::kComfortCorner.high, 999.99);
+  EXPECT_DOUBLE_EQ(L::kCorner.low, L::kComfortCorner.low);
+  EXPECT_DOUBLE_EQ(L::kCorner.high, L::kComfortCorner.high);
   // A sloping wall: the frame the check uses is VASP's.
   const auto corners = L::ElementCorners(0, 60, 30, {1, 2, 3}, {4, 5, 0, 0, 0, 0});
   const auto frame = vasp::plane_orientation(60, 30);
@@ -342,7 +349,7 @@ TEST(RoomReaders, RefuseNumbersThatAreNoneOrOutOfRangeWithFileLineAndValue) {
     return platform::joinLinesCrlf(lines);
   };
   const ReaderCase cases[] = {
-      {"SURFACE.INP", element("-304.81", "1", "87"), "SURFACE.INP line 5: X \"-304.81\" is not a number from -304.8 to 3048.03"},
+      {"SURFACE.INP", element("-100", "1", "87"), "SURFACE.INP line 5: X \"-100\" is not a number from -99.99 to 999.99"},
       {"SURFACE.INP", element("nan", "1", "87"), "line 5: X \"nan\" is not a number"},
       {"SURFACE.INP", element("0", "9", "87"), "line 8: volume \"9\" is not a whole number from -1 to 8"},
       {"SURFACE.INP", element("0", "1", "1e400"), "line 19: front emittance \"1e400\" is not a number from 0 to 100"},

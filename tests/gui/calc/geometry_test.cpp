@@ -221,7 +221,7 @@ TEST_F(GeometryFormTest, StateFileOrderAfterOk) {
 // loading, so long that it reaches beyond the corners' range): nothing is
 // written, the form stays open.
 TEST_F(GeometryFormTest, RefusedElementWritesNeitherFile) {
-  patchElement("WFdown", DimA, "3352.83");
+  patchElement("WFdown", DimA, "1099.98");
   const Snapshot before = files();
   Geometry& g = typed({"300", nullptr, nullptr, nullptr, nullptr, nullptr});
   script().answerMessage(Dialogs::vbOK, QStringLiteral("reaches outside the room's range"));

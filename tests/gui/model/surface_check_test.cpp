@@ -108,24 +108,24 @@ TEST_F(SurfaceCheckTest, EachRuleGivesItsMessage) {
       {"azimuth -360", kWall, [](Surface& s) { set(s.Azimuth, "-360"); }, ""},
       {"azimuth -361", kWall, [](Surface& s) { set(s.Azimuth, "-361"); },
        "Azimuth måste vara ett värde (-360 - 360)\r"},
-      {"decimal comma", kWall, [](Surface& s) { set(s.X, "1,5"); }, "X måste vara ett värde(-304.8 - 3048.03)\r"},
+      {"decimal comma", kWall, [](Surface& s) { set(s.X, "1,5"); }, "X måste vara ett värde(-99.99 - 999.99)\r"},
       {"decimal point", kWall, [](Surface& s) { set(s.X, "1.5"); }, ""},
       {"decimal comma with the comma setting", kWall, [](Surface& s) { set(s.X, "1,5"); }, "", 1},
       {"decimal point with the comma setting", kWall, [](Surface& s) { set(s.B, "1.5"); }, "", 1},
       {"comma value read whole", kWall, [](Surface& s) { set(s.Zenith, "180,5"); },
        "Zenith måste vara ett värde (-180 - 180)\r", 1},
-      {"comma in a dimension", kWall, [](Surface& s) { set(s.B, "1,5"); }, "B must be a value (0 - 3352.83)\r"},
+      {"comma in a dimension", kWall, [](Surface& s) { set(s.B, "1,5"); }, "B must be a value (0 - 1099.98)\r"},
       {"exponent 15E1 is 150", kWall, [](Surface& s) { set(s.Zenith, "15E1"); }, ""},
       {"exponent 19E1 is 190", kWall, [](Surface& s) { set(s.Zenith, "19E1"); },
        "Zenith måste vara ett värde (-180 - 180)\r"},
-      {"z too far", kWall, [](Surface& s) { set(s.Z, "1000000"); }, "Z måste vara ett värde (-304.8 - 3048.03)\r"},
+      {"z too far", kWall, [](Surface& s) { set(s.Z, "1000000"); }, "Z måste vara ett värde (-99.99 - 999.99)\r"},
       {"x beyond every number", kWall, [](Surface& s) { set(s.X, "1e400"); },
-       "X måste vara ett värde(-304.8 - 3048.03)\r"},
+       "X måste vara ett värde(-99.99 - 999.99)\r"},
       {"x not one number", kWall, [](Surface& s) { set(s.X, "1.5.5"); },
-       "X måste vara ett värde(-304.8 - 3048.03)\r"},
-      {"corner within the field", kWall, [](Surface& s) { set(s.Z, "3045"); }, ""},
-      {"far corner beyond the field", kWall, [](Surface& s) { set(s.Z, "3046"); },
-       "The element reaches outside the room's range: corner 3: Z = 3048.5 m is not within -304.8 to 3048.03 m\r"},
+       "X måste vara ett värde(-99.99 - 999.99)\r"},
+      {"corner within the field", kWall, [](Surface& s) { set(s.Z, "997.49"); }, ""},
+      {"far corner beyond the field", kWall, [](Surface& s) { set(s.Z, "997.5"); },
+       "The element reaches outside the room's range: corner 3: Z = 1000 m is not within -99.99 to 999.99 m\r"},
       {"ground in front", kWall, [](Surface& s) { set(s.Label43, "-1"); }, ""},
       {"front volume 9", kWall, [](Surface& s) { set(s.Label43, "9"); }, "Fram måste vara ett värde (-1 - 8)\r"},
       {"no back volume", kWall, [](Surface& s) { set(s.Label44, ""); }, "Bak måste vara ett värde (0 - 8)\r"},
@@ -157,21 +157,21 @@ TEST_F(SurfaceCheckTest, EachRuleGivesItsMessage) {
       {"back emittance 0", kWall, [](Surface& s) { set(s.M_EmmB, "0"); }, "Emittance must be a value (1 - 100)\r"},
       {"front emittance 0", kWall, [](Surface& s) { set(s.M_EmmF, "0"); }, ""},
       {"no construction", kWall, [](Surface& s) { s.M_Wall->setCurrentIndex(0); }, "A wall (main) must be selected\r"},
-      {"side A zero", kWall, [](Surface& s) { set(s.A, "0"); }, "A must be a value (0 - 3352.83)\r"},
-      {"triangle needs C", kWall, [](Surface& s) { s.Shape->setCurrentIndex(1); }, "C must be a value (0 - 3352.83)\r"},
+      {"side A zero", kWall, [](Surface& s) { set(s.A, "0"); }, "A must be a value (0 - 1099.98)\r"},
+      {"triangle needs C", kWall, [](Surface& s) { s.Shape->setCurrentIndex(1); }, "C must be a value (0 - 1099.98)\r"},
       {"holed wall", kHoled, [](Surface&) {}, ""},
       {"hole E = B", kHoled, [](Surface& s) { set(s.E, "3"); }, "B - E must be >= 0.01\r"},
       {"hole E = B - 0.01", kHoled, [](Surface& s) { set(s.E, "2.99"); }, ""},
       {"hole C = E", kHoled, [](Surface& s) { set(s.E, "1"); }, "C must be < E \r"},
       {"hole F = A", kHoled, [](Surface& s) { set(s.F, "3"); }, "A - F must be >= 0.01\r"},
       {"hole D = F", kHoled, [](Surface& s) { set(s.D, "1.5"); }, "D must be < F \r"},
-      {"hole side C 0", kHoled, [](Surface& s) { set(s.C, "0"); }, "C must be a value (0.01 - 3352.83)\r"},
+      {"hole side C 0", kHoled, [](Surface& s) { set(s.C, "0"); }, "C must be a value (0.01 - 1099.98)\r"},
       {"bounds in the user's separator", kHoled,
        [](Surface& s) {
          set(s.C, "0");
          set(s.E, "3");
        },
-       "C must be a value (0,01 - 3352,83)\rB - E must be >= 0,01\r", 1},
+       "C must be a value (0,01 - 1099,98)\rB - E must be >= 0,01\r", 1},
       {"hole back emittance 0", kHoled, [](Surface& s) { set(s.H_EmmB, "0"); },
        "Emittance must be a value (1 - 100)\r"},
       {"screen with a hole", kHoled, [](Surface& s) { s.M_Wall->setCurrentIndex(1); },
@@ -179,7 +179,7 @@ TEST_F(SurfaceCheckTest, EachRuleGivesItsMessage) {
       {"hole with neither construction nor window", without(kHoled, {22}), [](Surface&) {},
        "A wall (hole) must be selected\rA  window (hole) must be selected\r"},
       {"five-sided without E", kWall, [](Surface& s) { s.Shape->setCurrentIndex(4); },
-       "E must be a value (0 - 3352.83)\rF - E must be > 0\r"},
+       "E must be a value (0 - 1099.98)\rF - E must be > 0\r"},
       {"five-sided E < F", kWall,
        [](Surface& s) {
          s.Shape->setCurrentIndex(4);
@@ -193,7 +193,7 @@ TEST_F(SurfaceCheckTest, EachRuleGivesItsMessage) {
          set(s.Zenith, "x");
          set(s.M_EmmB, "0");
        },
-       "Zenith måste vara ett värde (-180 - 180)\rA must be a value (0 - 3352.83)\r"
+       "Zenith måste vara ett värde (-180 - 180)\rA must be a value (0 - 1099.98)\r"
        "Emittance must be a value (1 - 100)\r"},
   };
   for (const auto& c : cases) {

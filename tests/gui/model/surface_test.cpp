@@ -373,7 +373,7 @@ TEST_F(SurfaceTest, RefusedSelectionKeepsTheCurrentElementAndRemovesNothing) {
   writeSurface(block("South", wall()) + block("North", wall()));
   Surface& s = Surface::Load();
   s.A->setText("0");
-  script().answerMessage(Dialogs::vbOK, "A must be a value (0 - 3352.83)");
+  script().answerMessage(Dialogs::vbOK, "A must be a value (0 - 1099.98)");
   EXPECT_FALSE(s.RemoveShade("North"));
   EXPECT_EQ(s.ElementCount(), 2);
   EXPECT_EQ(s.CurrentElement(), 1);
@@ -738,7 +738,7 @@ TEST_F(SurfaceDialogTest, TypedDecimalCommaIsStoredWithAPoint) {
   again.B->setText("2,75");
   again.DoSurfaceInput(again.B, Attr::DimB);
   EXPECT_EQ(again.Attribute(1, Attr::DimB), "2,75");
-  script().answerMessage(Dialogs::vbOK, "B must be a value (0 - 3352.83)");
+  script().answerMessage(Dialogs::vbOK, "B must be a value (0 - 1099.98)");
   EXPECT_FALSE(again.Command1_Click());
   EXPECT_EQ(surfaceFile(), block("South", saved));
 }

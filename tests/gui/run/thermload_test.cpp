@@ -428,7 +428,7 @@ TEST_F(ThermLoadTest, InputThatDoesNotFitItsColumnsRunsNoEngineOfTheCase) {
   form->Command4_Click();
   // The element file's reader names the value first, the writer then refuses.
   script().answerMessage(Dialogs::vbOK, "could not be written");
-  script().answerMessage(Dialogs::vbOK, "X \"12345678.25\" is not a number from -304.8 to 3048.03");
+  script().answerMessage(Dialogs::vbOK, "X \"12345678.25\" is not a number from -99.99 to 999.99");
 
   form->Command1_Click();
 

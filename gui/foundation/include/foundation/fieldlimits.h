@@ -7,8 +7,10 @@
 // Where a number passes through an engine into a narrower field, the limit
 // is that field's, computed back into the unit the user types: VASP writes
 // every corner of every surface in feet as F7.2 into 1.DAT (-999.99 to
-// 9999.99 ft), which is the binding limit of every coordinate and, through
-// the corners, of every dimension of the room.
+// 9999.99 ft), and Comfort copies every corner in metres into Comfort.GGG as
+// F7.2 with a blank before it (-99.99 to 999.99 m). The narrower of the two
+// bounds every coordinate and, through the corners, every dimension of the
+// room.
 #pragma once
 
 #include "foundation/constructionlibs.h"
@@ -52,13 +54,16 @@ constexpr Range FieldRange(int width, int decimals) { return {FieldLowest(width,
 // VASP's length factor (metres to feet).
 inline constexpr double kFeetPerMetre = 3.2808;
 
-// X, Y and Z of every corner of an element, metres: VASP's F7.2 in feet.
-inline constexpr Range kCorner{detail::hundredthsInward(FieldLowest(7, 2) / kFeetPerMetre),
-                               detail::hundredthsInward(FieldHighest(7, 2) / kFeetPerMetre)};
+// X, Y and Z of every corner of an element, metres: VASP's F7.2 in feet and
+// Comfort.GGG's F7.2 with its blank (an F6.2 number) in metres.
+inline constexpr Range kVaspCorner{detail::hundredthsInward(FieldLowest(7, 2) / kFeetPerMetre),
+                                   detail::hundredthsInward(FieldHighest(7, 2) / kFeetPerMetre)};
+inline constexpr Range kComfortCorner = FieldRange(6, 2);
+inline constexpr Range kCorner{kVaspCorner.low > kComfortCorner.low ? kVaspCorner.low : kComfortCorner.low,
+                               kVaspCorner.high < kComfortCorner.high ? kVaspCorner.high : kComfortCorner.high};
 // A dimension A to F of an element, metres: no element can be longer than
 // the span of the corners (DAT1.DAT's F7.2 in metres is wider still).
-inline constexpr Range kDimension{
-    0, detail::hundredthsInward((FieldHighest(7, 2) - FieldLowest(7, 2)) / kFeetPerMetre)};
+inline constexpr Range kDimension{0, detail::hundredthsInward(kCorner.high - kCorner.low)};
 // Zenith and azimuth, degrees (F10.2 of DAT1.DAT and 4.DAT).
 inline constexpr Range kZenith{-180, 180};
 inline constexpr Range kAzimuth{-360, 360};
@@ -138,7 +143,7 @@ std::vector<std::array<double, 3>> ElementCorners(int shapeIndex, double zenithD
                                                  const std::array<double, 6>& dimensions);
 
 // Empty when every corner lies within kCorner; otherwise what is wrong
-// ("corner 3: X = -305.2 m is not within -304.8 to 3048.03 m").
+// ("corner 3: X = -100.2 m is not within -99.99 to 999.99 m").
 std::string CornerProblem(const std::vector<std::array<double, 3>>& corners);
 
 }  // namespace TORVE1::FieldLimits
