@@ -290,21 +290,23 @@ std::string LibraryNameKey(std::string_view name, int length) {
   return key;
 }
 
-int FindGlassRow(std::string_view name) {
+namespace {
+// The first row 1..count whose name, kept to `ownLength`, is the engines'
+// reading of `name` (kept to the 30 characters of a pane's or gap's name).
+int findRow(const FieldTable& table, int count, std::string_view name, int ownLength) {
   const std::string wanted = LibraryNameKey(TORVE1::TrimView(name), kGlassNameLength);
-  const int count = std::clamp(GlassCount, 0, kMaxGlassTypes);
   for (int row = 1; row <= count; ++row)
-    if (LibraryNameKey(TORVE1::TrimView(GlassTable.at(row, 1)), kGlassNameLength) == wanted) return row;
+    if (LibraryNameKey(TORVE1::TrimView(table.at(row, 1)), ownLength) == wanted) return row;
   return 0;
+}
+}  // namespace
+
+int FindGlassRow(std::string_view name) {
+  return findRow(GlassTable, std::clamp(GlassCount, 0, kMaxGlassTypes), name, kGlassNameLength);
 }
 
 int FindGasRow(std::string_view name) {
-  // The gap's name is read to 30 characters, the gas's own to 16.
-  const std::string wanted = LibraryNameKey(TORVE1::TrimView(name), kGlassNameLength);
-  const int count = std::clamp(GasCount, 0, kMaxGases);
-  for (int row = 1; row <= count; ++row)
-    if (LibraryNameKey(TORVE1::TrimView(GasTable.at(row, 1)), kGasNameLength) == wanted) return row;
-  return 0;
+  return findRow(GasTable, std::clamp(GasCount, 0, kMaxGases), name, kGasNameLength);
 }
 
 std::string WindowTypeProblem(int type) {
