@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -137,6 +138,7 @@ TEST_F(WindowTypesContract, LayersTheDialogTakesReachTheEnginesAsTyped) {
     const char* what;
     std::vector<Layer> layers;
     const char* refusal;  // of the last layer; nullptr when every layer is taken
+    bool comma = false;   // typed in a locale of decimal commas
   };
   const std::string longGlass(30, 'G');
   const Case cases[] = {
@@ -147,6 +149,8 @@ TEST_F(WindowTypesContract, LayersTheDialogTakesReachTheEnginesAsTyped) {
        nullptr},
       {"a width of many leading zeros", {{"Float_4"}, {"Float_4", false, "0000000000000000012", "Air"}}, nullptr},
       {"a width of many digits", {{"Float_4"}, {"Float_4", false, "12.34567890123456789", "Air"}}, nullptr},
+      {"a width typed with a comma", {{"Float_4"}, {"Float_4", false, "12,5", "Air"}}, nullptr, true},
+      {"a width with a point in a comma locale", {{"Float_4"}, {"Float_4", false, "0.1", "Air"}}, nullptr, true},
       {"a width below the range", {{"Float_4"}, {"Float_4", false, "0.09", "Air"}}, "(0.1 - 1000)"},
       {"a width above the range", {{"Float_4"}, {"Float_4", false, "1000.01", "Air"}}, "(0.1 - 1000)"},
       {"a negative width", {{"Float_4"}, {"Float_4", false, "-12", "Air"}}, "(0.1 - 1000)"},
@@ -161,6 +165,7 @@ TEST_F(WindowTypesContract, LayersTheDialogTakesReachTheEnginesAsTyped) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    if (c.comma) useCommaLocale();
     Wind_Types& form = openForm("Contract_Type");
     QString refusal;
     for (std::size_t k = 0; k < c.layers.size(); ++k) {
@@ -172,8 +177,10 @@ TEST_F(WindowTypesContract, LayersTheDialogTakesReachTheEnginesAsTyped) {
       EXPECT_EQ(Wind_Types::PaneCount, static_cast<int>(c.layers.size()) - 1);
       Wind_Types::Unload();
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      usePointLocale();
       continue;
     }
+    usePointLocale();
     ASSERT_EQ(Wind_Types::PaneCount, static_cast<int>(c.layers.size()));
     form.Command3_Click();  // Save
     ASSERT_TRUE(script().allAnswered());
@@ -193,7 +200,9 @@ TEST_F(WindowTypesContract, LayersTheDialogTakesReachTheEnginesAsTyped) {
       EXPECT_EQ(type.layer_turned[l], layer.turned ? 1 : 0);
       if (l == 1) continue;
       const Layer& gap = layer;  // the gap in front of pane l is gap l - 1
-      EXPECT_EQ(type.gap_width[l - 1], static_cast<float>(vb::Val(gap.width)) / 1000.0f);
+      std::string typed = gap.width;
+      std::replace(typed.begin(), typed.end(), ',', '.');
+      EXPECT_EQ(type.gap_width[l - 1], static_cast<float>(vb::Val(typed)) / 1000.0f);
       ASSERT_GT(type.gap_gas[l - 1], 0);
       EXPECT_EQ(tables->gas[type.gap_gas[l - 1]].gas_name, key(gap.gas));
     }
