@@ -8,6 +8,7 @@
 #include "platform/textfile.h"
 #include "platform/vbnum.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <stdexcept>
@@ -279,8 +280,66 @@ LibraryResult WriteWindowTypes(const std::filesystem::path& projectFolder) {
   return Commit(target, writer);
 }
 
+std::string LibraryNameKey(std::string_view name, int length) {
+  std::string key(name.substr(0, static_cast<std::size_t>(std::max(length, 0))));
+  for (char& ch : key) {
+    const auto byte = static_cast<unsigned char>(ch);
+    if (byte >= 'A' && byte <= 'Z') ch = static_cast<char>(byte - 'A' + 'a');
+    else if (byte == 0xC5 || byte == 0xC4 || byte == 0xD6) ch = static_cast<char>(byte + 0x20);  // Å Ä Ö
+  }
+  return key;
+}
+
+namespace {
+// The first row 1..count whose name, kept to `ownLength`, is the engines'
+// reading of `name` (kept to the 30 characters of a pane's or gap's name).
+int findRow(const FieldTable& table, int count, std::string_view name, int ownLength) {
+  const std::string wanted = LibraryNameKey(TORVE1::TrimView(name), kGlassNameLength);
+  for (int row = 1; row <= count; ++row)
+    if (LibraryNameKey(TORVE1::TrimView(table.at(row, 1)), ownLength) == wanted) return row;
+  return 0;
+}
+}  // namespace
+
+int FindGlassRow(std::string_view name) {
+  return findRow(GlassTable, std::clamp(GlassCount, 0, kMaxGlassTypes), name, kGlassNameLength);
+}
+
+int FindGasRow(std::string_view name) {
+  return findRow(GasTable, std::clamp(GasCount, 0, kMaxGases), name, kGasNameLength);
+}
+
+std::string WindowTypeProblem(int type) {
+  if (type < 1 || type > kMaxWindowTypes) return {};
+  const std::string name = TORVE1::Trim(WindowTypeTable.at(type, 1));
+  if (name.empty()) return {};
+  const std::string what = "window type " + std::to_string(type) + " (" + name + "): ";
+  std::string problem;
+  const auto panes = TORVE1::FieldNumber(WindowTypeTable.at(type, 2), 0, kMaxPanes, "the number of panes", problem, true);
+  if (!panes) return what + problem;
+  const int count = static_cast<int>(*panes);
+  for (int k = 1; k <= count; ++k) {
+    const std::string glass = TORVE1::Trim(WindowTypeTable.at(type, 4 * k - 1));
+    if (FindGlassRow(glass) == 0)
+      return what + "the glass \"" + glass + "\" of pane " + std::to_string(k) + " is not in the glass library";
+    if (k == count) break;
+    const std::string gap = "the width of gap " + std::to_string(k) + " (mm)";
+    const auto width = TORVE1::FieldNumber(WindowTypeTable.at(type, 4 * k + 1), GapWidthMm.low, GapWidthMm.high, gap,
+                                           problem);
+    if (!width) return what + problem;
+    const std::string gas = TORVE1::Trim(WindowTypeTable.at(type, 4 * k + 2));
+    if (FindGasRow(gas) == 0)
+      return what + "the gas \"" + gas + "\" of gap " + std::to_string(k) + " is not in the gas library";
+  }
+  return {};
+}
+
 bool LayerNameUnused(std::string_view name, int kind) {
   ReadWindowTypes();
+  const std::string key = LibraryNameKey(TORVE1::TrimView(name), kGlassNameLength);
+  const auto same = [&key](const std::string& used) {
+    return LibraryNameKey(TORVE1::TrimView(used), kGlassNameLength) == key;
+  };
   for (int n = 1; n <= kMaxWindowTypes; ++n) {
     if (WindowTypeTable.at(n, 1).empty()) continue;
     PaneCount = Shade::WholeValue(TORVE1::Trim(WindowTypeTable.at(n, 2))).value_or(0);
@@ -288,10 +347,10 @@ bool LayerNameUnused(std::string_view name, int kind) {
     const int panes = PaneCount > kMaxPanes ? kMaxPanes : PaneCount;
     if (kind == 1) {
       for (int i = 1; i <= panes; ++i)
-        if (WindowTypeTable.at(n, 4 * i - 1) == name) return false;
+        if (same(WindowTypeTable.at(n, 4 * i - 1))) return false;
     } else {
       for (int i = 1; i <= panes - 1; ++i)
-        if (WindowTypeTable.at(n, 4 * i + 2) == name) return false;
+        if (same(WindowTypeTable.at(n, 4 * i + 2))) return false;
     }
   }
   return true;

@@ -7,6 +7,7 @@
 #include "foundation/dialogs.h"
 #include "foundation/flexgrid.h"
 #include "foundation/formwidgets.h"
+#include "foundation/glazinglibs.h"
 #include "foundation/grid.h"
 #include "foundation/helpers.h"
 #include "foundation/numberlimits.h"
@@ -150,6 +151,13 @@ int AddGaGl::glassDataType(const QString& name) const {
   return 0;
 }
 
+int AddGaGl::libraryGas(const QString& name) const {
+  const std::string key = TORVE2::LibraryNameKey(platform::toCp1252(name), TORVE2::kGlassNameLength);
+  for (int i = 0; i < Combo2->count(); ++i)
+    if (TORVE2::LibraryNameKey(platform::toCp1252(Combo2->itemText(i)), TORVE2::kGasNameLength) == key) return i;
+  return -1;
+}
+
 AddGaGl::Mode AddGaGl::mode() const {
   const QString title = windowTitle();
   if (title.isEmpty()) return Mode::None;
@@ -224,6 +232,14 @@ bool AddGaGl::CheckInput() {
                  problem + QLatin1Char('\r');
       if (Combo2->lineEdit()) Combo2->lineEdit()->selectAll();
       lastFailed = Combo2;
+    } else if (libraryGas(gas) < 0) {
+      // The engines stop on a gap whose gas the gas library does not hold.
+      message += (TORVE1::LanguageIndex == 1 ? QStringLiteral("Gasen \"%1\" finns inte i gasbiblioteket (Gastp.INP)")
+                                             : QStringLiteral("The gas \"%1\" is not in the gas library (Gastp.INP)"))
+                     .arg(gas) +
+                 QLatin1Char('\r');
+      if (Combo2->lineEdit()) Combo2->lineEdit()->selectAll();
+      lastFailed = Combo2;
     }
   }
   if (trimBlanks(Combo1->currentText()).isEmpty()) {
@@ -248,7 +264,10 @@ void AddGaGl::Command1_Click() {
   const Mode m = mode();
   if (grid && m != Mode::None) {
     const QString glass = trimBlanks(Combo1->currentText());
-    const QString gas = trimBlanks(Combo2->currentText());
+    // The gap names the gas as the gas library spells it, so that the
+    // library sees it used.
+    const int gasItem = libraryGas(trimBlanks(Combo2->currentText()));
+    const QString gas = gasItem >= 0 ? Combo2->itemText(gasItem) : trimBlanks(Combo2->currentText());
     const QString width = trimBlanks(Text1->text());
     const QString flag = Check1->isChecked() ? QStringLiteral("Yes") : QStringLiteral("No");
     // Names are written as they are; only the width follows the user's

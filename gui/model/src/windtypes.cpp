@@ -519,13 +519,27 @@ void Wind_Types::Command9_Click() {
 
 // ---- Closing -------------------------------------------------------------------------
 
+bool Wind_Types::shownTypeReadable() {
+  storeLayerGrid();
+  if (remembered_ < 0 || remembered_ >= List1->count()) return true;
+  const int n = EntryNumber(List1->item(remembered_)->text());
+  if (n < 1 || n > TORVE2::kMaxWindowTypes) return true;
+  // The libraries as they are now: a glass or gas may have been deleted since.
+  TORVE2::ReadGlassTypes();
+  TORVE2::ReadGasTypes();
+  const std::string problem = TORVE2::WindowTypeProblem(n);
+  if (problem.empty()) return true;
+  warn(fromAnsi(problem), windowTitle());
+  return false;
+}
+
 void Wind_Types::Command3_Click() {
   if (PaneCount == 0 || cannotClose_) {
     warn(text(322), text(323));
     return;
   }
   cannotClose_ = false;
-  storeLayerGrid();
+  if (!shownTypeReadable()) return;
   if (!SaveWindowTypes()) return;
   Unload();
 }
@@ -545,7 +559,7 @@ void Wind_Types::Command10_Click() {
     return;
   }
   cannotClose_ = false;
-  storeLayerGrid();
+  if (!shownTypeReadable()) return;
   if (!SaveWindowTypes()) return;
   if (!Surface::Load().Command1_Click()) return;  // the element form has said why
   TORVE1::MarkModulesToRun(TORVE1::kAllCases, true, true, true, true, true, true);

@@ -12,6 +12,8 @@
 #include "platform/vbnum.h"
 #include "run/runstatus.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
 
 namespace EngineInput {
@@ -48,6 +50,18 @@ std::vector<std::string> splitTabs(std::string_view line) {
     if (tab == std::string_view::npos) return fields;
     start = tab + 1;
   }
+}
+
+// A gap width as the engines read it: they take a number's first 16
+// characters, so a longer text (leading zeros, many digits) is written as
+// the shortest text of its single-precision value.
+std::string gapWidthText(std::string_view stored) {
+  constexpr std::size_t kEngineNumberLength = 16;
+  const std::string text = TORVE1::Trim(stored);
+  if (text.size() <= kEngineNumberLength) return text;
+  std::array<char, 32> buffer{};
+  const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), static_cast<float>(value(text))).ptr;
+  return std::string(buffer.data(), end);
 }
 
 // The engines split the library into blank-separated words.
@@ -212,13 +226,19 @@ std::vector<std::string> WindowLibraryLines(const fs::path& projectFolder, Write
       out.problem(what + ": " + std::to_string(panes) + " panes, not 1 to " + std::to_string(TORVE2::kMaxPanes));
       continue;
     }
+    // A pane's glass or a gap's gas the libraries do not hold, or a width
+    // that is no number, would stop the engines reading the library.
+    if (const std::string problem = TORVE2::WindowTypeProblem(t); !problem.empty()) {
+      out.problem(problem);
+      continue;
+    }
     out.add(" " + name + " " + std::to_string(panes));
     if (panes == 0) {
       if (panelessTypes) panelessTypes->push_back(t);
     }
     for (int h = 1; h <= panes; ++h) {
       if (h > 1)
-        out.add(" " + TORVE1::Trim(WindowTypeTable.at(t, 4 * h - 3)) + " " + TORVE1::Trim(WindowTypeTable.at(t, 4 * h - 2)));
+        out.add(" " + gapWidthText(WindowTypeTable.at(t, 4 * h - 3)) + " " + TORVE1::Trim(WindowTypeTable.at(t, 4 * h - 2)));
       out.add(" " + TORVE1::Trim(WindowTypeTable.at(t, 4 * h - 1)) + " " +
               (TORVE1::Trim(WindowTypeTable.at(t, 4 * h)) == "Yes" ? "1" : "0"));
     }

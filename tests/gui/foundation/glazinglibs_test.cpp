@@ -258,7 +258,7 @@ TEST_F(GlazingLibs, LayerNameUnusedLooksOnlyAtThePanesOrGapsOfTheSavedFile) {
     int kind;
     bool unused;
   } cases[] = {
-      {"Clear_4", 1, false}, {"LowE", 1, false}, {"clear_4", 1, true},  // exact case
+      {"Clear_4", 1, false}, {"LowE", 1, false}, {"clear_4", 1, false},  // compared as the engines compare
       {"Argon", 1, false},                                              // a glass named Argon in type 2
       {"Argon", 2, false},   {"Krypton", 2, true},                      // beyond 4p: not used
       {"Clear_4", 2, true},                                             // a glass name is no gas

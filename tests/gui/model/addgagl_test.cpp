@@ -178,6 +178,30 @@ TEST_F(AddGaGlTest, ATypedGasNameMustBeOneWord) {
   EXPECT_EQ(Wind_Types::PaneCount, 1);
 }
 
+TEST_F(AddGaGlTest, ATypedGasMustBeInTheGasLibrary) {
+  // Compared as the engines compare names: case does not count, a name
+  // beyond the library's differs.
+  const struct {
+    const char* gas;
+    bool accepted;
+  } cases[] = {{"Krypton", false}, {"Argon_", false}, {"aRgOn", true}, {"AIR", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.gas);
+    setPanes({"Float_4"}, {});
+    AddGaGl& d = open(147, 103);
+    fill(d, QStringLiteral("Float_4"), QString::fromLatin1(c.gas), QStringLiteral("12"));
+    if (!c.accepted)
+      script().answerMessage(Dialogs::vbOK,
+                             QStringLiteral("The gas \"%1\" is not in the gas library").arg(QString::fromLatin1(c.gas)));
+    d.Command1_Click();
+    ASSERT_TRUE(script().allAnswered());
+    EXPECT_EQ(AddGaGl::IsLoaded(), !c.accepted);
+    EXPECT_EQ(Wind_Types::PaneCount, c.accepted ? 2 : 1);
+    AddGaGl::Unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
 TEST_F(AddGaGlTest, AddingPanes) {
   useCommaLocale();
   // The first pane of an empty type has no gap: gas and width are not checked.
@@ -194,10 +218,10 @@ TEST_F(AddGaGlTest, AddingPanes) {
 
   // The second brings its gap; the width shows the user's comma.
   AddGaGl& second = open(147, 103);
-  fill(second, QStringLiteral("Float_4"), QStringLiteral("Krypton"), QStringLiteral("12.5"));
+  fill(second, QStringLiteral("Float_4"), QStringLiteral("ARGON"), QStringLiteral("12.5"));
   second.Command1_Click();
   EXPECT_EQ(Wind_Types::PaneCount, 2);
-  EXPECT_EQ(rows()[1], "||Krypton|12,5|");  // a gas not in the library is taken as typed
+  EXPECT_EQ(rows()[1], "||Argon|12,5|");  // a typed gas takes the library's spelling
   EXPECT_EQ(rows()[2], "2|Float_4|||No");
   EXPECT_TRUE(Wind_Types::Loaded()->Command8->isEnabled());
 }

@@ -156,7 +156,7 @@ TEST_F(GasesTest, InsertAndDeleteMoveTheRowsBelow) {
   EXPECT_EQ(g.GasRows(), 6);
 }
 
-TEST_F(GasesTest, AGasThatAWindowTypeNamesExactlyIsNotDeleted) {
+TEST_F(GasesTest, AGasThatAWindowTypeNamesIsNotDeleted) {
   struct Case {
     const char* typeGas;
     const char* gridName;
@@ -165,7 +165,7 @@ TEST_F(GasesTest, AGasThatAWindowTypeNamesExactlyIsNotDeleted) {
   };
   const Case cases[] = {
       {"Argon", "Argon", false, true},
-      {"argon", "Argon", false, false},  // the name test is exact
+      {"argon", "Argon", false, true},   // compared as the engines compare names
       {"Ar.Kr", "Ar.Kr", true, true},    // shown as Ar,Kr in a comma locale
   };
   for (const Case& c : cases) {

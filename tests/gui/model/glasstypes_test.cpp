@@ -503,7 +503,8 @@ TEST_F(GlassTypesTest, AGlassThatAWindowTypeUsesIsNotDeleted) {
   writeLibrary({kFloat, kFresnel});
   writeRaw(project() / "Wndtp.LIB", windowType(1, "Double", "Float_4", "Fresnel_6"));
   EXPECT_FALSE(Glass_types::DeleteOKGlass("Fresnel_6", 1));
-  EXPECT_TRUE(Glass_types::DeleteOKGlass("fresnel_6", 1));
+  EXPECT_FALSE(Glass_types::DeleteOKGlass("fresnel_6", 1));  // the engines find it in either case
+  EXPECT_TRUE(Glass_types::DeleteOKGlass("Fresnel_8", 1));
   Glass_types& g = Glass_types::Load();
   g.List1->setCurrentRow(1);
   expectMessage();

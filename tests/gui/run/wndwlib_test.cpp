@@ -179,7 +179,8 @@ TEST_F(WindowLibraryTest, RefusesWhatTheEnginesWouldMisreadAndKeepsTheOldFile) {
     std::string fault;
   };
   const Row rows[] = {
-      {[] { GlassTable.at(1, 1) = "Float 4"; }, "glass 1 (Float 4): a glass name must be one word"},
+      {[] { GlassTable.at(1, 1) = WindowTypeTable.at(1, 3) = WindowTypeTable.at(1, 7) = "Float 4"; },
+       "glass 1 (Float 4): a glass name must be one word"},
       {[] { GlassTable.at(1, 2) = "123456"; }, "front emissivity: 1234.56 does not fit F6.3"},
       {[] { GasTable.at(1, 4) = ""; }, "gas 1 field 4"},
       {[] { WindowTypeTable.at(1, 2) = "6"; }, "window type 1 (Double): 6 panes, not 1 to 5"},

@@ -73,6 +73,12 @@ inline constexpr int kAngleSlots = 15;
 // characters: a glass's and a window type's first 30 (a gas name's box
 // holds 10, below the engines' 16).
 inline constexpr int kGlassNameLength = 30;
+// The engines keep a gas's own name to 16 characters (a gap's gas name, like
+// a glass name, to 30).
+inline constexpr int kGasNameLength = 16;
+// A gap width of a window type, mm: what the layer dialog takes and the
+// engines read as one free-format number.
+inline constexpr TORVE1::NumberLimit GapWidthMm{0.1, 1000};
 
 // A glass of data type 2 as Wndw.Lib holds it: thickness (mm) F7.2,
 // refractive index and extinction coefficient (1/m) F8.2, written side by
@@ -155,8 +161,22 @@ LibraryResult WriteGasTypes(const std::filesystem::path& projectFolder);
 LibraryResult WriteWindowTypes();
 LibraryResult WriteWindowTypes(const std::filesystem::path& projectFolder);
 
+// A glass, gas or window-type name of Wndw.Lib as the engines compare it:
+// its first `length` bytes (Windows-1252) with A-Z, Å, Ä and Ö in lower case.
+std::string LibraryNameKey(std::string_view name, int length);
+// The row (1..GlassCount, 1..GasCount) of the loaded glass or gas the
+// engines find for a pane's glass name or a gap's gas name; 0 for none.
+int FindGlassRow(std::string_view name);
+int FindGasRow(std::string_view name);
+// Why the engines could not read window type n of the loaded tables from
+// Wndw.Lib: a pane count outside 0..5, a pane's glass or a gap's gas that the
+// libraries do not hold, a gap width that is no number from 0.1 to 1000 mm.
+// Empty when they can (and for a row not in use). Starts "window type n
+// (name): ".
+std::string WindowTypeProblem(int type);
+
 // True when no window type of the saved window-type file uses the name
-// (exact, case-sensitive): kind 1 compares the panes' glass names, any other
+// (compared as the engines compare names, LibraryNameKey): kind 1 compares the panes' glass names, any other
 // kind the gaps' gas names. Reloads WindowTypeTable from the file first, so
 // unsaved edits are not seen.
 bool LayerNameUnused(std::string_view name, int kind);

@@ -24,7 +24,9 @@
 // Checks on OK, one message for all (title text 147): unless the layer code
 // is 101 or 301 (a first pane, no gap) the width must be a number from 0.1 to
 // 1000 mm, typed with a point or with the user's separator, and a gas must
-// be given (a typed name must be one word: GasNameProblem, model/gases.h);
+// be given (a typed name must be one word: GasNameProblem, model/gases.h)
+// and be a gas of the gas list, compared as the engines compare names (the
+// gap then names it as the list spells it);
 // a glass must be chosen; at most one switchable glass (data type
 // 5), only as pane 1 (texts 434, 435).
 #pragma once
@@ -90,5 +92,8 @@ class AddGaGl final : public LoadedForm<AddGaGl> {
   // Data type (field 4) of the first glass of that exact name in the list
   // read by FillLists; 0 when the name is not there.
   int glassDataType(const QString& name) const;
+  // The item of the gas list the engines would take for the name (compared
+  // as they compare names, TORVE2::LibraryNameKey); -1 for none.
+  int libraryGas(const QString& name) const;
   std::vector<std::pair<QString, int>> glassTypes_;
 };

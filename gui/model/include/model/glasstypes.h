@@ -103,7 +103,8 @@ class Glass_types final : public LoadedForm<Glass_types> {
   const TORVE2::LibraryResult& LoadResult() const { return loadResult_; }
 
   // True when no window type of the saved Wndtp.LIB has a pane of this glass
-  // (kind 1; exact comparison). Reloads the window-type table first.
+  // (kind 1; compared as the engines compare names). Reloads the window-type
+  // table first.
   static bool DeleteOKGlass(const std::string& name, int kind);
 
   // Character test of the number boxes: not empty, not a lone separator of

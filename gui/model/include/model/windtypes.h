@@ -31,6 +31,8 @@
 //   message (Wndw.Lib is read token by token, where these end or split a
 //   name); blanks become "_" as before;
 // - gap widths typed with a decimal comma are stored with a point;
+// - Save and Apply refuse a type whose pane names a glass, or whose gap names
+//   a gas, that the libraries do not hold (the engines would stop on it);
 // - a Wndtp.LIB or WSState.dat that cannot be written is reported, and the
 //   state file is restored from BWSSTATE.DAT even when the property call
 //   fails; glazeprops' reason for a failed call is shown;
@@ -281,6 +283,10 @@ class Wind_Types final : public LoadedForm<Wind_Types> {
   void loadVentSettings();
   void storeVentSettings(bool atApply);
   void applyPaneRules(int n);
+  // Stores the layer grid; false, after a message naming the layer, when the
+  // engines could not read the shown type from Wndw.Lib (a glass or gas the
+  // libraries do not hold, a gap width that is no number from 0.1 to 1000).
+  bool shownTypeReadable();
   void setTitleFor(int textNumber);
   // The shown type's number and stored fields, what the property labels
   // were calculated for; empties the labels when they belong to another.
