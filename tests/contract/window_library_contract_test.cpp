@@ -17,7 +17,9 @@
 
 #include <QLineEdit>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -32,6 +34,33 @@ class WindowLibraryContract : public GlazingDialogTest {
     auto tables = std::make_unique<enginelib::GlazingTables>();
     enginelib::read_window_library(run, *tables, 20, (project() / "Wndw.Lib").string());
     return tables;
+  }
+
+  // One glass of data type 2 (its line and three empty angle lines) in the
+  // glass form, `type` filling its boxes, then the form's check. Refused:
+  // the check's message holds `refusal`, nothing is saved and nothing is
+  // returned. Accepted: the form saves, and the engines' reading of the
+  // glass comes back.
+  std::optional<enginelib::GlassType> checkSaveAndRead(const std::function<void(Glass_types&)>& type, bool accepted,
+                                                       const QString& refusal) {
+    const std::string angles = std::string(12, '\t') + "\r\n";
+    testenv::writeRaw(project() / "Glasstp.INP", "Slab_6\t83.7\t83.7\t2\t6\t1.52\t21.5\t0\t\r\n" + angles + angles + angles);
+    Glass_types& form = Glass_types::Load();
+    EXPECT_EQ(form.CurrentGlass, 1);
+    type(form);
+    if (!accepted) script().answerMessage(Dialogs::vbOK);
+    const bool passed = form.CheckGlassInput();
+    EXPECT_TRUE(script().allAnswered());
+    EXPECT_EQ(passed, accepted);
+    if (passed) form.Menu_Save();
+    else
+      EXPECT_TRUE(script().shown().back().prompt.contains(refusal)) << script().shown().back().prompt.toStdString();
+    Glass_types::Unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (!passed) return std::nullopt;
+    const auto tables = writeAndRead();
+    EXPECT_EQ(tables->glass_count, 1);
+    return tables->glass[1];
   }
 };
 
@@ -50,35 +79,18 @@ TEST_F(WindowLibraryContract, SlabGlassValuesReachTheEnginesAsTyped) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.box) + " \"" + c.text + "\"");
-    // One glass of data type 2: its line and three empty angle lines.
-    const std::string angles = std::string(12, '\t') + "\r\n";
-    testenv::writeRaw(project() / "Glasstp.INP", "Slab_6\t83.7\t83.7\t2\t6\t1.52\t21.5\t0\t\r\n" + angles + angles + angles);
-    Glass_types& form = Glass_types::Load();
-    ASSERT_EQ(form.CurrentGlass, 1);
-    QLineEdit* boxes[] = {nullptr, nullptr, nullptr, form.Text3, form.Text4, form.Text5};
-    boxes[c.box]->setText(QString::fromLatin1(c.text));
-    if (!c.accepted) script().answerMessage(Dialogs::vbOK);
-    const bool passed = form.CheckGlassInput();
-    ASSERT_TRUE(script().allAnswered());
-    EXPECT_EQ(passed, c.accepted);
-    if (!passed) {
-      const TORVE1::NumberLimit& limit = c.box == 3 ? L::Thickness : c.box == 4 ? L::RefractiveIndex : L::Extinction;
-      EXPECT_TRUE(script().shown().back().prompt.contains(QString::fromStdString(TORVE1::LimitText(limit))))
-          << script().shown().back().prompt.toStdString();
-      Glass_types::Unload();
-      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-      continue;
-    }
-    form.Menu_Save();
-    Glass_types::Unload();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    const auto tables = writeAndRead();
-    ASSERT_EQ(tables->glass_count, 1);
-    const enginelib::GlassType& glass = tables->glass[1];
+    const TORVE1::NumberLimit& limit = c.box == 3 ? L::Thickness : c.box == 4 ? L::RefractiveIndex : L::Extinction;
+    const auto glass = checkSaveAndRead(
+        [&c](Glass_types& form) {
+          QLineEdit* boxes[] = {nullptr, nullptr, nullptr, form.Text3, form.Text4, form.Text5};
+          boxes[c.box]->setText(QString::fromLatin1(c.text));
+        },
+        c.accepted, QString::fromStdString(TORVE1::LimitText(limit)));
+    if (!glass) continue;
     const auto typed = static_cast<float>(vb::Val(c.text));
-    if (c.box == 3) EXPECT_EQ(glass.pane_thickness, typed / 1000.0f);
-    if (c.box == 4) EXPECT_EQ(glass.refractive_index, typed);
-    if (c.box == 5) EXPECT_EQ(glass.extinction_coefficient, typed);
+    if (c.box == 3) EXPECT_EQ(glass->pane_thickness, typed / 1000.0f);
+    if (c.box == 4) EXPECT_EQ(glass->refractive_index, typed);
+    if (c.box == 5) EXPECT_EQ(glass->extinction_coefficient, typed);
   }
 }
 
@@ -96,31 +108,15 @@ TEST_F(WindowLibraryContract, EmissivitiesReachTheEnginesAsTyped) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.front) + " " + c.back);
-    const std::string angles = std::string(12, '\t') + "\r\n";
-    testenv::writeRaw(project() / "Glasstp.INP", "Slab_6\t83.7\t83.7\t2\t6\t1.52\t21.5\t0\t\r\n" + angles + angles + angles);
-    Glass_types& form = Glass_types::Load();
-    ASSERT_EQ(form.CurrentGlass, 1);
-    form.Text1->setText(QString::fromLatin1(c.front));
-    form.Text2->setText(QString::fromLatin1(c.back));
-    if (!c.accepted) script().answerMessage(Dialogs::vbOK);
-    const bool passed = form.CheckGlassInput();
-    ASSERT_TRUE(script().allAnswered());
-    EXPECT_EQ(passed, c.accepted);
-    if (!passed) {
-      EXPECT_TRUE(script().shown().back().prompt.contains(QStringLiteral("at most 1 decimal")))
-          << script().shown().back().prompt.toStdString();
-      Glass_types::Unload();
-      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-      continue;
-    }
-    form.Menu_Save();
-    Glass_types::Unload();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    const auto tables = writeAndRead();
-    ASSERT_EQ(tables->glass_count, 1);
-    const enginelib::GlassType& glass = tables->glass[1];
-    EXPECT_FLOAT_EQ(glass.emissivity_front, static_cast<float>(vb::Val(c.front) / 100));
-    EXPECT_FLOAT_EQ(glass.emissivity_back, static_cast<float>(vb::Val(c.back) / 100));
+    const auto glass = checkSaveAndRead(
+        [&c](Glass_types& form) {
+          form.Text1->setText(QString::fromLatin1(c.front));
+          form.Text2->setText(QString::fromLatin1(c.back));
+        },
+        c.accepted, QStringLiteral("at most 1 decimal"));
+    if (!glass) continue;
+    EXPECT_FLOAT_EQ(glass->emissivity_front, static_cast<float>(vb::Val(c.front) / 100));
+    EXPECT_FLOAT_EQ(glass->emissivity_back, static_cast<float>(vb::Val(c.back) / 100));
   }
 }
 
