@@ -42,8 +42,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QString text(int number) { return TORVE1::GetText(TORVE1::LanguageIndex, number); }
-
 // Text N with its first character as it stands and the rest in lower case.
 QString capitalised(const QString& t) { return t.left(1) + t.mid(1).toLower(); }
 QString beforeBlank(const QString& t) { return t.section(QLatin1Char(' '), 0, 0); }
@@ -339,7 +337,7 @@ void DesignSummary::setCaption(const char* name, const QString& caption) {
 
 void DesignSummary::setValue(const char* name, const QString& value) { setCaption(name, value); }
 
-void DesignSummary::Form_Load() { PrintOut->setText(text(181)); }
+void DesignSummary::Form_Load() { PrintOut->setText(Shade::LookupText(181)); }
 
 void DesignSummary::Ok_Click() { Unload(); }
 
@@ -404,7 +402,7 @@ QString DesignSummary::VentilatedShutter() const {
     const std::vector<std::string> fields = TORVE1::SplitFields(line, ',');
     auto field = [&fields](std::size_t n) { return TORVE1::SafeVal(TORVE1::Trim(TORVE1::FieldAt(fields, n - 1))); };
     if (field(2).value_or(0) != 7 || field(3).value_or(0) != 1) continue;
-    if (field(13).value_or(0) > 0) return QStringLiteral(", ") + text(506).left(10).toLower();
+    if (field(13).value_or(0) > 0) return QStringLiteral(", ") + Shade::LookupText(506).left(10).toLower();
     return {};
   }
   return {};
@@ -417,8 +415,8 @@ void DesignSummary::SetupForm(int diagramRows) {
   CorvaneName->setText(QStringLiteral("Corvane"));
   Daten->setVisible(false);
   Sida->setVisible(false);
-  Dialogs::SetTitle(*this, text(420));
-  Ds_l_0->setText(text(418));
+  Dialogs::SetTitle(*this, Shade::LookupText(420));
+  Ds_l_0->setText(Shade::LookupText(418));
   // 2-5.
   readInputForms();
   // 6-11.
@@ -442,7 +440,7 @@ void DesignSummary::Open(int pageOffset, int diagramRows) {
 
 void DesignSummary::readInputForms() {
   // The room from the quick-room form.
-  setCaption("G_heading", capitalised(text(32)) + QStringLiteral(" - ") + text(19).toLower());
+  setCaption("G_heading", capitalised(Shade::LookupText(32)) + QStringLiteral(" - ") + Shade::LookupText(19).toLower());
   {
     Geometry& g = Geometry::Load();
     const std::array<int, 6> labels = {0, 7, 6, 5, 4, 3};
@@ -456,7 +454,7 @@ void DesignSummary::readInputForms() {
     Geometry::Unload();
   }
   // The window recess and the frame.
-  setCaption("We_heading", capitalised(text(32)) + QStringLiteral(" - ") + text(20).toLower());
+  setCaption("We_heading", capitalised(Shade::LookupText(32)) + QStringLiteral(" - ") + Shade::LookupText(20).toLower());
   {
     Frame& f = Frame::Load();
     setCaption("We_l_1", f.Label1[0]->text());
@@ -466,35 +464,35 @@ void DesignSummary::readInputForms() {
     Frame::Unload();
   }
   // The site.
-  setCaption("SS_heading", capitalised(text(32)) + QStringLiteral(" - ") + text(21).toLower());
+  setCaption("SS_heading", capitalised(Shade::LookupText(32)) + QStringLiteral(" - ") + Shade::LookupText(21).toLower());
   {
     if (ShadeSite::IsLoaded()) ShadeSite::Unload();
     ShadeSite& s = ShadeSite::Load();
     setCaption("SS_l_2", s.Label3->text().toLower());
     setValue("SS_d_2", s.cbSite->currentText());
-    setCaption("SS_l_1", text(174).toLower());
+    setCaption("SS_l_1", Shade::LookupText(174).toLower());
     setValue("SS_d_1", s.Angle->text());
     setCaption("SS_l_3", s.Po_l_1->text().toLower());
     setValue("SS_d_3", s.Po_m_1->text());
     ShadeSite::Unload();
   }
   // The walls.
-  setCaption("Ew_heading", capitalised(text(32)) + QStringLiteral(" - ") + text(22).toLower());
+  setCaption("Ew_heading", capitalised(Shade::LookupText(32)) + QStringLiteral(" - ") + Shade::LookupText(22).toLower());
   {
     OutWall& w = OutWall::Load();
     auto word = [](const QRadioButton* light, const QRadioButton* medium) {
-      if (light && light->isChecked()) return beforeBlank(text(121));
-      if (medium && medium->isChecked()) return beforeBlank(text(453));
-      return beforeBlank(text(122));
+      if (light && light->isChecked()) return beforeBlank(Shade::LookupText(121));
+      if (medium && medium->isChecked()) return beforeBlank(Shade::LookupText(453));
+      return beforeBlank(Shade::LookupText(122));
     };
-    setCaption("Ew_l_1", afterBlank(text(121)));
-    setCaption("Ew_l_3", text(123));
-    setCaption("Ew_l_4", text(22).toLower());
+    setCaption("Ew_l_1", afterBlank(Shade::LookupText(121)));
+    setCaption("Ew_l_3", Shade::LookupText(123));
+    setCaption("Ew_l_4", Shade::LookupText(22).toLower());
     setValue("Ew_d_1", word(w.rbLight[0], w.rbmean[3]));
     setValue("Ew_d_2", w.mebUval->text());
-    setCaption("Ew_l_5", text(124).toLower());
+    setCaption("Ew_l_5", Shade::LookupText(124).toLower());
     setValue("Ew_d_3", word(w.rbLight[1], w.rbLight[3]));
-    setCaption("Ew_l_6", text(452).toLower());
+    setCaption("Ew_l_6", Shade::LookupText(452).toLower());
     setValue("Ew_d_4", word(w.rbLight[4], w.rbLight[2]));
     OutWall::Unload();
   }
@@ -503,15 +501,15 @@ void DesignSummary::readInputForms() {
 void DesignSummary::fillWindowBlock() {
   // 6-9.
   FindInWSSTATE();
-  setCaption("Wi_heading", capitalised(text(33)) + QStringLiteral(" - ") + text(23).toLower());
+  setCaption("Wi_heading", capitalised(Shade::LookupText(33)) + QStringLiteral(" - ") + Shade::LookupText(23).toLower());
   const int ventilated = ShadeDefs::VentilatedFacade;
   if (ventilated != 0) {
-    setCaption("Wi_l_1", text(455));
+    setCaption("Wi_l_1", Shade::LookupText(455));
   } else {
-    const QString types = text(128);
+    const QString types = Shade::LookupText(128);
     setCaption("Wi_l_1", types.left(types.size() - (TORVE1::LanguageIndex == 1 ? 2 : 1)));
   }
-  setCaption("Wi_l_2", text(459));
+  setCaption("Wi_l_2", Shade::LookupText(459));
   setValue("Wi_d_2", QString::number(ventilated));
   // 10: the window type of the element "Window".
   {
@@ -531,14 +529,14 @@ void DesignSummary::fillWindowBlock() {
   // 11: the captions, the rows placed, then the on/off values as words.
   const int captions[12] = {0, 0, 0, 456, 457, 458, 519, 522, 520, 521, 523, 524};
   for (int row = 3; row <= 11; ++row)
-    setCaption(QStringLiteral("Wi_l_%1").arg(row).toLatin1().constData(), text(captions[row]));
-  setCaption("Wi_l_12", text(525));
+    setCaption(QStringLiteral("Wi_l_%1").arg(row).toLatin1().constData(), Shade::LookupText(captions[row]));
+  setCaption("Wi_l_12", Shade::LookupText(525));
   LayoutWindowRows();
   showOnOffWords();
 }
 
 void DesignSummary::showOnOffWords() {
-  const QString yesNo = text(338);
+  const QString yesNo = Shade::LookupText(338);
   for (const char* name : {"Wi_d_6", "Wi_d_8", "Wi_d_10"}) {
     QLabel* l = Item(QString::fromLatin1(name));
     setValue(name, numberIn(l->text()) == 1 ? yesNo.mid(0, 4) : yesNo.mid(4, 4));
@@ -590,7 +588,7 @@ void DesignSummary::LayoutWindowRows() {
 }
 
 void DesignSummary::fillShadingBlock() {
-  setCaption("Sh_heading", text(176));
+  setCaption("Sh_heading", Shade::LookupText(176));
   const int mode = TORVE1::CalculationMode;
   QLabel* exteriorCaption = nullptr;
   QLabel* innerCaption = nullptr;
@@ -629,7 +627,7 @@ void DesignSummary::fillShadingBlock() {
     showOnOffWords();
     QString suffix;
     if (lastDeviceLayer_ == 3)
-      suffix = QStringLiteral(" - ") + text(ventilatedGapFlag_ != 0 ? 448 : 450).trimmed().toLower();
+      suffix = QStringLiteral(" - ") + Shade::LookupText(ventilatedGapFlag_ != 0 ? 448 : 450).trimmed().toLower();
     setValue("Sh_d_2", inner.trimmed() + suffix);
     setCaption("Sh_l_2", innerCaption->text().trimmed() + innerCaption->toolTip());
     second->setVisible(true);
@@ -641,12 +639,12 @@ void DesignSummary::fillShadingBlock() {
 void DesignSummary::fillEnergyBlock() {
   F_Detailed* d = TORVE1::CalculationMode == 2 ? F_Detailed::Loaded() : nullptr;
   if (!d) {
-    Main_heading->setText(text(35) + QStringLiteral(" - ") + text(30));
+    Main_heading->setText(Shade::LookupText(35) + QStringLiteral(" - ") + Shade::LookupText(30));
     HideEnergyBlock();
-    setCaption("ExistDiagrams", text(35) + QStringLiteral(" - ") + text(30));
+    setCaption("ExistDiagrams", Shade::LookupText(35) + QStringLiteral(" - ") + Shade::LookupText(30));
     return;
   }
-  const QString heading = text(35) + QStringLiteral(" - ") + text(31);
+  const QString heading = Shade::LookupText(35) + QStringLiteral(" - ") + Shade::LookupText(31);
   Main_heading->setText(heading);
   setCaption("Eb_heading", heading);
   setCaption("Eb_l_0", d->Reglering->text());
@@ -710,16 +708,16 @@ DesignSummary::DiagramRow DesignSummary::diagramRow(int row) const {
     F_Detailed* d = F_Detailed::Loaded();
     auto chart = [d](Charts::ChartControl* F_Detailed::*member) { return d ? d->*member : nullptr; };
     switch (row) {
-      case 1: r = {text(214), chart(&F_Detailed::chartTempHisto), text(214)}; break;
-      case 2: r = {text(215), chart(&F_Detailed::chartSunIn), text(215)}; break;
-      case 3: r = {text(216), chart(&F_Detailed::chartEnergy), text(216)}; break;
-      case 4: r = {text(217), chart(&F_Detailed::chartEnergyHisto), text(217)}; break;
+      case 1: r = {Shade::LookupText(214), chart(&F_Detailed::chartTempHisto), Shade::LookupText(214)}; break;
+      case 2: r = {Shade::LookupText(215), chart(&F_Detailed::chartSunIn), Shade::LookupText(215)}; break;
+      case 3: r = {Shade::LookupText(216), chart(&F_Detailed::chartEnergy), Shade::LookupText(216)}; break;
+      case 4: r = {Shade::LookupText(217), chart(&F_Detailed::chartEnergyHisto), Shade::LookupText(217)}; break;
       case 5:
-        r = {QStringLiteral("Op. ") + text(214).toLower(), chart(&F_Detailed::ChartOpTempHisto),
-             QStringLiteral("Op. ") + text(214)};
+        r = {QStringLiteral("Op. ") + Shade::LookupText(214).toLower(), chart(&F_Detailed::ChartOpTempHisto),
+             QStringLiteral("Op. ") + Shade::LookupText(214)};
         break;
       case 6: {
-        r.name = text(363);
+        r.name = Shade::LookupText(363);
         if (!d) break;
         const std::pair<QRadioButton*, std::pair<Charts::ChartControl*, QLabel*>> options[] = {
             {d->CheckPOwer, {d->ChartDEFPower, d->TCheckPower}},
@@ -728,25 +726,25 @@ DesignSummary::DiagramRow DesignSummary::diagramRow(int row) const {
         for (const auto& [option, shown] : options)
           if (option->isChecked()) {
             r.chart = shown.first;
-            r.heading = text(363) + QStringLiteral(" - ") + shown.second->text();
+            r.heading = Shade::LookupText(363) + QStringLiteral(" - ") + shown.second->text();
             break;
           }
         break;
       }
       case 7: {
-        const QString name = text(382) + QStringLiteral(" / ") + text(385).toLower();
+        const QString name = Shade::LookupText(382) + QStringLiteral(" / ") + Shade::LookupText(385).toLower();
         r = {name, chart(&F_Detailed::PreHeatChart), name};
         break;
       }
       case 8:
-        if (ShadeDefs::PVAwning == 1) r = {text(482), chart(&F_Detailed::PVchart), text(482)};
+        if (ShadeDefs::PVAwning == 1) r = {Shade::LookupText(482), chart(&F_Detailed::PVchart), Shade::LookupText(482)};
         break;
       default: break;
     }
   } else {
     F_Gvalue* g = F_Gvalue::Loaded();
-    if (row == 1) r = {text(179), g ? g->Chart_Gvalue : nullptr, text(179)};
-    if (row == 2) r = {text(180), g ? g->Chart_Tvalue : nullptr, text(180)};
+    if (row == 1) r = {Shade::LookupText(179), g ? g->Chart_Gvalue : nullptr, Shade::LookupText(179)};
+    if (row == 2) r = {Shade::LookupText(180), g ? g->Chart_Tvalue : nullptr, Shade::LookupText(180)};
   }
   return r;
 }
@@ -762,7 +760,7 @@ void DesignSummary::buildDiagramList(int diagramRows) {
   list.setColWidth(0, 300);
   list.setColWidth(1, 3000);
   list.setTextMatrix(0, 0, QStringLiteral("P"));
-  list.setTextMatrix(0, 1, beforeBlank(text(129)) + QLatin1Char(' ') + text(414).toLower());
+  list.setTextMatrix(0, 1, beforeBlank(Shade::LookupText(129)) + QLatin1Char(' ') + Shade::LookupText(414).toLower());
   for (int col = 0; col < 2; ++col)
     if (QTableWidgetItem* item = list.item(0, col)) {
       QFont bold = item->font();
@@ -812,7 +810,7 @@ int DesignSummary::GetDiagramsToPrint() const {
 // ---- Printing -------------------------------------------------------------------------
 
 QString DesignSummary::pageLabel(int page, int total) const {
-  return text(416) + QLatin1Char(' ') + QString::number(page) + QLatin1Char('(') + QString::number(total) +
+  return Shade::LookupText(416) + QLatin1Char(' ') + QString::number(page) + QLatin1Char('(') + QString::number(total) +
          QLatin1Char(')');
 }
 
@@ -844,9 +842,9 @@ bool DesignSummary::PrintEnergyPage(FormPrint::FormPages& pages, int calculation
   copyLabel(*Daten, *page.HP2);
   page.HP3->setText(pageLabel(2, total));
   SetTwips(*page.HP3, Twips(*Sida));
-  page.Dsp_0->setText(text(417));
-  page.Dsp_1_1->setText(beforeBlank(text(207)));
-  page.Dsp_1_2->setText(beforeBlank(text(211)));
+  page.Dsp_0->setText(Shade::LookupText(417));
+  page.Dsp_1_1->setText(beforeBlank(Shade::LookupText(207)));
+  page.Dsp_1_2->setText(beforeBlank(Shade::LookupText(211)));
   const std::pair<const char*, QString> captions[] = {
       {"Eb2_l_1", d->Caption(QStringLiteral("Label1(9)"))},  {"Eb2_l_2", d->Caption(QStringLiteral("Label1(10)"))},
       {"Eb2_l_3", d->Caption(QStringLiteral("Label5"))},     {"Eb2_l_4", d->Caption(QStringLiteral("Label1(7)"))},
@@ -897,7 +895,7 @@ void DesignSummary::PrintOut_Click() {
   // 1, 2: the printer (a PDF file is always offered).
   QPrinter printer(QPrinter::PrinterResolution);
   FormPrint::PreparePrinter(printer, QStringLiteral("Corvane ") + windowTitle());
-  const bool printerChosen = Dialogs::seam().print(printer, text(183));
+  const bool printerChosen = Dialogs::seam().print(printer, Shade::LookupText(183));
   if (!printerChosen) {
     Ok->setVisible(true);
     PrintOut->setVisible(true);
@@ -925,7 +923,7 @@ void DesignSummary::PrintOut_Click() {
   PrintOut->setVisible(true);
   if (!ok) {
     // G.
-    Dialogs::MsgBox(text(355), Dialogs::vbExclamation, text(354));
+    Dialogs::MsgBox(Shade::LookupText(355), Dialogs::vbExclamation, Shade::LookupText(354));
     Unload();
   }
 }

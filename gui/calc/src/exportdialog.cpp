@@ -8,10 +8,6 @@
 
 namespace ExportDialog {
 
-namespace {
-QString text(int number) { return TORVE1::GetText(TORVE1::LanguageIndex, number); }
-}  // namespace
-
 bool WriteThroughSaveDialog(const QString& caption, const QString& what, const Writer& write) {
   const QString file =
       Dialogs::seam().saveFileName(caption, QString(), QStringLiteral("Text Files (*.txt);;All Files (*.*)"));
@@ -20,10 +16,10 @@ bool WriteThroughSaveDialog(const QString& caption, const QString& what, const W
   if (!write(file, &error)) {
     Dialogs::MsgBox(QStringLiteral("The ") + what + QStringLiteral(" could not be written to ") + file +
                         QStringLiteral(":\r") + QString::fromStdString(error),
-                    Dialogs::vbExclamation, text(197));
+                    Dialogs::vbExclamation, Shade::LookupText(197));
     return false;
   }
-  Dialogs::MsgBox(text(196) + QLatin1Char(' ') + file, Dialogs::vbExclamation, text(197));
+  Dialogs::MsgBox(Shade::LookupText(196) + QLatin1Char(' ') + file, Dialogs::vbExclamation, Shade::LookupText(197));
   return true;
 }
 
@@ -34,7 +30,7 @@ std::optional<bool> ToggleMarkAll(QPushButton& button) {
     tick = true;
   else if (caption != QStringLiteral("avmarkera alla") && caption != QStringLiteral("unmark all"))
     return std::nullopt;
-  button.setText(text(tick ? 366 : 365));
+  button.setText(Shade::LookupText(tick ? 366 : 365));
   return tick;
 }
 

@@ -62,7 +62,6 @@ namespace {
 
 using Shade::TextColumns;
 
-QString text(int number) { return TORVE1::GetText(TORVE1::LanguageIndex, number); }
 std::string ansi(const QLineEdit* box) { return box->text().toStdString(); }
 bool empty(const QLineEdit* box) { return box->text().trimmed().isEmpty(); }
 // The leading number of a text with a point as separator (a comma ends it).
@@ -470,83 +469,83 @@ std::array<QLineEdit*, 10> F_Detailed::SummaryBoxes() const {
 // The captions of the inputs, the summary and the result tabs.
 void F_Detailed::setResultCaptions() {
   const bool swedish = TORVE1::LanguageIndex == 1;
-  const QString with = text(SwitchableGlass() ? 447 : 212);
-  const QString without = text(SwitchableGlass() ? 446 : 208);
+  const QString with = Shade::LookupText(SwitchableGlass() ? 447 : 212);
+  const QString without = Shade::LookupText(SwitchableGlass() ? 446 : 208);
   auto set = [this](const char* name, const QString& caption) {
     if (auto* l = findChild<QLabel*>(QString::fromLatin1(name))) l->setText(caption);
   };
-  set("Label1(15)", text(117));
-  set("Label1(3)", text(174));
-  set("Label3", text(175));
-  set("Db_l_1", text(421));
-  set("TShading(4)", text(176));
+  set("Label1(15)", Shade::LookupText(117));
+  set("Label1(3)", Shade::LookupText(174));
+  set("Label3", Shade::LookupText(175));
+  set("Db_l_1", Shade::LookupText(421));
+  set("TShading(4)", Shade::LookupText(176));
   setDaytimeHeading();
-  set("Heading_N_H", QString(26, QLatin1Char('-')) + text(541).trimmed() + QString(26, QLatin1Char('-')));
-  set("Label1(13)", text(353));
-  set("Label18", text(353));
-  set("Label1(14)", text(311).left(4));
-  set("Label15", text(311).left(4));
-  set("Label4", text(310).left(4));
-  set("Label16", text(310).left(4));
-  set("Label1(2)", text(201));
-  set("IntLH", text(201));
-  set("Label1(5)", text(205));
-  set("TDayHours", text(540).trimmed() + QStringLiteral(" (h)"));
+  set("Heading_N_H", QString(26, QLatin1Char('-')) + Shade::LookupText(541).trimmed() + QString(26, QLatin1Char('-')));
+  set("Label1(13)", Shade::LookupText(353));
+  set("Label18", Shade::LookupText(353));
+  set("Label1(14)", Shade::LookupText(311).left(4));
+  set("Label15", Shade::LookupText(311).left(4));
+  set("Label4", Shade::LookupText(310).left(4));
+  set("Label16", Shade::LookupText(310).left(4));
+  set("Label1(2)", Shade::LookupText(201));
+  set("IntLH", Shade::LookupText(201));
+  set("Label1(5)", Shade::LookupText(205));
+  set("TDayHours", Shade::LookupText(540).trimmed() + QStringLiteral(" (h)"));
   // The supply-air captions cut from text 341 (see the language table's notes).
-  const QString words = text(341);
+  const QString words = Shade::LookupText(341);
   const QString inlet = swedish ? TextColumns(words, 1, 8) : TextColumns(words, 1, 10);
   set("TFVFT(0)", inlet + (swedish ? TextColumns(words, 9, 14) : TextColumns(words, 12, 18)).toLower());
   set("TFVFT(1)", inlet + (swedish ? TextColumns(words, 16, 19) : TextColumns(words, 20, 24)).toLower() +
                       QLatin1Char('/') + (swedish ? TextColumns(words, 21, 24) : TextColumns(words, 26, 32)).toLower());
   set("TFVF(0)", swedish ? TextColumns(words, 26, 30) : TextColumns(words, 34, 37));
   set("TFVF(1)", swedish ? TextColumns(words, 26, 30) : TextColumns(words, 34, 37));
-  set("TFVT(0)", text(270));
-  set("TFVT(12)", text(270));
+  set("TFVT(0)", Shade::LookupText(270));
+  set("TFVT(12)", Shade::LookupText(270));
 
   // Tool tips.
-  mbDayTimeSt->setToolTip(text(463));
-  mbDayTimeSl->setToolTip(text(464));
-  UpDown1->setToolTip(text(463));
-  UpDown2->setToolTip(text(464));
-  for (QComboBox* combo : {cmbTempDay, cmbTempNight}) combo->setToolTip(text(348));
-  for (QLineEdit* box : {FVT1, FVT2}) box->setToolTip(text(349));
-  Comfort->setToolTip(text(391));
-  mbCoolTemp->setToolTip(text(316));
-  mbHeatTemp->setToolTip(text(317));
-  mbInLoad->setToolTip(text(318));
-  mbVent->setToolTip(text(319));
-  mbInfiltration->setToolTip(text(320));
-  mbVVX->setToolTip(text(321));
+  mbDayTimeSt->setToolTip(Shade::LookupText(463));
+  mbDayTimeSl->setToolTip(Shade::LookupText(464));
+  UpDown1->setToolTip(Shade::LookupText(463));
+  UpDown2->setToolTip(Shade::LookupText(464));
+  for (QComboBox* combo : {cmbTempDay, cmbTempNight}) combo->setToolTip(Shade::LookupText(348));
+  for (QLineEdit* box : {FVT1, FVT2}) box->setToolTip(Shade::LookupText(349));
+  Comfort->setToolTip(Shade::LookupText(391));
+  mbCoolTemp->setToolTip(Shade::LookupText(316));
+  mbHeatTemp->setToolTip(Shade::LookupText(317));
+  mbInLoad->setToolTip(Shade::LookupText(318));
+  mbVent->setToolTip(Shade::LookupText(319));
+  mbInfiltration->setToolTip(Shade::LookupText(320));
+  mbVVX->setToolTip(Shade::LookupText(321));
 
   // The ten summary boxes, in the order of SummaryBoxes(): cooling and
   // heating demand, maximum cooling and heating power, the difference.
   const QString blank = QStringLiteral(" ");
-  const QString captions[10] = {text(207), text(211), text(206), text(210), text(209),
-                                text(207) + blank + without, text(211) + blank + without,
-                                text(206) + blank + without, text(210) + blank + without,
-                                text(213)};
+  const QString captions[10] = {Shade::LookupText(207), Shade::LookupText(211), Shade::LookupText(206), Shade::LookupText(210), Shade::LookupText(209),
+                                Shade::LookupText(207) + blank + without, Shade::LookupText(211) + blank + without,
+                                Shade::LookupText(206) + blank + without, Shade::LookupText(210) + blank + without,
+                                Shade::LookupText(213)};
   for (std::size_t k = 0; k < SummaryLabels.size(); ++k) SummaryLabels[k]->setText(captions[k]);
 
   // Tabs.
-  for (int tab = 0; tab < 4; ++tab) SSTab2->setTabText(tab, text(214 + tab));
-  SSTab2->setTabText(4, QStringLiteral("Op. ") + text(214).toLower());
-  SSTab2->setTabText(5, text(363));
-  QString inletWord = text(313).section(QLatin1Char(' '), 0, 0);
+  for (int tab = 0; tab < 4; ++tab) SSTab2->setTabText(tab, Shade::LookupText(214 + tab));
+  SSTab2->setTabText(4, QStringLiteral("Op. ") + Shade::LookupText(214).toLower());
+  SSTab2->setTabText(5, Shade::LookupText(363));
+  QString inletWord = Shade::LookupText(313).section(QLatin1Char(' '), 0, 0);
   if (TORVE1::LanguageIndex == 2) inletWord += QStringLiteral(" air");
-  SSTab2->setTabText(6, text(344) + QStringLiteral("  ") + inletWord.toLower());
-  SSTab2->setTabText(7, text(482));
-  const QString days = text(363);
+  SSTab2->setTabText(6, Shade::LookupText(344) + QStringLiteral("  ") + inletWord.toLower());
+  SSTab2->setTabText(7, Shade::LookupText(482));
+  const QString days = Shade::LookupText(363);
   const QString dayHead = swedish ? days.left(8) : days.left(3) + QStringLiteral(". ") + TextColumns(days, 8, 10);
-  TDay1->setText(dayHead + QLatin1Char('-') + text(229).toLower());
-  TDay2->setText(dayHead + QLatin1Char('-') + text(230).toLower());
-  TCheckPower->setText(text(342));
-  TCheckSolar->setText(text(215));
-  TCheckout->setText(text(276));
+  TDay1->setText(dayHead + QLatin1Char('-') + Shade::LookupText(229).toLower());
+  TDay2->setText(dayHead + QLatin1Char('-') + Shade::LookupText(230).toLower());
+  TCheckPower->setText(Shade::LookupText(342));
+  TCheckSolar->setText(Shade::LookupText(215));
+  TCheckout->setText(Shade::LookupText(276));
   for (std::size_t k = 0; k < 2; ++k) {
-    chkHeatwithShade[k]->setText(text(229) + QLatin1Char(' ') + with);
-    chkHeatnoShade[k]->setText(text(229) + QLatin1Char(' ') + without);
-    chkCoolWithShade[k]->setText(text(230) + QLatin1Char(' ') + with);
-    chkCoolnoShade[k]->setText(text(230) + QLatin1Char(' ') + without);
+    chkHeatwithShade[k]->setText(Shade::LookupText(229) + QLatin1Char(' ') + with);
+    chkHeatnoShade[k]->setText(Shade::LookupText(229) + QLatin1Char(' ') + without);
+    chkCoolWithShade[k]->setText(Shade::LookupText(230) + QLatin1Char(' ') + with);
+    chkCoolnoShade[k]->setText(Shade::LookupText(230) + QLatin1Char(' ') + without);
   }
 }
 
@@ -619,13 +618,13 @@ void F_Detailed::Form_Load() {
 
   // 6: the first captions; the comfort choice set to its line of dashes,
   // whose Click does nothing.
-  Dialogs::SetTitle(*this, text(31));
-  Control->setText(text(337));
-  Reglering->setText(text(337));
-  LabComfort->setText(text(390));
+  Dialogs::SetTitle(*this, Shade::LookupText(31));
+  Control->setText(Shade::LookupText(337));
+  Reglering->setText(Shade::LookupText(337));
+  LabComfort->setText(Shade::LookupText(390));
   Comfort->blockSignals(true);
   Comfort->clear();
-  Comfort->addItems({QString(36, QLatin1Char('-')), text(389), text(388)});
+  Comfort->addItems({QString(36, QLatin1Char('-')), Shade::LookupText(389), Shade::LookupText(388)});
   Comfort->setCurrentIndex(-1);
   Comfort->blockSignals(false);
   ShadeDefs::ComfortSelectionGuard = true;
@@ -636,16 +635,16 @@ void F_Detailed::Form_Load() {
   setResultCaptions();
   DesignSummary::FindInWSSTATE();
   if (ShadeDefs::VentilatedFacade > 0)
-    if (auto* windowCaption = findChild<QLabel*>(QStringLiteral("Label3"))) windowCaption->setText(text(455));
-  bDetailed->setText(text(178));
-  FormulärHjälp->setText(text(13));
-  bCancel->setText(text(42));
-  bPrint->setText(text(419));
-  DataSummary->setText(text(420));
-  bSave->setText(text(44));
-  bOK->setText(text(246));
-  cbInternalLoad->setText(text(202));
-  Command1->setText(text(247));
+    if (auto* windowCaption = findChild<QLabel*>(QStringLiteral("Label3"))) windowCaption->setText(Shade::LookupText(455));
+  bDetailed->setText(Shade::LookupText(178));
+  FormulärHjälp->setText(Shade::LookupText(13));
+  bCancel->setText(Shade::LookupText(42));
+  bPrint->setText(Shade::LookupText(419));
+  DataSummary->setText(Shade::LookupText(420));
+  bSave->setText(Shade::LookupText(44));
+  bOK->setText(Shade::LookupText(246));
+  cbInternalLoad->setText(Shade::LookupText(202));
+  Command1->setText(Shade::LookupText(247));
   Mod_SStab(7, 0);
   SSTab2->setCurrentIndex(0);
   SSTab2->setEnabled(false);
@@ -662,11 +661,11 @@ void F_Detailed::Form_Load() {
   loadControlPanel();
 
   // 12: the supply-air choices.
-  const QString outdoor = text(276).left(TORVE1::LanguageIndex == 1 ? 3 : 7).toLower();
+  const QString outdoor = Shade::LookupText(276).left(TORVE1::LanguageIndex == 1 ? 3 : 7).toLower();
   for (QComboBox* combo : {cmbTempDay, cmbTempNight}) {
     combo->blockSignals(true);
     combo->clear();
-    combo->addItems({outdoor, text(344).toLower()});
+    combo->addItems({outdoor, Shade::LookupText(344).toLower()});
     combo->setCurrentIndex(-1);
     combo->blockSignals(false);
   }
@@ -708,7 +707,7 @@ void F_Detailed::Form_Load() {
 
   // 22, 23: the last step, since the forms loaded above keep their own size
   // in the same shared pair.
-  Label17->setText(QStringLiteral("0.1 ") + text(659));
+  Label17->setText(QStringLiteral("0.1 ") + Shade::LookupText(659));
   Shade::RememberFormSize(*this);
 }
 
@@ -723,7 +722,7 @@ void F_Detailed::showDesignData() {
   SSTab2->setTabVisible(7, ShadeDefs::PVAwning == 1);
   if (ShadeDefs::PVAwning == 1) {
     SSTab2->setCurrentIndex(7);
-    SSTab2->setTabText(7, text(482));
+    SSTab2->setTabText(7, Shade::LookupText(482));
   }
   // 18-20.
   State.SetShadingKindNames();
@@ -808,15 +807,15 @@ QString F_Detailed::InputProblems(QLineEdit** lastFailed, std::vector<QLineEdit*
     if (failed) failed->push_back(box);
   };
   const bool swedish = TORVE1::LanguageIndex == 1;
-  const QString words = text(341);
+  const QString words = Shade::LookupText(341);
   auto supplyLine = [&](int messageNumber, bool flow) {
-    const QString t = text(messageNumber);
+    const QString t = Shade::LookupText(messageNumber);
     const int head = swedish ? 8 : 10;
     QString piece = flow ? words.mid(swedish ? 25 : 33, swedish ? 6 : 5)
                          : words.mid(swedish ? 31 : 38, swedish ? 11 : 12) + QLatin1Char(' ');
     return t.left(head) + piece.toLower() + t.mid(head);
   };
-  const QString setPointLine = text(311) + QStringLiteral(" < ") + text(310);
+  const QString setPointLine = Shade::LookupText(311) + QStringLiteral(" < ") + Shade::LookupText(310);
   // A range as the lines show it: " (low - high unit)".
   auto range = [](double low, double high, const char* unit) {
     const char separator = TORVE1::DecimalFlag == 1 ? ',' : '.';
@@ -831,7 +830,7 @@ QString F_Detailed::InputProblems(QLineEdit** lastFailed, std::vector<QLineEdit*
   auto setPoints = [&](QLineEdit* heat, QLineEdit* cool, const char* period) {
     auto fits = [&](QLineEdit* box, int name) {
       if (empty(box) || IsWholeSetPoint(box->text())) return true;
-      fail(box, text(name) + QStringLiteral(", ") + QString::fromLatin1(period) +
+      fail(box, Shade::LookupText(name) + QStringLiteral(", ") + QString::fromLatin1(period) +
                     QStringLiteral(": empty or a whole number") + range(0, kMaxSetPointC, "\u00B0C"));
       return false;
     };
@@ -847,7 +846,7 @@ QString F_Detailed::InputProblems(QLineEdit** lastFailed, std::vector<QLineEdit*
   const double loadHigh = area > 0 ? std::min(kMaxInLoad, std::floor(kMaxRoomLoadW * 100 / area) / 100) : kMaxInLoad;
   for (QLineEdit* load : {mbInLoad, mbInLoadN})
     if (load->text().isEmpty() || !IsFormNumber(load->text()) || typedNumber(load) > loadHigh)
-      fail(load, text(312) + range(0, loadHigh, "W/m2"));
+      fail(load, Shade::LookupText(312) + range(0, loadHigh, "W/m2"));
   // 5, 6: flows.
   auto bad = [](QLineEdit* box, double high) {
     return !IsFormNumber(box->text()) || typedNumber(box) < 0 || typedNumber(box) > high || box->text().isEmpty();
@@ -855,7 +854,7 @@ QString F_Detailed::InputProblems(QLineEdit** lastFailed, std::vector<QLineEdit*
   if (bad(mbVent, kMaxFlow)) fail(mbVent, supplyLine(313, true) + range(0, kMaxFlow, "l/s"));
   if (bad(mbInfiltration, kMaxFlow)) fail(mbInfiltration, supplyLine(314, true) + range(0, kMaxFlow, "l/s"));
   // 7: heat recovery.
-  if (bad(mbVVX, kMaxRecovery)) fail(mbVVX, text(315) + range(0, kMaxRecovery, "%"));
+  if (bad(mbVVX, kMaxRecovery)) fail(mbVVX, Shade::LookupText(315) + range(0, kMaxRecovery, "%"));
   // 8, 9: given supply temperatures, set points of the calendar's supply-air volume.
   if (cmbTempDay->currentIndex() == 1 && bad(FVT1, kMaxSupplyC))
     fail(FVT1, supplyLine(313, false) + range(0, kMaxSupplyC, "\u00B0C"));
@@ -889,7 +888,7 @@ bool F_Detailed::CheckInput() {
   const QString message = InputProblems(&last, &failed);
   if (message.isEmpty()) return true;
   for (QLineEdit* box : failed) box->selectAll();
-  Dialogs::MsgBox(message, Dialogs::vbOKOnly + Dialogs::vbExclamation, text(111));
+  Dialogs::MsgBox(message, Dialogs::vbOKOnly + Dialogs::vbExclamation, Shade::LookupText(111));
   if (last) last->setFocus();
   return false;
 }
@@ -974,7 +973,7 @@ void F_Detailed::editionDaylight() {
 
 void F_Detailed::reportRunProblem(const std::string& problem) {
   lastRunProblem_ = problem;
-  CalcRun::ReportNoResults(QStringLiteral("The energy calculation has no new results:"), problem, text(31));
+  CalcRun::ReportNoResults(QStringLiteral("The energy calculation has no new results:"), problem, Shade::LookupText(31));
 }
 
 void F_Detailed::bDetailed_Click() {
@@ -1114,7 +1113,7 @@ void F_Detailed::bDetailed_Click() {
       // Results that end early: shown, with what they lack.
       lastRunProblem_ = resultsProblem;
       CalcRun::Report(QStringLiteral("The energy results are incomplete:\r") + QString::fromStdString(resultsProblem),
-                      text(31));
+                      Shade::LookupText(31));
     }
     IncreaseProgress();
     ShowResults(period_);
@@ -1244,7 +1243,7 @@ void F_Detailed::mbDayTimeSt_Change() {
 void F_Detailed::setDaytimeHeading() {
   auto* heading = findChild<QLabel*>(QStringLiteral("Heading_D"));
   if (!heading) return;
-  heading->setText(QString(28, QLatin1Char('-')) + text(540).trimmed() + QStringLiteral(" (") +
+  heading->setText(QString(28, QLatin1Char('-')) + Shade::LookupText(540).trimmed() + QStringLiteral(" (") +
                    mbDayTimeSt->text().trimmed() + QLatin1Char('-') + mbDayTimeSl->text().trimmed() +
                    QLatin1Char(')') + QString(26, QLatin1Char('-')));
 }
@@ -1286,7 +1285,7 @@ bool F_Detailed::SwitchableGlass() { return Shade::FirstGlassSwitchable(); }
 
 void F_Detailed::loadControlPanel() {
   if (SwitchableGlass()) {
-    SmartT->setText(text(445));
+    SmartT->setText(Shade::LookupText(445));
     SmartT->setVisible(true);
     for (QWidget* w : std::initializer_list<QWidget*>{TShading4, OutShd[4], ToutShd[0], ToutShd[1], OutShd[2], TYesNo,
                                                       TColon, Reglering, SchdName, SchdName2, Cntrltext})
@@ -1421,7 +1420,7 @@ void monthlyBars(Charts::ChartControl& chart, int columns) {
   y.title = QStringLiteral("kWh");
   y.titleSize = 10;
   Charts::Axis& x = chart.axis(Charts::AxisId::X);
-  x.title = text(198);
+  x.title = Shade::LookupText(198);
   x.titleSize = 10;
   Charts::Legend& legend = chart.legend();
   legend.size = 8;
@@ -1434,16 +1433,16 @@ void monthlyBars(Charts::ChartControl& chart, int columns) {
 void F_Detailed::showPreHeating() {
   const Shade::EnergyProgramResults& r = ShadeDefs::EnergyResults;
   PreHeatChart->SetTakesMouseInput(false);
-  Label11->setText(text(384) + QLatin1Char(' ') + text(383).toLower() + QLatin1Char(':'));
+  Label11->setText(Shade::LookupText(384) + QLatin1Char(' ') + Shade::LookupText(383).toLower() + QLatin1Char(':'));
 
   // Label7: the inlet air's temperature by day and by night and weekend.
   const bool swedish = TORVE1::LanguageIndex == 1;
-  const QString words = text(341);
+  const QString words = Shade::LookupText(341);
   const QString w1 = (swedish ? TextColumns(words, 1, 8) : TextColumns(words, 1, 10)).toLower();
   const QString w2 = (swedish ? TextColumns(words, 9, 14) : TextColumns(words, 12, 18)).toLower();
   const QString w3 = (swedish ? TextColumns(words, 16, 19) : TextColumns(words, 20, 24)).toLower();
   const QString w4 = (swedish ? TextColumns(words, 21, 24) : TextColumns(words, 26, 32)).toLower();
-  const QString set = text(387);
+  const QString set = Shade::LookupText(387);
   auto temperature = [](const QLineEdit* box) {
     return QString::fromStdString(vb::Str(Shade::ParseDecimal(box->text().toStdString())));
   };
@@ -1452,15 +1451,15 @@ void F_Detailed::showPreHeating() {
   const QString nightPart = w1 + w3 + QLatin1Char('/') + w4 + QLatin1Char(' ') + set + QLatin1Char(' ') +
                             temperature(FVT2) + QStringLiteral(" °C");
   const bool day = cmbTempDay->currentIndex() >= 1, night = cmbTempNight->currentIndex() >= 1;
-  QString caption = text(386);
-  if (!day && !night) caption += QLatin1Char(' ') + text(276).toLower();
+  QString caption = Shade::LookupText(386);
+  if (!day && !night) caption += QLatin1Char(' ') + Shade::LookupText(276).toLower();
   if (day && night) caption += QLatin1Char(' ') + dayPart + QStringLiteral("; ") + nightPart;
   if (day && !night) caption += QLatin1Char(' ') + dayPart;
   if (!day && night) caption += QLatin1Char(' ') + nightPart;
   Label7->setText(caption);
 
-  Label9->setText(text(382));
-  Label10->setText(text(385));
+  Label9->setText(Shade::LookupText(382));
+  Label10->setText(Shade::LookupText(385));
   EFV->setText(formatted(r.PreHeatEnergy / 1000, "0 kWh"));
   EFK->setText(formatted(std::fabs(r.PreCoolEnergy) / 1000, "0 kWh"));
 
@@ -1476,9 +1475,9 @@ void F_Detailed::showPreHeating() {
   c.SetSeriesHidden(2, true);
   c.SetPen(1, {QColor(255, 0, 0)});
   c.SetPen(3, {QColor(0, 0, 255)});
-  c.SetColumnLabel(1, text(382));
-  c.SetColumnLabel(3, text(385));
-  c.SetTitle(text(383), 10);
+  c.SetColumnLabel(1, Shade::LookupText(382));
+  c.SetColumnLabel(3, Shade::LookupText(385));
+  c.SetTitle(Shade::LookupText(383), 10);
   c.legend().visible = true;
   c.Refresh();
 }
@@ -1487,11 +1486,11 @@ void F_Detailed::showPV() {
   if (ShadeDefs::PVAwning != 1) return;
   const Shade::EnergyProgramResults& r = ShadeDefs::EnergyResults;
   Mod_SStab(7, 1);
-  PVTitle->setText(text(482));
-  PV1T->setText(text(493));
-  PVareaT->setText(text(491));
-  PVspT->setText(text(492));
-  PVMvgT->setText(text(494));
+  PVTitle->setText(Shade::LookupText(482));
+  PV1T->setText(Shade::LookupText(493));
+  PVareaT->setText(Shade::LookupText(491));
+  PVspT->setText(Shade::LookupText(492));
+  PVMvgT->setText(Shade::LookupText(494));
   const double area = PVModuleArea();
   PV1V->setText(formatted(r.PVEnergy / 1000, "0 kWh"));
   PVareaV->setText(formatted(area, "#0.00  ") + QStringLiteral("m2"));
@@ -1537,7 +1536,7 @@ void F_Detailed::fillDesignDayChart(Charts::ChartControl& c, const std::array<st
   y.titleSize = 12;
   y.automatic = true;
   Charts::Axis& x = c.axis(Charts::AxisId::X);
-  x.title = text(226);
+  x.title = Shade::LookupText(226);
   x.titleSize = 12;
   x.automatic = false;
   x.minimum = 1;
@@ -1553,16 +1552,16 @@ void F_Detailed::fillDesignDayChart(Charts::ChartControl& c, const std::array<st
   legend.size = 10;
   legend.location = Charts::LegendLocation::Top;
   legend.alignment = Charts::TextAlignment::Centre;
-  if (heating) c.SetSeriesLabel(1, text(229));
-  if (cooling) c.SetSeriesLabel((k + 1) / 2, text(230));
+  if (heating) c.SetSeriesLabel(1, Shade::LookupText(229));
+  if (cooling) c.SetSeriesLabel((k + 1) / 2, Shade::LookupText(230));
   c.Refresh();
 }
 
 void F_Detailed::fillDailyAndDurationCharts() {
   using H = Shade::HourlyResult;
   using D = Shade::DailyResult;
-  const QString with = text(SwitchableGlass() ? 447 : 212);
-  const QString without = text(SwitchableGlass() ? 446 : 208);
+  const QString with = Shade::LookupText(SwitchableGlass() ? 447 : 212);
+  const QString without = Shade::LookupText(SwitchableGlass() ? 446 : 208);
   const int days = DailyResults.empty() ? 0 : static_cast<int>(DailyResults.size()) - 1;
   const int hours = HourlyResults.empty() ? 0 : static_cast<int>(HourlyResults.size()) - 1;
 
@@ -1581,9 +1580,9 @@ void F_Detailed::fillDailyAndDurationCharts() {
   const Charts::Pen redSolid{QColor(255, 0, 0), Charts::PenStyle::Solid, 30};
   const Charts::Pen blueSolid{QColor(0, 0, 255), Charts::PenStyle::Solid, 30};
   const Charts::Pen darkBlueDash{QColor(0, 60, 170), Charts::PenStyle::Dash, 40};
-  const QString heat = text(229) + QLatin1Char(' '), cool = text(230) + QLatin1Char(' ');
-  const QString temp = text(225) + QLatin1Char(' '), solar = text(227) + QLatin1Char(' ');
-  const QString day = text(228), hourAxis = text(226);
+  const QString heat = Shade::LookupText(229) + QLatin1Char(' '), cool = Shade::LookupText(230) + QLatin1Char(' ');
+  const QString temp = Shade::LookupText(225) + QLatin1Char(' '), solar = Shade::LookupText(227) + QLatin1Char(' ');
+  const QString day = Shade::LookupText(228), hourAxis = Shade::LookupText(226);
 
   auto fill = [](Charts::ChartControl& c, int rows, const std::vector<Series>& series, const QString& yTitle,
                  const QString& xTitle, double titleSize, bool durationCurve, bool crossAtCorner) {
@@ -1639,7 +1638,7 @@ void F_Detailed::fillDailyAndDurationCharts() {
        QStringLiteral("Wh/") + day, day, 12, false, false);
   fill(*chartSunIn, days,
        {{daily(D::SolarInWithShadeDay), solar + with, redSolid}, {daily(D::SolarInNoShadeDay), solar + without, blueSolid}},
-       text(227) + QStringLiteral(" Wh/") + day, day, 10, false, false);
+       Shade::LookupText(227) + QStringLiteral(" Wh/") + day, day, 10, false, false);
   fill(*chartEnergyHisto, hours,
        {{duration(H::HeatWithShadeSorted), heat + with, redSolid},
         {duration(H::HeatNoShadeSorted), heat + without, {QColor(250, 0, 250), Charts::PenStyle::Dash, 40}},
@@ -1649,10 +1648,10 @@ void F_Detailed::fillDailyAndDurationCharts() {
   fill(*chartTempHisto, hours,
        {{duration(H::TempWithShadeSorted), temp + with, redSolid}, {duration(H::TempNoShadeSorted), temp + without, blueSolid}},
        QStringLiteral("°C"), hourAxis, 12, true, true);
-  const QString opWith = SwitchableGlass() ? QStringLiteral("Op. ") + text(225).toLower() + QLatin1Char(' ') + with
+  const QString opWith = SwitchableGlass() ? QStringLiteral("Op. ") + Shade::LookupText(225).toLower() + QLatin1Char(' ') + with
                                            : QStringLiteral("Op. ") + (temp + with).toLower();
   const QString opWithout = SwitchableGlass()
-                                ? QStringLiteral("Op. ") + text(225).toLower() + QLatin1Char(' ') + without
+                                ? QStringLiteral("Op. ") + Shade::LookupText(225).toLower() + QLatin1Char(' ') + without
                                 : QStringLiteral("Op. ") + (temp + without).toLower();
   fill(*ChartOpTempHisto, hours,
        {{duration(H::OpTempWithShadeSorted), opWith, redSolid}, {duration(H::OpTempNoShadeSorted), opWithout, blueSolid}},
@@ -1738,7 +1737,7 @@ void F_Detailed::dressForPaper() {
   for (QWidget* w : std::initializer_list<QWidget*>{bCancel, bOK, Comfort, LabComfort}) w->setVisible(false);
   const QLocale locale = QLocale::system();
   const QDateTime now = QDateTime::currentDateTime();
-  Label2->setText(text(264) + locale.toString(now.date(), QLocale::ShortFormat) + QStringLiteral(" / ") +
+  Label2->setText(Shade::LookupText(264) + locale.toString(now.date(), QLocale::ShortFormat) + QStringLiteral(" / ") +
                   locale.toString(now.time(), QLocale::ShortFormat));
   Corvanedok->setText(QStringLiteral("Corvane "));
   Label2->setVisible(true);
@@ -1776,8 +1775,8 @@ void F_Detailed::bSave_Click() { SaveDetailed::ShowDialog(); }
 std::string F_Detailed::HourlyExportText(const std::vector<Shade::HourlyResult>& hourly, const Ticks& ticked,
                                          bool switchableGlass) {
   using H = Shade::HourlyResult;
-  const QString w = text(switchableGlass ? 447 : 212), n = text(switchableGlass ? 446 : 208);
-  const QString t212 = text(212), t208 = text(208);
+  const QString w = Shade::LookupText(switchableGlass ? 447 : 212), n = Shade::LookupText(switchableGlass ? 446 : 208);
+  const QString t212 = Shade::LookupText(212), t208 = Shade::LookupText(208);
   struct Column {
     QString head;
     int field;
@@ -1786,18 +1785,18 @@ std::string F_Detailed::HourlyExportText(const std::vector<Shade::HourlyResult>&
   const QString celsius = QStringLiteral(" (°C)"), watts = QStringLiteral(" (W)");
   auto heads = [&](const QString& x) {
     return std::vector<Column>{
-        {text(268) + QLatin1Char(' ') + x + watts, 0, "0.0"},
-        {text(269) + QLatin1Char(' ') + x + watts, 0, "0.0"},
-        {text(270) + QLatin1Char(' ') + x + celsius, 0, "0.00"},
-        {text(325) + QLatin1Char(' ') + (text(270) + QLatin1Char(' ') + x).toLower() + celsius, 0, "0.00"},
-        {text(271) + QLatin1Char(' ') + text(227) + QLatin1Char(' ') + x + watts, 0, "0.0"}};
+        {Shade::LookupText(268) + QLatin1Char(' ') + x + watts, 0, "0.0"},
+        {Shade::LookupText(269) + QLatin1Char(' ') + x + watts, 0, "0.0"},
+        {Shade::LookupText(270) + QLatin1Char(' ') + x + celsius, 0, "0.00"},
+        {Shade::LookupText(325) + QLatin1Char(' ') + (Shade::LookupText(270) + QLatin1Char(' ') + x).toLower() + celsius, 0, "0.00"},
+        {Shade::LookupText(271) + QLatin1Char(' ') + Shade::LookupText(227) + QLatin1Char(' ') + x + watts, 0, "0.0"}};
   };
   auto sortedHeads = [&](const QString& x) {
     return std::vector<Column>{
-        {text(273) + QLatin1Char(' ') + x + watts, 0, "0.0"},
-        {text(274) + QLatin1Char(' ') + x + watts, 0, "0.0"},
-        {text(275) + QLatin1Char(' ') + x + celsius, 0, "0.0"},
-        {text(433) + QLatin1Char(' ') + (text(270) + QLatin1Char(' ') + x).toLower() + celsius, 0, "0.00"}};
+        {Shade::LookupText(273) + QLatin1Char(' ') + x + watts, 0, "0.0"},
+        {Shade::LookupText(274) + QLatin1Char(' ') + x + watts, 0, "0.0"},
+        {Shade::LookupText(275) + QLatin1Char(' ') + x + celsius, 0, "0.0"},
+        {Shade::LookupText(433) + QLatin1Char(' ') + (Shade::LookupText(270) + QLatin1Char(' ') + x).toLower() + celsius, 0, "0.00"}};
   };
   // By tick, in the order of the table.
   std::vector<std::vector<Column>> columns(TickCount);
@@ -1819,8 +1818,8 @@ std::string F_Detailed::HourlyExportText(const std::vector<Shade::HourlyResult>&
     put(TickHeatWithSorted + k, withSorted[static_cast<std::size_t>(k)], sorted[k]);
     put(TickHeatNoSorted + k, noSorted[static_cast<std::size_t>(k)], sortedNo[k]);
   }
-  put(TickOutdoor, {text(276) + celsius, 0, "0.0"}, H::OutdoorTemp);
-  put(TickGlobal, {text(277) + QLatin1Char(' ') + text(227) + QStringLiteral("W/m2"), 0, "0.0"}, H::GlobalSolar);
+  put(TickOutdoor, {Shade::LookupText(276) + celsius, 0, "0.0"}, H::OutdoorTemp);
+  put(TickGlobal, {Shade::LookupText(277) + QLatin1Char(' ') + Shade::LookupText(227) + QStringLiteral("W/m2"), 0, "0.0"}, H::GlobalSolar);
   static constexpr const char* kSurfaces[10] = {"Floor", "Ceiling", "LeftW", "RightW", "OWdown",
                                                 "OWup",  "OWleft",  "OWright", "Window", "Back"};
   for (int k = 1; k <= 10; ++k) {
@@ -1828,9 +1827,9 @@ std::string F_Detailed::HourlyExportText(const std::vector<Shade::HourlyResult>&
     put(TickSurfWith, {name + t212 + celsius, 0, "0.0"}, 18 + 2 * k);
     put(TickSurfNo, {name + t208 + celsius, 0, "0.0"}, 19 + 2 * k);
   }
-  put(TickAirSpeed, {text(461) + QLatin1Char(' ') + t212 + QStringLiteral(" (m/s)"), 0, "0.0"}, H::AirSpeedWithShade);
-  put(TickAirSpeed, {text(461) + QLatin1Char(' ') + t208 + QStringLiteral(" (m/s)"), 0, "0.0"}, H::AirSpeedNoShade);
-  put(TickPV, {text(482) + QLatin1Char(' ') + t212 + watts, 0, "0.0"}, H::PVPower);
+  put(TickAirSpeed, {Shade::LookupText(461) + QLatin1Char(' ') + t212 + QStringLiteral(" (m/s)"), 0, "0.0"}, H::AirSpeedWithShade);
+  put(TickAirSpeed, {Shade::LookupText(461) + QLatin1Char(' ') + t208 + QStringLiteral(" (m/s)"), 0, "0.0"}, H::AirSpeedNoShade);
+  put(TickPV, {Shade::LookupText(482) + QLatin1Char(' ') + t212 + watts, 0, "0.0"}, H::PVPower);
 
   // The table's order of the tick boxes.
   static constexpr int kOrder[TickCount] = {
@@ -1844,7 +1843,7 @@ std::string F_Detailed::HourlyExportText(const std::vector<Shade::HourlyResult>&
       for (const Column& c : columns[static_cast<std::size_t>(tick)]) chosen.push_back(&c);
 
   const char separator = TORVE1::SystemDecimalSeparator();
-  std::string out = platform::toCp1252(text(272));
+  std::string out = platform::toCp1252(Shade::LookupText(272));
   for (const Column* c : chosen) out += "\t" + platform::toCp1252(c->head);
   out += "\r\n";
   for (std::size_t i = 1; i < hourly.size(); ++i) {
@@ -1984,19 +1983,19 @@ void DetaildIntLoad::Form_Load() {
   // 1, 2.
   Shade::RememberFormSize(*this);
   loaded_ = true;
-  Dialogs::SetTitle(*this, text(201));
+  Dialogs::SetTitle(*this, Shade::LookupText(201));
   auto caption = [this](const char* name, const QString& value) {
     if (auto* l = findChild<QLabel*>(QString::fromLatin1(name))) l->setText(value);
   };
-  caption("Label1", text(218));
-  caption("Label2", text(219));
-  caption("Label3", text(220));
-  caption("Label4", text(221));
-  caption("Label5", text(222));
-  cbCancel->setText(text(42));
-  cbOK->setText(text(246));
-  cbxLighting->setItemText(0, text(266));
-  cbxLighting->setItemText(1, text(267));
+  caption("Label1", Shade::LookupText(218));
+  caption("Label2", Shade::LookupText(219));
+  caption("Label3", Shade::LookupText(220));
+  caption("Label4", Shade::LookupText(221));
+  caption("Label5", Shade::LookupText(222));
+  cbCancel->setText(Shade::LookupText(42));
+  cbOK->setText(Shade::LookupText(246));
+  cbxLighting->setItemText(0, Shade::LookupText(266));
+  cbxLighting->setItemText(1, Shade::LookupText(267));
 
   // 3: the floor area and the volume from the element form, which stays loaded.
   Surface& surface = Surface::Load();

@@ -58,8 +58,6 @@ using FormWidgets::placeTwips;
 
 namespace {
 
-QString text(int number) { return TORVE1::GetText(TORVE1::LanguageIndex, number); }
-
 // The first character upper-cased, the rest as it stands.
 QString firstUpper(QString caption) {
   if (!caption.isEmpty()) caption[0] = caption[0].toUpper();
@@ -248,10 +246,10 @@ void F_Gvalue::Form_Load() {
     Option2->setChecked(true);
     Option2_Click();
   }
-  Option1->setText(firstUpper(text(661)));
-  Option2->setText(firstUpper(text(660)));
-  Option1->setToolTip(text(663));
-  Option2->setToolTip(text(662));
+  Option1->setText(firstUpper(Shade::LookupText(661)));
+  Option2->setText(firstUpper(Shade::LookupText(660)));
+  Option1->setToolTip(Shade::LookupText(663));
+  Option2->setToolTip(Shade::LookupText(662));
 
   // 3.
   TORVE1::CalculationMode = 1;
@@ -261,26 +259,26 @@ void F_Gvalue::Form_Load() {
   fixRoomModel();
 
   // 6, 7: captions and states.
-  Dialogs::SetTitle(*this, text(30));
-  Label1[3]->setText(text(117));
-  Label5->setText(text(174));
-  Label3->setText(text(175));
+  Dialogs::SetTitle(*this, Shade::LookupText(30));
+  Label1[3]->setText(Shade::LookupText(117));
+  Label5->setText(Shade::LookupText(174));
+  Label3->setText(Shade::LookupText(175));
   DesignSummary::FindInWSSTATE();
-  if (ShadeDefs::VentilatedFacade > 0) Label3->setText(text(455));
-  THShading->setText(text(176));
-  cbCalculate->setText(text(178));
-  FormulärHjälp->setText(text(13));
-  Abort->setText(text(42));
-  bPrint->setText(text(419));
-  DataSummary->setText(text(420));
-  bSave->setText(text(44));
-  bOK->setText(text(246));
-  Command1->setText(text(247));
-  SSTab1->setTabText(1, text(180));
-  SSTab1->setTabText(0, text(179));
+  if (ShadeDefs::VentilatedFacade > 0) Label3->setText(Shade::LookupText(455));
+  THShading->setText(Shade::LookupText(176));
+  cbCalculate->setText(Shade::LookupText(178));
+  FormulärHjälp->setText(Shade::LookupText(13));
+  Abort->setText(Shade::LookupText(42));
+  bPrint->setText(Shade::LookupText(419));
+  DataSummary->setText(Shade::LookupText(420));
+  bSave->setText(Shade::LookupText(44));
+  bOK->setText(Shade::LookupText(246));
+  Command1->setText(Shade::LookupText(247));
+  SSTab1->setTabText(1, Shade::LookupText(180));
+  SSTab1->setTabText(0, Shade::LookupText(179));
   SSTab1->setCurrentIndex(0);
-  Label4->setText(text(264));
-  Eb_l_1->setText(text(421));
+  Label4->setText(Shade::LookupText(264));
+  Eb_l_1->setText(Shade::LookupText(421));
   SSTab1->setEnabled(false);
   for (QLabel* l : {Label2, Label4, Corvanedok}) l->setVisible(false);
   enableResultButtons(false);
@@ -344,7 +342,7 @@ void F_Gvalue::buildCaseSummary() {
   Text1[0]->setPlainText(boxText(Shade::WindowTypeDescription()));
   // 14.
   if (SwitchableGlass()) {
-    THShading->setText(text(445));
+    THShading->setText(Shade::LookupText(445));
     for (QWidget* w : std::initializer_list<QWidget*>{ToutShd[4], ToutShd[0], OutShd[4], OutShd[1]})
       w->setVisible(false);
   }
@@ -430,7 +428,7 @@ void F_Gvalue::Option2_Click() {
 }
 
 void F_Gvalue::Check1_Click() {
-  Check1->setText(text(658));
+  Check1->setText(Shade::LookupText(658));
   double unused = 0;
   Shade::ShadingEmbrasureFile(Shade::ShadingEmbrasureWrite, Check1->isChecked() ? 1 : 0, unused);
 }
@@ -526,7 +524,7 @@ void F_Gvalue::fillChart(Charts::ChartControl& chart, const std::vector<Shade::M
   x.minimum = 1;
   x.maximum = 12;
   x.majorDivisions = 11;
-  x.title = text(198);
+  x.title = Shade::LookupText(198);
   x.titleSize = 10;
 
   Charts::Legend& legend = chart.legend();
@@ -541,9 +539,9 @@ void F_Gvalue::fillChart(Charts::ChartControl& chart, const std::vector<Shade::M
   const Labels g = SwitchableGlass() ? Labels{441, 439, 440} : OldModel() ? Labels{187, 664, 665} : Labels{187, 185, 186};
   const Labels t = SwitchableGlass() ? Labels{444, 442, 443} : OldModel() ? Labels{190, 666, 667} : Labels{190, 188, 189};
   const Labels& l = gValues ? g : t;
-  chart.SetSeriesLabel(1, text(l.withShading));
-  chart.SetSeriesLabel(2, text(l.device));
-  chart.SetSeriesLabel(3, text(l.window));
+  chart.SetSeriesLabel(1, Shade::LookupText(l.withShading));
+  chart.SetSeriesLabel(2, Shade::LookupText(l.device));
+  chart.SetSeriesLabel(3, Shade::LookupText(l.window));
   chart.Refresh();
 }
 
@@ -629,10 +627,10 @@ void F_Gvalue::DataSummary_Click() {
 std::string F_Gvalue::MonthlyExportText(const std::vector<Shade::MonthlyGT>& months,
                                         const std::array<bool, 10>& ticked, bool oldModel) {
   std::vector<std::string> lines;
-  std::string header = platform::toCp1252(text(198));
+  std::string header = platform::toCp1252(Shade::LookupText(198));
   for (const ExportSeries& s : ExportColumns())
     if (ticked[static_cast<std::size_t>(s.tick)])
-      header += "\t" + platform::toCp1252(text(oldModel ? s.oldModelTitle : s.title)) + " (%)";
+      header += "\t" + platform::toCp1252(Shade::LookupText(oldModel ? s.oldModelTitle : s.title)) + " (%)";
   lines.push_back(header);
   for (std::size_t m = 1; m < months.size(); ++m) {
     std::string line = vb::Format(static_cast<double>(m), "0", '.');
@@ -725,7 +723,7 @@ bool F_Gvalue::makeRunCases(std::string& problem) {
 
 void F_Gvalue::reportRunProblem(const std::string& problem) {
   lastRunProblem_ = problem;
-  CalcRun::ReportNoResults(QStringLiteral("The g-value calculation has no new results:"), problem, text(30));
+  CalcRun::ReportNoResults(QStringLiteral("The g-value calculation has no new results:"), problem, Shade::LookupText(30));
 }
 
 void F_Gvalue::cbCalculate_Click() {
@@ -834,7 +832,7 @@ void F_Gvalue::cbCalculate_Click() {
       // Results that end early: shown, with what they lack.
       lastRunProblem_ = readProblem;
       CalcRun::Report(QStringLiteral("The g-value results are incomplete:\r") + QString::fromStdString(readProblem),
-                      text(30));
+                      Shade::LookupText(30));
     }
     enableResultButtons(read);
     Abort->setEnabled(false);

@@ -25,8 +25,6 @@
 
 namespace {
 
-QString text(int number) { return TORVE1::GetText(TORVE1::LanguageIndex, number); }
-
 // Fixed texts of the form's own messages, Swedish for language 1.
 QString fixedText(const char* swedish, const char* english) {
   return QString::fromUtf8(TORVE1::LanguageIndex == 1 ? swedish : english);
@@ -121,19 +119,19 @@ Geometry::Geometry() {
 }
 
 void Geometry::applyTexts() {
-  Dialogs::SetTitle(*this, text(19));
-  Label1[5]->setText(text(105));
-  Label1[4]->setText(text(106));
-  Label1[3]->setText(text(107));
+  Dialogs::SetTitle(*this, Shade::LookupText(19));
+  Label1[5]->setText(Shade::LookupText(105));
+  Label1[4]->setText(Shade::LookupText(106));
+  Label1[3]->setText(Shade::LookupText(107));
   // Tooltips: the text, a blank and the limit with its sign blank.
   const std::array<std::pair<int, int>, 6> tips = {{{282, 36}, {283, 36}, {284, 30}, {285, 32}, {286, 32}, {287, 2}}};
   const auto boxes = Boxes();
   for (std::size_t i = 0; i < boxes.size(); ++i)
-    boxes[i]->setToolTip(text(tips[i].first) + QLatin1Char(' ') + limit(tips[i].second));
-  bOK->setText(text(246));
-  bCancel->setText(text(42));
-  Command1->setText(text(247));
-  FormularHjalp->setText(text(13));
+    boxes[i]->setToolTip(Shade::LookupText(tips[i].first) + QLatin1Char(' ') + limit(tips[i].second));
+  bOK->setText(Shade::LookupText(246));
+  bCancel->setText(Shade::LookupText(42));
+  Command1->setText(Shade::LookupText(247));
+  FormularHjalp->setText(Shade::LookupText(13));
 }
 
 void Geometry::Form_Load() {
@@ -213,7 +211,7 @@ bool Geometry::CheckInput() {
     if (!focus) focus = box;
   };
   for (std::size_t i = 0; i < boxes.size(); ++i)
-    if (!ValueOk(boxes[i]->text())) fail(text(108) + QString::fromLatin1(letters[i]) + text(109), boxes[i]);
+    if (!ValueOk(boxes[i]->text())) fail(Shade::LookupText(108) + QString::fromLatin1(letters[i]) + Shade::LookupText(109), boxes[i]);
 
   const double a = boxValue(box_a), b = boxValue(box_b), c = boxValue(box_c);
   const double d = boxValue(box_d), e = boxValue(box_e), f = boxValue(box_f);
@@ -221,23 +219,23 @@ bool Geometry::CheckInput() {
   AdjustedWidthCm = static_cast<float>(half == std::trunc(half) ? a : 2.0 * std::trunc(half) + e + 2.0);
 
   const bool syntaxFailed = !message.isEmpty();
-  if (a < 36) fail(text(108) + QStringLiteral(" a >= ") + limit(36), box_a);
-  if (b < 36) fail(text(108) + QStringLiteral(" b >= ") + limit(36), box_b);
-  if (c < 30) fail(text(108) + QStringLiteral(" c >= ") + limit(30), box_c);
+  if (a < 36) fail(Shade::LookupText(108) + QStringLiteral(" a >= ") + limit(36), box_a);
+  if (b < 36) fail(Shade::LookupText(108) + QStringLiteral(" b >= ") + limit(36), box_b);
+  if (c < 30) fail(Shade::LookupText(108) + QStringLiteral(" c >= ") + limit(30), box_c);
   // The back wall stands at X = -c: VASP's corner field bounds the depth.
   if (c > TORVE1::FieldLimits::kRoomDepthMaxCm)
-    fail(text(108) + QStringLiteral(" c <= ") + limit(TORVE1::FieldLimits::kRoomDepthMaxCm), box_c);
-  if (f < 2) fail(text(108) + QStringLiteral(" f >= ") + limit(2), box_f);
+    fail(Shade::LookupText(108) + QStringLiteral(" c <= ") + limit(TORVE1::FieldLimits::kRoomDepthMaxCm), box_c);
+  if (f < 2) fail(Shade::LookupText(108) + QStringLiteral(" f >= ") + limit(2), box_f);
   if (!syntaxFailed && message.isEmpty()) {
-    if (a < e + 4) fail(text(108) + QStringLiteral(" a >= e + ") + limit(4), box_a);
-    if (b < f + d + 2) fail(text(108) + QStringLiteral(" b >= f + d + ") + limit(2), box_b);
+    if (a < e + 4) fail(Shade::LookupText(108) + QStringLiteral(" a >= e + ") + limit(4), box_a);
+    if (b < f + d + 2) fail(Shade::LookupText(108) + QStringLiteral(" b >= f + d + ") + limit(2), box_b);
     // Single precision, as the frame width is held; the limit shown is 30.
     const float k = FrameWidthCm;
-    if (static_cast<float>(d) < 2.0f * k + 30.0f) fail(text(10) + QStringLiteral("; >= ") + limit(30), box_d);
-    if (static_cast<float>(e) < 2.0f * k + 30.0f) fail(text(10) + QStringLiteral("; >= ") + limit(30), box_e);
+    if (static_cast<float>(d) < 2.0f * k + 30.0f) fail(Shade::LookupText(10) + QStringLiteral("; >= ") + limit(30), box_d);
+    if (static_cast<float>(e) < 2.0f * k + 30.0f) fail(Shade::LookupText(10) + QStringLiteral("; >= ") + limit(30), box_e);
   }
   if (message.isEmpty()) return true;
-  Dialogs::MsgBox(message, Dialogs::vbExclamation, text(111));
+  Dialogs::MsgBox(message, Dialogs::vbExclamation, Shade::LookupText(111));
   if (focus) focus->setFocus();
   return false;
 }
@@ -269,7 +267,7 @@ void Geometry::bOK_Click() {
     Dialogs::MsgBox(fixedText("Rummet saknar byggdelarna ", "The room lacks the building elements ") +
                         missing.join(QStringLiteral(", ")) +
                         fixedText(". Inget har ändrats.", ". Nothing has been changed."),
-                    Dialogs::vbExclamation, text(111));
+                    Dialogs::vbExclamation, Shade::LookupText(111));
     return;
   }
 
@@ -333,7 +331,7 @@ void Geometry::bOK_Click() {
   if (hasState) {
     std::string error;
     if (WSState::WriteLines(caseFolder, stateLinesAfterOk(glazingA, glazingB), {}, &error) != 0)
-      Dialogs::MsgBox(QString::fromStdString(error), Dialogs::vbExclamation, text(111));
+      Dialogs::MsgBox(QString::fromStdString(error), Dialogs::vbExclamation, Shade::LookupText(111));
   }
   TypedRoomWidth = static_cast<float>(boxValue(box_a));
   Shade::BuildShadingSurfaces(PreviousWindow);

@@ -36,8 +36,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QString text(int number) { return TORVE1::GetText(TORVE1::LanguageIndex, number); }
-
 // The part of a text before its first blank (the whole text without one).
 QString beforeBlank(const QString& t) {
   const qsizetype i = t.indexOf(QLatin1Char(' '));
@@ -138,28 +136,28 @@ void OutWall::resizeEvent(QResizeEvent* event) {
 void OutWall::Form_Load() {
   // 1: size and captions.
   Shade::RememberFormSize(*this);
-  Dialogs::SetTitle(*this, text(120));
-  const QString construction = afterBlank(text(122)).toLower();
-  Frame1->setTitle(text(22) + QStringLiteral(" - ") + construction);
-  Frame2->setTitle(text(124) + QStringLiteral(" - ") + construction);
-  Frame3->setTitle(text(452) + QStringLiteral(" - ") + construction);
-  Label1->setText(text(123) + QLatin1Char(' ') + text(125));
+  Dialogs::SetTitle(*this, Shade::LookupText(120));
+  const QString construction = afterBlank(Shade::LookupText(122)).toLower();
+  Frame1->setTitle(Shade::LookupText(22) + QStringLiteral(" - ") + construction);
+  Frame2->setTitle(Shade::LookupText(124) + QStringLiteral(" - ") + construction);
+  Frame3->setTitle(Shade::LookupText(452) + QStringLiteral(" - ") + construction);
+  Label1->setText(Shade::LookupText(123) + QLatin1Char(' ') + Shade::LookupText(125));
   Label2->setText(QString());
-  const QString light = beforeBlank(text(121));
-  const QString medium = beforeBlank(text(453));
-  const QString heavy = beforeBlank(text(122));
+  const QString light = beforeBlank(Shade::LookupText(121));
+  const QString medium = beforeBlank(Shade::LookupText(453));
+  const QString heavy = beforeBlank(Shade::LookupText(122));
   for (int i : {0, 1, 4}) rbLight[i]->setText(light);
   rbmean[3]->setText(medium);
   rbLight[3]->setText(medium);
   rbLight[2]->setText(medium);
   for (QRadioButton* b : rbHeavy) b->setText(heavy);
-  bOK->setText(text(246));
-  bCancel->setText(text(42));
-  Command1->setText(text(247));
-  FormulärHjälp->setText(text(13));
+  bOK->setText(Shade::LookupText(246));
+  bCancel->setText(Shade::LookupText(42));
+  Command1->setText(Shade::LookupText(247));
+  FormulärHjälp->setText(Shade::LookupText(13));
   // The range in the tip of text 291: the four characters before the one
   // in front of "W/" give way to the upper limit.
-  const QString range = text(291);
+  const QString range = Shade::LookupText(291);
   const qsizetype w = range.indexOf(QStringLiteral("W/"));
   if (w >= 5)
     mebUval->setToolTip(range.left(w - 5) + QStringLiteral("1.5") + range.mid(w - 1) + QLatin1Char('\r'));
@@ -319,13 +317,13 @@ bool OutWall::CheckUValue() {
   const QString typed = mebUval->text();
   QString message;
   if (!ValueOk(typed)) {
-    message = text(123) + QLatin1Char(' ') + text(126) + QLatin1Char('\r');
+    message = Shade::LookupText(123) + QLatin1Char(' ') + Shade::LookupText(126) + QLatin1Char('\r');
   } else {
     const double u = Shade::ParseDecimal(typed.toStdString());
     if (u <= 0) {
-      message = text(123) + QLatin1Char(' ') + text(127) + QLatin1Char('\r');
+      message = Shade::LookupText(123) + QLatin1Char(' ') + Shade::LookupText(127) + QLatin1Char('\r');
     } else if (u > kMaxUValue) {
-      const QString limit = text(454);
+      const QString limit = Shade::LookupText(454);
       const qsizetype w = limit.indexOf(QStringLiteral("W/"));
       if (w >= 1)
         message = limit.left(w) + QStringLiteral(" <= ") + QStringLiteral("1.5") + limit.mid(w - 1) + QLatin1Char('\r');
@@ -334,7 +332,7 @@ bool OutWall::CheckUValue() {
     }
   }
   if (message.isEmpty()) return true;
-  Dialogs::MsgBox(message, Dialogs::vbExclamation + Dialogs::vbOKOnly, text(111));
+  Dialogs::MsgBox(message, Dialogs::vbExclamation + Dialogs::vbOKOnly, Shade::LookupText(111));
   if (isVisible()) mebUval->setFocus();
   return false;
 }
@@ -367,7 +365,7 @@ void OutWall::bOk_Click() {
   if (wallsFound_ && !wallsReadWhole_) {
     Dialogs::MsgBox(QStringLiteral("WALLS.LIB of the project could not be read whole; the outer walls are not "
                                    "changed. Mend the lines named when the form opened."),
-                    Dialogs::vbExclamation, text(111));
+                    Dialogs::vbExclamation, Shade::LookupText(111));
     return;
   }
   const double u = Shade::ParseDecimal(mebUval->text().toStdString());
@@ -389,14 +387,14 @@ void OutWall::bOk_Click() {
         others += type->layers[k - 1].thickness / (type->layers[k - 1].conductivity * 1000.0);
     const double lowest = std::ceil(1000.0 / (others + layerRange.high / (layer.conductivity * 1000.0))) / 1000.0;
     Types = before;
-    Dialogs::MsgBox(text(123) + QStringLiteral(": ") + platform::fromCp1252(type->name) +
+    Dialogs::MsgBox(Shade::LookupText(123) + QStringLiteral(": ") + platform::fromCp1252(type->name) +
                         QStringLiteral(" would need an insulating layer of ") +
                         QString::fromStdString(vb::Format(layer.thickness, "0")) + QStringLiteral(" mm (") +
                         QString::fromStdString(TORVE1::RangeNumberText(layerRange.low)) +
                         QStringLiteral(" - ") + QString::fromStdString(TORVE1::RangeNumberText(layerRange.high)) +
                         QStringLiteral(" mm); the U-value must be at least ") +
                         QString::fromStdString(Shade::ToLocalDecimal(vb::Format(lowest, "0.000"))) + QLatin1Char('\r'),
-                    Dialogs::vbExclamation + Dialogs::vbOKOnly, text(111));
+                    Dialogs::vbExclamation + Dialogs::vbOKOnly, Shade::LookupText(111));
     if (isVisible()) mebUval->setFocus();
     return;
   }
@@ -426,13 +424,13 @@ void OutWall::bOk_Click() {
           std::span(table->layers[slot]).subspan(1, static_cast<std::size_t>(table->layerCounts[slot])), *materials, rows);
       if (gamma <= TORVE1::FieldLimits::kWallGamma.high) continue;
       Types = before;
-      Dialogs::MsgBox(text(123) + QStringLiteral(": ") + platform::fromCp1252(type->name) +
+      Dialogs::MsgBox(Shade::LookupText(123) + QStringLiteral(": ") + platform::fromCp1252(type->name) +
                           QStringLiteral(" would have a thermal thickness (gamma) of ") +
                           QString::fromStdString(Shade::ToLocalDecimal(vb::Format(gamma, "0.0"))) +
                           QStringLiteral(", not within 0 - ") +
                           QString::fromStdString(TORVE1::RangeNumberText(TORVE1::FieldLimits::kWallGamma.high)) +
                           QStringLiteral(", which the wall engine cannot compute; a greater U-value is needed\r"),
-                      Dialogs::vbExclamation + Dialogs::vbOKOnly, text(111));
+                      Dialogs::vbExclamation + Dialogs::vbOKOnly, Shade::LookupText(111));
       if (isVisible()) mebUval->setFocus();
       return;
     }

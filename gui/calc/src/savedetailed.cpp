@@ -16,8 +16,6 @@ using FormWidgets::placeTwips;
 
 namespace {
 
-QString text(int number) { return TORVE1::GetText(TORVE1::LanguageIndex, number); }
-
 constexpr int kRowTop = 480, kRowStep = 300;
 int rowTop(int row) { return kRowTop + row * kRowStep; }
 
@@ -104,34 +102,34 @@ SaveDetailed::SaveDetailed() {
 
 void SaveDetailed::Form_Load() {
   const bool switchable = F_Detailed::SwitchableGlass();
-  const QString w = text(switchable ? 447 : 212), wo = text(switchable ? 446 : 208);
+  const QString w = Shade::LookupText(switchable ? 447 : 212), wo = Shade::LookupText(switchable ? 446 : 208);
   const QChar blank = QLatin1Char(' ');
-  Dialogs::SetTitle(*this, text(278));
+  Dialogs::SetTitle(*this, Shade::LookupText(278));
   auto set = [this](const char* name, const QString& caption) {
     if (auto* l = findChild<QLabel*>(QString::fromLatin1(name))) l->setText(caption);
   };
-  set("Label4(1)", text(268) + blank + w);
-  set("Label4(0)", text(269) + blank + w);
-  set("Label4(2)", text(270) + blank + w);
-  set("Label5", text(325) + blank + text(270).toLower() + blank + w);
-  set("Label4(6)", text(271) + blank + text(227).toLower() + blank + w);
-  set("Label4(3)", text(268) + blank + wo);
-  set("Label4(4)", text(269) + blank + wo);
-  set("Label4(5)", text(270) + blank + wo);
-  set("Label7", text(325) + blank + text(270).toLower() + blank + wo);
-  set("Label4(7)", text(271) + blank + text(227).toLower() + blank + wo);
-  set("Label4(8)", text(276));
-  set("Label4(9)", text(277) + blank + text(227).toLower());
-  set("Label9", text(460) + blank + text(212));
-  set("Label13", text(460) + blank + text(208));
-  set("Label16", text(482) + blank + text(212));
-  set("Label10", text(461));
-  set("Label3", text(279));
-  set("Label2", text(280));
-  set("Label15", text(279));
-  Command1->setText(text(195));
-  Command2->setText(text(42));
-  Command3->setText(text(365));
+  set("Label4(1)", Shade::LookupText(268) + blank + w);
+  set("Label4(0)", Shade::LookupText(269) + blank + w);
+  set("Label4(2)", Shade::LookupText(270) + blank + w);
+  set("Label5", Shade::LookupText(325) + blank + Shade::LookupText(270).toLower() + blank + w);
+  set("Label4(6)", Shade::LookupText(271) + blank + Shade::LookupText(227).toLower() + blank + w);
+  set("Label4(3)", Shade::LookupText(268) + blank + wo);
+  set("Label4(4)", Shade::LookupText(269) + blank + wo);
+  set("Label4(5)", Shade::LookupText(270) + blank + wo);
+  set("Label7", Shade::LookupText(325) + blank + Shade::LookupText(270).toLower() + blank + wo);
+  set("Label4(7)", Shade::LookupText(271) + blank + Shade::LookupText(227).toLower() + blank + wo);
+  set("Label4(8)", Shade::LookupText(276));
+  set("Label4(9)", Shade::LookupText(277) + blank + Shade::LookupText(227).toLower());
+  set("Label9", Shade::LookupText(460) + blank + Shade::LookupText(212));
+  set("Label13", Shade::LookupText(460) + blank + Shade::LookupText(208));
+  set("Label16", Shade::LookupText(482) + blank + Shade::LookupText(212));
+  set("Label10", Shade::LookupText(461));
+  set("Label3", Shade::LookupText(279));
+  set("Label2", Shade::LookupText(280));
+  set("Label15", Shade::LookupText(279));
+  Command1->setText(Shade::LookupText(195));
+  Command2->setText(Shade::LookupText(42));
+  Command3->setText(Shade::LookupText(365));
 
   for (QCheckBox* b : findChildren<QCheckBox*>()) b->setChecked(false);
   const bool pv = ShadeDefs::PVAwning > 0;
@@ -177,7 +175,7 @@ F_Detailed::Ticks SaveDetailed::Ticked() const {
 }
 
 void SaveDetailed::Command1_Click() {
-  if (ExportDialog::WriteThroughSaveDialog(text(278), QStringLiteral("hourly values"),
+  if (ExportDialog::WriteThroughSaveDialog(Shade::LookupText(278), QStringLiteral("hourly values"),
                                            [](const QString& file, std::string* error) {
                                              F_Detailed* form = F_Detailed::Loaded();
                                              if (!form) *error = "the energy balance form is not open";

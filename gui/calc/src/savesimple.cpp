@@ -15,8 +15,6 @@ using FormWidgets::placeTwips;
 
 namespace {
 
-QString text(int number) { return TORVE1::GetText(TORVE1::LanguageIndex, number); }
-
 // Place (left, top in twips) of each box: g series left, T series right;
 // rows shading device, window, window with shading. The dimensioning boxes
 // stay hidden below them.
@@ -61,17 +59,17 @@ SaveSimple::SaveSimple() {
 }
 
 void SaveSimple::Form_Load() {
-  Dialogs::SetTitle(*this, text(184));
+  Dialogs::SetTitle(*this, Shade::LookupText(184));
   const bool old = oldModel();
   for (const F_Gvalue::ExportSeries& s : F_Gvalue::ExportColumns()) {
     QCheckBox* box = Check1[static_cast<std::size_t>(s.tick)];
-    box->setText(text(old ? s.oldModelTitle : s.title));
+    box->setText(Shade::LookupText(old ? s.oldModelTitle : s.title));
     box->setChecked(false);
     box->setVisible(s.shown);
   }
-  Command1->setText(text(195));
-  Command2->setText(text(42));
-  Command3->setText(text(365));
+  Command1->setText(Shade::LookupText(195));
+  Command2->setText(Shade::LookupText(42));
+  Command3->setText(Shade::LookupText(365));
 }
 
 std::array<bool, 10> SaveSimple::Ticked() const {
@@ -81,7 +79,7 @@ std::array<bool, 10> SaveSimple::Ticked() const {
 }
 
 void SaveSimple::Command1_Click() {
-  if (ExportDialog::WriteThroughSaveDialog(text(184), QStringLiteral("monthly values"),
+  if (ExportDialog::WriteThroughSaveDialog(Shade::LookupText(184), QStringLiteral("monthly values"),
                                            [](const QString& file, std::string* error) {
                                              F_Gvalue* form = F_Gvalue::Loaded();
                                              if (!form) *error = "the g-value form is not open";

@@ -9,6 +9,7 @@
 #include "foundation/language.h"
 #include "foundation/settings.h"
 #include "foundation/wsstate.h"
+#include "platform/cp1252_qt.h"
 #include "platform/paths.h"
 #include "platform/registry.h"
 #include "platform/textfile.h"
@@ -27,8 +28,6 @@ namespace Controls {
 
 namespace {
 
-QString text(int number) { return TORVE1::GetText(TORVE1::LanguageIndex, number); }
-QString fromAnsi(const std::string& s) { return QString::fromStdString(s); }
 
 void warn(const QString& message, const QString& title = Dialogs::kProgramTitle) {
   Dialogs::MsgBox(message, Dialogs::vbExclamation, title);
@@ -42,7 +41,7 @@ bool removeFile(const fs::path& file) {
   std::error_code error;
   fs::remove(*found, error);
   if (!error) return true;
-  warn(QStringLiteral("The file could not be deleted:\r") + fromAnsi(found->string() + ": " + error.message()));
+  warn(QStringLiteral("The file could not be deleted:\r") + QString::fromStdString(found->string() + ": " + error.message()));
   return false;
 }
 
@@ -51,7 +50,7 @@ bool copyFile(const fs::path& source, const fs::path& target) {
   TORVE1::StoreResult result;
   TORVE1::CopyFileReplacing(source, target, result);
   if (result.ok()) return true;
-  warn(QStringLiteral("The file could not be copied:\r") + fromAnsi(result.message()));
+  warn(QStringLiteral("The file could not be copied:\r") + QString::fromStdString(result.message()));
   return false;
 }
 
@@ -88,10 +87,10 @@ void ReadLibrary(bool& ok) {
   const LibraryRead read = ReadLibraryFile(Library, file);
   ok = read.fileFound && read.hasLines;
   if (!ok) {
-    QString message = text(598) + QLatin1Char('\r') + fromAnsi(file.string());
+    QString message = Shade::LookupText(598) + QLatin1Char('\r') + QString::fromStdString(file.string());
     std::error_code exists;
-    if (!read.fileFound && fs::exists(file, exists)) message += QLatin1Char('\r') + fromAnsi(read.error);
-    warn(message, text(576));
+    if (!read.fileFound && fs::exists(file, exists)) message += QLatin1Char('\r') + QString::fromStdString(read.error);
+    warn(message, Shade::LookupText(576));
     return;
   }
   if (!read.problems.empty()) {
@@ -102,10 +101,10 @@ void ReadLibrary(bool& ok) {
         "Parts of the library could not be read and are left out of the schedules; the file stays as it is until "
         "the editor is confirmed with OK:");
     for (std::size_t k = 0; k < read.problems.size() && k < kShown; ++k)
-      message += QLatin1Char('\r') + fromAnsi(read.problems[k]);
+      message += QLatin1Char('\r') + platform::fromCp1252(read.problems[k]);
     if (read.problems.size() > kShown)
       message += QStringLiteral("\r... and %1 more").arg(read.problems.size() - kShown);
-    warn(message, text(576));
+    warn(message, Shade::LookupText(576));
   }
 }
 
@@ -117,29 +116,29 @@ void WriteLibrary(bool& ok) {
     const Schedule& schedule = Library.schedule(s);
     if (TORVE1::Trim(schedule.name).empty() || NamedSetCount(schedule) == 0) continue;
     if (const std::string why = NameProblem(schedule.name); !why.empty())
-      refused += QStringLiteral("\rschedule \"%1\": %2").arg(fromAnsi(schedule.name), fromAnsi(why));
+      refused += QStringLiteral("\rschedule \"%1\": %2").arg(platform::fromCp1252(schedule.name), platform::fromCp1252(why));
     for (int t = 1; t <= kMaxSets; ++t) {
       const std::string& name = schedule.set(t).name;
       if (TORVE1::Trim(name).empty()) continue;
       if (const std::string why = NameProblem(name); !why.empty())
-        refused += QStringLiteral("\rset \"%1\" of \"%2\": %3").arg(fromAnsi(name), fromAnsi(schedule.name), fromAnsi(why));
+        refused += QStringLiteral("\rset \"%1\" of \"%2\": %3").arg(platform::fromCp1252(name), platform::fromCp1252(schedule.name), platform::fromCp1252(why));
     }
   }
   for (int k = 2; k <= kMaxDayNightTables; ++k) {
     const std::string& name = Library.table(k).name;
     if (TORVE1::Trim(name).empty()) continue;
     if (const std::string why = NameProblem(name, true); !why.empty())
-      refused += QStringLiteral("\rday and night table \"%1\": %2").arg(fromAnsi(name), fromAnsi(why));
+      refused += QStringLiteral("\rday and night table \"%1\": %2").arg(platform::fromCp1252(name), platform::fromCp1252(why));
   }
   if (!refused.isEmpty()) {
     warn(QStringLiteral("The library was not written, because these names would not read back from it:") + refused +
-             QLatin1Char('\r') + fromAnsi(file.string()),
-         text(576));
+             QLatin1Char('\r') + QString::fromStdString(file.string()),
+         Shade::LookupText(576));
     return;
   }
   std::string error;
   if (!platform::writeFileAtomic(file, platform::joinLinesCrlf(LibraryFileLines(Library, CreatedNow())), &error)) {
-    warn(QStringLiteral("The library of control schedules could not be written:\r") + fromAnsi(error), text(576));
+    warn(QStringLiteral("The library of control schedules could not be written:\r") + QString::fromStdString(error), Shade::LookupText(576));
     return;
   }
   ok = true;
@@ -165,19 +164,19 @@ void WriteControlFile(std::string_view scheduleName, bool& ok) {
   }
   if (!known) {
     warn(QStringLiteral("The schedule \"%1\" is not in the library; no control file is written.")
-             .arg(fromAnsi(TORVE1::Trim(scheduleName))));
+             .arg(platform::fromCp1252(TORVE1::Trim(scheduleName))));
     return;
   }
   if (const std::vector<std::string> problems = ControlFileProblems(Library); !problems.empty()) {
-    QString message = text(616);
-    for (const std::string& p : problems) message += QLatin1Char('\r') + fromAnsi(p);
-    warn(message + QStringLiteral("\rNo control file is written."), text(586));
+    QString message = Shade::LookupText(616);
+    for (const std::string& p : problems) message += QLatin1Char('\r') + platform::fromCp1252(p);
+    warn(message + QStringLiteral("\rNo control file is written."), Shade::LookupText(586));
     return;
   }
   const fs::path file = ControlFilePath(TORVE1::SchedulesSelected);
   std::string error;
   if (!platform::writeFileAtomic(file, platform::joinLinesCrlf(ControlFileLines(Library, scheduleName)), &error)) {
-    warn(QStringLiteral("The active control file could not be written:\r") + fromAnsi(error));
+    warn(QStringLiteral("The active control file could not be written:\r") + QString::fromStdString(error));
     return;
   }
   ok = true;
@@ -205,12 +204,12 @@ void ShowActiveSchedule(bool& shown) {
   if (l.Cntrltext) l.Cntrltext->setText(QStringLiteral("Schedule:"));
   setShown(l.SchdName, true);
   setShown(l.SchdName2, true);
-  if (l.SchdName) l.SchdName->setText(text(615));
+  if (l.SchdName) l.SchdName->setText(Shade::LookupText(615));
   if (l.SchdName2) {
     QPalette palette = l.SchdName2->palette();
     palette.setColor(QPalette::WindowText, QColor(250, 0, 0));
     l.SchdName2->setPalette(palette);
-    l.SchdName2->setText(fromAnsi(active.name));
+    l.SchdName2->setText(platform::fromCp1252(active.name));
   }
 }
 
@@ -223,7 +222,7 @@ void ShowThresholdControl() {
   const bool on = threshold > 0;
   const DetailedLabels& l = DetailedForm;
   // Text 338 holds "yes" in columns 1-3 and "no" in columns 5-7.
-  const QString yesNo = text(338);
+  const QString yesNo = Shade::LookupText(338);
   if (l.TYesNo) l.TYesNo->setText(on ? Shade::TextColumns(yesNo, 1, 3) : Shade::TextColumns(yesNo, 5, 7));
   for (QLabel* label : {l.TColon, l.VWaTT, l.TVwatt}) setShown(label, on);
   if (!on) return;
@@ -231,7 +230,7 @@ void ShowThresholdControl() {
   if (l.TVwatt) l.TVwatt->setText(QStringLiteral("kLux"));
 }
 
-QString ControlOnOffCaption() { return text(ControlFileExists(TORVE1::SchedulesSelected) ? 551 : 550); }
+QString ControlOnOffCaption() { return Shade::LookupText(ControlFileExists(TORVE1::SchedulesSelected) ? 551 : 550); }
 
 void SetControlOnOffCaption(QAbstractButton& button) { button.setText(ControlOnOffCaption()); }
 
@@ -242,7 +241,7 @@ void ShowActiveLabel(QLabel& label, std::string_view scheduleName) {
   QPalette palette = label.palette();
   palette.setColor(QPalette::WindowText, QColor(250, 0, 0));
   label.setPalette(palette);
-  label.setText(text(579) + QLatin1Char(' ') + fromAnsi(TORVE1::Trim(scheduleName)));
+  label.setText(Shade::LookupText(579) + QLatin1Char(' ') + platform::fromCp1252(TORVE1::Trim(scheduleName)));
   label.setVisible(true);
 }
 
@@ -254,7 +253,7 @@ int WriteCaseControlLine(bool scheduleActive) {
   state.records[2] = scheduleActive || threshold > 0 ? WSState::ControlRecord{1, threshold} : WSState::ControlRecord{-1, 0};
   std::string error;
   if (WSState::WriteControlState(TORVE1::CasePath, state, &error) != 0) {
-    warn(QStringLiteral("The control line of the case could not be written:\r") + fromAnsi(error));
+    warn(QStringLiteral("The control line of the case could not be written:\r") + QString::fromStdString(error));
     return -1;
   }
   return 0;
@@ -363,7 +362,7 @@ void ProvideLibrary() {
     std::string error;
     for (const char* key : {"Schedules_All", "Schedules_Selected"})
       if (!platform::SaveSetting(TORVE1::SchedulesApp, TORVE1::SchedulesSection, key, folder, &error)) {
-        warn(QStringLiteral("The schedule folders could not be saved in the settings:\r") + fromAnsi(error));
+        warn(QStringLiteral("The schedule folders could not be saved in the settings:\r") + QString::fromStdString(error));
         break;
       }
     TORVE1::SchedulesAll = folder;

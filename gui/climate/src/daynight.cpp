@@ -11,6 +11,7 @@
 #include "foundation/language.h"
 #include "foundation/settings.h"
 #include "foundation/twips.h"
+#include "platform/cp1252_qt.h"
 #include "platform/vbnum.h"
 
 #include <QComboBox>
@@ -29,9 +30,6 @@ using FormWidgets::placeTwips;
 
 namespace {
 
-QString text(int number) { return TORVE1::GetText(TORVE1::LanguageIndex, number); }
-QString fromStd(const std::string& s) { return QString::fromStdString(s); }
-std::string toStd(const QString& s) { return s.toStdString(); }
 
 const QColor kGrey(245, 245, 245);
 const QColor kSpacer(220, 220, 250);
@@ -42,7 +40,7 @@ bool inHourCells(const FlexGrid& grid) {
   return (grid.Col() == 1 || grid.Col() == 2) && grid.Row() >= 2 && grid.Row() <= 13;
 }
 
-void warn(const QString& message, int title) { Dialogs::MsgBox(message, Dialogs::vbExclamation, text(title)); }
+void warn(const QString& message, int title) { Dialogs::MsgBox(message, Dialogs::vbExclamation, Shade::LookupText(title)); }
 
 int namedTables() {
   int n = 0;
@@ -141,14 +139,14 @@ DayTuimeNightTime::DayTuimeNightTime() {
 
 void DayTuimeNightTime::Form_Load() {
   setupDayNightGrid();
-  Label2->setText(text(590));
-  Dialogs::SetTitle(*this, text(586));
-  Label1->setText(text(585));
-  ADD_DN->setText(text(60));
-  DELETE_DN->setText(text(48));
-  Cancel->setText(text(42));
-  Clear->setText(text(543));
-  Help->setText(text(13));
+  Label2->setText(Shade::LookupText(590));
+  Dialogs::SetTitle(*this, Shade::LookupText(586));
+  Label1->setText(Shade::LookupText(585));
+  ADD_DN->setText(Shade::LookupText(60));
+  DELETE_DN->setText(Shade::LookupText(48));
+  Cancel->setText(Shade::LookupText(42));
+  Clear->setText(Shade::LookupText(543));
+  Help->setText(Shade::LookupText(13));
 }
 
 void DayTuimeNightTime::setupDayNightGrid() {
@@ -164,8 +162,8 @@ void DayTuimeNightTime::setupDayNightGrid() {
     width += widths[c];
   }
   const QString heading[2][kCols] = {
-      {text(198), text(587), text(587), QString(), text(588), text(588)},
-      {QString(), QStringLiteral("start"), text(589), QString(), QStringLiteral("start"), text(589)}};
+      {Shade::LookupText(198), Shade::LookupText(587), Shade::LookupText(587), QString(), Shade::LookupText(588), Shade::LookupText(588)},
+      {QString(), QStringLiteral("start"), Shade::LookupText(589), QString(), QStringLiteral("start"), Shade::LookupText(589)}};
   QFont bold = g.font();
   bold.setBold(true);
   for (int r = 0; r < kRows; ++r) {
@@ -186,7 +184,7 @@ void DayTuimeNightTime::setupDayNightGrid() {
   placeTwips(&g, 240, 1515, width + 60, 15 * cellHeight);
   // Activate wide enough for both of its captions.
   int activateWidth = Activate->width();
-  for (int caption : {583, 584}) activateWidth = std::max(activateWidth, Activate->fontMetrics().horizontalAdvance(text(caption)) + 16);
+  for (int caption : {583, 584}) activateWidth = std::max(activateWidth, Activate->fontMetrics().horizontalAdvance(Shade::LookupText(caption)) + 16);
   Activate->resize(activateWidth, Activate->height());
   fillDayNightForm();
 
@@ -216,7 +214,7 @@ void DayTuimeNightTime::fillDayNightForm() {
     const QSignalBlocker quiet(DNCombo);
     DNCombo->clear();
     for (int k = 1; k <= kMaxDayNightTables; ++k)
-      if (!TORVE1::Trim(Library.table(k).name).empty()) DNCombo->addItem(fromStd(Library.table(k).name));
+      if (!TORVE1::Trim(Library.table(k).name).empty()) DNCombo->addItem(platform::fromCp1252(Library.table(k).name));
     DNCombo->setCurrentIndex(-1);
   }
   int shown = 1;
@@ -224,15 +222,15 @@ void DayTuimeNightTime::fillDayNightForm() {
     if (!TORVE1::Trim(Library.table(k).name).empty() && vb::Val(Library.table(k).active) > 0) shown = k;
   {
     const QSignalBlocker quiet(DNCombo);
-    DNCombo->setCurrentIndex(DNCombo->findText(fromStd(Library.table(shown).name)));
+    DNCombo->setCurrentIndex(DNCombo->findText(platform::fromCp1252(Library.table(shown).name)));
   }
   ShowDayNightTable(shown);
   CurrentDayNightName = Library.table(shown).name;
 }
 
 void DayTuimeNightTime::showActivation(bool activated) {
-  Activate->setText(text(activated ? 584 : 583));
-  DNName->setText(text(582));
+  Activate->setText(Shade::LookupText(activated ? 584 : 583));
+  DNName->setText(Shade::LookupText(582));
   DNName->setVisible(activated);
 }
 
@@ -242,8 +240,8 @@ void DayTuimeNightTime::ShowDayNightTable(int slot) {
   showActivation(vb::Val(table.active) != 0);
   for (int m = 1; m <= Controls::kMonths; ++m) {
     const auto& hours = table.hours[static_cast<std::size_t>(m)];
-    const QString first = TORVE1::Trim(hours[1]).empty() ? QStringLiteral("8") : fromStd(hours[1]);
-    const QString last = TORVE1::Trim(hours[2]).empty() ? QStringLiteral("17") : fromStd(hours[2]);
+    const QString first = TORVE1::Trim(hours[1]).empty() ? QStringLiteral("8") : platform::fromCp1252(hours[1]);
+    const QString last = TORVE1::Trim(hours[2]).empty() ? QStringLiteral("17") : platform::fromCp1252(hours[2]);
     DT->setTextMatrix(m + 1, 1, first);
     DT->setTextMatrix(m + 1, 2, last);
     DT->setTextMatrix(m + 1, 5, first);
@@ -256,7 +254,7 @@ void DayTuimeNightTime::StoreDayNightGrid(int slot) {
   Controls::DayNightTable& table = Controls::Library.table(slot);
   for (int m = 1; m <= Controls::kMonths; ++m)
     for (int end = 1; end <= 2; ++end)
-      table.hours[static_cast<std::size_t>(m)][static_cast<std::size_t>(end)] = toStd(DT->TextMatrix(m + 1, end));
+      table.hours[static_cast<std::size_t>(m)][static_cast<std::size_t>(end)] = platform::toCp1252(DT->TextMatrix(m + 1, end));
 }
 
 void DayTuimeNightTime::DNCombo_Click() {
@@ -264,7 +262,7 @@ void DayTuimeNightTime::DNCombo_Click() {
   if (CurrentDayNightName.empty() || DNCombo->currentIndex() < 0) return;
   bool found = false;
   if (!switchWithoutStore_) StoreDayNightGrid(DayNightIndex(Library, CurrentDayNightName, found));
-  CurrentDayNightName = toStd(DNCombo->currentText());
+  CurrentDayNightName = platform::toCp1252(DNCombo->currentText());
   ShowDayNightTable(DayNightIndex(Library, CurrentDayNightName, found));
 }
 
@@ -294,15 +292,15 @@ void DayTuimeNightTime::ADD_DN_Click() {
 void DayTuimeNightTime::DELETE_DN_Click() {
   using namespace Controls;
   if (DNCombo->count() == 0 || DNCombo->currentIndex() < 0) {
-    warn(text(1103), 576);
+    warn(Shade::LookupText(1103), 576);
     return;
   }
-  if (IsDefaultTableName(toStd(DNCombo->currentText()))) {
-    warn(text(1102), 576);
+  if (IsDefaultTableName(platform::toCp1252(DNCombo->currentText()))) {
+    warn(Shade::LookupText(1102), 576);
     return;
   }
   bool found = false;
-  const int slot = DayNightIndex(Library, toStd(DNCombo->currentText()), found);
+  const int slot = DayNightIndex(Library, platform::toCp1252(DNCombo->currentText()), found);
   if (slot > 0) Library.table(slot) = DayNightTable{"", "0", {}};
   {
     const QSignalBlocker quiet(DNCombo);
@@ -317,8 +315,8 @@ void DayTuimeNightTime::DELETE_DN_Click() {
 }
 
 void DayTuimeNightTime::Clear_Click() {
-  if (Controls::IsDefaultTableName(toStd(DNCombo->currentText()))) {
-    warn(text(595), 576);
+  if (Controls::IsDefaultTableName(platform::toCp1252(DNCombo->currentText()))) {
+    warn(Shade::LookupText(595), 576);
     return;
   }
   for (int r = 2; r <= 13; ++r)
@@ -334,7 +332,7 @@ void DayTuimeNightTime::Activate_Click() {
     return;
   }
   if (IsDefaultTableName(CurrentDayNightName)) {
-    warn(text(596) + QLatin1Char('\r') + text(597), 576);
+    warn(Shade::LookupText(596) + QLatin1Char('\r') + Shade::LookupText(597), 576);
     return;
   }
   for (int k = 1; k <= kMaxDayNightTables; ++k) Library.table(k).active = "0";
@@ -355,20 +353,20 @@ void DayTuimeNightTime::Ok_Click() {
     std::array<int, 3> hour{};
     for (int end = 1; end <= 2; ++end) {
       const QString cellText = DT->TextMatrix(m + 1, end);
-      const auto value = TORVE1::Trim(toStd(cellText)).empty() ? std::nullopt : DayNightHour(toStd(cellText), end);
+      const auto value = TORVE1::Trim(platform::toCp1252(cellText)).empty() ? std::nullopt : DayNightHour(platform::toCp1252(cellText), end);
       if (!value) {
-        warn(text(616) + QStringLiteral("\r%1 %2, %3: \"%4\"")
-                             .arg(text(198))
+        warn(Shade::LookupText(616) + QStringLiteral("\r%1 %2, %3: \"%4\"")
+                             .arg(Shade::LookupText(198))
                              .arg(m)
-                             .arg(end == 1 ? QStringLiteral("start") : text(589), cellText),
+                             .arg(end == 1 ? QStringLiteral("start") : Shade::LookupText(589), cellText),
              586);
         return;
       }
       hour[static_cast<std::size_t>(end)] = *value;
     }
     if (hour[1] > hour[2]) {
-      warn(text(616) + QStringLiteral("\r%1 %2: day time from %3 to %4 ends before it starts")
-                           .arg(text(198))
+      warn(Shade::LookupText(616) + QStringLiteral("\r%1 %2: day time from %3 to %4 ends before it starts")
+                           .arg(Shade::LookupText(198))
                            .arg(m)
                            .arg(hour[1])
                            .arg(hour[2]),
@@ -378,7 +376,7 @@ void DayTuimeNightTime::Ok_Click() {
     if (slot > 0)
       for (int end = 1; end <= 2; ++end)
         Library.table(slot).hours[static_cast<std::size_t>(m)][static_cast<std::size_t>(end)] =
-            TORVE1::Trim(toStd(DT->TextMatrix(m + 1, end)));
+            TORVE1::Trim(platform::toCp1252(DT->TextMatrix(m + 1, end)));
   }
   // Every other table as stored at the switches (an empty hour stands for
   // the 8 or 17 shown), so that no stored table reaches the control file
@@ -388,10 +386,10 @@ void DayTuimeNightTime::Ok_Click() {
     const DayNightTable& table = Library.table(k);
     if (k == slot || TORVE1::Trim(table.name).empty()) continue;
     for (const std::string& problem : DayNightProblems(table))
-      others += QStringLiteral("\rtable \"%1\", %2").arg(fromStd(table.name), fromStd(problem));
+      others += QStringLiteral("\rtable \"%1\", %2").arg(platform::fromCp1252(table.name), platform::fromCp1252(problem));
   }
   if (!others.isEmpty()) {
-    warn(text(616) + others, 586);
+    warn(Shade::LookupText(616) + others, 586);
     return;
   }
   Unload();
@@ -415,9 +413,9 @@ DT_Schedule_Add::DT_Schedule_Add()
 
 void DT_Schedule_Add::Form_Load() {
   Controls::DialogResult.clear();
-  Dialogs::SetTitle(*this, text(576));
-  DT_Sc_Delete->setText(text(590));
-  HSAC->setText(text(42));
+  Dialogs::SetTitle(*this, Shade::LookupText(576));
+  DT_Sc_Delete->setText(Shade::LookupText(590));
+  HSAC->setText(Shade::LookupText(42));
 }
 
 bool DT_Schedule_Add::CheckInput() { return checkName(true, 558); }

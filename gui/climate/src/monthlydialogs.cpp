@@ -20,8 +20,6 @@
 
 namespace {
 
-QString text(int number) { return TORVE1::GetText(TORVE1::LanguageIndex, number); }
-
 QScrollBar* monthBar(QDialog& form, const char* name) {
   auto* bar = new QScrollBar(Qt::Vertical, &form);
   bar->setObjectName(QString::fromLatin1(name));
@@ -84,12 +82,12 @@ HVAC_Monthly_Add::HVAC_Monthly_Add() {
 }
 
 void HVAC_Monthly_Add::Form_Load() {
-  Dialogs::SetTitle(*this, text(546));
-  Label1->setText(text(546));
-  Label3->setText(text(589));
+  Dialogs::SetTitle(*this, Shade::LookupText(546));
+  Label1->setText(Shade::LookupText(546));
+  Label3->setText(Shade::LookupText(589));
   MonthStart->setText(QStringLiteral(" 1"));
   MonthEnd->setText(QStringLiteral(" 1"));
-  Command1->setText(text(60));
+  Command1->setText(Shade::LookupText(60));
 }
 
 void HVAC_Monthly_Add::VScroll1_Change() {
@@ -124,15 +122,15 @@ void HVAC_Monthly_Add::Command1_Click() {
   if (!end) wrong += QStringLiteral("The end month \"%1\" must be 1 to 12\r").arg(TORVE1::TrimBlanks(MonthEnd->text()));
   if (start && end && *start > *end) wrong += QStringLiteral("The start month comes after the end month\r");
   if (!wrong.isEmpty()) {
-    Dialogs::MsgBox(wrong, Dialogs::vbExclamation, text(546));
+    Dialogs::MsgBox(wrong, Dialogs::vbExclamation, Shade::LookupText(546));
     return;
   }
   if (EditState == -1) {
-    Dialogs::MsgBox(text(609), Dialogs::vbExclamation, text(546));
+    Dialogs::MsgBox(Shade::LookupText(609), Dialogs::vbExclamation, Shade::LookupText(546));
     return;
   }
   if (editor->Monthly->count() >= kMaxIntervals) {
-    Dialogs::MsgBox(text(600) + QStringLiteral(" 12"), Dialogs::vbExclamation, text(111));
+    Dialogs::MsgBox(Shade::LookupText(600) + QStringLiteral(" 12"), Dialogs::vbExclamation, Shade::LookupText(111));
     return;
   }
   const std::string interval =
@@ -146,7 +144,7 @@ void HVAC_Monthly_Add::Command1_Click() {
   for (int m = 1; m <= kMonths; ++m)
     if (counts[static_cast<std::size_t>(m)] > 1) overlap += QLatin1Char(' ') + QString::number(m) + QLatin1Char(',');
   if (!overlap.isEmpty()) {
-    Dialogs::MsgBox(text(609) + overlap, Dialogs::vbExclamation, text(546));
+    Dialogs::MsgBox(Shade::LookupText(609) + overlap, Dialogs::vbExclamation, Shade::LookupText(546));
     return;
   }
   // Into the editor's sorted list; the two-digit months sort by start.
@@ -179,9 +177,9 @@ ListOfMonthly::ListOfMonthly() {
 }
 
 void ListOfMonthly::Form_Load() {
-  Dialogs::SetTitle(*this, text(546));
-  Delete->setText(text(48));
-  Cancel->setText(text(42));
+  Dialogs::SetTitle(*this, Shade::LookupText(546));
+  Delete->setText(Shade::LookupText(48));
+  Cancel->setText(Shade::LookupText(42));
   if (Schedules_Control* editor = Schedules_Control::Loaded())
     for (int i = 0; i < editor->Monthly->count(); ++i) List1->addItem(editor->Monthly->itemText(i));
   FormWidgets::selectFirst(*List1);

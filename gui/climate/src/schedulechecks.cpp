@@ -6,6 +6,7 @@
 #include "foundation/helpers.h"
 #include "foundation/language.h"
 #include "foundation/settings.h"
+#include "platform/cp1252_qt.h"
 #include "platform/vbnum.h"
 
 #include <QStringList>
@@ -14,8 +15,6 @@ namespace Controls {
 
 namespace {
 
-QString text(int number) { return TORVE1::GetText(TORVE1::LanguageIndex, number); }
-QString fromStd(const std::string& s) { return QString::fromStdString(s); }
 
 std::string trimmed(const std::string& s) { return TORVE1::Trim(s); }
 
@@ -31,8 +30,8 @@ QString intervalRange() {
 QString wrongCell(int dayType, const char* what, int column, const QString& label, const std::string& value,
                   const QString& range = QString()) {
   return QStringLiteral("  %1, %2 %3, %4: %5%6\r")
-      .arg(TORVE1::TrimBlanks(text(dayType == 1 ? 547 : 548)), QLatin1String(what), QString::number(column), label,
-           fromStd(value), range.isEmpty() ? QString() : QStringLiteral(" (") + range + QLatin1Char(')'));
+      .arg(TORVE1::TrimBlanks(Shade::LookupText(dayType == 1 ? 547 : 548)), QLatin1String(what), QString::number(column), label,
+           platform::fromCp1252(value), range.isEmpty() ? QString() : QStringLiteral(" (") + range + QLatin1Char(')'));
 }
 
 }  // namespace
@@ -48,11 +47,11 @@ QStringList ConditionLabels(bool secondGrid) {
   QStringList labels = {QStringLiteral("G>Gset"),  QStringLiteral("G<Gset"), QStringLiteral("Ti>Tset"),
                         QStringLiteral("Ti<Tset"), QStringLiteral("To>Tset"), QStringLiteral("To<Tset"),
                         QStringLiteral("Q>Qset"),  QStringLiteral("Q<Qset")};
-  const QString mark = Dialogs::TitleOf(text(135)) + QLatin1Char(':');
+  const QString mark = Dialogs::TitleOf(Shade::LookupText(135)) + QLatin1Char(':');
   if (secondGrid) {
-    labels << text(567) << text(568) + QLatin1Char(':') << mark;
+    labels << Shade::LookupText(567) << Shade::LookupText(568) + QLatin1Char(':') << mark;
   } else {
-    labels << text(565) << mark;
+    labels << Shade::LookupText(565) << mark;
   }
   return labels;
 }
@@ -61,7 +60,7 @@ QString CheckMonthCoverage(const ShownSchedule& editor) {
   bool found = false;
   CurrentScheduleIndex = ScheduleIndex(editor.schedule, found);
   const MonthCounts counts = ScheduleMonthCounts(Library, CurrentScheduleIndex, editor.set, editor.shown.monthly);
-  QString report = text(594) + QLatin1Char('\r');
+  QString report = Shade::LookupText(594) + QLatin1Char('\r');
   QStringList twice;
   bool first = true;
   for (int m = 1; m <= kMonths; ++m) {
@@ -101,12 +100,12 @@ void CheckGrids(const ShownSchedule& editor, QString& report) {
       }
     }
     if (count == 0) {
-      report += text(d == 1 ? 573 : 574) + QLatin1Char('\r');
+      report += Shade::LookupText(d == 1 ? 573 : 574) + QLatin1Char('\r');
       return;
     }
     if (!valid) {
       if (detailsAt < 0) {
-        report += text(575) + QLatin1Char('\r') + details;
+        report += Shade::LookupText(575) + QLatin1Char('\r') + details;
         detailsAt = static_cast<int>(report.size());
         report += QLatin1Char('\r');
       } else {
@@ -137,9 +136,9 @@ void CheckGrids(const ShownSchedule& editor, QString& report) {
       if (!columnsValid || markWithout) {
         if (markWithout)
           why += QStringLiteral("  %1, column %2: included without %3\r")
-                     .arg(TORVE1::TrimBlanks(text(d == 1 ? 547 : 548)), QString::number(c),
+                     .arg(TORVE1::TrimBlanks(Shade::LookupText(d == 1 ? 547 : 548)), QString::number(c),
                           trimmed(s.g1[d][11][c]).empty() ? QStringLiteral("a number") : QStringLiteral("values"));
-        report += text(d == 1 ? 613 : 614) + QLatin1Char('\r') + why;
+        report += Shade::LookupText(d == 1 ? 613 : 614) + QLatin1Char('\r') + why;
         return;
       }
     }
@@ -151,8 +150,8 @@ void CheckGrids(const ShownSchedule& editor, QString& report) {
   for (int d = 1; d <= kDayTypes; ++d) {
     for (int c = 1; c <= kG1Columns; ++c) {
       if (!IsG1Number(s.g1[d][11][c])) {
-        report += text(d == 1 ? 570 : 571) + QLatin1Char('\r') +
-                  wrongCell(d, "column", c, TORVE1::TrimBlanks(text(568)), trimmed(s.g1[d][11][c]));
+        report += Shade::LookupText(d == 1 ? 570 : 571) + QLatin1Char('\r') +
+                  wrongCell(d, "column", c, TORVE1::TrimBlanks(Shade::LookupText(568)), trimmed(s.g1[d][11][c]));
         return;
       }
       const std::string interval = trimmed(s.g1[d][10][c]);
@@ -162,7 +161,7 @@ void CheckGrids(const ShownSchedule& editor, QString& report) {
         detail = wrongCell(d, "column", c, labels1[8], interval, intervalRange());
       }
       if (!intervalsValid && !told572) {
-        report += text(572) + QLatin1Char('\r');
+        report += Shade::LookupText(572) + QLatin1Char('\r');
         told572 = true;
       }
       report += detail;
@@ -173,11 +172,11 @@ void CheckGrids(const ShownSchedule& editor, QString& report) {
 QString ScheduleReport(const ShownSchedule& editor, int mode) {
   QString report;
   if (mode == 1 && trimmed(editor.set).empty())
-    report += TORVE1::TrimBlanks(text(545)) + QLatin1Char(' ') + TORVE1::TrimBlanks(text(556)) + QLatin1Char('\r');
+    report += TORVE1::TrimBlanks(Shade::LookupText(545)) + QLatin1Char(' ') + TORVE1::TrimBlanks(Shade::LookupText(556)) + QLatin1Char('\r');
   if (mode > 2) report = CheckMonthCoverage(editor);
   if (mode <= 2) {
     if (trimmed(editor.mi).empty())
-      report += TORVE1::TrimBlanks(text(546)) + QLatin1Char(' ') + TORVE1::TrimBlanks(text(556)) + QLatin1Char('\r');
+      report += TORVE1::TrimBlanks(Shade::LookupText(546)) + QLatin1Char(' ') + TORVE1::TrimBlanks(Shade::LookupText(556)) + QLatin1Char('\r');
     CheckGrids(editor, report);
   }
   return TORVE1::TrimBlanks(report).isEmpty() ? QString() : report;

@@ -24,8 +24,6 @@ using namespace FormWidgets;
 
 namespace {
 
-QString text(int number) { return TORVE1::GetText(TORVE1::LanguageIndex, number); }
-
 QLabel* heading(QDialog& form, const char* name, double points) {
   QLabel* label = makeLabel(form, name, QString());
   QFont font(QStringLiteral("serif"));
@@ -71,10 +69,10 @@ SchedulesFiles::SchedulesFiles() {
 }
 
 void SchedulesFiles::Form_Load() {
-  Dialogs::SetTitle(*this, text(581));
-  Label2->setText(text(578));
-  CAncel->setText(text(42));
-  Command1->setText(text(13));
+  Dialogs::SetTitle(*this, Shade::LookupText(581));
+  Label2->setText(Shade::LookupText(578));
+  CAncel->setText(Shade::LookupText(42));
+  Command1->setText(Shade::LookupText(13));
 }
 
 void SchedulesFiles::Dir1_Click() {
@@ -88,7 +86,7 @@ void SchedulesFiles::Dir1_Click() {
 void SchedulesFiles::Ok_Click() {
   const std::string folder = TORVE1::Trim(Label1->text().toStdString());
   if (folder.empty()) {
-    Dialogs::MsgBox(text(591), Dialogs::vbExclamation, text(581));
+    Dialogs::MsgBox(Shade::LookupText(591), Dialogs::vbExclamation, Shade::LookupText(581));
     return;
   }
   // The stand-alone schedule program keeps its folders as they are.
@@ -98,7 +96,7 @@ void SchedulesFiles::Ok_Click() {
     if (!platform::SaveSetting(TORVE1::SchedulesApp, TORVE1::SchedulesSection, "Schedules_All", folder, &error))
       Dialogs::MsgBox(QStringLiteral("The library folder could not be saved in the settings:\r") +
                           QString::fromStdString(error),
-                      Dialogs::vbExclamation, text(581));
+                      Dialogs::vbExclamation, Shade::LookupText(581));
     TORVE1::SchedulesSelected =
         TORVE1::Trim(platform::GetSetting(TORVE1::SchedulesApp, TORVE1::SchedulesSection, "Schedules_Selected"));
   }

@@ -12,6 +12,7 @@
 #include "foundation/language.h"
 #include "foundation/settings.h"
 #include "foundation/twips.h"
+#include "platform/cp1252_qt.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -29,10 +30,7 @@ using FormWidgets::placeTwips;
 
 namespace {
 
-QString text(int number) { return TORVE1::GetText(TORVE1::LanguageIndex, number); }
-QString fromStd(const std::string& s) { return QString::fromStdString(s); }
-std::string toStd(const QString& s) { return s.toStdString(); }
-std::string trimmedText(const QComboBox& list) { return TORVE1::Trim(toStd(list.currentText())); }
+std::string trimmedText(const QComboBox& list) { return TORVE1::Trim(platform::toCp1252(list.currentText())); }
 
 const QColor kHeadingGrey(245, 245, 245);
 const QColor kCornerGrey(220, 220, 220);
@@ -83,7 +81,7 @@ void removeQuietly(QComboBox& list, int row) {
 int findEntry(const QComboBox& list, const std::string& name) {
   const std::string wanted = TORVE1::Trim(name);
   for (int i = 0; i < list.count(); ++i)
-    if (TORVE1::Trim(toStd(list.itemText(i))) == wanted) return i;
+    if (TORVE1::Trim(platform::toCp1252(list.itemText(i))) == wanted) return i;
   return -1;
 }
 
@@ -338,27 +336,27 @@ Schedules_Control::Schedules_Control() {
 
 void Schedules_Control::Form_Load() {
   using namespace Controls;
-  Command1->setToolTip(text(591));
-  Frame1->setTitle(text(576));
-  Command3->setText(text(549));
-  Command3->setToolTip(text(592));
-  ControlOnOff->setToolTip(text(593));
-  Label1->setText(text(544));
-  Add_S->setText(text(60));
-  Copy_S->setText(text(542));
-  Delete_S->setText(text(48));
-  Label2->setText(text(545));
-  Add_Set->setText(text(60));
-  Delete_Set->setText(text(48));
-  Copy_Set->setText(text(542));
-  Label3->setText(text(546));
-  Add_M->setText(text(60));
-  Delete_M->setText(text(48));
-  Heading_G0->setText(text(547));
-  Heading_G1->setText(text(548));
-  Clear->setText(text(543));
-  Help->setText(text(13));
-  Cancel->setText(text(42));
+  Command1->setToolTip(Shade::LookupText(591));
+  Frame1->setTitle(Shade::LookupText(576));
+  Command3->setText(Shade::LookupText(549));
+  Command3->setToolTip(Shade::LookupText(592));
+  ControlOnOff->setToolTip(Shade::LookupText(593));
+  Label1->setText(Shade::LookupText(544));
+  Add_S->setText(Shade::LookupText(60));
+  Copy_S->setText(Shade::LookupText(542));
+  Delete_S->setText(Shade::LookupText(48));
+  Label2->setText(Shade::LookupText(545));
+  Add_Set->setText(Shade::LookupText(60));
+  Delete_Set->setText(Shade::LookupText(48));
+  Copy_Set->setText(Shade::LookupText(542));
+  Label3->setText(Shade::LookupText(546));
+  Add_M->setText(Shade::LookupText(60));
+  Delete_M->setText(Shade::LookupText(48));
+  Heading_G0->setText(Shade::LookupText(547));
+  Heading_G1->setText(Shade::LookupText(548));
+  Clear->setText(Shade::LookupText(543));
+  Help->setText(Shade::LookupText(13));
+  Cancel->setText(Shade::LookupText(42));
   SchedulesClickMode = 2;
 
   // The active schedule, and the backup Cancel puts back.
@@ -378,19 +376,19 @@ void Schedules_Control::Form_Load() {
   ReadLibrary(ok);
   if (ok && Library.scheduleCount > 0) {
     for (int s = 1; s <= std::min(Library.scheduleCount, kMaxSchedules); ++s)
-      if (!TORVE1::Trim(Library.schedule(s).name).empty()) addSorted(*Schedules, fromStd(Library.schedule(s).name));
+      if (!TORVE1::Trim(Library.schedule(s).name).empty()) addSorted(*Schedules, platform::fromCp1252(Library.schedule(s).name));
     EditState = -1;
-    CurrentSchedule = toStd(Schedules->itemText(0));
+    CurrentSchedule = platform::toCp1252(Schedules->itemText(0));
     selectEntry(*Schedules, 0);
     clearList(*SetOfMonthly);
     bool found = false;
     CurrentScheduleIndex = ScheduleIndex(TORVE1::Trim(CurrentSchedule), found);
     const Schedule& schedule = Library.schedule(CurrentScheduleIndex);
     for (int k = 1; k <= kMaxSets; ++k)
-      if (!TORVE1::Trim(schedule.set(k).name).empty()) addSorted(*SetOfMonthly, fromStd(schedule.set(k).name));
+      if (!TORVE1::Trim(schedule.set(k).name).empty()) addSorted(*SetOfMonthly, platform::fromCp1252(schedule.set(k).name));
     CurrentSetIndex = 0;
     if (SetOfMonthly->count() > 0) {
-      CurrentSet = toStd(SetOfMonthly->itemText(0));
+      CurrentSet = platform::toCp1252(SetOfMonthly->itemText(0));
       CurrentSetIndex = SetIndex(CurrentScheduleIndex, CurrentSet, found);
       SetsClickMode = 2;
       selectEntry(*SetOfMonthly, 0);
@@ -399,7 +397,7 @@ void Schedules_Control::Form_Load() {
     ShowSet(CurrentScheduleIndex, CurrentSetIndex);
   }
   SetsClickMode = 1;
-  CurrentSet = toStd(SetOfMonthly->currentText());
+  CurrentSet = platform::toCp1252(SetOfMonthly->currentText());
 }
 
 void Schedules_Control::setupGridCells(FlexGrid& grid, bool second) {
@@ -409,13 +407,13 @@ void Schedules_Control::setupGridCells(FlexGrid& grid, bool second) {
   grid.setFixedRows(0);
   grid.setFixedCols(0);
   const QStringList labels = Controls::ConditionLabels(second);
-  grid.setTextMatrix(1, 0, text(555));
+  grid.setTextMatrix(1, 0, Shade::LookupText(555));
   setBold(grid, 1, 0, true);
   for (int c = 1; c <= columns; ++c) {
     grid.setTextMatrix(1, c, QLatin1Char(' ') + QString::number(c));
     grid.setColWidth(c, 500);
   }
-  grid.setTextMatrix(0, 1, text(552));
+  grid.setTextMatrix(0, 1, Shade::LookupText(552));
   setBold(grid, 0, 1, true);
   grid.MergeCells(0, 1, 1, columns);
   grid.setColWidth(0, 900);
@@ -429,7 +427,7 @@ void Schedules_Control::setupGridCells(FlexGrid& grid, bool second) {
   }
   for (int r = 0; r <= 10; ++r) setBack(grid, r, 0, kHeadingGrey);
   setBack(grid, 0, 0, kCornerGrey);
-  grid.setTextMatrix(0, 0, QLatin1Char('*') + text(second ? 554 : 553) + QLatin1Char('*'));
+  grid.setTextMatrix(0, 0, QLatin1Char('*') + Shade::LookupText(second ? 554 : 553) + QLatin1Char('*'));
   setBack(grid, 11, 0, second ? kNumberRow : kMarkRow);
   if (second) setBack(grid, 12, 0, kMarkRow);
   grid.setRow(2);
@@ -463,7 +461,7 @@ void Schedules_Control::arrangeScheduleForm() {
   bold.setBold(true);
   Heading_G0->setFont(bold);
   Heading_G1->setFont(bold);
-  Dialogs::SetTitle(*this, text(580) + QLatin1Char(' ') + fromStd(TORVE1::Trim(TORVE1::SchedulesAll)));
+  Dialogs::SetTitle(*this, Shade::LookupText(580) + QLatin1Char(' ') + QString::fromStdString(TORVE1::Trim(TORVE1::SchedulesAll)));
   FlexGrid* g0 = G[0];
   FlexGrid* g1 = G[1];
   moveTwips(g0, 480, 2640);
@@ -518,20 +516,20 @@ void Schedules_Control::Schedules_Click() {
     clearList(*SetOfMonthly);
     bool found = false;
     const int slot = ScheduleIndex(trimmedText(*Schedules), found);
-    CurrentSchedule = toStd(Schedules->currentText());
+    CurrentSchedule = platform::toCp1252(Schedules->currentText());
     if (found) {
       const Schedule& schedule = Library.schedule(slot);
       for (int k = 1; k <= kMaxSets; ++k)
-        if (!TORVE1::Trim(schedule.set(k).name).empty()) addSorted(*SetOfMonthly, fromStd(schedule.set(k).name));
+        if (!TORVE1::Trim(schedule.set(k).name).empty()) addSorted(*SetOfMonthly, platform::fromCp1252(schedule.set(k).name));
     }
     if (SetOfMonthly->count() > 0) {
-      CurrentSet = toStd(SetOfMonthly->itemText(0));
+      CurrentSet = platform::toCp1252(SetOfMonthly->itemText(0));
       selectEntry(*SetOfMonthly, 0);
     }
   }
   SchedulesClickMode = 1;
   SetsClickMode = 1;
-  CurrentSet = toStd(SetOfMonthly->currentText());
+  CurrentSet = platform::toCp1252(SetOfMonthly->currentText());
 }
 
 void Schedules_Control::SetOfMonthly_Click() {
@@ -552,7 +550,7 @@ void Schedules_Control::SetOfMonthly_Click() {
     StoreCurrent(ShownSet(), CurrentSchedule, CurrentSet, stored);
   }
   if (EditState >= 0) {
-    CurrentSet = toStd(SetOfMonthly->currentText());
+    CurrentSet = platform::toCp1252(SetOfMonthly->currentText());
     bool found = false;
     CurrentScheduleIndex = ScheduleIndex(trimmedText(*Schedules), found);
     CurrentSetIndex = found ? SetIndex(CurrentScheduleIndex, trimmedText(*SetOfMonthly), found) : 0;
@@ -569,7 +567,7 @@ void Schedules_Control::fillMonthly(int scheduleSlot, int setSlot) {
   if (scheduleSlot >= 1 && scheduleSlot <= Controls::kMaxSchedules && setSlot >= 1 && setSlot <= Controls::kMaxSets) {
     const Controls::ScheduleSet& set = Controls::Library.schedule(scheduleSlot).set(setSlot);
     for (int i = 1; i <= std::min(set.intervalCount, Controls::kMaxIntervals); ++i)
-      addSorted(*Monthly, fromStd(set.intervals[static_cast<std::size_t>(i)]));
+      addSorted(*Monthly, platform::fromCp1252(set.intervals[static_cast<std::size_t>(i)]));
   }
   if (Monthly->count() > 0) {
     const QSignalBlocker quiet(Monthly);
@@ -602,12 +600,12 @@ void Schedules_Control::ShowSet(int s, int k) {
     const DayTypeValues& values = set.dayTypes[static_cast<std::size_t>(d)];
     FlexGrid& g = *G[static_cast<std::size_t>(d - 1)];
     for (int f = 1; f <= kFunctions; ++f) {
-      for (int r = 2; r <= 10; ++r) g.setTextMatrix(r, f, fromStd(values.g[f][r]));
+      for (int r = 2; r <= 10; ++r) g.setTextMatrix(r, f, platform::fromCp1252(values.g[f][r]));
       if (!TORVE1::Trim(values.g[f][1]).empty()) showMark(g, 11, f, true);
     }
     FlexGrid& g1 = *G1[static_cast<std::size_t>(d - 1)];
     for (int c = 1; c <= kG1Columns; ++c) {
-      for (int r = 2; r <= 11; ++r) g1.setTextMatrix(r, c, fromStd(values.g1[c][r]));
+      for (int r = 2; r <= 11; ++r) g1.setTextMatrix(r, c, platform::fromCp1252(values.g1[c][r]));
       if (!TORVE1::Trim(values.g1[c][1]).empty()) showMark(g1, 12, c, true);
     }
   }
@@ -615,20 +613,20 @@ void Schedules_Control::ShowSet(int s, int k) {
 
 Controls::ShownSet Schedules_Control::ShownSet() const {
   Controls::ShownSet shown;
-  for (int i = 0; i < Monthly->count(); ++i) shown.monthly.push_back(toStd(Monthly->itemText(i)));
+  for (int i = 0; i < Monthly->count(); ++i) shown.monthly.push_back(platform::toCp1252(Monthly->itemText(i)));
   for (int d = 1; d <= Controls::kDayTypes; ++d) {
     FlexGrid& g = *G[static_cast<std::size_t>(d - 1)];
     for (int r = 0; r <= 11; ++r)
-      for (int c = 0; c <= Controls::kFunctions; ++c) shown.g[d][r][c] = toStd(g.TextMatrix(r, c));
+      for (int c = 0; c <= Controls::kFunctions; ++c) shown.g[d][r][c] = platform::toCp1252(g.TextMatrix(r, c));
     FlexGrid& g1 = *G1[static_cast<std::size_t>(d - 1)];
     for (int r = 0; r <= 12; ++r)
-      for (int c = 0; c <= Controls::kG1Columns; ++c) shown.g1[d][r][c] = toStd(g1.TextMatrix(r, c));
+      for (int c = 0; c <= Controls::kG1Columns; ++c) shown.g1[d][r][c] = platform::toCp1252(g1.TextMatrix(r, c));
   }
   return shown;
 }
 
 Controls::ShownSchedule Schedules_Control::Shown() const {
-  return {toStd(Schedules->currentText()), toStd(SetOfMonthly->currentText()), toStd(MI->text()), ShownSet()};
+  return {platform::toCp1252(Schedules->currentText()), platform::toCp1252(SetOfMonthly->currentText()), platform::toCp1252(MI->text()), ShownSet()};
 }
 
 bool Schedules_Control::CheckSchedule(int mode) {
@@ -639,17 +637,17 @@ bool Schedules_Control::CheckSchedule(int mode) {
   // being switched to already).
   const std::string schedule = TORVE1::Trim(Controls::CurrentSchedule);
   const std::string set = TORVE1::Trim(Controls::CurrentSet);
-  const QString where = set.empty() ? QStringLiteral("Schedule \"%1\", no set").arg(fromStd(schedule))
-                                    : QStringLiteral("Schedule \"%1\", set \"%2\"").arg(fromStd(schedule), fromStd(set));
-  Dialogs::MsgBox(text(569) + QLatin1Char('\r') + where + QLatin1Char('\r') + report, Dialogs::vbExclamation,
-                  text(544));
+  const QString where = set.empty() ? QStringLiteral("Schedule \"%1\", no set").arg(platform::fromCp1252(schedule))
+                                    : QStringLiteral("Schedule \"%1\", set \"%2\"").arg(platform::fromCp1252(schedule), platform::fromCp1252(set));
+  Dialogs::MsgBox(Shade::LookupText(569) + QLatin1Char('\r') + where + QLatin1Char('\r') + report, Dialogs::vbExclamation,
+                  Shade::LookupText(544));
   SetOfMonthly->setFocus();
   return false;
 }
 
 Controls::EditorView Schedules_Control::View() {
   Controls::EditorView view;
-  view.selectedSchedule = toStd(Schedules->currentText());
+  view.selectedSchedule = platform::toCp1252(Schedules->currentText());
   view.shownSet = [this] { return ShownSet(); };
   view.activeLabel = S_Active;
   view.switchButton = ControlOnOff;
@@ -714,7 +712,7 @@ void Schedules_Control::Add_S_Click() {
   using namespace Controls;
   SwitchOffBeforeEdit();
   if (Schedules->count() >= kMaxSchedules) {
-    Dialogs::MsgBox(text(601) + QStringLiteral(" 20"), Dialogs::vbExclamation, text(111));
+    Dialogs::MsgBox(Shade::LookupText(601) + QStringLiteral(" 20"), Dialogs::vbExclamation, Shade::LookupText(111));
     return;
   }
   SchedulesClickMode = 2;
@@ -729,14 +727,14 @@ void Schedules_Control::Add_S_Click() {
   }
   const QString name = dialogName();
   // A name in use (any letter case) would list one schedule twice.
-  if (Schedules->findText(name, Qt::MatchFixedString) >= 0 || ScheduleExists(Library, toStd(name))) {
-    Dialogs::MsgBox(text(603), Dialogs::vbExclamation, text(111));
+  if (Schedules->findText(name, Qt::MatchFixedString) >= 0 || ScheduleExists(Library, platform::toCp1252(name))) {
+    Dialogs::MsgBox(Shade::LookupText(603), Dialogs::vbExclamation, Shade::LookupText(111));
     return;
   }
   const int row = addSorted(*Schedules, name);
   EditState = -1;
   selectEntry(*Schedules, row);
-  CurrentSchedule = toStd(Schedules->currentText());
+  CurrentSchedule = platform::toCp1252(Schedules->currentText());
   emptyEditor();
 }
 
@@ -744,7 +742,7 @@ void Schedules_Control::Copy_S_Click() {
   using namespace Controls;
   SwitchOffBeforeEdit();
   if (Schedules->count() >= kMaxSchedules) {
-    Dialogs::MsgBox(text(601) + QStringLiteral(" 20"), Dialogs::vbExclamation, text(111));
+    Dialogs::MsgBox(Shade::LookupText(601) + QStringLiteral(" 20"), Dialogs::vbExclamation, Shade::LookupText(111));
     return;
   }
   if (!CheckSchedule(1)) return;
@@ -753,12 +751,12 @@ void Schedules_Control::Copy_S_Click() {
   if (!ScheduleExists(Library, source)) return;
   if (!nameDialog(3)) return;
   const QString name = dialogName();
-  if (ScheduleExists(Library, toStd(name))) {
-    Dialogs::MsgBox(text(603), Dialogs::vbExclamation, QStringLiteral("Copy schedules"));
+  if (ScheduleExists(Library, platform::toCp1252(name))) {
+    Dialogs::MsgBox(Shade::LookupText(603), Dialogs::vbExclamation, QStringLiteral("Copy schedules"));
     return;
   }
-  if (CopySchedule(Library, source, toStd(name)) == 0) {
-    Dialogs::MsgBox(text(601) + QStringLiteral(" 20"), Dialogs::vbExclamation, text(111));
+  if (CopySchedule(Library, source, platform::toCp1252(name)) == 0) {
+    Dialogs::MsgBox(Shade::LookupText(601) + QStringLiteral(" 20"), Dialogs::vbExclamation, Shade::LookupText(111));
     return;
   }
   ++Library.scheduleCount;
@@ -770,7 +768,7 @@ void Schedules_Control::Delete_S_Click() {
   SwitchOffBeforeEdit();
   const std::string selected = trimmedText(*Schedules);
   if (TORVE1::UpperAscii(selected) == "DEFAULT") {
-    Dialogs::MsgBox(text(604), Dialogs::vbExclamation, text(544));
+    Dialogs::MsgBox(Shade::LookupText(604), Dialogs::vbExclamation, Shade::LookupText(544));
     return;
   }
   if (Schedules->count() < 2) {
@@ -794,7 +792,7 @@ void Schedules_Control::Add_Set_Click() {
   using namespace Controls;
   SwitchOffBeforeEdit();
   if (SetOfMonthly->count() >= kMaxSets) {
-    Dialogs::MsgBox(text(602) + QStringLiteral(" 12"), Dialogs::vbExclamation, text(111));
+    Dialogs::MsgBox(Shade::LookupText(602) + QStringLiteral(" 12"), Dialogs::vbExclamation, Shade::LookupText(111));
     return;
   }
   if (Schedules->count() == 0) return;
@@ -811,12 +809,12 @@ void Schedules_Control::Add_Set_Click() {
   const QString name = dialogName();
   if (SetOfMonthly->findText(name, Qt::MatchFixedString) >= 0) {
     Dialogs::MsgBox(QStringLiteral("The schedule \"%1\" holds a set named \"%2\" already")
-                        .arg(fromStd(TORVE1::Trim(CurrentSchedule)), name),
-                    Dialogs::vbExclamation, text(111));
+                        .arg(platform::fromCp1252(TORVE1::Trim(CurrentSchedule)), name),
+                    Dialogs::vbExclamation, Shade::LookupText(111));
     return;
   }
   selectEntry(*SetOfMonthly, addSorted(*SetOfMonthly, name));
-  CurrentSet = toStd(SetOfMonthly->currentText());
+  CurrentSet = platform::toCp1252(SetOfMonthly->currentText());
   EditState = 0;
 }
 
@@ -826,7 +824,7 @@ void Schedules_Control::Delete_Set_Click() {
   const std::string schedule = trimmedText(*Schedules);
   const std::string set = trimmedText(*SetOfMonthly);
   if (TORVE1::UpperAscii(schedule) == "DEFAULT" && TORVE1::UpperAscii(set) == "GROUPA") {
-    Dialogs::MsgBox(text(605), Dialogs::vbExclamation, QStringLiteral("Check"));
+    Dialogs::MsgBox(Shade::LookupText(605), Dialogs::vbExclamation, QStringLiteral("Check"));
     return;
   }
   if (SetOfMonthly->count() < 2) {
@@ -849,7 +847,7 @@ void Schedules_Control::Add_M_Click() {
   using namespace Controls;
   SwitchOffBeforeEdit();
   if (Monthly->count() >= kMaxIntervals) {
-    Dialogs::MsgBox(text(600) + QStringLiteral(" 12"), Dialogs::vbExclamation, text(111));
+    Dialogs::MsgBox(Shade::LookupText(600) + QStringLiteral(" 12"), Dialogs::vbExclamation, Shade::LookupText(111));
     return;
   }
   if (Schedules->currentIndex() < 0 || SetOfMonthly->currentIndex() < 0) return;
@@ -886,16 +884,16 @@ NameDialog::NameDialog(const char* formName, const char* labelName, const QStrin
 }
 
 bool NameDialog::checkName(bool dayNightTable, int titleText) {
-  const std::string name = TORVE1::Trim(toStd(Text1->text()));
+  const std::string name = TORVE1::Trim(platform::toCp1252(Text1->text()));
   QString message;
-  if (name.empty()) message += text(100) + QLatin1Char('\r');
-  if (name.find(' ') != std::string::npos) message += text(607) + QLatin1Char('\r');
+  if (name.empty()) message += Shade::LookupText(100) + QLatin1Char('\r');
+  if (name.find(' ') != std::string::npos) message += Shade::LookupText(607) + QLatin1Char('\r');
   if (!name.empty())
     if (const std::string why = Controls::NameProblem(name, dayNightTable); !why.empty())
-      message += QStringLiteral("\"%1\": %2\r").arg(fromStd(name), fromStd(why));
+      message += QStringLiteral("\"%1\": %2\r").arg(platform::fromCp1252(name), platform::fromCp1252(why));
   if (message.isEmpty()) return true;
   Text1->selectAll();
-  Dialogs::MsgBox(message, Dialogs::vbExclamation, text(titleText));
+  Dialogs::MsgBox(message, Dialogs::vbExclamation, Shade::LookupText(titleText));
   Text1->setFocus();
   return false;
 }
@@ -910,14 +908,14 @@ Cntrl_Schedule_Add::Cntrl_Schedule_Add()
 
 void Cntrl_Schedule_Add::Form_Load() {
   Controls::DialogResult.clear();
-  HSAC->setText(text(42));
+  HSAC->setText(Shade::LookupText(42));
   const int mode = Controls::NameDialogMode;
   if (mode == 1 || mode == 3) {
-    Dialogs::SetTitle(*this, text(544));
-    Cntrl_Sc_Delete->setText(text(606));
+    Dialogs::SetTitle(*this, Shade::LookupText(544));
+    Cntrl_Sc_Delete->setText(Shade::LookupText(606));
   } else if (mode == 2) {
-    Dialogs::SetTitle(*this, text(545));
-    Cntrl_Sc_Delete->setText(text(608));
+    Dialogs::SetTitle(*this, Shade::LookupText(545));
+    Cntrl_Sc_Delete->setText(Shade::LookupText(608));
   }
 }
 

@@ -32,8 +32,6 @@ using FormWidgets::placeTwips;
 
 namespace {
 
-QString text(int number) { return TORVE1::GetText(TORVE1::LanguageIndex, number); }
-
 // The compass circle drawn over the house plan.
 class CompassCircle final : public QWidget {
  public:
@@ -161,21 +159,21 @@ void ShadeSite::Form_Load() {
   Form_Loading = true;
   Shade::RememberFormSize(*this);
 
-  Dialogs::SetTitle(*this, text(21));
-  Label1->setText(text(114));
-  Label4[3]->setText(text(115));
-  Label4[2]->setText(text(116));
-  Label3->setText(text(117));
-  cbSite->setToolTip(text(290));
-  Label2[0]->setText(text(118));
-  Label2[1]->setText(text(119));
-  Satistics->setText(text(398));
-  Po_l_1->setText(text(421));
-  Po_m_1->setToolTip(text(421) + QStringLiteral("; 0 - 100"));
-  Command1->setText(text(247));
-  FormulärHjälp->setText(text(13));
-  bOK->setText(text(246));
-  bCancel->setText(text(42));
+  Dialogs::SetTitle(*this, Shade::LookupText(21));
+  Label1->setText(Shade::LookupText(114));
+  Label4[3]->setText(Shade::LookupText(115));
+  Label4[2]->setText(Shade::LookupText(116));
+  Label3->setText(Shade::LookupText(117));
+  cbSite->setToolTip(Shade::LookupText(290));
+  Label2[0]->setText(Shade::LookupText(118));
+  Label2[1]->setText(Shade::LookupText(119));
+  Satistics->setText(Shade::LookupText(398));
+  Po_l_1->setText(Shade::LookupText(421));
+  Po_m_1->setToolTip(Shade::LookupText(421) + QStringLiteral("; 0 - 100"));
+  Command1->setText(Shade::LookupText(247));
+  FormulärHjälp->setText(Shade::LookupText(13));
+  bOK->setText(Shade::LookupText(246));
+  bCancel->setText(Shade::LookupText(42));
 
   // Ground kinds from the program texts 1100 (their number) and 1101 on.
   Ground_Types.clear();
@@ -278,7 +276,7 @@ void ShadeSite::cbSite_Click() {
   if (!site.SetClimdata(*site.Latitude) || !site.SetClimdata(*site.Longitude) || !site.SetClimdata(*site.Timem) ||
       !site.SetDates()) {
     Dialogs::MsgBox(QStringLiteral("The climate file %1 cannot be read.").arg(site.Climate->text()),
-                    Dialogs::vbExclamation, text(111));
+                    Dialogs::vbExclamation, Shade::LookupText(111));
     return;
   }
   site.Rotation->setText(rotationText());
@@ -314,13 +312,13 @@ void ShadeSite::Angle_LostFocus() { DrawHouse(); }
 bool ShadeSite::CheckReflectance() {
   QString message;
   if (!ValueOk(Po_m_1->text())) {
-    message = text(421) + QStringLiteral(" ") + text(161) + QStringLiteral("\r");
+    message = Shade::LookupText(421) + QStringLiteral(" ") + Shade::LookupText(161) + QStringLiteral("\r");
   } else {
     const double value = vb::Val(platform::toCp1252(Po_m_1->text()));
-    if (value < 0 || value > 100) message = text(421) + QStringLiteral(" 0 - 100\r");
+    if (value < 0 || value > 100) message = Shade::LookupText(421) + QStringLiteral(" 0 - 100\r");
   }
   if (message.isEmpty()) return true;
-  Dialogs::MsgBox(message, Dialogs::vbExclamation, text(111));
+  Dialogs::MsgBox(message, Dialogs::vbExclamation, Shade::LookupText(111));
   Po_m_1->setFocus();
   return false;
 }

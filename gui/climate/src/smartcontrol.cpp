@@ -18,8 +18,6 @@ using namespace FormWidgets;
 
 namespace {
 
-QString text(int number) { return TORVE1::GetText(TORVE1::LanguageIndex, number); }
-
 // The text before the first blank, the whole text when it has none.
 QString firstWord(const QString& s) {
   const int blank = s.indexOf(QLatin1Char(' '));
@@ -59,11 +57,11 @@ SmartControl::SmartControl() {
 }
 
 void SmartControl::Form_Load() {
-  Dialogs::SetTitle(*this, firstWord(text(352)) + QLatin1Char(' ') + text(430).toLower() + QLatin1Char(' ') +
-                               text(33).toLower());
-  Label1->setText(text(436));
-  Command2->setText(text(246));
-  Command1->setText(text(42));
+  Dialogs::SetTitle(*this, firstWord(Shade::LookupText(352)) + QLatin1Char(' ') + Shade::LookupText(430).toLower() + QLatin1Char(' ') +
+                               Shade::LookupText(33).toLower());
+  Label1->setText(Shade::LookupText(436));
+  Command2->setText(Shade::LookupText(246));
+  Command1->setText(Shade::LookupText(42));
   if (Shade::SmartLevel >= 0) MB1->setText(QString::number(Shade::SmartLevel));
 }
 
@@ -74,7 +72,7 @@ void SmartControl::MB1_Change() {
 void SmartControl::Command2_Click() {
   const QString message = ThresholdBoxes::Problems(MB1->text());
   if (!message.isEmpty()) {
-    Dialogs::MsgBox(message, Dialogs::vbExclamation, text(111));
+    Dialogs::MsgBox(message, Dialogs::vbExclamation, Shade::LookupText(111));
     MB1->setFocus();
     return;
   }
@@ -82,7 +80,7 @@ void SmartControl::Command2_Click() {
   std::string error;
   if (!Shade::WriteSmartWStateT(level, &error)) {
     Dialogs::MsgBox(QStringLiteral("The switching level could not be written:\r") + QString::fromStdString(error),
-                    Dialogs::vbExclamation, text(111));
+                    Dialogs::vbExclamation, Shade::LookupText(111));
     return;
   }
   Shade::SmartLevel = level;

@@ -22,7 +22,6 @@ using namespace FormWidgets;
 
 namespace {
 
-QString text(int number) { return TORVE1::GetText(TORVE1::LanguageIndex, number); }
 bool swedish() { return TORVE1::LanguageIndex == 1; }
 
 // The list takes no typing: printable keys are swallowed, so only the arrow
@@ -86,14 +85,14 @@ SolarControl::SolarControl() {
 }
 
 void SolarControl::Form_Load() {
-  Dialogs::SetTitle(*this, text(337) + QLatin1Char(' ') + text(176).toLower());
-  Talternative->setText(swedish() ? text(337).left(6) + text(339).toLower()
-                                  : text(337) + QLatin1Char(' ') + text(339).toLower());
-  CmbType->addItem(text(261).left(swedish() ? 5 : 2) + QLatin1Char(' ') + text(337).toLower());
-  CmbType->addItem(text(215) + (swedish() ? QStringLiteral(" mot ") : QStringLiteral(" on ")) + text(33).toLower());
-  TSolarInsolation->setText(text(340));
-  bOk->setText(text(246));
-  bCancel->setText(text(42));
+  Dialogs::SetTitle(*this, Shade::LookupText(337) + QLatin1Char(' ') + Shade::LookupText(176).toLower());
+  Talternative->setText(swedish() ? Shade::LookupText(337).left(6) + Shade::LookupText(339).toLower()
+                                  : Shade::LookupText(337) + QLatin1Char(' ') + Shade::LookupText(339).toLower());
+  CmbType->addItem(Shade::LookupText(261).left(swedish() ? 5 : 2) + QLatin1Char(' ') + Shade::LookupText(337).toLower());
+  CmbType->addItem(Shade::LookupText(215) + (swedish() ? QStringLiteral(" mot ") : QStringLiteral(" on ")) + Shade::LookupText(33).toLower());
+  TSolarInsolation->setText(Shade::LookupText(340));
+  bOk->setText(Shade::LookupText(246));
+  bCancel->setText(Shade::LookupText(42));
 
   GetSCSTATE();
   showThreshold(false);
@@ -160,7 +159,7 @@ void SolarControl::SolarInsolation_Change() {
 bool SolarControl::CheckInput() {
   const QString message = option2() ? ThresholdBoxes::Problems(SolarInsolation->text()) : QString();
   if (message.isEmpty()) return true;
-  Dialogs::MsgBox(message, Dialogs::vbExclamation, text(111));
+  Dialogs::MsgBox(message, Dialogs::vbExclamation, Shade::LookupText(111));
   SolarInsolation->setFocus();
   return false;
 }
@@ -171,7 +170,7 @@ void SolarControl::bOk_Click() {
   std::string error;
   if (TORVE1::FileExists(WSState::FilePath(TORVE1::CasePath)) && WriteSCSTATE(&error) != 0) {
     Dialogs::MsgBox(QStringLiteral("The control of the case could not be written:\r") + QString::fromStdString(error),
-                    Dialogs::vbExclamation, text(111));
+                    Dialogs::vbExclamation, Shade::LookupText(111));
     return;
   }
   if (Controls::FindActiveSchedule().shown) Controls::WriteCaseControlLine(true);

@@ -24,8 +24,6 @@ namespace {
 
 using FormWidgets::placeTwips;
 
-QString text(int number) { return TORVE1::GetText(TORVE1::LanguageIndex, number); }
-
 // A number in the system's number format with the digits it needs (a zero
 // before the separator of a value between -1 and 1).
 QString localNumber(double value) {
@@ -124,16 +122,16 @@ StatisticsClimate::StatisticsClimate() {
 void StatisticsClimate::frameMonthlyGrid() {
   FlexGrid& g = *GTab0;
   shapeGrid(g, 11, 14, 2, 1);
-  g.setTextMatrix(1, 0, text(198));
+  g.setTextMatrix(1, 0, Shade::LookupText(198));
   align(g, 1, 0, Qt::AlignLeft | Qt::AlignVCenter);
   for (int r = 2; r <= 13; ++r)
     for (int c = 0; c <= 10; ++c) {
       g.setTextMatrix(r, c, c == 0 ? QString::fromStdString(vb::Str(r - 1)) : QStringLiteral(" "));
       align(g, r, c, Qt::AlignCenter);
     }
-  g.setTextMatrix(0, 1, text(395));
-  g.setTextMatrix(0, 5, text(396));
-  g.setTextMatrix(0, 7, text(397));
+  g.setTextMatrix(0, 1, Shade::LookupText(395));
+  g.setTextMatrix(0, 5, Shade::LookupText(396));
+  g.setTextMatrix(0, 7, Shade::LookupText(397));
   // Each heading stands over the columns it heads.
   g.MergeCells(0, 1, 1, 4);
   g.MergeCells(0, 5, 1, 2);
@@ -145,7 +143,7 @@ void StatisticsClimate::frameMonthlyGrid() {
 void StatisticsClimate::frameHourlyGrid() {
   FlexGrid& g = *GTab1;
   shapeGrid(g, 7, 745, 1, 3);
-  const QString heads[] = {text(198), text(228), text(272), QStringLiteral("To"),
+  const QString heads[] = {Shade::LookupText(198), Shade::LookupText(228), Shade::LookupText(272), QStringLiteral("To"),
                            QStringLiteral("Ts"), QStringLiteral("IdH"), QStringLiteral("IN")};
   for (int c = 0; c < 7; ++c) {
     g.setTextMatrix(0, c, heads[c]);
@@ -156,16 +154,16 @@ void StatisticsClimate::frameHourlyGrid() {
 bool StatisticsClimate::hasRecords() const { return data_.climateFound && data_.periodValid && !data_.lines.empty(); }
 
 void StatisticsClimate::Form_Load() {
-  Dialogs::SetTitle(*this, text(398) + QStringLiteral(" ") + text(399).toLower());
-  LSite->setText(text(117));
-  LLat->setText(text(118));
-  LLong->setText(text(119));
-  TabClimate->setTabText(0, text(392));
-  TabClimate->setTabText(1, text(393));
-  LMonth->setText(text(198));
-  cbOk->setText(text(246));
-  cbHelp->setText(text(13));
-  cbOrdlista->setText(text(247));
+  Dialogs::SetTitle(*this, Shade::LookupText(398) + QStringLiteral(" ") + Shade::LookupText(399).toLower());
+  LSite->setText(Shade::LookupText(117));
+  LLat->setText(Shade::LookupText(118));
+  LLong->setText(Shade::LookupText(119));
+  TabClimate->setTabText(0, Shade::LookupText(392));
+  TabClimate->setTabText(1, Shade::LookupText(393));
+  LMonth->setText(Shade::LookupText(198));
+  cbOk->setText(Shade::LookupText(246));
+  cbHelp->setText(Shade::LookupText(13));
+  cbOrdlista->setText(Shade::LookupText(247));
   frameMonthlyGrid();
   frameHourlyGrid();
   TabClimate->setCurrentIndex(0);

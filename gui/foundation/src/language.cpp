@@ -118,6 +118,11 @@ std::string LookupTextAnsi(int number) {
 
 QString LookupText(int number) { return platform::fromCp1252(LookupTextAnsi(number)); }
 
+QString LookupText(int number, const char* fallback) {
+  const QString t = LookupText(number);
+  return t.isEmpty() ? QString::fromUtf8(fallback) : t;
+}
+
 }  // namespace Shade
 
 namespace TORVE1 {

@@ -102,8 +102,6 @@ void BindMembers(MemberBinding binding) { state().members = std::move(binding); 
 
 namespace {
 
-QString text(int number) { return TORVE1::GetText(0, number); }
-
 // The old Mid(t, start, count): from the 1-based character `start`, `count`
 // characters (to the end when count is negative).
 QString mid(const QString& t, int start, int count = -1) {
@@ -118,7 +116,7 @@ QString rtrim(QString t) {
 
 // The tool tip of a shading button: verb, position word, device word.
 QString shadeTip(int positionStart, int positionLength) {
-  const QString t = text(242);
+  const QString t = Shade::LookupText(242);
   return rtrim(mid(t, 1, 6)) + QLatin1Char(' ') + rtrim(mid(t, positionStart, positionLength)) + QLatin1Char(' ') +
          rtrim(mid(t, 43, 8));
 }
@@ -147,16 +145,16 @@ void ApplyCaptionTable(int languageIndex) {
       {"mnuInVenetBlind", 27}, {"mnuBeBlind", 334},  {"mnuInBlind", 334},       {"mnuBeUnattached", 335},
       {"mnuInUnattached", 335},
   };
-  for (const auto& [member, number] : kPlain) SetText(member, text(number));
+  for (const auto& [member, number] : kPlain) SetText(member, Shade::LookupText(number));
 
   static constexpr Plain kTips[] = {{"bGeometry", 237}, {"cmdNisch", 238},   {"bSite", 239},      {"bWalls", 240},
                                     {"WindowDesign", 241}, {"gvalue(10)", 243}, {"Detalied(9)", 244}};
-  for (const auto& [member, number] : kTips) SetToolTip(member, text(number));
+  for (const auto& [member, number] : kTips) SetToolTip(member, Shade::LookupText(number));
 
-  SetText("Hämta", mid(text(6), 1, swedish ? 6 : 4));
-  SetText("Frame1(2)", text(35).toUpper());
+  SetText("Hämta", mid(Shade::LookupText(6), 1, swedish ? 6 : 4));
+  SetText("Frame1(2)", Shade::LookupText(35).toUpper());
 
-  const QString positions = text(24);
+  const QString positions = Shade::LookupText(24);
   SetText("ShadeExterior", rtrim(mid(positions, 1, 9)));
   SetText("ShadeBetween", rtrim(mid(positions, 11, 14)));
   SetText("ShadeInside", rtrim(mid(positions, 26, 9)));
@@ -164,20 +162,20 @@ void ApplyCaptionTable(int languageIndex) {
   SetToolTip("ShadeBetween", shadeTip(18, 14));
   SetToolTip("ShadeInside", shadeTip(33, 9));
 
-  const QString blinds = text(333);
-  const QString flat = swedish ? mid(blinds, 1, 4) + QStringLiteral("a ") + text(34).toLower()
-                               : mid(blinds, 1, 5) + QLatin1Char(' ') + text(34).toLower() + QLatin1Char('s');
+  const QString blinds = Shade::LookupText(333);
+  const QString flat = swedish ? mid(blinds, 1, 4) + QStringLiteral("a ") + Shade::LookupText(34).toLower()
+                               : mid(blinds, 1, 5) + QLatin1Char(' ') + Shade::LookupText(34).toLower() + QLatin1Char('s');
   for (const char* member : {"mnuextBlind", "mnuBePlanaGardiner", "mnuInPlanaGardiner"}) SetText(member, flat);
 
-  const QString screen = text(29) + QLatin1Char('/') + text(334);
+  const QString screen = Shade::LookupText(29) + QLatin1Char('/') + Shade::LookupText(334);
   SetText("mnuBeScreen", screen);
   SetText("mnuInScreen", screen);
 
-  const QString pleated = swedish ? text(336) + mid(blinds, 6, 6) : text(336) + QLatin1Char(' ') + mid(blinds, 7, 7);
+  const QString pleated = swedish ? Shade::LookupText(336) + mid(blinds, 6, 6) : Shade::LookupText(336) + QLatin1Char(' ') + mid(blinds, 7, 7);
   SetText("mnuIPlisseGardin", pleated);
   SetText("mnuInPlisseGardin", pleated);
 
-  const QString beta = text(668);
+  const QString beta = Shade::LookupText(668);
   SetVisible("TBetaVersion", false);
   SetText("TBetaVersion", swedish ? mid(beta, 1, 11) + mid(beta, 23) : mid(beta, 1, 7) + QStringLiteral(" for ") + mid(beta, 25));
 }

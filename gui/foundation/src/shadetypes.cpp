@@ -393,11 +393,11 @@ void MakeStoredName(std::string& name) {
 }
 
 bool SaveShadeTypes(int kind, int position, ShadeTypeList& list, std::string* error) {
-  if (CurrentLibrary.empty() || !TORVE1::IsPlainFileName(CurrentLibrary)) return true;
+  if (CurrentLibrary.empty() || !TORVE1::IsPlainFileName(CurrentLibrary)) return false;
   const platform::TextLines file = platform::readTextLines(projectFile(CurrentLibrary));
   if (!file.present) {
     if (error && !file.error.empty()) *error = file.error;
-    return true;
+    return false;
   }
   std::string content;
   for (const auto& line : file.lines) {
@@ -417,8 +417,7 @@ bool SaveShadeTypes(int kind, int position, ShadeTypeList& list, std::string* er
     MakeStoredName(type.Name);
     content += ShadeTypeLine(type) + "\r\n";
   }
-  if (!platform::writeFileAtomic(file.path, content, error)) return true;
-  return false;
+  return platform::writeFileAtomic(file.path, content, error);
 }
 
 }  // namespace Shade

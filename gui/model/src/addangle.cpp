@@ -22,7 +22,6 @@
 
 namespace {
 
-QString text(int number) { return TORVE1::GetText(TORVE1::LanguageIndex, number); }
 
 
 constexpr int kLastAngleRow = 11;
@@ -72,11 +71,11 @@ AddAngle::AddAngle() {
 }
 
 void AddAngle::Form_Load() {
-  Label1->setText(text(77));
-  Label2->setText(text(84));
-  Label3->setText(text(85));
-  OK->setText(text(246));
-  Command2->setText(text(42));
+  Label1->setText(Shade::LookupText(77));
+  Label2->setText(Shade::LookupText(84));
+  Label3->setText(Shade::LookupText(85));
+  OK->setText(Shade::LookupText(246));
+  Command2->setText(Shade::LookupText(42));
 }
 
 bool AddAngle::ValueOkAng(const QString& text) { return Glass_types::ValueOkGlass(text); }
@@ -84,7 +83,7 @@ bool AddAngle::ValueOkAng(const QString& text) { return Glass_types::ValueOkGlas
 bool AddAngle::CheckAngleInput() {
   QString message;
   QLineEdit* focus = nullptr;
-  const QString range = QStringLiteral(" ") + text(69) + QStringLiteral(" (0 - 100)");
+  const QString range = QStringLiteral(" ") + Shade::LookupText(69) + QStringLiteral(" (0 - 100)");
   auto number = [](const QLineEdit& box) {
     return static_cast<float>(Shade::ParseDecimal(platform::toCp1252(box.text().trimmed())));
   };
@@ -104,13 +103,13 @@ bool AddAngle::CheckAngleInput() {
     const float sum = number(a) + number(b);
     return sum < 0.0f || sum > 100.0f;
   };
-  if (outside(*transm)) fail(text(77) + range, transm);
-  if (outside(*Absf)) fail(text(88) + range, Absf);
-  if (outside(*Absb)) fail(text(89) + range, Absb);
-  if (sumOutside(*transm, *Absf)) fail(text(77) + QStringLiteral("+") + text(88) + range, transm);
-  if (sumOutside(*transm, *Absb)) fail(text(77) + QStringLiteral("+") + text(89) + range, transm);
+  if (outside(*transm)) fail(Shade::LookupText(77) + range, transm);
+  if (outside(*Absf)) fail(Shade::LookupText(88) + range, Absf);
+  if (outside(*Absb)) fail(Shade::LookupText(89) + range, Absb);
+  if (sumOutside(*transm, *Absf)) fail(Shade::LookupText(77) + QStringLiteral("+") + Shade::LookupText(88) + range, transm);
+  if (sumOutside(*transm, *Absb)) fail(Shade::LookupText(77) + QStringLiteral("+") + Shade::LookupText(89) + range, transm);
   if (message.isEmpty()) return true;
-  Dialogs::MsgBox(message, Dialogs::vbExclamation, text(80));
+  Dialogs::MsgBox(message, Dialogs::vbExclamation, Shade::LookupText(80));
   if (focus) focus->setFocus();
   return false;
 }
@@ -126,8 +125,8 @@ void AddAngle::OK_Click() {
   int& count = glass->AngleRowCount;
   if (Mode != RowMode::Edit && count >= kLastAngleRow) {
     // The grid has no row for a twelfth angle.
-    Dialogs::MsgBox(text(86) + QStringLiteral(" = ") + QString::number(kLastAngleRow), Dialogs::vbExclamation,
-                    text(Mode == RowMode::Add ? 87 : 91));
+    Dialogs::MsgBox(Shade::LookupText(86) + QStringLiteral(" = ") + QString::number(kLastAngleRow), Dialogs::vbExclamation,
+                    Shade::LookupText(Mode == RowMode::Add ? 87 : 91));
     return;
   }
   int target = grid.Row();

@@ -31,7 +31,6 @@ using namespace FormWidgets;
 
 namespace {
 
-QString text(int number) { return TORVE1::GetText(TORVE1::LanguageIndex, number); }
 
 
 QString trimBlanks(const QString& s) { return TORVE1::TrimBlanks(s); }
@@ -97,12 +96,12 @@ void AddGaGl::Form_Load() {
     Dialogs::SetTitle(*this, PendingCaption);
     PendingCaption.clear();
   }
-  Label2->setText(text(148));
-  Label3->setText(text(133) + QStringLiteral("(mm)"));
-  Label1->setText(text(132));
-  Label5->setText(text(150));
-  Command1->setText(text(246));
-  Command2->setText(text(42));
+  Label2->setText(Shade::LookupText(148));
+  Label3->setText(Shade::LookupText(133) + QStringLiteral("(mm)"));
+  Label1->setText(Shade::LookupText(132));
+  Label5->setText(Shade::LookupText(150));
+  Command1->setText(Shade::LookupText(246));
+  Command2->setText(Shade::LookupText(42));
   FillLists();
 }
 
@@ -161,9 +160,9 @@ int AddGaGl::libraryGas(const QString& name) const {
 AddGaGl::Mode AddGaGl::mode() const {
   const QString title = windowTitle();
   if (title.isEmpty()) return Mode::None;
-  if (title == Dialogs::TitleOf(text(147))) return Mode::Add;
-  if (title == Dialogs::TitleOf(text(152))) return Mode::Insert;
-  if (title == Dialogs::TitleOf(text(153))) return Mode::Edit;
+  if (title == Dialogs::TitleOf(Shade::LookupText(147))) return Mode::Add;
+  if (title == Dialogs::TitleOf(Shade::LookupText(152))) return Mode::Insert;
+  if (title == Dialogs::TitleOf(Shade::LookupText(153))) return Mode::Edit;
   return Mode::None;
 }
 
@@ -215,14 +214,14 @@ bool AddGaGl::CheckInput() {
     // engines read it as one number ("12-3" or "1.2.3" they cannot).
     if (!TORVE1::LimitedNumber(width, {kMinGapMm, kMaxGapMm})) {
       const QString lower = TORVE1::DecimalFlag == 1 ? QStringLiteral("0,1") : QStringLiteral("0.1");
-      message += text(133) + QStringLiteral(" ") + text(161) + QStringLiteral(" (") + lower + QStringLiteral(" - ") +
+      message += Shade::LookupText(133) + QStringLiteral(" ") + Shade::LookupText(161) + QStringLiteral(" (") + lower + QStringLiteral(" - ") +
                  QStringLiteral("1000") + QStringLiteral(")") + QLatin1Char('\r');
       Text1->selectAll();
       lastFailed = Text1;
     }
     const QString gas = trimBlanks(Combo2->currentText());
     if (gas.isEmpty()) {
-      message += text(261) + QLatin1Char('\r');
+      message += Shade::LookupText(261) + QLatin1Char('\r');
       if (Combo2->lineEdit()) Combo2->lineEdit()->selectAll();
       lastFailed = Combo2;
     } else if (const QString problem = GasNameProblem(gas); !problem.isEmpty()) {
@@ -243,16 +242,16 @@ bool AddGaGl::CheckInput() {
     }
   }
   if (trimBlanks(Combo1->currentText()).isEmpty()) {
-    message += text(262) + QLatin1Char('\r');
+    message += Shade::LookupText(262) + QLatin1Char('\r');
     lastFailed = Combo1;
   }
   const int smart = CheckSmartGlass();
   if (smart == 1 || smart == 2) {
-    message += text(smart == 1 ? 434 : 435) + QLatin1Char('\r');
+    message += Shade::LookupText(smart == 1 ? 434 : 435) + QLatin1Char('\r');
     lastFailed = Combo1;
   }
   if (message.isEmpty()) return true;
-  Dialogs::MsgBox(message, Dialogs::vbExclamation, text(147));
+  Dialogs::MsgBox(message, Dialogs::vbExclamation, Shade::LookupText(147));
   if (lastFailed) lastFailed->setFocus();
   return false;
 }

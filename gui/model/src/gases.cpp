@@ -27,7 +27,6 @@ using namespace FormWidgets;
 
 namespace {
 
-QString text(int number) { return TORVE1::GetText(TORVE1::LanguageIndex, number); }
 // Fixed texts of the checks this form adds, Swedish for language 1.
 QString fixedText(const char* swedish, const char* english) {
   return TORVE1::LanguageIndex == 1 ? QString::fromUtf8(swedish) : QString::fromUtf8(english);
@@ -101,25 +100,25 @@ void Gases::Form_Load() {
   TORVE2::GasTable.clear();
   TORVE2::GasCount = 0;
 
-  Dialogs::SetTitle(*this, text(12));
-  Label1->setText(text(12));
+  Dialogs::SetTitle(*this, Shade::LookupText(12));
+  Label1->setText(Shade::LookupText(12));
   // The title over the grid is not cut: at least its designed width.
   Label1->resize(std::max(Label1->width(), Label1->sizeHint().width()), Label1->height());
-  Command4->setText(text(60));
-  Command7->setText(text(61));
-  Command6->setText(text(48));
-  Command5->setText(text(62));
-  Formulärhjälp->setText(text(13));
-  Command8->setText(text(247));
-  Command1->setText(text(246));
-  Command2->setText(text(42));
+  Command4->setText(Shade::LookupText(60));
+  Command7->setText(Shade::LookupText(61));
+  Command6->setText(Shade::LookupText(48));
+  Command5->setText(Shade::LookupText(62));
+  Formulärhjälp->setText(Shade::LookupText(13));
+  Command8->setText(Shade::LookupText(247));
+  Command1->setText(Shade::LookupText(246));
+  Command2->setText(Shade::LookupText(42));
 
   Grid1->setCols(ColumnCount);
   Grid1->setRows(TORVE2::kMaxGases + 1);
   Grid1->setFixedRows(1);
   Grid1->setFixedCols(0);
-  const QString headings[ColumnCount] = {text(93), text(94), QStringLiteral("dC/dT"), text(95), QStringLiteral("dV/dT"),
-                                         text(96), QStringLiteral("dD/dT"), text(97), QStringLiteral("dP/dT")};
+  const QString headings[ColumnCount] = {Shade::LookupText(93), Shade::LookupText(94), QStringLiteral("dC/dT"), Shade::LookupText(95), QStringLiteral("dV/dT"),
+                                         Shade::LookupText(96), QStringLiteral("dD/dT"), Shade::LookupText(97), QStringLiteral("dP/dT")};
   for (int c = 0; c < ColumnCount; ++c) {
     Grid1->setColWidth(c, kGasColumnWidths[c]);
     const QString unit = QString::fromUtf8(kGasColumnUnits[c]);
@@ -132,7 +131,7 @@ void Gases::Form_Load() {
 
   const TORVE2::LibraryResult loaded = TORVE2::ReadGasTypes();
   if (!loaded.problems.empty())
-    Dialogs::MsgBox(QString::fromStdString(loaded.describe()), Dialogs::vbExclamation, text(12));
+    Dialogs::MsgBox(QString::fromStdString(loaded.describe()), Dialogs::vbExclamation, Shade::LookupText(12));
   ShowGases();
 }
 
@@ -183,7 +182,7 @@ void Gases::clearRow(int row) {
 
 void Gases::openDialog(Operation operation, int captionText) {
   Addgas& dialog = Addgas::Load();
-  Dialogs::SetTitle(dialog, text(captionText));
+  Dialogs::SetTitle(dialog, Shade::LookupText(captionText));
   dialog.ClearBoxes();
   dialog.Mode = operation;
   dialog.EditRow = 0;
@@ -193,7 +192,7 @@ void Gases::openDialog(Operation operation, int captionText) {
 
 void Gases::Command4_Click() {
   if (gasRows_ >= TORVE2::kMaxGases) {
-    Dialogs::MsgBox(text(98) + QStringLiteral(" = ") + QStringLiteral(" 10"), Dialogs::vbOKOnly);
+    Dialogs::MsgBox(Shade::LookupText(98) + QStringLiteral(" = ") + QStringLiteral(" 10"), Dialogs::vbOKOnly);
     return;
   }
   openDialog(Operation::Add, 83);
@@ -201,7 +200,7 @@ void Gases::Command4_Click() {
 
 void Gases::Command7_Click() {
   if (gasRows_ >= TORVE2::kMaxGases) {
-    Dialogs::MsgBox(text(98) + QStringLiteral(" = ") + QStringLiteral(" 10"), Dialogs::vbExclamation, text(99));
+    Dialogs::MsgBox(Shade::LookupText(98) + QStringLiteral(" = ") + QStringLiteral(" 10"), Dialogs::vbExclamation, Shade::LookupText(99));
     return;
   }
   openDialog(Operation::Insert, 90);
@@ -211,7 +210,7 @@ void Gases::Command5_Click() {
   const int row = Grid1->Row();
   if (row < 1 || row > gasRows_) return;
   Addgas& dialog = Addgas::Load();
-  Dialogs::SetTitle(dialog, text(92));
+  Dialogs::SetTitle(dialog, Shade::LookupText(92));
   dialog.Mode = Operation::Edit;
   dialog.EditRow = row;
   dialog.OriginalName = toPoint(trimBlanks(Grid1->TextMatrix(row, Name)));
@@ -231,7 +230,7 @@ void Gases::Command6_Click() {
   const bool unused = TORVE2::LayerNameUnused(name, 2);
   TORVE2::PaneCount = keptPaneCount;
   if (!unused) {
-    Dialogs::MsgBox(text(103), Dialogs::vbExclamation, text(104));
+    Dialogs::MsgBox(Shade::LookupText(103), Dialogs::vbExclamation, Shade::LookupText(104));
     return;
   }
   for (int r = row; r < gasRows_; ++r) {
@@ -285,11 +284,11 @@ void Gases::Command1_Click() {
   QString error;
   if (!WriteGastpInp(&error)) {
     Dialogs::MsgBox(fixedText("Gasbiblioteket kunde inte sparas:\r", "The gas library could not be saved:\r") + error,
-                    Dialogs::vbExclamation, text(12));
+                    Dialogs::vbExclamation, Shade::LookupText(12));
     return;
   }
   const TORVE1::StoreResult marked = TORVE1::MarkModulesToRun("ALL", true, true, true, true, true, true);
-  if (!marked.ok()) Dialogs::MsgBox(QString::fromStdString(marked.message()), Dialogs::vbExclamation, text(12));
+  if (!marked.ok()) Dialogs::MsgBox(QString::fromStdString(marked.message()), Dialogs::vbExclamation, Shade::LookupText(12));
   Unload();
 }
 
@@ -342,7 +341,7 @@ Addgas::Addgas() {
     (*row.box)->installEventFilter(filter);
     const QByteArray labelName = "Label" + QByteArray::number(labelIndex++);
     QLabel* label = makeLabel(*this, labelName.constData(),
-                              row.labelText ? text(row.labelText) : QString::fromLatin1(row.fixedLabel));
+                              row.labelText ? Shade::LookupText(row.labelText) : QString::fromLatin1(row.fixedLabel));
     FormWidgets::placeTwips(*label, 120, row.top + 30, 1500, 255);
     if (*row.unit) {
       QLabel* unit = makeLabel(*this, ("Unit" + QByteArray(row.name)).constData(), QString::fromLatin1(row.unit));
@@ -358,8 +357,8 @@ Addgas::Addgas() {
 }
 
 void Addgas::Form_Load() {
-  OK->setText(text(246));
-  Command2->setText(text(42));
+  OK->setText(Shade::LookupText(246));
+  Command2->setText(Shade::LookupText(42));
 }
 
 void Addgas::ClearBoxes() {
@@ -371,7 +370,7 @@ bool Addgas::CheckInput() {
   QLineEdit* lastFailed = nullptr;
   const QString name = trimBlanks(namegas->text());
   if (name.isEmpty()) {
-    message += text(100) + QLatin1Char('\r');
+    message += Shade::LookupText(100) + QLatin1Char('\r');
     namegas->selectAll();
     lastFailed = namegas;
   } else if (const QString problem = GasNameProblem(name); !problem.isEmpty()) {
@@ -400,14 +399,14 @@ bool Addgas::CheckInput() {
     const std::string value = platform::toCp1252(trimBlanks(boxes[i]->text()));
     QString line;
     if (value.empty() || !TORVE2::CheckNumberSyntax(value)) {
-      line = text(101);
+      line = Shade::LookupText(101);
     } else {
       // The engines hold the coefficients in single precision: a value
       // beyond its range, or a positive one that would read as 0, is refused.
       const double v = Shade::ParseDecimal(value);
       const float single = static_cast<float>(v);
-      if (positive[i - 1] && !(v > 0 && std::isfinite(v) && single > 0)) line = text(161) + QLatin1Char(' ') + text(127);
-      else if (!std::isfinite(single)) line = text(101);
+      if (positive[i - 1] && !(v > 0 && std::isfinite(v) && single > 0)) line = Shade::LookupText(161) + QLatin1Char(' ') + Shade::LookupText(127);
+      else if (!std::isfinite(single)) line = Shade::LookupText(101);
     }
     if (line.isEmpty()) continue;
     message += QString::fromLatin1(labels[i - 1]) + line + QLatin1Char('\r');
@@ -415,7 +414,7 @@ bool Addgas::CheckInput() {
     lastFailed = boxes[i];
   }
   if (message.isEmpty()) return true;
-  Dialogs::MsgBox(message, Dialogs::vbExclamation, text(102));
+  Dialogs::MsgBox(message, Dialogs::vbExclamation, Shade::LookupText(102));
   if (lastFailed) lastFailed->setFocus();
   return false;
 }
@@ -432,7 +431,7 @@ void Addgas::OK_Click() {
       Dialogs::MsgBox(fixedText("Gasen används i en fönstertyp och kan inte byta namn. Behåll namnet ",
                                 "The gas is used in a window type and cannot be renamed. Keep the name ") +
                           OriginalName + QLatin1Char('.'),
-                      Dialogs::vbExclamation, text(92));
+                      Dialogs::vbExclamation, Shade::LookupText(92));
       namegas->setFocus();
       return;
     }

@@ -41,8 +41,6 @@ namespace {
 constexpr int kAngleGridRows = 11;
 constexpr const char* kSmartStatesFile = "SmartWState.dat";
 
-QString text(int number) { return TORVE1::GetText(TORVE1::LanguageIndex, number); }
-
 // A fixed text in the user's language (Swedish for 1, else English).
 QString localText(const char* swedish, const char* english) {
   return QString::fromUtf8(TORVE1::LanguageIndex == 1 ? swedish : english);
@@ -169,23 +167,23 @@ Glass_types::Glass_types() {
 }
 
 void Glass_types::applyTexts() {
-  Dialogs::SetTitle(*this, text(11));
-  Label1->setText(text(49));
-  Label14->setText(text(50));
-  Label2->setText(text(52));
-  Label3->setText(text(53));
-  Label4->setText(text(54));
-  Label5->setText(text(55));
-  Command1->setText(text(60));
-  Command2->setText(text(48));
-  Command4->setText(text(60));
-  Command5->setText(text(61));
-  Command6->setText(text(48));
-  Command7->setText(text(62));
-  Command3->setText(text(246));
-  Command8->setText(text(42));
-  Command10->setText(text(247));
-  FormularHjalp->setText(text(13));
+  Dialogs::SetTitle(*this, Shade::LookupText(11));
+  Label1->setText(Shade::LookupText(49));
+  Label14->setText(Shade::LookupText(50));
+  Label2->setText(Shade::LookupText(52));
+  Label3->setText(Shade::LookupText(53));
+  Label4->setText(Shade::LookupText(54));
+  Label5->setText(Shade::LookupText(55));
+  Command1->setText(Shade::LookupText(60));
+  Command2->setText(Shade::LookupText(48));
+  Command4->setText(Shade::LookupText(60));
+  Command5->setText(Shade::LookupText(61));
+  Command6->setText(Shade::LookupText(48));
+  Command7->setText(Shade::LookupText(62));
+  Command3->setText(Shade::LookupText(246));
+  Command8->setText(Shade::LookupText(42));
+  Command10->setText(Shade::LookupText(247));
+  FormularHjalp->setText(Shade::LookupText(13));
 }
 
 void Glass_types::Form_Load() {
@@ -209,7 +207,7 @@ void Glass_types::Form_Load() {
   AngleRowCount = 0;
   KindFlag = 0;
   applyTexts();
-  for (int c = 0; c < GridCols; ++c) TORVE1::SetGridCellLocal(*Grid1, 0, c, text(56 + c));
+  for (int c = 0; c < GridCols; ++c) TORVE1::SetGridCellLocal(*Grid1, 0, c, Shade::LookupText(56 + c));
 
   CurrentGlass = 0;
   loadResult_ = ReadGlassTypes();
@@ -296,10 +294,10 @@ void Glass_types::ShowGlass(int t, ShowMode mode) {
       setKindLabelByReflectances();
     } else if (t == 4) {
       KindFlag = ReadSpectralHeader(name).value_or(0);
-      SpcBel->setText(text(KindFlag != 0 ? 428 : 429) + QStringLiteral(", ") + text(427));
+      SpcBel->setText(Shade::LookupText(KindFlag != 0 ? 428 : 429) + QStringLiteral(", ") + Shade::LookupText(427));
     } else if (t == 5) {
       KindFlag = ReadSmartGlassKind(name, kSmartStatesFile).value_or(0);
-      SpcBel->setText(text(KindFlag == 1 ? 428 : 429) + QStringLiteral(", ") + text(430));
+      SpcBel->setText(Shade::LookupText(KindFlag == 1 ? 428 : 429) + QStringLiteral(", ") + Shade::LookupText(430));
     }
   }
   layOut(t);
@@ -321,15 +319,15 @@ void Glass_types::layOut(int t) {
     b->setReadOnly(t >= 4);
   }
   if (angles) {
-    Label15->setText(text(51));
-    for (int c = 0; c < GridCols; ++c) TORVE1::SetGridCellLocal(*Grid1, 0, c, text(56 + c));
+    Label15->setText(Shade::LookupText(51));
+    for (int c = 0; c < GridCols; ++c) TORVE1::SetGridCellLocal(*Grid1, 0, c, Shade::LookupText(56 + c));
     return;
   }
   if (t == 2) {
-    Label15->setText(QStringLiteral("Fresnel ") + text(248));
-    Label8->setText(text(74) + QStringLiteral(":"));
-    Label9->setText(text(75) + QStringLiteral("index:"));
-    Label10->setText(text(76) + QStringLiteral(":"));
+    Label15->setText(QStringLiteral("Fresnel ") + Shade::LookupText(248));
+    Label8->setText(Shade::LookupText(74) + QStringLiteral(":"));
+    Label9->setText(Shade::LookupText(75) + QStringLiteral("index:"));
+    Label10->setText(Shade::LookupText(76) + QStringLiteral(":"));
     Label11->setText(QStringLiteral("mm"));
     Label11->setVisible(true);
     Label13->setVisible(false);
@@ -337,10 +335,10 @@ void Glass_types::layOut(int t) {
     Label12->setVisible(true);
     return;
   }
-  Label15->setText(text(249));
-  Label8->setText(text(250) + QStringLiteral(":"));
-  Label9->setText(text(251) + QStringLiteral("-") + Label3->text());
-  Label10->setText(text(251) + QStringLiteral("-") + Label4->text());
+  Label15->setText(Shade::LookupText(249));
+  Label8->setText(Shade::LookupText(250) + QStringLiteral(":"));
+  Label9->setText(Shade::LookupText(251) + QStringLiteral("-") + Label3->text());
+  Label10->setText(Shade::LookupText(251) + QStringLiteral("-") + Label4->text());
   for (QLabel* unit : {Label11, Label13, Label12}) {
     unit->setText(QStringLiteral("%"));
     unit->setVisible(true);
@@ -351,7 +349,7 @@ void Glass_types::layOut(int t) {
 }
 
 void Glass_types::setKindLabelByReflectances() {
-  SpcBel->setText(text(value(*Text4) > 10 || value(*Text5) > 10 ? 428 : 429));
+  SpcBel->setText(Shade::LookupText(value(*Text4) > 10 || value(*Text5) > 10 ? 428 : 429));
 }
 
 void Glass_types::Text4_Change() {
@@ -359,7 +357,7 @@ void Glass_types::Text4_Change() {
 }
 
 void Glass_types::Text5_Change() {
-  if (shownDataType() == 3) SpcBel->setText(text(Text4->text() == Text5->text() ? 429 : 428));
+  if (shownDataType() == 3) SpcBel->setText(Shade::LookupText(Text4->text() == Text5->text() ? 429 : 428));
 }
 
 int Glass_types::shownDataType() const {
@@ -388,7 +386,7 @@ bool Glass_types::CheckGlassInput() {
     if (target) focus = target;
   };
   auto range = [](int first, const char* open, int low, int high) {
-    return QStringLiteral(" ") + text(first) + QString::fromLatin1(open) + QString::number(low) +
+    return QStringLiteral(" ") + Shade::LookupText(first) + QString::fromLatin1(open) + QString::number(low) +
            QStringLiteral(" - ") + QString::number(high) + QStringLiteral(")");
   };
   auto outside = [](const QLineEdit& box, double low, double high) {
@@ -411,20 +409,20 @@ bool Glass_types::CheckGlassInput() {
   const QString oneDecimal = QStringLiteral(", at most 1 decimal");
   namespace E = TORVE2::EmissivityLimits;
   if (outside(*Text1, 0, 100) || !emissivityFits(*Text1, E::Front))
-    fail(text(70) + range(69, " (", 0, 100).chopped(1) + oneDecimal + QStringLiteral(")"), Text1, Text1);
+    fail(Shade::LookupText(70) + range(69, " (", 0, 100).chopped(1) + oneDecimal + QStringLiteral(")"), Text1, Text1);
   if (outside(*Text2, 1, 100) || !emissivityFits(*Text2, E::Back))
-    fail(text(71) + range(69, "  (", 1, 100).chopped(1) + oneDecimal + QStringLiteral(")"), Text2, Text2);
+    fail(Shade::LookupText(71) + range(69, "  (", 1, 100).chopped(1) + oneDecimal + QStringLiteral(")"), Text2, Text2);
 
   const int t = shownDataType();
   if (t == 1) {
     if (AngleRowCount < 2) {
-      fail(text(72), nullptr, Combo1);
+      fail(Shade::LookupText(72), nullptr, Combo1);
     } else {
       auto cell = [this](int c) {
         return Shade::ParseDecimal(platform::toCp1252(Grid1->TextMatrix(AngleRowCount, c).trimmed()));
       };
       if (!(cell(TransmittanceCol) == 0 && cell(FrontReflectanceCol) + cell(BackReflectanceCol) >= 200))
-        fail(text(73) + QStringLiteral(" (transm =0, refl.f. =100, refl.b. = 100) "), nullptr, nullptr);
+        fail(Shade::LookupText(73) + QStringLiteral(" (transm =0, refl.f. =100, refl.b. = 100) "), nullptr, nullptr);
     }
   } else if (t == 2) {
     // The limits of the values' fields in Wndw.Lib (TORVE2::SlabLimits).
@@ -432,7 +430,7 @@ bool Glass_types::CheckGlassInput() {
     const auto limitText = [](const TORVE1::NumberLimit& limit) {
       return QStringLiteral(" (") + QString::fromStdString(TORVE1::LimitText(limit)) + QStringLiteral(")");
     };
-    if (!fits(*Text3, L::Thickness)) fail(text(74) + QStringLiteral(" ") + text(69) + limitText(L::Thickness), Text3, Text3);
+    if (!fits(*Text3, L::Thickness)) fail(Shade::LookupText(74) + QStringLiteral(" ") + Shade::LookupText(69) + limitText(L::Thickness), Text3, Text3);
     const QString over1 = QStringLiteral(" > 1");
     // A number beyond the double range is no index either.
     const auto aboveOne = [&](const QLineEdit& box, const TORVE1::NumberLimit& limit) {
@@ -440,11 +438,11 @@ bool Glass_types::CheckGlassInput() {
       return fits(box, limit) && v > 1 && std::isfinite(v);
     };
     if (!aboveOne(*Text4, L::RefractiveIndex))
-      fail(text(75) + QStringLiteral("index ") + text(69) + over1 + limitText(L::RefractiveIndex), Text4, Text4);
+      fail(Shade::LookupText(75) + QStringLiteral("index ") + Shade::LookupText(69) + over1 + limitText(L::RefractiveIndex), Text4, Text4);
     if (!aboveOne(*Text5, L::Extinction))
-      fail(text(76) + QStringLiteral(" ") + text(69) + over1 + limitText(L::Extinction), Text5, Text5);
+      fail(Shade::LookupText(76) + QStringLiteral(" ") + Shade::LookupText(69) + over1 + limitText(L::Extinction), Text5, Text5);
   } else if (t == 3) {
-    const QString percent = QStringLiteral(" ") + text(372) + QStringLiteral(" (> 0 - < 100)");
+    const QString percent = QStringLiteral(" ") + Shade::LookupText(372) + QStringLiteral(" (> 0 - < 100)");
     auto wholePercent = [](const QLineEdit& box) {
       const QString t = box.text().trimmed();
       const double v = value(box);
@@ -458,15 +456,15 @@ bool Glass_types::CheckGlassInput() {
       const double sum = value(a) + value(b);
       return sum > 0 && sum < 100;
     };
-    if (!wholePercent(*Text3)) fail(text(77) + percent, Text3, Text3);
-    if (!wholePercent(*Text4)) fail(text(TORVE1::kReflectanceText) + percent, Text4, Text4);
-    if (!sumOk(*Text3, *Text4)) fail(text(79) + percent, Text4, Text4);
-    if (!wholePercent(*Text5)) fail(text(TORVE1::kReflectanceText) + percent, Text5, Text5);
-    if (!sumOk(*Text3, *Text5)) fail(text(79) + percent, Text5, Text5);
+    if (!wholePercent(*Text3)) fail(Shade::LookupText(77) + percent, Text3, Text3);
+    if (!wholePercent(*Text4)) fail(Shade::LookupText(TORVE1::kReflectanceText) + percent, Text4, Text4);
+    if (!sumOk(*Text3, *Text4)) fail(Shade::LookupText(79) + percent, Text4, Text4);
+    if (!wholePercent(*Text5)) fail(Shade::LookupText(TORVE1::kReflectanceText) + percent, Text5, Text5);
+    if (!sumOk(*Text3, *Text5)) fail(Shade::LookupText(79) + percent, Text5, Text5);
   }
 
   if (message.isEmpty()) return true;
-  Dialogs::MsgBox(message, Dialogs::vbExclamation, text(80));
+  Dialogs::MsgBox(message, Dialogs::vbExclamation, Shade::LookupText(80));
   if (focus) focus->setFocus();
   return false;
 }
@@ -510,12 +508,12 @@ void Glass_types::Command1_Click() {
   using namespace TORVE2;
   if (!CheckGlassInput()) return;
   if (GlassCount + Shade::CountSmartGlassTypes() >= kMaxGlassTypes) {
-    Dialogs::MsgBox(text(68) + QStringLiteral(" = ") + QString::number(kMaxGlassTypes), Dialogs::vbOKOnly);
+    Dialogs::MsgBox(Shade::LookupText(68) + QStringLiteral(" = ") + QString::number(kMaxGlassTypes), Dialogs::vbOKOnly);
     return;
   }
   Menu_Save();
   const QString answer =
-      TORVE1::ShowInputBox(text(64), QString(), text(63) + QStringLiteral(" 3"), TORVE2::kGlassNameLength, false, 0.0f,
+      TORVE1::ShowInputBox(Shade::LookupText(64), QString(), Shade::LookupText(63) + QStringLiteral(" 3"), TORVE2::kGlassNameLength, false, 0.0f,
                            0.0f, false);
   QString typed = answer;
   while (typed.startsWith(QLatin1Char(' '))) typed.remove(0, 1);
@@ -529,7 +527,7 @@ void Glass_types::Command1_Click() {
                               "The glass name \"%1\" cannot be used: a name may not hold ! ' \" or a TAB, and only "
                               "characters the library files can hold.")
                         .arg(typed),
-                    Dialogs::vbExclamation, text(11));
+                    Dialogs::vbExclamation, Shade::LookupText(11));
     return;
   }
   // Window types find a glass by its name, and the engines without regard
@@ -540,7 +538,7 @@ void Glass_types::Command1_Click() {
     Dialogs::MsgBox(localText("Det finns redan ett glas med namnet \"%1\". Välj ett annat namn.",
                               "There is already a glass named \"%1\". Choose another name.")
                         .arg(typed),
-                    Dialogs::vbExclamation, text(11));
+                    Dialogs::vbExclamation, Shade::LookupText(11));
     return;
   }
 
@@ -560,7 +558,7 @@ void Glass_types::Command1_Click() {
   // The new glass is a fixed-value glass still without its optical values.
   ShowGlass(3, ShowMode::LayoutOnly);
   for (QWidget* w : std::initializer_list<QWidget*>{Text4, Text5, Label9, Label10}) w->setVisible(true);
-  SpcBel->setText(text(429));
+  SpcBel->setText(Shade::LookupText(429));
 }
 
 void Glass_types::Command2_Click() {
@@ -568,7 +566,7 @@ void Glass_types::Command2_Click() {
   if (selected < 0) return;
   const std::string name = TORVE1::Trim(platform::toCp1252(List1->item(selected)->text()));
   if (!DeleteOKGlass(name, 1)) {
-    Dialogs::MsgBox(text(81), Dialogs::vbExclamation, text(82));
+    Dialogs::MsgBox(Shade::LookupText(81), Dialogs::vbExclamation, Shade::LookupText(82));
     return;
   }
   const QString dataType = Combo1->currentText().trimmed();
@@ -579,19 +577,19 @@ void Glass_types::Command2_Click() {
     if (!fs::remove(file, error) || error) {
       Dialogs::MsgBox(localText("Spektralfilen kunde inte tas bort: ", "The spectral file could not be deleted: ") +
                           QString::fromStdString(file.string() + " (" + error.message() + ")"),
-                      Dialogs::vbExclamation, text(82));
+                      Dialogs::vbExclamation, Shade::LookupText(82));
       return;
     }
-    Dialogs::MsgBox(text(431) + QStringLiteral(" : ") + platform::fromCp1252(name) + QStringLiteral("_4.dat"),
-                    Dialogs::vbExclamation, text(82));
+    Dialogs::MsgBox(Shade::LookupText(431) + QStringLiteral(" : ") + platform::fromCp1252(name) + QStringLiteral("_4.dat"),
+                    Dialogs::vbExclamation, Shade::LookupText(82));
   } else if (dataType == QStringLiteral("5") && TORVE1::FileExists(project / kSmartStatesFile)) {
     std::string error;
     if (!Shade::RemoveSmartGlassEntry(name, kSmartStatesFile, &error)) {
-      Dialogs::MsgBox(QString::fromStdString(error), Dialogs::vbExclamation, text(82));
+      Dialogs::MsgBox(QString::fromStdString(error), Dialogs::vbExclamation, Shade::LookupText(82));
       return;
     }
     smartStatesChanged_ = true;
-    Dialogs::MsgBox(text(432) + QStringLiteral(" : ") + platform::fromCp1252(name), Dialogs::vbExclamation, text(82));
+    Dialogs::MsgBox(Shade::LookupText(432) + QStringLiteral(" : ") + platform::fromCp1252(name), Dialogs::vbExclamation, Shade::LookupText(82));
   }
   CurrentGlass = selected + 1;
   RemoveCurrentGlass();
@@ -614,11 +612,11 @@ void Glass_types::Command3_Click() {
   Menu_Save();
   const TORVE2::LibraryResult written = GlassToFile();
   if (!written.ok) {
-    Dialogs::MsgBox(QString::fromStdString(written.describe()), Dialogs::vbExclamation, text(11));
+    Dialogs::MsgBox(QString::fromStdString(written.describe()), Dialogs::vbExclamation, Shade::LookupText(11));
     return;
   }
   const TORVE1::StoreResult marked = TORVE1::MarkModulesToRun("ALL", true, true, true, true, true, true);
-  if (!marked.ok()) Dialogs::MsgBox(QString::fromStdString(marked.message()), Dialogs::vbExclamation, text(11));
+  if (!marked.ok()) Dialogs::MsgBox(QString::fromStdString(marked.message()), Dialogs::vbExclamation, Shade::LookupText(11));
   if (const auto copy = platform::resolve(projectFolder() / "CSpectralData"))
     TORVE1::DeleteFolder(copy->string());
   Unload();
@@ -631,7 +629,7 @@ void Glass_types::restoreSmartStates() {
   if (platform::writeFileAtomic(target, *smartStatesAtLoad_, &error))
     smartStatesChanged_ = false;
   else
-    Dialogs::MsgBox(QString::fromStdString(error), Dialogs::vbExclamation, text(11));
+    Dialogs::MsgBox(QString::fromStdString(error), Dialogs::vbExclamation, Shade::LookupText(11));
 }
 
 void Glass_types::Command8_Click() {
@@ -706,7 +704,7 @@ void Glass_types::Grid1_Click() { MarkAngleRow(Grid1->Row()); }
 void Glass_types::openAngleDialog(int captionText, int mode) {
   AddAngle& dialog = AddAngle::Load();
   dialog.Mode = static_cast<AddAngle::RowMode>(mode);
-  Dialogs::SetTitle(dialog, text(captionText));
+  Dialogs::SetTitle(dialog, Shade::LookupText(captionText));
   if (dialog.Mode == AddAngle::RowMode::Edit) {
     const int r = Grid1->Row();
     dialog.transm->setText(Grid1->TextMatrix(r, TransmittanceCol));
@@ -724,14 +722,14 @@ void Glass_types::Command4_Click() {
   if (AngleRowCount <= kAngleGridRows - 1)
     openAngleDialog(83, static_cast<int>(AddAngle::RowMode::Add));
   else
-    Dialogs::MsgBox(text(86) + QStringLiteral(" = ") + QString::number(kAngleGridRows), Dialogs::vbExclamation, text(87));
+    Dialogs::MsgBox(Shade::LookupText(86) + QStringLiteral(" = ") + QString::number(kAngleGridRows), Dialogs::vbExclamation, Shade::LookupText(87));
 }
 
 void Glass_types::Command5_Click() {
   if (AngleRowCount <= kAngleGridRows - 1)
     openAngleDialog(90, static_cast<int>(AddAngle::RowMode::Insert));
   else
-    Dialogs::MsgBox(text(86) + QStringLiteral(" = ") + QString::number(kAngleGridRows), Dialogs::vbExclamation, text(91));
+    Dialogs::MsgBox(Shade::LookupText(86) + QStringLiteral(" = ") + QString::number(kAngleGridRows), Dialogs::vbExclamation, Shade::LookupText(91));
 }
 
 void Glass_types::Command7_Click() { openAngleDialog(92, static_cast<int>(AddAngle::RowMode::Edit)); }

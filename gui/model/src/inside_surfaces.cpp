@@ -22,8 +22,6 @@ using namespace FormWidgets;
 
 namespace {
 
-QString text(int number) { return TORVE1::GetText(TORVE1::LanguageIndex, number); }
-
 constexpr const char* kDefaultReflectance = "30";
 constexpr const char* kDefaultEmissivity = "87";
 
@@ -110,21 +108,21 @@ std::array<QLineEdit*, 14> INside_surfaces::BoxesInKeyOrder() const {
 
 void INside_surfaces::Form_Load() {
   Shade::RememberFormSize(*this);
-  Dialogs::SetTitle(*this, text(647));
-  Elemnt->setText(text(649));
-  Inneryta->setText(text(650));
-  Ytteryta->setText(text(651));
-  for (QLabel* l : Refl) l->setText(text(TORVE1::kReflectanceText));
-  for (QLabel* l : Emm) l->setText(text(648));
-  Wall->setText(text(652));
-  Rof->setText(text(654));
-  Floor->setText(text(655));
-  Frame->setText(text(656));
-  Nisch->setText(text(653));
-  Ok->setText(text(246));
-  CAncel->setText(text(42));
-  Hjälp->setText(text(13));
-  Ordlista->setText(text(247));
+  Dialogs::SetTitle(*this, Shade::LookupText(647));
+  Elemnt->setText(Shade::LookupText(649));
+  Inneryta->setText(Shade::LookupText(650));
+  Ytteryta->setText(Shade::LookupText(651));
+  for (QLabel* l : Refl) l->setText(Shade::LookupText(TORVE1::kReflectanceText));
+  for (QLabel* l : Emm) l->setText(Shade::LookupText(648));
+  Wall->setText(Shade::LookupText(652));
+  Rof->setText(Shade::LookupText(654));
+  Floor->setText(Shade::LookupText(655));
+  Frame->setText(Shade::LookupText(656));
+  Nisch->setText(Shade::LookupText(653));
+  Ok->setText(Shade::LookupText(246));
+  CAncel->setText(Shade::LookupText(42));
+  Hjälp->setText(Shade::LookupText(13));
+  Ordlista->setText(Shade::LookupText(247));
 
   const auto boxes = BoxesInKeyOrder();
   for (std::size_t i = 0; i < boxes.size(); ++i) {
@@ -160,9 +158,9 @@ void INside_surfaces::Ok_Click() {
     const bool ok = Shade::CheckNumberText(typed, p.whole ? 0 : 1, p.low < 0 ? 1 : 0) && value >= p.low &&
                     value <= p.high;
     if (!ok) {
-      const QString message = emissivity ? text(648) + QStringLiteral(" ") + text(628) + QStringLiteral("( 1, 100)")
-                                         : text(TORVE1::kReflectanceText) + QStringLiteral(" ") + text(628) + QStringLiteral("(0, 100)");
-      Dialogs::MsgBox(message, Dialogs::vbExclamation, text(111));
+      const QString message = emissivity ? Shade::LookupText(648) + QStringLiteral(" ") + Shade::LookupText(628) + QStringLiteral("( 1, 100)")
+                                         : Shade::LookupText(TORVE1::kReflectanceText) + QStringLiteral(" ") + Shade::LookupText(628) + QStringLiteral("(0, 100)");
+      Dialogs::MsgBox(message, Dialogs::vbExclamation, Shade::LookupText(111));
       boxes[i]->setFocus();
       return;
     }
@@ -170,7 +168,7 @@ void INside_surfaces::Ok_Click() {
   }
   std::string error;
   if (!Shade::RewriteDllInput(201, 300, values, &error)) {
-    Dialogs::MsgBox(QString::fromStdString(error), Dialogs::vbExclamation, text(111));
+    Dialogs::MsgBox(QString::fromStdString(error), Dialogs::vbExclamation, Shade::LookupText(111));
     return;
   }
   Unload();

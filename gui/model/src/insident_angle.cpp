@@ -23,8 +23,6 @@ using namespace FormWidgets;
 
 namespace {
 
-QString text(int number) { return TORVE1::GetText(TORVE1::LanguageIndex, number); }
-
 // A bound as the messages show it: a blank in front when not negative.
 QString bound(int value) { return value < 0 ? QString::number(value) : QStringLiteral(" ") + QString::number(value); }
 
@@ -114,18 +112,18 @@ Insident_angle::Insident_angle() {
 
 void Insident_angle::Form_Load() {
   Shade::RememberFormSize(*this);
-  Dialogs::SetTitle(*this, text(623) + QStringLiteral(" ") + text(631).toLower());
-  Sun_Height->setText(text(625));
-  Direct_Solar_Irr->setText(text(635));
-  Outdoor_temp->setText(text(276));
-  Indoor_temp->setText(text(634));
-  Outdoor_convcoeff->setText(text(632));
-  Indoor_convcoeff->setText(text(633));
-  T_GapConvCorr->setText(text(637));
-  Command2->setText(text(247));
-  Help->setText(text(13));
-  Cancel->setText(text(42));
-  Save->setText(text(246));
+  Dialogs::SetTitle(*this, Shade::LookupText(623) + QStringLiteral(" ") + Shade::LookupText(631).toLower());
+  Sun_Height->setText(Shade::LookupText(625));
+  Direct_Solar_Irr->setText(Shade::LookupText(635));
+  Outdoor_temp->setText(Shade::LookupText(276));
+  Indoor_temp->setText(Shade::LookupText(634));
+  Outdoor_convcoeff->setText(Shade::LookupText(632));
+  Indoor_convcoeff->setText(Shade::LookupText(633));
+  T_GapConvCorr->setText(Shade::LookupText(637));
+  Command2->setText(Shade::LookupText(247));
+  Help->setText(Shade::LookupText(13));
+  Cancel->setText(Shade::LookupText(42));
+  Save->setText(Shade::LookupText(246));
 
   const auto whole = [](QLineEdit* box, int key) { box->setText(wholeText(Shade::ReadDllInputParameter(key))); };
   const auto decimal = [](QLineEdit* box, int key) {
@@ -143,7 +141,7 @@ void Insident_angle::Form_Load() {
   decimal(S_IndoorconvCoeff, 26);
 
   Comb_GapConvCorr->clear();
-  Comb_GapConvCorr->addItems({text(638), text(639), text(640)});
+  Comb_GapConvCorr->addItems({Shade::LookupText(638), Shade::LookupText(639), Shade::LookupText(640)});
   // A stored index that is no entry leaves no entry chosen.
   const double stored = std::floor(static_cast<double>(Shade::ReadDllInputParameter(101)));
   const bool entry = stored >= 0.0 && stored < static_cast<double>(Comb_GapConvCorr->count());
@@ -205,9 +203,9 @@ void Insident_angle::Save_Click() {
     if (ok) continue;
     // The sun height's message names its lower end 0 without the blank.
     const QString low = c.key == 1 ? QStringLiteral("0") : bound(static_cast<int>(p.low));
-    Dialogs::MsgBox(text(c.label) + QStringLiteral(" ") + text(c.rangeText) + QStringLiteral("(") + low +
+    Dialogs::MsgBox(Shade::LookupText(c.label) + QStringLiteral(" ") + Shade::LookupText(c.rangeText) + QStringLiteral("(") + low +
                         QStringLiteral(",") + bound(static_cast<int>(p.high)) + QStringLiteral(")"),
-                    Dialogs::vbExclamation, text(111));
+                    Dialogs::vbExclamation, Shade::LookupText(111));
     c.box->setFocus();
     return;
   }
@@ -221,7 +219,7 @@ void Insident_angle::Save_Click() {
   };
   std::string error;
   if (!Shade::RewriteDllInput(1, 200, values, &error)) {
-    Dialogs::MsgBox(QString::fromStdString(error), Dialogs::vbExclamation, text(111));
+    Dialogs::MsgBox(QString::fromStdString(error), Dialogs::vbExclamation, Shade::LookupText(111));
     return;
   }
   Unload();

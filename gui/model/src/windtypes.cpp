@@ -38,7 +38,6 @@ using TORVE2::WindowTypeTable;
 
 namespace {
 
-QString text(int number) { return TORVE1::GetText(TORVE1::LanguageIndex, number); }
 QString fromAnsi(std::string_view s) { return platform::fromCp1252(s); }
 std::string toAnsi(const QString& s) { return platform::toCp1252(s); }
 
@@ -110,7 +109,7 @@ void Wind_Types::SetSmartCalculation(int windowType) {
 bool Wind_Types::SaveWindowTypes() {
   const TORVE2::LibraryResult written = TORVE2::WriteWindowTypes(TORVE1::ProjectPath);
   if (!written.ok) {
-    warn(QStringLiteral("The window types could not be saved:\r") + fromAnsi(written.describe()), text(323));
+    warn(QStringLiteral("The window types could not be saved:\r") + fromAnsi(written.describe()), Shade::LookupText(323));
     return false;
   }
   TORVE1::MarkModulesToRun(TORVE1::kAllCases, true, true, true, true, true, true);
@@ -181,7 +180,7 @@ int Wind_Types::selectedTypeNumber() const {
 
 void Wind_Types::setTitleFor(int textNumber) {
   const auto* item = List1->currentItem();
-  setWindowTitle(Dialogs::TitleOf(text(textNumber)) + QStringLiteral(" (") + (item ? item->text() : QString()) + QLatin1Char(')'));
+  setWindowTitle(Dialogs::TitleOf(Shade::LookupText(textNumber)) + QStringLiteral(" (") + (item ? item->text() : QString()) + QLatin1Char(')'));
 }
 
 void Wind_Types::fillTypeList() {
@@ -216,7 +215,7 @@ void Wind_Types::clearLayerGrid() {
 }
 
 void Wind_Types::setLegendCaption() {
-  Explanation->setText(text(431).left(TORVE1::LanguageIndex == 1 ? 13 : 14));
+  Explanation->setText(Shade::LookupText(431).left(TORVE1::LanguageIndex == 1 ? 13 : 14));
 }
 
 void Wind_Types::fillLayerGrid(int type) {
@@ -355,21 +354,21 @@ void Wind_Types::showWindowType() {
 
 void Wind_Types::Command1_Click() {
   if (List1->count() >= TORVE2::kMaxWindowTypes) {
-    warn(text(142) + QStringLiteral(" = 40"), text(141));
+    warn(Shade::LookupText(142) + QStringLiteral(" = 40"), Shade::LookupText(141));
     return;
   }
   adding_ = true;
-  const QString typed = TORVE1::ShowInputBox(text(139), QString(), text(138), 30, false, 0, 0, false);
+  const QString typed = TORVE1::ShowInputBox(Shade::LookupText(139), QString(), Shade::LookupText(138), 30, false, 0, 0, false);
   std::string problem;
   const std::string name = TypeNameFromInput(toAnsi(typed), &problem);
   if (name.empty()) {
-    if (!problem.empty()) warn(fromAnsi(problem), text(141));
+    if (!problem.empty()) warn(fromAnsi(problem), Shade::LookupText(141));
     adding_ = false;
     return;
   }
   for (int i = 0; i < List1->count(); ++i) {
     if (toAnsi(EntryName(List1->item(i)->text())) == name) {
-      warn(text(140), text(141));
+      warn(Shade::LookupText(140), Shade::LookupText(141));
       adding_ = false;
       return;
     }
@@ -403,12 +402,12 @@ void Wind_Types::Command2_Click() {
   }
   const int n = selectedTypeNumber();
   if (!WindowTypeUnused(n)) {
-    warn(text(145), text(146));
+    warn(Shade::LookupText(145), Shade::LookupText(146));
     removing_ = false;
     return;
   }
-  const int answer = Dialogs::MsgBox(text(143) + QLatin1Char(' ') + QString::number(n) + QLatin1Char('?'),
-                                     Dialogs::vbYesNo + Dialogs::vbQuestion, text(144));
+  const int answer = Dialogs::MsgBox(Shade::LookupText(143) + QLatin1Char(' ') + QString::number(n) + QLatin1Char('?'),
+                                     Dialogs::vbYesNo + Dialogs::vbQuestion, Shade::LookupText(144));
   if (answer == Dialogs::vbYes) {
     for (int f = 1; f <= TORVE2::kWindowTypeFields; ++f) WindowTypeTable.at(n, f).clear();
     const bool was = List1->blockSignals(true);
@@ -433,7 +432,7 @@ void Wind_Types::Command2_Click() {
 
 void Wind_Types::openLayerDialog(int captionText, bool gapEnabled) {
   AddGaGl& d = AddGaGl::Load();
-  d.SetModeCaption(text(captionText));
+  d.SetModeCaption(Shade::LookupText(captionText));
   d.SetGapEnabled(gapEnabled);
   TORVE1::PlaceForm(d);
   if (captionText == 153) {
@@ -461,7 +460,7 @@ void Wind_Types::afterLayerChange() {
 
 void Wind_Types::Command6_Click() {
   if (PaneCount > 4) {
-    warn(text(151) + QStringLiteral(" = 5"), text(87));
+    warn(Shade::LookupText(151) + QStringLiteral(" = 5"), Shade::LookupText(87));
   } else {
     LayerPositionCode = 101 + 2 * PaneCount;
     openLayerDialog(147, PaneCount > 0);
@@ -472,7 +471,7 @@ void Wind_Types::Command6_Click() {
 
 void Wind_Types::Command7_Click() {
   if (PaneCount > 4) {
-    warn(text(151) + QStringLiteral(" = 5"), text(91));
+    warn(Shade::LookupText(151) + QStringLiteral(" = 5"), Shade::LookupText(91));
   } else if (PaneCount > 0 && !cell(*Grid1, Grid1->Row(), 0).isEmpty()) {
     LayerPositionCode = 200 + Grid1->Row();
     openLayerDialog(152, true);
@@ -535,7 +534,7 @@ bool Wind_Types::shownTypeReadable() {
 
 void Wind_Types::Command3_Click() {
   if (PaneCount == 0 || cannotClose_) {
-    warn(text(322), text(323));
+    warn(Shade::LookupText(322), Shade::LookupText(323));
     return;
   }
   cannotClose_ = false;
@@ -546,7 +545,7 @@ void Wind_Types::Command3_Click() {
 
 void Wind_Types::Command4_Click() {
   if (cannotClose_) {
-    warn(text(322), text(323));
+    warn(Shade::LookupText(322), Shade::LookupText(323));
     return;
   }
   Unload();
@@ -554,7 +553,7 @@ void Wind_Types::Command4_Click() {
 
 void Wind_Types::Command10_Click() {
   if (PaneCount == 0) {
-    warn(text(322), text(323));
+    warn(Shade::LookupText(322), Shade::LookupText(323));
     cannotClose_ = true;
     return;
   }
@@ -597,7 +596,7 @@ void Wind_Types::Option1_Click(int index) {
   SetSpectraType4(1);
   const auto written = Glass_types::Loaded()->GlassToFile();
   Glass_types::Unload();
-  if (!written.ok) warn(QStringLiteral("The glass types could not be saved:\r") + fromAnsi(written.describe()), text(323));
+  if (!written.ok) warn(QStringLiteral("The glass types could not be saved:\r") + fromAnsi(written.describe()), Shade::LookupText(323));
   List1_Click();
 }
 
@@ -656,7 +655,7 @@ std::string Shade::WindowTypeDescription() {
     w.List1->blockSignals(was);
   }
   w.List1_Click();
-  std::string result = toAnsi(text(177)) + " : \r\n " + toAnsi(name) + "\r\n" + toAnsi(text(23)) + " : \r\n ";
+  std::string result = toAnsi(Shade::LookupText(177)) + " : \r\n " + toAnsi(name) + "\r\n" + toAnsi(Shade::LookupText(23)) + " : \r\n ";
   for (int r = 1; r <= 9; ++r) {
     for (int c = 1; c <= 4; ++c) {
       const std::string t = TORVE1::Trim(toAnsi(w.Grid1->TextMatrix(r, c)));

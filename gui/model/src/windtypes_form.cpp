@@ -20,8 +20,6 @@
 
 namespace {
 
-QString text(int number) { return TORVE1::GetText(TORVE1::LanguageIndex, number); }
-
 // Positions in twips, as the design gives them.
 template <class W>
 W* place(W* widget, const char* name, int left, int top, int width, int height) {
@@ -145,53 +143,53 @@ std::vector<QLineEdit*> Wind_Types::ventBoxes() const { return {Text1, Text2, Te
 
 void Wind_Types::setCaptions() {
   const bool swedish = TORVE1::LanguageIndex == 1;
-  FRameUGT->setTitle(firstUpper(text(33)) + (swedish ? QString() : QStringLiteral(" ")) + text(55).toLower());
-  TUValue->setText(text(123));
-  TGValue->setText(text(179));
-  TTSol->setText(QStringLiteral("T") + text(227).left(3).toLower());
-  Frame2->setTitle(text(9));
-  Command12->setText(text(12).left(3));
-  Command11->setText(text(11).left(swedish ? 4 : 5));
-  Option1[0]->setText(text(425));
-  Option1[1]->setText(text(426));
-  Label1->setText(text(129));
-  Label2->setText(text(130));
-  const QString window = text(33).toLower();
-  Command1->setText(text(60) + QLatin1Char(' ') + window);
-  Command2->setText(text(48) + QLatin1Char(' ') + window);
-  const QString layer = text(451).toLower();
-  Command6->setText(text(60) + QLatin1Char(' ') + layer);
-  Command8->setText(text(48) + QLatin1Char(' ') + layer);
-  Command7->setText(text(61) + QLatin1Char(' ') + layer);
-  Command9->setText(text(62) + QLatin1Char(' ') + layer);
-  Command10->setText(text(135));
-  Command10->setToolTip(text(462));
-  Command3->setText(text(44));
-  Command4->setText(text(42));
-  Command5->setText(text(247));
-  FormularHjalp->setText(text(13));
-  DirFront->setText(text(137));
-  DirBack->setText(text(136));
-  Frame1->setTitle(text(422));
+  FRameUGT->setTitle(firstUpper(Shade::LookupText(33)) + (swedish ? QString() : QStringLiteral(" ")) + Shade::LookupText(55).toLower());
+  TUValue->setText(Shade::LookupText(123));
+  TGValue->setText(Shade::LookupText(179));
+  TTSol->setText(QStringLiteral("T") + Shade::LookupText(227).left(3).toLower());
+  Frame2->setTitle(Shade::LookupText(9));
+  Command12->setText(Shade::LookupText(12).left(3));
+  Command11->setText(Shade::LookupText(11).left(swedish ? 4 : 5));
+  Option1[0]->setText(Shade::LookupText(425));
+  Option1[1]->setText(Shade::LookupText(426));
+  Label1->setText(Shade::LookupText(129));
+  Label2->setText(Shade::LookupText(130));
+  const QString window = Shade::LookupText(33).toLower();
+  Command1->setText(Shade::LookupText(60) + QLatin1Char(' ') + window);
+  Command2->setText(Shade::LookupText(48) + QLatin1Char(' ') + window);
+  const QString layer = Shade::LookupText(451).toLower();
+  Command6->setText(Shade::LookupText(60) + QLatin1Char(' ') + layer);
+  Command8->setText(Shade::LookupText(48) + QLatin1Char(' ') + layer);
+  Command7->setText(Shade::LookupText(61) + QLatin1Char(' ') + layer);
+  Command9->setText(Shade::LookupText(62) + QLatin1Char(' ') + layer);
+  Command10->setText(Shade::LookupText(135));
+  Command10->setToolTip(Shade::LookupText(462));
+  Command3->setText(Shade::LookupText(44));
+  Command4->setText(Shade::LookupText(42));
+  Command5->setText(Shade::LookupText(247));
+  FormularHjalp->setText(Shade::LookupText(13));
+  DirFront->setText(Shade::LookupText(137));
+  DirBack->setText(Shade::LookupText(136));
+  Frame1->setTitle(Shade::LookupText(422));
 
   // Ventilated window.
-  W_Height->setText(text(528));
+  W_Height->setText(Shade::LookupText(528));
   W_Height->hide();
-  V_Height->setToolTip(text(527));
-  C_TControl->setText(text(519));
-  C_Flow->setText(text(520));
-  T_Flow->setText(text(521));
-  T_Tcontrol->setText(text(522));
-  C_Height->setText(text(523));
-  T_Height->setText(text(524));
-  F_Room->setTitle(text(525));
-  const QString levels = text(526);
+  V_Height->setToolTip(Shade::LookupText(527));
+  C_TControl->setText(Shade::LookupText(519));
+  C_Flow->setText(Shade::LookupText(520));
+  T_Flow->setText(Shade::LookupText(521));
+  T_Tcontrol->setText(Shade::LookupText(522));
+  C_Height->setText(Shade::LookupText(523));
+  T_Height->setText(Shade::LookupText(524));
+  F_Room->setTitle(Shade::LookupText(525));
+  const QString levels = Shade::LookupText(526);
   Option5[0]->setText(levels.section(QLatin1Char(','), 0, 0));
   Option5[1]->setText(levels.section(QLatin1Char(','), 1, 1));
   Option5[2]->setText(levels.section(QLatin1Char(','), 2, 2).trimmed());
-  Text1->setToolTip(text(109) + QStringLiteral(" 0 - 100"));
-  Text2->setToolTip(text(109) + QStringLiteral(" 0 - 100"));
-  Text3->setToolTip(text(109) + QStringLiteral(" 0 - 10"));
+  Text1->setToolTip(Shade::LookupText(109) + QStringLiteral(" 0 - 100"));
+  Text2->setToolTip(Shade::LookupText(109) + QStringLiteral(" 0 - 100"));
+  Text3->setToolTip(Shade::LookupText(109) + QStringLiteral(" 0 - 10"));
 }
 
 void Wind_Types::Form_Load() {
@@ -206,7 +204,7 @@ void Wind_Types::Form_Load() {
   const int headings[] = {131, 132, 93, 133, 134};
   for (int c = 0; c < 5; ++c) {
     Grid1->setColWidth(c, widths[c]);
-    Grid1->setTextMatrix(0, c, text(headings[c]));
+    Grid1->setTextMatrix(0, c, Shade::LookupText(headings[c]));
   }
   clearLayerGrid();
 

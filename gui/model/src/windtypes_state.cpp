@@ -30,7 +30,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QString text(int number) { return TORVE1::GetText(TORVE1::LanguageIndex, number); }
 QString fromAnsi(std::string_view s) { return platform::fromCp1252(s); }
 std::string toAnsi(const QString& s) { return platform::toCp1252(s); }
 
@@ -244,12 +243,12 @@ void Wind_Types::setupVentFrame() {
     Check2->setChecked(Shade::VentilatedWindow.on == 1);
     Frame3->setVisible(Check2->isChecked());
   }
-  Check2->setText(text(455));
-  Frame3->setTitle(text(455));
-  Label7->setText(text(133));
-  Label10->setText(text(456));
-  Label11->setText(text(457));
-  Label12->setText(text(458));
+  Check2->setText(Shade::LookupText(455));
+  Frame3->setTitle(Shade::LookupText(455));
+  Label7->setText(Shade::LookupText(133));
+  Label10->setText(Shade::LookupText(456));
+  Label11->setText(Shade::LookupText(457));
+  Label12->setText(Shade::LookupText(458));
 }
 
 void Wind_Types::enableGapInputs() {
@@ -316,7 +315,7 @@ void Wind_Types::Check2_Click() {
     CalculateProperties();
   } else if (Check2->isChecked()) {
     Check2->setChecked(false);
-    Dialogs::MsgBox(text(518), Dialogs::vbOKOnly + Dialogs::vbInformation, text(455));
+    Dialogs::MsgBox(Shade::LookupText(518), Dialogs::vbOKOnly + Dialogs::vbInformation, Shade::LookupText(455));
   }
 }
 
@@ -373,19 +372,19 @@ void Wind_Types::VentBox_Change(QLineEdit* box) {
     QString message;
     int title = 456;
     if (box == Text1) {
-      message = text(109) + QStringLiteral("  0 - 100");
+      message = Shade::LookupText(109) + QStringLiteral("  0 - 100");
     } else if (box == Text2) {
-      message = text(109) + QStringLiteral(" 0 - 100");
+      message = Shade::LookupText(109) + QStringLiteral(" 0 - 100");
       title = 457;
     } else if (box == Text3) {
-      message = text(109) + QStringLiteral(" 0 - 10");
+      message = Shade::LookupText(109) + QStringLiteral(" 0 - 10");
       title = 458;
     } else if (box == V_Flow || box == V_Tcontrol) {
-      message = text(529) + QStringLiteral(" 0 - 100");
+      message = Shade::LookupText(529) + QStringLiteral(" 0 - 100");
     } else {
-      message = text(529);
+      message = Shade::LookupText(529);
     }
-    Dialogs::MsgBox(message, Dialogs::vbOKOnly + Dialogs::vbExclamation, text(title));
+    Dialogs::MsgBox(message, Dialogs::vbOKOnly + Dialogs::vbExclamation, Shade::LookupText(title));
     enableVentInputs(box);
     return;
   }
@@ -393,7 +392,7 @@ void Wind_Types::VentBox_Change(QLineEdit* box) {
     const double glazed = GlazedHeight();
     // A small tolerance: the typed text and the two boxes are decimal texts.
     if (Shade::ParseDecimal(toAnsi(box->text().trimmed())) < glazed - 1e-9) {
-      W_Height->setText(text(528) + QStringLiteral(" >= ") +
+      W_Height->setText(Shade::LookupText(528) + QStringLiteral(" >= ") +
                         localNumber(glazed));
       W_Height->show();
       Command10->setEnabled(false);

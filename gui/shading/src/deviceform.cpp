@@ -1153,7 +1153,7 @@ void ShadingDeviceForm::clearOtherExteriorMarks() {
 
 void ShadingDeviceForm::saveTypeList() {
   std::string error;
-  if (Shade::SaveShadeTypes(table_.kind, table_.position, state_.ShadeTypes, &error) && !error.empty())
+  if (!Shade::SaveShadeTypes(table_.kind, table_.position, state_.ShadeTypes, &error) && !error.empty())
     Dialogs::MsgBox(ansi("The product types were not saved:\r" + error), Dialogs::vbExclamation,
                     T(table_.captionText));
 }

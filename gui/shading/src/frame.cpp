@@ -29,8 +29,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QString text(int number) { return TORVE1::GetText(TORVE1::LanguageIndex, number); }
-
 QString plain(float value) { return QString::fromStdString(Shade::FormatDecimal(value, "", "")); }
 
 // A length in metres as the element table holds it.
@@ -108,16 +106,16 @@ Frame::Frame() {
 }
 
 void Frame::applyTexts() {
-  Dialogs::SetTitle(*this, text(20));
-  FormularHjalp->setText(text(13));
-  bCancel->setText(text(42));
-  Command1->setText(text(247));
-  bOk->setText(text(246));
-  Label2->setText(text(123) + QLatin1Char(' ') + text(644));
-  U_Value->setToolTip(text(645) + QStringLiteral(" 0.10 - 5.80, ") + text(657));
+  Dialogs::SetTitle(*this, Shade::LookupText(20));
+  FormularHjalp->setText(Shade::LookupText(13));
+  bCancel->setText(Shade::LookupText(42));
+  Command1->setText(Shade::LookupText(247));
+  bOk->setText(Shade::LookupText(246));
+  Label2->setText(Shade::LookupText(123) + QLatin1Char(' ') + Shade::LookupText(644));
+  U_Value->setToolTip(Shade::LookupText(645) + QStringLiteral(" 0.10 - 5.80, ") + Shade::LookupText(657));
   const int keep = TORVE1::LanguageIndex == 1 ? 12 : 16;
-  box_g->setToolTip(text(20).left(keep) + QStringLiteral("; >= 1"));
-  box_h->setToolTip(text(289) + QStringLiteral(" 1"));
+  box_g->setToolTip(Shade::LookupText(20).left(keep) + QStringLiteral("; >= 1"));
+  box_h->setToolTip(Shade::LookupText(289) + QStringLiteral(" 1"));
 }
 
 void Frame::Form_Load() {
@@ -216,35 +214,35 @@ bool Frame::CheckInput() {
   const std::string uText = TORVE1::Trim(U_Value->text().toStdString());
   const double u = Shade::ParseDecimal(uText);
   if (!Shade::CheckNumberText(uText, 1, 0) || u < 0.10 || u > 5.80) {
-    message += text(645) + QStringLiteral(" 0.10 - 5.80\r");
+    message += Shade::LookupText(645) + QStringLiteral(" 0.10 - 5.80\r");
     complaint = 6;
   }
   if (!ValueOk(box_g->text())) {
-    message += text(108) + QStringLiteral(" g ") + text(109) + QLatin1Char('\r');
+    message += Shade::LookupText(108) + QStringLiteral(" g ") + Shade::LookupText(109) + QLatin1Char('\r');
     if (complaint == 0) complaint = 1;
   }
   if (!ValueOk(box_h->text())) {
-    message += text(108) + QStringLiteral(" h ") + text(109) + QLatin1Char('\r');
+    message += Shade::LookupText(108) + QStringLiteral(" h ") + Shade::LookupText(109) + QLatin1Char('\r');
     if (complaint == 0) complaint = 2;
   }
   if (complaint == 0) {
     const double g = vb::Val(box_g->text().toStdString());
     const double h = vb::Val(box_h->text().toStdString());
     if (g < 1) {
-      message += text(108) + QStringLiteral(" g >= 1\r");
+      message += Shade::LookupText(108) + QStringLiteral(" g >= 1\r");
       complaint = 3;
     }
     if (h < 1) {
-      message += text(108) + QStringLiteral(" h >= 1\r");
+      message += Shade::LookupText(108) + QStringLiteral(" h >= 1\r");
       if (complaint == 0) complaint = 4;
     }
     if (OpeningWidthCm - 2 * h < 30 || OpeningHeightCm - 2 * h < 30) {
-      message += text(10) + QStringLiteral("; >= 30\r");
+      message += Shade::LookupText(10) + QStringLiteral("; >= 30\r");
       if (complaint == 0) complaint = 5;
     }
   }
   if (message.isEmpty()) return true;
-  Dialogs::MsgBox(message, Dialogs::vbExclamation, text(111));
+  Dialogs::MsgBox(message, Dialogs::vbExclamation, Shade::LookupText(111));
   QLineEdit* focus = (complaint == 1 || complaint == 3) ? box_g : complaint == 6 ? U_Value : box_h;
   focus->setFocus();
   return false;

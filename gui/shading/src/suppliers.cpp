@@ -19,8 +19,6 @@
 
 namespace {
 
-QString text(int number) { return TORVE1::GetText(TORVE1::LanguageIndex, number); }
-
 void setTextColour(QLineEdit& box, const QColor& colour) {
   QPalette palette = box.palette();
   palette.setColor(QPalette::Text, colour);
@@ -88,10 +86,10 @@ Suppliers::Suppliers() {
 }
 
 void Suppliers::Form_Load() {
-  Dialogs::SetTitle(*this, text(367));
-  Supplier->setText(Dialogs::TitleOf(text(367)));
-  Command1->setText(text(42));
-  Phone->setText(text(368));
+  Dialogs::SetTitle(*this, Shade::LookupText(367));
+  Supplier->setText(Dialogs::TitleOf(Shade::LookupText(367)));
+  Command1->setText(Shade::LookupText(42));
+  Phone->setText(Shade::LookupText(368));
   if (TORVE1::LanguageIndex == 1) Infotext->setText(QStringLiteral("Hemsida till leverantören :"));
   else if (TORVE1::LanguageIndex == 2) Infotext->setText(QStringLiteral("Home page to the supplier :"));
 
@@ -137,7 +135,7 @@ void Suppliers::List1_Click() {
   }
   // Text 350 holds a place-holder that the name replaces: characters 16-18
   // in Swedish, 12-14 in English.
-  const QString caption = text(350);
+  const QString caption = Shade::LookupText(350);
   if (TORVE1::LanguageIndex == 1) Homepage->setText(caption.left(15) + selected + caption.mid(18));
   else if (TORVE1::LanguageIndex == 2) Homepage->setText(caption.left(11) + selected + caption.mid(14));
 }

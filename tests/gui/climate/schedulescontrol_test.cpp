@@ -742,4 +742,60 @@ TEST_F(EditorTest, HelpOfTheEditorAndOfTheTables) {
   if (QWidget* window = platform::helpWindow(QStringLiteral("msgWindow"))) window->close();
 }
 
+// ---- Names in the library's own encoding ---------------------------------------------
+
+// TotControl.dat is Windows-1252: a schedule, set and day and night table named
+// with a letter outside ASCII is shown as that letter, and OK stores it back in
+// its own slot, so the file is unchanged but for its date and holds each name once.
+TEST_F(EditorTest, NamesWithNordicLettersAreShownAndStoredBackUnchanged) {
+  const std::string name = "Kontor_\xE5";  // "Kontor_å" in Windows-1252
+  const QString shownName = QStringLiteral("Kontor_\u00E5");
+  Controls::ScheduleLibrary lib;
+  Controls::ResetLibrary(lib, true);
+  Controls::Schedule& schedule = lib.schedule(1);
+  schedule.name = name;
+  Controls::ScheduleSet& set = schedule.set(1);
+  set.name = name;
+  set.intervalCount = 1;
+  set.intervals[1] = "01-12";
+  for (int d = 1; d <= 2; ++d) {
+    set.dayTypes[d].g[1][1] = "1";
+    set.dayTypes[d].g[1][2] = "200";
+  }
+  Controls::DayNightTable& table = lib.table(2);
+  table.name = name;
+  for (int m = 1; m <= Controls::kMonths; ++m) {
+    table.hours[static_cast<std::size_t>(m)][1] = "7";
+    table.hours[static_cast<std::size_t>(m)][2] = "18";
+  }
+  const auto written = Controls::LibraryFileLines(lib, "01-01-2026 00:00:00");
+  writeRaw(library / "TotControl.dat", platform::joinLinesCrlf(written));
+
+  Schedules_Control& e = Schedules_Control::Load();
+  EXPECT_EQ(items(*e.Schedules), QStringList({shownName}));
+  EXPECT_EQ(items(*e.SetOfMonthly), QStringList({shownName}));
+  EXPECT_EQ(Controls::CurrentSchedule, name);
+  EXPECT_EQ(Controls::CurrentSet, name);
+
+  // The day and night form switched from the default table to this one.
+  DayTuimeNightTime& f = DayTuimeNightTime::Load();
+  ASSERT_EQ(items(*f.DNCombo), QStringList({"Default", shownName}));
+  f.DNCombo->setCurrentIndex(1);
+  EXPECT_EQ(f.DT->TextMatrix(2, 1), "7");
+  f.Ok_Click();
+  ASSERT_FALSE(DayTuimeNightTime::IsLoaded());
+  e.Ok_Click();
+  ASSERT_FALSE(Schedules_Control::IsLoaded());
+  EXPECT_TRUE(script().shown().empty());
+
+  const std::string bytes = testenv::readRaw(library / "TotControl.dat");
+  EXPECT_EQ(bytes.find("\xEF\xBF\xBD"), std::string::npos) << "no replacement character is stored";
+  std::vector<std::string> after = readLines(library / "TotControl.dat");
+  ASSERT_EQ(after.size(), written.size());
+  for (std::size_t i = 0; i < written.size(); ++i)
+    if (written[i].rfind("# Schedules created ", 0) != 0) EXPECT_EQ(after[i], written[i]) << "line " << i + 1;
+  EXPECT_EQ(Controls::Library.schedule(2).name, "") << "no second slot is taken";
+  EXPECT_EQ(Controls::Library.table(3).name, "");
+}
+
 }  // namespace

@@ -248,11 +248,23 @@ TEST_F(ShadeTypesTest, MissingLibraryGivesNoProducts) {
   EXPECT_FALSE(Shade::ReadShadeTypes(kind, 2, list));
   EXPECT_TRUE(list.empty());
   EXPECT_EQ(Shade::LibraryHoldsKind("Shades_Nobody.Lib", 5, 2), 0);
-  EXPECT_TRUE(Shade::SaveShadeTypes(5, 2, list));
+  EXPECT_FALSE(Shade::SaveShadeTypes(5, 2, list));
   EXPECT_EQ(testenv::namesIn(project("")), std::vector<std::string>{"temporar"});
   // A current library with a slash is never opened.
   Shade::CurrentLibrary = "../x.Lib";
   EXPECT_FALSE(Shade::ReadShadeTypes(kind, 2, list));
+}
+
+TEST_F(ShadeTypesTest, SavingALibraryThatCannotBeReadWritesNothingAndSaysWhy) {
+  // A folder in the library's place: nothing is written and the reason is given.
+  Shade::CurrentLibrary = "Shades_Folder.Lib";
+  std::filesystem::create_directories(project("Shades_Folder.Lib"));
+  Shade::ShadeTypeList list(1);
+  list[0] = {5, 2, 1005, 2, 2, "Screen", 16, {}, {}};
+  std::string error;
+  EXPECT_FALSE(Shade::SaveShadeTypes(5, 2, list, &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_TRUE(std::filesystem::is_directory(project("Shades_Folder.Lib")));
 }
 
 TEST_F(ShadeTypesTest, ProductLineTextUsesPrintFormAndPointsWhateverTheLocale) {
@@ -300,7 +312,7 @@ TEST_F(ShadeTypesTest, SavingACompanyLibraryKeepsItsOwnLinesOfOtherKinds) {
   list[0] = {5, 2, 1005, 2, 2, "New screen", 16, {}, {}};
   list[0].Optics[0] = 12.5f;
   list[1] = {5, 2, 1012, 2, 2, "'Quoted'", 16, {}, {}};
-  EXPECT_FALSE(Shade::SaveShadeTypes(5, 2, list));
+  EXPECT_TRUE(Shade::SaveShadeTypes(5, 2, list));
   EXPECT_EQ(list[0].Name, "'New screen'");
   EXPECT_EQ(testenv::readRaw(project("Shades_Alpha_Shades.lib")),
             keep1 + "\r\n" + keep2 + "\r\n" + " 5 , 2 , 1005 , 2 , 2 ,'New screen', 16 ," + optics16(" 12.5 ") +
@@ -320,7 +332,7 @@ TEST_F(ShadeTypesTest, SavingTheUsersLibraryKeepsAllItsProducts) {
   writeLibrary("Shades_!My_sunshades.Lib", own + "\r\n" + roller + "\r\n" + "5,3,2001,2,2,'Gone',16\r\n");
   Shade::ShadeTypeList list(1);
   list[0] = {5, 3, 2002, 2, 2, "Comma, name", 16, {}, {}};
-  EXPECT_FALSE(Shade::SaveShadeTypes(5, 3, list));
+  EXPECT_TRUE(Shade::SaveShadeTypes(5, 3, list));
   EXPECT_EQ(testenv::readRaw(project("Shades_!My_sunshades.Lib")),
             own + "\r\n" + roller + "\r\n" + " 5 , 3 , 2002 , 2 , 2 ,'Comma  name', 16 ," + optics16(" 0 ") + "\r\n");
 }

@@ -42,6 +42,9 @@ bool LoadLanguageFileReported(int languageIndex);
 // The text of a number, trimmed of leading and trailing blanks; "" when the
 // number has no text.
 QString LookupText(int number);
+// The same, or `fallback` (UTF-8) when the number has no text, for forms that
+// must show a caption even without a language table.
+QString LookupText(int number, const char* fallback);
 // The same as Windows-1252 bytes, for texts written to files.
 std::string LookupTextAnsi(int number);
 

@@ -181,8 +181,8 @@ int NextFreeTypeNumber(int kind, int position, const ShadeTypeList& list);
 // up to CurrentProductCount) and appends the list. Names without an
 // apostrophe are put between apostrophes, in the list too; a comma or line
 // break in a name would split the line and becomes a blank. Returns true
-// when nothing was written (the library is missing, or the rewrite failed:
-// then *error says why), false after the rewrite.
+// after the rewrite, false when nothing was written (the library is missing,
+// or it could not be read or rewritten: then *error says why).
 bool SaveShadeTypes(int kind, int position, ShadeTypeList& list, std::string* error = nullptr);
 
 }  // namespace Shade

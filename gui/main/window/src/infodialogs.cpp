@@ -17,11 +17,6 @@
 
 namespace {
 
-QString text(int number, const char* fallback) {
-  const QString t = TORVE1::GetText(TORVE1::LanguageIndex, number);
-  return t.isEmpty() ? QString::fromUtf8(fallback) : t;
-}
-
 QPlainTextEdit* textBox(QWidget* parent, const char* name) {
   auto* box = new QPlainTextEdit(parent);
   box->setObjectName(QString::fromLatin1(name));
@@ -75,9 +70,9 @@ DefaultPrinter::DefaultPrinter() {
 }
 
 void DefaultPrinter::Form_Load() {
-  Dialogs::SetTitle(*this, text(183, "Val av skrivare"));
-  Label1->setText(text(182, "Välj lämplig skrivare :"));
-  Avbryt->setText(text(42, "&Avbryt"));
+  Dialogs::SetTitle(*this, Shade::LookupText(183, "Val av skrivare"));
+  Label1->setText(Shade::LookupText(182, "Välj lämplig skrivare :"));
+  Avbryt->setText(Shade::LookupText(42, "&Avbryt"));
   printers_ = Shade::PrinterNames();
   List1->clear();
   List1->addItems(printers_);
@@ -106,7 +101,7 @@ ShowTips::ShowTips() {
 }
 
 void ShowTips::Form_Load() {
-  Dialogs::SetTitle(*this, text(14, "Tips"));
+  Dialogs::SetTitle(*this, Shade::LookupText(14, "Tips"));
   Text1->setPlainText(TORVE1::GetText(TORVE1::LanguageIndex, 259) + QStringLiteral("\r\n") +
                       TORVE1::GetText(TORVE1::LanguageIndex, 258));
 }
@@ -154,9 +149,9 @@ dlgfinans::dlgfinans() {
 }
 
 void dlgfinans::Form_Load() {
-  Dialogs::SetTitle(*this, text(17, "Finansiärer"));
-  Label1->setText(text(233, "Denna produkt har finansierats av :"));
-  Command1->setText(text(42, "&Avbryt"));
+  Dialogs::SetTitle(*this, Shade::LookupText(17, "Finansiärer"));
+  Label1->setText(Shade::LookupText(233, "Denna produkt har finansierats av :"));
+  Command1->setText(Shade::LookupText(42, "&Avbryt"));
   Label2->setText(Shade::FundingList(TORVE1::LanguageIndex == 2 ? 2 : 1).join(QStringLiteral("\n")));
 }
 

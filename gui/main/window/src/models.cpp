@@ -34,11 +34,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QString text(int number, const char* fallback) {
-  const QString t = TORVE1::GetText(TORVE1::LanguageIndex, number);
-  return t.isEmpty() ? QString::fromUtf8(fallback) : t;
-}
-
 const char* kNoModels = "Det finns inga modeller, avbryts";
 
 void noModelsMessage() { Dialogs::MsgBox(QString::fromUtf8(kNoModels), Dialogs::vbOKOnly, QString()); }
@@ -175,27 +170,27 @@ void Models::RestoreBackup() {
 
 void StartForm::Skapa_Click() {
   Models::BackupSourcePath = TORVE1::ProjectPath;
-  const QString title = text(406, "Backup");
+  const QString title = Shade::LookupText(406, "Backup");
   if (Models::ModelsExist()) {
     Models::DeleteBackup();
     Models::CreateBackup();
-    Dialogs::MsgBox(text(401, "Backup av modellerna är gjord"), Dialogs::vbOKOnly, title);
+    Dialogs::MsgBox(Shade::LookupText(401, "Backup av modellerna är gjord"), Dialogs::vbOKOnly, title);
   } else {
-    Dialogs::MsgBox(text(402, "Det finns inga modeller att göra backup av"), Dialogs::vbOKOnly, title);
+    Dialogs::MsgBox(Shade::LookupText(402, "Det finns inga modeller att göra backup av"), Dialogs::vbOKOnly, title);
   }
 }
 
 void StartForm::Hämta_Click() {
   Models::BackupSourcePath = TORVE1::ProjectPath;
-  const QString title = text(406, "Backup");
+  const QString title = Shade::LookupText(406, "Backup");
   if (Models::ModelsExist()) {
-    Dialogs::MsgBox(text(405, "Det finns redan modeller, backupen hämtas inte"), Dialogs::vbOKOnly, title);
+    Dialogs::MsgBox(Shade::LookupText(405, "Det finns redan modeller, backupen hämtas inte"), Dialogs::vbOKOnly, title);
   } else if (Models::BackupExist()) {
     Models::RestoreBackup();
     Models::DeleteBackup();
-    Dialogs::MsgBox(text(403, "Modellerna är återställda från backupen"), Dialogs::vbOKOnly, title);
+    Dialogs::MsgBox(Shade::LookupText(403, "Modellerna är återställda från backupen"), Dialogs::vbOKOnly, title);
   } else {
-    Dialogs::MsgBox(text(404, "Det finns ingen backup"), Dialogs::vbOKOnly, title);
+    Dialogs::MsgBox(Shade::LookupText(404, "Det finns ingen backup"), Dialogs::vbOKOnly, title);
   }
 }
 
@@ -338,10 +333,10 @@ CopyCase2::CopyCase2() {
 }
 
 void CopyCase2::Form_Load() {
-  Dialogs::SetTitle(*this, text(6, "Hämta modell"));
-  Label1->setText(text(47, "Namn "));
-  Command1->setText(text(45, "&Hämta"));
-  Command2->setText(text(42, "&Avbryt"));
+  Dialogs::SetTitle(*this, Shade::LookupText(6, "Hämta modell"));
+  Label1->setText(Shade::LookupText(47, "Namn "));
+  Command1->setText(Shade::LookupText(45, "&Hämta"));
+  Command2->setText(Shade::LookupText(42, "&Avbryt"));
   Shade::FillModelList(*CaseList);
   if (CaseList->count() == 0) {
     Command1->setEnabled(false);
@@ -364,18 +359,18 @@ void CopyCase2::CaseList_Click() {
 void CopyCase2::Command1_Click() {
   const auto selected = CaseList->selectedItems();
   const std::string target = TORVE1::Trim(platform::toCp1252(CaseName->text()));
-  const QString title = text(45, "Hämta");
+  const QString title = Shade::LookupText(45, "Hämta");
   if (selected.isEmpty()) {
     Unload();
     return;
   }
   if (target.empty()) {
-    Dialogs::MsgBox(text(253, "Ange ett namn"), Dialogs::vbExclamation, title);
+    Dialogs::MsgBox(Shade::LookupText(253, "Ange ett namn"), Dialogs::vbExclamation, title);
     Unload();
     return;
   }
   if (!TORVE1::CheckCaseName(target) || TORVE1::FolderNameProblem(target, TORVE1::ProjectPath)) {
-    Dialogs::MsgBox(text(252, "Namnet får inte innehålla blanktecken eller punkt"), Dialogs::vbExclamation, title);
+    Dialogs::MsgBox(Shade::LookupText(252, "Namnet får inte innehålla blanktecken eller punkt"), Dialogs::vbExclamation, title);
     Unload();
     return;
   }

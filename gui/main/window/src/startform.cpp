@@ -268,8 +268,6 @@ const std::vector<const char*>& positionEntries(int position) {
   return position == 1 ? exterior : position == 2 ? between : inside;
 }
 
-QString text(int number) { return TORVE1::GetText(TORVE1::LanguageIndex, number); }
-
 void reportMissingForm(const std::string& form) {
   Dialogs::MsgBox(QStringLiteral("The form %1 is not available in this version of Corvane.")
                       .arg(QString::fromStdString(form)),
@@ -1001,7 +999,7 @@ int StartForm::CheckCorvaneLib() {
       surface.Command1_Click();
       if (Surface::IsLoaded()) Surface::Unload();
     }
-    Dialogs::MsgBox(text(407) + QStringLiteral("\r") + text(408), Dialogs::vbExclamation, text(409));
+    Dialogs::MsgBox(Shade::LookupText(407) + QStringLiteral("\r") + Shade::LookupText(408), Dialogs::vbExclamation, Shade::LookupText(409));
     result = 0;
   }
   SaveWSSTATE_ny();
