@@ -159,6 +159,21 @@ TEST_F(FabricTypesTest, DeletingTypes) {
   EXPECT_TRUE(form.cbDelete->isEnabled());
 }
 
+TEST_F(FabricTypesTest, ALibraryThatCannotBeRewrittenIsReported) {
+  const std::string optics = ",16,10,20,0,50,20,0,10,90,10,20,0,40,30,5,5,90";
+  testenv::writeRaw(ownLibrary(), " 5 , 3 , 1001 , 2 , 0 ,'a'" + optics + "\r\n");
+  IPLISSE& form = IPLISSE::Load();
+  chooseOwnLibrary(form);
+  // The library turns into a folder before the device is removed: its types
+  // cannot be saved, and the user is told so.
+  fs::remove(ownLibrary());
+  fs::create_directory(ownLibrary());
+  script().answerMessage(Dialogs::vbOK, QStringLiteral("The product types were not saved:"));
+  form.cbDelete_Click();
+  EXPECT_TRUE(script().allAnswered()) << "the failure was told";
+  EXPECT_TRUE(fs::is_directory(ownLibrary()));
+}
+
 TEST_F(FabricTypesTest, ParametersButtonWritesTheMinimalFileOnlyWhenMissing) {
   fs::remove(project() / "DLLInput.dat");
   IScreen& form = IScreen::Load();
