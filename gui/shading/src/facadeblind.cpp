@@ -222,13 +222,17 @@ bool Facadeblind::CheckApplyInput() {
 
 // ---- Apply and Remove ----------------------------------------------------------------------
 
-void Facadeblind::bOK_Click() {
+ShadingDeviceForm::ApplySteps Facadeblind::applySteps() {
   auto check = [this] {
     box_a->setText(QStringLiteral("0"));
     box_b->setText(QStringLiteral("0"));
     return CheckApplyInput();
   };
-  if (!applyMayBuild(check, {"OWleft", "Revleft", "Revdown", "Window", "WFdown"})) return;
+  return {check, {"OWleft", "Revleft", "Revdown", "Window", "WFdown"}, [this] { return placeBlind(); },
+          [this] { writeSlatControl(); }};
+}
+
+bool Facadeblind::placeBlind() {
   DeviceFormState& st = State();
   Surface& s = elements();
   using namespace TORVE1::SurfaceAttr;
@@ -239,15 +243,16 @@ void Facadeblind::bOK_Click() {
   const double fb = 1000.0 * s.AttributeValue(elementNumber("WFdown"), DimB);
   const ElementPlace place{(2.0 * a + st.W) / 1000.0, (b + st.Z0 - wz + fb) / 1000.0, st.X0 / 1000.0,
                            (st.Y0 - a) / 1000.0, (wz - fb) / 1000.0, 90.0};
-  if (!placeElement("XFacve", place, slatOptics())) return abandonElements();
+  return placeElement("XFacve", place, slatOptics());
+}
 
-  // The slat control as the form shows it; the form is gone after the commit.
+void Facadeblind::writeSlatControl() {
+  // The slat control as the form shows it.
   const bool on = controlOn();
   Shade::BlindControl record = controlRecord("1");
   record.offsetAngle = platform::toCp1252(SOA->text());
   record.largestAngle = platform::toCp1252(MSA->text());
   record.smallestAngle = platform::toCp1252(MISA->text());
-  if (!commitApply()) return;
   bool found = false;
   std::string error;
   if (on) {
@@ -261,11 +266,11 @@ void Facadeblind::bOK_Click() {
   }
 }
 
-void Facadeblind::cbDelete_Click() {
-  removeDevice({"XFacve"});
-  if (IsLoaded()) return;  // the element form refused: nothing was written
-  Shade::BlindControl record = controlRecord("1");
-  bool found = false;
-  std::string error;
-  reportControlFile(Shade::BlindControlRecord(Shade::BlindControlDelete, record, found, &error), error);
+ShadingDeviceForm::RemoveSteps Facadeblind::removeSteps() {
+  return {{"XFacve"}, [this] {
+            Shade::BlindControl record = controlRecord("1");
+            bool found = false;
+            std::string error;
+            reportControlFile(Shade::BlindControlRecord(Shade::BlindControlDelete, record, found, &error), error);
+          }};
 }

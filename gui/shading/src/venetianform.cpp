@@ -435,13 +435,12 @@ void VenetianDeviceForm::beforeApplyWrites() {
   if (stored && k > 0) State().ShadeTypes[static_cast<std::size_t>(k - 1)] = *stored;
 }
 
-void VenetianDeviceForm::cbDelete_Click() {
+void VenetianDeviceForm::afterRemove() {
   bool found = false;
   std::string error;
   Shade::BlindControl record = controlRecord(Table().position);
   if (!Shade::BlindControlRecord(Shade::BlindControlDelete, record, found, &error))
     Dialogs::MsgBox(fromCp1252(error), Dialogs::vbExclamation, T(27));
-  FabricDeviceForm::cbDelete_Click();
 }
 
 // ---- New types ---------------------------------------------------------------------------------

@@ -44,8 +44,6 @@ class Facadeblind final : public LoadedForm<Facadeblind, SlatDeviceForm> {
   QLabel* T_MISA = nullptr;
 
   void Form_Load();
-  void bOK_Click();
-  void cbDelete_Click() override;
   // The slat-control options: on shows SOA with its label, off hides it;
   // MSA and MISA stay hidden.
   void Option1_Click(int index);
@@ -56,7 +54,11 @@ class Facadeblind final : public LoadedForm<Facadeblind, SlatDeviceForm> {
 
  protected:
   void unloadForm() override { Unload(); }
-  void applyClicked() override { bOK_Click(); }
+  ApplySteps applySteps() override;
+  bool placeBlind();  // false when the element form refused
+  // The slat control of the applied blind into the control file.
+  void writeSlatControl();
+  RemoveSteps removeSteps() override;
   void reject() override { bCancel_Click(); }
   // The box shows the stored slat angle as it is: every type choice stores
   // the box's angle back, so showing it 90 degrees less would turn the

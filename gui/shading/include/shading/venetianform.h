@@ -110,7 +110,6 @@ class VenetianDeviceForm : public FabricDeviceForm {
   void LAmellaangle_Change();
   void LAmbend_Change();
   void Option1_Click(int index);
-  void cbDelete_Click() override;
 
   // ---- Checks (each shows its one message and sets the focus) --------------
   bool CheckSlatData();
@@ -137,6 +136,7 @@ class VenetianDeviceForm : public FabricDeviceForm {
   void openingListsTypes() override;
   bool applyAccepted() override;
   void beforeApplyWrites() override;
+  void afterRemove() override;
 
  private:
   bool betweenPanes() const { return !Fabric().interior; }
