@@ -723,3 +723,26 @@ TEST_F(ExteriorRefusals, ApplyAndRemoveAreRefusedWithoutTheStateFile) {
     }
   }
 }
+
+namespace {
+
+// The facade blind's slat-control options carry the names the venetian
+// forms' options carry, "Option1(0)" on and "Option1(1)" off, and turning
+// one on shows or hides the offset angle.
+TEST_F(ExteriorForms, FacadeBlindSlatControlOptionsAreNamedAsTheVenetianForms) {
+  useExampleFacade();
+  Facadeblind& form = Facadeblind::Load();
+  auto* on = form.findChild<QRadioButton*>(QStringLiteral("Option1(0)"));
+  auto* off = form.findChild<QRadioButton*>(QStringLiteral("Option1(1)"));
+  ASSERT_NE(on, nullptr);
+  ASSERT_NE(off, nullptr);
+  EXPECT_EQ(on, form.Option1[0]);
+  EXPECT_EQ(off, form.Option1[1]);
+  on->setChecked(true);
+  EXPECT_TRUE(form.SOA->isVisibleTo(&form));
+  off->setChecked(true);
+  EXPECT_FALSE(form.SOA->isVisibleTo(&form));
+  EXPECT_FALSE(form.MSA->isVisibleTo(&form));
+}
+
+}  // namespace
