@@ -139,8 +139,11 @@ bool Awning::CheckFabric() { return RunCheck(TemplateFabricChecks(true, QStringL
 
 // ---- Apply and Remove ----------------------------------------------------------------------
 
-void Awning::bOK_Click() {
-  if (!applyMayBuild([this] { return CheckGeometry(); }, {"OWleft", "Revleft", "Revdown"})) return;
+ShadingDeviceForm::ApplySteps Awning::applySteps() {
+  return {[this] { return CheckGeometry(); }, {"OWleft", "Revleft", "Revdown"}, [this] { return placeAwning(); }, {}};
+}
+
+bool Awning::placeAwning() {
   DeviceFormState& st = State();
 
   // The boxes in millimetres and degrees.
@@ -156,7 +159,7 @@ void Awning::bOK_Click() {
     // larger radius or angle.
     Dialogs::MsgBox(T(25) + QStringLiteral(" :") + T(160), Dialogs::vbExclamation, T(111));
     if (box_a->isVisibleTo(this) && box_a->isEnabled()) box_a->setFocus();
-    return;
+    return false;
   }
   const double reach = std::sin(radians(half)) * chord;  // R sin phi
   const double drop = std::cos(radians(half)) * chord;   // R (1 - cos phi)
@@ -166,12 +169,10 @@ void Awning::bOK_Click() {
                             (st.Y0 - c) / 1000.0, (d + (st.Z0 - drop)) / 1000.0, angle / 2.0};
   const ElementOptics optics = fabricOptics();
 
-  if (!placeElement("XAwnup", fabric, optics)) return abandonElements();
+  if (!placeElement("XAwnup", fabric, optics)) return false;
   // The valance hangs from the front edge; none for e = 0.
-  if (e < 1 && elementNumber("XAwndown") > 0 && !removeElements({"XAwndown"})) return abandonElements();
-  if (e >= 1 && !placeElement("XAwndown", {fabric.a, e / 1000.0, fabric.x, fabric.y, fabric.z, -90.0}, optics))
-    return abandonElements();
-  commitApply();
+  if (e < 1 && elementNumber("XAwndown") > 0 && !removeElements({"XAwndown"})) return false;
+  return e < 1 || placeElement("XAwndown", {fabric.a, e / 1000.0, fabric.x, fabric.y, fabric.z, -90.0}, optics);
 }
 
-void Awning::cbDelete_Click() { removeDevice({"XAwndown", "XAwnup"}); }
+ShadingDeviceForm::RemoveSteps Awning::removeSteps() { return {{"XAwndown", "XAwnup"}, {}}; }

@@ -20,6 +20,7 @@
 #include <QSignalBlocker>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -358,9 +359,15 @@ bool Awning_PV::CheckFabric() { return RunCheck(fabricChecks()); }
 
 // ---- Apply and Remove ----------------------------------------------------------------------
 
-void Awning_PV::bOk_Click() {
+ShadingDeviceForm::ApplySteps Awning_PV::applySteps() {
   ShadeDefs::PVData[1] = decimalOf(box_e);
-  if (!applyMayBuild([this] { return CheckGeometry(); }, {"Revup", "Revdown"})) return;
+  // The PV area of the elements as written, kept once the device is applied.
+  auto area = std::make_shared<double>(0.0);
+  return {[this] { return CheckGeometry(); }, {"Revup", "Revdown"}, [this, area] { return placePanels(*area); },
+          [area] { ShadeDefs::PVData[0] = *area; }};
+}
+
+bool Awning_PV::placePanels(double& pvArea) {
   DeviceFormState& st = State();
 
   Surface& s = elements();
@@ -391,10 +398,10 @@ void Awning_PV::bOk_Click() {
 
   // The PV plate: its corner is the left end of the outer edge; it rises
   // from there to its upper edge at the wall.
-  if (!makeCurrent("XPVup")) return abandonElements();
+  if (!makeCurrent("XPVup")) return false;
   setAttribute(s.A, DimA, FileNumber(width));
   setAttribute(s.B, DimB, FileNumber(a / 1000.0));
-  ShadeDefs::PVData[0] = area();
+  pvArea = area();
   setAttribute(s.X, CornerX, FileNumber((xr + sine) / 1000.0));
   setAttribute(s.Y, CornerY, FileNumber(yr / 1000.0 - c / 1000.0));
   setAttribute(s.Z, CornerZ, FileNumber((d + zr - cosine) / 1000.0));
@@ -405,12 +412,12 @@ void Awning_PV::bOk_Click() {
   setAttribute(s.M_EmmB, MainEmmBack, emittance);
 
   // The extra panel, standing in the plane of the lower reveal.
-  if (elementNumber("XPVdown") > 0 && e < 1 && !removeElements({"XPVdown"})) return abandonElements();
+  if (elementNumber("XPVdown") > 0 && e < 1 && !removeElements({"XPVdown"})) return false;
   if (e >= 1) {
-    if (!makeCurrent("XPVdown")) return abandonElements();
+    if (!makeCurrent("XPVdown")) return false;
     setAttribute(s.A, DimA, FileNumber(width));
     setAttribute(s.B, DimB, FileNumber(e / 1000.0));
-    ShadeDefs::PVData[0] = area() + ShadeDefs::PVData[0];
+    pvArea = area() + pvArea;
     setAttribute(s.X, CornerX, FileNumber(xd / 1000.0));
     setAttribute(s.Y, CornerY, FileNumber((st.Y0 - c) / 1000.0));
     setAttribute(s.Z, CornerZ, FileNumber((zd - e) / 1000.0));
@@ -420,7 +427,7 @@ void Awning_PV::bOk_Click() {
     setAttribute(s.M_EmmF, MainEmmFront, emittance);
     setAttribute(s.M_EmmB, MainEmmBack, emittance);
   }
-  commitApply();
+  return true;
 }
 
-void Awning_PV::cbDelete_Click() { removeDevice({"XPVdown", "XPVup"}); }
+ShadingDeviceForm::RemoveSteps Awning_PV::removeSteps() { return {{"XPVdown", "XPVup"}, {}}; }

@@ -244,7 +244,7 @@ void ShadingDeviceForm::buildTemplate(const std::vector<const char*>& boxNames, 
 
   // Buttons.
   bOK = FormWidgets::makeButton(*this, "bOK", QString::fromUtf8("A&nvänd"));
-  connect(bOK, &QPushButton::clicked, this, [this] { applyClicked(); });
+  connect(bOK, &QPushButton::clicked, this, [this] { bOK_Click(); });
   bCancel = FormWidgets::makeButton(*this, "bCancel", QStringLiteral("&Avbryt"));
   connect(bCancel, &QPushButton::clicked, this, [this] { bCancel_Click(); });
   cbDelete = FormWidgets::makeButton(*this, "cbDelete", QStringLiteral("&Ta bort"));
@@ -1176,16 +1176,6 @@ void ShadingDeviceForm::rebuildShadingLibrary() {
 
 void ShadingDeviceForm::abandonElements() { Surface::Unload(); }
 
-bool ShadingDeviceForm::applyMayBuild(const std::function<bool()>& checkGeometry,
-                                      const std::vector<const char*>& references) {
-  if (!state_.FormChanged) {
-    unloadForm();
-    return false;
-  }
-  if (!checkGeometry() || state_.layer(table_.position).productId <= 0) return false;
-  return ownDeviceChosen() && referenceElementsPresent(references);
-}
-
 bool ShadingDeviceForm::referenceElementsPresent(const std::vector<const char*>& names) {
   QStringList missing;
   for (const char* name : names)
@@ -1239,14 +1229,43 @@ bool ShadingDeviceForm::placeElement(const char* name, const ElementPlace& place
   return true;
 }
 
-bool ShadingDeviceForm::commitApply() {
-  if (!removeOtherExteriorDevices() || !confirmElements()) {
-    abandonElements();
-    return false;
-  }
-  saveTypeList();
+void ShadingDeviceForm::bOK_Click() { applyDevice(applySteps()); }
+
+void ShadingDeviceForm::cbDelete_Click() { removeDevice(removeSteps()); }
+
+void ShadingDeviceForm::setAppliedMarks() {
   clearOtherExteriorMarks();
   MainMenus::SetChecked(table_.menuEntry, true);
+}
+
+bool ShadingDeviceForm::stateFilePresent() {
+  const auto file = WSState::FilePath(TORVE1::CasePath);
+  if (TORVE1::FileExists(file)) return true;
+  Dialogs::MsgBox(QStringLiteral("The case has no window state file %1, so the device cannot be stored. Nothing "
+                                 "was changed.")
+                      .arg(ansi(file.string())),
+                  Dialogs::vbExclamation, messageTitle());
+  return false;
+}
+
+bool ShadingDeviceForm::applyDevice(const ApplySteps& steps) {
+  if (!state_.FormChanged) {
+    unloadForm();
+    return false;
+  }
+  if (steps.check && !steps.check()) return false;
+  if (state_.layer(table_.position).productId <= 0) return false;
+  if (placesElements() && (!ownDeviceChosen() || !referenceElementsPresent(steps.references))) return false;
+  if (!stateFilePresent()) return false;
+  if (placesElements()) {
+    if ((steps.placeElements && !steps.placeElements()) || !removeOtherExteriorDevices() || !confirmElements()) {
+      abandonElements();
+      return false;
+    }
+  }
+  if (steps.commit) steps.commit();
+  saveTypeList();
+  setAppliedMarks();
   dropGroupRollback();
   SaveWSSTATE();
   rebuildShadingLibrary();
@@ -1254,14 +1273,20 @@ bool ShadingDeviceForm::commitApply() {
   return true;
 }
 
-void ShadingDeviceForm::removeDevice(const std::vector<const char*>& elementsInOrder) {
+bool ShadingDeviceForm::removeDevice(const RemoveSteps& steps) {
+  if (!stateFilePresent()) return false;
+  if (placesElements() && (!removeElements(steps.elementsInOrder) || !confirmElements())) {
+    abandonElements();
+    return false;
+  }
   saveTypeList();
   dropGroupRollback();
-  if (!removeElements(elementsInOrder) || !confirmElements()) return abandonElements();
   state_.layer(table_.position).productId = 0;
   SaveWSSTATE();
   MainMenus::SetChecked(table_.menuEntry, false);
+  if (steps.commit) steps.commit();
   unloadForm();
+  return true;
 }
 
 void ShadingDeviceForm::showPicture() {

@@ -695,46 +695,25 @@ void FabricDeviceForm::typeListEmptied() {
 
 // ---- Apply, Remove, parameters -----------------------------------------------------------------
 
-void FabricDeviceForm::bOK_Click() {
-  DeviceFormState& st = State();
-  const DeviceFormTable& table = Table();
-  if (!st.FormChanged) {
-    unloadForm();
-    return;
-  }
-  if (!applyAccepted() || st.layer(table.position).productId <= 0) return;
-  if (!TORVE1::FileExists(WSState::FilePath(TORVE1::CasePath))) {
-    Dialogs::MsgBox(QStringLiteral("The case has no window state file %1, so the device cannot be stored. Nothing "
-                                   "was changed.")
-                        .arg(fromCp1252(WSState::FilePath(TORVE1::CasePath).string())),
-                    Dialogs::vbExclamation, FormTitle());
-    return;
-  }
-  beforeApplyWrites();
-  saveTypeList();
-  MainMenus::SetChecked(table.menuEntry, true);
-  dropGroupRollback();
-  LayerRecord& exterior = st.layer(1);
-  if (fabric_.excludesExteriorShutter && exterior.productId > 0 && exterior.kind == 7) {
-    MainMenus::SetChecked("mnuextShutter", false);
-    exterior.productId = 0;
-  }
-  for (const char* entry : innerMenuEntries())
-    if (std::string_view(entry) != table.menuEntry) MainMenus::SetChecked(entry, false);
-  st.layer(table.position == 2 ? 3 : 2).productId = 0;
-  if (!fabric_.interior) st.layer(2).gapNumber = WholeOf(valOfText(GapNumber->text()));
-  SaveWSSTATE();
-  rebuildShadingLibrary();
-  unloadForm();
+ShadingDeviceForm::ApplySteps FabricDeviceForm::applySteps() {
+  auto storePlacement = [this] {
+    beforeApplyWrites();
+    DeviceFormState& st = State();
+    LayerRecord& exterior = st.layer(1);
+    if (fabric_.excludesExteriorShutter && exterior.productId > 0 && exterior.kind == 7) {
+      MainMenus::SetChecked("mnuextShutter", false);
+      exterior.productId = 0;
+    }
+    st.layer(Table().position == 2 ? 3 : 2).productId = 0;
+    if (!fabric_.interior) st.layer(2).gapNumber = WholeOf(valOfText(GapNumber->text()));
+  };
+  return {[this] { return applyAccepted(); }, {}, {}, storePlacement};
 }
 
-void FabricDeviceForm::cbDelete_Click() {
-  saveTypeList();
-  dropGroupRollback();
-  State().layer(Table().position).productId = 0;
-  SaveWSSTATE();
-  MainMenus::SetChecked(Table().menuEntry, false);
-  unloadForm();
+void FabricDeviceForm::setAppliedMarks() {
+  MainMenus::SetChecked(Table().menuEntry, true);
+  for (const char* entry : innerMenuEntries())
+    if (std::string_view(entry) != Table().menuEntry) MainMenus::SetChecked(entry, false);
 }
 
 void FabricDeviceForm::Parametrar_Click() {

@@ -25,20 +25,6 @@ DeviceFormState& keptState() {
   return state;
 }
 
-// The slat-control record of a venetian blind (kind 3) in a position.
-Shade::BlindControl controlRecord(const char* position) {
-  Shade::BlindControl record;
-  record.position = position;
-  record.kind = "3";
-  return record;
-}
-
-void reportControlFile(bool written, const std::string& error) {
-  if (!written)
-    Dialogs::MsgBox(platform::fromCp1252(error), Dialogs::vbExclamation,
-                    TORVE1::GetText(TORVE1::LanguageIndex, 27));
-}
-
 }  // namespace
 
 const DeviceFormTable& Facadeblind::FormTable() {
@@ -67,27 +53,10 @@ Facadeblind::Facadeblind() : LoadedForm(FormTable(), keptState()) {
   Frame2 = new QGroupBox(QStringLiteral("Automatisk lamellvinkelstyrning"), this);
   Frame2->setObjectName(QStringLiteral("Frame2"));
   auto* grid = new QGridLayout(Frame2);
-  Option1[0] = new QRadioButton(QStringLiteral("på"), Frame2);
-  Option1[0]->setObjectName(QStringLiteral("Option1_0"));
-  Option1[1] = new QRadioButton(QStringLiteral("av"), Frame2);
-  Option1[1]->setObjectName(QStringLiteral("Option1_1"));
-  auto edit = [this](const char* name) {
-    auto* e = new QLineEdit(Frame2);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setMaximumWidth(60);
-    return e;
-  };
-  auto label = [this](const char* name, const char* caption) {
-    auto* l = new QLabel(QString::fromUtf8(caption), Frame2);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
-  };
-  SOA = edit("SOA");
-  MSA = edit("MSA");
-  MISA = edit("MISA");
-  T_SOA = label("T_SOA", "Förskjutningsvinkel");
-  T_MSA = label("T_MSA", "Största lamellvinkel");
-  T_MISA = label("T_MISA", "Minsta lamellvinkel");
+  buildSlatControl(Frame2,
+                   {QStringLiteral("på"), QStringLiteral("av"), QString::fromUtf8("Förskjutningsvinkel"),
+                    QString::fromUtf8("Största lamellvinkel"), QString::fromUtf8("Minsta lamellvinkel")},
+                   60);
   grid->addWidget(Option1[0], 0, 0);
   grid->addWidget(Option1[1], 0, 1);
   grid->addWidget(T_SOA, 1, 0);
@@ -96,10 +65,6 @@ Facadeblind::Facadeblind() : LoadedForm(FormTable(), keptState()) {
   grid->addWidget(MSA, 2, 1);
   grid->addWidget(T_MISA, 3, 0);
   grid->addWidget(MISA, 3, 1);
-  for (int i = 0; i < 2; ++i)
-    connect(Option1[static_cast<std::size_t>(i)], &QRadioButton::toggled, this, [this, i](bool on) {
-      if (on) Option1_Click(i);
-    });
 
   buildSlatForm({"box_a", "box_b", "box_c"}, Frame2);
   // The distances between frame and slat are never shown (Apply sets 0);
@@ -131,13 +96,8 @@ void Facadeblind::Form_Load() {
   reloadElements();
   takeFacadeReferences();
   readBack();
-  readSlatControl();
-  T_SOA->setText(T(618));
-  Frame2->setTitle(T(617));
-  Option1[0]->setText(T(447).mid(1, 2));
-  Option1[1]->setText(T(446).mid(1, 3));
-  T_MSA->setText(T(619));
-  T_MISA->setText(T(620));
+  readSlatControl(1);
+  setSlatControlCaptions(Frame2);
   Shade::RememberFormSize(*this);
 }
 
@@ -153,32 +113,6 @@ void Facadeblind::readBack() {
   selectLayerType();
 }
 
-void Facadeblind::readSlatControl() {
-  Shade::BlindControl record = controlRecord("1");
-  bool found = false;
-  std::string error;
-  if (!Shade::BlindControlRecord(Shade::BlindControlRead, record, found, &error)) reportControlFile(false, error);
-  if (found) {
-    SOA->setText(platform::fromCp1252(record.offsetAngle));
-    MSA->setText(platform::fromCp1252(record.largestAngle));
-    MISA->setText(platform::fromCp1252(record.smallestAngle));
-  } else {
-    SOA->setText(QStringLiteral("0"));
-    MSA->setText(QStringLiteral("90"));
-    MISA->setText(QStringLiteral("-90"));
-  }
-  Option1[found ? 0 : 1]->setChecked(true);
-  Option1_Click(found ? 0 : 1);
-}
-
-void Facadeblind::Option1_Click(int index) {
-  const bool on = index == 0;
-  T_SOA->setVisible(on);
-  SOA->setVisible(on);
-  for (QWidget* w : std::initializer_list<QWidget*>{T_MSA, MSA, T_MISA, MISA}) w->hide();
-}
-
-bool Facadeblind::controlOn() const { return !Option1[1]->isChecked(); }
 
 // ---- Checks ------------------------------------------------------------------------------
 
@@ -189,7 +123,7 @@ bool Facadeblind::CheckApplyInput() {
   const auto a = NumberIn(box_a), b = NumberIn(box_b), c = NumberIn(box_c), offset = NumberIn(SOA);
   const QString sp = QStringLiteral(" ");
   const QLineEdit* soa = SOA;
-  auto on = [this] { return controlOn(); };
+  auto on = [this] { return SlatControlOn(); };
   const auto soaLine = Line({T(618), sp, T(628), QStringLiteral(" ("), QStringLiteral("-90"), QStringLiteral(","),
                              QStringLiteral("90"), QStringLiteral(")")});
   CheckTable table;
@@ -222,13 +156,18 @@ bool Facadeblind::CheckApplyInput() {
 
 // ---- Apply and Remove ----------------------------------------------------------------------
 
-void Facadeblind::bOK_Click() {
+ShadingDeviceForm::ApplySteps Facadeblind::applySteps() {
   auto check = [this] {
     box_a->setText(QStringLiteral("0"));
     box_b->setText(QStringLiteral("0"));
     return CheckApplyInput();
   };
-  if (!applyMayBuild(check, {"OWleft", "Revleft", "Revdown", "Window", "WFdown"})) return;
+  return {check, {"OWleft", "Revleft", "Revdown", "Window", "WFdown"}, [this] { return placeBlind(); },
+          // On, the blind is the case's one controlled venetian blind.
+          [this] { writeSlatControl(1, {2, 3}, {}); }};
+}
+
+bool Facadeblind::placeBlind() {
   DeviceFormState& st = State();
   Surface& s = elements();
   using namespace TORVE1::SurfaceAttr;
@@ -239,33 +178,7 @@ void Facadeblind::bOK_Click() {
   const double fb = 1000.0 * s.AttributeValue(elementNumber("WFdown"), DimB);
   const ElementPlace place{(2.0 * a + st.W) / 1000.0, (b + st.Z0 - wz + fb) / 1000.0, st.X0 / 1000.0,
                            (st.Y0 - a) / 1000.0, (wz - fb) / 1000.0, 90.0};
-  if (!placeElement("XFacve", place, slatOptics())) return abandonElements();
-
-  // The slat control as the form shows it; the form is gone after the commit.
-  const bool on = controlOn();
-  Shade::BlindControl record = controlRecord("1");
-  record.offsetAngle = platform::toCp1252(SOA->text());
-  record.largestAngle = platform::toCp1252(MSA->text());
-  record.smallestAngle = platform::toCp1252(MISA->text());
-  if (!commitApply()) return;
-  bool found = false;
-  std::string error;
-  if (on) {
-    reportControlFile(Shade::BlindControlRecord(Shade::BlindControlReplace, record, found, &error), error);
-    for (const char* position : {"2", "3"}) {
-      Shade::BlindControl other = controlRecord(position);
-      reportControlFile(Shade::BlindControlRecord(Shade::BlindControlDelete, other, found, &error), error);
-    }
-  } else {
-    reportControlFile(Shade::BlindControlRecord(Shade::BlindControlDelete, record, found, &error), error);
-  }
+  return placeElement("XFacve", place, slatOptics());
 }
 
-void Facadeblind::cbDelete_Click() {
-  removeDevice({"XFacve"});
-  if (IsLoaded()) return;  // the element form refused: nothing was written
-  Shade::BlindControl record = controlRecord("1");
-  bool found = false;
-  std::string error;
-  reportControlFile(Shade::BlindControlRecord(Shade::BlindControlDelete, record, found, &error), error);
-}
+ShadingDeviceForm::RemoveSteps Facadeblind::removeSteps() { return {{"XFacve"}, [this] { removeSlatControl(1); }}; }

@@ -19,6 +19,7 @@
 #include <QSignalBlocker>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -268,8 +269,14 @@ std::string Fixblind::ownDeviceLine(const LayerRecord& record) const {
          vb::PrintForm(record.productId) + ",0," + FileNumber(wholeAngle()) + ",0,0,0,0,0,0,0,0";
 }
 
-void Fixblind::bOK_Click() {
-  if (!applyMayBuild([this] { return CheckApplyInput(); }, {"OWleft", "Revleft", "Revdown"})) return;
+ShadingDeviceForm::ApplySteps Fixblind::applySteps() {
+  // The PV area of the elements as written, kept once the device is applied.
+  auto area = std::make_shared<double>(0.0);
+  return {[this] { return CheckApplyInput(); }, {"OWleft", "Revleft", "Revdown"},
+          [this, area] { return placeBlind(*area); }, [area] { ShadeDefs::PVData[0] = *area; }};
+}
+
+bool Fixblind::placeBlind(double& pvArea) {
   DeviceFormState& st = State();
   Surface& s = elements();
   using namespace TORVE1::SurfaceAttr;
@@ -286,21 +293,18 @@ void Fixblind::bOK_Click() {
                     {width, u / 1000.0, (u * std::cos(theta) + st.X0) / 1000.0, y, (n - u * std::sin(theta)) / 1000.0,
                      90.0 - wholeAngle()},
                     optics))
-    return abandonElements();
+    return false;
   // The PV area of the screen as written, whether or not the option is on.
-  ShadeDefs::PVData[0] = Shade::ParseDecimal(boxText(s.A)) * Shade::ParseDecimal(boxText(s.B)) *
+  pvArea = Shade::ParseDecimal(boxText(s.A)) * Shade::ParseDecimal(boxText(s.B)) *
                          Shade::ParseDecimal(boxText(PVShare)) / 100.0;
 
   // The front strip, as high as the slat width of the chosen type.
   if (Chkkappa->isChecked()) {
     const int chosen = Shade::FindShadeType(st.layer(1).productId, st.ShadeTypes);
     const double w = chosen > 0 ? st.ShadeTypes[static_cast<std::size_t>(chosen - 1)].Geometry[1] : 0.0;
-    if (!placeElement("XVFixve", {width, w / 1000.0, (u + st.X0) / 1000.0, y, (n - w) / 1000.0, 90.0}, optics))
-      return abandonElements();
-  } else if (elementNumber("XVFixve") != 0 && !removeElements({"XVFixve"})) {
-    return abandonElements();
+    return placeElement("XVFixve", {width, w / 1000.0, (u + st.X0) / 1000.0, y, (n - w) / 1000.0, 90.0}, optics);
   }
-  commitApply();
+  return elementNumber("XVFixve") == 0 || removeElements({"XVFixve"});
 }
 
-void Fixblind::cbDelete_Click() { removeDevice({"XFixve", "XVFixve"}); }
+ShadingDeviceForm::RemoveSteps Fixblind::removeSteps() { return {{"XFixve", "XVFixve"}, {}}; }

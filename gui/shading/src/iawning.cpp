@@ -134,8 +134,11 @@ bool Iawning::CheckFabric() { return RunCheck(TemplateFabricChecks(false, QStrin
 
 // ---- Apply and Remove ----------------------------------------------------------------------
 
-void Iawning::bOK_Click() {
-  if (!applyMayBuild([this] { return CheckGeometry(); }, {"OWleft", "Revleft", "Revdown"})) return;
+ShadingDeviceForm::ApplySteps Iawning::applySteps() {
+  return {[this] { return CheckGeometry(); }, {"OWleft", "Revleft", "Revdown"}, [this] { return placeAwning(); }, {}};
+}
+
+bool Iawning::placeAwning() {
   DeviceFormState& st = State();
 
   // The boxes in millimetres and degrees.
@@ -157,14 +160,12 @@ void Iawning::bOK_Click() {
   if (!placeElement("XIAwnup", {width, a / 1000.0, (out + st.X0) / 1000.0, y, (st.Z0 - down - f + d) / 1000.0, tilt - 90.0},
                     optics) ||
       !placeElement("XIAwnupV", {width, f / 1000.0, st.X0 / 1000.0, y, (st.Z0 - f + d) / 1000.0, 90.0}, optics))
-    return abandonElements();
+    return false;
   // The valance hangs from the front edge; none for e = 0.
-  if (e < 1 && elementNumber("XIAwndown") > 0 && !removeElements({"XIAwndown"})) return abandonElements();
-  if (e > 1 && !placeElement("XIAwndown",
-                             {width, e / 1000.0, (out + st.X0) / 1000.0, y, (st.Z0 - down + d - f) / 1000.0, -90.0},
-                             optics))
-    return abandonElements();
-  commitApply();
+  if (e < 1 && elementNumber("XIAwndown") > 0 && !removeElements({"XIAwndown"})) return false;
+  return e <= 1 || placeElement("XIAwndown",
+                                {width, e / 1000.0, (out + st.X0) / 1000.0, y, (st.Z0 - down + d - f) / 1000.0, -90.0},
+                                optics);
 }
 
-void Iawning::cbDelete_Click() { removeDevice({"XIAwndown", "XIAwnup", "XIAwnupV"}); }
+ShadingDeviceForm::RemoveSteps Iawning::removeSteps() { return {{"XIAwndown", "XIAwnup", "XIAwnupV"}, {}}; }

@@ -188,8 +188,11 @@ bool Screen::CheckFabric() {
 
 // ---- Apply and Remove ----------------------------------------------------------------------
 
-void Screen::bOK_Click() {
-  if (!applyMayBuild([this] { return CheckApplyInput(); }, {"Revdown", "Revleft"})) return;
+ShadingDeviceForm::ApplySteps Screen::applySteps() {
+  return {[this] { return CheckApplyInput(); }, {"Revdown", "Revleft"}, [this] { return placeScreen(); }, {}};
+}
+
+bool Screen::placeScreen() {
   Surface& s = elements();
   using namespace TORVE1::SurfaceAttr;
   const int revdown = elementNumber("Revdown");
@@ -201,8 +204,7 @@ void Screen::bOK_Click() {
   const ElementPlace place{s.AttributeValue(revdown, DimA), s.AttributeValue(revleft, DimB),
                            s.AttributeValue(revdown, CornerX), s.AttributeValue(revdown, CornerY),
                            s.AttributeValue(revdown, CornerZ), 90.0};
-  if (!placeElement("XScree", place, optics)) return abandonElements();
-  commitApply();
+  return placeElement("XScree", place, optics);
 }
 
-void Screen::cbDelete_Click() { removeDevice({"XScree"}); }
+ShadingDeviceForm::RemoveSteps Screen::removeSteps() { return {{"XScree"}, {}}; }

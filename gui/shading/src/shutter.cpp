@@ -385,7 +385,7 @@ bool Shutter::CheckFabric() {
 
 // ---- Apply and Remove ----------------------------------------------------------------------
 
-void Shutter::bOK_Click() {
+ShadingDeviceForm::ApplySteps Shutter::applySteps() {
   // The check, then the air-gap values kept for the next opening, then the
   // product test.
   auto check = [this] {
@@ -396,15 +396,16 @@ void Shutter::bOK_Click() {
     ShadeDefs::ShutterConductivityDefault = platform::toCp1252(Mcd->text());
     return true;
   };
-  if (!applyMayBuild(check, {})) return;
-  // The shutter replaces the devices between the panes and inside.
-  State().layer(2).productId = 0;
-  State().layer(3).productId = 0;
-  if (!commitApply()) return;
-  MainMenus::SetChecked({"BeVenetianBlind", "mnuBeScreen", "mnuBeBlind", "mnuBeUnattached", "mnuBeSolarFilmOnGlas",
-                         "mnuIPlisseGardin", "mnuInVenetBlind", "mnuInScreen", "mnuInBlind", "mnuInUnattached",
-                         "mnuInPlisseGardin", "mnuInSolarfilOnGlas"},
-                        false);
+  auto replaceInnerDevices = [this] {
+    // The shutter replaces the devices between the panes and inside.
+    State().layer(2).productId = 0;
+    State().layer(3).productId = 0;
+    MainMenus::SetChecked({"BeVenetianBlind", "mnuBeScreen", "mnuBeBlind", "mnuBeUnattached", "mnuBeSolarFilmOnGlas",
+                           "mnuIPlisseGardin", "mnuInVenetBlind", "mnuInScreen", "mnuInBlind", "mnuInUnattached",
+                           "mnuInPlisseGardin", "mnuInSolarfilOnGlas"},
+                          false);
+  };
+  return {check, {}, {}, replaceInnerDevices};
 }
 
-void Shutter::cbDelete_Click() { removeDevice({}); }
+ShadingDeviceForm::RemoveSteps Shutter::removeSteps() { return {{}, {}}; }

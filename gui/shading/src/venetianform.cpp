@@ -54,13 +54,6 @@ QLineEdit* slatBox(QWidget* parent, const char* name, const QString& pattern, bo
   return b;
 }
 
-Shade::BlindControl controlRecord(int position) {
-  Shade::BlindControl record;
-  record.position = std::to_string(position);
-  record.kind = "3";
-  return record;
-}
-
 }  // namespace
 
 // ---- Construction -------------------------------------------------------------------------
@@ -143,31 +136,20 @@ VenetianDeviceForm::VenetianDeviceForm(const VenetianFormTable& table, DeviceFor
                          slats);
   Frame3->setObjectName(QStringLiteral("Frame3"));
   auto* control = new QGridLayout(Frame3);
-  for (int i = 0; i < 2; ++i) {
-    Option1[static_cast<std::size_t>(i)] = new QRadioButton(i == 0 ? QStringLiteral("On") : QStringLiteral("Off"), Frame3);
-    Option1[static_cast<std::size_t>(i)]->setObjectName(QStringLiteral("Option1(%1)").arg(i));
-    control->addWidget(Option1[static_cast<std::size_t>(i)], i, 0);
-    connect(Option1[static_cast<std::size_t>(i)], &QRadioButton::clicked, this, [this, i] { Option1_Click(i); });
-  }
-  auto edit = [this](const char* name) {
-    auto* e = new QLineEdit(Frame3);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setMaximumWidth(52);
-    return e;
-  };
-  T_SOA = named(new QLabel(between ? QStringLiteral("Offset angle") : QStringLiteral("Off-set angle"), Frame3), "T_SOA");
-  SOA = edit("SOA");
-  T_MSA = named(new QLabel(between ? QStringLiteral("Label1") : QStringLiteral("Label2"), Frame3), "T_MSA");
-  MSA = edit("MSA");
-  T_MISA = named(new QLabel(between ? QStringLiteral("Min slat") : QStringLiteral("Label1"), Frame3), "T_MISA");
-  MISA = edit("MISA");
+  buildSlatControl(Frame3,
+                   {QStringLiteral("On"), QStringLiteral("Off"),
+                    between ? QStringLiteral("Offset angle") : QStringLiteral("Off-set angle"),
+                    between ? QStringLiteral("Label1") : QStringLiteral("Label2"),
+                    between ? QStringLiteral("Min slat") : QStringLiteral("Label1")},
+                   52);
+  control->addWidget(Option1[0], 0, 0);
+  control->addWidget(Option1[1], 1, 0);
   control->addWidget(T_SOA, 0, 1);
   control->addWidget(SOA, 0, 2);
   control->addWidget(T_MSA, 1, 1);
   control->addWidget(MSA, 1, 2);
   control->addWidget(T_MISA, 2, 1);
   control->addWidget(MISA, 2, 2);
-  for (QWidget* w : std::initializer_list<QWidget*>{T_MSA, MSA, T_MISA, MISA}) w->hide();
   grid->addWidget(Frame3, 0, 4, row, 1, Qt::AlignTop);
 
   if (auto* column = qobject_cast<QBoxLayout*>(area->layout())) column->insertWidget(0, slats);
@@ -209,29 +191,8 @@ void VenetianDeviceForm::Form_Load() {
   const int own = Table().position;
   Label1->setText(T(621));
   // The case's slat control of this position; without one the control is off.
-  Shade::BlindControl record = controlRecord(own);
-  bool found = false;
-  std::string error;
-  if (!Shade::BlindControlRecord(Shade::BlindControlRead, record, found, &error))
-    Dialogs::MsgBox(fromCp1252(error), Dialogs::vbExclamation, T(27));
-  if (found) {
-    SOA->setText(fromCp1252(record.offsetAngle));
-    MSA->setText(fromCp1252(record.largestAngle));
-    MISA->setText(fromCp1252(record.smallestAngle));
-  } else {
-    SOA->setText(QStringLiteral("0"));
-    MSA->setText(QStringLiteral("90"));
-    MISA->setText(QStringLiteral("-90"));
-  }
-  const int option = found ? 0 : 1;
-  Option1[static_cast<std::size_t>(option)]->setChecked(true);
-  Option1_Click(option);
-  Frame3->setTitle(T(617));
-  Option1[0]->setText(T(447).mid(1, 2));
-  Option1[1]->setText(T(446).mid(1, 3));
-  T_SOA->setText(T(618));
-  T_MSA->setText(T(619));
-  T_MISA->setText(T(620));
+  readSlatControl(own);
+  setSlatControlCaptions(Frame3);
   if (GapLamell) GapLamell->hide();
   setSlatBoxes(QStringLiteral("0"), QStringLiteral("0"));
 
@@ -388,36 +349,6 @@ void VenetianDeviceForm::LAmellaangle_Change() { slatBoxChanged(SkipSlatAngleEve
 
 void VenetianDeviceForm::LAmbend_Change() { slatBoxChanged(SkipSlatBendEvent); }
 
-void VenetianDeviceForm::Option1_Click(int index) {
-  const bool on = index == 0;
-  T_SOA->setVisible(on);
-  SOA->setVisible(on);
-  for (QWidget* w : std::initializer_list<QWidget*>{T_MSA, MSA, T_MISA, MISA}) w->hide();
-}
-
-void VenetianDeviceForm::writeSlatControl() {
-  const int own = Table().position;
-  std::string error;
-  bool found = false;
-  const auto run = [&](int mode, Shade::BlindControl record) {
-    if (!Shade::BlindControlRecord(mode, record, found, &error))
-      Dialogs::MsgBox(fromCp1252(error), Dialogs::vbExclamation, T(27));
-  };
-  if (Option1[1]->isChecked()) {
-    run(Shade::BlindControlDelete, controlRecord(own));
-    run(Shade::BlindControlDelete, controlRecord(otherPosition()));
-    return;
-  }
-  // On: this blind is the case's one controlled venetian blind.
-  run(Shade::BlindControlDelete, controlRecord(otherPosition()));
-  run(Shade::BlindControlDelete, controlRecord(1));
-  Shade::BlindControl record = controlRecord(own);
-  record.offsetAngle = toCp1252(SOA->text());
-  record.largestAngle = toCp1252(MSA->text());
-  record.smallestAngle = toCp1252(MISA->text());
-  run(Shade::BlindControlReplace, record);
-}
-
 // ---- Apply and Remove -----------------------------------------------------------------------------
 
 bool VenetianDeviceForm::applyAccepted() {
@@ -428,21 +359,16 @@ bool VenetianDeviceForm::applyAccepted() {
 }
 
 void VenetianDeviceForm::beforeApplyWrites() {
-  writeSlatControl();
+  // On, this blind is the case's one controlled venetian blind; off, the
+  // other inner position's control goes too.
+  writeSlatControl(Table().position, {otherPosition(), 1}, {otherPosition()});
   // The slat angle and bend of the boxes are stored in the chosen type.
   const auto stored = ChosenTypeAsStored();
   const int k = Shade::FindShadeType(State().layer(Table().position).productId, State().ShadeTypes);
   if (stored && k > 0) State().ShadeTypes[static_cast<std::size_t>(k - 1)] = *stored;
 }
 
-void VenetianDeviceForm::cbDelete_Click() {
-  bool found = false;
-  std::string error;
-  Shade::BlindControl record = controlRecord(Table().position);
-  if (!Shade::BlindControlRecord(Shade::BlindControlDelete, record, found, &error))
-    Dialogs::MsgBox(fromCp1252(error), Dialogs::vbExclamation, T(27));
-  FabricDeviceForm::cbDelete_Click();
-}
+void VenetianDeviceForm::afterRemove() { removeSlatControl(Table().position); }
 
 // ---- New types ---------------------------------------------------------------------------------
 

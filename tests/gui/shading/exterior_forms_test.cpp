@@ -592,3 +592,157 @@ TEST_F(ExteriorForms, PanelShowsTheExteriorDevice) {
 }
 
 }  // namespace
+
+// Every exterior form refuses in one way: when the element form refuses at
+// its OK, or the case has no WSState.dat, Apply and Remove write nothing
+// (element file, state file, type list, group library and its rollback copy,
+// menu marks, PV area) and the form stays open.
+class ExteriorRefusals : public ExteriorFormTest {
+ protected:
+  void SetUp() override {
+    ExteriorFormTest::SetUp();
+    addExampleFabrics();
+  }
+  struct FormCase {
+    const char* what;
+    const char* menuEntry;
+    std::function<ShadingDeviceForm&()> open;  // loaded, a product chosen, ready to apply
+    std::function<bool()> loaded;
+    std::function<void()> unload;
+  };
+  std::vector<FormCase> forms() {
+    return {
+        {"screen", "mnuExtScreen",
+         [this]() -> ShadingDeviceForm& {
+           Screen& f = Screen::Load();
+           choose(f, "!My_sunshades", kFabric);
+           return f;
+         },
+         [] { return Screen::IsLoaded(); }, [] { Screen::Unload(); }},
+        {"fixed screen", "mnuOverhang",
+         [this]() -> ShadingDeviceForm& {
+           Fixblind& f = Fixblind::Load();
+           choose(f, "!My_sunshades", kLouvre);
+           setBoxes(f, {"5", "10", "0", "60", "0"});
+           f.PVShare->setText("50");
+           return f;
+         },
+         [] { return Fixblind::IsLoaded(); }, [] { Fixblind::Unload(); }},
+        {"window awning", "mnuAwning",
+         [this]() -> ShadingDeviceForm& {
+           Awning& f = Awning::Load();
+           choose(f, "!My_sunshades", kWindowFabric);
+           setBoxes(f, {"50", "90", "10", "5", "20"});
+           return f;
+         },
+         [] { return Awning::IsLoaded(); }, [] { Awning::Unload(); }},
+        {"shutter", "mnuextShutter",
+         [this]() -> ShadingDeviceForm& {
+           Shutter& f = Shutter::Load();
+           choose(f, "!My_sunshades", kShutter);
+           return f;
+         },
+         [] { return Shutter::IsLoaded(); }, [] { Shutter::Unload(); }},
+    };
+  }
+  // The element form holds a corner X it refuses, not yet stored, on a
+  // reference element: its next check (switching elements or its OK) fails.
+  void spoilElementForm() {
+    Surface& s = Surface::Load();
+    ASSERT_TRUE(s.SelectElement(QStringLiteral("Revleft")));
+    s.X->setText(QStringLiteral("5000"));
+  }
+  // The last message is the element form's refusal of the spoilt corner.
+  void expectElementFormRefused() {
+    ASSERT_FALSE(script().shown().empty());
+    EXPECT_TRUE(script().shown().back().prompt.contains(QStringLiteral("X m"))) << script().shown().back().prompt.toStdString();
+  }
+  void expectNothingWritten(const FormCase& c, const Files& before, bool mark) {
+    EXPECT_TRUE(c.loaded()) << "the form stays open";
+    expectUnchangedSinceOpening(before);
+    EXPECT_EQ(MainMenus::Checked(c.menuEntry).value_or(false), mark);
+    EXPECT_EQ(ShadeDefs::PVData[0], 7.0) << "the PV area is kept";
+  }
+};
+
+TEST_F(ExteriorRefusals, ApplyAndRemoveWriteNothingWhenTheElementFormRefuses) {
+  useExampleFacade();
+  for (const FormCase& c : forms()) {
+    SCOPED_TRACE(c.what);
+    ShadeDefs::PVData[0] = 7.0;
+    {
+      ShadingDeviceForm& form = c.open();
+      const Files before = files();
+      spoilElementForm();
+      script().answerMessage(Dialogs::vbOK, QStringLiteral("X"));
+      press(form);
+      expectElementFormRefused();
+      expectNothingWritten(c, before, false);
+      c.unload();
+      Surface::Unload();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // Applied, then a refused Remove.
+    press(c.open());
+    ASSERT_FALSE(c.loaded());
+    ShadeDefs::PVData[0] = 7.0;
+    ShadingDeviceForm& again = c.open();
+    const Files before = files();
+    spoilElementForm();
+    script().answerMessage(Dialogs::vbOK, QStringLiteral("X"));
+    remove(again);
+    expectElementFormRefused();
+    expectNothingWritten(c, before, true);
+    c.unload();
+    Surface::Unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    remove(c.open());
+    ASSERT_FALSE(c.loaded());
+  }
+}
+
+TEST_F(ExteriorRefusals, ApplyAndRemoveAreRefusedWithoutTheStateFile) {
+  useExampleFacade();
+  const fs::path state = caseDir() / "WSState.dat";
+  for (const FormCase& c : forms()) {
+    SCOPED_TRACE(c.what);
+    ShadeDefs::PVData[0] = 7.0;
+    const std::string kept = testenv::readRaw(state);
+    for (bool removing : {false, true}) {
+      SCOPED_TRACE(removing ? "Remove" : "Apply");
+      ShadingDeviceForm& form = c.open();
+      fs::remove(state);
+      const Files before = files();
+      script().answerMessage(Dialogs::vbOK, QStringLiteral("no window state file"));
+      removing ? remove(form) : press(form);
+      expectNothingWritten(c, before, false);
+      EXPECT_FALSE(fs::exists(state));
+      c.unload();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      testenv::writeRaw(state, kept);
+    }
+  }
+}
+
+namespace {
+
+// The facade blind's slat-control options carry the names the venetian
+// forms' options carry, "Option1(0)" on and "Option1(1)" off, and turning
+// one on shows or hides the offset angle.
+TEST_F(ExteriorForms, FacadeBlindSlatControlOptionsAreNamedAsTheVenetianForms) {
+  useExampleFacade();
+  Facadeblind& form = Facadeblind::Load();
+  auto* on = form.findChild<QRadioButton*>(QStringLiteral("Option1(0)"));
+  auto* off = form.findChild<QRadioButton*>(QStringLiteral("Option1(1)"));
+  ASSERT_NE(on, nullptr);
+  ASSERT_NE(off, nullptr);
+  EXPECT_EQ(on, form.Option1[0]);
+  EXPECT_EQ(off, form.Option1[1]);
+  on->setChecked(true);
+  EXPECT_TRUE(form.SOA->isVisibleTo(&form));
+  off->setChecked(true);
+  EXPECT_FALSE(form.SOA->isVisibleTo(&form));
+  EXPECT_FALSE(form.MSA->isVisibleTo(&form));
+}
+
+}  // namespace

@@ -670,3 +670,80 @@ TEST_F(VenetianFormTest, MainWindowEntriesOpenTheFormsAtTenTenAndTheirPictures) 
 }
 
 }  // namespace
+
+namespace {
+
+// The fabric and venetian-blind forms refuse Apply and Remove in one way
+// when the case has no WSState.dat: one message, nothing written (type
+// lists, slat control, group library and its rollback copy, Corvane.LIB,
+// menu marks), the form open.
+TEST_F(VenetianFormTest, ApplyAndRemoveWithoutTheStateFileWriteNothing) {
+  struct FormCase {
+    const char* what;
+    const char* menuEntry;
+    std::function<FabricDeviceForm&()> open;  // loaded with a product chosen
+    std::function<bool()> loaded;
+    std::function<void()> unload;
+  };
+  const std::vector<FormCase> forms = {
+      {"between-pane screen", "mnuBeScreen",
+       [] () -> FabricDeviceForm& {
+         IScreen& f = IScreen::Load();
+         choose(f, "Kelmora", kBetweenScreen);
+         return f;
+       },
+       [] { return IScreen::IsLoaded(); }, [] { IScreen::Unload(); }},
+      {"interior pleated curtain", "mnuInPlisseGardin",
+       [] () -> FabricDeviceForm& {
+         INPlisse& f = INPlisse::Load();
+         choose(f, "Kelmora", kInteriorPleat);
+         return f;
+       },
+       [] { return INPlisse::IsLoaded(); }, [] { INPlisse::Unload(); }},
+      {"between-pane venetian blind", "BeVenetianBlind",
+       [] () -> FabricDeviceForm& {
+         IVblind& f = IVblind::Load();
+         chooseSupplier(f, "Brisvik");
+         chooseType(f, kBetween12);
+         return f;
+       },
+       [] { return IVblind::IsLoaded(); }, [] { IVblind::Unload(); }},
+      {"interior venetian blind", "mnuInVenetBlind",
+       [] () -> FabricDeviceForm& {
+         INVBLIND& f = INVBLIND::Load();
+         chooseSupplier(f, "Brisvik");
+         chooseType(f, kInterior);
+         return f;
+       },
+       [] { return INVBLIND::IsLoaded(); }, [] { INVBLIND::Unload(); }},
+  };
+  const fs::path state = caseDir() / "WSState.dat";
+  for (const FormCase& c : forms) {
+    for (bool removing : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (removing ? ", Remove" : ", Apply"));
+      useWindow(2);
+      testenv::writeRaw(control(), "2,3,5,80,-80\r\n3,3,10,80,-80\r\n");
+      testenv::writeRaw(project() / "CorvaneGrp.Lib", "#3006\r\nblock\r\n#\r\n");
+      MainMenus::SetChecked(c.menuEntry, removing);
+      FabricDeviceForm& form = c.open();
+      fs::remove(state);
+      const auto before = files();
+      ASSERT_EQ(before.back(), "#3006\r\nblock\r\n#\r\n") << "the opening's rollback copy";
+      script().answerMessage(Dialogs::vbOK, QStringLiteral("no window state file"));
+      if (removing) {
+        form.cbDelete_Click();
+      } else {
+        form.State().FormChanged = true;
+        form.bOK_Click();
+      }
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      EXPECT_TRUE(c.loaded());
+      EXPECT_EQ(files(), before);
+      EXPECT_EQ(MainMenus::Checked(c.menuEntry).value_or(false), removing);
+      c.unload();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+  }
+}
+
+}  // namespace

@@ -46,16 +46,18 @@ class Awning final : public LoadedForm<Awning, ShadingDeviceForm> {
 
   // Apply, as the Italian awning's (iawning.h) with the elements "XAwnup"
   // and "XAwndown"; also refuses a chord under 10 mm.
-  void bOK_Click();
   // Remove: "XAwndown", "XAwnup" and the exterior line go.
-  void cbDelete_Click() override;
 
   bool CheckGeometry();
   bool CheckFabric() override;
 
  protected:
   void unloadForm() override { Unload(); }
-  void applyClicked() override { bOK_Click(); }
+  ApplySteps applySteps() override;
+  // The awning's elements; false when the chord is too short (its message
+  // shown) or the element form refused.
+  bool placeAwning();
+  RemoveSteps removeSteps() override;
   void reject() override { bCancel_Click(); }
 
  private:

@@ -80,10 +80,9 @@ class Awning_PV final : public LoadedForm<Awning_PV, ShadingDeviceForm> {
   // confirms the element table and unloads. Unloads without writing when
   // the form has not been changed; stays loaded when the check refuses or
   // no product type is chosen.
-  void bOk_Click();
+  void bOk_Click() { bOK_Click(); }
   // Remove: "XPVdown" and "XPVup" go, the exterior line goes, mnuextPV is
   // unchecked, the element table is confirmed and the form unloads.
-  void cbDelete_Click() override;
   // The extra panel switched: ticked shows box_e with its labels and the
   // height of ShadeDefs::PVData[1]; unticked hides them and sets box_e "0".
   void PVVal_Click();
@@ -100,7 +99,10 @@ class Awning_PV final : public LoadedForm<Awning_PV, ShadingDeviceForm> {
 
  protected:
   void unloadForm() override { Unload(); }
-  void applyClicked() override { bOk_Click(); }
+  ApplySteps applySteps() override;
+  // The PV elements; their area into pvArea. False when the element form refused.
+  bool placePanels(double& pvArea);
+  RemoveSteps removeSteps() override;
   // Esc is Cancel: the group library is put back.
   void reject() override { bCancel_Click(); }
   std::string ownDeviceLine(const LayerRecord& record) const override;

@@ -26,14 +26,14 @@
 //   checks          RunCheck: phases of rows, every failing row adds one
 //                   line (CR-ended) to one warning box, the focus goes to
 //                   the control of the first failure's code;
-//   apply helpers   the refusals every Apply shares (a reference element
-//                   missing, the position still holding another kind's
-//                   device), making elements current (added when missing)
-//                   and writing them through the element form's boxes, then
-//                   commitApply: the other exterior devices' elements go,
-//                   the element table is confirmed, and only then the type
-//                   list, the menu marks, the state file and Corvane.LIB;
-//                   removeDevice for Remove;
+//   Apply, Remove   one pipeline for every form (applyDevice,
+//                   removeDevice): every check first (the form's own, a
+//                   reference element missing, the position still holding
+//                   another kind's device, no state file), then the form's
+//                   elements written through the element form's boxes and
+//                   the element table confirmed, and only then the form's
+//                   own writes, the type list, the menu marks, the state
+//                   file and Corvane.LIB; a refusal writes nothing;
 //   Cancel          puts the rollback copy back and unloads.
 //
 // What the form object keeps between openings (the old module-level
@@ -264,8 +264,12 @@ class ShadingDeviceForm : public QDialog {
   static bool IsOneNumber(const QString& text);
 
   // ---- Events ----------------------------------------------------------------
+  // Apply and Remove of every device form: the form gives its steps
+  // (applySteps, removeSteps), the engine runs them in one order (see
+  // applyDevice and removeDevice).
+  void bOK_Click();
+  void cbDelete_Click();
   void bCancel_Click();
-  virtual void cbDelete_Click() = 0;
   void chkNisch_Click();
   void Companies_Click();
   void cmbType_Click();
@@ -305,8 +309,35 @@ class ShadingDeviceForm : public QDialog {
   QLabel* UnitLabel(std::size_t i) const { return i < unitLabels_.size() ? unitLabels_[i] : nullptr; }
   // The concrete form unloads itself (LoadedForm::Unload).
   virtual void unloadForm() = 0;
-  // The form's Apply (the click of bOK).
-  virtual void applyClicked() = 0;
+  // What the form's Apply does beyond the engine's steps.
+  struct ApplySteps {
+    // The form's checks; false refuses (they have shown their message).
+    std::function<bool()> check;
+    // The building elements the device is placed against.
+    std::vector<const char*> references;
+    // The form's elements written into the element form; false when the
+    // element form refused one (its changes are dropped).
+    std::function<bool()> placeElements;
+    // The form's own changes of state and files, run once every check has
+    // passed and the element table is confirmed, before the type list and
+    // the state file are written.
+    std::function<void()> commit;
+  };
+  virtual ApplySteps applySteps() = 0;
+  // What the form's Remove does beyond the engine's steps.
+  struct RemoveSteps {
+    std::vector<const char*> elementsInOrder;  // the form's elements, removed in this order
+    std::function<void()> commit;              // the form's own files, once the device is out
+  };
+  virtual RemoveSteps removeSteps() = 0;
+  // False for a form that places no building elements (the element table
+  // is neither changed nor confirmed by its Apply and Remove).
+  virtual bool placesElements() const { return true; }
+  // The menu marks of an applied device: the form's entry on, the other
+  // exterior entries off.
+  virtual void setAppliedMarks();
+  // The title of the engine's own messages of Apply and Remove.
+  virtual QString messageTitle() const { return T(table_.captionText); }
   // The fabric check of a new type.
   virtual bool CheckFabric() = 0;
   // The line of a layer record of the form's own kind in its position.
@@ -450,12 +481,26 @@ class ShadingDeviceForm : public QDialog {
   // Drops what Apply has changed in the element form when it cannot go on.
   void abandonElements();
 
-  // The steps of Apply and Remove that every exterior device form shares.
-  // The start of Apply: without a change the form unloads and nothing is
-  // written; otherwise the form stays open when the geometry check refuses,
-  // no product is chosen (no message), the position still holds another
-  // kind's device or a reference element is missing. True: build.
-  bool applyMayBuild(const std::function<bool()>& checkGeometry, const std::vector<const char*>& references);
+  // Apply: without a change the form unloads and nothing is written.
+  // Otherwise every check runs first, and a refusal writes nothing and
+  // leaves the form open: the form's checks, a product chosen (no
+  // message), the position's device of the form's own kind, the reference
+  // elements present, the case's state file present. Then the form's
+  // elements are placed, the other exterior devices' elements go and the
+  // element table is confirmed (a refusal of the element form drops its
+  // changes, writes nothing and leaves the form open); only then the form's
+  // commit, the type list, the menu marks, the rollback copy dropped, the
+  // state file, Corvane.LIB, and the form unloads. True when applied.
+  bool applyDevice(const ApplySteps& steps);
+  // Remove: refused (nothing written) without the case's state file; the
+  // elements removed in order and the element table confirmed (a refusal
+  // writes nothing); then the type list, the rollback copy dropped, the
+  // position's device cleared from the state file, the form's menu entry
+  // unchecked, the form's commit, and the form unloads. True when removed.
+  bool removeDevice(const RemoveSteps& steps);
+  // True when the case has its state file; otherwise a message says the
+  // device cannot be stored and nothing is written.
+  bool stateFilePresent();
   // True when the case has every named element; otherwise a message names
   // the missing ones (the device is placed against them) and nothing is
   // written.
@@ -480,18 +525,6 @@ class ShadingDeviceForm : public QDialog {
     double a = 0, b = 0, x = 0, y = 0, z = 0, zenith = 0;
   };
   bool placeElement(const char* name, const ElementPlace& place, const ElementOptics& optics);
-  // After the form has written its elements: the other exterior devices'
-  // elements go and the element table is confirmed; only then the type
-  // list, the menu marks (the form's entry on, the other exterior entries
-  // off), the rollback copy dropped, the state file, Corvane.LIB, and the
-  // form unloads. When the element form refuses, its changes are dropped,
-  // nothing is written and the form stays open (false).
-  bool commitApply();
-  // Remove: the type list saved, the rollback copy dropped, the elements
-  // removed in the order given, the element table confirmed, the position's
-  // device cleared from the state file, the form's menu entry unchecked,
-  // and the form unloads. A refusal of the element form writes nothing.
-  void removeDevice(const std::vector<const char*>& elementsInOrder);
   // Shows the table's picture in Image1 (nothing when the file is missing).
   void showPicture();
 

@@ -39,7 +39,6 @@
 //     Remove takes out only the form's own device;
 //   - a trial puts back every file it touched on every way out, and removes
 //     the Corvane.LIB it built when the project had none;
-//   - Apply on a case without WSState.dat says so and writes nothing.
 #pragma once
 
 #include "foundation/loadedform.h"
@@ -149,8 +148,6 @@ class FabricDeviceForm : public ShadingDeviceForm {
   std::array<QLineEdit*, 16> ValueBoxes() const;
 
   // ---- Events ----------------------------------------------------------------
-  void bOK_Click();
-  void cbDelete_Click() override;
   void CbNy_Click() { ShadingDeviceForm::CbNy_Click(); }
   void Command1_Click() { cbTabort_Click(); }
   void Command2_Click() { ShadingDeviceForm::Command1_Click(); }
@@ -195,17 +192,24 @@ class FabricDeviceForm : public ShadingDeviceForm {
   void fillNewType(Shade::ShadeType& type) const override;
   void newTypeStored() override { saveTypeList(); }
   void typeListEmptied() override;
-  void applyClicked() override { bOK_Click(); }
+  // Apply and Remove through the engine: no building elements; Apply
+  // drops the device at the other inner position (and an exterior shutter).
+  ApplySteps applySteps() override;
+  RemoveSteps removeSteps() override { return {{}, [this] { afterRemove(); }}; }
+  bool placesElements() const override { return false; }
+  void setAppliedMarks() override;
+  QString messageTitle() const override { return FormTitle(); }
 
   // The opening has filled the panel and the placement boxes and is about
   // to list the supplier's types (and choose the case's).
   virtual void openingListsTypes() {}
   // Apply: the checks before anything is written (false: the form stays
   // open, the checks have shown their messages), and the form's own writes
-  // once a product is chosen and the state file exists, before the type
-  // list is saved.
+  // once every check has passed, before the type list is saved.
   virtual bool applyAccepted() { return CheckPlacementInput(); }
   virtual void beforeApplyWrites() {}
+  // Remove: the form's own writes once the device is out of the case.
+  virtual void afterRemove() {}
   // The trial property calculation of the chosen type with the state Apply
   // would write; the results shown, UgT.dat in the edition batch mode.
   void runTrial(const Shade::TrialCalculator::Options& options = {});

@@ -11,7 +11,7 @@
 //             zenith 90
 // The state line is "2, 3 , 1 , <id> ,0,-1,0,0,0,0,0,0,0,0".
 //
-// Automatic slat control (Option1(0) on, (1) off, the offset angle SOA; the
+// Automatic slat control (slatanglecontrol.h; Option1(0) on, (1) off, the offset angle SOA; the
 // largest and smallest slat angles MSA and MISA stay hidden): Apply with the
 // control on writes the case's Blind_Control.dat line "1,3,SOA,MSA,MISA" and
 // drops the lines of a venetian blind between the panes or inside (positions
@@ -19,6 +19,7 @@
 #pragma once
 
 #include "foundation/loadedform.h"
+#include "shading/slatanglecontrol.h"
 #include "shading/slatdeviceform.h"
 
 #include <array>
@@ -28,27 +29,14 @@ class QLabel;
 class QLineEdit;
 class QRadioButton;
 
-class Facadeblind final : public LoadedForm<Facadeblind, SlatDeviceForm> {
+class Facadeblind final : public LoadedForm<Facadeblind, SlatDeviceForm>, public SlatAngleControl {
  public:
   static const DeviceFormTable& FormTable();
   static void ForgetKeptState();
 
-  // Automatic slat control.
-  QGroupBox* Frame2 = nullptr;
-  std::array<QRadioButton*, 2> Option1{};  // 0 on, 1 off
-  QLineEdit* SOA = nullptr;   // offset angle, degrees
-  QLineEdit* MSA = nullptr;   // largest slat angle
-  QLineEdit* MISA = nullptr;  // smallest slat angle
-  QLabel* T_SOA = nullptr;
-  QLabel* T_MSA = nullptr;
-  QLabel* T_MISA = nullptr;
+  QGroupBox* Frame2 = nullptr;  // automatic slat control (slatanglecontrol.h)
 
   void Form_Load();
-  void bOK_Click();
-  void cbDelete_Click() override;
-  // The slat-control options: on shows SOA with its label, off hides it;
-  // MSA and MISA stay hidden.
-  void Option1_Click(int index);
 
   // Digits and "-"; the empty text passes.
   bool ValueOk(const QString& text) const override;
@@ -56,7 +44,9 @@ class Facadeblind final : public LoadedForm<Facadeblind, SlatDeviceForm> {
 
  protected:
   void unloadForm() override { Unload(); }
-  void applyClicked() override { bOK_Click(); }
+  ApplySteps applySteps() override;
+  bool placeBlind();  // false when the element form refused
+  RemoveSteps removeSteps() override;
   void reject() override { bCancel_Click(); }
   // The box shows the stored slat angle as it is: every type choice stores
   // the box's angle back, so showing it 90 degrees less would turn the
@@ -69,6 +59,4 @@ class Facadeblind final : public LoadedForm<Facadeblind, SlatDeviceForm> {
   friend class LoadedForm<Facadeblind, SlatDeviceForm>;
   Facadeblind();
   void readBack();
-  void readSlatControl();
-  bool controlOn() const;
 };

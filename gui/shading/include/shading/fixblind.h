@@ -55,8 +55,6 @@ class Fixblind final : public LoadedForm<Fixblind, SlatDeviceForm> {
   QLabel* PVShareT = nullptr;
 
   void Form_Load();
-  void bOK_Click();
-  void cbDelete_Click() override;
   void PVVal_Click();
 
   // Digits and the decimal separator, not empty, not the separator alone.
@@ -69,7 +67,10 @@ class Fixblind final : public LoadedForm<Fixblind, SlatDeviceForm> {
 
  protected:
   void unloadForm() override { Unload(); }
-  void applyClicked() override { bOK_Click(); }
+  ApplySteps applySteps() override;
+  // The blind's elements; the PV area into pvArea. False when the element form refused.
+  bool placeBlind(double& pvArea);
+  RemoveSteps removeSteps() override;
   void reject() override { bCancel_Click(); }
   std::string ownDeviceLine(const LayerRecord& record) const override;
   double supplierAngle(double stored) const override { return stored > 90 ? stored - 180.0 : stored; }

@@ -49,16 +49,16 @@ class Iawning final : public LoadedForm<Iawning, ShadingDeviceForm> {
   // without writing when nothing was changed; stays open (nothing written)
   // when a check refuses, no product of this kind is chosen or a reference
   // element is missing.
-  void bOK_Click();
   // Remove: "XIAwndown", "XIAwnup", "XIAwnupV" and the exterior line go.
-  void cbDelete_Click() override;
 
   bool CheckGeometry();
   bool CheckFabric() override;
 
  protected:
   void unloadForm() override { Unload(); }
-  void applyClicked() override { bOK_Click(); }
+  ApplySteps applySteps() override;
+  bool placeAwning();  // false when the element form refused
+  RemoveSteps removeSteps() override;
   // Esc is Cancel: the group library is put back.
   void reject() override { bCancel_Click(); }
 

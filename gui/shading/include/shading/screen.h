@@ -28,8 +28,6 @@ class Screen final : public LoadedForm<Screen, ShadingDeviceForm> {
   QLabel* LabelTdir = nullptr;    // Label5
 
   void Form_Load();
-  void bOK_Click();
-  void cbDelete_Click() override;
 
   // Digits only; the empty text passes.
   bool ValueOk(const QString& text) const override;
@@ -38,7 +36,9 @@ class Screen final : public LoadedForm<Screen, ShadingDeviceForm> {
 
  protected:
   void unloadForm() override { Unload(); }
-  void applyClicked() override { bOK_Click(); }
+  ApplySteps applySteps() override;
+  bool placeScreen();  // false when the element form refused
+  RemoveSteps removeSteps() override;
   void reject() override { bCancel_Click(); }
   void showTypeValues(const Shade::ShadeType& type, TypeValues use) override;
   std::vector<QLineEdit*> typeEntryBoxes() const override;

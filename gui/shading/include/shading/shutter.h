@@ -56,8 +56,6 @@ class Shutter final : public LoadedForm<Shutter, ShadingDeviceForm> {
   QLabel* TTSol = nullptr;
 
   void Form_Load();
-  void bOK_Click();
-  void cbDelete_Click() override;
   void Vaigval_Click();
 
   // Digits and the decimal separator, not empty, not the separator alone.
@@ -75,7 +73,8 @@ class Shutter final : public LoadedForm<Shutter, ShadingDeviceForm> {
 
  protected:
   void unloadForm() override { Unload(); }
-  void applyClicked() override { bOK_Click(); }
+  ApplySteps applySteps() override;
+  RemoveSteps removeSteps() override;
   void reject() override { bCancel_Click(); }
   std::string ownDeviceLine(const LayerRecord& record) const override;
   void showTypeValues(const Shade::ShadeType& type, TypeValues use) override;

@@ -45,6 +45,7 @@
 
 #include "foundation/loadedform.h"
 #include "shading/fabricform.h"
+#include "shading/slatanglecontrol.h"
 
 #include <array>
 #include <optional>
@@ -59,7 +60,7 @@ struct VenetianFormTable {
   FabricFormTable fabric;
 };
 
-class VenetianDeviceForm : public FabricDeviceForm {
+class VenetianDeviceForm : public FabricDeviceForm, public SlatAngleControl {
  public:
   // ---- Controls under this design's names ---------------------------------
   QLabel* TLAmelltyp = nullptr;      // the type list's caption (the fabric design's TFabric)
@@ -78,14 +79,7 @@ class VenetianDeviceForm : public FabricDeviceForm {
   QLabel* GapLamell = nullptr;         // between the panes: the slat does not fit the gap
   QLabel* TASMSSKGapnr = nullptr;      // between the panes: the panel's gap row, kept hidden
   QLabel* ASMSSKGapnr = nullptr;
-  QGroupBox* Frame3 = nullptr;         // automatic slat-angle control
-  std::array<QRadioButton*, 2> Option1{};  // 0 on, 1 off
-  QLabel* T_SOA = nullptr;
-  QLineEdit* SOA = nullptr;            // offset angle
-  QLabel* T_MSA = nullptr;
-  QLineEdit* MSA = nullptr;            // largest slat angle
-  QLabel* T_MISA = nullptr;
-  QLineEdit* MISA = nullptr;           // smallest slat angle
+  QGroupBox* Frame3 = nullptr;         // automatic slat-angle control (slatanglecontrol.h)
 
   // ---- Form state beyond the fabric design's ------------------------------
   bool SkipSlatAngleEvent = false;  // the next change of LAmellaangle is the code's
@@ -109,8 +103,6 @@ class VenetianDeviceForm : public FabricDeviceForm {
   // ---- Events ----------------------------------------------------------------
   void LAmellaangle_Change();
   void LAmbend_Change();
-  void Option1_Click(int index);
-  void cbDelete_Click() override;
 
   // ---- Checks (each shows its one message and sets the focus) --------------
   bool CheckSlatData();
@@ -137,6 +129,7 @@ class VenetianDeviceForm : public FabricDeviceForm {
   void openingListsTypes() override;
   bool applyAccepted() override;
   void beforeApplyWrites() override;
+  void afterRemove() override;
 
  private:
   bool betweenPanes() const { return !Fabric().interior; }
@@ -150,7 +143,6 @@ class VenetianDeviceForm : public FabricDeviceForm {
   QString angleName() const;
   QString gapWidthName() const;
   void clearResults();
-  void writeSlatControl();
 };
 
 // The two forms: the design with their table.
