@@ -28,6 +28,7 @@
 #pragma once
 
 #include "foundation/constructionlibs.h"
+#include "foundation/walllibrary.h"
 #include "foundation/loadedform.h"
 #include "shading/devicesurfaces.h"
 
