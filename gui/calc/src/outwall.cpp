@@ -60,11 +60,6 @@ constexpr const char* kOuterTypesFitted[] = {"Ytter tung", "Ytter mellan", "Ytte
 // with k <= 0.048 a few dozen passes reach the bound).
 constexpr int kGrowPassLimit = 100000;
 
-bool isEmptyLineProblem(const std::string& problem) {
-  static const std::string suffix = "empty line ignored";
-  return problem.size() >= suffix.size() && problem.compare(problem.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
 }  // namespace
 
 OutWall::OutWall() {
@@ -219,9 +214,7 @@ void OutWall::readLibrary() {
   }
   const TORVE1::WallsTable* table = &library_.walls;
   const int highest = library_.highestType;
-  std::vector<std::string> problems;
-  for (const std::string& p : library_.wallsRead.problems)
-    if (!isEmptyLineProblem(p)) problems.push_back(p);  // a blank line holds nothing to lose
+  std::vector<std::string> problems = library_.WallsLosses();  // a blank line holds nothing to lose
   for (int n = 1; n <= highest; ++n) {
     if (TORVE1::Trim(table->names[n]).empty()) continue;
     WallType type;

@@ -43,9 +43,13 @@ std::vector<std::string> WallLibrary::Problems() const {
   return all;
 }
 
-bool WallLibrary::WallsLostLines() const {
-  return std::any_of(wallsRead.problems.begin(), wallsRead.problems.end(),
-                     [](const std::string& p) { return !isEmptyLineProblem(p); });
+bool WallLibrary::WallsLostLines() const { return !WallsLosses().empty(); }
+
+std::vector<std::string> WallLibrary::WallsLosses() const {
+  std::vector<std::string> losses;
+  for (const std::string& p : wallsRead.problems)
+    if (!isEmptyLineProblem(p)) losses.push_back(p);
+  return losses;
 }
 
 std::optional<double> WallLibrary::Conductivity(std::string_view materialNumber) const {

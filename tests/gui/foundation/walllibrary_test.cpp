@@ -34,6 +34,8 @@ TEST_F(WallLibraryTest, ReadProblemsOfBothFilesNameFileAndLine) {
   EXPECT_NE(problems[1].find("walls.lib line 3: empty line ignored"), std::string::npos) << problems[1];
   EXPECT_NE(problems[2].find("walls.lib line 4: type number \"30\""), std::string::npos) << problems[2];
   EXPECT_TRUE(lib->WallsLostLines());
+  ASSERT_EQ(lib->WallsLosses().size(), 1u);
+  EXPECT_EQ(lib->WallsLosses()[0], problems[2]);
 }
 
 TEST_F(WallLibraryTest, AnEmptyLineAloneLosesNothing) {

@@ -39,6 +39,8 @@ struct WallLibrary {
   // 21st layer, a layer out of range, ...); empty lines do not count, they
   // hold nothing to lose.
   bool WallsLostLines() const;
+  // WALLS.LIB's problems that lost something (all but the empty lines).
+  std::vector<std::string> WallsLosses() const;
   // The conductivity (W/mK) of a material number: the number read as a
   // whole number (halves to even), the last OPAQUE.LIB row with that number,
   // its conductivity a plain number with a point above 0. Nothing when no
