@@ -10,6 +10,7 @@
 #include "foundation/helpers.h"
 #include "foundation/language.h"
 #include "foundation/settings.h"
+#include "foundation/walllibrary.h"
 #include "model/surface.h"
 
 #include "platform/cp1252_qt.h"
@@ -56,11 +57,6 @@ constexpr const char* kOuterTypesFitted[] = {"Ytter tung", "Ytter mellan", "Ytte
 // Growing a fitted layer stops here whatever happens (a millimetre a pass;
 // with k <= 0.048 a few dozen passes reach the bound).
 constexpr int kGrowPassLimit = 100000;
-
-bool isEmptyLineProblem(const std::string& problem) {
-  static const std::string suffix = "empty line ignored";
-  return problem.size() >= suffix.size() && problem.compare(problem.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
 
 }  // namespace
 
@@ -181,52 +177,42 @@ void OutWall::Form_Load() {
   setFrom("Floor", rbLight[4], rbLight[2], rbHeavy[2]);
 
   // 3-5: the libraries.
-  readMaterials();
-  readWalls();
+  readLibrary();
 
   // 6: the U value of the chosen outer type.
   showOuterUValue();
 }
 
-void OutWall::readMaterials() {
+void OutWall::readLibrary() {
+  library_ = TORVE1::ReadWallLibrary(TORVE1::ProjectPath);
+  auto show = [](const std::vector<std::string>& lines, const QString& last) {
+    QString message;
+    for (const std::string& p : lines) message += platform::fromCp1252(p) + QLatin1Char('\r');
+    Dialogs::MsgBox(message + last, Dialogs::vbExclamation);
+  };
+
   Materials.clear();
-  if (!TORVE1::FileExists(fs::path(TORVE1::ProjectPath) / "OPAQUE.LIB")) {
+  if (!library_.materialsRead.found && library_.materialsRead.ok())
     Dialogs::MsgBox(QStringLiteral("No file : Opaque.lib in projects library"));
-    return;
-  }
-  TORVE1::OpaqueTable table;
-  const TORVE1::FileReadResult read = TORVE1::ReadOpaqueLib(table, TORVE1::ProjectPath);
-  for (int i = 1; i <= TORVE1::OpaqueCount && i <= TORVE1::kMaxOpaqueMaterials; ++i) {
+  for (int i = 1; i <= library_.materialCount && i <= TORVE1::kMaxOpaqueMaterials; ++i) {
     OpaqueMaterial m;
-    m.number = vb::CInt(vb::Val(table[i][0]));
-    m.name = table[i][1];
-    m.conductivity = Shade::ParseDecimal(table[i][2]);
+    m.number = vb::CInt(vb::Val(library_.materials[i][0]));
+    m.name = library_.materials[i][1];
+    m.conductivity = library_.RowConductivity(i).value_or(0);
     Materials.push_back(m);
   }
-  if (!read.ok()) {
-    QString message;
-    for (const std::string& p : read.problems) message += platform::fromCp1252(p) + QLatin1Char('\r');
-    Dialogs::MsgBox(message, Dialogs::vbExclamation);
-  }
-}
+  if (!library_.materialsRead.ok()) show(library_.materialsRead.problems, QString());
 
-void OutWall::readWalls() {
   Types.clear();
-  wallsReadWhole_ = true;
-  wallsFound_ = TORVE1::FileExists(fs::path(TORVE1::ProjectPath) / "WALLS.LIB");
+  wallsReadWhole_ = !library_.WallsLostLines();
+  wallsFound_ = library_.wallsRead.found || !library_.wallsRead.ok();
   if (!wallsFound_) {
     Dialogs::MsgBox(QStringLiteral("No file : Walls.lib in projects library"));
     return;
   }
-  auto table = std::make_unique<TORVE1::WallsTable>();
-  int highest = 0;
-  const TORVE1::FileReadResult read = TORVE1::ReadWallsLib(*table, highest, TORVE1::ProjectPath);
-  std::vector<std::string> problems;
-  for (const std::string& p : read.problems) {
-    if (isEmptyLineProblem(p)) continue;  // a blank line holds nothing to lose
-    problems.push_back(p);
-    wallsReadWhole_ = false;
-  }
+  const TORVE1::WallsTable* table = &library_.walls;
+  const int highest = library_.highestType;
+  std::vector<std::string> problems = library_.WallsLosses();  // a blank line holds nothing to lose
   for (int n = 1; n <= highest; ++n) {
     if (TORVE1::Trim(table->names[n]).empty()) continue;
     WallType type;
@@ -238,8 +224,7 @@ void OutWall::readWalls() {
       layer.material = vb::CInt(vb::Val(table->layers[n][k].material));
       layer.thickness = Shade::ParseDecimal(table->layers[n][k].thickness);
       // 5: the conductivity of the material with that number (the last wins).
-      for (const OpaqueMaterial& m : Materials)
-        if (m.number == layer.material) layer.conductivity = m.conductivity;
+      layer.conductivity = library_.Conductivity(table->layers[n][k].material).value_or(0);
       if (layer.conductivity <= 0 && !Materials.empty())
         problems.push_back("WALLS.LIB type " + std::to_string(n) + " \"" + type.name + "\" layer " +
                            std::to_string(k) + ": material " + std::to_string(layer.material) +
@@ -248,13 +233,10 @@ void OutWall::readWalls() {
     }
     Types.push_back(std::move(type));
   }
-  if (!problems.empty()) {
-    QString message;
-    for (const std::string& p : problems) message += platform::fromCp1252(p) + QLatin1Char('\r');
-    if (!wallsReadWhole_)
-      message += QStringLiteral("WALLS.LIB will not be rewritten by this form until these lines are mended.\r");
-    Dialogs::MsgBox(message, Dialogs::vbExclamation);
-  }
+  if (!problems.empty())
+    show(problems, wallsReadWhole_ ? QString()
+                                   : QStringLiteral("WALLS.LIB will not be rewritten by this form until these "
+                                                    "lines are mended.\r"));
 }
 
 double OutWall::TypeUValue(const WallType& type) {
@@ -413,15 +395,10 @@ void OutWall::bOk_Click() {
       }
     }
     // The fitted types stay thin enough for the wall engine.
-    auto materials = std::make_unique<TORVE1::OpaqueTable>();
-    TORVE1::ReadOpaqueLib(*materials, TORVE1::ProjectPath);
-    const int rows = TORVE1::OpaqueCount;
     for (const char* name : kOuterTypesFitted) {
       const WallType* type = FindType(name);
       if (!type || type->number < 1 || type->number > TORVE1::kMaxWallTypes) continue;
-      const auto slot = static_cast<std::size_t>(type->number);
-      const double gamma = TORVE1::FieldLimits::WallGamma(
-          std::span(table->layers[slot]).subspan(1, static_cast<std::size_t>(table->layerCounts[slot])), *materials, rows);
+      const double gamma = library_.Gamma(*table, type->number);
       if (gamma <= TORVE1::FieldLimits::kWallGamma.high) continue;
       Types = before;
       Dialogs::MsgBox(Shade::LookupText(123) + QStringLiteral(": ") + platform::fromCp1252(type->name) +
@@ -434,8 +411,12 @@ void OutWall::bOk_Click() {
       if (isVisible()) mebUval->setFocus();
       return;
     }
+    // Every type this form holds is written again (in whole millimetres);
+    // the other lines stay as they were read.
+    std::vector<int> numbers;
+    for (const WallType& type : Types) numbers.push_back(type.number);
     std::string error;
-    if (!TORVE1::WriteWallsLib(*table, TORVE1::ProjectPath, &error)) {
+    if (!TORVE1::RewriteWallTypes(library_, *table, numbers, &error)) {
       Dialogs::MsgBox(platform::fromCp1252(error), Dialogs::vbExclamation);
       return;
     }

@@ -5,6 +5,7 @@
 #include "casefile_lines.h"
 #include "foundation/fieldlimits.h"
 #include "foundation/helpers.h"
+#include "walltype_lines.h"
 
 #include <algorithm>
 
@@ -98,25 +99,36 @@ FileReadResult ReadWallsLib(WallsTable& table, int& highest, const std::filesyst
   return result;
 }
 
+namespace walllines {
+
+bool appendType(const WallsTable& table, int n, std::vector<std::string>& lines, std::string& problem) {
+  if (TORVE1::Trim(table.names[n]).empty()) return true;
+  if (!filelines::fieldFits(table.names[n], true)) {
+    problem = "the name of type " + std::to_string(n) + " holds a line break";
+    return false;
+  }
+  lines.push_back(std::to_string(n) + "\t" + table.names[n]);
+  const int count = std::clamp(table.layerCounts[n], 0, kMaxWallLayers);
+  for (int k = 1; k <= count; ++k) {
+    const WallLayer& layer = table.layers[n][k];
+    if (layer.material.empty()) continue;
+    if (!filelines::fieldFits(layer.material, false) || !filelines::fieldFits(layer.thickness, false)) {
+      problem = "layer " + std::to_string(k) + " of type " + std::to_string(n) + " holds a TAB or a line break";
+      return false;
+    }
+    lines.push_back("\t" + layer.material + "\t" + layer.thickness);
+  }
+  return true;
+}
+
+}  // namespace walllines
+
 bool WriteWallsLib(const WallsTable& table, const std::filesystem::path& folder, std::string* error) {
   const std::filesystem::path target = folder / "WALLS.LIB";
   std::vector<std::string> lines;
-  for (int n = 1; n <= kMaxWallTypes; ++n) {
-    if (TORVE1::Trim(table.names[n]).empty()) continue;
-    if (!filelines::fieldFits(table.names[n], true))
-      return filelines::refuse(error, target, "the name of type " + std::to_string(n) + " holds a line break");
-    lines.push_back(std::to_string(n) + "\t" + table.names[n]);
-    const int count = std::clamp(table.layerCounts[n], 0, kMaxWallLayers);
-    for (int k = 1; k <= count; ++k) {
-      const WallLayer& layer = table.layers[n][k];
-      if (layer.material.empty()) continue;
-      if (!filelines::fieldFits(layer.material, false) || !filelines::fieldFits(layer.thickness, false))
-        return filelines::refuse(error, target,
-                                 "layer " + std::to_string(k) + " of type " + std::to_string(n) +
-                                     " holds a TAB or a line break");
-      lines.push_back("\t" + layer.material + "\t" + layer.thickness);
-    }
-  }
+  std::string problem;
+  for (int n = 1; n <= kMaxWallTypes; ++n)
+    if (!walllines::appendType(table, n, lines, problem)) return filelines::refuse(error, target, problem);
   return filelines::writeLines(target, lines, error);
 }
 

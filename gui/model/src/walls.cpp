@@ -107,14 +107,9 @@ Walls::Walls() {
 }
 
 void Walls::readLibrary() {
-  Table = TORVE1::WallsTable{};
-  int highest = 0;
-  const TORVE1::FileReadResult walls = TORVE1::ReadWallsLib(Table, highest, TORVE1::ProjectPath);
-  NumberedLibrary::ShowReadProblems(walls, utf8(kMessageTitle));
-  materials_ = TORVE1::OpaqueTable{};
-  materialsPresent_ = TORVE1::FileExists(std::filesystem::path(TORVE1::ProjectPath) / "OPAQUE.LIB");
-  TORVE1::ReadOpaqueLib(materials_, TORVE1::ProjectPath);
-  materialCount_ = TORVE1::OpaqueCount;
+  library_ = TORVE1::ReadWallLibrary(TORVE1::ProjectPath);
+  Table = library_.walls;
+  NumberedLibrary::ShowReadProblems(library_.wallsRead, utf8(kMessageTitle));
 }
 
 void Walls::Form_Load() {
@@ -155,7 +150,8 @@ void Walls::FillTypeList() {
 
 void Walls::FillMaterialList() {
   MtrlList->clear();
-  for (int i = 1; i <= materialCount_; ++i) MtrlList->addItem(materialEntry(materials_[static_cast<std::size_t>(i)]));
+  for (int i = 1; i <= library_.materialCount; ++i)
+    MtrlList->addItem(materialEntry(library_.materials[static_cast<std::size_t>(i)]));
 }
 
 void Walls::emptyGrid() {
@@ -177,11 +173,8 @@ void Walls::ShowLayers(int type) {
     if (layer.material.empty()) break;
     const std::string number = layer.material;
     QString rest;
-    int found = 0;
-    for (int i = 1; i <= materialCount_ && !found; ++i)
-      if (materials_[static_cast<std::size_t>(i)][0] == TORVE1::Trim(number)) found = i;
-    if (found) {
-      const TORVE1::OpaqueRow& m = materials_[static_cast<std::size_t>(found)];
+    if (const int found = library_.MaterialRowByText(TORVE1::Trim(number))) {
+      const TORVE1::OpaqueRow& m = library_.materials[static_cast<std::size_t>(found)];
       rest = local(m[1] + "\t" + m[2] + "\t" + m[3] + "\t" + m[4]);
     } else {
       // Named, not hidden: the layer stays in its place when others change.
@@ -539,9 +532,7 @@ bool Walls::CheckThermalThickness() {
   for (int t = 1; t <= TORVE1::kMaxWallTypes; ++t) {
     const auto slot = static_cast<std::size_t>(t);
     if (TORVE1::Trim(Table.names[slot]).empty()) continue;
-    const int count = std::clamp(Table.layerCounts[slot], 0, TORVE1::kMaxWallLayers);
-    const double gamma = L::WallGamma(std::span(Table.layers[slot]).subspan(1, static_cast<std::size_t>(count)),
-                                      materials_, materialCount_);
+    const double gamma = library_.Gamma(Table, t);
     if (gamma <= L::kWallGamma.high) continue;
     message += local(TORVE1::Trim(Table.names[slot])) + QStringLiteral(": the layers' thermal thickness (gamma) ") +
                local(Shade::ToLocalDecimal(vb::Format(gamma, "0.0"))) + QStringLiteral(" is not within ") +

@@ -7,6 +7,7 @@
 #include "foundation/helpers.h"
 #include "foundation/language.h"
 #include "foundation/settings.h"
+#include "foundation/walllibrary.h"
 #include "model/surface.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
@@ -143,21 +144,12 @@ void Frame::Form_Load() {
   Changed = false;
 }
 
-std::optional<double> Frame::Conductivity(const std::string& materialNumber) const {
-  const std::optional<int> wanted = wholeNumber(materialNumber);
-  if (!wanted) return std::nullopt;
-  std::optional<double> found;
-  for (int row = 1; row <= TORVE1::OpaqueCount && row <= TORVE1::kMaxOpaqueMaterials; ++row)
-    if (wholeNumber(Materials[row][0]) == wanted) found = Shade::ParseDecimal(Materials[row][2]);
-  return found;
-}
-
 std::optional<double> Frame::FrameUValue() const {
   if (FrameTypeIndex <= 0) return std::nullopt;
   double resistance = kSurfaceResistances;
   for (int k = 1; k <= WallTypes.layerCounts[FrameTypeIndex]; ++k) {
     const TORVE1::WallLayer& layer = WallTypes.layers[FrameTypeIndex][k];
-    const std::optional<double> lambda = Conductivity(layer.material);
+    const std::optional<double> lambda = Library.Conductivity(layer.material);
     if (!lambda || !(*lambda > 0)) return std::nullopt;
     resistance += Shade::ParseDecimal(layer.thickness) / (1000.0 * *lambda);
   }
@@ -165,30 +157,18 @@ std::optional<double> Frame::FrameUValue() const {
 }
 
 void Frame::LoadFrameConstruction() {
-  const fs::path project = TORVE1::ProjectPath;
-  WallTypes = TORVE1::WallsTable{};
-  Materials = TORVE1::OpaqueTable{};
-  TORVE1::OpaqueCount = 0;
+  Library = TORVE1::ReadWallLibrary(TORVE1::ProjectPath);
+  WallTypes = Library.walls;
+  wallsHighest_ = Library.highestType;
   FrameTypeIndex = 0;
-  wallsRead_ = false;
-  QStringList problems;
-  auto note = [&problems](const TORVE1::FileReadResult& result) {
-    for (const std::string& p : result.problems) problems << QString::fromStdString(p);
-  };
-
-  if (TORVE1::FileExists(project / "OPAQUE.LIB"))
-    note(TORVE1::ReadOpaqueLib(Materials, project));
-  else
+  if (!Library.materialsRead.found && Library.materialsRead.ok())
     Dialogs::MsgBox(QStringLiteral("No file : Opaque.lib in projects library"), Dialogs::vbOKOnly);
-
-  if (TORVE1::FileExists(project / "WALLS.LIB")) {
-    const TORVE1::FileReadResult walls = TORVE1::ReadWallsLib(WallTypes, wallsHighest_, project);
-    note(walls);
-    // A library that could not be read whole is never written back.
-    wallsRead_ = walls.ok();
-  } else {
+  if (!Library.wallsRead.found && Library.wallsRead.ok())
     Dialogs::MsgBox(QStringLiteral("No file : Walls.lib in projects library"), Dialogs::vbOKOnly);
-  }
+  // A library that could not be read whole is never written back.
+  wallsRead_ = Library.wallsRead.found && Library.wallsRead.ok();
+  QStringList problems;
+  for (const std::string& p : Library.Problems()) problems << QString::fromStdString(p);
   if (!problems.isEmpty()) Dialogs::MsgBox(problems.join(QLatin1Char('\n')), Dialogs::vbExclamation);
 
   for (int type = 1; type <= TORVE1::kMaxWallTypes; ++type)
@@ -305,7 +285,7 @@ void Frame::bOk_Click() {
 void Frame::SaveFrameConstruction() {
   if (FrameTypeIndex <= 0 || !wallsRead_ || WallTypes.layerCounts[FrameTypeIndex] < 1) return;
   TORVE1::WallLayer& first = WallTypes.layers[FrameTypeIndex][1];
-  const std::optional<double> lambda = Conductivity(first.material);
+  const std::optional<double> lambda = Library.Conductivity(first.material);
   const double u = Shade::ParseDecimal(TORVE1::Trim(U_Value->text().toStdString()));
   if (!lambda || !(u > 0)) return;
   const double resistance = 1.0 / u - kSurfaceResistances;
@@ -314,10 +294,19 @@ void Frame::SaveFrameConstruction() {
   const TORVE1::FieldLimits::Range layer = TORVE1::FieldLimits::kLayerThicknessMm;
   const double fitted = vb::CInt(resistance * *lambda * 1000.0);
   first.thickness = std::to_string(static_cast<int>(std::clamp(fitted, layer.low, layer.high)));
+  // The frame construction is written in whole numbers: material numbers
+  // and thicknesses in whole millimetres.
+  for (int k = 2; k <= WallTypes.layerCounts[FrameTypeIndex]; ++k) {
+    TORVE1::WallLayer& other = WallTypes.layers[FrameTypeIndex][k];
+    if (const std::optional<int> material = wholeNumber(other.material)) other.material = std::to_string(*material);
+    if (TORVE1::IsPlainNumber(other.thickness))
+      other.thickness = vb::Format(TORVE1::SafeVal(TORVE1::Trim(other.thickness)).value_or(0), "0");
+  }
 
   const fs::path project = TORVE1::ProjectPath;
   std::string error;
-  if (!TORVE1::WriteWallsLib(WallTypes, project, &error)) {
+  const int changed[] = {FrameTypeIndex};
+  if (!TORVE1::RewriteWallTypes(Library, WallTypes, changed, &error)) {
     Dialogs::MsgBox(QString::fromStdString(error), Dialogs::vbExclamation);
     return;
   }

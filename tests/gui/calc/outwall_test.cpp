@@ -217,6 +217,42 @@ TEST_F(OutWallForm, ALibraryThatCouldNotBeReadWholeIsNotRewritten) {
   EXPECT_TRUE(OutWall::IsLoaded());
 }
 
+// OPAQUE.LIB holds conductivities with a point: one written with a comma is
+// named as it is read and gives its material no conductivity.
+TEST_F(OutWallForm, AConductivityWithADecimalCommaIsNotRead) {
+  std::string materials = readRaw(project() / "OPAQUE.LIB");
+  const std::size_t at = materials.find("\t0.038\t");
+  ASSERT_NE(at, std::string::npos);
+  materials.replace(at, 7, "\t0,038\t");
+  writeRaw(project() / "OPAQUE.LIB", materials);
+  script().answerMessage(Dialogs::vbOK, "conductivity \"0,038\"");
+  script().answerMessage(Dialogs::vbOK, "material 20 has no conductivity");
+  OutWall& form = OutWall::Load();
+  ASSERT_EQ(script().shown().size(), 2u);
+  EXPECT_NE(script().shown()[0].prompt.indexOf(QStringLiteral("OPAQUE.LIB line 20")), -1)
+      << script().shown()[0].prompt.toStdString();
+  ASSERT_GE(form.Types.size(), 3u);
+  EXPECT_EQ(form.Types[2].layers[1].material, 20);
+  EXPECT_EQ(form.Types[2].layers[1].conductivity, 0);
+}
+
+// The types the form rewrites are written whole; lines that are no type of
+// its own (an empty line, a type without a name) stay as they were.
+TEST_F(OutWallForm, LinesThatAreNoTypeStayAsTheyWere) {
+  const std::string notTypes = "\r\n14\t \r\n\t1\t7.5\r\n";
+  writeRaw(walls(), readRaw(walls()) + notTypes);
+  wallsBefore = readRaw(walls());
+  OutWall& form = OutWall::Load();
+  form.mebUval->setText("0.25");
+  form.bOk_Click();
+  EXPECT_FALSE(OutWall::IsLoaded());
+  const std::string after = readRaw(walls());
+  ASSERT_GT(after.size(), notTypes.size());
+  EXPECT_EQ(after.substr(after.size() - notTypes.size()), notTypes);
+  EXPECT_TRUE(script().shown().empty()) << "an empty line loses nothing";
+  EXPECT_NE(after, wallsBefore) << "the outer types were fitted";
+}
+
 // ---- The check of the U box ---------------------------------------------------
 
 TEST_F(OutWallForm, TheCheckOfTheUBox) {

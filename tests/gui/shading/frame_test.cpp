@@ -368,3 +368,34 @@ TEST_F(FrameFormTest, ValueOkTakesDigitsOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// OK rewrites the frame construction alone, in whole millimetres, and every
+// other line of WALLS.LIB as it was; the conductivities are the ones read
+// with the form, whatever OPAQUE.LIB was read since.
+TEST_F(FrameFormTest, OkRewritesOnlyTheFrameConstructionWithItsOwnMaterials) {
+  std::string walls = testenv::readRaw(projectWalls());
+  const std::string frameType = "\t8\t70\r\n11\t";
+  const std::size_t at = walls.find(frameType);
+  ASSERT_NE(at, std::string::npos);
+  walls.replace(at, frameType.size(), "\t8\t70\r\n\t8\t12.4\r\n11\t");
+  // A type written by hand ahead of the others, with blanks and decimals.
+  const std::string handMade = " 25\tHand made \r\n\t1\t 12.5\r\n";
+  testenv::writeRaw(projectWalls(), handMade + walls);
+
+  Frame& frame = Frame::Load();
+  frame.box_g->setText("10");
+  frame.box_h->setText("10");
+  frame.U_Value->setText(QString::fromStdString(Shade::ToLocalDecimal("2.15")));
+  TORVE1::OpaqueCount = 0;  // a reader of another OPAQUE.LIB ran meanwhile
+  frame.bOk_Click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+  // 1 / 2.15 - 0.17 = 0.2951 m2K/W of softwood (0.13 W/mK): 38 mm.
+  std::string expected = handMade + walls;
+  expected.replace(expected.find("\t8\t70\r\n\t8\t12.4\r\n"), 16, "\t8\t38\r\n\t8\t12\r\n");
+  EXPECT_EQ(testenv::readRaw(projectWalls()), expected);
+}
+
+}  // namespace

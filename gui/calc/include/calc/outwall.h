@@ -41,6 +41,7 @@
 // named in one message and left as it was.
 #pragma once
 
+#include "foundation/walllibrary.h"
 #include "foundation/loadedform.h"
 
 #include <QString>
@@ -140,13 +141,13 @@ class OutWall final : public LoadedForm<OutWall> {
   friend class LoadedForm<OutWall>;
   OutWall();
   bool CheckUValue();
-  void readMaterials();
-  void readWalls();
+  void readLibrary();
   void showOuterUValue();
   // The chosen type name of a group: light, medium or heavy word.
   static QString chosen(const QRadioButton* light, const QRadioButton* medium, const char* lightName,
                         const char* mediumName, const char* heavyName);
 
+  TORVE1::WallLibrary library_;  // WALLS.LIB and OPAQUE.LIB as read by the load
   bool wallsReadWhole_ = true;  // false when WALLS.LIB lost entries on reading
   bool wallsFound_ = false;
 };

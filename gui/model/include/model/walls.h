@@ -22,6 +22,7 @@
 #pragma once
 
 #include "foundation/constructionlibs.h"
+#include "foundation/walllibrary.h"
 #include "foundation/loadedform.h"
 
 #include <QString>
@@ -110,9 +111,8 @@ class Walls final : public LoadedForm<Walls> {
   bool isDuplicate(const QString& name) const;
   static QString entryText(int type, const std::string& name);
 
-  TORVE1::OpaqueTable materials_{};
-  int materialCount_ = 0;
-  bool materialsPresent_ = false;
+  // WALLS.LIB and OPAQUE.LIB as last read; Table is the copy being edited.
+  TORVE1::WallLibrary library_;
   int lastRow_ = -1;
   bool formSelecting_ = false;
   bool gridHasLayers_ = false;

@@ -28,6 +28,7 @@
 #pragma once
 
 #include "foundation/constructionlibs.h"
+#include "foundation/walllibrary.h"
 #include "foundation/loadedform.h"
 #include "shading/devicesurfaces.h"
 
@@ -81,16 +82,14 @@ class Frame final : public LoadedForm<Frame> {
   Shade::DeviceGeometryRecord Geometry;  // mm, from loading
   bool Changed = false;
 
-  // The project's wall types in WALLS.LIB and its materials in OPAQUE.LIB.
+  // The project's WALLS.LIB and OPAQUE.LIB as read, and the wall types as
+  // this form changes them.
+  TORVE1::WallLibrary Library;
   TORVE1::WallsTable WallTypes;
-  TORVE1::OpaqueTable Materials{};
   // The frame construction's type number in WallTypes; 0 when no type's
   // name contains "Karm 0.1".
   int FrameTypeIndex = 0;
 
-  // Conductivity (W/mK) of an OPAQUE.LIB material number (the last line with
-  // that number); nothing when no line has it.
-  std::optional<double> Conductivity(const std::string& materialNumber) const;
   // U-value of the frame construction from its layers; nothing without a
   // frame construction or when a layer has no usable conductivity.
   std::optional<double> FrameUValue() const;
