@@ -1054,39 +1054,26 @@ void F_Detailed::bDetailed_Click() {
     LabComfort->setVisible(false);
   }
 
-  // 14-17.
+  // 14-27: the calendar, re-run status, devices, outputs, the run cases
+  // and the engines.
   const CalcRun::DetailedHvacValues hvac = HvacValues();
-  CalcRun::RewriteHvacCal([&hvac](const std::vector<std::string>& lines) {
-    return CalcRun::DetailedHvacLines(lines, hvac);
-  });
-  CalcRun::CopyBaseThermalInp();
-  GetWSSTATE();
-  Shade::SetRunOutputOptions();
-  Shade::WriteSmartWStateT(Shade::SmartLevel);
-
-  // 18-25: the run cases; without them the engines do not run.
-  std::string problem;
-  const bool prepared = makeRunCases(problem);
-  if (!prepared) {
-    lastRunProblem_ = problem;
-    CalcRun::Report(QString::fromStdString(problem) + QStringLiteral("\r\rThe calculation was not run."),
-                    Dialogs::kProgramTitle);
-  }
-
-  // 26, 27.
-  if (prepared) {
-    ThermLoad& calculation = ThermLoad::Load();
-    calculation.SetReportsChainProblems(false);  // told with the run's outcome below
-    CalcRun::MarkRunRows(calculation, {"temporar", "tnoshade"});
-    calculation.Command1_Click();
-    ThermLoad::Unload();
-  }
+  CalcRun::RunSteps steps;
+  steps.calendar = [&hvac](const std::vector<std::string>& lines) { return CalcRun::DetailedHvacLines(lines, hvac); };
+  steps.workingCase = [this] {
+    GetWSSTATE();
+    Shade::SetRunOutputOptions();
+    Shade::WriteSmartWStateT(Shade::SmartLevel);
+  };
+  steps.runCases = [this](std::string& problem) { return makeRunCases(problem); };
+  steps.caseNames = {"temporar", "tnoshade"};
+  steps.resultFiles = {"Vol_load.txt", "Surf_tmp.txt"};
+  const CalcRun::RunResult run = CalcRun::RunEngines(steps);
+  const bool prepared = run.prepared;
+  if (!prepared) lastRunProblem_ = run.problem;
 
   // A case whose engines did not all end properly, or that left no result
   // files, gives no new results.
-  std::string resultsProblem = prepared && !TORVE1::AbortRequested
-                                   ? CalcRun::RunResultsProblem({"temporar", "tnoshade"}, {"Vol_load.txt", "Surf_tmp.txt"})
-                                   : std::string();
+  std::string resultsProblem = prepared ? run.problem : std::string();
   bool read = false;
   if (prepared && !TORVE1::AbortRequested && resultsProblem.empty()) {
     // 29-31.
