@@ -102,9 +102,10 @@ TEST_P(PreparationFailure, RunsNothingTellsTheFileAndKeepsTheEarlierResults) {
   const std::string message = script().shown()[0].prompt.toStdString();
   EXPECT_NE(lower(message).find(c.file), std::string::npos) << message;
   EXPECT_NE(message.find("The calculation was not run."), std::string::npos) << message;
-  if (std::string(c.file).find("hvac") != std::string::npos)
+  if (std::string(c.file).find("hvac") != std::string::npos) {
     EXPECT_EQ(fs::is_regular_file(*calendar) ? readRaw(*calendar) : std::string(), calendarBefore)
         << "a calendar it cannot rewrite stays";
+  }
   for (QPushButton* b : enabled) EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
   EXPECT_EQ(TORVE1::CaseName, "temporar");
   expectRunCasesGone();
