@@ -41,7 +41,6 @@
 //          <LibraryPath>/Vol_load_Shade.txt and Vol_load_NoShade.txt
 //   36     in the edition batch mode, when <LibraryPath> holds both
 //          Brivo_In.dat and Brivo.exe: the daylight launch (DaylightLaunch)
-// The run shows no message of its own besides the input checks' box.
 //
 // While the form is loaded TORVE1::CalculationMode is 2, so the progress
 // steps move ProgressBar1 (0 to 26).
@@ -49,10 +48,12 @@
 // Boxes hold the values without their units (the unit stands beside the
 // box).
 //
-// Where the run cannot give new results it says so and shows none: a run
-// case that could not be made, a case whose engines did not all end
-// properly (named with the engine) or whose Vol_load.txt or Surf_tmp.txt is
-// missing after the run. The result boxes and charts then stay empty and
+// Where the run cannot give new results it says so and shows none: an HVAC
+// calendar that cannot be read or rewritten or a Base1/Thermal.Inp that
+// cannot be copied (both named in the message; nothing is run, see
+// CalcRun::RunEngines), a run case that could not be made, a case whose
+// engines did not all end properly (named with the engine) or whose
+// Vol_load.txt or Surf_tmp.txt is missing after the run. The result boxes and charts then stay empty and
 // hidden, Print and Save stay disabled, and the result arrays keep the last
 // good run's values without showing them. In the edition batch mode the
 // reason goes to standard error, no Vol_load copies are made (old ones are
