@@ -276,4 +276,31 @@ bool RewriteHvacCal(const HvacRewrite& rewrite, std::string* problem) {
   return true;
 }
 
+RunResult RunEngines(const RunSteps& steps) {
+  RunResult result;
+  auto notRun = [&result] {
+    Report(QString::fromStdString(result.problem) + QStringLiteral("\r\rThe calculation was not run."),
+           Dialogs::kProgramTitle);
+    return result;
+  };
+  // Engines on the old set points or the old re-run status would pass for
+  // a run of what the user typed.
+  if (!RewriteHvacCal(steps.calendar, &result.problem)) return notRun();
+  if (steps.afterCalendar) steps.afterCalendar();
+  if (!CopyBaseThermalInp(&result.problem)) return notRun();
+  steps.workingCase();
+  // Without all run cases the engines do not run: the remaining steps would
+  // otherwise change whatever case is current.
+  if (!steps.runCases(result.problem)) return notRun();
+  result.prepared = true;
+
+  ThermLoad& calculation = ThermLoad::Load();
+  calculation.SetReportsChainProblems(false);  // told with the run's outcome
+  MarkRunRows(calculation, steps.caseNames);
+  calculation.Command1_Click();
+  ThermLoad::Unload();
+  if (!TORVE1::AbortRequested) result.problem = RunResultsProblem(steps.caseNames, steps.resultFiles);
+  return result;
+}
+
 }  // namespace CalcRun

@@ -769,38 +769,24 @@ void F_Gvalue::cbCalculate_Click() {
   if (edition) CalcRun::StartEditionProgress(ProgressBar1->maximum() + 2);
   TORVE1::AbortRequested = false;
 
-  // 10-15: the calendar, facade, re-run status, devices, outputs.
-  CalcRun::RewriteHvacCal(CalcRun::GValueHvacLines);
-  Shade::SetFacadeAbsorptance(0, OldModel());
-  CalcRun::CopyBaseThermalInp();
-  GetWSSTATE();
-  Shade::SetRunOutputOptions();
-  Shade::WriteSmartWStateT(-2);
-
-  // 16-22: the four run cases. When one cannot be made the engines do not
-  // run: its steps would otherwise change whatever case is current.
-  std::string problem;
-  const bool prepared = makeRunCases(problem);
-  if (!prepared) {
-    lastRunProblem_ = problem;
-    CalcRun::Report(QString::fromStdString(problem) + QStringLiteral("\r\rThe calculation was not run."),
-                    Dialogs::kProgramTitle);
-  }
-
-  // 23, 24: the engines, on exactly the five run cases (a case of the user
-  // whose name or headline merely holds one of the names is left alone).
-  if (prepared) {
-    ThermLoad& calculation = ThermLoad::Load();
-    calculation.SetReportsChainProblems(false);  // told with the run's outcome below
-    CalcRun::MarkRunRows(calculation, {kRunCaseNames.begin(), kRunCaseNames.end()});
-    calculation.Command1_Click();
-    ThermLoad::Unload();
-  }
-
-  const std::string resultsProblem =
-      prepared && !TORVE1::AbortRequested
-          ? CalcRun::RunResultsProblem({kRunCaseNames.begin(), kRunCaseNames.end()}, {"Vol_load.txt"})
-          : std::string();
+  // 10-24: the calendar, facade, re-run status, devices, outputs, the four
+  // run cases and the engines on exactly the five run cases (a case of the
+  // user whose name or headline merely holds one of the names is left alone).
+  CalcRun::RunSteps steps;
+  steps.calendar = CalcRun::GValueHvacLines;
+  steps.afterCalendar = [this] { Shade::SetFacadeAbsorptance(0, OldModel()); };
+  steps.workingCase = [this] {
+    GetWSSTATE();
+    Shade::SetRunOutputOptions();
+    Shade::WriteSmartWStateT(-2);
+  };
+  steps.runCases = [this](std::string& problem) { return makeRunCases(problem); };
+  steps.caseNames = {kRunCaseNames.begin(), kRunCaseNames.end()};
+  steps.resultFiles = {"Vol_load.txt"};
+  const CalcRun::RunResult run = CalcRun::RunEngines(steps);
+  const bool prepared = run.prepared;
+  if (!prepared) lastRunProblem_ = run.problem;
+  const std::string resultsProblem = prepared ? run.problem : std::string();
   if (!prepared || TORVE1::AbortRequested || !resultsProblem.empty()) {
     // 25, and a run without new results.
     if (!resultsProblem.empty()) reportRunProblem(resultsProblem);

@@ -78,6 +78,31 @@ void StartEditionProgress(int maximum);
 // unloaded.
 void EndRun(QWidget& form, bool edition);
 
+// ---- The run both calculation forms share ------------------------------------
+
+using HvacRewrite = std::function<std::optional<std::vector<std::string>>(const std::vector<std::string>&)>;
+
+// What a calculation form gives the shared run.
+struct RunSteps {
+  HvacRewrite calendar;                        // the working case's new HVAC calendar
+  std::function<void()> afterCalendar;         // between the calendar and the re-run status; may be empty
+  std::function<void()> workingCase;           // the working case's devices, outputs, glazing state
+  std::function<bool(std::string&)> runCases;  // makes the run cases; false with the reason
+  std::vector<const char*> caseNames;          // the cases the engines run on
+  std::vector<const char*> resultFiles;        // what each of them must leave
+};
+struct RunResult {
+  bool prepared = false;  // the engines were started
+  std::string problem;    // why nothing was run, or why the run left no new results
+};
+// Rewrites the calendar, copies Base1's re-run status, readies the working
+// case and makes the run cases, then runs the engines on the named cases
+// and checks what they left (RunResultsProblem). When a preparation step
+// fails nothing is run: its reason, which names the file, is told with
+// "The calculation was not run." and comes back in `problem`, and the
+// earlier results stay as they were. An abort leaves `problem` empty.
+RunResult RunEngines(const RunSteps& steps);
+
 // ---- HVAC_Cal.Inp -----------------------------------------------------------
 
 // The g-value run: line 3 becomes "2", TAB, "1", TAB, "1" (two schedules,
@@ -108,7 +133,6 @@ std::optional<std::vector<std::string>> DetailedHvacLines(const std::vector<std:
 // (through a temporary file and a rename); false, with the reason, when the
 // file is missing or cannot be written, or when `rewrite` gives nothing (the
 // file then stays as it was).
-using HvacRewrite = std::function<std::optional<std::vector<std::string>>(const std::vector<std::string>&)>;
 bool RewriteHvacCal(const HvacRewrite& rewrite, std::string* problem = nullptr);
 
 }  // namespace CalcRun

@@ -41,7 +41,6 @@
 //          <LibraryPath>/Vol_load_Shade.txt and Vol_load_NoShade.txt
 //   36     in the edition batch mode, when <LibraryPath> holds both
 //          Brivo_In.dat and Brivo.exe: the daylight launch (DaylightLaunch)
-// The run shows no message of its own besides the input checks' box.
 //
 // While the form is loaded TORVE1::CalculationMode is 2, so the progress
 // steps move ProgressBar1 (0 to 26).
@@ -49,10 +48,12 @@
 // Boxes hold the values without their units (the unit stands beside the
 // box).
 //
-// Where the run cannot give new results it says so and shows none: a run
-// case that could not be made, a case whose engines did not all end
-// properly (named with the engine) or whose Vol_load.txt or Surf_tmp.txt is
-// missing after the run. The result boxes and charts then stay empty and
+// Where the run cannot give new results it says so and shows none: an HVAC
+// calendar that cannot be read or rewritten or a Base1/Thermal.Inp that
+// cannot be copied (both named in the message; nothing is run, see
+// CalcRun::RunEngines), a run case that could not be made, a case whose
+// engines did not all end properly (named with the engine) or whose
+// Vol_load.txt or Surf_tmp.txt is missing after the run. The result boxes and charts then stay empty and
 // hidden, Print and Save stay disabled, and the result arrays keep the last
 // good run's values without showing them. In the edition batch mode the
 // reason goes to standard error, no Vol_load copies are made (old ones are
@@ -97,6 +98,7 @@
 
 #include "calc/calcrun.h"
 #include "calc/casestate.h"
+#include "calc/detaildintload.h"
 #include "foundation/loadedform.h"
 #include "run/calcresults.h"
 
@@ -460,53 +462,3 @@ class F_Detailed final : public LoadedForm<F_Detailed> {
   bool lastRunCompleted_ = false;
   std::string lastRunProblem_;
 };
-
-// The internal-load guide DetaildIntLoad: the room's internal load in W/m2
-// of floor from the number of people and computers, the lighting and an
-// extra load; its loading keeps the floor area in Shade::FloorArea and the
-// room volume under "Volume" in CorvaneCase.dat, and its OK hands the sum
-// and the ventilation and infiltration proposals to F_Detailed.
-class DetaildIntLoad final : public LoadedForm<DetaildIntLoad> {
- public:
-  static constexpr double kPersonWatts = 90;
-  static constexpr double kComputerWatts = 90;
-
-  QLineEdit* tbPeople = nullptr;
-  UpDown* UpDownPeople = nullptr;        // 0..100, step 1
-  QLineEdit* tbComputers = nullptr;
-  UpDown* UpDownComputers = nullptr;     // 0..100, step 1
-  QComboBox* cbxLighting = nullptr;      // 0 standard office 10 W/m2, 1 energy-efficient 5 W/m2
-  QLineEdit* mebExtraWattpm2 = nullptr;  // W/m2 as typed (four characters; stored with " W/m2")
-  QLineEdit* mebPeopleWattpm2 = nullptr;
-  QLineEdit* mebComputerWattpm2 = nullptr;
-  QLineEdit* mebLightingWattpm2 = nullptr;
-  QLineEdit* mebSumWattpm2 = nullptr;
-  QPushButton* cbOK = nullptr;
-  QPushButton* cbCancel = nullptr;
-
-  void Form_Load();
-  void UpdateLoads();
-  void SetVentilationFlows();
-  void cbOk_Click();
-  void cbCancel_Click();
-
-  double FloorAreaM2() const { return floorArea_; }
-  double VolumeM3() const { return volume_; }
-
- protected:
-  void resizeEvent(QResizeEvent* event) override;
-
- private:
-  friend class LoadedForm<DetaildIntLoad>;
-  DetaildIntLoad();
-  double floorArea_ = 0;
-  double volume_ = 0;
-  bool loading_ = false;
-  bool loaded_ = false;
-};
-
-namespace Shade {
-// The floor area of the room in m2, single precision, set when the
-// internal-load guide loads.
-inline float FloorArea = 0;
-}  // namespace Shade

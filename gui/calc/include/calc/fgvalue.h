@@ -37,8 +37,10 @@
 // through theirs. Abort (during a progress step) sets TORVE1::AbortRequested,
 // which the calculation form tests before each engine.
 //
-// Where the run cannot give new results it says so and shows none: a run
-// case that could not be made stops the run before the engines; a run case
+// Where the run cannot give new results it says so and shows none: an HVAC
+// calendar that cannot be read or rewritten, a Base1/Thermal.Inp that cannot
+// be copied (both named in the message) or a run case that could not be
+// made stops the run before the engines (CalcRun::RunEngines); a run case
 // whose engines did not all end properly, or whose Vol_load.txt is missing
 // after the run, is named with the engine, and then nothing is read: the
 // charts stay hidden, Print and Save stay disabled and the table keeps the
