@@ -16,7 +16,6 @@
 
 namespace {
 
-QString text(int n) { return TORVE1::GetText(TORVE1::LanguageIndex, n); }
 
 // The record of a venetian blind (kind 3) in a position.
 Shade::BlindControl controlRecord(int position) {
@@ -30,7 +29,7 @@ Shade::BlindControl controlRecord(int position) {
 bool runControl(int mode, Shade::BlindControl& record, bool& found) {
   std::string error;
   if (Shade::BlindControlRecord(mode, record, found, &error)) return true;
-  Dialogs::MsgBox(platform::fromCp1252(error), Dialogs::vbExclamation, text(27));
+  Dialogs::MsgBox(platform::fromCp1252(error), Dialogs::vbExclamation, Shade::LookupText(27));
   return false;
 }
 
@@ -72,12 +71,12 @@ void SlatAngleControl::buildSlatControl(QGroupBox* frame, const Captions& captio
 }
 
 void SlatAngleControl::setSlatControlCaptions(QGroupBox* frame) {
-  frame->setTitle(text(617));
-  Option1[0]->setText(text(447).mid(1, 2));
-  Option1[1]->setText(text(446).mid(1, 3));
-  T_SOA->setText(text(618));
-  T_MSA->setText(text(619));
-  T_MISA->setText(text(620));
+  frame->setTitle(Shade::LookupText(617));
+  Option1[0]->setText(Shade::LookupText(447).mid(1, 2));
+  Option1[1]->setText(Shade::LookupText(446).mid(1, 3));
+  T_SOA->setText(Shade::LookupText(618));
+  T_MSA->setText(Shade::LookupText(619));
+  T_MISA->setText(Shade::LookupText(620));
 }
 
 void SlatAngleControl::Option1_Click(int index) {
