@@ -16,7 +16,6 @@
 
 namespace {
 
-
 // The record of a venetian blind (kind 3) in a position.
 Shade::BlindControl controlRecord(int position) {
   Shade::BlindControl record;
