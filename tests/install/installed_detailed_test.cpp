@@ -140,7 +140,7 @@ TEST_F(InstalledDetailed, TheYearOfTheRealRunAddsUpAndTheDeviceSavesCooling) {
     QCoreApplication::processEvents();
     const fs::path png = buildFile(("detailed_form_tab" + std::to_string(tab) + ".png").c_str());
     ASSERT_TRUE(form.grab().save(QString::fromStdString(png.string())));
-    corvane::test::ExpectSoundLayout(form, QString(QString::fromStdString(png.string())).toStdString());
+    corvane::test::ExpectSoundLayout(form, png.filename().string());
   }
   form.SSTab2->setCurrentIndex(2);
   QCoreApplication::processEvents();

@@ -156,7 +156,7 @@ TEST_F(InstalledSuppliers, EveryDeviceFormListsTheSuppliersOfItsKindAndTheirProd
       EXPECT_EQ(form.cmbType->currentText(), row.types.front());
       const QString picture = QString::fromLatin1(row.form).toLower() + QStringLiteral("_suppliers.png");
       EXPECT_TRUE(form.grab().save(QString::fromStdString(buildFile(picture.toStdString().c_str()).string())));
-      corvane::test::ExpectSoundLayout(form, QString(QString::fromStdString(buildFile(picture.toStdString().c_str()).string())).toStdString());
+      corvane::test::ExpectSoundLayout(form, picture.toStdString());
 
       // Back to the own library: the buttons serve it.
       chooseSupplierByKeyboard(form, QStringLiteral("01| !My_sunshades"));

@@ -17,6 +17,7 @@
 #include <QRubberBand>
 #include <QSizeGrip>
 #include <QStyle>
+#include <QAbstractItemView>
 #include <QStyleOptionButton>
 #include <QStyleOptionTab>
 #include <QTabBar>
@@ -165,6 +166,22 @@ void checkTabs(const QTabBar* bar, std::vector<std::string>& out) {
   }
 }
 
+// A drop-down list, opened on a shown form: every entry fits the list that
+// drops down. (The closed box shows what room it has, as the old forms did.)
+void checkCombo(QComboBox* c, std::vector<std::string>& out) {
+  if (!c->isVisible() || c->count() == 0) return;
+  c->showPopup();
+  QAbstractItemView* list = c->view();
+  const int room = list->viewport()->width();
+  for (int i = 0; i < c->count(); ++i) {
+    const int need = list->sizeHintForIndex(c->model()->index(i, c->modelColumn(), c->rootModelIndex())).width();
+    if (need > room + kTolerance)
+      out.push_back(nameOf(c) + " entry " + std::to_string(i) + ": \"" + c->itemText(i).toStdString() +
+                    "\" needs " + std::to_string(need) + " but its list has " + std::to_string(room));
+  }
+  c->hidePopup();
+}
+
 }  // namespace
 
 std::vector<std::string> LayoutProblems(QWidget& form, const std::vector<LayoutExemption>& exempt) {
@@ -194,6 +211,7 @@ std::vector<std::string> LayoutProblems(QWidget& form, const std::vector<LayoutE
     if (const auto* l = qobject_cast<const QLabel*>(w)) checkLabel(l, out);
     else if (const auto* b = qobject_cast<const QAbstractButton*>(w)) checkButton(b, out);
     else if (const auto* t = qobject_cast<const QTabBar*>(w)) checkTabs(t, out);
+    else if (auto* c = qobject_cast<QComboBox*>(w)) checkCombo(c, out);
 
     const QWidget* parent = w->parentWidget();
     if (placesOwnChildren(parent)) continue;  // placed by Qt when the widget is laid out

@@ -6,6 +6,8 @@
 //    tab fits its widget: the text's width and height in the widget's font
 //    lie within the widget's contents rect (the part the style leaves for
 //    the text), give or take a pixel or two of tolerance;
+//  - on a shown form, every entry of a drop-down list fits the list as it
+//    drops down;
 //  - no two visible sibling widgets overlap;
 //  - every widget lies inside its parent, and so inside its form;
 //  - no push button, check box, option button or tab shows an empty caption

@@ -506,7 +506,7 @@ TEST_F(Summary, BothReportButtonsOpenTheSummaryAndItCloses) {
       s.show();
       QCoreApplication::processEvents();
       EXPECT_TRUE(s.grab().save(QString::fromStdString(buildFile(picture).string())));
-      corvane::test::ExpectSoundLayout(s, QString(QString::fromStdString(buildFile(picture).string())).toStdString());
+      corvane::test::ExpectSoundLayout(s, picture);
       s.Ok->click();
     });
     return rows;

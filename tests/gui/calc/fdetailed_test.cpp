@@ -805,7 +805,7 @@ TEST_F(DetailedRun, ACompletedRunShowsEveryTabAndThePowerChart) {
     QCoreApplication::processEvents();
     const fs::path png = fs::path(CORVANE_BINARY_DIR) / ("detailed_form_standin_tab" + std::to_string(tab) + ".png");
     ASSERT_TRUE(form.grab().save(QString::fromStdString(png.string())));
-    corvane::test::ExpectSoundLayout(form, QString(QString::fromStdString(png.string())).toStdString());
+    corvane::test::ExpectSoundLayout(form, png.filename().string());
   }
 }
 

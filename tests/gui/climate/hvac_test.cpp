@@ -505,7 +505,7 @@ TEST_F(HvacTest, PicturesOfTheFormAndItsDialogs) {
     d.show();
     QCoreApplication::processEvents();
     EXPECT_TRUE(d.grab().save(QString::fromLatin1(CORVANE_BINARY_DIR "/") + QString::fromLatin1(file)));
-    corvane::test::ExpectSoundLayout(d, QString(QString::fromLatin1(CORVANE_BINARY_DIR "/") + QString::fromLatin1(file)).toStdString());
+    corvane::test::ExpectSoundLayout(d, file);
     d.hide();
   };
   HVAC_Grid1_Input& hourly = HVAC_Grid1_Input::Load();

@@ -721,7 +721,7 @@ TEST_F(EditorTest, PictureOfTheEditorWithAScheduleLoaded) {
     form->show();
     QCoreApplication::processEvents();
     EXPECT_TRUE(form->grab().save(QStringLiteral(CORVANE_BINARY_DIR "/") + form->objectName().toLower() + ".png"));
-    corvane::test::ExpectSoundLayout(*form, QString(QStringLiteral(CORVANE_BINARY_DIR "/") + form->objectName().toLower() + ".png").toStdString());
+    corvane::test::ExpectSoundLayout(*form, form->objectName().toLower().toStdString() + ".png");
     form->hide();
   }
 }

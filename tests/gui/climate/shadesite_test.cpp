@@ -187,7 +187,7 @@ TEST_F(ShadeSiteTest, PictureOfTheShownForm) {
   QCoreApplication::processEvents();
   const QString picture = QStringLiteral(CORVANE_BINARY_DIR "/shadesite_form.png");
   EXPECT_TRUE(s.grab().save(picture));
-  corvane::test::ExpectSoundLayout(s, QString(picture).toStdString());
+  corvane::test::ExpectSoundLayout(s, picture.toStdString());
   s.hide();
 }
 

@@ -165,7 +165,7 @@ TEST_F(InstalledTreeTest, FirstStartOnAFreshTree) {
   // A picture of the main window for a person to look at.
   const QString picture = QStringLiteral(CORVANE_BINARY_DIR "/startform-offscreen.png");
   EXPECT_TRUE(form.grab().save(picture));
-  corvane::test::ExpectSoundLayout(form, QString(picture).toStdString());
+  corvane::test::ExpectSoundLayout(form, picture.toStdString());
 
   // A second start does not repeat the set-up.
   EXPECT_FALSE(Startup::CheckNewInstallation());

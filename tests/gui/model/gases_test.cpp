@@ -389,7 +389,7 @@ TEST_F(GasesTest, PictureOfTheGasFormWithUnits) {
   QCoreApplication::processEvents();
   const QString picture = QString::fromStdString((fs::path(CORVANE_BINARY_DIR) / "gases_form.png").string());
   EXPECT_TRUE(g.grab().save(picture));
-  corvane::test::ExpectSoundLayout(g, QString(picture).toStdString());
+  corvane::test::ExpectSoundLayout(g, picture.toStdString());
   Addgas& d = Addgas::Load();
   Dialogs::SetTitle(d, TORVE1::GetText(2, 83));
   d.show();

@@ -629,7 +629,7 @@ TEST_F(WindTypesForm, PictureOfTheShownForm) {
   EXPECT_FALSE(w.UValue->text().isEmpty());
   const QString picture = QString::fromStdString((kBuild / "wind_types_form.png").string());
   EXPECT_TRUE(w.grab().save(picture));
-  corvane::test::ExpectSoundLayout(w, QString(picture).toStdString());
+  corvane::test::ExpectSoundLayout(w, picture.toStdString());
   w.hide();
 }
 

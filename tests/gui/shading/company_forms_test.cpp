@@ -33,7 +33,7 @@ void savePicture(QDialog& form, const char* name) {
   form.show();
   QCoreApplication::processEvents();
   EXPECT_TRUE(form.grab().save(picturePath(name)));
-  corvane::test::ExpectSoundLayout(form, QString(picturePath(name)).toStdString());
+  corvane::test::ExpectSoundLayout(form, picturePath(name).toStdString());
   form.hide();
 }
 

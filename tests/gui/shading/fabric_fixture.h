@@ -159,7 +159,7 @@ class FabricFormTest : public PvAwningTest {
     EXPECT_FALSE(form.UValue->text().isEmpty());
     expectLabelsWhole(form);
     EXPECT_TRUE(form.grab().save(QString::fromStdString((std::filesystem::path(CORVANE_BINARY_DIR) / file).string())));
-    corvane::test::ExpectSoundLayout(form, QString(QString::fromStdString((std::filesystem::path(CORVANE_BINARY_DIR) / file).string())).toStdString());
+    corvane::test::ExpectSoundLayout(form, file);
   }
 
   std::string stateBytes() const { return testenv::readRaw(caseDir() / "WSState.dat"); }

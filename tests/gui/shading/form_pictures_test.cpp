@@ -53,7 +53,7 @@ class FormPictureTest : public ExteriorFormTest {
           << label->objectName().toStdString() << ": " << label->text().toStdString();
     }
     EXPECT_TRUE(form.grab().save(QString::fromStdString((kBuild / file).string())));
-    corvane::test::ExpectSoundLayout(form, QString(QString::fromStdString((kBuild / file).string())).toStdString());
+    corvane::test::ExpectSoundLayout(form, file);
     form.hide();
   }
 };
