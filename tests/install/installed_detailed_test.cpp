@@ -7,7 +7,7 @@
 // against the one with it, and pictures of every result tab, of the
 // printed page and of the printed design summary's pages are written to the
 // build folder.
-#include "layout_check.h"
+#include "form_exemptions.h"
 #include "window/startform.h"
 #include "window/startup.h"
 
@@ -140,7 +140,7 @@ TEST_F(InstalledDetailed, TheYearOfTheRealRunAddsUpAndTheDeviceSavesCooling) {
     QCoreApplication::processEvents();
     const fs::path png = buildFile(("detailed_form_tab" + std::to_string(tab) + ".png").c_str());
     ASSERT_TRUE(form.grab().save(QString::fromStdString(png.string())));
-    corvane::test::ExpectSoundLayout(form, png.filename().string());
+    corvane::test::ExpectSoundLayout(form, png.filename().string(), corvane::test::DetailedFormExemptions());
   }
   form.SSTab2->setCurrentIndex(2);
   QCoreApplication::processEvents();

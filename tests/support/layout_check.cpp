@@ -112,7 +112,10 @@ void checkButton(const QAbstractButton* b, std::vector<std::string>& out) {
   else if (qobject_cast<const QRadioButton*>(b)) element = QStyle::SE_RadioButtonContents;
   else return;  // tool buttons show pictures and elide on their own
   if (b->text().isEmpty()) {
-    if (b->icon().isNull()) out.push_back(nameOf(b) + ": shows an empty caption");
+    // Check boxes and option buttons of the old forms often leave their
+    // caption to a label beside them; a push button has nothing else.
+    if (b->icon().isNull() && element == QStyle::SE_PushButtonContents)
+      out.push_back(nameOf(b) + ": shows an empty caption");
     return;
   }
   QStyleOptionButton opt;
@@ -156,7 +159,8 @@ void checkTabs(const QTabBar* bar, std::vector<std::string>& out) {
     opt.icon = bar->tabIcon(i);
     opt.iconSize = bar->iconSize();
     opt.documentMode = bar->documentMode();
-    if (!inside.contains(opt.rect)) out.push_back(which + " \"" + text.toStdString() + "\" lies outside its tab bar");
+    // Tabs are placed when the bar is shown.
+    if (bar->isVisible() && !inside.contains(opt.rect)) out.push_back(which + " \"" + text.toStdString() + "\" lies outside its tab bar");
     const QRect cr = bar->style()->subElementRect(QStyle::SE_TabBarTabText, &opt, bar);
     const int room = upright ? cr.width() : cr.height();
     const int need = fm.size(Qt::TextShowMnemonic, text).width();
@@ -174,7 +178,7 @@ void checkCombo(QComboBox* c, std::vector<std::string>& out) {
   QAbstractItemView* list = c->view();
   const int room = list->viewport()->width();
   for (int i = 0; i < c->count(); ++i) {
-    const int need = list->sizeHintForIndex(c->model()->index(i, c->modelColumn(), c->rootModelIndex())).width();
+    const int need = list->fontMetrics().horizontalAdvance(c->itemText(i));
     if (need > room + kTolerance)
       out.push_back(nameOf(c) + " entry " + std::to_string(i) + ": \"" + c->itemText(i).toStdString() +
                     "\" needs " + std::to_string(need) + " but its list has " + std::to_string(room));

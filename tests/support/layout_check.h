@@ -10,8 +10,9 @@
 //    drops down;
 //  - no two visible sibling widgets overlap;
 //  - every widget lies inside its parent, and so inside its form;
-//  - no push button, check box, option button or tab shows an empty caption
-//    (unless it shows a picture instead).
+//  - no push button or tab shows an empty caption (unless it shows a
+//    picture instead); check boxes and option buttons may leave theirs to
+//    a label beside them, as the old forms do.
 // Widgets inside a scrolling viewport are not held to the viewport's edges.
 // A widget that is elided or scrolls on purpose is named in `exempt` with
 // the reason; an exemption that names no widget of the form is itself a

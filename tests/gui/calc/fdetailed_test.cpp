@@ -3,7 +3,7 @@
 // chart interaction, printing, the hourly export with its dialog, and the
 // refusal to show old results as new ones. On the installed tree of the
 // main-window tests with the stand-in engines (calcrun_fixture.h).
-#include "layout_check.h"
+#include "form_exemptions.h"
 #include "calcrun_fixture.h"
 
 #include "calc/savedetailed.h"
@@ -805,7 +805,7 @@ TEST_F(DetailedRun, ACompletedRunShowsEveryTabAndThePowerChart) {
     QCoreApplication::processEvents();
     const fs::path png = fs::path(CORVANE_BINARY_DIR) / ("detailed_form_standin_tab" + std::to_string(tab) + ".png");
     ASSERT_TRUE(form.grab().save(QString::fromStdString(png.string())));
-    corvane::test::ExpectSoundLayout(form, png.filename().string());
+    corvane::test::ExpectSoundLayout(form, png.filename().string(), corvane::test::DetailedFormExemptions());
   }
 }
 

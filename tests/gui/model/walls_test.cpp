@@ -221,7 +221,11 @@ TEST_F(WallsTest, CancelAsksAfterAChangeAndPicture) {
   w.Command3D2_Click();
   QCoreApplication::processEvents();
   EXPECT_TRUE(w.grab().save(QString::fromStdString((fs::path(CORVANE_BINARY_DIR) / "walls_form_layers.png").string())));
-  corvane::test::ExpectSoundLayout(w, "walls_form_layers.png");
+  // While a layer is chosen the material list lies over the upper part of
+  // the form, the wall list and its buttons under it.
+  corvane::test::ExpectSoundLayout(
+      w, "walls_form_layers.png",
+      {{QStringLiteral("MtrlList"), QStringLiteral("pick list laid over the upper part of the form by design")}});
   w.Command3D3_Click();
   w.hide();
   w.Command2_Click();
