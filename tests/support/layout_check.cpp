@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRubberBand>
@@ -242,6 +243,8 @@ std::vector<std::string> LayoutProblems(QWidget& form, const std::vector<LayoutE
         const QRect both = kids[i]->geometry().intersected(kids[j]->geometry());
         if (both.width() <= kTolerance || both.height() <= kTolerance) continue;
         if (frames(kids[i], kids[j]) || frames(kids[j], kids[i])) continue;
+        // Windows of a workspace stack and cascade over one another.
+        if (qobject_cast<const QMdiSubWindow*>(kids[i]) && qobject_cast<const QMdiSubWindow*>(kids[j])) continue;
         if (exempted(kids[i]) || exempted(kids[j])) continue;
         out.push_back(nameOf(kids[i]) + " " + rectText(kids[i]->geometry()) + " overlaps " + nameOf(kids[j]) + " " +
                       rectText(kids[j]->geometry()));
