@@ -9,6 +9,7 @@
 // with the awning down that equals the run with the awning always there,
 // with the awning drawn up the run with it always drawn up. The switch off
 // gives a run without control.
+#include "form_exemptions.h"
 #include "window/startform.h"
 #include "window/startup.h"
 
@@ -364,6 +365,7 @@ TEST_F(InstalledControl, ASolarThresholdShadesAloneAndWithTheScheduleAndSurvives
       panel = panel.united(w->geometry());
     const fs::path png = buildFile("detailed_control_threshold.png");
     EXPECT_TRUE(form->grab(panel.adjusted(-8, -8, 8, 8)).save(QString::fromStdString(png.string())));
+    corvane::test::ExpectSoundLayout(*form, png.filename().string(), corvane::test::DetailedFormExemptions());
     form->hide();
   }
   const Run alone = calculate("threshold 30 kLux");

@@ -7,6 +7,7 @@
 // against the one with it, and pictures of every result tab, of the
 // printed page and of the printed design summary's pages are written to the
 // build folder.
+#include "form_exemptions.h"
 #include "window/startform.h"
 #include "window/startup.h"
 
@@ -139,6 +140,7 @@ TEST_F(InstalledDetailed, TheYearOfTheRealRunAddsUpAndTheDeviceSavesCooling) {
     QCoreApplication::processEvents();
     const fs::path png = buildFile(("detailed_form_tab" + std::to_string(tab) + ".png").c_str());
     ASSERT_TRUE(form.grab().save(QString::fromStdString(png.string())));
+    corvane::test::ExpectSoundLayout(form, png.filename().string(), corvane::test::DetailedFormExemptions());
   }
   form.SSTab2->setCurrentIndex(2);
   QCoreApplication::processEvents();
@@ -160,6 +162,7 @@ TEST_F(InstalledDetailed, TheYearOfTheRealRunAddsUpAndTheDeviceSavesCooling) {
     summary.show();
     QCoreApplication::processEvents();
     EXPECT_TRUE(summary.grab().save(QString::fromStdString(buildFile("design_summary_screen.png").string())));
+    corvane::test::ExpectSoundLayout(summary, "design_summary_screen.png");
     for (int row : {1, 6, 8}) emit summary.Diagrams->cellClicked(row, 0);
     EXPECT_EQ(summary.GetDiagramsToPrint(), 3);
     script().answerPrint(true, QString::fromStdString(pdf.string()));

@@ -4,6 +4,7 @@
 // running the five cases through the real installed engines for a year. The
 // monthly values are checked against the physics of the window, and pictures
 // of the form and of its printed page are written to the build folder.
+#include "layout_check.h"
 #include "window/startform.h"
 #include "window/startup.h"
 
@@ -138,9 +139,11 @@ TEST_F(InstalledGValue, MonthlyValuesOfTheRealRunLieInThePhysicalBand) {
   // the printed page, printed to a PDF file and turned into a PNG.
   QCoreApplication::processEvents();
   ASSERT_TRUE(form.grab().save(QString::fromStdString(buildFile("gvalue_form.png").string())));
+  corvane::test::ExpectSoundLayout(form, "gvalue_form.png");
   form.SSTab1->setCurrentIndex(1);
   QCoreApplication::processEvents();
   ASSERT_TRUE(form.grab().save(QString::fromStdString(buildFile("gvalue_form_tvalue.png").string())));
+  corvane::test::ExpectSoundLayout(form, "gvalue_form_tvalue.png");
   form.SSTab1->setCurrentIndex(0);
   QCoreApplication::processEvents();
   printToPicture([&form] { form.bPrint_Click(); }, "gvalue_print");

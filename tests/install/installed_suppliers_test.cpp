@@ -6,6 +6,7 @@
 // then applied the same way and the g-value calculation run with the real
 // engines. Pictures of every form with its supplier list are written to the
 // build folder.
+#include "layout_check.h"
 #include "window/startform.h"
 #include "window/startup.h"
 
@@ -155,6 +156,7 @@ TEST_F(InstalledSuppliers, EveryDeviceFormListsTheSuppliersOfItsKindAndTheirProd
       EXPECT_EQ(form.cmbType->currentText(), row.types.front());
       const QString picture = QString::fromLatin1(row.form).toLower() + QStringLiteral("_suppliers.png");
       EXPECT_TRUE(form.grab().save(QString::fromStdString(buildFile(picture.toStdString().c_str()).string())));
+      corvane::test::ExpectSoundLayout(form, picture.toStdString());
 
       // Back to the own library: the buttons serve it.
       chooseSupplierByKeyboard(form, QStringLiteral("01| !My_sunshades"));

@@ -138,9 +138,10 @@ F_Detailed::F_Detailed() {
   button(this, Reglering, "Reglering", QStringLiteral("Reglering"), 4200, 2730, 1920);
   Cntrltext = label(this, QStringLiteral("Cntrltext"), 120, 3120, 1560);
   Cntrltext->setText(QStringLiteral("Schedule"));
-  SchdName = label(this, QStringLiteral("SchdName"), 120, 3120, 1560);
+  // Wide enough for "Active control schedule"; the schedule's name after it.
+  SchdName = label(this, QStringLiteral("SchdName"), 120, 3120, 2100);
   SchdName->setText(QStringLiteral(" "));
-  SchdName2 = label(this, QStringLiteral("SchdName2"), 1680, 3120, 4440);
+  SchdName2 = label(this, QStringLiteral("SchdName2"), 2280, 3120, 3840);
   SchdName2->setText(QStringLiteral(" "));
 
   // ---- The inputs: a daytime group and a night-and-weekend group ----
@@ -195,7 +196,7 @@ F_Detailed::F_Detailed() {
 
   // Heat recovery, the fixed infiltration, the internal-load guide.
   const int lower = rowTop(9) + 60;
-  label(this, QStringLiteral("Label1(5)"), 120, lower, kCaptionW + 120);
+  label(this, QStringLiteral("Label1(5)"), 120, lower, kCaptionW);
   lineBox(this, mbVVX, "mbVVX", kGroupX[0] + kCaptionW, lower, kBoxW, false);
   label(this, QStringLiteral("mbVVXUnit"), kGroupX[0] + kCaptionW + kBoxW + 45, lower, kUnitW - 45)
       ->setText(QStringLiteral("%"));
@@ -205,7 +206,7 @@ F_Detailed::F_Detailed() {
 
   // The daytime hours, each stepped by its up-down control.
   const int hours = lower + 360;
-  label(this, QStringLiteral("TDayHours"), 120, hours, kCaptionW + 120);
+  label(this, QStringLiteral("TDayHours"), 120, hours, kCaptionW);
   auto hour = [&](QLabel*& member, const char* name, int left, const char* text) {
     member = label(this, QString::fromLatin1(name), left, hours, 360);
     member->setText(QString::fromLatin1(text));
@@ -380,14 +381,16 @@ void F_Detailed::buildResultTabs() {
   ChartDEFUTemp = chart(days, "ChartDEFUTemp", 60, 60, kWidth, kHeight - 720);
   ChartDEFSolar = chart(days, "ChartDEFSolar", 60, 60, kWidth, kHeight - 720);
   const int optionTop = kHeight - 600;
-  auto option = [&](QRadioButton*& member, const char* name, QLabel*& caption, const char* captionName, int left) {
+  // Each caption ends before the next option button.
+  auto option = [&](QRadioButton*& member, const char* name, QLabel*& caption, const char* captionName, int left,
+                    int captionWidth) {
     member = placeTwips(new QRadioButton(days), left, optionTop, 255, 285);
     member->setObjectName(QString::fromLatin1(name));
-    caption = label(days, captionName, left + 270, optionTop, 2400);
+    caption = label(days, captionName, left + 270, optionTop, captionWidth);
   };
-  option(CheckPOwer, "CheckPOwer", TCheckPower, "TCheckPower", 60);
-  option(CheckOut, "CheckOut", TCheckout, "TCheckout", 1500);
-  option(CheckSolar, "CheckSolar", TCheckSolar, "TCheckSolar", 4320);
+  option(CheckPOwer, "CheckPOwer", TCheckPower, "TCheckPower", 60, 1500 - 60 - 270);
+  option(CheckOut, "CheckOut", TCheckout, "TCheckout", 1500, 2400);
+  option(CheckSolar, "CheckSolar", TCheckSolar, "TCheckSolar", 4320, 2400);
   TDay1 = label(days, "TDay1", 7320, optionTop - 60, 2280);
   Day1 = label(days, "Day1", 9660, optionTop - 60, 1500);
   TDay2 = label(days, "TDay2", 7320, optionTop + 240, 2280);

@@ -64,8 +64,9 @@ SaveDetailed::SaveDetailed() {
     if (row.sorted) *row.sorted = box(row.sortedName, kSorted, r);
     label(QStringLiteral("Unit(%1)").arg(r), kUnit, rowTop(r), 780)->setText(QString::fromUtf8(row.unit));
   }
-  label(QStringLiteral("Label3"), kRun - 660, 120, 1620)->setAlignment(Qt::AlignCenter);
-  label(QStringLiteral("Label2"), kSorted - 900, 120, 2100)->setAlignment(Qt::AlignCenter);
+  // The column headings, centred over their boxes, meet without overlapping.
+  label(QStringLiteral("Label3"), kRun - 450, 120, 1200)->setAlignment(Qt::AlignCenter);
+  label(QStringLiteral("Label2"), kSorted - 690, 120, 1680)->setAlignment(Qt::AlignCenter);
 
   // The right block: one running-order column.
   constexpr int kRight = 7200, kRightBox = 10140, kRightUnit = 10560;

@@ -118,7 +118,7 @@ Glass_types::Glass_types() {
   label(Label3, "Label3", 4560, 1020, 1000);
   box(Text1, "Text1", 5580, 990);
   label(Label6, "Label6", 6540, 1020, 300);
-  label(Label4, "Label4", 6900, 1020, 800);
+  label(Label4, "Label4", 6900, 1020, 720);  // ends where Text2 begins
   box(Text2, "Text2", 7620, 990);
   Text2->resize(twipsToPixels(840), Text2->height());
   label(Label7, "Label7", 8520, 1020, 300);

@@ -13,6 +13,7 @@
 #include "platform/textfile.h"
 #include "platform/vbnum.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
 #include <QFontMetrics>
@@ -24,6 +25,7 @@
 #include <QMetaObject>
 #include <QPalette>
 #include <QPushButton>
+#include <QStyle>
 
 #include <cstdlib>
 #include <filesystem>
@@ -424,6 +426,11 @@ void Surface::fillLibraryCombos() {
     for (const auto& e : entries) c->addItem(e);
     c->setCurrentIndex(0);
     c->blockSignals(was);
+    // The library names are longer than the box is wide: the list drops
+    // down wide enough to show each of them whole.
+    QAbstractItemView* list = c->view();
+    list->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth() +
+                          list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list));
   };
   fill(M_Wall, constructions, true);
   fill(H_Wall, constructions, false);

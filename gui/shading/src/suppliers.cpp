@@ -56,7 +56,7 @@ Suppliers::Suppliers() {
   FormWidgets::placeTwips(Adress, 3840, 240, 2895, 255);
   S_Text = detailBox(*this, "S_Text", 3840, 480, 5655, 375);
   Phone = FormWidgets::makeLabel(*this, "Phone", QString());
-  FormWidgets::placeTwips(Phone, 3840, 960, 1575, 255);
+  FormWidgets::placeTwips(Phone, 3840, 960, 1200, 255);  // ends where the box begins
   P_Text = detailBox(*this, "P_Text", 5040, 960, 4455, 285);
   Label1 = FormWidgets::makeLabel(*this, "Label1", QStringLiteral("E-mail  "));
   FormWidgets::placeTwips(Label1, 3840, 1320, 1095, 285);

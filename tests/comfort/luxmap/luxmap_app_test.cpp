@@ -8,6 +8,7 @@
 #include "maps/qt_canvas.h"
 
 #include "box_case.h"
+#include "layout_check.h"
 #include "scripted_fixture.h"
 #include "test_env.h"
 
@@ -291,7 +292,11 @@ TEST_F(Luxmap, TheParameterDialogStoresEveryChangeAndWritesItsLabels) {
   control<QRadioButton>(d, 1003)->click();
   EXPECT_EQ(p.params.side, 5) << "Front with the map rotated";
   EXPECT_EQ(ParameterDialog::side_of_button(1003, false), 1);
-  control<QSpinBox>(d, 1086)->setValue(3);
+  // Each scale's name fits its label.
+  for (int scale : {1, 2, 3}) {
+    control<QSpinBox>(d, 1086)->setValue(scale);
+    corvane::test::ExpectSoundLayout(d, "luxmap_parameter_dialog.png with value scale " + std::to_string(scale));
+  }
   EXPECT_EQ(control<QLabel>(d, 1087)->text(), "Own Scale");
   EXPECT_TRUE(control<QPushButton>(d, 1037)->isEnabled());
   control<QSpinBox>(d, 1084)->setValue(2);
@@ -303,6 +308,7 @@ TEST_F(Luxmap, TheParameterDialogStoresEveryChangeAndWritesItsLabels) {
   QCoreApplication::processEvents();
   const fs::path out = fs::path(CORVANE_BINARY_DIR) / "luxmap_parameter_dialog.png";
   EXPECT_TRUE(d.grab().save(QString::fromStdString(out.string())));
+  corvane::test::ExpectSoundLayout(d, "luxmap_parameter_dialog.png");
   // Reopened, the dialog checks the stored side again.
   ParameterDialog again(p, frame.get());
   EXPECT_TRUE(control<QRadioButton>(again, 1003)->isChecked());
@@ -329,6 +335,7 @@ TEST_F(Luxmap, OwnScaleDialogTakesThousandsAndUnitsAndCancelPutsThemBack) {
     d.show();
     QCoreApplication::processEvents();
     EXPECT_TRUE(d.grab().save(QString::fromStdString((fs::path(CORVANE_BINARY_DIR) / "luxmap_own_scale.png").string())));
+    corvane::test::ExpectSoundLayout(d, "luxmap_own_scale.png");
     d.reject();
   }
   EXPECT_EQ(p.params.own_minimum, 100);
@@ -364,6 +371,7 @@ TEST_F(Luxmap, OwnColourDialogsEditLiveWithAPreview) {
     d.show();
     QCoreApplication::processEvents();
     EXPECT_TRUE(d.grab().save(QString::fromStdString((fs::path(CORVANE_BINARY_DIR) / "luxmap_own_colors.png").string())));
+    corvane::test::ExpectSoundLayout(d, "luxmap_own_colors.png");
     d.reject();
   }
   EXPECT_EQ(p.params.own_colors, lux::kDefaultColors) << "Cancel restores the colours";

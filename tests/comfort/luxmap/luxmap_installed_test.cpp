@@ -4,6 +4,7 @@
 // command line the front end gives it, draws the illuminance on the plane
 // 0.8 m above the floor for 21 June at 12:00 and for a cloudy noon.
 // Pictures of the frame with each diagram go to the build folder.
+#include "layout_check.h"
 #include "window/startform.h"
 #include "window/startup.h"
 
@@ -82,6 +83,7 @@ TEST_F(InstalledSystem, LuxmapDrawsTheBaseCaseOnTwentyFirstJuneAtNoon) {
     QCoreApplication::processEvents();
     const fs::path out = fs::path(CORVANE_BINARY_DIR) / picture;
     EXPECT_TRUE(frame.grab().save(QString::fromStdString(out.string())));
+    corvane::test::ExpectSoundLayout(frame, out.filename().string());
     std::printf("picture: %s\n", out.string().c_str());
   };
   auto report = [&](const char* what) {

@@ -5,6 +5,7 @@
 #include "pmvmap/app/frame.h"
 
 #include "box_case.h"
+#include "layout_check.h"
 #include "scripted_fixture.h"
 #include "test_env.h"
 
@@ -33,6 +34,13 @@ std::vector<std::string> bitmapsIn(const fs::path& folder) {
   for (const auto& e : fs::directory_iterator(folder)) out.push_back(e.path().filename().string());
   std::sort(out.begin(), out.end());
   return out;
+}
+
+// Saves a picture of the dialog in the build folder and checks that every
+// caption shows whole and no control covers another.
+void picture(QDialog& d, const char* file) {
+  EXPECT_TRUE(d.grab().save(QString::fromStdString((fs::path(CORVANE_BINARY_DIR) / file).string())));
+  corvane::test::ExpectSoundLayout(d, file);
 }
 
 class Pmvmap : public ScriptedDialogTest {
@@ -242,6 +250,7 @@ TEST_F(Pmvmap, DiagramDialogControls) {
     control<QRadioButton>(d, 1003)->click();
     EXPECT_EQ(p.settings.diagram.diagram_kind, 5);
     EXPECT_EQ(dialog.value_text(2), "Clothing: 1.0");
+    picture(d, "pmvmap_diagram_dialog.png");
     d.close();
   });
   EXPECT_FALSE(frame->new_diagram());
@@ -355,6 +364,7 @@ TEST_F(Pmvmap, OwnLevelDialog) {
     control<QScrollBar>(d, 1047)->triggerAction(QAbstractSlider::SliderPageStepAdd);
     control<QScrollBar>(d, 1049)->triggerAction(QAbstractSlider::SliderPageStepAdd);
     EXPECT_EQ(control<QLabel>(d, 1048)->text(), "99.00");
+    picture(d, "pmvmap_own_levels_dialog.png");
     d.close();
   });
   script().answerMessage(Dialogs::vbYes, "Do you want to keep the changes?");
@@ -390,6 +400,7 @@ TEST_F(Pmvmap, OwnGrayAndColorDialogs) {
     EXPECT_EQ(dialog.selected_level(), 1);
     control<QRadioButton>(d, 1075)->click();  // level 4
     EXPECT_EQ(control<QSpinBox>(d, 1437)->value(), 135);
+    picture(d, "pmvmap_own_gray_dialog.png");
     control<QSpinBox>(d, 1437)->setValue(128);
     control<QPushButton>(d, 1079)->click();  // Set Default
     control<QPushButton>(d, 1069)->click();  // Reset: the opening values, not the defaults
@@ -408,6 +419,7 @@ TEST_F(Pmvmap, OwnGrayAndColorDialogs) {
     control<QRadioButton>(d, 1009)->click();  // Hot
     control<QPushButton>(d, 1422)->click();
     EXPECT_EQ(control<QSpinBox>(d, 1435)->value(), 10);
+    picture(d, "pmvmap_own_color_dialog.png");
     d.close();
   });
   script().answerColor(QColor(0, 0, 255));
@@ -434,6 +446,7 @@ TEST_F(Pmvmap, CustomizeAndAbout) {
   script().onModal("CustomDlg", [](QDialog& d) {
     control<QCheckBox>(d, 1269)->click();
     control<QCheckBox>(d, 1271)->click();
+    picture(d, "pmvmap_customize_dialog.png");
     d.reject();  // the Esc key does nothing
     EXPECT_FALSE(d.result());
     d.close();   // the close box gives the flags back
@@ -449,6 +462,7 @@ TEST_F(Pmvmap, CustomizeAndAbout) {
   EXPECT_FALSE(s.restore_workspace);
   script().onModal("AboutDlg", [](QDialog& d) {
     EXPECT_EQ(control<QLabel>(d, 1001)->text(), "Program: QMV_Comfort, version 2.00");
+    picture(d, "pmvmap_about_dialog.png");
     d.close();
   });
   frame->command(kAbout);

@@ -4,6 +4,7 @@
 // command line the front end gives it, maps PMV and the operative
 // temperature for 15 July at 14:00. Pictures of the frame with each map go
 // to the build folder.
+#include "layout_check.h"
 #include "window/startform.h"
 #include "window/startup.h"
 
@@ -56,6 +57,7 @@ TEST_F(InstalledSystem, PmvmapMapsTheBaseCaseOnFifteenJulyAtTwoInTheAfternoon) {
     QCoreApplication::processEvents();
     const fs::path out = fs::path(CORVANE_BINARY_DIR) / picture;
     EXPECT_TRUE(frame.grab().save(QString::fromStdString(out.string())));
+    corvane::test::ExpectSoundLayout(frame, out.filename().string());
     std::printf("picture: %s\n", out.string().c_str());
   };
 

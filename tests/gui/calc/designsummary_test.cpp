@@ -5,6 +5,7 @@
 // labels (to PDF files read back with poppler's tools and turned into
 // pictures in the build folder). On the installed tree of the main-window
 // tests (calcrun_fixture.h).
+#include "layout_check.h"
 #include "calcrun_fixture.h"
 
 #include "calc/designsummary.h"
@@ -505,6 +506,7 @@ TEST_F(Summary, BothReportButtonsOpenTheSummaryAndItCloses) {
       s.show();
       QCoreApplication::processEvents();
       EXPECT_TRUE(s.grab().save(QString::fromStdString(buildFile(picture).string())));
+      corvane::test::ExpectSoundLayout(s, picture);
       s.Ok->click();
     });
     return rows;

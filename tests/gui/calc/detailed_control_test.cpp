@@ -1,6 +1,7 @@
 // The shading control on the detailed-calculation form: its load sets the
 // case's control line from the active control file and the case's devices,
 // and its Control button opens the threshold form of the case's glass.
+#include "form_exemptions.h"
 #include "calcrun_fixture.h"
 
 #include "climate/controls.h"
@@ -104,6 +105,12 @@ TEST_F(DetailedControl, LoadSetsTheControlLineFromTheActiveScheduleAndTheDevices
     }
     EXPECT_TRUE(form.Cntrltext->isHidden()) << row.what;
     EXPECT_EQ(form.Control->text(), TORVE1::GetText(TORVE1::LanguageIndex, 337));
+    // Every state of the control panel shows its captions whole.
+    form.show();
+    QCoreApplication::processEvents();
+    if (&row == &rows[0])
+      EXPECT_TRUE(form.grab().save(QString::fromStdString((fs::path(CORVANE_BINARY_DIR) / "detailed_control_schedule.png").string())));
+    corvane::test::ExpectSoundLayout(form, row.what, corvane::test::DetailedFormExemptions());
     F_Detailed::Unload();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }

@@ -4,6 +4,7 @@
 // with their up-down buttons, the comfort choice, and the internal-load
 // guide with its up-down boxes. On the installed tree of the main-window
 // tests with the stand-in engines (calcrun_fixture.h).
+#include "form_exemptions.h"
 #include "calcrun_fixture.h"
 
 #include "foundation/casekey.h"
@@ -415,11 +416,13 @@ TEST_F(DetailedOpening, PicturesOfTheFormAndTheGuide) {
   form.show();
   QCoreApplication::processEvents();
   ASSERT_TRUE(form.grab().save(QString::fromStdString((fs::path(CORVANE_BINARY_DIR) / "detailed_opening.png").string())));
+  corvane::test::ExpectSoundLayout(form, "detailed_opening.png", corvane::test::DetailedFormExemptions());
   DetaildIntLoad& guide = DetaildIntLoad::Load();
   guide.show();
   QCoreApplication::processEvents();
   ASSERT_TRUE(
       guide.grab().save(QString::fromStdString((fs::path(CORVANE_BINARY_DIR) / "detailed_guide.png").string())));
+  corvane::test::ExpectSoundLayout(guide, "detailed_guide.png");
 }
 
 }  // namespace

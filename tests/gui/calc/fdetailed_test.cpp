@@ -3,6 +3,7 @@
 // chart interaction, printing, the hourly export with its dialog, and the
 // refusal to show old results as new ones. On the installed tree of the
 // main-window tests with the stand-in engines (calcrun_fixture.h).
+#include "form_exemptions.h"
 #include "calcrun_fixture.h"
 
 #include "calc/savedetailed.h"
@@ -718,6 +719,7 @@ TEST_F(DetailedForm, TheExportDialogWritesTheTickedSeriesAndReportsAFailedWrite)
     save.show();
     QCoreApplication::processEvents();
     EXPECT_TRUE(save.grab().save(QString::fromStdString((fs::path(CORVANE_BINARY_DIR) / "save_detailed_form.png").string())));
+    corvane::test::ExpectSoundLayout(save, "save_detailed_form.png");
     // Mark all leaves the hidden air-speed box and the PV box alone; twice
     // returns every box and the caption.
     save.Command3_Click();
@@ -803,6 +805,7 @@ TEST_F(DetailedRun, ACompletedRunShowsEveryTabAndThePowerChart) {
     QCoreApplication::processEvents();
     const fs::path png = fs::path(CORVANE_BINARY_DIR) / ("detailed_form_standin_tab" + std::to_string(tab) + ".png");
     ASSERT_TRUE(form.grab().save(QString::fromStdString(png.string())));
+    corvane::test::ExpectSoundLayout(form, png.filename().string(), corvane::test::DetailedFormExemptions());
   }
 }
 

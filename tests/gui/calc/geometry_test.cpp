@@ -1,6 +1,7 @@
 // The quick-room form on the working case made from base1 (room 250 x 270 x
 // 450 cm, opening 120 x 150 cm at sill 80 cm, frame 10 cm), driven as the
 // user and the other forms drive it.
+#include "layout_check.h"
 #include "../shading/pv_fixture.h"
 
 #include "calc/geometry.h"
@@ -303,6 +304,7 @@ TEST_F(GeometryFormTest, GeometryButtonShowsTheFormWithItsSketch) {
       EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
     }
     EXPECT_TRUE(g.grab().save(QString::fromStdString((fs::path(CORVANE_BINARY_DIR) / "geometry_form.png").string())));
+    corvane::test::ExpectSoundLayout(g, "geometry_form.png");
     g.hide();
     g.bCancel_Click();
   });

@@ -1,6 +1,7 @@
 // The control switch, the active control file with its backup, the library
 // load and write with their messages, and the schedule folders with the
 // folder dialog and the library window.
+#include "layout_check.h"
 #include "climate/controls.h"
 #include "climate/schedulelib.h"
 
@@ -595,11 +596,13 @@ TEST_F(FolderDialogTest, PicturesOfTheFolderDialogAndTheLibraryWindow) {
   form.show();
   QCoreApplication::processEvents();
   EXPECT_TRUE(form.grab().save(QStringLiteral(CORVANE_BINARY_DIR "/schedulesfiles_form.png")));
+  corvane::test::ExpectSoundLayout(form, "schedulesfiles_form.png");
   form.hide();
   ScheduleLib& window = ScheduleLib::Load();
   window.show();
   QCoreApplication::processEvents();
   EXPECT_TRUE(window.grab().save(QStringLiteral(CORVANE_BINARY_DIR "/schedulelib_form.png")));
+  corvane::test::ExpectSoundLayout(window, "schedulelib_form.png");
   window.hide();
 }
 

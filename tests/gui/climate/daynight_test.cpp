@@ -1,4 +1,5 @@
 // The day and night tables: the form DayTuimeNightTime and its name dialog.
+#include "layout_check.h"
 #include "climate/daynight.h"
 #include "climate/schedulescontrol.h"
 
@@ -280,11 +281,13 @@ TEST_F(DayNightTest, TheEditorOpensTheTablesAndPictures) {
   f.show();
   QCoreApplication::processEvents();
   EXPECT_TRUE(f.grab().save(QStringLiteral(CORVANE_BINARY_DIR "/daytuimenighttime_form.png")));
+  corvane::test::ExpectSoundLayout(f, "daytuimenighttime_form.png");
   f.hide();
   DT_Schedule_Add& add = DT_Schedule_Add::Load();
   add.show();
   QCoreApplication::processEvents();
   EXPECT_TRUE(add.grab().save(QStringLiteral(CORVANE_BINARY_DIR "/dt_schedule_add.png")));
+  corvane::test::ExpectSoundLayout(add, "dt_schedule_add.png");
   add.hide();
 }
 

@@ -1,6 +1,7 @@
 // The HVAC form and its dialogs on a hidden instance: opening on the case's
 // volumes and calendar, moving between positions, schedules, seasonal and
 // hourly periods, the internal-loads file, OK and Cancel.
+#include "layout_check.h"
 #include "climate_fixture.h"
 
 #include "foundation/flexgrid.h"
@@ -495,6 +496,7 @@ TEST_F(HvacTest, PicturesOfTheFormAndItsDialogs) {
   h.show();
   QCoreApplication::processEvents();
   EXPECT_TRUE(h.grab().save(QStringLiteral(CORVANE_BINARY_DIR "/hvac_form.png")));
+  corvane::test::ExpectSoundLayout(h, "hvac_form.png");
   h.Combo3->setCurrentIndex(1);
   h.Combo4->setCurrentIndex(1);
   QCoreApplication::processEvents();
@@ -503,6 +505,7 @@ TEST_F(HvacTest, PicturesOfTheFormAndItsDialogs) {
     d.show();
     QCoreApplication::processEvents();
     EXPECT_TRUE(d.grab().save(QString::fromLatin1(CORVANE_BINARY_DIR "/") + QString::fromLatin1(file)));
+    corvane::test::ExpectSoundLayout(d, file);
     d.hide();
   };
   HVAC_Grid1_Input& hourly = HVAC_Grid1_Input::Load();

@@ -2,6 +2,7 @@
 // sets with their checks, the function grids' keys and marks, the checks'
 // reports, the structure operations with the name dialog, the monthly
 // intervals, OK, Cancel and the switch, and a picture of the editor.
+#include "layout_check.h"
 #include "climate/daynight.h"
 #include "climate/schedulelib.h"
 #include "climate/schedulescontrol.h"
@@ -713,12 +714,14 @@ TEST_F(EditorTest, PictureOfTheEditorWithAScheduleLoaded) {
   e.show();
   QCoreApplication::processEvents();
   EXPECT_TRUE(e.grab().save(QStringLiteral(CORVANE_BINARY_DIR "/schedules_control_form.png")));
+  corvane::test::ExpectSoundLayout(e, "schedules_control_form.png");
   e.hide();
   Controls::NameDialogMode = 1;
   for (auto* form : std::initializer_list<QDialog*>{&Cntrl_Schedule_Add::Load(), &HVAC_Monthly_Add::Load(), &ListOfMonthly::Load()}) {
     form->show();
     QCoreApplication::processEvents();
     EXPECT_TRUE(form->grab().save(QStringLiteral(CORVANE_BINARY_DIR "/") + form->objectName().toLower() + ".png"));
+    corvane::test::ExpectSoundLayout(*form, form->objectName().toLower().toStdString() + ".png");
     form->hide();
   }
 }

@@ -1,6 +1,7 @@
 // The simple-mode site form on a hidden instance: the site list, the
 // compass drawing, the ground kinds and what OK writes through the site and
 // general-parameter forms.
+#include "layout_check.h"
 #include "climate_fixture.h"
 
 #include "foundation/picturebox.h"
@@ -186,6 +187,7 @@ TEST_F(ShadeSiteTest, PictureOfTheShownForm) {
   QCoreApplication::processEvents();
   const QString picture = QStringLiteral(CORVANE_BINARY_DIR "/shadesite_form.png");
   EXPECT_TRUE(s.grab().save(picture));
+  corvane::test::ExpectSoundLayout(s, picture.toStdString());
   s.hide();
 }
 

@@ -1,6 +1,7 @@
 // The solar-control threshold form and the smart-window control form, on
 // hidden instances as the detailed-calculation form drives them, with the
 // built language table.
+#include "layout_check.h"
 #include "climate/smartcontrol.h"
 #include "climate/solarcontrol.h"
 
@@ -253,6 +254,7 @@ TEST_F(SolarControlTest, PictureOfTheShownForm) {
   form.show();
   QCoreApplication::processEvents();
   EXPECT_TRUE(form.grab().save(QStringLiteral(CORVANE_BINARY_DIR "/solarcontrol_form.png")));
+  corvane::test::ExpectSoundLayout(form, "solarcontrol_form.png");
   form.hide();
 }
 
@@ -340,6 +342,7 @@ TEST_F(SolarControlTest, PictureOfTheShownSmartControlForm) {
   form.show();
   QCoreApplication::processEvents();
   EXPECT_TRUE(form.grab().save(QStringLiteral(CORVANE_BINARY_DIR "/smartcontrol_form.png")));
+  corvane::test::ExpectSoundLayout(form, "smartcontrol_form.png");
   form.hide();
 }
 

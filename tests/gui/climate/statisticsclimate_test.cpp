@@ -1,4 +1,5 @@
 // The climate statistics form on the case's site file and climate file.
+#include "layout_check.h"
 #include "climate_fixture.h"
 
 #include "foundation/flexgrid.h"
@@ -137,9 +138,11 @@ TEST_F(StatisticsTest, PictureOfTheShownForm) {
   f.show();
   QCoreApplication::processEvents();
   EXPECT_TRUE(f.grab().save(QStringLiteral(CORVANE_BINARY_DIR "/statisticsclimate_form.png")));
+  corvane::test::ExpectSoundLayout(f, "statisticsclimate_form.png");
   f.TabClimate->setCurrentIndex(1);
   QCoreApplication::processEvents();
   EXPECT_TRUE(f.grab().save(QStringLiteral(CORVANE_BINARY_DIR "/statisticsclimate_hours.png")));
+  corvane::test::ExpectSoundLayout(f, "statisticsclimate_hours.png");
   f.hide();
 }
 

@@ -2,6 +2,7 @@
 // case made from base1: the kinds on every sort of control, the events they
 // run, the final buttons, and every way the files can be wrong; then the
 // batch run's end when the files cannot be applied or start-up fails.
+#include "layout_check.h"
 #include "startup_fixture.h"
 
 #include "window/edition.h"
@@ -470,6 +471,7 @@ TEST_F(EditionFiles, TheProgressWindowShowsOnlyWhenAskedAndKeepsNobodyWaitingOth
       EXPECT_GE(seconds, 3.0) << "\"Finished\" stays for whoever watches";
       EXPECT_EQ(progress.windowTitle(), QStringLiteral("TARLO-Corvane"));
       EXPECT_TRUE(progress.grab().save(QStringLiteral(CORVANE_BINARY_DIR "/tarlo_corvane_progress.png")));
+      corvane::test::ExpectSoundLayout(progress, "tarlo_corvane_progress.png");
     } else {
       EXPECT_LT(seconds, 1.0) << "a hidden window holds nobody up";
     }

@@ -1,5 +1,6 @@
 // Start-up on an installed tree, the first-installation marker, the command
 // line, the climate choice, the exit and the comfort launches.
+#include "layout_check.h"
 #include "window/startup.h"
 
 #include "window/startform.h"
@@ -164,6 +165,7 @@ TEST_F(InstalledTreeTest, FirstStartOnAFreshTree) {
   // A picture of the main window for a person to look at.
   const QString picture = QStringLiteral(CORVANE_BINARY_DIR "/startform-offscreen.png");
   EXPECT_TRUE(form.grab().save(picture));
+  corvane::test::ExpectSoundLayout(form, picture.toStdString());
 
   // A second start does not repeat the set-up.
   EXPECT_FALSE(Startup::CheckNewInstallation());

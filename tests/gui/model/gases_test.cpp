@@ -1,4 +1,5 @@
 // The gas library form Gases and its dialog Addgas, driven as the user would.
+#include "layout_check.h"
 #include "model/gases.h"
 
 #include "foundation/dialogs.h"
@@ -388,11 +389,13 @@ TEST_F(GasesTest, PictureOfTheGasFormWithUnits) {
   QCoreApplication::processEvents();
   const QString picture = QString::fromStdString((fs::path(CORVANE_BINARY_DIR) / "gases_form.png").string());
   EXPECT_TRUE(g.grab().save(picture));
+  corvane::test::ExpectSoundLayout(g, picture.toStdString());
   Addgas& d = Addgas::Load();
   Dialogs::SetTitle(d, TORVE1::GetText(2, 83));
   d.show();
   QCoreApplication::processEvents();
   EXPECT_TRUE(d.grab().save(QString::fromStdString((fs::path(CORVANE_BINARY_DIR) / "addgas_form.png").string())));
+  corvane::test::ExpectSoundLayout(d, "addgas_form.png");
   d.hide();
   g.hide();
 }

@@ -1,4 +1,5 @@
 // The curtain schedule form, driven as the user would.
+#include "layout_check.h"
 #include "model/misched.h"
 
 #include "library_fixture.h"
@@ -142,6 +143,7 @@ TEST_F(MISchedTest, PictureOfTheForm) {
   f.show();
   QCoreApplication::processEvents();
   EXPECT_TRUE(f.grab().save(QString::fromStdString((fs::path(CORVANE_BINARY_DIR) / "misched_form.png").string())));
+  corvane::test::ExpectSoundLayout(f, "misched_form.png");
   f.hide();
 }
 

@@ -1,4 +1,5 @@
 // The curtain library form MoveIns and its dialog AddMoveIns.
+#include "layout_check.h"
 #include "model/moveins.h"
 
 #include "foundation/flexgrid.h"
@@ -193,12 +194,14 @@ TEST_F(MoveInsTest, PictureOfTheForms) {
   // Headings follow the user's separator, as numbers do.
   EXPECT_EQ(m.MoveInsList->TextMatrix(0, 3), "R-value (m2.K/W)");
   EXPECT_TRUE(m.grab().save(QString::fromStdString((fs::path(CORVANE_BINARY_DIR) / "moveins_form.png").string())));
+  corvane::test::ExpectSoundLayout(m, "moveins_form.png");
   AddMoveIns& d = AddMoveIns::Load();
   Dialogs::SetTitle(d, QString::fromLatin1(AddMoveIns::kAddCaption));
   d.Label4->setText(QStringLiteral("MI-type: 4"));
   d.show();
   QCoreApplication::processEvents();
   EXPECT_TRUE(d.grab().save(QString::fromStdString((fs::path(CORVANE_BINARY_DIR) / "addmoveins_form.png").string())));
+  corvane::test::ExpectSoundLayout(d, "addmoveins_form.png");
   d.hide();
   m.hide();
 }

@@ -1,4 +1,5 @@
 // The opaque-material library form OpaqueMtrl and its dialog AddOpaque.
+#include "layout_check.h"
 #include "model/opaquemtrl.h"
 
 #include "foundation/flexgrid.h"
@@ -196,6 +197,7 @@ TEST_F(OpaqueMtrlTest, TaggedMaterialIsCurrentWhenShownAndCancelAsksOnlyAfterACh
   EXPECT_EQ(f.OpaqueList->Row(), 50);
   EXPECT_TRUE(f.Command3D2->isEnabled());
   EXPECT_TRUE(f.grab().save(QString::fromStdString((fs::path(CORVANE_BINARY_DIR) / "opaquemtrl_form.png").string())));
+  corvane::test::ExpectSoundLayout(f, "opaquemtrl_form.png");
   f.hide();
   f.Command2_Click();
   settle();
@@ -214,6 +216,7 @@ TEST_F(OpaqueMtrlTest, TaggedMaterialIsCurrentWhenShownAndCancelAsksOnlyAfterACh
   d.show();
   QCoreApplication::processEvents();
   EXPECT_TRUE(d.grab().save(QString::fromStdString((fs::path(CORVANE_BINARY_DIR) / "addopaque_form.png").string())));
+  corvane::test::ExpectSoundLayout(d, "addopaque_form.png");
   d.hide();
 }
 

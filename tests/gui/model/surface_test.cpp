@@ -6,6 +6,7 @@
 #include "foundation/dialogs.h"
 #include "foundation/inputbox.h"
 #include "foundation/settings.h"
+#include "layout_check.h"
 #include "scripted_fixture.h"
 #include "test_env.h"
 
@@ -16,6 +17,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAbstractItemView>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -319,6 +321,29 @@ TEST_F(SurfaceTest, MainAreaIsEitherAConstructionOrAWindow) {
   const std::vector<std::string> boxes = {s.Attribute(1, 16), s.Attribute(1, 17), s.Attribute(1, 18),
                                           s.Attribute(1, 19)};
   EXPECT_EQ(boxes, (std::vector<std::string>{"70", "70", "87", "87"}));
+}
+
+// The form with the delivered project's window types, whose names are far
+// longer than the lists are wide: each list drops down wide enough for its
+// entries, and every caption shows whole.
+TEST_F(SurfaceTest, PictureWithTheDeliveredWindowTypes) {
+  writeRaw(project / "Wndtp.LIB",
+           "1\tDouble_clear_4-12-4_air\t2\r\n7\tTriple_clear_4-12-4-12-4_air\t3\r\n"
+           "8\tTriple_lowe_4-16-4-16-4_argon\t3\r\n");
+  auto longType = window();
+  longType[Attr::MainWindowType] = "8";
+  writeSurface(block("Window with a long type name", longType));
+  Surface& s = Surface::Load();
+  s.show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(s.M_Wind->itemText(3), "8  | Triple_lowe_4-16-4-16-4_argon");
+  EXPECT_TRUE(s.grab().save(QString::fromStdString((fs::path(CORVANE_BINARY_DIR) / "surface_form.png").string())));
+  corvane::test::ExpectSoundLayout(s, "surface_form.png");
+  s.M_Wind->showPopup();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(s.M_Wind->view()->window()->grab().save(
+      QString::fromStdString((fs::path(CORVANE_BINARY_DIR) / "surface_form_window_types.png").string())));
+  s.M_Wind->hidePopup();
 }
 
 TEST_F(SurfaceTest, LeavingTheHoleShapeEmptiesTheHole) {

@@ -1,4 +1,5 @@
 // The wall-construction library form Walls.
+#include "layout_check.h"
 #include "model/walls.h"
 
 #include "foundation/flexgrid.h"
@@ -216,9 +217,15 @@ TEST_F(WallsTest, CancelAsksAfterAChangeAndPicture) {
   w.show();
   QCoreApplication::processEvents();
   EXPECT_TRUE(w.grab().save(QString::fromStdString((fs::path(CORVANE_BINARY_DIR) / "walls_form.png").string())));
+  corvane::test::ExpectSoundLayout(w, "walls_form.png");
   w.Command3D2_Click();
   QCoreApplication::processEvents();
   EXPECT_TRUE(w.grab().save(QString::fromStdString((fs::path(CORVANE_BINARY_DIR) / "walls_form_layers.png").string())));
+  // While a layer is chosen the material list lies over the upper part of
+  // the form, the wall list and its buttons under it.
+  corvane::test::ExpectSoundLayout(
+      w, "walls_form_layers.png",
+      {{QStringLiteral("MtrlList"), QStringLiteral("pick list laid over the upper part of the form by design")}});
   w.Command3D3_Click();
   w.hide();
   w.Command2_Click();

@@ -1,6 +1,7 @@
 // The window-type form on a copy of the delivered project shade with the
 // working case Temporar copied from base1, the built language table and the
 // built libglazeprops.so.
+#include "layout_check.h"
 #include "model/windtypes.h"
 
 #include "foundation/dllinput.h"
@@ -610,6 +611,7 @@ TEST_F(WindTypesForm, PictureOfTheGlassForm) {
     form.show();
     QCoreApplication::processEvents();
     EXPECT_TRUE(form.grab().save(QString::fromStdString((kBuild / "glass_types_form.png").string())));
+    corvane::test::ExpectSoundLayout(form, "glass_types_form.png");
     form.hide();
     form.reject();
   });
@@ -627,6 +629,7 @@ TEST_F(WindTypesForm, PictureOfTheShownForm) {
   EXPECT_FALSE(w.UValue->text().isEmpty());
   const QString picture = QString::fromStdString((kBuild / "wind_types_form.png").string());
   EXPECT_TRUE(w.grab().save(picture));
+  corvane::test::ExpectSoundLayout(w, picture.toStdString());
   w.hide();
 }
 

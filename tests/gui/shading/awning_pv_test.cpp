@@ -1,5 +1,6 @@
 // The PV awning form on the working case: applying, reading back, removing,
 // cancelling, and the state lines it writes.
+#include "layout_check.h"
 #include "pv_fixture.h"
 
 #include "foundation/mainmenus.h"
@@ -404,6 +405,7 @@ TEST_F(PvAwningTest, ReopenedFromTheMenuItShowsTheAppliedProductOnTheScreen) {
     EXPECT_TRUE(f.PVDIm2->isVisible());
     EXPECT_EQ(f.PVDIm2->geometry().center().y(), f.box_e->geometry().center().y()) << "the label beside its box";
     EXPECT_TRUE(d.grab().save(QString::fromStdString((fs::path(CORVANE_BINARY_DIR) / "pv_awning_reopened.png").string())));
+    corvane::test::ExpectSoundLayout(d, "pv_awning_reopened.png");
     f.bOk_Click();
   });
   StartForm::Instance().mnuextPV_Click();

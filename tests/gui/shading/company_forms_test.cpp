@@ -1,6 +1,7 @@
 // The three forms of the company shading libraries, opened from the main
 // window's (hidden) menu entries on an installed tree: the company import,
 // the company removal and the supplier information.
+#include "layout_check.h"
 #include "../mainwindow/startup_fixture.h"
 
 #include "foundation/dialoglists.h"
@@ -32,6 +33,7 @@ void savePicture(QDialog& form, const char* name) {
   form.show();
   QCoreApplication::processEvents();
   EXPECT_TRUE(form.grab().save(picturePath(name)));
+  corvane::test::ExpectSoundLayout(form, picturePath(name).toStdString());
   form.hide();
 }
 

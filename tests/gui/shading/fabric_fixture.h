@@ -3,6 +3,7 @@
 // helpers to shape the case's window state and drive a form.
 #pragma once
 
+#include "layout_check.h"
 #include "pv_fixture.h"
 
 #include "foundation/mainmenus.h"
@@ -158,6 +159,7 @@ class FabricFormTest : public PvAwningTest {
     EXPECT_FALSE(form.UValue->text().isEmpty());
     expectLabelsWhole(form);
     EXPECT_TRUE(form.grab().save(QString::fromStdString((std::filesystem::path(CORVANE_BINARY_DIR) / file).string())));
+    corvane::test::ExpectSoundLayout(form, file);
   }
 
   std::string stateBytes() const { return testenv::readRaw(caseDir() / "WSState.dat"); }

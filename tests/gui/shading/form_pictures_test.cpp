@@ -2,6 +2,7 @@
 // look at: the three awning forms over an applied device, each with its
 // sketch, and the frame form. Each test also checks that the sketch is
 // on the form and that the form has room for everything it shows.
+#include "layout_check.h"
 #include "exterior_fixture.h"
 
 #include "platform/helpviewer.h"
@@ -52,6 +53,7 @@ class FormPictureTest : public ExteriorFormTest {
           << label->objectName().toStdString() << ": " << label->text().toStdString();
     }
     EXPECT_TRUE(form.grab().save(QString::fromStdString((kBuild / file).string())));
+    corvane::test::ExpectSoundLayout(form, file);
     form.hide();
   }
 };

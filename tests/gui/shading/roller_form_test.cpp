@@ -2,6 +2,7 @@
 // they list, the panel, the state lines Apply writes, Remove and Cancel,
 // the gap number, the trial property calculation putting every file back,
 // the checks, new types in the own library and deleted types.
+#include "layout_check.h"
 #include "roller_fixture.h"
 
 #include "window/startform.h"
@@ -625,6 +626,7 @@ TEST_F(RollerFormTest, CaptionsInBothLanguages) {
         EXPECT_GE(label->width(), label->sizeHint().width()) << label->objectName().toStdString();
       }
       EXPECT_TRUE(shown.grab().save(QString::fromStdString((fs::path(CORVANE_BINARY_DIR) / "iblind_form_sv.png").string())));
+      corvane::test::ExpectSoundLayout(shown, "iblind_form_sv.png");
       shown.hide();
       IBlind::Unload();
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -22,7 +22,7 @@ namespace {
 
 // The template units in pixels of the dialogs' font (11 pixels high,
 // about 8 pixels per average character).
-QRect dialog_units(int x, int y, int w, int h) { return maps::dialog_units(x, y, w, h, 2.0, 1.875); }
+QRect dialog_units(int x, int y, int w, int h) { return maps::dialog_units(x, y, w, h); }
 
 template <typename T, typename... A>
 T* make(QWidget* parent, int id, QRect at, A&&... args) {

@@ -554,13 +554,14 @@ void CustomizeDialog::keyPressEvent(QKeyEvent* event) {
 AboutDialog::AboutDialog(Program& program, QWidget* parent) : PlacedDialog(program, parent, false) {
   setObjectName(QStringLiteral("AboutDlg"));
   setWindowTitle(QStringLiteral("QMV_Comfort"));
-  setFixedSize(dlu(0, 0, 160, 50).size());
-  auto* text = label(this, 1001, QStringLiteral("Program: QMV_Comfort, version 2.00"), dlu(8, 8, 144, 12));
+  // Wide enough for the line in its large font.
+  setFixedSize(dlu(0, 0, 170, 50).size());
+  auto* text = label(this, 1001, QStringLiteral("Program: QMV_Comfort, version 2.00"), dlu(8, 8, 154, 12));
   QFont font(QStringLiteral("Sans Serif"));
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(16);
   text->setFont(font);
-  auto* rule = make<QFrame>(this, 501, dlu(8, 26, 144, 2));
+  auto* rule = make<QFrame>(this, 501, dlu(8, 26, 154, 2));
   rule->setFrameShape(QFrame::HLine);
 }
 

@@ -41,8 +41,10 @@ T* control(QObject& dialog, int id) {
 QImage to_qimage(const RgbImage& image);
 // The old dialog templates' units (a quarter of the average character
 // width across, an eighth of its height down) in pixels: `across` and
-// `down` pixels per unit for the dialog font in use.
-QRect dialog_units(int x, int y, int w, int h, double across = 1.5, double down = 1.625);
+// `down` pixels per unit for the dialog font in use. The defaults fit the
+// font both comfort programs draw their dialogs in, so that every caption
+// of the templates shows whole.
+QRect dialog_units(int x, int y, int w, int h, double across = 2.0, double down = 1.875);
 RgbImage from_qimage(const QImage& image);
 
 }  // namespace maps

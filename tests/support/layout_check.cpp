@@ -1,0 +1,264 @@
+#include "layout_check.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusFrame>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRubberBand>
+#include <QSizeGrip>
+#include <QStyle>
+#include <QAbstractItemView>
+#include <QStyleOptionButton>
+#include <QStyleOptionTab>
+#include <QTabBar>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <set>
+
+namespace corvane::test {
+
+namespace {
+
+// Pixels a text or a widget may pass its bound before it counts as cut:
+// rounding in the font metrics and one-pixel frame overlaps, not more.
+constexpr int kTolerance = 2;
+
+std::string nameOf(const QWidget* w) {
+  const QString name = w->objectName().isEmpty() ? QStringLiteral("(unnamed)") : w->objectName();
+  return (name + QStringLiteral(" [") + QString::fromLatin1(w->metaObject()->className()) + QStringLiteral("]"))
+      .toStdString();
+}
+
+std::string rectText(const QRect& r) {
+  return std::to_string(r.width()) + "x" + std::to_string(r.height()) + " at " + std::to_string(r.x()) + "," +
+         std::to_string(r.y());
+}
+
+bool isInternal(const QWidget* w) { return w->objectName().startsWith(QStringLiteral("qt_")); }
+
+// Children a Qt widget makes and places itself (viewports, editors, arrows).
+bool placesOwnChildren(const QWidget* w) {
+  return qobject_cast<const QAbstractScrollArea*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+         qobject_cast<const QComboBox*>(w) || isInternal(w);
+}
+
+bool isDecoration(const QWidget* w) {
+  return qobject_cast<const QFocusFrame*>(w) || qobject_cast<const QRubberBand*>(w) ||
+         qobject_cast<const QSizeGrip*>(w);
+}
+
+// Inside a scrolling viewport the content may reach past the visible part.
+bool scrolls(const QWidget* w) {
+  for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+    if (p->objectName() == QStringLiteral("qt_scrollarea_viewport")) return true;
+  return false;
+}
+
+// A group box or bare frame drawn behind the controls it frames (placed as
+// their sibling, as dialog templates do) may hold them wholly.
+bool frames(const QWidget* outer, const QWidget* inner) {
+  const bool frameKind = qobject_cast<const QGroupBox*>(outer) ||
+                         QString::fromLatin1(outer->metaObject()->className()) == QStringLiteral("QFrame");
+  return frameKind && outer->geometry().adjusted(-kTolerance, -kTolerance, kTolerance, kTolerance)
+                          .contains(inner->geometry());
+}
+
+QString plainOf(const QLabel* l) {
+  if (l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text()))) {
+    QTextDocument doc;
+    doc.setHtml(l->text());
+    return doc.toPlainText();
+  }
+  return l->text();
+}
+
+void checkLabel(const QLabel* l, std::vector<std::string>& out) {
+  if (l->text().isEmpty()) return;  // a value label not yet filled, or a picture
+  const QFontMetrics fm(l->font());
+  QRect cr = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
+  int indent = l->indent();
+  if (indent < 0 && l->frameWidth() > 0) indent = fm.horizontalAdvance(QLatin1Char('x')) / 2;
+  if (indent > 0) {
+    const Qt::Alignment a = l->alignment();
+    if (a & Qt::AlignLeft) cr.setLeft(cr.left() + indent);
+    if (a & Qt::AlignRight) cr.setRight(cr.right() - indent);
+    if (a & Qt::AlignTop) cr.setTop(cr.top() + indent);
+    if (a & Qt::AlignBottom) cr.setBottom(cr.bottom() - indent);
+  }
+  const QString text = plainOf(l);
+  const int flags = (l->buddy() ? Qt::TextShowMnemonic : 0) | (l->wordWrap() ? Qt::TextWordWrap : 0);
+  const QRect need = fm.boundingRect(QRect(0, 0, cr.width(), 100000), flags, text);
+  if (need.width() > cr.width() + kTolerance || need.height() > cr.height() + kTolerance)
+    out.push_back(nameOf(l) + ": \"" + text.toStdString() + "\" needs " + std::to_string(need.width()) + "x" +
+                  std::to_string(need.height()) + " but has " + std::to_string(cr.width()) + "x" +
+                  std::to_string(cr.height()));
+}
+
+void checkButton(const QAbstractButton* b, std::vector<std::string>& out) {
+  QStyle::SubElement element;
+  if (qobject_cast<const QPushButton*>(b)) element = QStyle::SE_PushButtonContents;
+  else if (qobject_cast<const QCheckBox*>(b)) element = QStyle::SE_CheckBoxContents;
+  else if (qobject_cast<const QRadioButton*>(b)) element = QStyle::SE_RadioButtonContents;
+  else return;  // tool buttons show pictures and elide on their own
+  if (b->text().isEmpty()) {
+    // Check boxes and option buttons of the old forms often leave their
+    // caption to a label beside them; a push button has nothing else.
+    if (b->icon().isNull() && element == QStyle::SE_PushButtonContents)
+      out.push_back(nameOf(b) + ": shows an empty caption");
+    return;
+  }
+  QStyleOptionButton opt;
+  opt.initFrom(b);
+  opt.text = b->text();
+  opt.icon = b->icon();
+  opt.iconSize = b->iconSize();
+  if (const auto* push = qobject_cast<const QPushButton*>(b)) {
+    if (push->isDefault()) opt.features |= QStyleOptionButton::DefaultButton;
+    if (push->autoDefault()) opt.features |= QStyleOptionButton::AutoDefaultButton;
+    if (push->isFlat()) opt.features |= QStyleOptionButton::Flat;
+  }
+  const QRect cr = b->style()->subElementRect(element, &opt, b);
+  const QFontMetrics fm(b->font());
+  QSize need = fm.size(Qt::TextShowMnemonic, b->text());
+  if (!b->icon().isNull() && element == QStyle::SE_PushButtonContents) need.rwidth() += b->iconSize().width() + 4;
+  if (need.width() > cr.width() + kTolerance || need.height() > cr.height() + kTolerance)
+    out.push_back(nameOf(b) + ": \"" + b->text().toStdString() + "\" needs " + std::to_string(need.width()) + "x" +
+                  std::to_string(need.height()) + " but has " + std::to_string(cr.width()) + "x" +
+                  std::to_string(cr.height()));
+}
+
+void checkTabs(const QTabBar* bar, std::vector<std::string>& out) {
+  const QRect inside = bar->rect().adjusted(-kTolerance, -kTolerance, kTolerance, kTolerance);
+  const QFontMetrics fm(bar->font());
+  const bool upright = bar->shape() == QTabBar::RoundedNorth || bar->shape() == QTabBar::RoundedSouth ||
+                       bar->shape() == QTabBar::TriangularNorth || bar->shape() == QTabBar::TriangularSouth;
+  for (int i = 0; i < bar->count(); ++i) {
+    if (!bar->isTabVisible(i)) continue;
+    const std::string which = nameOf(bar) + " tab " + std::to_string(i);
+    const QString text = bar->tabText(i);
+    if (text.isEmpty()) {
+      if (bar->tabIcon(i).isNull()) out.push_back(which + ": shows an empty caption");
+      continue;
+    }
+    QStyleOptionTab opt;
+    opt.initFrom(bar);
+    opt.shape = bar->shape();
+    opt.rect = bar->tabRect(i);
+    opt.text = text;
+    opt.icon = bar->tabIcon(i);
+    opt.iconSize = bar->iconSize();
+    opt.documentMode = bar->documentMode();
+    // Tabs are placed when the bar is shown.
+    if (bar->isVisible() && !inside.contains(opt.rect)) out.push_back(which + " \"" + text.toStdString() + "\" lies outside its tab bar");
+    const QRect cr = bar->style()->subElementRect(QStyle::SE_TabBarTabText, &opt, bar);
+    const int room = upright ? cr.width() : cr.height();
+    const int need = fm.size(Qt::TextShowMnemonic, text).width();
+    if (need > room + kTolerance)
+      out.push_back(which + ": \"" + text.toStdString() + "\" needs " + std::to_string(need) + " but has " +
+                    std::to_string(room));
+  }
+}
+
+// A drop-down list, opened on a shown form: every entry fits the list that
+// drops down. (The closed box shows what room it has, as the old forms did.)
+void checkCombo(QComboBox* c, std::vector<std::string>& out) {
+  if (!c->isVisible() || c->count() == 0) return;
+  c->showPopup();
+  QAbstractItemView* list = c->view();
+  const int room = list->viewport()->width();
+  for (int i = 0; i < c->count(); ++i) {
+    const int need = list->fontMetrics().horizontalAdvance(c->itemText(i));
+    if (need > room + kTolerance)
+      out.push_back(nameOf(c) + " entry " + std::to_string(i) + ": \"" + c->itemText(i).toStdString() +
+                    "\" needs " + std::to_string(need) + " but its list has " + std::to_string(room));
+  }
+  c->hidePopup();
+}
+
+}  // namespace
+
+std::vector<std::string> LayoutProblems(QWidget& form, const std::vector<LayoutExemption>& exempt) {
+  form.ensurePolished();
+  if (form.layout()) form.layout()->activate();
+  for (QLayout* l : form.findChildren<QLayout*>()) l->activate();
+
+  std::vector<std::string> out;
+  std::set<QString> used;
+  auto exempted = [&](const QWidget* w) {
+    for (const LayoutExemption& e : exempt)
+      if (!e.objectName.isEmpty() && e.objectName == w->objectName()) {
+        used.insert(e.objectName);
+        return true;
+      }
+    return false;
+  };
+  for (const LayoutExemption& e : exempt)
+    if (e.reason.trimmed().isEmpty()) out.push_back("exemption of " + e.objectName.toStdString() + " gives no reason");
+
+  std::vector<QWidget*> shown;
+  for (QWidget* w : form.findChildren<QWidget*>())
+    if (!w->isWindow() && w->isVisibleTo(&form) && !isDecoration(w)) shown.push_back(w);
+
+  for (QWidget* w : shown) {
+    if (exempted(w)) continue;
+    if (const auto* l = qobject_cast<const QLabel*>(w)) checkLabel(l, out);
+    else if (const auto* b = qobject_cast<const QAbstractButton*>(w)) checkButton(b, out);
+    else if (const auto* t = qobject_cast<const QTabBar*>(w)) checkTabs(t, out);
+    else if (auto* c = qobject_cast<QComboBox*>(w)) checkCombo(c, out);
+
+    const QWidget* parent = w->parentWidget();
+    if (placesOwnChildren(parent)) continue;  // placed by Qt when the widget is laid out
+    const QRect room = parent->rect().adjusted(-kTolerance, -kTolerance, kTolerance, kTolerance);
+    if (!scrolls(w) && !room.contains(w->geometry()))
+      out.push_back(nameOf(w) + ": " + rectText(w->geometry()) + " reaches outside " + nameOf(parent) + " (" +
+                    rectText(parent->rect()) + ")");
+  }
+
+  // Siblings: every pair of visible children of one parent, except those a
+  // Qt widget places itself.
+  for (QWidget* parent : [&] {
+         std::vector<QWidget*> parents{&form};
+         for (QWidget* w : shown)
+           if (!placesOwnChildren(w)) parents.push_back(w);
+         return parents;
+       }()) {
+    if (placesOwnChildren(parent)) continue;
+    std::vector<QWidget*> kids;
+    for (QWidget* w : shown)
+      if (w->parentWidget() == parent && !isInternal(w)) kids.push_back(w);
+    for (std::size_t i = 0; i < kids.size(); ++i)
+      for (std::size_t j = i + 1; j < kids.size(); ++j) {
+        const QRect both = kids[i]->geometry().intersected(kids[j]->geometry());
+        if (both.width() <= kTolerance || both.height() <= kTolerance) continue;
+        if (frames(kids[i], kids[j]) || frames(kids[j], kids[i])) continue;
+        // Windows of a workspace stack and cascade over one another.
+        if (qobject_cast<const QMdiSubWindow*>(kids[i]) && qobject_cast<const QMdiSubWindow*>(kids[j])) continue;
+        if (exempted(kids[i]) || exempted(kids[j])) continue;
+        out.push_back(nameOf(kids[i]) + " " + rectText(kids[i]->geometry()) + " overlaps " + nameOf(kids[j]) + " " +
+                      rectText(kids[j]->geometry()));
+      }
+  }
+
+  for (const LayoutExemption& e : exempt)
+    if (!used.count(e.objectName))
+      out.push_back("exemption of " + e.objectName.toStdString() + " names no visible widget of the form");
+  return out;
+}
+
+void ExpectSoundLayout(QWidget& form, const std::string& what, const std::vector<LayoutExemption>& exempt) {
+  for (const std::string& problem : LayoutProblems(form, exempt)) ADD_FAILURE() << what << ": " << problem;
+}
+
+}  // namespace corvane::test
