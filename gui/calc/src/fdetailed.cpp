@@ -746,8 +746,8 @@ void F_Detailed::IncreaseProgress() {
 }
 
 bool F_Detailed::IsFormNumber(const QString& value) {
-  const QChar separator = TORVE1::DecimalFlag == 1 ? QLatin1Char(',') : QLatin1Char('.');
-  return ValueOk(value) && value.count(separator) <= 1 && value.size() > value.count(separator);
+  // The form's characters only, and one number of them.
+  return ValueOk(value) && TORVE1::IsLocalNumber(value.toStdString());
 }
 
 bool F_Detailed::IsWholeSetPoint(const QString& value) {
