@@ -146,8 +146,8 @@ TEST_F(InstalledSuppliers, EveryDeviceFormListsTheSuppliersOfItsKindAndTheirProd
 
       chooseSupplierByKeyboard(form, QString::fromLatin1(row.supplier));
       EXPECT_EQ(entries(*form.cmbType), row.types);
-      EXPECT_EQ(form.cbNy->isEnabled(), row.typeButtonsAlways);
-      EXPECT_EQ(form.cbTabort->isEnabled(), row.typeButtonsAlways);
+      EXPECT_EQ(form.newTypeButton->isEnabled(), row.typeButtonsAlways);
+      EXPECT_EQ(form.deleteTypeButton->isEnabled(), row.typeButtonsAlways);
 
       // The first product chosen, for the picture.
       form.cmbType->setCurrentIndex(0);
@@ -160,8 +160,8 @@ TEST_F(InstalledSuppliers, EveryDeviceFormListsTheSuppliersOfItsKindAndTheirProd
 
       // Back to the own library: the buttons serve it.
       chooseSupplierByKeyboard(form, QStringLiteral("01| !My_sunshades"));
-      EXPECT_TRUE(form.cbNy->isEnabled());
-      EXPECT_TRUE(form.cbTabort->isEnabled());
+      EXPECT_TRUE(form.newTypeButton->isEnabled());
+      EXPECT_TRUE(form.deleteTypeButton->isEnabled());
       form.bCancel->click();
     });
     EXPECT_TRUE(opened);

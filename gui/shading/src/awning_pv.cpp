@@ -118,7 +118,7 @@ Awning_PV::Awning_PV() : LoadedForm(FormTable(), keptState()) {
   eboxabs->setObjectName(QStringLiteral("eboxabs"));
   eboxemitt = eboxEmitt;
   eboxemitt->setObjectName(QStringLiteral("eboxemitt"));
-  PVMTT = Label1[4];
+  PVMTT = letterLabel[4];
   PVMTT->setObjectName(QStringLiteral("PVMTT"));
   PVMRBT = Label4;
   PVMRBT->setObjectName(QStringLiteral("PVMRBT"));
@@ -132,7 +132,7 @@ Awning_PV::Awning_PV() : LoadedForm(FormTable(), keptState()) {
 void Awning_PV::Form_Load() {
   DeviceFormState& st = State();
   Shade::RememberFormSize(*this);
-  Label1[3]->hide();
+  letterLabel[3]->hide();
   box_ex->hide();
   openingPrepare();
   ShowActiveSystem(6, 1, *this);

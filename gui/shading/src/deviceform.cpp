@@ -163,7 +163,7 @@ void ShadingDeviceForm::buildTemplate(const std::vector<const char*>& boxNames, 
     box.push_back(b);
     auto* letter = new QLabel(QString::fromLatin1(kLetters[i]), this);
     letter->setObjectName(QStringLiteral("Label1_%1").arg(kLetterLabel[i]));
-    Label1[static_cast<std::size_t>(kLetterLabel[i])] = letter;
+    letterLabel[static_cast<std::size_t>(kLetterLabel[i])] = letter;
     auto* unit = new QLabel(degrees ? QString::fromUtf8("°") : QStringLiteral("cm"), this);
     unitLabels_.push_back(unit);
     geometry->addWidget(letter, static_cast<int>(i), 0);
@@ -176,12 +176,12 @@ void ShadingDeviceForm::buildTemplate(const std::vector<const char*>& boxNames, 
   eboxTrans = fabricBox(this, "eboxTrans");
   eboxAbs = fabricBox(this, "eboxAbs");
   eboxEmitt = fabricBox(this, "eboxEmitt");
-  Label1[4] = headingLabel(this, "Label1_4", QStringLiteral("Transmittans"));
+  letterLabel[4] = headingLabel(this, "Label1_4", QStringLiteral("Transmittans"));
   Label4 = headingLabel(this, "Label4", QStringLiteral("Absorptans"));
   Label5 = headingLabel(this, "Label5", QStringLiteral("Emittans"));
   auto* fabric = new QGridLayout;
   int row = 0;
-  for (auto [label, b] : {std::pair{Label1[4], eboxTrans}, std::pair{Label4, eboxAbs}, std::pair{Label5, eboxEmitt}}) {
+  for (auto [label, b] : {std::pair{letterLabel[4], eboxTrans}, std::pair{Label4, eboxAbs}, std::pair{Label5, eboxEmitt}}) {
     fabric->addWidget(label, row, 0);
     fabric->addWidget(b, row, 1);
     auto* unit = new QLabel(QStringLiteral("%"), this);
@@ -209,22 +209,22 @@ void ShadingDeviceForm::buildTemplate(const std::vector<const char*>& boxNames, 
   connect(cmbType, &QComboBox::activated, this, [this] { cmbType_Click(); });
   connect(cmbType->lineEdit(), &QLineEdit::textEdited, this, [this] { cmbType_Change(); });
   Label2 = headingLabel(this, "Label2", QStringLiteral("Produkt"));
-  cbNy = new QPushButton(QStringLiteral("N&y typ"), this);
-  cbNy->setObjectName(QStringLiteral("cbNy"));
-  connect(cbNy, &QPushButton::clicked, this, [this] { CbNy_Click(); });
-  cbTabort = new QPushButton(QStringLiteral("Ta &bort typ"), this);
-  cbTabort->setObjectName(QStringLiteral("cbTabort"));
-  connect(cbTabort, &QPushButton::clicked, this, [this] { cbTabort_Click(); });
+  newTypeButton = new QPushButton(QStringLiteral("N&y typ"), this);
+  newTypeButton->setObjectName(QString::fromLatin1(table_.buttonNames.newType));
+  connect(newTypeButton, &QPushButton::clicked, this, [this] { NewType_Click(); });
+  deleteTypeButton = new QPushButton(QStringLiteral("Ta &bort typ"), this);
+  deleteTypeButton->setObjectName(QString::fromLatin1(table_.buttonNames.deleteType));
+  connect(deleteTypeButton, &QPushButton::clicked, this, [this] { DeleteType_Click(); });
   FabricsClass = new QPushButton(this);
   FabricsClass->setObjectName(QStringLiteral("FabricsClass"));
   FabricsClass->hide();
   connect(FabricsClass, &QPushButton::clicked, this, [this] { FabricsClass_Click(); });
-  Command1 = new QPushButton(QStringLiteral("Produktinformation"), this);
-  Command1->setObjectName(QStringLiteral("Command1"));
-  connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
-  Command2 = new QPushButton(QStringLiteral("Ordlista"), this);
-  Command2->setObjectName(QStringLiteral("Command2"));
-  connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+  productButton = new QPushButton(QStringLiteral("Produktinformation"), this);
+  productButton->setObjectName(QString::fromLatin1(table_.buttonNames.productInfo));
+  connect(productButton, &QPushButton::clicked, this, [this] { ProductInfo_Click(); });
+  glossaryButton = new QPushButton(QStringLiteral("Ordlista"), this);
+  glossaryButton->setObjectName(QString::fromLatin1(table_.buttonNames.glossary));
+  connect(glossaryButton, &QPushButton::clicked, this, [this] { Glossary_Click(); });
   Frame1 = new QGroupBox(QString::fromUtf8("Förändring i aktivt system"), this);
   Frame1->setObjectName(QStringLiteral("Frame1"));
   FIASID = headingLabel(Frame1, "FIASID", QString());
@@ -343,13 +343,13 @@ void ShadingDeviceForm::buildTemplate(const std::vector<const char*>& boxNames, 
   left->addWidget(Label2);
   left->addWidget(cmbType);
   auto* typeButtons = new QHBoxLayout;
-  typeButtons->addWidget(cbNy);
-  typeButtons->addWidget(cbTabort);
+  typeButtons->addWidget(newTypeButton);
+  typeButtons->addWidget(deleteTypeButton);
   typeButtons->addWidget(FabricsClass);
   left->addLayout(typeButtons);
   auto* helpButtons = new QHBoxLayout;
-  helpButtons->addWidget(Command1);
-  helpButtons->addWidget(Command2);
+  helpButtons->addWidget(productButton);
+  helpButtons->addWidget(glossaryButton);
   left->addLayout(helpButtons);
   left->addWidget(Frame1);
   left->addWidget(Text1);
@@ -399,20 +399,20 @@ void ShadingDeviceForm::setApplyCaptions(const QString& word) {
 void ShadingDeviceForm::setTemplateCaptions(bool fabricLabels) {
   Dialogs::SetTitle(*this, T(table_.captionText));
   chkNisch->setText(T(155));
-  Command1->setText(T(154));
+  productButton->setText(T(154));
   if (fabricLabels) {
-    Label1[4]->setText(T(332).mid(5, 6) + T(77).toLower());
+    letterLabel[4]->setText(T(332).mid(5, 6) + T(77).toLower());
     Label4->setText(T(78));
     Label5->setText(T(52));
   }
   Label2->setText(T(539));
-  cbNy->setText(T(158));
-  cbNy->setToolTip(T(410));
-  cbTabort->setText(T(159));
-  cbTabort->setToolTip(T(413));
+  newTypeButton->setText(T(158));
+  newTypeButton->setToolTip(T(410));
+  deleteTypeButton->setText(T(159));
+  deleteTypeButton->setToolTip(T(413));
   FormulärHjälp->setText(T(13));
   bCancel->setText(T(42));
-  Command2->setText(T(247));
+  glossaryButton->setText(T(247));
   setApplyCaptions(QStringLiteral("S") + T(34).mid(1).toLower());
 }
 
@@ -846,8 +846,8 @@ void ShadingDeviceForm::selectTypeEntry(int index) {
 void ShadingDeviceForm::Companies_Click() {
   Shade::SelectSupplierLibrary(*Companies, 0);
   const bool own = Shade::CurrentLibrary.find(std::string(Shade::kOwnLibraryName)) != std::string::npos;
-  cbNy->setEnabled(own);
-  cbTabort->setEnabled(own);
+  newTypeButton->setEnabled(own);
+  deleteTypeButton->setEnabled(own);
   int kind = table_.kind;
   libraryFound_ = Shade::ReadShadeTypes(kind, table_.position, state_.ShadeTypes);
   if (supplierListLoading_) return;
@@ -951,20 +951,20 @@ QString ShadingDeviceForm::newTypeEntry(int id) const {
   return ansi(Shade::FormatDecimal(id, "0#", ".")) + QStringLiteral("|") + cmbType->currentText();
 }
 
-void ShadingDeviceForm::CbNy_Click() {
+void ShadingDeviceForm::NewType_Click() {
   state_.FormChanged = true;
-  QFont font = cbNy->font();
-  if (cbNy->text() == T(158)) {
+  QFont font = newTypeButton->font();
+  if (newTypeButton->text() == T(158)) {
     newTypeStarting();
     // The mode first, so that clearing the type text passes its guard.
     ShadeDefs::NewTypeMode = 1;
     cbDelete->setEnabled(false);
     bOK->setEnabled(false);
     setTypeText(QString());
-    cbNy->setText(T(44));
+    newTypeButton->setText(T(44));
     font.setBold(true);
     font.setPointSize(10);
-    cbNy->setFont(font);
+    newTypeButton->setFont(font);
     newTypeBoxes(true);
     return;
   }
@@ -975,11 +975,11 @@ void ShadingDeviceForm::CbNy_Click() {
   ShadeDefs::NewTypeMode = 0;
   cbDelete->setEnabled(true);
   bOK->setEnabled(true);
-  cbNy->setText(T(158));
+  newTypeButton->setText(T(158));
   newTypeBoxes(false);
   font.setBold(false);
   font.setPointSize(8);
-  cbNy->setFont(font);
+  newTypeButton->setFont(font);
   const int id = Shade::NewShadeTypeId(state_.ShadeTypes, *Companies);
   if (id > 0) {
     LayerRecord& record = state_.layer(table_.position);
@@ -1004,7 +1004,7 @@ void ShadingDeviceForm::CbNy_Click() {
   newTypeStored();
 }
 
-void ShadingDeviceForm::cbTabort_Click() {
+void ShadingDeviceForm::DeleteType_Click() {
   const std::string entry = toAnsi(cmbType->currentText());
   const int t = wholeOf(TORVE1::SafeVal(TORVE1::Trim(TORVE1::LeftOf(entry, "|"))).value_or(0.0));
   const int s = Shade::EntrySupplierNumber(toAnsi(Companies->currentText()));
@@ -1055,11 +1055,11 @@ void ShadingDeviceForm::FabricsClass_Click() {
   Veltranefabrics::Unload();
 }
 
-void ShadingDeviceForm::Command1_Click() {
+void ShadingDeviceForm::ProductInfo_Click() {
   modHTMLHelp::ShowHelpTopic(TORVE1::LanguageIndex, QStringLiteral("msgWindow"), table_.productHelpTopic);
 }
 
-void ShadingDeviceForm::Command2_Click() {
+void ShadingDeviceForm::Glossary_Click() {
   modHTMLHelp::ShowHelpTopic(TORVE1::LanguageIndex, QStringLiteral("msgWindow"), 11999);
 }
 

@@ -204,21 +204,13 @@ FabricDeviceForm::FabricDeviceForm(const FabricFormTable& table, DeviceFormState
   buildTemplate({}, nullptr, area);
 
   // The engine's controls this design does not have, or names otherwise.
-  for (QWidget* w : std::initializer_list<QWidget*>{eboxTrans, eboxAbs, eboxEmitt, Label1[4], Label4, Label5, chkNisch,
+  for (QWidget* w : std::initializer_list<QWidget*>{eboxTrans, eboxAbs, eboxEmitt, letterLabel[4], Label4, Label5, chkNisch,
                                                     Image1})
     w->hide();
   for (QObject* o : eboxTrans->parentWidget()->children())
     if (auto* percent = qobject_cast<QLabel*>(o); percent && percent->text() == QStringLiteral("%")) percent->hide();
   // The type list has no heading of its own here: TFabric heads the grid.
   Label2->hide();
-  CbNy = cbNy;
-  CbNy->setObjectName(QStringLiteral("CbNy"));
-  Command1 = cbTabort;
-  Command1->setObjectName(QStringLiteral("Command1"));
-  Command2 = ShadingDeviceForm::Command1;
-  Command2->setObjectName(QStringLiteral("Command2"));
-  Command3 = ShadingDeviceForm::Command2;
-  Command3->setObjectName(QStringLiteral("Command3"));
   // The activation frame shows the chosen type.
   auto* frameLayout = qobject_cast<QHBoxLayout*>(Frame1->layout());
   TFIAS = label(Frame1, QStringLiteral("TFIAS"), QString::fromUtf8("Utvändigt solskydd"));
@@ -740,6 +732,7 @@ FabricFormTable FabricFamilyTable(const char* name, int kind, int position, int 
   t.device.fabricCheckTitle = captionText;
   t.device.menuEntry = menu;
   t.device.fabricClasses = false;
+  t.device.buttonNames = kFabricButtonNames;
   t.interior = position == 3;
   return t;
 }

@@ -31,6 +31,7 @@ const DeviceFormTable& Facadeblind::FormTable() {
   static const DeviceFormTable table = [] {
     DeviceFormTable t;
     t.formName = "Facadeblind";
+    t.buttonNames = kSlatBlindButtonNames;
     t.kind = 3;
     t.position = 1;
     t.captionText = 27;
@@ -71,10 +72,10 @@ Facadeblind::Facadeblind() : LoadedForm(FormTable(), keptState()) {
   // the slat angle carries the drawing's letter a.
   for (std::size_t i : {0u, 1u}) {
     box[i]->hide();
-    Label1[i]->hide();
+    letterLabel[i]->hide();
     UnitLabel(i)->hide();
   }
-  Label1[2]->setText(QStringLiteral("a"));
+  letterLabel[2]->setText(QStringLiteral("a"));
   // The initial slat angle, which a chosen type takes over.
   box_c->setText(QStringLiteral("45"));
   UnitLabel(2)->setText(QString::fromUtf8("°"));

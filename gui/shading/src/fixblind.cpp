@@ -36,6 +36,7 @@ const DeviceFormTable& Fixblind::FormTable() {
   static const DeviceFormTable table = [] {
     DeviceFormTable t;
     t.formName = "Fixblind";
+    t.buttonNames = kSlatBlindButtonNames;
     t.kind = 4;
     t.position = 1;
     t.captionText = 28;
@@ -99,8 +100,8 @@ Fixblind::Fixblind() : LoadedForm(FormTable(), keptState()) {
   box_d = box.at(3);
   box_e = box.at(4);
   // The drawing's letters: box_c is the angle d, box_d the length c.
-  Label1[2]->setText(QStringLiteral("d"));
-  Label1[5]->setText(QStringLiteral("c"));
+  letterLabel[2]->setText(QStringLiteral("d"));
+  letterLabel[5]->setText(QStringLiteral("c"));
   UnitLabel(1)->setText(QStringLiteral("cm"));
   UnitLabel(2)->setText(QString::fromUtf8("°"));
   UnitLabel(3)->setText(QStringLiteral("cm"));

@@ -64,12 +64,12 @@ RollerDeviceForm::RollerDeviceForm(const RollerFormTable& table, DeviceFormState
   // the closing buttons, the help buttons.
   std::vector<QWidget*> order;
   if (Gapnumber) order.push_back(Gapnumber);
-  order.insert(order.end(), {Companies, cmbType, CbNy, Command1});
+  order.insert(order.end(), {Companies, cmbType, newTypeButton, deleteTypeButton});
   for (int i = 0; i < 4; ++i) {
     order.insert(order.end(), {KVSTRFDT[i], KVSTRFRDFT[i], KVSTRFRSR[i]});
     if (i < 2) order.insert(order.end(), {KVSTRFRDFR[i], KVSTRFRABS[i]});
   }
-  order.insert(order.end(), {bCancel, cbDelete, bOK, FormulärHjälp, Command3, Command2});
+  order.insert(order.end(), {bCancel, cbDelete, bOK, FormulärHjälp, glossaryButton, productButton});
   for (std::size_t k = 1; k < order.size(); ++k) QWidget::setTabOrder(order[k - 1], order[k]);
 }
 
@@ -82,12 +82,12 @@ void RollerDeviceForm::Form_Load() {
   if (Fabric().interior) State() = DeviceFormState{};
   FabricDeviceForm::Form_Load();
   SetSvEnText();
-  CbNy->setToolTip(roller_.newTypeTip ? T(410) : QString());
-  Command1->setToolTip(QString());
+  newTypeButton->setToolTip(roller_.newTypeTip ? T(410) : QString());
+  deleteTypeButton->setToolTip(QString());
   // A new type goes into the own library whatever the library shown, and a
   // deletion is refused for the supplier's delivered types.
-  CbNy->setEnabled(true);
-  Command1->setEnabled(true);
+  newTypeButton->setEnabled(true);
+  deleteTypeButton->setEnabled(true);
   if (Cmbcolour && !Shade::CurrentLibrary.empty() &&
       TORVE1::FileExists(Shade::ProjectFilePath(Shade::CurrentLibrary)))
     Cmbcolour->addItems({QStringLiteral("Ljus"), QStringLiteral("Mellan"), QString::fromUtf8("Mörk")});
@@ -119,8 +119,8 @@ void RollerDeviceForm::fillSupplierList(int& index) {
 
 void RollerDeviceForm::supplierChosen(int index) {
   FabricDeviceForm::supplierChosen(index);
-  CbNy->setEnabled(true);
-  Command1->setEnabled(true);
+  newTypeButton->setEnabled(true);
+  deleteTypeButton->setEnabled(true);
 }
 
 void RollerDeviceForm::reportMissingLibrary() {

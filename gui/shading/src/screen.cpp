@@ -28,6 +28,7 @@ const DeviceFormTable& Screen::FormTable() {
   static const DeviceFormTable table = [] {
     DeviceFormTable t;
     t.formName = "Screen";
+    t.buttonNames = kFabricButtonNames;
     t.kind = 5;
     t.position = 1;
     t.captionText = 29;
@@ -76,7 +77,7 @@ void Screen::Form_Load() {
   ShowActiveSystem(5, 1, *this);
   SetSvEnText();
   setTemplateCaptions(false);
-  Label1[4]->setText(T(332).mid(5, 6) + T(77).toLower());
+  letterLabel[4]->setText(T(332).mid(5, 6) + T(77).toLower());
   LabelTdir->setText(T(332).left(5) + T(77).toLower());
   Label4->setText(T(78));
   Label5->setText(T(52));

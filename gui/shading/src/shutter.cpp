@@ -38,6 +38,7 @@ const DeviceFormTable& Shutter::FormTable() {
   static const DeviceFormTable table = [] {
     DeviceFormTable t;
     t.formName = "Shutter";
+    t.buttonNames = kFabricButtonNames;
     t.kind = 7;
     t.position = 1;
     t.captionText = 511;
@@ -137,7 +138,7 @@ Shutter::Shutter() : LoadedForm(FormTable(), keptState()) {
   eboxemitt->setObjectName(QStringLiteral("eboxemitt"));
   for (QLineEdit* b : {eboxTRans, eboxRef, eboxemitt})
     b->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-0-9.,]{0,6}")), b));
-  Label1[4]->setObjectName(QStringLiteral("TeboxTrans"));
+  letterLabel[4]->setObjectName(QStringLiteral("TeboxTrans"));
   Label4->setObjectName(QStringLiteral("Teboxref"));
   Label5->setObjectName(QStringLiteral("TeboxEmitt"));
   Label2->setObjectName(QStringLiteral("TFabric"));
@@ -162,11 +163,11 @@ void Shutter::Form_Load() {
   LoadShutterGap();
   setApplyCaptions(QStringLiteral("S") + T(34).mid(1).toLower());
   Dialogs::SetTitle(*this, T(511));
-  Command1->setText(T(154));
-  cbNy->setText(T(158));
-  cbNy->setToolTip(T(410));
-  cbTabort->setText(T(159));
-  cbTabort->setToolTip(T(413));
+  productButton->setText(T(154));
+  newTypeButton->setText(T(158));
+  newTypeButton->setToolTip(T(410));
+  deleteTypeButton->setText(T(159));
+  deleteTypeButton->setToolTip(T(413));
   Frame2->setToolTip(T(357));
   for (QWidget* w : std::initializer_list<QWidget*>{Frame2, TASWID, TASMSSKID, TASINVID}) paintRed(w);
   takeGroupRollback();
@@ -182,7 +183,7 @@ void Shutter::SetShutterTexts() {
   Tmcnd->setText(T(508));
   TVaigW->setText(T(507));
   Label2->setText(T(539));
-  Label1[4]->setText(T(77));
+  letterLabel[4]->setText(T(77));
   Label4->setText(T(78));
   Label5->setText(platform::fromCp1252(TORVE1::LeftOf(platform::toCp1252(T(70)), " ")));
   Wag->setToolTip(T(510));
@@ -195,7 +196,7 @@ void Shutter::SetShutterTexts() {
   cmbType->setToolTip(T(513) + QStringLiteral("; ") + t347.left(cut) + T(514).toLower() + QStringLiteral(" ") +
                       t347.mid(19));
   FormulärHjälp->setText(T(13));
-  Command2->setText(T(247));
+  glossaryButton->setText(T(247));
   bCancel->setText(T(42));
 }
 

@@ -56,7 +56,7 @@ void SlatDeviceForm::buildSlatForm(const std::vector<const char*>& boxNames, QWi
   connect(box_c, &QLineEdit::textChanged, this, [this] { box_c_Change(); });
   // No transmittance: the slat is opaque.
   eboxTrans->hide();
-  Label1[4]->hide();
+  letterLabel[4]->hide();
   if (auto* unit = findChild<QLabel*>(QStringLiteral("eboxTrans_unit"))) unit->hide();
   // The template's product boxes take whole percent with a sign or the
   // separator; the checks judge what was typed.

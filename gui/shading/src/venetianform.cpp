@@ -176,12 +176,12 @@ VenetianDeviceForm::VenetianDeviceForm(const VenetianFormTable& table, DeviceFor
   // by row, the slat control, the closing buttons, the help buttons.
   std::vector<QWidget*> order;
   if (Gapnumber) order.push_back(Gapnumber);
-  order.insert(order.end(), {LAmellaangle, LAmbend, cmbType, CbNy, Command1, LAmellbredd, LAmellavstånd});
+  order.insert(order.end(), {LAmellaangle, LAmbend, cmbType, newTypeButton, deleteTypeButton, LAmellbredd, LAmellavstånd});
   for (int i = 0; i < 4; ++i) {
     order.insert(order.end(), {KVSTRFDT[i], KVSTRFRDFT[i], KVSTRFRSR[i]});
     if (i < 2) order.insert(order.end(), {KVSTRFRDFR[i], KVSTRFRABS[i]});
   }
-  order.insert(order.end(), {Option1[0], Option1[1], SOA, bOK, cbDelete, bCancel, FormulärHjälp, Command3, Command2});
+  order.insert(order.end(), {Option1[0], Option1[1], SOA, bOK, cbDelete, bCancel, FormulärHjälp, glossaryButton, productButton});
   for (std::size_t k = 1; k < order.size(); ++k) QWidget::setTabOrder(order[k - 1], order[k]);
 }
 

@@ -318,17 +318,17 @@ TEST_F(PvAwningTest, NewTypeInTheOwnLibraryIsAppliedAndSaved) {
   ASSERT_GE(own, 0);
   form.Companies->setCurrentIndex(own);
   form.Companies_Click();
-  ASSERT_TRUE(form.cbNy->isEnabled()) << "new types only in the user's own library";
+  ASSERT_TRUE(form.newTypeButton->isEnabled()) << "new types only in the user's own library";
   EXPECT_EQ(form.cmbType->count(), 0) << "the own library has no PV types yet";
 
-  form.CbNy_Click();  // typing mode
+  form.NewType_Click();  // typing mode
   EXPECT_EQ(ShadeDefs::NewTypeMode, 1);
   EXPECT_FALSE(form.bOK->isEnabled());
   form.cmbType->setEditText("My PV plate");
   form.eboxTrans->setText("40");
   form.eboxabs->setText("25");
   form.eboxemitt->setText("90");
-  form.CbNy_Click();  // stores it
+  form.NewType_Click();  // stores it
   EXPECT_EQ(ShadeDefs::NewTypeMode, 0);
   ASSERT_EQ(form.State().ShadeTypes.size(), 1u);
   const Shade::ShadeType& type = form.State().ShadeTypes[0];
@@ -357,12 +357,12 @@ TEST_F(PvAwningTest, AnOpeningWithoutAnAppliedDeviceShowsNoTypeAsChosen) {
   Awning_PV& form = open();
   form.Companies->setCurrentIndex(form.Companies->findText("!My_sunshades", Qt::MatchContains));
   form.Companies_Click();
-  form.CbNy_Click();
+  form.NewType_Click();
   form.cmbType->setEditText("My PV plate");
   form.eboxTrans->setText("40");
   form.eboxabs->setText("25");
   form.eboxemitt->setText("90");
-  form.CbNy_Click();
+  form.NewType_Click();
   setBoxes(form, "100", "30", "10", "5");
   apply(form);
   open().cbDelete_Click();
@@ -419,7 +419,7 @@ TEST_F(PvAwningTest, DeliveredTypesCannotBeDeleted) {
   Awning_PV& form = open();
   choose(form, "Varnolt", 2007);
   script().answerMessage(Dialogs::vbOK, "The type  2007 is delivered");
-  form.cbTabort_Click();
+  form.DeleteType_Click();
   EXPECT_EQ(script().shown().back().title, "Shading");
   EXPECT_EQ(form.cmbType->count(), 1);
   EXPECT_EQ(form.State().ShadeTypes.size(), 1u);

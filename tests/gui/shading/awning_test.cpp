@@ -211,7 +211,7 @@ TEST_F(AwningTest, ChecksThatDifferFromTheTemplate) {
   // The fabric check runs its ranges after a syntax failure too: an empty
   // emittance gives both lines.
   Awning& form = formWith({"50", "90", "10", "5", "20"});
-  form.CbNy_Click();
+  form.NewType_Click();
   form.cmbType->setEditText("New fabric");
   form.eboxTrans->setText("120");
   form.eboxAbs->setText("0");

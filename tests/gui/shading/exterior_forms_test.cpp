@@ -466,12 +466,12 @@ TEST_F(ExteriorForms, NewTypesOfTheShutterAndTheBlind) {
   // name, focus on the emittance.
   Shutter& shutter = Shutter::Load();
   choose(shutter, "!My_sunshades", kShutter);
-  shutter.CbNy_Click();
+  shutter.NewType_Click();
   EXPECT_EQ(shutter.eboxemitt->text(), "0");
   EXPECT_TRUE(shutter.Vresist->isEnabled());
   EXPECT_FALSE(shutter.bOK->isEnabled());
   script().answerMessage(Dialogs::vbOK);
-  shutter.CbNy_Click();
+  shutter.NewType_Click();
   EXPECT_EQ(shutter.LastCheck().message, "E >= 1 - <= 100\rName?\r");
   EXPECT_EQ(shutter.LastCheck().focus, shutter.eboxemitt);
   EXPECT_EQ(script().shown().back().title, "Shutter");
@@ -483,7 +483,7 @@ TEST_F(ExteriorForms, NewTypesOfTheShutterAndTheBlind) {
   shutter.eboxemitt->setText("90");
   shutter.Vresist->setText("0,15");
   const std::size_t before = shutter.State().ShadeTypes.size();
-  shutter.CbNy_Click();
+  shutter.NewType_Click();
   ASSERT_EQ(shutter.State().ShadeTypes.size(), before + 1);
   const Shade::ShadeType& type = shutter.State().ShadeTypes.back();
   EXPECT_EQ(type.Kind, 7);
@@ -499,20 +499,20 @@ TEST_F(ExteriorForms, NewTypesOfTheShutterAndTheBlind) {
   // The blind: the two passes, the new type rounded half to even.
   Facadeblind& blind = Facadeblind::Load();
   choose(blind, "!My_sunshades", kBlind);
-  blind.CbNy_Click();
+  blind.NewType_Click();
   blind.cmbType->setEditText("Mine");
   blind.eboxAbs->setText("-5");
   blind.eboxEmitt->setText("85");
   blind.eboxWidth->setText("0");
   blind.eboxDist->setText("12");
   script().answerMessage(Dialogs::vbOK);
-  blind.CbNy_Click();
+  blind.NewType_Click();
   EXPECT_EQ(blind.LastCheck().message, "R >= 0 - <= 100\rW > 0 \r");
   EXPECT_EQ(blind.LastCheck().focus, blind.eboxAbs);
   blind.eboxAbs->setText("5-3");
   blind.eboxWidth->setText("12");
   blind.box_c->setText("13");
-  blind.CbNy_Click();
+  blind.NewType_Click();
   const Shade::ShadeType& slat = blind.State().ShadeTypes.back();
   EXPECT_EQ(slat.Kind, 3);
   EXPECT_EQ(slat.Model, 1);
@@ -541,14 +541,14 @@ TEST_F(ExteriorForms, DeletingATypeIsGuarded) {
   Fixblind& form = Fixblind::Load();
   choose(form, "Brisvik", 3004);
   script().answerMessage(Dialogs::vbOK, "Delivered  3004 kept");
-  form.cbTabort_Click();
+  form.DeleteType_Click();
   EXPECT_EQ(script().shown().back().title, "Shading");
   EXPECT_GE(form.cmbType->findText("3004", Qt::MatchStartsWith), 0);
 
   choose(form, "!My_sunshades", kLouvre);
   const int count = form.cmbType->count();
   script().answerMessage(Dialogs::vbOK, "In use:\rbase1\r");
-  form.cbTabort_Click();
+  form.DeleteType_Click();
   EXPECT_EQ(script().shown().back().title, "Type in use");
   EXPECT_EQ(form.cmbType->count(), count);
 
@@ -559,7 +559,7 @@ TEST_F(ExteriorForms, DeletingATypeIsGuarded) {
   const std::string withBlock = group + "#1006\r\nblock line\r\n#9999\r\n";
   testenv::writeRaw(project() / "CorvaneGrp.Lib", withBlock);
   testenv::writeRaw(project() / "CorvaneGrpC.Lib", withBlock);
-  form.cbTabort_Click();
+  form.DeleteType_Click();
   EXPECT_EQ(form.cmbType->count(), count - 1);
   EXPECT_EQ(form.cmbType->findText("1006", Qt::MatchStartsWith), -1);
   EXPECT_EQ(testenv::readRaw(project() / "CorvaneGrp.Lib"), group + "#9999\r\n");

@@ -263,10 +263,10 @@ TEST_F(FabricFormTest, FailedChecksLeaveTheMenuMarks) {
   IScreen& screen = IScreen::Load();
   screen.Companies->setCurrentIndex(screen.Companies->findText(QStringLiteral("!My_sunshades"), Qt::MatchContains));
   screen.Companies_Click();
-  ASSERT_TRUE(screen.CbNy->isEnabled());
-  screen.CbNy_Click();
+  ASSERT_TRUE(screen.newTypeButton->isEnabled());
+  screen.NewType_Click();
   script().answerMessage(Dialogs::vbOK);
-  screen.CbNy_Click();  // nothing typed
+  screen.NewType_Click();  // nothing typed
   ASSERT_FALSE(screen.LastCheck().ok);
   EXPECT_EQ(MainMenus::Checked("mnuBeScreen"), false);
   EXPECT_EQ(MainMenus::Checked("mnuIPlisseGardin"), true);

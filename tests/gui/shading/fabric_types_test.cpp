@@ -77,17 +77,17 @@ TEST_F(FabricTypesTest, NewTypesAreNumberedAcrossEveryKindOfTheOwnLibrary) {
                                       "\r\n 1 , 1 , 1004 , 2 , 2 ,'c'" + optics + "\r\n");
   IPLISSE& form = IPLISSE::Load();
   chooseOwnLibrary(form);
-  ASSERT_TRUE(form.CbNy->isEnabled());
-  ASSERT_TRUE(form.Command1->isEnabled());
+  ASSERT_TRUE(form.newTypeButton->isEnabled());
+  ASSERT_TRUE(form.deleteTypeButton->isEnabled());
   for (const char* name : {"First", "Second"}) {
-    form.CbNy_Click();
+    form.NewType_Click();
     EXPECT_EQ(ShadeDefs::NewTypeMode, 1);
     EXPECT_FALSE(form.bOK->isEnabled());
     EXPECT_EQ(form.KVSTRFRABS[1]->text(), "0");
     form.cmbType->setEditText(QString::fromLatin1(name));
     typeValues(form, validRows());
     form.KVSTRFDT[0]->setText(QStringLiteral("010"));
-    form.CbNy_Click();
+    form.NewType_Click();
     ASSERT_TRUE(form.LastCheck().ok) << form.LastCheck().message.toStdString();
     EXPECT_EQ(ShadeDefs::NewTypeMode, 0);
     EXPECT_FALSE(form.KVSTRFDT[0]->isEnabled());
@@ -109,10 +109,10 @@ TEST_F(FabricTypesTest, NewTypesAreNumberedAcrossEveryKindOfTheOwnLibrary) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   INScreen& inside = INScreen::Load();
   chooseOwnLibrary(inside);
-  inside.CbNy_Click();
+  inside.NewType_Click();
   inside.cmbType->setEditText(QStringLiteral("Mine"));
   typeValues(inside, validRows());
-  inside.CbNy_Click();
+  inside.NewType_Click();
   ASSERT_TRUE(inside.LastCheck().ok);
   EXPECT_EQ(inside.cmbType->itemText(inside.cmbType->count() - 1), "1006| 'Mine'");
   INScreen::Unload();
@@ -134,12 +134,12 @@ TEST_F(FabricTypesTest, DeletingTypes) {
   chooseOwnLibrary(form);
   form.cmbType->setCurrentIndex(0);
   script().answerMessage(Dialogs::vbOK, QStringLiteral("Type  1001 is delivered"));
-  form.Command1_Click();
+  form.DeleteType_Click();
   EXPECT_EQ(form.cmbType->count(), 3);
 
   form.cmbType->setCurrentIndex(1);
   form.cmbType_Click();
-  form.Command1_Click();
+  form.DeleteType_Click();
   ASSERT_EQ(form.cmbType->count(), 2);
   EXPECT_EQ(form.State().ShadeTypes[0].Id, 1001);
   EXPECT_EQ(form.State().ShadeTypes[1].Id, 1003);
@@ -147,13 +147,13 @@ TEST_F(FabricTypesTest, DeletingTypes) {
   EXPECT_EQ(lines(ownLibrary()).size(), 3u) << "the file keeps the type until the form saves";
 
   // Deleting the last types: every box 0, Remove enabled.
-  form.Command1_Click();
+  form.DeleteType_Click();
   form.cmbType->setCurrentIndex(0);
   script().answerMessage(Dialogs::vbOK, QStringLiteral("is delivered"));
-  form.Command1_Click();
+  form.DeleteType_Click();
   Shade::SupplierProductCounts.at(1) = 0;
   form.cmbType->setCurrentIndex(0);
-  form.Command1_Click();
+  form.DeleteType_Click();
   EXPECT_EQ(form.cmbType->count(), 0);
   for (QLineEdit* b : form.ValueBoxes()) EXPECT_EQ(b->text(), "0") << b->objectName().toStdString();
   EXPECT_TRUE(form.cbDelete->isEnabled());

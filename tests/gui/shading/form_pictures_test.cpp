@@ -72,7 +72,7 @@ TEST_F(FormPictureTest, ItalianAwningFormInSwedish) {
   ASSERT_TRUE(Shade::LoadLanguageFile(1));
   applyItalianExample();
   Iawning& form = Iawning::Load();
-  EXPECT_EQ(form.Label1[4]->text(), QString::fromUtf8("Total transmittans"));
+  EXPECT_EQ(form.letterLabel[4]->text(), QString::fromUtf8("Total transmittans"));
   EXPECT_EQ(form.TASUSSK->text(), QString::fromUtf8("Utvändigt solskydd"));
   EXPECT_EQ(form.bOK->text(), QString::fromUtf8("Solskydd på"));
   picture(form, form.Image1, "iawning_form_sv.png");
@@ -159,35 +159,42 @@ TEST_F(FormPictureTest, HelpButtonsOpenTheFormsPages) {
     std::function<ShadingDeviceForm&()> load;
     std::function<void()> unload;
     const char* formPage;     // words of the form's page (FormulärHjälp)
-    const char* productPage;  // words of the product page (Command1)
+    const char* productPage;  // words of the product page
+    ProductButtonNames names;  // object names of the product-area buttons
   };
   const Row rows[] = {
       {[]() -> ShadingDeviceForm& { return Iawning::Load(); }, [] { Iawning::Unload(); }, "Italian awning",
-       "Italian awning fabrics"},
+       "Italian awning fabrics", kTemplateButtonNames},
       {[]() -> ShadingDeviceForm& { return Awning::Load(); }, [] { Awning::Unload(); }, "Window awning",
-       "Awning fabrics"},
+       "Awning fabrics", kTemplateButtonNames},
       {[]() -> ShadingDeviceForm& { return Awning_PV::Load(); }, [] { Awning_PV::Unload(); }, "PV",
-       "PV products"},
+       "PV products", kTemplateButtonNames},
       {[]() -> ShadingDeviceForm& { return Facadeblind::Load(); }, [] { Facadeblind::Unload(); },
-       "Facade venetian blind", "Facade blinds"},
+       "Facade venetian blind", "Facade blinds", kSlatBlindButtonNames},
       {[]() -> ShadingDeviceForm& { return Fixblind::Load(); }, [] { Fixblind::Unload(); }, "Fixed slat screen",
-       "Fixed screens"},
+       "Fixed screens", kSlatBlindButtonNames},
       {[]() -> ShadingDeviceForm& { return Screen::Load(); }, [] { Screen::Unload(); }, "Exterior screen",
-       "Screen fabrics"},
+       "Screen fabrics", kFabricButtonNames},
       {[]() -> ShadingDeviceForm& { return Shutter::Load(); }, [] { Shutter::Unload(); }, "Shutter",
-       "Shutter products"},
+       "Shutter products", kFabricButtonNames},
   };
   ASSERT_EQ(TORVE1::LanguageIndex, 2);
   for (const Row& row : rows) {
     SCOPED_TRACE(row.formPage);
     ShadingDeviceForm& form = row.load();
+    // Each family's design names its buttons its own way; the engine's
+    // role names reach the buttons of those names.
+    EXPECT_EQ(form.findChild<QPushButton*>(row.names.newType), form.newTypeButton);
+    EXPECT_EQ(form.findChild<QPushButton*>(row.names.deleteType), form.deleteTypeButton);
+    EXPECT_EQ(form.findChild<QPushButton*>(row.names.productInfo), form.productButton);
+    EXPECT_EQ(form.findChild<QPushButton*>(row.names.glossary), form.glossaryButton);
     form.FormulärHjälp->click();
     ASSERT_NE(platform::helpBrowser("msgWindow"), nullptr);
     EXPECT_FALSE(platform::helpBrowser("msgWindow")->toPlainText().contains("missing"));
     EXPECT_TRUE(platform::helpBrowser("msgWindow")->toPlainText().contains(row.formPage));
-    form.Command1->click();
+    form.productButton->click();
     EXPECT_TRUE(platform::helpBrowser("msgWindow")->toPlainText().contains(row.productPage));
-    form.Command2->click();
+    form.glossaryButton->click();
     EXPECT_TRUE(platform::helpBrowser("msgWindow")->toPlainText().contains("Glossary"));
     EXPECT_TRUE(platform::helpBrowser("msgWindow")->toPlainText().contains("Valance"));
     row.unload();

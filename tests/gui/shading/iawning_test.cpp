@@ -348,7 +348,7 @@ TEST_F(IawningCheckTest, GeometryCheckLinesAndFocus) {
 TEST_F(IawningCheckTest, FabricCheckOfANewType) {
   Iawning& form = Iawning::Load();
   choose(form, "!My_sunshades", kItalianFabric);
-  form.CbNy_Click();
+  form.NewType_Click();
   ASSERT_EQ(ShadeDefs::NewTypeMode, 1);
   form.cmbType->setEditText("My new fabric");
   struct Case {

@@ -73,7 +73,7 @@ TEST_F(RollerFormTest, ListsTheCaseSupplierElseTheLibrarySelectedLastElseTheOwnL
   EXPECT_EQ(entries(own.cmbType), QStringList{"1003| My white roller blind"});
   EXPECT_EQ(own.cmbType->currentIndex(), -1) << "the case has no interior roller blind";
   EXPECT_FALSE(own.cbDelete->isEnabled());
-  EXPECT_TRUE(own.CbNy->isEnabled());
+  EXPECT_TRUE(own.newTypeButton->isEnabled());
   ASSERT_NE(own.Cmbcolour, nullptr);
   EXPECT_EQ(own.Cmbcolour->count(), 3);
 }
@@ -416,8 +416,8 @@ TEST_F(RollerFormTest, NewTypesAreTheUsersOwnAndReachTheCase) {
   const std::string kelmora = testenv::readRaw(project() / "Shades_Kelmora_Textil.Lib");
   IBlind& form = IBlind::Load();
   ASSERT_EQ(entries(form.cmbType), QStringList{"4003| Kelmora Midroller White"});
-  ASSERT_TRUE(form.CbNy->isEnabled());
-  form.CbNy_Click();
+  ASSERT_TRUE(form.newTypeButton->isEnabled());
+  form.NewType_Click();
   // The form turns to the own library, which has no roller blind between the panes.
   EXPECT_EQ(Shade::CurrentLibrary, "Shades_!My_sunshades.Lib");
   EXPECT_EQ(form.Companies->currentText(), "01| !My_sunshades") << "the supplier list shows the turn";
@@ -436,13 +436,13 @@ TEST_F(RollerFormTest, NewTypesAreTheUsersOwnAndReachTheCase) {
   typeValues(form, validRows());
   form.KVSTRFRABS[0]->setText(QStringLiteral("51"));
   script().answerMessage(Dialogs::vbOK, QStringLiteral("<> 100"));
-  form.CbNy_Click();
+  form.NewType_Click();
   EXPECT_FALSE(form.LastCheck().ok);
-  EXPECT_EQ(form.CbNy->text(), TORVE1::GetText(TORVE1::LanguageIndex, 44)) << "still typing a new type";
+  EXPECT_EQ(form.newTypeButton->text(), TORVE1::GetText(TORVE1::LanguageIndex, 44)) << "still typing a new type";
   form.KVSTRFRABS[0]->setText(QStringLiteral("50"));
-  form.CbNy_Click();
+  form.NewType_Click();
   ASSERT_TRUE(form.LastCheck().ok) << form.LastCheck().message.toStdString();
-  EXPECT_EQ(form.CbNy->text(), TORVE1::GetText(TORVE1::LanguageIndex, 158));
+  EXPECT_EQ(form.newTypeButton->text(), TORVE1::GetText(TORVE1::LanguageIndex, 158));
   EXPECT_EQ(entries(form.cmbType), QStringList{"1004|My roller"}) << "no blank after the bar until listed again";
   EXPECT_EQ(form.cmbType->currentIndex(), 0);
   ASSERT_EQ(form.State().ShadeTypes.size(), 1u);
@@ -473,10 +473,10 @@ TEST_F(RollerFormTest, NewTypesAreTheUsersOwnAndReachTheCase) {
   // The film form numbers on in the same library, with its own kind.
   IFilmUnatt& film = IFilmUnatt::Load();
   EXPECT_EQ(Shade::CurrentLibrary, "Shades_!My_sunshades.Lib");
-  film.CbNy_Click();
+  film.NewType_Click();
   film.cmbType->setEditText(QStringLiteral("My film"));
   typeValues(film, validRows());
-  film.CbNy_Click();
+  film.NewType_Click();
   ASSERT_TRUE(film.LastCheck().ok);
   EXPECT_EQ(film.State().ShadeTypes.back().Id, 1005);
   EXPECT_EQ(film.State().ShadeTypes.back().Kind, 7);
@@ -501,14 +501,14 @@ TEST_F(RollerFormTest, DeletingTypes) {
   ASSERT_EQ(form.cmbType->currentIndex(), 2) << "the working case's type";
   form.cmbType->setCurrentIndex(1);
   script().answerMessage(Dialogs::vbOK, QStringLiteral("kontor"));
-  form.Command1_Click();
+  form.DeleteType_Click();
   EXPECT_EQ(script().shown().back().prompt, QStringLiteral("The type is used in these models:\rkontor\r"));
   EXPECT_EQ(script().shown().back().title, QStringLiteral("Type in use"));
   EXPECT_EQ(script().shown().back().style, Dialogs::vbExclamation);
   EXPECT_EQ(form.cmbType->count(), 3);
   // Used only by the working case: deleted; the last entry is chosen again.
   form.cmbType->setCurrentIndex(2);
-  form.Command1_Click();
+  form.DeleteType_Click();
   EXPECT_EQ(entries(form.cmbType),
             (QStringList{"1003| My white roller blind", "1004| Used by kontor"}));
   EXPECT_EQ(form.cmbType->currentIndex(), 1);
@@ -522,11 +522,11 @@ TEST_F(RollerFormTest, DeletingTypes) {
   // A deletion followed by a new type writes both.
   INBlind& again = INBlind::Load();
   again.cmbType->setCurrentIndex(2);
-  again.Command1_Click();
-  again.CbNy_Click();
+  again.DeleteType_Click();
+  again.NewType_Click();
   again.cmbType->setEditText(QStringLiteral("New"));
   typeValues(again, validRows());
-  again.CbNy_Click();
+  again.NewType_Click();
   ASSERT_TRUE(again.LastCheck().ok);
   auto own = lines(ownLibrary());
   ASSERT_FALSE(own.empty());
@@ -541,7 +541,7 @@ TEST_F(RollerFormTest, DeletingTypes) {
   IBlind& delivered = IBlind::Load();
   delivered.cmbType->setCurrentIndex(0);
   script().answerMessage(Dialogs::vbOK, QStringLiteral("delivered"));
-  delivered.Command1_Click();
+  delivered.DeleteType_Click();
   EXPECT_EQ(script().shown().back().prompt,
             QStringLiteral("The type  4003 is delivered with the library and cannot be deleted"));
   EXPECT_EQ(delivered.cmbType->count(), 1);
@@ -554,7 +554,7 @@ TEST_F(RollerFormTest, DeletingTypes) {
   INFilmUnatt& film = INFilmUnatt::Load();
   chooseType(film, 1009);
   EXPECT_EQ(film.KVSTRFRABS[0]->text(), "50");
-  film.Command1_Click();
+  film.DeleteType_Click();
   EXPECT_EQ(film.cmbType->count(), 0);
   EXPECT_EQ(film.cmbType->currentIndex(), -1);
   for (QLineEdit* b : film.ValueBoxes()) EXPECT_EQ(b->text(), "0") << b->objectName().toStdString();
@@ -592,13 +592,17 @@ TEST_F(RollerFormTest, CaptionsInBothLanguages) {
       EXPECT_EQ(blind.TASWNG->text(), QStringLiteral("Number of panes"));
     }
     EXPECT_EQ(blind.Gapnumber->toolTip(), TORVE1::GetText(lang, 327) + " " + TORVE1::GetText(lang, 345));
-    EXPECT_EQ(blind.Command2->text(), TORVE1::GetText(lang, 154));
-    EXPECT_EQ(blind.Command3->text(), TORVE1::GetText(lang, 247));
+    EXPECT_EQ(blind.findChild<QPushButton*>("CbNy"), blind.newTypeButton);
+    EXPECT_EQ(blind.findChild<QPushButton*>("Command1"), blind.deleteTypeButton);
+    EXPECT_EQ(blind.findChild<QPushButton*>("Command2"), blind.productButton);
+    EXPECT_EQ(blind.findChild<QPushButton*>("Command3"), blind.glossaryButton);
+    EXPECT_EQ(blind.productButton->text(), TORVE1::GetText(lang, 154));
+    EXPECT_EQ(blind.glossaryButton->text(), TORVE1::GetText(lang, 247));
     EXPECT_EQ(blind.Frame2->toolTip(), TORVE1::GetText(lang, 357));
     EXPECT_EQ(blind.TSortu->text(), QString::fromUtf8("W/m2ºK"));
     EXPECT_EQ(blind.TSortu->objectName(), "TSortu");
     EXPECT_EQ(film.TSort->objectName(), "TSort");
-    EXPECT_TRUE(blind.CbNy->toolTip().isEmpty());
+    EXPECT_TRUE(blind.newTypeButton->toolTip().isEmpty());
     EXPECT_FALSE(blind.ASWSPALT->isVisibleTo(&blind));
     EXPECT_TRUE(blind.Companies->isVisibleTo(&blind)) << "the supplier list is shown";
     EXPECT_EQ(blind.Companylabel->text(), TORVE1::GetText(lang, 531));
@@ -609,7 +613,7 @@ TEST_F(RollerFormTest, CaptionsInBothLanguages) {
     INFilmUnatt::Unload();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     INBlind& inside = INBlind::Load();
-    EXPECT_EQ(inside.CbNy->toolTip(), TORVE1::GetText(lang, 410));
+    EXPECT_EQ(inside.newTypeButton->toolTip(), TORVE1::GetText(lang, 410));
     EXPECT_EQ(inside.findChild<QLineEdit*>(QStringLiteral("Gapnumber")), nullptr) << "no gap inside";
     INBlind::Unload();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -653,9 +657,9 @@ TEST_F(RollerFormTest, HelpButtonsOpenTheirPages) {
     form.FormulärHjälp->click();
     EXPECT_TRUE(shownPage().startsWith(QString::fromLatin1(c.form))) << shownPage().left(60).toStdString();
     EXPECT_TRUE(shownPage().contains(QStringLiteral("loose film"))) << c.form;
-    form.Command2->click();
+    form.productButton->click();
     EXPECT_TRUE(shownPage().startsWith(QString::fromLatin1(c.product))) << shownPage().left(60).toStdString();
-    form.Command3->click();
+    form.glossaryButton->click();
     EXPECT_TRUE(shownPage().startsWith(QStringLiteral("Glossary"))) << shownPage().left(60).toStdString();
   }
   if (QWidget* window = platform::helpWindow(QStringLiteral("msgWindow"))) window->close();

@@ -112,7 +112,7 @@ TEST_F(VenetianFormTest, OpeningChoosesTheCasesTypeWithItsSlatsAndControlInOneTr
   EXPECT_FALSE(inside.MSA->isVisibleTo(&inside));
   EXPECT_FALSE(inside.ASWSPALT->isVisibleTo(&inside)) << "inside the panel has no gap row";
   EXPECT_EQ(inside.ASIFUNKTION->text(), TORVE1::GetText(TORVE1::LanguageIndex, 27));
-  EXPECT_FALSE(inside.CbNy->isEnabled()) << "a supplier's library";
+  EXPECT_FALSE(inside.newTypeButton->isEnabled()) << "a supplier's library";
   unload<INVBLIND>();
 
   // Between the panes the same case has no type of the form's own and no
@@ -558,9 +558,9 @@ TEST_F(VenetianFormTest, NewTypeIsTheUsersOwnWithItsSlatsAndDeliveredTypesStay) 
   useWindow(2);
   IVblind& form = IVblind::Load();
   chooseSupplier(form, "My_sunshades");
-  ASSERT_TRUE(form.CbNy->isEnabled());
+  ASSERT_TRUE(form.newTypeButton->isEnabled());
   const int count = form.cmbType->count();
-  form.CbNy_Click();
+  form.NewType_Click();
   EXPECT_TRUE(form.cmbType->currentText().isEmpty());
   EXPECT_EQ(form.LAmellbredd->text(), "0");
   EXPECT_TRUE(form.LAmellbredd->isEnabled());
@@ -568,7 +568,7 @@ TEST_F(VenetianFormTest, NewTypeIsTheUsersOwnWithItsSlatsAndDeliveredTypesStay) 
   form.LAmellbredd->setText(QStringLiteral("12"));
   form.LAmellavstånd->setText(QStringLiteral("10"));
   typeValues(form, {{{"0", "0", "5", "70", "25"}, {"0", "0", "5", "70", "25"}, {"0", "12", "88"}, {"0", "12", "88"}}});
-  form.CbNy_Click();
+  form.NewType_Click();
   ASSERT_EQ(form.cmbType->count(), count + 1);
   // The own supplier is number 1; 1001 to 1003 are taken.
   EXPECT_EQ(form.cmbType->currentText(), "1004|My blind");
@@ -591,7 +591,7 @@ TEST_F(VenetianFormTest, NewTypeIsTheUsersOwnWithItsSlatsAndDeliveredTypesStay) 
   chooseSupplier(form, "Brisvik");
   chooseType(form, kBetween12);
   script().answerMessage(Dialogs::vbOK, QStringLiteral("3006"));
-  form.Command1_Click();
+  form.DeleteType_Click();
   EXPECT_EQ(form.cmbType->findText(QStringLiteral("3006|"), Qt::MatchStartsWith), 0);
 }
 
@@ -619,9 +619,9 @@ TEST_F(VenetianFormTest, HelpButtonsOpenThePagesOfEachForm) {
     VenetianDeviceForm& form = c.load();
     form.FormulärHjälp->click();
     EXPECT_TRUE(shownPage().startsWith(QString::fromUtf8(c.form))) << shownPage().left(60).toStdString();
-    form.Command2->click();
+    form.productButton->click();
     EXPECT_TRUE(shownPage().startsWith(QString::fromUtf8(c.product))) << shownPage().left(60).toStdString();
-    form.Command3->click();
+    form.glossaryButton->click();
     EXPECT_FALSE(shownPage().isEmpty()) << "the glossary";
   }
   if (QWidget* window = platform::helpWindow(QStringLiteral("msgWindow"))) window->close();

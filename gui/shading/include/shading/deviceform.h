@@ -100,6 +100,20 @@ struct DeviceFormState {
   const LayerRecord& layer(int position) const { return Layers.at(static_cast<std::size_t>(position)); }
 };
 
+// Object names of the four product-area buttons, as each form's design
+// names them: the template and the awnings, the two slat blinds, and the
+// screen, shutter and fabric family (which number their buttons from the
+// delete-type button on).
+struct ProductButtonNames {
+  const char* newType;
+  const char* deleteType;
+  const char* productInfo;
+  const char* glossary;
+};
+inline constexpr ProductButtonNames kTemplateButtonNames{"cbNy", "cbTabort", "Command1", "Command2"};
+inline constexpr ProductButtonNames kSlatBlindButtonNames{"CbNy", "cbTabort", "Command1", "Command2"};
+inline constexpr ProductButtonNames kFabricButtonNames{"CbNy", "Command1", "Command2", "Command3"};
+
 // Identity and fixed texts of one device form.
 struct DeviceFormTable {
   const char* formName = "";
@@ -107,7 +121,8 @@ struct DeviceFormTable {
   int position = 1;
   int captionText = 0;          // the form's caption and its device name
   int formHelpTopic = 0;        // FormulärHjälp
-  int productHelpTopic = 12003; // Command1
+  int productHelpTopic = 12003; // product-information button
+  ProductButtonNames buttonNames = kTemplateButtonNames;
   int missingLibraryText = 532; // information box when the supplier library is missing
   int missingLibraryTitle = 536;
   int fabricCheckTitle = 0;     // title of the new-type check's message
@@ -168,7 +183,9 @@ class ShadingDeviceForm : public QDialog {
 
   // ---- Controls of the template (design names) ------------------------------
   std::vector<QLineEdit*> box;       // geometry boxes box_a, box_b, ... of the form
-  std::array<QLabel*, 8> Label1{};   // letter labels a..f (0..5) and the label of eboxTrans (4)
+  // Letter labels a..f (0..5) and the label of eboxTrans (4); the object
+  // names are the design's Label1_0 .. Label1_7.
+  std::array<QLabel*, 8> letterLabel{};
   QLabel* Label2 = nullptr;
   QLabel* Label4 = nullptr;          // label of eboxAbs
   QLabel* Label5 = nullptr;          // label of eboxEmitt
@@ -186,11 +203,14 @@ class ShadingDeviceForm : public QDialog {
   QLabel* Companylabel = nullptr;    // label of the supplier list
   QComboBox* Companies = nullptr;    // supplier list
   QComboBox* cmbType = nullptr;      // type list, editable
-  QPushButton* cbNy = nullptr;       // new type / store new type
-  QPushButton* cbTabort = nullptr;   // delete type
+  // The four product-area buttons are named by their role here; their
+  // object names are each form's design names (DeviceFormTable::buttonNames),
+  // which differ between the form families.
+  QPushButton* newTypeButton = nullptr;     // new type / store new type
+  QPushButton* deleteTypeButton = nullptr;  // delete type
   QPushButton* FabricsClass = nullptr;
-  QPushButton* Command1 = nullptr;   // product information
-  QPushButton* Command2 = nullptr;   // glossary
+  QPushButton* productButton = nullptr;     // product information
+  QPushButton* glossaryButton = nullptr;
   QGroupBox* Frame1 = nullptr;       // hidden activation frame
   QLabel* FIASID = nullptr;
   QLabel* FIASNAME = nullptr;
@@ -276,11 +296,11 @@ class ShadingDeviceForm : public QDialog {
   void cmbType_Change();
   void cmbType_GotFocus();
   void FIASACTIVATE_Click();
-  void CbNy_Click();
-  void cbTabort_Click();
+  void NewType_Click();
+  void DeleteType_Click();
   void FabricsClass_Click();
-  void Command1_Click();
-  void Command2_Click();
+  void ProductInfo_Click();
+  void Glossary_Click();
   void ShowFormHelp();
 
   // The last run of a check (CheckGeometry, CheckFabric).

@@ -23,11 +23,10 @@
 //                       state file and Corvane.LIB rewritten, menu marks set;
 //   Remove              the form's device out of the case.
 //
-// Control names follow the design. The engine's buttons take this design's
-// names: the new-type button cbNy is CbNy, the delete-type button cbTabort is
-// Command1, the product-information button Command1 is Command2 and the
-// glossary button Command2 is Command3 (members of the same names here hide
-// the engine's).
+// Control names follow the design. The engine's product-area buttons carry
+// this design's object names (kFabricButtonNames): the new-type button is
+// CbNy, the delete-type button Command1, the product-information button
+// Command2 and the glossary button Command3.
 //
 // Sound behaviour where the design had faults:
 //   - a between-pane form opens at the gap the case holds, and Apply stores
@@ -124,12 +123,6 @@ class FabricDeviceForm : public ShadingDeviceForm {
   QLineEdit* V_WidthOfGap = nullptr;
   QLabel* T_WidthOfGap = nullptr;
 
-  // The engine's buttons under this design's names.
-  QPushButton* CbNy = nullptr;      // new type
-  QPushButton* Command1 = nullptr;  // delete type
-  QPushButton* Command2 = nullptr;  // product information
-  QPushButton* Command3 = nullptr;  // glossary
-
   // ---- Form state beyond the engine's ---------------------------------------
   bool GapNumberSetByCode = false;
   bool GapWidthSetByCode = false;
@@ -148,10 +141,6 @@ class FabricDeviceForm : public ShadingDeviceForm {
   std::array<QLineEdit*, 16> ValueBoxes() const;
 
   // ---- Events ----------------------------------------------------------------
-  void CbNy_Click() { ShadingDeviceForm::CbNy_Click(); }
-  void Command1_Click() { cbTabort_Click(); }
-  void Command2_Click() { ShadingDeviceForm::Command1_Click(); }
-  void Command3_Click() { ShadingDeviceForm::Command2_Click(); }
   void Parametrar_Click();
   void GapNumber_Change();
   void CheckVentSpalt_Click();
