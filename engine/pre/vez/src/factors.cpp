@@ -49,7 +49,8 @@ int obstrc(const Obstruction& k, const Surface& b, const Vec3& dir, float x, flo
   // A crossing of K's plane behind the start point or beyond the other
   // point is no obstruction of the sight line between them.
   if (!(t > 0.0f && t < reach)) return 1;
-  const Vec3 hit = {t * dir[0] + xb[0] - K.origin[0], t * dir[1] + xb[1] - K.origin[1], t * dir[2] + xb[2] - K.origin[2]};
+  const Vec3 hit = {t * dir[0] + xb[0] - K.origin[0], t * dir[1] + xb[1] - K.origin[1],
+                    t * dir[2] + xb[2] - K.origin[2]};
   return inpoly(dot(hit, K.axes[0]), dot(hit, K.axes[1]), k.outline) ? 0 : 1;
 }
 
