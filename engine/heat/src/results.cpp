@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 namespace vak {
 
@@ -256,9 +257,16 @@ std::vector<std::string> outer_surf_head(const Model& m) {
   return head;
 }
 
+// The air temperature of the window's ventilated gap or cavity in the
+// hour, none while the window has none.
+std::optional<float> cavity_temperature(const Model& m) {
+  if (m.registry.window_count < 1 || m.registry.vent_gap_position < 0) return std::nullopt;
+  return to_celsius(m.registry.window(1).vent_air_temperature);
+}
+
 std::vector<std::string> surf_tmp_rows(const Model& m) {
   std::vector<std::string> rows;
-  std::vector<float> values;
+  std::vector<std::optional<float>> values;
   for (int v = 1; v <= std::min(m.nv, kMaxVolumes); ++v) {
     if (m.settings.surfaceSelect[static_cast<std::size_t>(v)] != 1) continue;
     const Volume& vol = volume(m, v);
@@ -270,7 +278,9 @@ std::vector<std::string> surf_tmp_rows(const Model& m) {
     values.push_back(m.velocity);
     values.push_back(m.pvOut);
     values.push_back(m.pvIn);
-    values.push_back(to_celsius(m.cavityT));
+    // Without a ventilated cavity the field stays blank: no temperature
+    // stands where none exists, and the columns keep their places.
+    values.push_back(cavity_temperature(m));
     for (std::size_t start = 0, lineNo = 1; start < values.size(); start += 30, ++lineNo) {
       std::string& r = rows.emplace_back();
       r.reserve(264);
@@ -281,7 +291,8 @@ std::vector<std::string> surf_tmp_rows(const Model& m) {
       r += std::to_string(lineNo);
       r += kTab;
       for (std::size_t k = start; k < std::min(values.size(), start + 30); ++k) {
-        fortio::appendFormatF(r, values[k], 7, 1);
+        if (values[k]) fortio::appendFormatF(r, *values[k], 7, 1);
+        else r.append(7, ' ');
         r += kTab;
       }
       if (r.size() < 264) r.append(264 - r.size(), ' ');

@@ -206,13 +206,15 @@ bool exterior_device_optics(EngineRun& run, ShadingGeometry& g, const ShadingInp
       v.r_beam = v.r_diffuse = 1.0f - (o1 + o3);
       v.emissivity = o8;
       break;
-    case 5: {  // exterior screen: geometry 1 the open-area transmittance
+    case 5: {  // exterior screen: geometry 1 the open area, slot 1 the fabric's transmittance, slot 3 its absorptance
       ref = kRefScreenOrPv;
       const float g1 = pct(geo[0]);
       v.t_beam_beam = g1;
       v.t_beam_diffuse = o1;
       v.t_diffuse = g1 + o1;
-      v.r_beam = v.r_diffuse = 1.0f - (o1 + o3);
+      // What is neither let through (open area and fabric) nor absorbed is
+      // reflected, so the plate absorbs exactly the product's slot 3.
+      v.r_beam = v.r_diffuse = 1.0f - (g1 + o1 + o3);
       v.emissivity = o8;
       break;
     }

@@ -30,6 +30,7 @@ class RowCutter {
     return value;
   }
   void skip() { rest_ = TORVE1::RightOf(rest_, "\t"); }
+  bool nextIsBlank() const { return TORVE1::Trim(TORVE1::LeftOf(rest_, "\t")).empty(); }
 
  private:
   std::string rest_;
@@ -222,6 +223,7 @@ constexpr int kSurfTmpValues = 21;
 using SurfTmpHour = std::array<double, kSurfTmpValues + 1>;  // values 1..21
 
 constexpr int kRoomSurfaces = 14;  // the surfaces of the room the values 1..14 stand for
+constexpr int kOutdoorValue = kRoomSurfaces + 3;  // after the air and operative temperatures
 constexpr std::size_t kSurfTmpHead = 24;
 
 // The values of one hour after its three leading fields (the hour, the
@@ -229,7 +231,9 @@ constexpr std::size_t kSurfTmpHead = 24;
 // first; values 1..14 take the first of them (0 where the room has fewer)
 // and values 15..21 the seven values after the last one, so that a room of
 // another size still gives its air, operative and outdoor temperatures,
-// speed, PV and intake air.
+// speed, PV and intake air. The intake air is the air of the window's
+// ventilated cavity; a window without one leaves that field blank, and the
+// air then comes in at the outdoor temperature (value 17).
 SurfTmpHour readSurfTmpLine(std::string_view line, int surfaces) {
   std::string rest(TORVE1::Trim(line));
   for (int cut = 0; cut < 3; ++cut) rest = TORVE1::RightOf(rest, "\t");
@@ -239,7 +243,8 @@ SurfTmpHour readSurfTmpLine(std::string_view line, int surfaces) {
     const double v = row.next();
     if (k <= kRoomSurfaces) values[static_cast<std::size_t>(k)] = v;
   }
-  for (int k = kRoomSurfaces + 1; k <= kSurfTmpValues; ++k) values[static_cast<std::size_t>(k)] = row.next();
+  for (int k = kRoomSurfaces + 1; k < kSurfTmpValues; ++k) values[static_cast<std::size_t>(k)] = row.next();
+  values[kSurfTmpValues] = row.nextIsBlank() ? values[kOutdoorValue] : row.next();
   return values;
 }
 

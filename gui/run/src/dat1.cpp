@@ -87,7 +87,9 @@ std::string ExteriorProductPart(const CaseTables& tables, std::vector<std::strin
   const Shade::ShadeType& p = tables.products[static_cast<std::size_t>(index - 1)];
   float absorptance = 0;
   switch (p.Kind) {
-    case 1: case 2: case 5: case 6: absorptance = 100.0f - (p.Optics[0] + p.Optics[2]); break;
+    case 1: case 2: case 6: absorptance = 100.0f - (p.Optics[0] + p.Optics[2]); break;
+    // The screen's open area (geometry 1) passes the radiation as its fabric does.
+    case 5: absorptance = 100.0f - (p.Geometry[0] + p.Optics[0] + p.Optics[2]); break;
     case 3: case 4: absorptance = 100.0f - p.Optics[2]; break;
     default: return kNoProductPart;
   }

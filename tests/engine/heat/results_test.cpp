@@ -104,6 +104,39 @@ TEST(SurfTmp, TwentySevenSurfacesTakeTwoLines) {
   EXPECT_NE(rows[0].find("\t   20.0\t"), std::string::npos);
 }
 
+// The last value of a row is the air of the window's ventilated gap or
+// cavity; an hour in which the window has none leaves its field blank.
+TEST(SurfTmp, CavityTemperatureOnlyWhileTheWindowHasACavity) {
+  vak::Model m;
+  m.nv = 1;
+  m.volumes.resize(2);
+  m.nodeCount = 1;
+  m.T.assign(4, 68.0f);
+  m.settings.surfaceSelect[1] = 1;
+  m.hour = 12;
+  m.registry.window(1).vent_air_temperature = 77.0f;  // 25 C
+  struct Case {
+    int windows, gap;
+    std::string last;
+  };
+  const Case cases[] = {
+      {0, -1, "       \t"},   // no window registered
+      {1, -1, "       \t"},   // a window without a ventilated gap
+      {1, 0, "   25.0\t"},   // the cavity behind an exterior device
+      {1, 2, "   25.0\t"},   // the gap after pane 2
+  };
+  for (const Case& c : cases) {
+    m.registry.window_count = c.windows;
+    m.registry.vent_gap_position = c.gap;
+    const auto rows = vak::surf_tmp_rows(m);
+    ASSERT_EQ(rows.size(), 1u);
+    const std::string row = rows[0].substr(0, rows[0].find_last_not_of(' ') + 1);
+    ASSERT_EQ(tabs(row), 3 + 7);
+    EXPECT_EQ(row.substr(row.size() - 8), c.last) << c.windows << " " << c.gap;
+    EXPECT_EQ(row.substr(0, 15), "12\t01\t1\t   20.0") << "the air temperature leads";
+  }
+}
+
 // ------------------------------------------------------------ whole runs
 
 TEST(ResultFiles, OneSelectedVolumeGivesTheFullHeadsAndOneRowPerHour) {
@@ -129,6 +162,11 @@ TEST(ResultFiles, OneSelectedVolumeGivesTheFullHeadsAndOneRowPerHour) {
   EXPECT_EQ(surf[23], "001\t006");
   EXPECT_EQ(surf[24].substr(0, 8), "01\t01\t1\t");
   EXPECT_EQ(tabs(surf[24]), 3 + 13);
+  // The box's window has no ventilated cavity: Cavity_Temp stays blank.
+  for (std::size_t k = 24; k < surf.size(); ++k) {
+    const std::string row = surf[k].substr(0, surf[k].find_last_not_of(' ') + 1);
+    EXPECT_EQ(row.substr(row.size() - 9), "\t       \t") << k;
+  }
 
   const auto outer = box.lines("OuterSurf_tmp.TXT");
   ASSERT_EQ(outer.size(), 3u + 24u);

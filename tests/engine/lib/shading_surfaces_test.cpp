@@ -297,7 +297,7 @@ TEST_F(ShadingExteriorDevice, ScreenAndPvAwning) {
   EXPECT_NEAR(side(1).t_beam_beam, 0.06f, 1e-6);
   EXPECT_NEAR(side(1).t_beam_diffuse, 0.04f, 1e-6);
   EXPECT_NEAR(side(1).t_diffuse, 0.10f, 1e-6);
-  EXPECT_NEAR(side(1).r_diffuse, 1.0f - 0.04f - 0.70f, 1e-6);
+  EXPECT_NEAR(side(1).r_diffuse, 1.0f - 0.06f - 0.04f - 0.70f, 1e-6);
   auto tables = make_glazing_tables();
   const ShadeDirect d = get_shdir(run, geometry, *tables, 2, {1, 0, 0});
   EXPECT_NEAR(d.t_beam_beam, 0.06f, 1e-6);
@@ -320,6 +320,59 @@ TEST_F(ShadingExteriorDevice, ScreenAndPvAwning) {
   const ShadeDirect p = get_shdir(run, geometry, *tables, 1, {0, 0, -1});
   EXPECT_NEAR(p.t_beam_beam, 0.10f, 1e-6);
   EXPECT_EQ(p.t_beam_diffuse + p.r + p.a, 0.0f);
+}
+
+// Every exterior product that a plate takes: the plate lets through, reflects
+// and absorbs the product's own split, each part once, summing to 1. The
+// delivered screens hold their reflectance in slot 5, which the screen form
+// leaves 0 in its new products (the last row): the plate does not read it.
+TEST_F(ShadingExteriorDevice, PlateAbsorbsWhatTheProductAbsorbs) {
+  struct Case {
+    std::string product, state;
+    int side;  // the PV awning's front takes the module's values
+    float t_beam_beam, t_beam_diffuse, r, a;
+  };
+  const std::string pv = ", 0, 1, 0.15, 0.004";
+  const Case cases[] = {
+      {"1 , 1, 2001, 2,2,'Varnolt Awning White',16,18,0,12,0,70,0,12,88,18,0,12,0,70,0,12,88", "", 1, 0, 0.18f,
+       0.70f, 0.12f},
+      {"2 , 1, 2006, 2,2,'Varnolt Italian Grey',16,6,0,62,0,32,0,10,90,6,0,62,0,32,0,10,90", "", 1, 0, 0.06f,
+       0.32f, 0.62f},
+      {"6 , 1, 2007, 2,2,'Varnolt PV Awning',16,10,0,84,0,6,0,12,88,10,0,84,0,6,0,12,88", pv, 2, 0.10f, 0,
+       0.06f, 0.84f},
+      {"5 , 1, 2008, 2,2,'Varnolt Screen 3 Black',20,3,0,0,0,2,0,92,0,3,0,10,90,2,0,92,0,3,0,10,90", "", 1, 0.03f,
+       0.02f, 0.03f, 0.92f},
+      {"5 , 1, 2009, 2,2,'Varnolt Screen 5 Grey',20,5,0,0,0,6,0,66,0,23,0,11,89,6,0,66,0,23,0,11,89", "", 1, 0.05f,
+       0.06f, 0.23f, 0.66f},
+      {"5 , 1, 2010, 2,2,'Varnolt Screen 10 White',20,10,0,0,0,14,0,18,0,58,0,12,88,14,0,18,0,58,0,12,88", "", 1,
+       0.10f, 0.14f, 0.58f, 0.18f},
+      {"5 , 1, 1004, 2,0,'Typed screen',20,7,0,0,0,21,0,30,0,0,0,0,85,0,0,0,0,0,0,0,0", "", 1, 0.07f, 0.21f,
+       0.42f, 0.30f},
+      {"7 , 1, 6003, 2,2,'Ostmark Shutter Perfor.',20,0.08,0,0,0,8,0,40,0,52,0,15,85,8,0,40,0,52,0,15,85",
+       ", 0, 0, 0, 0, 1, 10, 0.2, 0, 0", 1, 0, 0.08f, 0.40f, 0.52f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.product);
+    const std::string kind = c.product.substr(0, 1);
+    const int id = std::stoi(c.product.substr(c.product.find(',', 4) + 1));
+    device(c.product, "2, " + kind + ", 1, " + std::to_string(id) + ", 0" + c.state);
+    plates(id);
+    ShadingInputs in;
+    in.window_state = &state;
+    read(in);
+    const ShadingSide& s = side(c.side);
+    EXPECT_NEAR(s.t_beam_beam, c.t_beam_beam, 1e-6);
+    EXPECT_NEAR(s.t_beam_diffuse, c.t_beam_diffuse, 1e-6);
+    EXPECT_NEAR(s.t_diffuse, c.t_beam_beam + c.t_beam_diffuse, 1e-6);
+    EXPECT_NEAR(s.r_beam, c.r, 1e-6);
+    EXPECT_NEAR(s.r_diffuse, c.r, 1e-6);
+    EXPECT_NEAR(s.a_beam, c.a, 1e-6);
+    EXPECT_NEAR(s.a_diffuse, c.a, 1e-6);
+    EXPECT_NEAR(s.t_beam_beam + s.t_beam_diffuse + s.r_beam + s.a_beam, 1.0f, 1e-6);
+    EXPECT_NEAR(s.t_diffuse + s.r_diffuse + s.a_diffuse, 1.0f, 1e-6);
+    EXPECT_NEAR(s.band1.a, c.a, 1e-6);
+    EXPECT_NEAR(s.band2.a, c.a, 1e-6);
+  }
 }
 
 TEST_F(ShadingExteriorDevice, ShutterTakesSlotThreeAsReflectance) {

@@ -340,6 +340,49 @@ TEST_F(EnergyResults, HeatRecoveryCorrectsTheLoadsOfOneHour) {
   }
 }
 
+// A window without a ventilated cavity leaves the intake field (value 21)
+// blank: the air then comes in at the outdoor temperature (value 17).
+TEST_F(EnergyResults, BlankIntakeAirIsTheOutdoorAir) {
+  struct Row {
+    const char* intakeField;
+    double heatingAfter;
+  };
+  // Room 22, outdoor 4, k = 1 x 100 x 0.33 x 0.5 = 16.5.
+  const Row rows[] = {
+      {"       ", 500 - (22 - 4) * 16.5},
+      {"   10.0", 500 - (22 - 10) * 16.5},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.intakeField);
+    site(2021, 1, 4);
+    auto vol = [](int) {
+      VolRow r;
+      r.heating = 500;
+      r.temperature = 22;
+      return r;
+    };
+    auto surf = [](int) {
+      std::vector<double> v(21, 20.0);
+      v[16] = 4;       // outdoor
+      v[20] = 999.9;   // replaced below
+      return v;
+    };
+    std::string text = calcfixtures::surfTmp(1, surf);
+    text.replace(text.find("  999.9"), 7, row.intakeField);
+    for (const char* folder : {"temporar", "tnoshade"}) {
+      volLoad(folder, 1, vol);
+      writeRaw(tmp / folder / "Surf_tmp.txt", text);
+    }
+    input.dayAirChanges = input.nightAirChanges = 1;
+    input.volume = 100;
+    input.efficiency = 0.5;
+    ASSERT_TRUE(read());
+    ASSERT_EQ(hourly.size(), 2u);
+    EXPECT_NEAR(hourly[1][H::HeatWithShade], row.heatingAfter, 1e-9);
+    EXPECT_NEAR(hourly[1][H::HeatNoShade], row.heatingAfter, 1e-9);
+  }
+}
+
 TEST_F(EnergyResults, WeekendsAreNightAndWeekdaysFollowTheDayWindow) {
   site(2021, 1, 1);  // Friday, then Saturday
   // Intake 10, room 20: heating falls by 10 k; k = 1 by day and 2 at night.

@@ -100,16 +100,21 @@ TEST_F(Dat1Test, ExteriorProductPartTable) {
     int kind;
     float v1, v3, v8;
     std::string expected;
+    float g1 = 0;  // geometry 1: the screen's open area, the blinds' slat angle, the shutter's resistance
   };
   const Row rows[] = {
       {3, 0, 30, 85, " 70  85 "},   {4, 0, 30, 85, " 70  85 "},  {1, 20, 30, 90, " 50  90 "},
       {2, 20, 30, 90, " 50  90 "},  {5, 20, 30, 90, " 50  90 "}, {6, 20, 30, 90, " 50  90 "},
       {3, 0, 33.5, 85, " 66.5  85 "}, {7, 10, 30, 85, "  19  90"},  // a shutter
+      {5, 14, 18, 88, " 58  88 ", 10},  // the screen's open area is let through, not reflected
+      {3, 0, 30, 85, " 70  85 ", 90},   {7, 10, 30, 85, "  19  90", 0.15f},
   };
   for (const Row& r : rows) {
     CaseTables t = oneVolumeCase();
     t.deviceIds = {2005, 0, 0};
-    t.products = {product(1, 1001, 0, 0, 0), product(r.kind, 2005, r.v1, r.v3, r.v8)};
+    Shade::ShadeType device = product(r.kind, 2005, r.v1, r.v3, r.v8);
+    device.Geometry[0] = r.g1;
+    t.products = {product(1, 1001, 0, 0, 0), device};
     std::vector<std::string> warnings;
     EXPECT_EQ(EngineInput::ExteriorProductPart(t, &warnings), r.expected) << "kind " << r.kind;
     EXPECT_TRUE(warnings.empty());

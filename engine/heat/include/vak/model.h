@@ -376,7 +376,7 @@ struct Model {
   bool smartSwitched = false;
   bool blindControl = false;
   float supplyTemperature = 0.0f;
-  float pvOut = 0.0f, pvIn = 0.0f, velocity = 0.0f, cavityT = 0.0f;
+  float pvOut = 0.0f, pvIn = 0.0f, velocity = 0.0f;
 
   // Statistics [volume]: the month's and the run's.
   std::array<VolumeStats, kMaxVolumes + 1> monthStats{};

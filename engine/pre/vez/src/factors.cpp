@@ -33,13 +33,26 @@ float corner_height(const HeightMap& h, const Vec3& local) {
   return h.base + local[0] * h.coef[0] + local[1] * h.coef[1] + local[2] * h.coef[2];
 }
 
-// One surface of the volume that may block the pairs of a surface pair.
-struct Blocker {
-  const Surface* k = nullptr;
-  std::vector<Point2> outline;  // its local x, y corners
-};
-
 }  // namespace
+
+Obstruction::Obstruction(const Surface& s) : surface(&s) {
+  outline.reserve(s.local.size());
+  for (const auto& c : s.local) outline.push_back({c[0], c[1]});
+}
+
+int obstrc(const Obstruction& k, const Surface& b, const Vec3& dir, float x, float y, float reach) {
+  const Surface& K = *k.surface;
+  Vec3 xb;
+  for (int m = 0; m < 3; ++m) xb[m] = b.origin[m] + x * b.axes[0][m] + y * b.axes[1][m];
+  const Vec3 rk = {K.origin[0] - xb[0], K.origin[1] - xb[1], K.origin[2] - xb[2]};
+  const float t = dot(rk, K.axes[2]) / dot(K.axes[2], dir);
+  // A crossing of K's plane behind the start point or beyond the other
+  // point is no obstruction of the sight line between them.
+  if (!(t > 0.0f && t < reach)) return 1;
+  const Vec3 hit = {t * dir[0] + xb[0] - K.origin[0], t * dir[1] + xb[1] - K.origin[1],
+                    t * dir[2] + xb[2] - K.origin[2]};
+  return inpoly(dot(hit, K.axes[0]), dot(hit, K.axes[1]), k.outline) ? 0 : 1;
+}
 
 PlaneSide plnsid(const Surface& s, const Surface& t) {
   PlaneSide r;
@@ -96,7 +109,7 @@ std::vector<float> geomfac(const Building& building, int v, float weight) {
 
   // The factor of one pair, summed over the grid points in their order, so
   // that it does not depend on which thread computes it.
-  auto pairFactors = [&](const Pair& pair, std::vector<Blocker>& blockers) {
+  auto pairFactors = [&](const Pair& pair, std::vector<Obstruction>& blockers) {
     const std::size_t ka = pair.ka, kb = pair.kb;
     const Surface& A = surface(list[ka]);
     const Surface& B = surface(list[kb]);
@@ -108,10 +121,7 @@ std::vector<float> geomfac(const Building& building, int v, float weight) {
       const int s1 = sideOf[ka * n + kk], s2 = sideOf[kk * n + ka];
       const int s3 = sideOf[kb * n + kk], s4 = sideOf[kk * n + kb];
       if (s2 == 0 || s4 == 1 || (s2 == -1 && s1 == 0) || (s4 == -1 && s3 == 0)) continue;
-      Blocker bl;
-      bl.k = &surface(list[kk]);
-      for (const auto& c : bl.k->local) bl.outline.push_back({c[0], c[1]});
-      blockers.push_back(std::move(bl));
+      blockers.emplace_back(surface(list[kk]));
     }
 
     float qr[3], qe[3], sr[3][3], se[3][3];
@@ -148,20 +158,11 @@ std::vector<float> geomfac(const Building& building, int v, float weight) {
           Vec3 dir;
           for (int m = 0; m < 3; ++m)
             dir[m] = (dbx * B.axes[0][m] + dby * B.axes[1][m] + db3 * B.axes[2][m]) / r;
-          Vec3 xbg;
-          for (int m = 0; m < 3; ++m) xbg[m] = B.origin[m] + xb * B.axes[0][m] + yb * B.axes[1][m];
           bool blocked = false;
-          for (const auto& bl : blockers) {
-            const Surface& K = *bl.k;
-            const float dn = dot(dir, K.axes[2]);
-            if (dn < kBand) continue;
-            const Vec3 rk = {K.origin[0] - xbg[0], K.origin[1] - xbg[1], K.origin[2] - xbg[2]};
-            const float t = dot(rk, K.axes[2]) / dn;
-            // Only a hit between the two grid points blocks the pair.
-            if (!(t > 0.0f && t < r)) continue;
-            const Vec3 hit = {t * dir[0] + xbg[0] - K.origin[0], t * dir[1] + xbg[1] - K.origin[1],
-                              t * dir[2] + xbg[2] - K.origin[2]};
-            if (inpoly(dot(hit, K.axes[0]), dot(hit, K.axes[1]), bl.outline)) {
+          for (const Obstruction& k : blockers) {
+            // Only a surface whose back the sight line from b meets is tested.
+            if (dot(dir, k.surface->axes[2]) < kBand) continue;
+            if (obstrc(k, B, dir, xb, yb, r) == 0) {
               blocked = true;
               break;
             }
@@ -178,7 +179,7 @@ std::vector<float> geomfac(const Building& building, int v, float weight) {
 
   // Pairs differ much in cost, so the threads take them from one counter.
   enginelib::WorkCrew crew(static_cast<unsigned>(std::min<std::size_t>(kFactorThreads, pairs.size())));
-  std::vector<std::vector<Blocker>> blockers(static_cast<std::size_t>(crew.shares()));
+  std::vector<std::vector<Obstruction>> blockers(static_cast<std::size_t>(crew.shares()));
   crew.runEach(pairs.size(), [&](std::size_t p, int share) {
     pairFactors(pairs[p], blockers[static_cast<std::size_t>(share)]);
   });

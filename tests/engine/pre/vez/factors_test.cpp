@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 
 using vez::Building;
 using vez::SurfaceInput;
@@ -192,6 +193,39 @@ TEST(RawFactors, ASurfaceBeyondTheSegmentDoesNotBlock) {
   const auto open = vez::geomfac(vez::surfin(opposedSquares(1, 1)), 1);
   EXPECT_EQ(at(vez::geomfac(b, 1), 3, 1, 2), open[1]);
 
+  // Why the crossing must lie between the points: a ray without that limit
+  // finds K, below the floor, on sight lines to floor points beyond x = 0.5,
+  // and takes their share (cos a cos b / r^2, here 1 / r^4) off the factor
+  // of two facing squares with nothing between them.
+  const vez::Obstruction obstruction(k);
+  int lines = 0, limited = 0, unlimited = 0;
+  double all = 0, lostUnlimited = 0;
+  for (const auto& pa : floor.grid) {
+    for (const auto& pb : ceiling.grid) {  // from the ceiling point b down to the floor point a
+      Vec3 xa, xb;
+      for (int m = 0; m < 3; ++m) {
+        xa[m] = floor.origin[m] + pa[0] * floor.axes[0][m] + pa[1] * floor.axes[1][m];
+        xb[m] = ceiling.origin[m] + pb[0] * ceiling.axes[0][m] + pb[1] * ceiling.axes[1][m];
+      }
+      const Vec3 d = {xa[0] - xb[0], xa[1] - xb[1], xa[2] - xb[2]};
+      const float r = std::sqrt(vez::dot(d, d));
+      const Vec3 dir = {d[0] / r, d[1] / r, d[2] / r};
+      ++lines;
+      const double w = 1.0 / (static_cast<double>(r) * r * r * r);
+      all += w;
+      if (vez::dot(dir, k.axes[2]) < 0.000001f) continue;
+      limited += vez::obstrc(obstruction, ceiling, dir, pb[0], pb[1], r) == 0;
+      if (vez::obstrc(obstruction, ceiling, dir, pb[0], pb[1], std::numeric_limits<float>::infinity()) == 0) {
+        ++unlimited;
+        lostUnlimited += w;
+      }
+    }
+  }
+  EXPECT_EQ(limited, 0);
+  // 207 of the 4096 sight lines, 4.4 % of the factor.
+  EXPECT_GT(unlimited, 0);
+  EXPECT_GT(lostUnlimited / all, 0.04);
+
   // In the same plane, an outline inside the room (z 0..0.5 across all y)
   // lies between the points and blocks part of the pairs.
   auto inside = opposedSquares(1, 1);
@@ -200,6 +234,43 @@ TEST(RawFactors, ASurfaceBeyondTheSegmentDoesNotBlock) {
   const auto between = vez::geomfac(vez::surfin(inside), 1);
   EXPECT_LT(at(between, 3, 1, 2), 0.9f * open[1]);
   EXPECT_GT(at(between, 3, 1, 2), 0.0f);
+}
+
+// The local coordinates of a global point in the plane of surface s.
+std::array<float, 2> localOf(const vez::Surface& s, const Vec3& p) {
+  const Vec3 d = {p[0] - s.origin[0], p[1] - s.origin[1], p[2] - s.origin[2]};
+  return {vez::dot(d, s.axes[0]), vez::dot(d, s.axes[1])};
+}
+
+// The sight line from a floor point straight up towards a point `reach`
+// above it, against the unit square K at height h whose normal points up
+// (so the line meets its back first).
+TEST(Obstruction, OnlyACrossingBetweenTheTwoPointsBlocks) {
+  struct Case {
+    const char* what;
+    float x, y, h, reach;
+    int expected;
+  };
+  const Case cases[] = {
+      {"K between the points", 0.5f, 0.5f, 0.5f, 1.0f, 0},
+      {"K beyond the far point", 0.5f, 0.5f, 0.5f, 0.4f, 1},
+      {"K behind the start point", 0.5f, 0.5f, -0.5f, 1.0f, 1},
+      {"crossing outside K's outline", 1.5f, 0.5f, 0.5f, 1.0f, 1},
+      {"crossing on K's edge", 1.0f, 0.5f, 0.5f, 1.0f, 0},
+      {"crossing at K's corner", 0.0f, 0.0f, 0.5f, 1.0f, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<SurfaceInput> in;
+    vezfix::addWall(in, {{-2, -2, 0}, {-2, 3, 0}, {3, 3, 0}, {3, -2, 0}}, -1, 1);         // floor: side 2 up
+    vezfix::addWall(in, {{0, 0, c.h}, {0, 1, c.h}, {1, 1, c.h}, {1, 0, c.h}}, 0, 1);  // K: side 4 up
+    const auto b = vez::surfin(in);
+    const vez::Surface& floor = b.surfaces[1];
+    const vez::Obstruction k(b.surfaces[3]);
+    ASSERT_GT(k.surface->axes[2][2], 0.99f);
+    const auto p = localOf(floor, {c.x, c.y, 0});
+    EXPECT_EQ(vez::obstrc(k, floor, {0, 0, 1}, p[0], p[1], c.reach), c.expected);
+  }
 }
 
 // Turns a geometry about the axis (1, 2, 3) by `angle` radians, so that no

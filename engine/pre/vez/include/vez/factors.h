@@ -33,6 +33,22 @@ struct PlaneSide {
 };
 PlaneSide plnsid(const Surface& s, const Surface& t);
 
+// A surface that may obstruct sight lines, with its corners' local x and y.
+struct Obstruction {
+  explicit Obstruction(const Surface& s);
+  const Surface* surface = nullptr;
+  std::vector<Point2> outline;
+};
+
+// Whether the sight line from the point (x, y, 0) of surface B along the
+// unit direction `dir` (global frame) towards a point at distance `reach`
+// misses K: 1 when it misses, 0 when it passes through K inside or on its
+// outline. A crossing of K's plane behind the start point or beyond `reach`
+// misses: a surface there does not lie between the two points. The caller
+// passes only directions whose scalar product with K's normal is at least
+// 0.000001.
+int obstrc(const Obstruction& k, const Surface& b, const Vec3& dir, float x, float y, float reach);
+
 // Raw factors of volume v (1-based) of the building: for every pair of its
 // surfaces that see each other, the sum over all grid-point pairs that face
 // each other and are not blocked of weight x cos(a) cos(b) / r^2 x the two
@@ -42,8 +58,8 @@ PlaneSide plnsid(const Surface& s, const Surface& t);
 // A grid-point pair is blocked by a surface K of the same volume (neither of
 // the two) when the segment between the two points passes through K: K must
 // lie between them by the side tests, the segment must run from K's back to
-// its front, and its hit point must lie strictly between the two points and
-// inside or on K's outline. Two normals whose scalar product comes out above
+// its front, and `obstrc` must find its hit point strictly between the two
+// points and inside or on K's outline. Two normals whose scalar product comes out above
 // 1 by rounding count as parallel (the pair keeps 0).
 std::vector<float> geomfac(const Building& building, int v, float weight = kIntegrationWeight);
 
