@@ -507,13 +507,13 @@ bool ComfortFrame::open_diagram_window(const fs::path& file, bool isNew) {
   if (!isNew) {
     // The size from the bitmap's headers; a file that is none of the
     // program's bitmaps (or one too large to show) gets no window.
-    const auto size_of = [&file]() -> std::optional<maps::BmpSize> {
+    const auto headerSize = [&file]() -> std::optional<maps::BmpSize> {
       std::ifstream in(file, std::ios::binary);
       std::string header(maps::kBmpHeaderBytes, '\0');
       if (!in.read(header.data(), static_cast<std::streamsize>(header.size()))) return std::nullopt;
       return maps::read_bmp_size(header);
     };
-    const auto found = size_of();
+    const auto found = headerSize();
     if (!found || found->width <= 0 || found->height == 0 || found->width > kLargestDiagram ||
         std::abs(found->height) > kLargestDiagram) {
       warn(QStringLiteral("Failed to create a new window.\nCannot show ") + title, QStringLiteral("Note !"));
