@@ -126,16 +126,15 @@ void Canvas::flood_fill(int x, int y, std::uint32_t colour, std::uint32_t border
   x += ox_;
   y += oy_;
   auto inside = [&](int px, int py) { return px >= cl_ && px <= cr_ && py >= ct_ && py <= cb_; };
-  if (!inside(x, y)) return;
-  const std::uint32_t seed = image_.pixel(x, y);
-  if (seed == border || seed == colour) return;
-  // Span filling: every pixel that is neither border nor already the fill
-  // colour is taken, so the fill cannot run for ever.
-  auto open = [&](int px, int py) {
-    if (!inside(px, py)) return false;
-    const std::uint32_t c = image_.pixel(px, py);
-    return c != border && c != colour;
+  if (!inside(x, y) || image_.pixel(x, y) == border) return;
+  // Span filling up to the border colour only: pixels already in the fill
+  // colour are filled through like any other, each pixel visited once.
+  const int w = cr_ - cl_ + 1;
+  std::vector<bool> done(static_cast<std::size_t>(w) * static_cast<std::size_t>(cb_ - ct_ + 1), false);
+  auto seen = [&](int px, int py) {
+    return done[static_cast<std::size_t>(py - ct_) * static_cast<std::size_t>(w) + static_cast<std::size_t>(px - cl_)];
   };
+  auto open = [&](int px, int py) { return inside(px, py) && !seen(px, py) && image_.pixel(px, py) != border; };
   std::vector<std::pair<int, int>> stack{{x, y}};
   while (!stack.empty()) {
     auto [px, py] = stack.back();
@@ -144,7 +143,10 @@ void Canvas::flood_fill(int x, int y, std::uint32_t colour, std::uint32_t border
     int l = px, r = px;
     while (open(l - 1, py)) --l;
     while (open(r + 1, py)) ++r;
-    for (int i = l; i <= r; ++i) image_.set_pixel(i, py, colour);
+    for (int i = l; i <= r; ++i) {
+      image_.set_pixel(i, py, colour);
+      done[static_cast<std::size_t>(py - ct_) * static_cast<std::size_t>(w) + static_cast<std::size_t>(i - cl_)] = true;
+    }
     for (int ny : {py - 1, py + 1}) {
       bool inRun = false;
       for (int i = l; i <= r; ++i) {

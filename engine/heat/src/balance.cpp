@@ -55,7 +55,7 @@ void step_coefficients(Model& m) {
     for (int j = 1; j <= n; ++j) {
       const int sj = vol.sides[static_cast<std::size_t>(j - 1)];
       const bool openJ = wall(m, wall_of(sj)).kind == kKindOpening;
-      const float tj = m.T[static_cast<std::size_t>(side(m, sj).node)] + kRankine;
+      const float tj = m.T[static_cast<std::size_t>(side(m, sj).node)] + kRankineOffset;
       for (int k = j; k <= n; ++k) {
         const int sk = vol.sides[static_cast<std::size_t>(k - 1)];
         float& h = vol.hrAt(j, k);
@@ -63,7 +63,7 @@ void step_coefficients(Model& m) {
           h = 0.0f;
           continue;
         }
-        const float tk = m.T[static_cast<std::size_t>(side(m, sk).node)] + kRankine;
+        const float tk = m.T[static_cast<std::size_t>(side(m, sk).node)] + kRankineOffset;
         h = vol.longwaveAt(j, k) * (tj + tk) * (tj * tj + tk * tk);
       }
     }
@@ -149,7 +149,7 @@ void volume_coefficients(Model& m) {
     vol.outdoorConductance =
         kAirCapacity * (vol.infiltrationFlow + m.fanFlow[static_cast<std::size_t>(v)][static_cast<std::size_t>(nf)]);
     float d = vol.outdoorConductance;
-    const float tv = m.T[static_cast<std::size_t>(v)] + kRankine;
+    const float tv = m.T[static_cast<std::size_t>(v)] + kRankineOffset;
     for (int u = 1; u <= m.nv; ++u) {
       if (u == v || volume(m, u).fluid == kWater) continue;
       float buoyancy = 0.0f;
@@ -158,7 +158,7 @@ void volume_coefficients(Model& m) {
         const auto pair = static_cast<std::size_t>(space_pair_index(nf, i, j));
         const float k = m.exchangeCoefficient[pair];
         if (k != 0.0f) {
-          const float tu = m.T[static_cast<std::size_t>(u)] + kRankine;
+          const float tu = m.T[static_cast<std::size_t>(u)] + kRankineOffset;
           buoyancy = k * std::sqrt(std::fabs(tu - tv) / (tu + tv));
           if (m.connected[pair] <= 0.99f) {
             const float dz = vol.centre[2] - volume(m, u).centre[2];
@@ -226,10 +226,10 @@ void sky_emissions(Model& m) {
   if (m.settings.skyFlag == 1) {
     const float e = 0.0225f * rec[1] * std::exp(0.033f * to);
     const float eps = 0.44f + 0.08f * std::sqrt(e);
-    const float t = to + kRankine;
+    const float t = to + kRankineOffset;
     m.skyEmission = eps * kSigma * t * t * t * t;
   } else {
-    const float t = rec[6] + kRankine;
+    const float t = rec[6] + kRankineOffset;
     m.skyEmission = kSigma * t * t * t * t;
   }
   // The surroundings (the ground) as a black body at the outdoor air
@@ -238,7 +238,7 @@ void sky_emissions(Model& m) {
   // plate-temperature term takes it as the black-body emission of a plate at
   // the air temperature. Weighting it here as well would count the ground's
   // emissivity twice and leave a closed isothermal box out of equilibrium.
-  const float t = to + kRankine;
+  const float t = to + kRankineOffset;
   m.surroundingsEmission = kSigma * t * t * t * t;
 }
 

@@ -104,7 +104,7 @@ float surfaceE(const Model& m, int s) {
   }
   float e = sd.source;
   if (sd.volume == 0 && m.settings.skyFlag == 0) {
-    const float t = m.P1[static_cast<std::size_t>(sd.node)] + kRankine;
+    const float t = m.P1[static_cast<std::size_t>(sd.node)] + kRankineOffset;
     e -= kSigma * w.area * sd.air * t * t * t * t / sd.G;
   }
   return e;
@@ -143,7 +143,7 @@ void windowPass(Model& m, int w) {
     bd.outer_conductance = a.hA;
     bd.outer_source = a.hA * to;
     if (m.settings.skyFlag == 0) {
-      const float t = m.T[static_cast<std::size_t>(a.node)] + kRankine;  // as the module's incident
+      const float t = m.T[static_cast<std::size_t>(a.node)] + kRankineOffset;  // as the module's incident
       bd.outer_source -= kSigma * wl.area * a.emissivity * t * t * t * t;
     }
   } else if (a.volume > 0) {

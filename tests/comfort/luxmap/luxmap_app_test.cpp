@@ -117,6 +117,30 @@ TEST_F(Luxmap, StartUpFailuresAreListedTogetherAndEndWithAStatus) {
     EXPECT_TRUE(box.prompt.contains("   Width/Length ratio of volume too small")) << box.prompt.toStdString();
     EXPECT_EQ(frame.start_lines()[1], " Checking data - may take some time");
   }
+  // A problem found early hides none of the later checks: the dates of a
+  // Comfort.DDD shorter than its days and a daylight.inp value out of range
+  // are listed after the narrow room.
+  {
+    const fs::path other = dir_.path() / "narrow";
+    auto narrow = boxcase::box({0, 0, 0}, {10, 0.3, 2.7});
+    boxcase::write_case(other, narrow, 1, boxcase::uniform(6, 22.0));
+    testenv::writeRaw(other / "Comfort.GGG", boxcase::ggg_text(narrow, 3));
+    lux::DaylightParameters bad;
+    bad.side = 9;
+    ASSERT_TRUE(lux::write_daylight_parameters(other / "daylight.inp", bad));
+    script().answerMessage(Dialogs::vbOK, "S O R R Y !");
+    LuxFrame frame;
+    EXPECT_EQ(frame.start({QString::fromStdString(other.string())}), 1);
+    const std::string prompt = script().shown().back().prompt.toStdString();
+    const auto ratio = prompt.find("   Width/Length ratio of volume too small");
+    const auto dates = prompt.find("   Error reading " + (other / "Comfort.DDD").string());
+    const auto side = prompt.find("daylight.inp, record 1, value 1 (side) 9 is outside 1 to 6");
+    EXPECT_NE(ratio, std::string::npos) << prompt;
+    EXPECT_NE(dates, std::string::npos) << prompt;
+    EXPECT_NE(side, std::string::npos) << prompt;
+    EXPECT_LT(ratio, dates);
+    EXPECT_LT(dates, side);
+  }
   // A room with no plan at all gives the same note, never a division by zero.
   {
     std::vector<boxcase::Surface> flat{boxcase::rectangle(2, 0, {0, 0}, {4, 0})};

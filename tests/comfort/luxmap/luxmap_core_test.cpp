@@ -399,6 +399,31 @@ TEST(DaylightCase, NotesAreCollectedAndOnlyAMissingFileEndsAtOnce) {
 
 // ---- Calculation --------------------------------------------------------------------------
 
+// Closed-form view factors from a small plane element (the catalogue's
+// cases): to a rectangle parallel to it at distance c with one corner on
+// the element's normal and sides a and b, and to a rectangle perpendicular
+// to its plane at distance b, of length l from the normal's foot along the
+// planes' line of intersection and height h above the element's plane.
+// Both are odd in the signed side along the plane, so a rectangle anywhere
+// is a sum of four corner rectangles.
+constexpr double kPi = 3.141592653589793;
+double parallelCorner(double a, double b, double c) {
+  const double A = a / c, B = b / c, ra = std::sqrt(1 + A * A), rb = std::sqrt(1 + B * B);
+  return (A / ra * std::atan(B / ra) + B / rb * std::atan(A / rb)) / (2 * kPi);
+}
+double parallelRectangle(double u1, double u2, double v1, double v2, double c) {
+  return parallelCorner(u2, v2, c) - parallelCorner(u1, v2, c) - parallelCorner(u2, v1, c) +
+         parallelCorner(u1, v1, c);
+}
+double perpendicularCorner(double b, double l, double h) {
+  const double r = std::sqrt(b * b + h * h);
+  return (std::atan(l / b) - b / r * std::atan(l / r)) / (2 * kPi);
+}
+double perpendicularRectangle(double b, double l1, double l2, double h1, double h2) {
+  return perpendicularCorner(b, l2, h2) - perpendicularCorner(b, l1, h2) - perpendicularCorner(b, l2, h1) +
+         perpendicularCorner(b, l1, h1);
+}
+
 // A case in memory: the room and layout made as the start-up makes them.
 struct Room {
   lux::DaylightCase c;
@@ -517,21 +542,25 @@ TEST(LuxCalculation, AWindowsShareIsTakenOutOfItsWallAndTheRecalculationRule) {
   // Step 1: every map pixel reads its own grid value.
   EXPECT_DOUBLE_EQ(lux::pixel_illuminance(r.calc, r.layout, 1, 10, r.layout.map_height - 20 + 1),
                    r.calc.tvis_factor * r.calc.k_diffuse * g.at(10, 20, 1));
-  // The rows calculated side by side give the very sums of one point alone.
+  // Against the closed-form view factors, at points of rows that helper
+  // threads and the calling thread calculate: facing +x the window is a
+  // rectangle parallel to the element, facing up one perpendicular to it
+  // (only its part above the plane at 1.5 m counts).
+  const double mpp = r.layout.metres_per_pixel;
   for (const std::array<int, 2> ij : {std::array<int, 2>{10, 20}, {g.columns, g.rows}, {300, 1}}) {
-    const double x = ij[0] < g.columns ? ((ij[0] - 1) + 1) * r.layout.metres_per_pixel : 6.0 - r.layout.metres_per_pixel;
-    const double y = ij[1] < g.rows ? ((ij[1] - 1) + 1) * r.layout.metres_per_pixel : 4.0 - r.layout.metres_per_pixel;
-    std::vector<double> fs7(7);
-    maps::surface_view_factors({x, y, 1.5}, 1, r.c.room.surfaces, fs7);
-    double sum = 0;
-    for (std::size_t s = 0; s < 7; ++s) sum += fs7[s] * hour.surfaces[s].surface_radiation;
-    EXPECT_EQ(g.at(ij[0], ij[1], 1), sum) << ij[0] << " " << ij[1];
+    const double x = ij[0] < g.columns ? ij[0] * mpp : 6.0 - mpp;
+    const double y = ij[1] < g.rows ? ij[1] * mpp : 4.0 - mpp;
+    EXPECT_NEAR(g.at(ij[0], ij[1], 1), 100 * parallelRectangle(1 - y, 3 - y, 1 - 1.5, 2.2 - 1.5, 6 - x), 1e-10)
+        << ij[0] << " " << ij[1];
+    EXPECT_NEAR(g.at(ij[0], ij[1], 3), 100 * perpendicularRectangle(6 - x, 1 - y, 3 - y, 0.0, 2.2 - 1.5), 1e-10)
+        << ij[0] << " " << ij[1];
   }
-  // A wall facing the point loses the window's share but never goes below 0.
+  // The wall around the window keeps its whole view factor less the window's.
   std::vector<double> f(7);
   maps::surface_view_factors({5.9, 2.0, 1.5}, 1, r.c.room.surfaces, f);
-  EXPECT_GE(f[0], 0.0);
-  EXPECT_GT(f[1], 0.3);
+  const double window = parallelRectangle(-1, 1, -0.5, 0.7, 0.1);
+  EXPECT_NEAR(f[1], window, 1e-12);
+  EXPECT_NEAR(f[0], parallelRectangle(-2, 2, -1.5, 1.2, 0.1) - window, 1e-12);
   // The same level, step, day and hour need no new calculation; another side does not count.
   EXPECT_FALSE(lux::needs_calculation(r.calc, r.p));
   r.p.side = 5;

@@ -324,6 +324,19 @@ TEST(Canvas, FloodFillStopsAtTheBorderColourAndTheDrawingArea) {
   canvas.flood_fill(0, 2, 0x0000FF, 0);
   EXPECT_EQ(picture(image)[2], "#ooo#o.");
   EXPECT_EQ(image.pixel(6, 2), 0xFFFFFFu);
+
+  // Pixels already in the fill colour stop nothing, also under the seed: a
+  // line of it across the frame is filled through.
+  for (const int seed : {1, 2}) {
+    maps::RgbImage split(5, 5);
+    maps::Canvas c(split, text);
+    c.frame_box(0, 0, 4, 4, 0);
+    c.draw_line(2, 1, 2, 3, 0xFF0000);
+    c.flood_fill(seed, 2, 0xFF0000, 0);
+    EXPECT_EQ(split.pixel(1, 2), 0xFF0000u) << seed;
+    EXPECT_EQ(split.pixel(3, 1), 0xFF0000u) << seed;
+    EXPECT_EQ(split.pixel(3, 3), 0xFF0000u) << seed;
+  }
 }
 
 TEST(Canvas, TextCellsOfEightBySixteenPixels) {

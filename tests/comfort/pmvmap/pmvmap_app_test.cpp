@@ -278,7 +278,7 @@ TEST_F(Pmvmap, SaveAsCopiesTheBitmapButNeverIntoThePlotsFolder) {
   script().answerSaveFile(QString::fromStdString((dir_.path() / "none" / "copy.bmp").string()));
   script().answerMessage(Dialogs::vbOK, "The diagram could not be saved");
   for (int i = 0; i < 3; ++i) frame->command(kSaveAs);
-  EXPECT_EQ(frame->program().settings.save_path, "C:\\Torve\\Torveproj\\");
+  EXPECT_EQ(frame->program().settings.save_path, pmv::default_save_path());
   // A sub-folder of the plots folder, without extension: saved as .bmp.
   script().answerSaveFile(QString::fromStdString((plots() / "sub" / "kept").string()));
   frame->command(kSaveAs);
@@ -460,8 +460,13 @@ TEST_F(Pmvmap, CustomizeAndAbout) {
   });
   frame->command(kCustomize);
   EXPECT_FALSE(s.restore_workspace);
+  EXPECT_FALSE(frame->windowIcon().isNull()) << "the frame shows the program icon";
   script().onModal("AboutDlg", [](QDialog& d) {
     EXPECT_EQ(control<QLabel>(d, 1001)->text(), "Program: QMV_Comfort, version 2.00");
+    const auto* icon = d.findChild<QLabel*>(QStringLiteral("QMV_Comfort"));
+    ASSERT_NE(icon, nullptr) << "the About box shows the program icon";
+    EXPECT_EQ(icon->pixmap().size(), QSize(32, 32));
+    EXPECT_NE(icon->pixmap().toImage().pixel(16, 16) & 0xFFFFFF, 0xFFFFFFu);
     picture(d, "pmvmap_about_dialog.png");
     d.close();
   });
@@ -491,6 +496,115 @@ TEST_F(Pmvmap, DialogsOpenWhereTheUserLastPutThem) {
   }
   closeFrame(frame);
   EXPECT_NE(testenv::readRaw(folder_ / "Comfort.ini").find("\r\n" + line5), std::string::npos) << line5;
+}
+
+TEST_F(Pmvmap, ACentredDialogStoresTheRectangleItWasCreatedWith) {
+  auto frame = started();
+  Program& p = frame->program();
+  p.settings.dialog_rect = {0, 0, 0, 0};
+  QPoint createdAt;
+  {
+    CustomizeDialog first(p, frame.get());
+    first.move(37, 41);  // where the dialog is created (its inside; the frame goes round it)
+    first.show();
+    QCoreApplication::processEvents();
+    const QRect centred = first.frameGeometry();
+    createdAt = QPoint(37, 41) - (first.geometry().topLeft() - centred.topLeft());
+    EXPECT_NE(centred.topLeft(), createdAt) << "shown centred on the frame";
+    EXPECT_EQ(p.settings.dialog_rect, (std::array<int, 4>{createdAt.x(), createdAt.y(), createdAt.x() + centred.width(),
+                                                          createdAt.y() + centred.height()}))
+        << "the rectangle as created is stored, not the centred one";
+    first.hide();
+  }
+  {
+    // So the next dialog opens where the first was created.
+    OwnLevelDialog second(p, frame.get());
+    second.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(second.frameGeometry().topLeft(), createdAt);
+    second.hide();
+  }
+  closeFrame(frame);
+}
+
+TEST_F(Pmvmap, TheFramesPlacementFollowsItsMovesAndTheNextStartShowsItNormal) {
+  auto frame = started();
+  const pmv::WindowPlacement& place = frame->program().settings.frame_placement;
+  frame->setGeometry(120, 90, 700, 500);
+  QCoreApplication::processEvents();
+  const QRect normal = frame->normalGeometry();
+  EXPECT_EQ(place.left, normal.left()) << "kept as the frame moves, not only at exit";
+  EXPECT_EQ(place.top, normal.top());
+  EXPECT_EQ(place.right, normal.left() + normal.width());
+  EXPECT_EQ(place.bottom, normal.top() + normal.height());
+  EXPECT_EQ(place.show_command, 1);
+  frame->showMaximized();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(place.show_command, 3) << "maximised";
+  EXPECT_EQ(place.left, normal.left()) << "the normal rectangle stays";
+  closeFrame(frame);
+  EXPECT_NE(testenv::readRaw(folder_ / "Comfort.ini").find("\r\n 0 3\r\n"), std::string::npos)
+      << "the file holds the show command the frame had";
+  // The next start shows the frame at its normal rectangle, not maximised.
+  frame = started();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(frame->isMaximized());
+  EXPECT_EQ(frame->geometry(), normal);
+  closeFrame(frame);
+}
+
+TEST_F(Pmvmap, ADiagramThatCannotBeShownAndAFailedSaveDialogAreTold) {
+  // Two files in the plots folder that are no bitmaps the program can show:
+  // one without a bitmap header, one far too large for a window.
+  {
+    auto frame = started();
+    showDiagram();
+    ASSERT_TRUE(frame->new_diagram());
+    closeFrame(frame);  // the workspace is kept
+  }
+  testenv::writeRaw(plots() / "junk.bmp", "not a bitmap");
+  std::string huge(54, '\0');
+  huge[0] = 'B';
+  huge[1] = 'M';
+  huge[18] = '\x80';
+  huge[19] = '\x38';
+  huge[20] = '\x01';  // 80000 pixels wide
+  huge[22] = 1;
+  testenv::writeRaw(plots() / "huge.bmp", huge);
+  script().answerMessage(Dialogs::vbOK, "Failed to create a new window.\nCannot show ");
+  script().answerMessage(Dialogs::vbOK, "Failed to create a new window.\nCannot show ");
+  auto frame = started();
+  EXPECT_EQ(frame->program().open_diagram_count, 1) << "the program's own bitmap is shown";
+  std::vector<QString> titles;
+  for (const auto& box : script().shown())
+    if (box.prompt.startsWith("Failed to create a new window.")) {
+      EXPECT_EQ(box.title, "Note !");
+      EXPECT_EQ(box.style & Dialogs::vbExclamation, Dialogs::vbExclamation);
+      titles.push_back(box.prompt.mid(box.prompt.indexOf("Cannot show ") + 12));
+    }
+  std::sort(titles.begin(), titles.end());
+  EXPECT_EQ(titles, (std::vector<QString>{"huge.bmp", "junk.bmp"}));
+  EXPECT_TRUE(fs::exists(plots() / "junk.bmp")) << "a file that is not shown is left alone";
+
+  // A name that is no file (a folder) is the save dialog's invalid-name error.
+  fs::create_directories(dir_.path() / "out");
+  script().answerSaveFile(QString::fromStdString((dir_.path() / "out").string() + "/"));
+  script().answerMessage(Dialogs::vbOK, "A File is invalid.");
+  frame->command(kSaveAs);
+  EXPECT_EQ(script().shown().back().title, "Error !");
+  EXPECT_TRUE(fs::is_empty(dir_.path() / "out")) << "nothing saved";
+  EXPECT_EQ(frame->program().settings.save_path, pmv::default_save_path());
+  EXPECT_TRUE(script().allAnswered());
+  closeFrame(frame);
+
+  // The texts of the dialog's error codes; a cancel (0) has none.
+  EXPECT_EQ(dialog_error_text(0), "");
+  EXPECT_EQ(dialog_error_text(9), "The common dialog box procedure was unable to allocate memory for internal structures.");
+  EXPECT_TRUE(dialog_error_text(0x3003).startsWith("The buffer for a File is too small."));
+  EXPECT_EQ(dialog_error_text(12), "Unknown error number");
+  EXPECT_EQ(dialog_error_text(0x3004), "Unknown error number");
+  for (unsigned code : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 11u, 0x3001u, 0x3002u, 0x3003u})
+    EXPECT_LE(dialog_error_text(code).size(), 209) << code;
 }
 
 }  // namespace

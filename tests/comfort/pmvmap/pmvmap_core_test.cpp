@@ -55,6 +55,8 @@ pmv::ComfortSettings defaults() {
 }
 
 TEST(Settings, DefaultFileOnA1024By768Screen) {
+  testenv::EnvGuard env;
+  env.set("HOME", "/home/tester");
   const std::string text = pmv::settings_text(defaults());
   const auto lines = platform::splitLines(text);
   ASSERT_EQ(lines.size(), 31u);
@@ -65,7 +67,7 @@ TEST(Settings, DefaultFileOnA1024By768Screen) {
   EXPECT_EQ(lines[0], "This file is created by the Comfort program.");
   EXPECT_EQ(lines[1], "Changing the contents may course serious error!");
   EXPECT_EQ(lines[2], "QMV_Comfort Version 2012-10-19");
-  EXPECT_EQ(lines[3], "C:\\Torve\\Torveproj\\");
+  EXPECT_EQ(lines[3], "/home/tester/Torve/Torveproj/") << "the folder on drive C: is kept in the home folder";
   EXPECT_EQ(lines[4], " 0 0 0 0");
   EXPECT_EQ(lines[5], " F T");
   EXPECT_EQ(lines[6], " 0 16711780 16711730 16737280 16762880 10544640 5301760 64000");
@@ -114,6 +116,25 @@ pmv::ComfortSettings changed() {
 
 bool sameSettings(const pmv::ComfortSettings& a, const pmv::ComfortSettings& b) {
   return pmv::settings_text(a) == pmv::settings_text(b);
+}
+
+TEST(Settings, SaveAsOpensInTheNearestExistingFolder) {
+  testenv::TempDir dir;
+  const fs::path home = dir.path();
+  const std::string path = (home / "Torve" / "Torveproj").string() + "/";
+  EXPECT_EQ(pmv::save_dialog_folder(path), home) << "neither folder made yet";
+  fs::create_directories(home / "Torve");
+  EXPECT_EQ(pmv::save_dialog_folder(path), home / "Torve");
+  fs::create_directories(home / "Torve" / "Torveproj");
+  EXPECT_EQ(pmv::save_dialog_folder(path), home / "Torve" / "Torveproj");
+  // After a save the path names the file saved.
+  EXPECT_EQ(pmv::save_dialog_folder((home / "Torve" / "Torveproj" / "map.bmp").string()),
+            home / "Torve" / "Torveproj");
+  // A folder spelled in other letter case is the one on disk.
+  EXPECT_EQ(pmv::save_dialog_folder((home / "TORVE").string() + "/"), home / "Torve");
+  // Nothing of the path exists (a drive letter of an old file, or none): the current folder.
+  for (const std::string none : {"C:\\Torve\\Torveproj\\", "", "nosuch/folder/"})
+    EXPECT_EQ(pmv::save_dialog_folder(none), fs::current_path()) << none;
 }
 
 TEST(Settings, WriteThenReadIsTheIdentity) {
@@ -281,6 +302,15 @@ TEST(CaseData, BadCasesAreRefusedWithTheirMessage) {
       {"emissivity", [](auto& s) { s[3].emissivity = -1; }, "Illegal surface emmissivity in "},
       {"hole in window", [](auto& s) { s[1] = boxcase::rectangle(0, 6, {1, 1}, {3, 2.2}, 6, 0, 6); },
        "Window around a hole is illegal"},
+      // The surface after such a window is checked first for its own values.
+      {"hole after absorptivity", [](auto& s) {
+         s[1] = boxcase::rectangle(0, 6, {1, 1}, {3, 2.2}, 6, 0, 6);
+         s[2].absorptivity = 0;
+       }, "Illegal surface absorptivity in "},
+      {"hole after emissivity", [](auto& s) {
+         s[1] = boxcase::rectangle(0, 6, {1, 1}, {3, 2.2}, 6, 0, 6);
+         s[2].emissivity = 0;
+       }, "Illegal surface emmissivity in "},
       {"line", [](auto& s) { s[3].corners = {{0, 1, 0}, {0, 1, 2}}; }, "Surface direction problem."},
       {"tilted", [](auto& s) { s[3].corners = {{0, 0, 0}, {1, 4, 0}, {1, 4, 2.7}, {0, 0, 2.7}}; },
        "The volume must be rectangular with all surfaces parallel to\nthe planes of the building coordinate system."},
@@ -364,7 +394,6 @@ TEST(ComfortGrid, AUniformBoxGivesTheSameComfortEverywhere) {
     }
   EXPECT_EQ(sum.automatic.step[0], 1);
   EXPECT_EQ(sum.automatic.minimum[0], static_cast<int>(std::round(100 * sum.value_minimum[0] + 0.5)));
-  EXPECT_EQ(sum.unconverged_points, 0);
 }
 
 TEST(ComfortGrid, AWarmWindowRaisesTheTemperatureFacingIt) {
@@ -384,27 +413,85 @@ TEST(ComfortGrid, AWarmWindowRaisesTheTemperatureFacingIt) {
   EXPECT_GT(grid.element(i, j, 7), 22.0);
 }
 
+TEST(Occupant, PmvAndPpdOfTheStandardsExamples) {
+  // ISO 7730's table of examples (PMV to two decimals, PPD in %): air and
+  // mean radiant temperature, air velocity (0.1 m/s), humidity, activity
+  // (0.1 met) and clothing (0.1 clo); no external work. The map's own
+  // iteration stops at 0.005 K and takes 0.5 clo with the second area
+  // factor, so its PMV may differ from the table's by up to 0.01.
+  struct Example {
+    double ta, tr;
+    int velocity, humidity, metabolic, clothing;
+    double pmv, ppd;
+  };
+  const Example examples[] = {
+      {22.0, 22.0, 1, 60, 12, 5, -0.75, 17.0}, {27.0, 27.0, 1, 60, 12, 5, 0.77, 17.5},
+      {27.0, 27.0, 3, 60, 12, 5, 0.44, 9.0},   {23.5, 25.5, 1, 60, 12, 5, -0.01, 5.0},
+      {23.5, 25.5, 3, 60, 12, 5, -0.55, 11.3}, {23.5, 23.5, 3, 40, 12, 10, 0.12, 5.3},
+      {22.0, 22.0, 1, 60, 16, 5, 0.05, 5.1},   {27.0, 27.0, 1, 60, 16, 5, 1.17, 33.8},
+  };
+  for (const Example& x : examples) {
+    pmv::DiagramParameters p;
+    p.air_velocity = x.velocity;
+    p.relative_humidity = x.humidity;
+    p.metabolic_rate = x.metabolic;
+    p.clothing = x.clothing;
+    const auto c = pmv::clothing_temperature(x.tr, x.ta, p);
+    EXPECT_TRUE(c.converged);
+    const double value = pmv::pmv_index(c, x.tr, x.ta, p);
+    EXPECT_NEAR(value, x.pmv, 0.01) << x.ta << " " << x.tr << " " << x.velocity << " " << x.metabolic;
+    EXPECT_NEAR(pmv::ppd_of(value), x.ppd, 0.5) << x.ta << " " << x.tr << " " << x.velocity << " " << x.metabolic;
+  }
+  EXPECT_DOUBLE_EQ(pmv::ppd_of(0), 5.0);
+  EXPECT_DOUBLE_EQ(pmv::ppd_of(1.3), pmv::ppd_of(-1.3));
+}
+
 TEST(Occupant, ClothingAndMetabolicBounds) {
   pmv::DiagramParameters p;
+  // 0.5 clo is the first value of the second area factor; 0.4 clo the last of the first.
   p.clothing = 5;
   EXPECT_DOUBLE_EQ(pmv::clothing_temperature(22, 22, p).fcl, 1.05 + 0.645 * 0.0775);
   p.clothing = 4;
-  EXPECT_DOUBLE_EQ(pmv::clothing_temperature(22, 22, p).fcl, 1.0 + 1.29 * 4 * 0.0155);
-  // Below 1 met net the leading terms use 58.15 W/m2: lowering the rate
-  // further still changes HL3, HL4 and TS, but not by the bounded terms.
+  EXPECT_DOUBLE_EQ(pmv::clothing_temperature(22, 22, p).fcl, 1.0 + 1.29 * 0.062);
+
+  // Below 1 met net the leading term, HL1 and HL2 take 58.15 W/m2. Worked
+  // out separately for 0.8 met, 1.0 clo, still air, 50 % and 22 C air and
+  // surfaces: pa = 500 exp(16.6536 - 4030.183 / 257) = 1321.552 Pa;
+  // M = 46.52 W/m2, MW = 58.15; HL1 = 0.00305 (5733 - 6.99 x 58.15 - pa)
+  // = 12.21519; HL2 = 0; HL3 = 0.000017 M (5867 - pa) = 3.59472; HL4 =
+  // 0.0014 M x 12 = 0.78154; fcl = 1.149975. The clothing iteration (with
+  // the unbounded M - W) ends at tcl = 300.19896 K with natural convection
+  // hc = 3.5936121, so HL5 = 3.96e-8 fcl (tcl^4 - 295^4) = 24.96259 and
+  // HL6 = fcl hc (tcl - 295) = 21.48504; TS = 0.303 exp(-0.036 M) + 0.028
+  // = 0.0847703 and PMV = TS (58.15 - HL1 - ... - HL6) = -0.41445
+  // (-1.42134 with the unbounded rate).
   p.clothing = 10;
   p.metabolic_rate = 8;
+  p.air_velocity = 0;
+  p.relative_humidity = 50;
   const auto c = pmv::clothing_temperature(22, 22, p);
-  const double pmv8 = pmv::pmv_index(c, 22, 22, p);
-  const double m = 8 * 5.815;
-  const double pa = 600 * std::exp(16.6536 - 4030.183 / 257.0);
-  const double expected =
-      (0.303 * std::exp(-0.036 * m) + 0.028) *
-      (58.15 - 0.00305 * (5733 - 6.99 * 58.15 - pa) - 0.0 - 0.000017 * m * (5867 - pa) - 0.0014 * m * 12 -
-       3.96e-8 * c.fcl * (std::pow(c.tcl, 4) - std::pow(295.0, 4)) - c.fcl * c.hc * (c.tcl - 295.0));
-  EXPECT_NEAR(pmv8, expected, 1e-12);
-  EXPECT_DOUBLE_EQ(pmv::ppd_of(0), 5.0);
-  EXPECT_DOUBLE_EQ(pmv::ppd_of(1.3), pmv::ppd_of(-1.3));
+  EXPECT_TRUE(c.converged);
+  EXPECT_NEAR(c.tcl, 300.19896, 1e-5);
+  EXPECT_NEAR(c.hc, 3.5936121, 1e-7);
+  EXPECT_DOUBLE_EQ(c.fcl, 1.149975);
+  pmv::ClothingResult worked;
+  worked.tcl = 300.19896;
+  worked.hc = 3.5936121;
+  worked.fcl = 1.149975;
+  EXPECT_NEAR(pmv::pmv_index(worked, 22, 22, p), -0.41445, 1e-5);
+  EXPECT_NEAR(pmv::pmv_index(c, 22, 22, p), -0.41445, 1e-5);
+
+  // A mean radiant temperature of 940 C keeps the clothing iteration from
+  // settling: after its 150 passes the last estimate stands (0.2 clo,
+  // 1 met, 1 m/s, air at 20 C; worked out by the same steps separately).
+  p.clothing = 2;
+  p.metabolic_rate = 10;
+  p.air_velocity = 10;
+  const auto unsettled = pmv::clothing_temperature(940, 20, p);
+  EXPECT_FALSE(unsettled.converged);
+  EXPECT_NEAR(unsettled.tcl, 177.28666780, 1e-6);
+  EXPECT_NEAR(unsettled.hc, 13.17538596, 1e-6);
+
   // Still air and no temperature difference: k = 0, T = X^(1/4).
   const auto op = pmv::operative_temperature(0.0, 20.0, std::pow(300.0, 4), 90);
   EXPECT_NEAR(op.t, 300.0 - 273.15, 1e-9);

@@ -230,32 +230,32 @@ std::optional<int> LuxFrame::startup(const QStringList& arguments) {
   if (plan) program_.layout = lux::compute_diagram_layout(room.room_length, room.room_width, room.map_rotated);
   if (!plan || program_.layout.map_height < 20) note_startup_error("Width/Length ratio of volume too small");
 
-  if (!room.surfaces.empty() && !startupFailed_) {
-    lux::read_daylight_dates(program_.case_folder / "comfort.ddd", program_.c, notes);
-    if (!notes.fatal.empty()) return fatal_error(notes.fatal);
-    for (const auto& n : notes.notes) note_startup_error(n);
-  }
-  if (!startupFailed_) {
-    program_.parameter_file = program_.case_folder / lux::kParameterFileName;
-    const lux::ParameterRead read =
-        lux::read_daylight_parameters(program_.parameter_file, program_.params, program_.ranges, room.room_height,
-                                      room.day_count, program_.c.day_page, program_.layout);
-    if (!read.problem.empty()) return fatal_error(read.problem);
-    for (const auto& n : read.problems) note_startup_error(n);
-    if (!lux::allocate_lux_grid(program_.calc.grid, program_.ranges.step.maximum, program_.layout))
-      note_startup_error("Insufficient free memory");
-    program_.calc.allocated_step = -1;
+  // The remaining checks run whatever was found so far, so that every
+  // problem is listed before the one exit.
+  lux::read_daylight_dates(program_.case_folder / "comfort.ddd", program_.c, notes);
+  if (!notes.fatal.empty()) return fatal_error(notes.fatal);
+  for (const auto& n : notes.notes) note_startup_error(n);
 
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QSize size = screen ? screen->size() : QSize(0, 0);
-    const int depth = screen ? screen->depth() : 0;
-    const int colours = depth >= 8 ? 256 : 1 << std::max(depth, 0);
-    if (colours < 16) note_startup_error("Screen has less then 16 colors");
-    if (size.width() < program_.layout.window_width)
-      note_startup_error("Screen has less then " + std::to_string(program_.layout.window_width) + " x-pixels");
-    if (size.height() < program_.layout.window_height)
-      note_startup_error("Screen has less then " + std::to_string(program_.layout.window_height) + " y-pixels");
-  }
+  program_.parameter_file = program_.case_folder / lux::kParameterFileName;
+  const lux::ParameterRead read =
+      lux::read_daylight_parameters(program_.parameter_file, program_.params, program_.ranges, room.room_height,
+                                    room.day_count, program_.c.day_page, program_.layout);
+  if (!read.problem.empty()) return fatal_error(read.problem);
+  for (const auto& n : read.problems) note_startup_error(n);
+  if (!lux::allocate_lux_grid(program_.calc.grid, program_.ranges.step.maximum, program_.layout))
+    note_startup_error("Insufficient free memory");
+  program_.calc.allocated_step = -1;
+
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const QSize size = screen ? screen->size() : QSize(0, 0);
+  const int depth = screen ? screen->depth() : 0;
+  const int colours = depth >= 8 ? 256 : 1 << std::max(depth, 0);
+  if (colours < 16) note_startup_error("Screen has less then 16 colors");
+  if (size.width() < program_.layout.window_width)
+    note_startup_error("Screen has less then " + std::to_string(program_.layout.window_width) + " x-pixels");
+  if (size.height() < program_.layout.window_height)
+    note_startup_error("Screen has less then " + std::to_string(program_.layout.window_height) + " y-pixels");
+
   if (startupFailed_) {
     // Every problem found is listed in the box, as in the start window behind it.
     std::string message = "S O R R Y !\n";

@@ -232,7 +232,9 @@ bool decode_parameters(std::string_view bytes, DaylightParameters& p) {
 
 ParameterRead read_daylight_parameters(const fs::path& file, DaylightParameters& p, ParameterRanges& ranges,
                                        double roomHeight, int dayCount, int dayPage, const DiagramLayout& layout) {
-  ranges.level.maximum = std::max(static_cast<int>(10.0 * roomHeight) - 1, ranges.level.minimum);
+  // A room without finite extents (no surfaces read) leaves the level at its lowest.
+  const double tenths = std::isfinite(roomHeight) ? std::clamp(10.0 * roomHeight, -1.0, 1e9) : 0.0;
+  ranges.level.maximum = std::max(static_cast<int>(tenths) - 1, ranges.level.minimum);
   ranges.step.maximum = std::max((layout.map_height + 1) / 10, ranges.step.minimum);
   ranges.day.maximum = std::max(dayCount, 1);
   ranges.day.page = dayPage;

@@ -90,8 +90,9 @@ class Canvas {
   void set_line_pattern(std::uint16_t pattern) { pattern_ = pattern; }
   std::uint16_t line_pattern() const { return pattern_; }
   // Fills, from the seed, every pixel connected to it (four neighbours) up
-  // to pixels of the border colour or the edge of the drawing area. A seed
-  // on the border colour fills nothing.
+  // to pixels of the border colour or the edge of the drawing area, pixels
+  // already in the fill colour included. A seed on the border colour fills
+  // nothing.
   void flood_fill(int x, int y, std::uint32_t colour, std::uint32_t border);
 
   // ---- Text ---------------------------------------------------------------------

@@ -74,14 +74,19 @@ PlacedDialog::PlacedDialog(Program& program, QWidget* parent, bool storesRect)
 void PlacedDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (!placed_) {
-    placed_ = true;
     place_dialog(*this, program_, storesRect_);
+    placedAt_ = frameGeometry().topLeft();
+    placed_ = true;
   }
 }
 
 void PlacedDialog::moveEvent(QMoveEvent* event) {
   QDialog::moveEvent(event);
-  if (placed_ && storesRect_ && isVisible()) store_dialog_rect(*this, program_);
+  if (!placed_ || !storesRect_ || !isVisible()) return;
+  // The placement's own move (which may arrive late) is not the user's.
+  if (!movedByUser_ && frameGeometry().topLeft() == placedAt_) return;
+  movedByUser_ = true;
+  store_dialog_rect(*this, program_);
 }
 
 // ---- DiagramDlg -----------------------------------------------------------------------------
@@ -554,14 +559,18 @@ void CustomizeDialog::keyPressEvent(QKeyEvent* event) {
 AboutDialog::AboutDialog(Program& program, QWidget* parent) : PlacedDialog(program, parent, false) {
   setObjectName(QStringLiteral("AboutDlg"));
   setWindowTitle(QStringLiteral("QMV_Comfort"));
-  // Wide enough for the line in its large font.
-  setFixedSize(dlu(0, 0, 170, 50).size());
-  auto* text = label(this, 1001, QStringLiteral("Program: QMV_Comfort, version 2.00"), dlu(8, 8, 154, 12));
+  // The program icon, then the line in its large font, wide enough for it.
+  setFixedSize(dlu(0, 0, 196, 50).size());
+  auto* icon = new QLabel(this);
+  icon->setObjectName(QStringLiteral("QMV_Comfort"));
+  icon->setGeometry(QRect(dlu(8, 8, 0, 0).topLeft(), QSize(32, 32)));
+  icon->setPixmap(program_picture(32));
+  auto* text = label(this, 1001, QStringLiteral("Program: QMV_Comfort, version 2.00"), dlu(34, 12, 154, 12));
   QFont font(QStringLiteral("Sans Serif"));
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(16);
   text->setFont(font);
-  auto* rule = make<QFrame>(this, 501, dlu(8, 26, 154, 2));
+  auto* rule = make<QFrame>(this, 501, dlu(8, 32, 180, 2));
   rule->setFrameShape(QFrame::HLine);
 }
 

@@ -24,6 +24,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <fstream>
+#include <new>
 #include <system_error>
 
 namespace pmvapp {
@@ -76,11 +78,51 @@ class DiagramView final : public QWidget {
 
 }  // namespace
 
+// ---- The save dialog's errors ------------------------------------------------------------------
+
+QString dialog_error_text(unsigned code) {
+  static const std::map<unsigned, const char*> kTexts{
+      {0x0001, "The lStructSize member of a structure for the corresponding common dialog box is invalid."},
+      {0x0002,
+       "The common dialog box procedure failed during initialization. This error often occurs when insufficient "
+       "memory is available."},
+      {0x0003,
+       "The ENABLETEMPLATE flag was specified in the Flags member of a structure for the corresponding common "
+       "dialog box, but the application failed to provide a corresponding template."},
+      {0x0004,
+       "The ENABLETEMPLATE flag was specified in the Flags member of a structure for the corresponding common "
+       "dialog box, but the application failed to provide a corresponding instance handle."},
+      {0x0005, "The common dialog box procedure failed to load a specified string."},
+      {0x0006, "The common dialog box procedure failed to find a specified resource."},
+      {0x0007, "The common dialog box procedure failed to load a specified resource."},
+      {0x0008, "The common dialog box procedure failed to lock a specified resource."},
+      {0x0009, "The common dialog box procedure was unable to allocate memory for internal structures."},
+      {0x000A, "The common dialog box procedure was unable to lock the memory associated with a handle."},
+      {0x000B,
+       "The ENABLEHOOK flag was specified in the Flags member of a structure for the corresponding common dialog "
+       "box, but the application failed to provide a pointer to a corresponding hook function"},
+      {0x3001, "An attempt to subclass a list box failed because insufficient memory was available."},
+      {kInvalidFileName, "A File is invalid."},
+      {0x3003,
+       "The buffer for a File is too small. (This buffer is pointed to by the lpstrFile member of the structure "
+       "for a common dialog box.)"},
+  };
+  if (code == 0) return {};
+  const auto it = kTexts.find(code);
+  return QString::fromLatin1(it == kTexts.end() ? "Unknown error number" : it->second);
+}
+
+void report_dialog_error(unsigned code) {
+  if (code == 0) return;  // the user cancelled
+  warn(dialog_error_text(code), QStringLiteral("Error !"));
+}
+
 // ---- Diagram windows -------------------------------------------------------------------------
 
 DiagramWindow::DiagramWindow(ComfortFrame& frame, fs::path file) : frame_(frame), file_(std::move(file)) {
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName(QStringLiteral("QMV_Comfort_Child"));
+  setWindowIcon(program_icon());
 }
 
 void DiagramWindow::close_window(bool keepFile) {
@@ -99,15 +141,21 @@ void DiagramWindow::closeEvent(QCloseEvent* event) {
 
 void DiagramWindow::save_as() {
   Program& program = frame_.program();
-  const fs::path start = fs::path(program.settings.save_path).parent_path() / file_.filename();
+  const fs::path start = pmv::save_dialog_folder(program.settings.save_path) / file_.filename();
   QString chosen = Dialogs::seam().saveFileName(QStringLiteral("Save As"), text(start),
                                                 QStringLiteral("BMP Files (*.bmp)"));
-  if (chosen.isEmpty()) return;  // cancelled
+  if (chosen.isEmpty()) return;  // cancelled: nothing to tell
   fs::path target = chosen.toStdString();
+  // A name without a file part (a folder) is no file to save to.
+  std::error_code ec;
+  if (!target.has_filename() || target.filename() == "." || target.filename() == ".." ||
+      fs::is_directory(target, ec)) {
+    report_dialog_error(kInvalidFileName);
+    return;
+  }
   if (target.extension().empty()) target += ".bmp";
   // The plots folder holds only the open diagrams' own bitmaps: it is
   // refused in any spelling; a sub-folder of it is allowed.
-  std::error_code ec;
   const fs::path folder = fs::weakly_canonical(target.parent_path(), ec);
   const fs::path plots = fs::weakly_canonical(program.plots_folder, ec);
   if (pmv::same_text_nocase(folderText(folder), folderText(plots)) ||
@@ -140,6 +188,7 @@ void DiagramWindow::save_as() {
 ComfortFrame::ComfortFrame() {
   setObjectName(QStringLiteral("QMV_Comfort"));
   setWindowTitle(QStringLiteral("QMV_Comfort"));
+  setWindowIcon(program_icon());
   mdi_ = new QMdiArea(this);
   mdi_->setBackground(palette().window());
   setCentralWidget(mdi_);
@@ -453,17 +502,35 @@ std::optional<fs::path> ComfortFrame::new_diagram() {
 
 bool ComfortFrame::open_diagram_window(const fs::path& file, bool isNew) {
   Program& p = program_;
+  const QString title = QString::fromStdString(file.filename().string()).left(32);
   QSize size(p.layout.W, p.layout.H);
   if (!isNew) {
-    const auto bytes = platform::readFile(file);
-    const auto found = bytes ? maps::read_bmp_size(*bytes) : std::nullopt;
-    if (!found || found->width <= 0 || found->height <= 0) return false;  // not one of the program's bitmaps
+    // The size from the bitmap's headers; a file that is none of the
+    // program's bitmaps (or one too large to show) gets no window.
+    const auto headerSize = [&file]() -> std::optional<maps::BmpSize> {
+      std::ifstream in(file, std::ios::binary);
+      std::string header(maps::kBmpHeaderBytes, '\0');
+      if (!in.read(header.data(), static_cast<std::streamsize>(header.size()))) return std::nullopt;
+      return maps::read_bmp_size(header);
+    };
+    const auto found = headerSize();
+    if (!found || found->width <= 0 || found->height == 0 || found->width > kLargestDiagram ||
+        std::abs(found->height) > kLargestDiagram) {
+      warn(QStringLiteral("Failed to create a new window.\nCannot show ") + title, QStringLiteral("Note !"));
+      return false;
+    }
     size = QSize(found->width, std::abs(found->height));
   }
-  const QString title = QString::fromStdString(file.filename().string()).left(32);
-  auto* window = new DiagramWindow(*this, file);
-  auto* view = new DiagramView(file, size);
-  window->setWidget(view);
+  DiagramWindow* window = nullptr;
+  try {
+    window = new DiagramWindow(*this, file);
+    window->setWidget(new DiagramView(file, size));
+  } catch (const std::bad_alloc&) {
+    delete window;
+    warn(QStringLiteral("Not enough free memory to open a new window."), QStringLiteral("Error !"),
+         Dialogs::vbInformation);
+    return false;
+  }
   window->setWindowTitle(title);
   mdi_->addSubWindow(window);
   const int caption = style()->pixelMetric(QStyle::PM_TitleBarHeight);
@@ -532,6 +599,32 @@ void ComfortFrame::tile(bool horizontally) {
   }
 }
 
+void ComfortFrame::store_placement() {
+  // As the platform reports a placement: the normal rectangle, and the show
+  // command the frame is in (1 normal, 2 minimised, 3 maximised), with the
+  // flag that a minimised frame goes back maximised.
+  pmv::WindowPlacement& place = program_.settings.frame_placement;
+  const Qt::WindowStates state = windowState();
+  const bool minimised = state.testFlag(Qt::WindowMinimized), maximised = state.testFlag(Qt::WindowMaximized);
+  place.show_command = minimised ? 2 : maximised ? 3 : 1;
+  place.flags = minimised && maximised ? 2 : 0;
+  const QRect normal = normalGeometry();
+  place.left = normal.left();
+  place.top = normal.top();
+  place.right = normal.left() + normal.width();
+  place.bottom = normal.top() + normal.height();
+}
+
+void ComfortFrame::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  if (started_ && isVisible()) store_placement();
+}
+
+void ComfortFrame::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  if (started_ && isVisible()) store_placement();
+}
+
 void ComfortFrame::closeEvent(QCloseEvent* event) {
   Program& p = program_;
   if (!started_) {
@@ -553,13 +646,7 @@ void ComfortFrame::closeEvent(QCloseEvent* event) {
   } else {
     fs::remove(p.plots_folder, ec);
   }
-  const QRect normal = normalGeometry();
-  pmv::WindowPlacement& place = p.settings.frame_placement;
-  place.show_command = 1;
-  place.left = normal.left();
-  place.top = normal.top();
-  place.right = normal.left() + normal.width();
-  place.bottom = normal.top() + normal.height();
+  store_placement();
   write_settings_file(true);
   p.comfort_case.hours.close();
   started_ = false;

@@ -2,6 +2,7 @@
 #include "pmvmap/app/program.h"
 
 #include <QGuiApplication>
+#include <QPainter>
 #include <QPalette>
 #include <QScreen>
 #include <QWidget>
@@ -20,9 +21,10 @@ void place_dialog(QWidget& dialog, Program& program, bool store) {
     dialog.move(rect[0], rect[1]);
     return;
   }
-  // Centred on the parent, kept on the screen; the place is stored so the
-  // next dialog opens there.
+  // The rectangle as created is stored, so the next dialog opens there
+  // (not centred again); this one is centred on the parent, kept on the screen.
   const QRect own = dialog.frameGeometry();
+  if (store) rect = {own.left(), own.top(), own.left() + own.width(), own.top() + own.height()};
   const int w = own.width(), h = own.height();
   const QWidget* parent = dialog.parentWidget();
   const QRect p = parent ? parent->frameGeometry() : QRect(0, 0, program.screen_width, program.screen_height);
@@ -31,12 +33,34 @@ void place_dialog(QWidget& dialog, Program& program, bool store) {
   x = std::min(std::max(x, 0), std::max(program.screen_width - w, 0));
   y = std::min(std::max(y, 0), std::max(program.screen_height - h, 0));
   dialog.move(x, y);
-  if (store) rect = {x, y, x + w, y + h};
 }
 
 void store_dialog_rect(const QWidget& dialog, Program& program) {
   const QRect r = dialog.frameGeometry();
   program.settings.dialog_rect = {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+QPixmap program_picture(int size) {
+  // A plan of 4 x 4 cells whose level rises from the cold corner to the hot one.
+  QPixmap picture(size, size);
+  picture.fill(Qt::white);
+  QPainter painter(&picture);
+  const int cells = 4, cell = size / cells, left = (size - cells * cell) / 2;
+  for (int j = 0; j < cells; ++j)
+    for (int i = 0; i < cells; ++i) {
+      const int level = (i + j) * 9 / (2 * (cells - 1));
+      painter.fillRect(left + i * cell, left + (cells - 1 - j) * cell, cell, cell,
+                       to_qcolor(pmv::kDefaultColorScale[static_cast<std::size_t>(level)]));
+    }
+  painter.setPen(Qt::black);
+  painter.drawRect(left, left, cells * cell - 1, cells * cell - 1);
+  return picture;
+}
+
+QIcon program_icon() {
+  QIcon icon;
+  for (int size : {16, 32, 48}) icon.addPixmap(program_picture(size));
+  return icon;
 }
 
 void paint_swatch(QWidget& swatch, pmv::Colour colour) {

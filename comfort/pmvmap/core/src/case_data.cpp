@@ -53,14 +53,15 @@ CaseReadResult read_comfort_case(const fs::path& caseFolder, ComfortCase& c) {
   if (read.stop == Stop::TooManySurfaces) return failure(withDetail("Error reading " + ggg, read.detail));
 
   // Surface by surface as read: its absorptivity and emissivity, then
-  // whether it is an opening in a window.
+  // whether it is an opening in a window (the surface before it).
   maps::RoomModel& room = read.room;
-  const std::vector<int> holesInWindows = maps::assign_openings(room.surfaces);
+  const std::vector<int> windowsAroundHoles = maps::assign_openings(room.surfaces);
   for (std::size_t i = 0; i < room.surfaces.size(); ++i) {
     const maps::RoomSurface& s = room.surfaces[i];
     if (s.absorptivity <= 0) return failure("Illegal surface absorptivity in " + ggg);
     if (s.emissivity <= 0) return failure("Illegal surface emmissivity in " + ggg);
-    if (std::find(holesInWindows.begin(), holesInWindows.end(), static_cast<int>(i + 1)) != holesInWindows.end())
+    const int before = static_cast<int>(i);  // the 1-based number of the surface before this one
+    if (std::find(windowsAroundHoles.begin(), windowsAroundHoles.end(), before) != windowsAroundHoles.end())
       return failure("Window around a hole is illegal");
   }
   if (read.stop != Stop::None) return failure(withDetail("Error reading " + ggg, read.detail));

@@ -48,9 +48,9 @@ std::optional<HourData> read_comfort_hour(ComfortCase& c, const DiagramParameter
 ClothingResult clothing_temperature(double tr, double ta, const DiagramParameters& p) {
   ClothingResult r;
   const double icl = p.clothing * 0.0155;
-  // Icl < 0.0775 m2K/W, that is below 0.5 clo (decided on the whole tenths,
-  // which the product 5 x 0.0155 does not hit exactly in binary).
-  r.fcl = p.clothing < 5 ? 1.0 + 1.29 * icl : 1.05 + 0.645 * icl;
+  // Below 0.0775 m2K/W the first form; 0.5 clo itself (5 x 0.0155, which
+  // is 0.0775 in double precision too) takes the second.
+  r.fcl = icl < 0.0775 ? 1.0 + 1.29 * icl : 1.05 + 0.645 * icl;
   const double v = p.air_velocity / 10.0;
   const double hcf = 12.1 * std::sqrt(v);
   const double taa = ta + kIsoKelvin, tra = tr + kIsoKelvin;
@@ -186,22 +186,12 @@ void automatic_levels(double m, double mx, int& minimum, int& step) {
   minimum = static_cast<int>(std::round(100.0 * m + step / 2.0));
 }
 
-double index_from_terms(int kind, double S, double directional, double ta, const DiagramParameters& p,
-                        bool* converged) {
+double index_from_terms(int kind, double S, double directional, double ta, const DiagramParameters& p) {
   const double tr = std::pow(S, 0.25) - kKelvin;
   const ClothingResult c = clothing_temperature(tr, ta, p);
-  bool ok = c.converged;
-  double value = 0;
-  if (kind <= 7) {
-    const OperativeResult op = operative_temperature(c.hc, ta, kind <= 6 ? directional : S, p.emissivity);
-    ok = ok && op.converged;
-    value = op.t;
-  } else {
-    const double pmv = pmv_index(c, tr, ta, p);
-    value = kind == 8 ? pmv : ppd_of(pmv);
-  }
-  if (converged) *converged = ok;
-  return value;
+  if (kind <= 7) return operative_temperature(c.hc, ta, kind <= 6 ? directional : S, p.emissivity).t;
+  const double pmv = pmv_index(c, tr, ta, p);
+  return kind == 8 ? pmv : ppd_of(pmv);
 }
 
 GridSummary calculate_comfort_grid(ComfortGrid& grid, std::vector<SunPatch>& patches, const maps::RoomModel& room,
@@ -232,19 +222,14 @@ GridSummary calculate_comfort_grid(ComfortGrid& grid, std::vector<SunPatch>& pat
       const double S = mean / 6.0;
       e[kMeanRadiantElement - 1] = S;
       const double tr = std::pow(S, 0.25) - kKelvin;
+      // An iteration that runs out of passes gives its last estimate.
       const ClothingResult c = clothing_temperature(tr, hour.ta, p);
-      bool ok = c.converged;
-      for (int d = 1; d <= 6; ++d) {
-        const OperativeResult op = operative_temperature(c.hc, hour.ta, e[static_cast<std::size_t>(10 + d - 1)], p.emissivity);
-        e[static_cast<std::size_t>(d - 1)] = op.t;
-        ok = ok && op.converged;
-      }
-      const OperativeResult global = operative_temperature(c.hc, hour.ta, S, p.emissivity);
-      ok = ok && global.converged;
-      e[6] = global.t;
+      for (int d = 1; d <= 6; ++d)
+        e[static_cast<std::size_t>(d - 1)] =
+            operative_temperature(c.hc, hour.ta, e[static_cast<std::size_t>(10 + d - 1)], p.emissivity).t;
+      e[6] = operative_temperature(c.hc, hour.ta, S, p.emissivity).t;
       e[7] = pmv_index(c, tr, hour.ta, p);
       e[8] = ppd_of(e[7]);
-      if (!ok) ++sum.unconverged_points;
       for (std::size_t q = 0; q < 3; ++q) {
         sum.value_minimum[q] = std::min(sum.value_minimum[q], e[6 + q]);
         sum.value_maximum[q] = std::max(sum.value_maximum[q], e[6 + q]);

@@ -6,6 +6,7 @@
 #include "platform/paths.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace pmv {
 
@@ -53,7 +54,24 @@ void set_default_settings(ComfortSettings& s, int screenWidth, int screenHeight)
   s.frame_placement.top = screenHeight / 8;
   s.frame_placement.right = 7 * screenWidth / 8;
   s.frame_placement.bottom = 7 * screenHeight / 8;
-  s.save_path = std::string(kDefaultSavePath);
+  s.save_path = default_save_path();
+}
+
+std::string default_save_path() {
+  const char* home = std::getenv("HOME");
+  std::string folder = home ? home : "";
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  return folder + std::string(kDefaultSaveFolder);
+}
+
+std::filesystem::path save_dialog_folder(const std::string& savePath) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  for (fs::path folder = fs::path(savePath).parent_path(); !folder.empty(); folder = folder.parent_path()) {
+    if (const auto found = platform::resolve(folder); found && fs::is_directory(*found, ec)) return *found;
+    if (folder == folder.parent_path()) break;
+  }
+  return fs::current_path(ec);
 }
 
 namespace {

@@ -51,7 +51,7 @@ inline constexpr int kMaxOutputColumns = 50;
 // Constants of the engine.
 inline constexpr float kPi = 3.14159f;
 inline constexpr float kSigma = 1.714e-9f;        // BTU/(h ft2 R4)
-inline constexpr float kRankine = 460.0f;
+using enginelib::kRankineOffset;  // degrees F to degrees Rankine
 inline constexpr float kBtuhToW = 0.29307f;       // W per BTU/h
 inline constexpr float kWToBtuh = 3.412f;         // BTU/h per W
 inline constexpr float kWm2PerBtu = 3.15469f;     // W/m2 per BTU/(h ft2)

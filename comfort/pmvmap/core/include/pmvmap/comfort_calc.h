@@ -59,7 +59,8 @@ inline constexpr int kClothingPasses = 150;
 
 // The clothing surface temperature for mean radiant temperature tr and air
 // temperature ta (deg C), by the ISO 7730 iteration (absolute temperatures
-// as deg C + 273), stopping at a change of at most 0.005 K.
+// as deg C + 273), stopping at a change of at most 0.005 K or, after
+// kClothingPasses passes, with the last estimate.
 ClothingResult clothing_temperature(double tr, double ta, const DiagramParameters& p);
 
 // PMV at tr and ta (deg C) with the clothing result.
@@ -135,7 +136,6 @@ struct ScaleLevels {
 struct GridSummary {
   std::array<double, 3> value_minimum{}, value_maximum{};  // global operative temperature, PMV, PPD
   ScaleLevels automatic;
-  int unconverged_points = 0;  // points where an iteration ran out of passes
 };
 
 // The automatic levels of a value range m..Mx: step NINT(100 (Mx - m) / 9),
@@ -154,7 +154,6 @@ GridSummary calculate_comfort_grid(ComfortGrid& grid, std::vector<SunPatch>& pat
 // The index value at one point from its radiant terms: the global
 // operative temperature for kind 7, PMV 8, PPD 9, the operative temperature
 // facing direction d for kinds 1..6 (with S_d = directional).
-double index_from_terms(int kind, double S, double directional, double ta, const DiagramParameters& p,
-                        bool* converged = nullptr);
+double index_from_terms(int kind, double S, double directional, double ta, const DiagramParameters& p);
 
 }  // namespace pmv

@@ -19,7 +19,9 @@ using Colour = std::int32_t;  // red + 256 * green + 65536 * blue
 
 inline constexpr std::string_view kSettingsFileName = "Comfort.ini";
 inline constexpr std::string_view kSettingsVersionLine = "QMV_Comfort Version 2012-10-19";
-inline constexpr std::string_view kDefaultSavePath = "C:\\Torve\\Torveproj\\";
+// The Save As folder of new settings, in the user's home folder (the
+// system kept it on drive C:).
+inline constexpr std::string_view kDefaultSaveFolder = "Torve/Torveproj/";
 inline constexpr int kSettingsLines = 31;
 
 // The parameters of the next comfort map. Twelve of them are edited by
@@ -88,6 +90,13 @@ constexpr Colour gray_colour(int g) { return g * 65793; }
 // quarters of a screen of screenWidth x screenHeight pixels. `show_grids`
 // is left as it is.
 void set_default_settings(ComfortSettings& s, int screenWidth, int screenHeight);
+
+// The default Save As path: kDefaultSaveFolder in $HOME.
+std::string default_save_path();
+// The folder the Save As dialog opens in: the one `savePath` names (a
+// folder ending with a separator, or the file saved last), else the
+// nearest existing folder above it, else the current folder.
+std::filesystem::path save_dialog_folder(const std::string& savePath);
 
 // The 31 lines of Comfort.ini, each with CR LF, in Windows-1252.
 std::string settings_text(const ComfortSettings& s);

@@ -33,6 +33,14 @@
 // without the catalogue then); a change list without its catalogue is a
 // problem.
 //
+// Four of these problems once went by without effect: a change that no
+// catalogue row takes, a kind other than h, d, lc, li, b, a list text (kind
+// lc) that no entry matches (which chose no entry), and a change list
+// without its catalogue (which set nothing and calculated the case as it
+// was). Each of them ends the run with status 2 here: a change skipped in
+// silence would give the results of another case than the one asked for
+// and report them as a success.
+//
 // Startup::RunEditionBatch is start-up's step 23: old result files of the
 // mode (UgT.dat, Monthly_gT.txt, Vol_load_Shade.txt, Vol_load_NoShade.txt)
 // are deleted, the input files applied, the calculation of the command line

@@ -9,6 +9,7 @@
 #include "maps/qt_canvas.h"
 
 #include <QDialog>
+#include <QPoint>
 
 #include <array>
 
@@ -34,6 +35,8 @@ class PlacedDialog : public QDialog {
  private:
   bool storesRect_;
   bool placed_ = false;
+  bool movedByUser_ = false;
+  QPoint placedAt_;
 };
 
 // Finds a control by its number.

@@ -25,6 +25,16 @@ using maps::QtTextPainter;
 
 class ComfortFrame;
 
+// The save dialog's error codes: 0 the user cancelled; 0x3002 an invalid file name.
+inline constexpr unsigned kInvalidFileName = 0x3002;
+// The text of a save dialog error (empty for 0), and the box telling it
+// (nothing for 0).
+QString dialog_error_text(unsigned code);
+void report_dialog_error(unsigned code);
+
+// The largest width or height of a diagram bitmap a window shows.
+inline constexpr int kLargestDiagram = 65535;
+
 // One diagram: an MDI child showing its bitmap file, read anew at every paint.
 class DiagramWindow final : public QMdiSubWindow {
  public:
@@ -100,8 +110,12 @@ class ComfortFrame final : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // A move or size change of the frame is kept in frame_placement at once.
+  void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void store_placement();
   void build_menus();
   void make_map_font();
   void tile(bool horizontally);

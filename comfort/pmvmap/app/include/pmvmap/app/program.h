@@ -11,6 +11,8 @@
 
 #include <QColor>
 #include <QFont>
+#include <QIcon>
+#include <QPixmap>
 #include <QRect>
 #include <QString>
 
@@ -52,10 +54,15 @@ pmv::Colour from_qcolor(const QColor& c);
 
 // The dialog placement rule: at the stored rectangle's top-left corner when
 // its left edge is above 0, otherwise centred on the parent and kept on the
-// screen (and that place stored when `store`).
+// screen, the rectangle the dialog had before it was centred stored when
+// `store`.
 void place_dialog(QWidget& dialog, Program& program, bool store = true);
 // Stores the dialog's rectangle after the user has moved it.
 void store_dialog_rect(const QWidget& dialog, Program& program);
+
+// The program's icon: a small comfort map in the default colours, cold to hot.
+QPixmap program_picture(int size);
+QIcon program_icon();
 
 // Fills a swatch control with a colour.
 void paint_swatch(QWidget& swatch, pmv::Colour colour);
