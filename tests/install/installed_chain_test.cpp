@@ -246,7 +246,7 @@ TEST_F(InstalledSystem, AwningsAreAppliedRunAndFollowTheNiche) {
       {"mnuAwning", "Awning", 2001, {"50", "70", "10", "5", "20"}, {"XAwnup", "XAwndown"},
        "2, 1 , 1 , 2001 ,0,-1,0,0,0,0,0,0,0,0"},
       {"mnuextPV", "Awning_PV", 2007, {"100", "30", "10", "5"}, {"XPVup", "XPVdown"},
-       "2, 6 , 1 , 2007 ,0,-1,1,.1,.0004,0,0,0,0,0"},
+       "2, 6 , 1 , 2007 ,0,-1,1,0.1,0.0004,0,0,0,0,0"},
   };
   const std::vector<std::string>& exterior = installtest::kExteriorElements;
   // The year without a device, for the sun each device keeps out.

@@ -648,8 +648,11 @@ void DesignSummary::fillEnergyBlock() {
   Main_heading->setText(heading);
   setCaption("Eb_heading", heading);
   setCaption("Eb_l_0", d->Reglering->text());
-  setValue("Eb_d_0_1", d->SchdName2->text());
-  Item(QStringLiteral("Eb_d_0_1"))->setVisible(!d->Reglering->isHidden() && !d->SchdName2->isHidden());
+  // The schedule name stands beside the control caption whenever the
+  // control button is there; a hidden name label means no active schedule
+  // (it may still hold the name of one switched off), so nothing is named.
+  setValue("Eb_d_0_1", d->SchdName2->isHidden() ? QString() : d->SchdName2->text());
+  Item(QStringLiteral("Eb_d_0_1"))->setVisible(!d->Reglering->isHidden());
   setCaption("Eb_l_1", d->Caption(QStringLiteral("Label1(13)")) + QStringLiteral(" : "));
   const QString cool = d->Caption(QStringLiteral("Label1(14)")), heat = d->Caption(QStringLiteral("Label4"));
   setCaption("Eb_l_2", cool);

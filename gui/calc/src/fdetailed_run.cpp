@@ -196,13 +196,15 @@ void F_Detailed::bDetailed_Click() {
     ShadeDefs::DesignDayMode = 3;
   for (QLabel* l : {TDay1, Day1}) l->setVisible(ShadeDefs::DesignDayMode != 2);
   for (QLabel* l : {TDay2, DAy2}) l->setVisible(ShadeDefs::DesignDayMode != 1);
-  TORVE1::CalculationMode = 2;
+  // The progress steps move this form's bar until the run ends.
+  TORVE1::RunningCalculationKind = 2;
 
   // 6.
   if (!CheckInput()) {
     bOK->setEnabled(true);
     bDetailed->setEnabled(true);
     lastRunProblem_ = "the input checks failed";
+    TORVE1::RunningCalculationKind = 0;
     editionDaylight();
     running_ = false;
     return;
@@ -299,6 +301,10 @@ void F_Detailed::bDetailed_Click() {
     bOK->setEnabled(true);
     Comfort->setEnabled(true);
     SSTab2->setEnabled(true);
+    // The other charts stay without mouse input; the temperature duration
+    // chart takes it again, so its hour range can be asked for (double
+    // click) now that it shows a curve.
+    chartTempHisto->SetTakesMouseInput(true);
     bool copied = true;
     if (edition) {
       const fs::path project = TORVE1::ProjectPath;
@@ -315,6 +321,7 @@ void F_Detailed::bDetailed_Click() {
     Shade::DeleteRunCases();
     lastRunCompleted_ = copied;
   }
+  TORVE1::RunningCalculationKind = 0;
   // 36.
   editionDaylight();
   running_ = false;

@@ -557,11 +557,6 @@ void F_Gvalue::dressForPaper() {
     setBackground(box, kPaperBox);
     box->setEnabled(true);
   }
-  // The device boxes too, so that the shading reads on paper as well.
-  for (QWidget* box : std::initializer_list<QWidget*>{OutShd[4], OutShd[1]}) {
-    setBackground(box, kPaperBox);
-    box->setEnabled(true);
-  }
   Frame2->setVisible(false);
   for (QPushButton* b : {bPrint, DataSummary, bSave}) b->setEnabled(false);
   Abort->setVisible(false);
@@ -582,10 +577,6 @@ void F_Gvalue::restoreFromPaper() {
   for (QLabel* l : {Label4, Label2, Corvanedok}) l->setVisible(false);
   for (QWidget* box : std::initializer_list<QWidget*>{Text1[3], Text2, Text1[0]}) {
     setBackground(box, kRestoredBox);
-    box->setEnabled(false);
-  }
-  for (QWidget* box : std::initializer_list<QWidget*>{OutShd[4], OutShd[1]}) {
-    setBackground(box, kScreenBox);
     box->setEnabled(false);
   }
 }
@@ -762,8 +753,8 @@ void F_Gvalue::cbCalculate_Click() {
   State.WriteFVSTATE();
   CalcRun::SetForcedFlows({{2, "0"}, {1, "0"}, {3, "0"}});
 
-  // 7-9: progress.
-  TORVE1::CalculationMode = 1;
+  // 7-9: progress; the progress steps move this form's bar until the run ends.
+  TORVE1::RunningCalculationKind = 1;
   setCursor(Qt::WaitCursor);
   ProgressBar1->setValue(0);
   if (edition) CalcRun::StartEditionProgress(ProgressBar1->maximum() + 2);
@@ -832,5 +823,6 @@ void F_Gvalue::cbCalculate_Click() {
   }
   // 27.
   Shade::DeleteRunCases();
+  TORVE1::RunningCalculationKind = 0;
   running_ = false;
 }

@@ -27,7 +27,7 @@ void TARLO_Corvane::Form_Load() {
   setWindowTitle(QStringLiteral("TARLO-Corvane"));
   ProgressBar1->setValue(0);
   const QProgressBar* source = nullptr;
-  if (TORVE1::CalculationMode == 1) {
+  if (TORVE1::RunningCalculationKind == 1) {
     if (F_Gvalue* form = F_Gvalue::Loaded()) source = form->ProgressBar1;
   } else if (F_Detailed* form = F_Detailed::Loaded()) {
     source = form->ProgressBar1;

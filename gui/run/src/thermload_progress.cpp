@@ -27,7 +27,7 @@ void RegisterProgressBar(int calculationMode, QProgressBar* bar) {
 }
 
 void StepProgress() {
-  const int mode = TORVE1::CalculationMode;
+  const int mode = TORVE1::RunningCalculationKind;
   if (mode != 1 && mode != 2) return;
   QCoreApplication::processEvents();
   auto& bars = progressBars();

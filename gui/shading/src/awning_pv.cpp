@@ -36,6 +36,14 @@ std::string toAnsi(const QString& text) { return platform::toCp1252(text); }
 // Round to a whole number, halves to even.
 double roundWhole(double value) { return vb::Round(value); }
 
+// The efficiency and temperature coefficient of the state line: the plain
+// number form with the zero before the point (0.125, not .125).
+std::string fractionField(std::string number) {
+  if (number.starts_with('.')) return "0" + number;
+  if (number.starts_with("-.")) return "-0" + number.substr(1);
+  return number;
+}
+
 }  // namespace
 
 
@@ -224,8 +232,8 @@ void Awning_PV::PVVal_Click() {
 
 std::string Awning_PV::ownDeviceLine(const LayerRecord& record) const {
   return "2," + vb::PrintForm(record.kind) + "," + vb::PrintForm(record.position) + "," +
-         vb::PrintForm(record.productId) + ",0,-1,1," + FileNumber(decimalOf(PVMEV) / 100.0) + "," +
-         FileNumber(decimalOf(PVTDV) / 100.0) + ",0,0,0,0,0";
+         vb::PrintForm(record.productId) + ",0,-1,1," + fractionField(FileNumber(decimalOf(PVMEV) / 100.0)) + "," +
+         fractionField(FileNumber(decimalOf(PVTDV) / 100.0)) + ",0,0,0,0,0";
 }
 
 // ---- Checks ------------------------------------------------------------------------------

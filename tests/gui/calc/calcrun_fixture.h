@@ -24,10 +24,13 @@
 #include "run/thermload.h"
 
 #include <QComboBox>
+#include <QImage>
 #include <QCoreApplication>
 #include <QLocale>
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -41,6 +44,30 @@ using testenv::readRaw;
 using testenv::writeRaw;
 
 inline constexpr const char* kEngines[] = {"vasp", "vez", "vito", "vorn", "vuna", "vak"};
+
+// The picture a printed page holds (a form is printed as its image), taken
+// out of the PDF file by poppler's pdfimages and laid on white paper
+// through its transparency mask (nothing without the tool; a null image
+// when the file holds no picture).
+inline std::optional<QImage> pdfPicture(const fs::path& pdf) {
+  if (std::system("command -v pdfimages > /dev/null 2>&1") != 0) return std::nullopt;
+  const std::string prefix = pdf.string() + ".picture";
+  const std::string command = "pdfimages -png -f 1 -l 1 \"" + pdf.string() + "\" \"" + prefix + "\"";
+  if (std::system(command.c_str()) != 0) return QImage();
+  QImage picture(QString::fromStdString(prefix + "-000.png"));
+  const QImage mask(QString::fromStdString(prefix + "-001.png"));
+  if (picture.isNull()) return picture;
+  picture = picture.convertToFormat(QImage::Format_RGB32);
+  if (mask.size() != picture.size()) return picture;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) {
+      const int alpha = qGray(mask.pixel(x, y));
+      const QRgb p = picture.pixel(x, y);
+      auto onWhite = [alpha](int channel) { return (channel * alpha + 255 * (255 - alpha)) / 255; };
+      picture.setPixel(x, y, qRgb(onWhite(qRed(p)), onWhite(qGreen(p)), onWhite(qBlue(p))));
+    }
+  return picture;
+}
 
 class CalculationRun : public InstalledTreeTest {
  protected:
@@ -82,6 +109,7 @@ class CalculationRun : public InstalledTreeTest {
     ForceVent::Unload();
     Out_put::Unload();
     TORVE1::CalculationMode = 0;
+    TORVE1::RunningCalculationKind = 0;
     TORVE1::AbortRequested = false;
     ShadeDefs::MonthlyGTResults.clear();
     InstalledTreeTest::TearDown();

@@ -14,6 +14,7 @@
 #include "platform/paths.h"
 #include "run/forcevent.h"
 #include "run/out_put.h"
+#include "run/runprogress.h"
 #include "run/runstatus.h"
 #include "run/thermload.h"
 
@@ -48,12 +49,17 @@ TEST_F(CalculationRun, GValueRunOnTheWorkingCase) {
   F_Gvalue& form = F_Gvalue::Load();
   EXPECT_EQ(TORVE1::CalculationMode, 1);
   EXPECT_TRUE(form.Option2->isChecked()) << "start-up stored the old model";
+  // A loaded form is no running calculation: a progress step leaves its bar.
+  Shade::StepProgress();
+  EXPECT_EQ(form.ProgressBar1->value(), 0);
 
   form.cbCalculate_Click();
 
   EXPECT_TRUE(form.LastRunCompleted());
   for (const char* engine : kEngines) EXPECT_EQ(casesRunBy(engine), kFiveCases) << engine;
   EXPECT_EQ(form.ProgressBar1->value(), 62);
+  EXPECT_EQ(TORVE1::RunningCalculationKind, 0) << "the run is over";
+  EXPECT_EQ(TORVE1::CalculationMode, 1);
   ASSERT_EQ(ShadeDefs::MonthlyGTResults.size(), 2u);
   const auto& jan = ShadeDefs::MonthlyGTResults[1];
   EXPECT_NEAR(jan.GWindowMean, 100, 1e-9);
@@ -297,11 +303,18 @@ TEST_F(CalculationRun, DetailedRunWritesTheInputsAndReadsBothCases) {
   form.mbVVX->setText("0");  // no heat recovery: the loads stay as read
   form.cmbTempNight->setCurrentIndex(0);
 
+  Shade::StepProgress();
+  EXPECT_EQ(form.ProgressBar1->value(), 0) << "no calculation runs yet";
+
   form.bDetailed_Click();
 
   ASSERT_TRUE(form.LastRunCompleted()) << (script().shown().empty() ? "" : script().shown()[0].prompt.toStdString());
   EXPECT_EQ(casesRunBy("vasp"), (std::vector<std::string>{"temporar", "tnoshade"}));
   EXPECT_EQ(form.ProgressBar1->value(), 26);
+  EXPECT_EQ(TORVE1::RunningCalculationKind, 0) << "the run is over";
+  form.ProgressBar1->setValue(0);
+  Shade::StepProgress();
+  EXPECT_EQ(form.ProgressBar1->value(), 0);
   ASSERT_EQ(form.HourlyResults.size(), 49u);
   EXPECT_EQ(form.HourlyResults[1][Shade::HourlyResult::HeatWithShade], 300);
   EXPECT_EQ(form.HourlyResults[1][Shade::HourlyResult::CoolNoShade], 40);

@@ -340,7 +340,36 @@ TEST_F(Summary, ADetailedSummaryShowsTheInputsWithTheirUnits) {
   EXPECT_EQ(item(s, "Label4")->text(), QStringLiteral("Infiltration"));
   EXPECT_EQ(item(s, "Label5")->text(), form.Label17->text());
   EXPECT_EQ(item(s, "Eb_l_0")->text(), form.Reglering->text());
-  EXPECT_EQ(item(s, "Eb_d_0_1")->isVisibleTo(&s), !form.SchdName2->isHidden());
+}
+
+TEST_F(Summary, TheActiveScheduleStandsBesideTheControlButton) {
+  writeState({"2, 2 , 1 , 5 , 0 , 0 , 0 ,0,0,0,0,0,0,0"});
+  F_Detailed& form = F_Detailed::Load();
+  struct Row {
+    bool button, nameShown;
+    const char* name;
+    bool valueShown;
+    const char* value;
+  };
+  const Row rows[] = {{true, true, "Summer", true, "Summer"},
+                      // No active schedule: the place stays, empty, also when
+                      // the hidden label still holds a schedule switched off.
+                      {true, false, "Switched off", true, ""},
+                      {false, true, "Summer", false, "Summer"},
+                      {false, false, "", false, ""}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.button ? "button" : "no button") + ", name " + (row.nameShown ? "shown" : "hidden"));
+    form.Reglering->setVisible(row.button);
+    form.SchdName2->setVisible(row.nameShown);
+    form.SchdName2->setText(QString::fromLatin1(row.name));
+    DesignSummary& s = openSummary(2, 8);
+    EXPECT_TRUE(item(s, "Eb_l_0")->isVisibleTo(&s));
+    EXPECT_EQ(item(s, "Eb_d_0_1")->isVisibleTo(&s), row.valueShown);
+    if (row.valueShown) {
+      EXPECT_EQ(item(s, "Eb_d_0_1")->text(), QString::fromLatin1(row.value));
+    }
+    DesignSummary::Unload();
+  }
 }
 
 TEST_F(Summary, ASimpleSummaryHidesTheEnergyBlock) {

@@ -16,6 +16,7 @@
 #include "platform/cp1252_qt.h"
 #include "platform/helpviewer.h"
 
+#include <QAbstractScrollArea>
 #include <QChart>
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -40,6 +42,20 @@ using D = Shade::DailyResult;
 
 QString text(int number) { return TORVE1::GetText(TORVE1::LanguageIndex, number); }
 std::string text8(int number) { return platform::toCp1252(text(number)); }
+
+// A person's double click in the middle of a chart's plot. It reaches the
+// chart only where a click could: the chart shown on the form, enabled with
+// all its containers, and its view not letting mouse input through.
+void doubleClick(Charts::ChartControl& chart, QWidget& form) {
+  auto* view = chart.findChild<QAbstractScrollArea*>();
+  ASSERT_NE(view, nullptr);
+  if (!chart.isVisibleTo(&form) || !chart.isEnabled() || view->testAttribute(Qt::WA_TransparentForMouseEvents)) return;
+  QWidget* target = view->viewport();
+  const QPointF at(target->width() / 2.0, target->height() / 2.0);
+  QMouseEvent event(QEvent::MouseButtonDblClick, at, target->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &event);
+}
 
 // Each duration column and the series it sorts.
 constexpr std::pair<int, int> kSortedTwins[] = {
@@ -490,41 +506,6 @@ TEST_F(DetailedForm, OptionButtonsShowOneDesignDayChartAndBoxesShowCurves) {
   EXPECT_TRUE(form.chkCoolnoShade[0]->isChecked());
 }
 
-TEST_F(DetailedForm, TheHourAxisQuery) {
-  F_Detailed& form = F_Detailed::Load();
-  fillHours(form, 48);
-  form.ShowResults({});
-  const Charts::Axis& x = form.chartTempHisto->axis(AxisId::X);
-  struct Row {
-    const char* first;
-    const char* second;
-    bool changes;
-    double minimum, maximum;
-  };
-  const Row rows[] = {{"0", "1000", true, 0, 1000},  // the defaults
-                      {"", "500", false, 0, 0},     // Cancel in the first box: the second still asked
-                      {"-3", "200", false, 0, 0},   // a negative first value
-                      {"12.5", "8760", true, 12, 8760},  // halves to even
-                      {"100", "", false, 0, 0}};    // Cancel in the second box
-  for (const Row& row : rows) {
-    SCOPED_TRACE(std::string(row.first) + " " + row.second);
-    form.ShowResults({});  // the axis back at 0 to 8800
-    script().answerInput(QString::fromLatin1(row.first), QStringLiteral("Min värde"));
-    script().answerInput(QString::fromLatin1(row.second), QStringLiteral("Max värde"));
-    form.AskTempHistoRange();
-    EXPECT_TRUE(script().allAnswered());
-    if (row.changes) {
-      EXPECT_EQ(x.minimum, row.minimum);
-      EXPECT_EQ(x.maximum, row.maximum);
-      EXPECT_EQ(x.majorDivisions, 10);
-    } else {
-      EXPECT_EQ(x.minimum, 0);
-      EXPECT_EQ(x.maximum, 8800);
-      EXPECT_EQ(x.majorDivisions, 8);
-    }
-  }
-}
-
 // ---- Printing -------------------------------------------------------------------------
 
 class DetailedPrint : public DetailedForm {
@@ -792,7 +773,8 @@ TEST_F(DetailedRun, ACompletedRunShowsEveryTabAndThePowerChart) {
   EXPECT_FALSE(form.Day1->text().isEmpty());
   EXPECT_EQ(form.chartEnergy->rowCount(), 3);
   EXPECT_EQ(form.chartTempHisto->rowCount(), 48);
-  for (Charts::ChartControl* c : form.ResultCharts) EXPECT_FALSE(c->takesMouseInput()) << c->objectName().toStdString();
+  for (Charts::ChartControl* c : form.ResultCharts)
+    EXPECT_EQ(c->takesMouseInput(), c == form.chartTempHisto) << c->objectName().toStdString();
   EXPECT_TRUE(form.bSave->isEnabled());
   EXPECT_TRUE(form.bPrint->isEnabled());
   EXPECT_TRUE(form.SSTab2->isEnabled());
@@ -806,6 +788,45 @@ TEST_F(DetailedRun, ACompletedRunShowsEveryTabAndThePowerChart) {
     const fs::path png = fs::path(CORVANE_BINARY_DIR) / ("detailed_form_standin_tab" + std::to_string(tab) + ".png");
     ASSERT_TRUE(form.grab().save(QString::fromStdString(png.string())));
     corvane::test::ExpectSoundLayout(form, png.filename().string(), corvane::test::DetailedFormExemptions());
+  }
+}
+
+// The hour range of the temperature duration curve, asked for by a double
+// click on the chart once a run has shown its curve.
+TEST_F(DetailedRun, TheHourAxisQuery) {
+  prepareBoth();
+  F_Detailed& form = F_Detailed::Load();
+  form.mbVVX->setText("0");
+  form.bDetailed_Click();
+  ASSERT_TRUE(form.LastRunCompleted()) << form.LastRunProblem();
+  const Charts::Axis& x = form.chartTempHisto->axis(AxisId::X);
+  struct Row {
+    const char* first;
+    const char* second;
+    bool changes;
+    double minimum, maximum;
+  };
+  const Row rows[] = {{"0", "1000", true, 0, 1000},  // the defaults
+                      {"", "500", false, 0, 0},     // Cancel in the first box: the second still asked
+                      {"-3", "200", false, 0, 0},   // a negative first value
+                      {"12.5", "8760", true, 12, 8760},  // halves to even
+                      {"100", "", false, 0, 0}};    // Cancel in the second box
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.first) + " " + row.second);
+    form.ShowResults({});  // the axis back at 0 to 8800
+    script().answerInput(QString::fromLatin1(row.first), QStringLiteral("Min värde"));
+    script().answerInput(QString::fromLatin1(row.second), QStringLiteral("Max värde"));
+    doubleClick(*form.chartTempHisto, form);
+    EXPECT_TRUE(script().allAnswered());
+    if (row.changes) {
+      EXPECT_EQ(x.minimum, row.minimum);
+      EXPECT_EQ(x.maximum, row.maximum);
+      EXPECT_EQ(x.majorDivisions, 10);
+    } else {
+      EXPECT_EQ(x.minimum, 0);
+      EXPECT_EQ(x.maximum, 8800);
+      EXPECT_EQ(x.majorDivisions, 8);
+    }
   }
 }
 

@@ -18,11 +18,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -276,10 +278,11 @@ class GValuePrint : public GValueForm {
 };
 
 // A seam that notes how the form looks while the printer dialog is open,
-// then answers Cancel.
+// then answers Cancel, or, given a PDF file, keeps a picture of the form as
+// it is then and prints to the file.
 class DressWatcher final : public Dialogs::Seam {
  public:
-  explicit DressWatcher(F_Gvalue& form) : form_(form) {}
+  explicit DressWatcher(F_Gvalue& form, fs::path pdf = {}) : form_(form), pdf_(std::move(pdf)) {}
   int messageBox(const QString&, int, const QString&) override { return Dialogs::vbOK; }
   QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
   int showModal(QDialog&) override { return 0; }
@@ -287,23 +290,49 @@ class DressWatcher final : public Dialogs::Seam {
   QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
   QString folderName(const QString&, const QString&) override { return {}; }
   std::optional<QColor> color(const QColor&, const QString&) override { return std::nullopt; }
-  bool print(QPrinter&, const QString&) override {
+  bool print(QPrinter& printer, const QString&) override {
     ++shown;
     dressed = form_.Frame2->isHidden() && form_.Abort->isHidden() && form_.bOK->isHidden() &&
               !form_.bPrint->isEnabled() && !form_.bSave->isEnabled() && !form_.Corvanedok->isHidden() &&
               form_.Corvanedok->text() == QStringLiteral("Corvane ") && !form_.Label4->isHidden() &&
               form_.Label2->text().contains(QStringLiteral(" / "));
-    for (QWidget* box : std::initializer_list<QWidget*>{form_.Text1[3], form_.Text2, form_.Text1[0], form_.OutShd[4],
-                                                        form_.OutShd[1]})
+    for (QWidget* box : std::initializer_list<QWidget*>{form_.Text1[3], form_.Text2, form_.Text1[0]})
       dressed = dressed && box->isEnabled() && box->palette().color(QPalette::Base) == QColor(250, 250, 250);
-    return false;
+    // The device boxes are printed as the screen shows them.
+    for (QWidget* box : std::initializer_list<QWidget*>{form_.OutShd[4], form_.OutShd[1]})
+      dressed = dressed && !box->isEnabled() && box->palette().color(QPalette::Base) == QColor(224, 224, 224);
+    if (pdf_.empty()) return false;
+    picture = form_.grab().toImage();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf_.string()));
+    return true;
   }
   int shown = 0;
   bool dressed = false;
+  QImage picture;  // the form while the printer dialog was open
 
  private:
   F_Gvalue& form_;
+  fs::path pdf_;
 };
+
+// The share of the pixels of a part of two pictures of one size where one
+// is dark (text, lines) and the other not.
+double darkMismatch(const QImage& a, const QImage& b, const QRect& part) {
+  int differ = 0;
+  for (int y = part.top(); y <= part.bottom(); ++y)
+    for (int x = part.left(); x <= part.right(); ++x)
+      differ += (qGray(a.pixel(x, y)) < 110) != (qGray(b.pixel(x, y)) < 110);
+  return part.isEmpty() ? 0 : double(differ) / (part.width() * part.height());
+}
+
+// Pixels dark enough to be text.
+int darkPixels(const QImage& picture, const QRect& part) {
+  int dark = 0;
+  for (int y = part.top(); y <= part.bottom(); ++y)
+    for (int x = part.left(); x <= part.right(); ++x) dark += qGray(picture.pixel(x, y)) < 110;
+  return dark;
+}
 
 TEST_F(GValuePrint, CancelInThePrinterDialogPrintsNothingAndRestoresTheForm) {
   F_Gvalue& form = formWithResults();
@@ -322,16 +351,44 @@ TEST_F(GValuePrint, CancelInThePrinterDialogPrintsNothingAndRestoresTheForm) {
 TEST_F(GValuePrint, ThePageIsTheDressedFormInAPdfFile) {
   F_Gvalue& form = formWithResults();
   const fs::path pdf = dir_ / "page.pdf";
-  script().answerPrint(true, QString::fromStdString(pdf.string()));
+  auto* watcher = new DressWatcher(form, pdf);
+  auto scripted = Dialogs::install(std::unique_ptr<Dialogs::Seam>(watcher));
   form.bPrint_Click();
+  const bool dressed = watcher->dressed;
+  const QImage dressedForm = watcher->picture;
+  Dialogs::install(std::move(scripted));
+  EXPECT_TRUE(dressed);
   const std::string bytes = readRaw(pdf);
   ASSERT_GT(bytes.size(), 1000u);
   EXPECT_EQ(bytes.substr(0, 5), "%PDF-");
-  // The heading and the stamp were on the page: the PDF holds the heading's
-  // text (fonts are embedded as text, not as a picture).
-  EXPECT_NE(bytes.find("/Type /Page"), std::string::npos);
   expectRestored(form);
-  EXPECT_TRUE(script().allAnswered());
+
+  // The page is the picture of the dressed form: the heading and the
+  // print-time stamp stand on it where the form showed them, and the page
+  // is not the form as it looks on screen.
+  const auto page = pdfPicture(pdf);
+  if (!page) GTEST_SKIP() << "poppler-utils are not installed";
+  ASSERT_FALSE(page->isNull());
+  const QImage shownForm = form.grab().toImage();
+  auto fit = [&](const QImage& picture) {
+    return picture.scaled(page->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(page->format());
+  };
+  const QImage dressedOnPage = fit(dressedForm), shownOnPage = fit(shownForm);
+  const double sx = double(page->width()) / form.width(), sy = double(page->height()) / form.height();
+  auto onPage = [&](const QWidget* w) {
+    const QRect r(w->mapTo(&form, QPoint(0, 0)), w->size());
+    return QRect(int(r.left() * sx), int(r.top() * sy), int(r.width() * sx), int(r.height() * sy)) & page->rect();
+  };
+  EXPECT_LT(darkMismatch(*page, dressedOnPage, page->rect()), 0.02);
+  for (const QLabel* label : {form.Corvanedok, form.Label2}) {
+    SCOPED_TRACE(label->objectName().toStdString());
+    const QRect part = onPage(label);
+    ASSERT_FALSE(part.isEmpty());
+    const int printed = darkPixels(*page, part), dressedText = darkPixels(dressedOnPage, part);
+    EXPECT_GT(printed, 20) << "the text is printed";
+    EXPECT_NEAR(printed, dressedText, 0.4 * dressedText) << "as much text as the form showed";
+    EXPECT_LT(darkMismatch(*page, dressedOnPage, part), darkMismatch(*page, shownOnPage, part));
+  }
 }
 
 TEST_F(GValuePrint, APrinterThatCannotStartIsReported) {

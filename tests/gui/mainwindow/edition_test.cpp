@@ -454,7 +454,7 @@ TEST_F(EditionFiles, TheProgressWindowShowsOnlyWhenAskedAndKeepsNobodyWaitingOth
   Geometry& someForm = Geometry::Load();
   TORVE1::CommandLine = "TARLO-CORVANE";
   TORVE1::EditionPosition = "1";
-  TORVE1::CalculationMode = 1;
+  TORVE1::RunningCalculationKind = 1;
   for (bool shown : {false, true}) {
     TORVE1::ShowProgress = shown;
     CalcRun::StartEditionProgress(12);
@@ -481,4 +481,5 @@ TEST_F(EditionFiles, TheProgressWindowShowsOnlyWhenAskedAndKeepsNobodyWaitingOth
   TORVE1::CommandLine.clear();
   TORVE1::EditionPosition = "0";
   TORVE1::ShowProgress = false;
+  TORVE1::RunningCalculationKind = 0;
 }

@@ -4,11 +4,14 @@
 #include "window/startform.h"
 #include "window/startup.h"
 
+#include "climate/site.h"
 #include "foundation/casedialogs.h"
 #include "foundation/casestore.h"
 #include "foundation/mainmenus.h"
 #include "foundation/wsstate.h"
+#include "model/surface.h"
 #include "platform/paths.h"
+#include "run/thermload.h"
 #include "startup_fixture.h"
 
 #include <QLineEdit>
@@ -87,6 +90,33 @@ TEST_F(ModelsTest, SaveThenFetchRebuildsTheWorkingCase) {
   EXPECT_EQ(testenv::readRaw(project() / "Walls.Lib"), modelWalls);
   EXPECT_EQ(TORVE1::CaseHeadline, "office");
   EXPECT_TRUE(ContainsLine(lines(project() / "CASES.LIB"), "temporar - office"));
+}
+
+TEST_F(ModelsTest, TheModelFormsAreUnloadedOnTheirOwnAndBeforeAFetch) {
+  // Loaded or not, each ends unloaded; the forms that were not loaded stay so.
+  for (const bool loaded : {true, false}) {
+    SCOPED_TRACE(loaded ? "loaded" : "not loaded");
+    if (loaded) {
+      Surface::Load();
+      ThermLoad::Load();
+      Site::Load();
+    }
+    Shade::UnloadModelForms();
+    EXPECT_FALSE(Surface::IsLoaded());
+    EXPECT_FALSE(ThermLoad::IsLoaded());
+    EXPECT_FALSE(Site::IsLoaded());
+  }
+  // Fetching a model begins with it: the dialog finds none of them loaded.
+  Surface::Load();
+  ThermLoad::Load();
+  Site::Load();
+  bool unloadedFirst = false;
+  script().onModal(QStringLiteral("CopyCase2"), [&unloadedFirst](QDialog& dialog) {
+    unloadedFirst = !Surface::IsLoaded() && !ThermLoad::IsLoaded() && !Site::IsLoaded();
+    static_cast<CopyCase2&>(dialog).Command2_Click();
+  });
+  form_->M_HamtaSystemFile_Click();
+  EXPECT_TRUE(unloadedFirst);
 }
 
 TEST_F(ModelsTest, FetchWithoutModelsKeepsTheWorkingCase) {

@@ -56,6 +56,7 @@ class ThermLoadTest : public ScriptedDialogTest {
     TORVE1::CasePath = TORVE1::ProjectPath + "/Temporar";
     TORVE1::AbortRequested = false;
     TORVE1::CalculationMode = 0;
+    TORVE1::RunningCalculationKind = 0;
     fs::create_directories(TORVE1::ProjectPath);
     fs::create_directories(TORVE1::EnginePath);
     writeRaw(project() / "WALLS.LIB", "1\tConcrete wall\r\n\t1\t150\r\n");
@@ -74,6 +75,7 @@ class ThermLoadTest : public ScriptedDialogTest {
     TORVE1::ProjectName = saved[6];
     TORVE1::AbortRequested = false;
     TORVE1::CalculationMode = 0;
+    TORVE1::RunningCalculationKind = 0;
     ScriptedDialogTest::TearDown();
   }
 
@@ -472,7 +474,7 @@ TEST_F(ThermLoadTest, AbortDuringTheFirstCaseChangesNoRunStatusAndDeletesTheRunC
   QObject::connect(&bar, &QProgressBar::valueChanged, [](int value) {
     if (value == 2) QMetaObject::invokeMethod(qApp, [] { TORVE1::AbortRequested = true; }, Qt::QueuedConnection);
   });
-  TORVE1::CalculationMode = 1;
+  TORVE1::RunningCalculationKind = 1;
 
   form->Command1_Click();
 
@@ -494,7 +496,7 @@ TEST_F(ThermLoadTest, RunPressedAgainDuringARunDoesNothing) {
   addCase("base1", "base", "XXXXXX");
   auto form = load();
   form->Command4_Click();
-  TORVE1::CalculationMode = 1;
+  TORVE1::RunningCalculationKind = 1;
   QProgressBar bar;
   Shade::RegisterProgressBar(1, &bar);
   // Queued now, it runs in the first progress step, in the middle of Run.
@@ -556,23 +558,29 @@ TEST(StepProgress, MovesTheBarsOfTheRunningCalculationUpToTheirMaximum) {
     QProgressBar gone;
     Shade::RegisterProgressBar(1, &gone);  // destroyed: forgotten
   }
-  const int savedMode = TORVE1::CalculationMode;
+  const int savedMode = TORVE1::CalculationMode, savedKind = TORVE1::RunningCalculationKind;
 
-  TORVE1::CalculationMode = 0;
-  Shade::StepProgress();
+  // No calculation running: nothing moves, whichever calculation form is loaded.
+  TORVE1::RunningCalculationKind = 0;
+  for (int loaded : {0, 1, 2}) {
+    TORVE1::CalculationMode = loaded;
+    Shade::StepProgress();
+  }
   EXPECT_EQ(gValue.value(), 0);
+  EXPECT_EQ(detailed.value(), 0);
   EXPECT_EQ(progressForm.value(), 0);
 
-  TORVE1::CalculationMode = 1;
+  TORVE1::RunningCalculationKind = 1;
   for (int i = 0; i < 3; ++i) Shade::StepProgress();
   EXPECT_EQ(gValue.value(), 2);  // stops at its maximum
   EXPECT_EQ(detailed.value(), 0);
   EXPECT_EQ(progressForm.value(), 2);
 
-  TORVE1::CalculationMode = 2;
+  TORVE1::RunningCalculationKind = 2;
   Shade::StepProgress();
   EXPECT_EQ(detailed.value(), 1);
   TORVE1::CalculationMode = savedMode;
+  TORVE1::RunningCalculationKind = savedKind;
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ TEST_F(PvAwningTest, ApplyBuildsPlatePanelStateLineAndLibrary) {
   const auto state = stateLines();
   ASSERT_GE(state.size(), 2u);
   EXPECT_EQ(state[0], "1, 1 , 2 ");
-  EXPECT_EQ(state[1], "2, 6 , 1 , 2007 ,0,-1,1,.1,.0004,0,0,0,0,0");
+  EXPECT_EQ(state[1], "2, 6 , 1 , 2007 ,0,-1,1,0.1,0.0004,0,0,0,0,0");
   EXPECT_EQ(linesWithId(project() / "Corvane.LIB", 2007), 1) << "the product's line in the active library";
 
   EXPECT_TRUE(MainMenus::Checked("mnuextPV").value_or(false));
@@ -205,7 +205,7 @@ TEST_F(PvAwningTest, StateLinesOfOtherFormsSurviveInTheirOrder) {
   choose(form, "Varnolt", 2007);
   setBoxes(form, "100", "30", "10", "5");
   apply(form);
-  EXPECT_EQ(stateLines(), (std::vector<std::string>{"1, 1 , 2 ", "2, 6 , 1 , 2007 ,0,-1,1,.125,.0004,0,0,0,0,0",
+  EXPECT_EQ(stateLines(), (std::vector<std::string>{"1, 1 , 2 ", "2, 6 , 1 , 2007 ,0,-1,1,0.125,0.0004,0,0,0,0,0",
                                                     "2, 3 , 2 , 3006 , 45 , 1 , 0 ,.5,.25,7,8,.75,9,10",
                                                     "3,0,1.2,1.5", "54,12,1,0"}));
 }
@@ -222,7 +222,7 @@ TEST_F(PvAwningTest, CommaLocaleShowsAndStoresTheDecimals) {
   setBoxes(form, "100", "30", "10", "5");
   form.PVMEV->setText("12,5");
   apply(form);
-  EXPECT_EQ(stateLines().at(1), "2, 6 , 1 , 2007 ,0,-1,1,.125,.0004,0,0,0,0,0") << "files hold a point";
+  EXPECT_EQ(stateLines().at(1), "2, 6 , 1 , 2007 ,0,-1,1,0.125,0.0004,0,0,0,0,0") << "files hold a point";
   EXPECT_EQ(open().PVMEV->text(), "12,5");
 }
 
@@ -340,7 +340,7 @@ TEST_F(PvAwningTest, NewTypeInTheOwnLibraryIsAppliedAndSaved) {
 
   setBoxes(form, "100", "30", "10", "5");
   apply(form);
-  EXPECT_EQ(stateLines().at(1), "2, 6 , 1 , 1004 ,0,-1,1,.1,.0004,0,0,0,0,0");
+  EXPECT_EQ(stateLines().at(1), "2, 6 , 1 , 1004 ,0,-1,1,0.1,0.0004,0,0,0,0,0");
   bool saved = false;
   for (const auto& line : lines(project() / "Shades_!My_sunshades.Lib"))
     saved = saved || line.find("'My PV plate'") != std::string::npos;
@@ -384,7 +384,7 @@ TEST_F(PvAwningTest, AnOpeningWithoutAnAppliedDeviceShowsNoTypeAsChosen) {
   setBoxes(again, "100", "30", "10", "5");
   apply(again);
   EXPECT_FALSE(Awning_PV::IsLoaded()) << "applied";
-  EXPECT_EQ(stateLines().at(1), "2, 6 , 1 , 1004 ,0,-1,1,.1,.0004,0,0,0,0,0");
+  EXPECT_EQ(stateLines().at(1), "2, 6 , 1 , 1004 ,0,-1,1,0.1,0.0004,0,0,0,0,0");
 }
 
 TEST_F(PvAwningTest, ReopenedFromTheMenuItShowsTheAppliedProductOnTheScreen) {

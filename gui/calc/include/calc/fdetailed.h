@@ -42,8 +42,9 @@
 //   36     in the edition batch mode, when <LibraryPath> holds both
 //          Brivo_In.dat and Brivo.exe: the daylight launch (DaylightLaunch)
 //
-// While the form is loaded TORVE1::CalculationMode is 2, so the progress
-// steps move ProgressBar1 (0 to 26).
+// While the form is loaded TORVE1::CalculationMode is 2; while its run goes
+// on TORVE1::RunningCalculationKind is 2, so the progress steps move
+// ProgressBar1 (0 to 26) then and only then.
 //
 // Boxes hold the values without their units (the unit stands beside the
 // box).
@@ -77,12 +78,14 @@
 //      duration curves chartEnergyHisto, chartTempHisto, ChartOpTempHisto
 //      (largest value first; X fixed 0 to 8800 in 8 divisions)
 // Charts are "disabled" in the old control's sense: they take no mouse
-// input (their look does not change).
+// input (their look does not change). A run takes it from all eight result
+// charts at its start; a completed run gives it back to chartTempHisto only.
 //
 // Chart interaction: CheckPOwer, CheckOut, CheckSolar show one design-day
 // chart each; the check boxes chk...(0) and (1) show and hide the curves of
 // chartEnergy and chartEnergyHisto; a double click on chartTempHisto, while
-// it takes mouse input, asks for the range of its hour axis
+// it takes mouse input (it is hidden until the first results and takes it
+// after every completed run), asks for the range of its hour axis
 // (AskTempHistoRange).
 //
 // Print (bPrint_Click) dresses the form for paper (the case boxes and the

@@ -55,8 +55,9 @@
 // alone (yellow, solid, 30); Y fixed 0 to 100 % in 10 divisions, X fixed 1
 // to 12 in 11 divisions whatever n is; legend at the top, centred, 8 point.
 //
-// Print (bPrint_Click) dresses the form for paper (boxes lightened and
-// enabled, the calculation group and the buttons of the run hidden, a
+// Print (bPrint_Click) dresses the form for paper (the site, orientation
+// and window boxes lightened and enabled; the device boxes stay as they
+// are), the calculation group and the buttons of the run hidden, a
 // heading "Corvane " and the date and time shown), lets the user choose a
 // printer through the dialog seam (a PDF file is always offered), prints
 // the form's image and restores the form; Cancel prints nothing; a failure

@@ -5,7 +5,7 @@
 // its label at the end and unload it.
 //
 // Loading it sets the bar to 0 and copies the maximum and minimum of the
-// bar of the calculation form named by TORVE1::CalculationMode (1 the
+// bar of the calculation form named by TORVE1::RunningCalculationKind (1 the
 // g-value form, any other value the detailed form) when that form is
 // loaded. Its bar is registered with the run's progress steps
 // (Shade::StepProgress), so it moves with the engine steps of both

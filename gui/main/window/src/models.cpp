@@ -212,9 +212,7 @@ void StartForm::M_SparaSystemFile_Click() {
 
 void StartForm::M_HamtaSystemFile_Click() {
   // 1 to 4: the model forms go, the working case's snapshot too; the dialog.
-  Surface::Unload();
-  ThermLoad::Unload();
-  Site::Unload();
+  Shade::UnloadModelForms();
   removeFile(fs::path(TORVE1::CasePath) / "SolarShadingIndex.dat");
   CopyCase2& dialog = CopyCase2::Load();
   dialog.CaseName->setText(QString::fromLatin1(TORVE1::kWorkingCase));

@@ -22,11 +22,13 @@
 #include "foundation/shadetypes.h"
 #include "foundation/wsstate.h"
 #include "model/glasstypes.h"
+#include "model/surface.h"
 #include "model/windtypes.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
 #include "platform/vbnum.h"
 #include "run/runprogress.h"
+#include "run/thermload.h"
 #include "setup/sysinit.h"
 #include "shading/frame.h"
 
@@ -80,6 +82,12 @@ void Shade::DeleteAllRunCases() {
   if (TORVE1::ProjectPath.empty()) return;
   TORVE1::DeleteCase("temporar");
   Shade::DeleteRunCases();
+}
+
+void Shade::UnloadModelForms() {
+  Surface::Unload();
+  ThermLoad::Unload();
+  Site::Unload();
 }
 
 // ---- Command line -----------------------------------------------------------------

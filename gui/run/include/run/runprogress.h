@@ -23,9 +23,10 @@ inline constexpr std::array<const char*, 4> kRunCases = {"tnosun", "tnoshade", "
 // destroyed.
 void RegisterProgressBar(int calculationMode, QProgressBar* bar);
 
-// One progress step. With TORVE1::CalculationMode 1 or 2: lets pending
-// events run, then moves each bar of that mode and of the progress form one
-// step unless it would pass its maximum. With any other mode: nothing.
+// One progress step. With TORVE1::RunningCalculationKind 1 or 2: lets
+// pending events run, then moves each bar of that calculation and of the
+// progress form one step unless it would pass its maximum. With any other
+// value (no calculation running): nothing.
 void StepProgress();
 
 // Deletes the run cases of the current project: their folders and their

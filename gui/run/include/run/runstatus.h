@@ -19,10 +19,18 @@ namespace TORVE1 {
 // before each engine; the calculations that drive a run clear it first.
 inline bool AbortRequested = false;
 
-// The running calculation: 1 the g-value calculation, 2 the energy-balance
-// calculation, any other value none. Decides which progress bars a progress
-// step advances.
+// The calculation form that is loaded: 1 the g-value form, 2 the detailed
+// energy-balance form (each sets it when it loads). Chooses the surface
+// parameters of the room model and what the design summary shows; it says
+// nothing about whether a calculation is running.
 inline int CalculationMode = 0;
+
+// The calculation that is running: 1 the g-value calculation, 2 the
+// energy-balance calculation (set by their Calculate buttons for the run
+// and put back to 0 when it ends), any other value none. Decides which
+// progress bars a progress step advances, so a loaded form's bar moves only
+// while its own calculation runs.
+inline int RunningCalculationKind = 0;
 
 }  // namespace TORVE1
 

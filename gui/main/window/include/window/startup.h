@@ -51,6 +51,12 @@ inline ShutterInputs ShutterDefaults;
 // current project.
 void DeleteAllRunCases();
 
+// Unloads the model forms Surface, ThermLoad and Site, in this order; a form
+// that is not loaded stays unloaded. The first step of fetching a model
+// (StartForm::M_HamtaSystemFile_Click), so that no form keeps the working
+// case's old model in its boxes.
+void UnloadModelForms();
+
 }  // namespace Shade
 
 namespace Startup {
