@@ -118,9 +118,9 @@ void HVAC_Monthly_Add::Command1_Click() {
   const std::optional<int> start = monthOf(*MonthStart);
   const std::optional<int> end = monthOf(*MonthEnd);
   QString wrong;
-  if (!start) wrong += QStringLiteral("The start month \"%1\" must be 1 to 12\r").arg(TORVE1::TrimBlanks(MonthStart->text()));
-  if (!end) wrong += QStringLiteral("The end month \"%1\" must be 1 to 12\r").arg(TORVE1::TrimBlanks(MonthEnd->text()));
-  if (start && end && *start > *end) wrong += QStringLiteral("The start month comes after the end month\r");
+  if (!start) wrong += Shade::LookupText(1117).arg(TORVE1::TrimBlanks(MonthStart->text())) + QLatin1Char('\r');
+  if (!end) wrong += Shade::LookupText(1118).arg(TORVE1::TrimBlanks(MonthEnd->text())) + QLatin1Char('\r');
+  if (start && end && *start > *end) wrong += Shade::LookupText(1119) + QLatin1Char('\r');
   if (!wrong.isEmpty()) {
     Dialogs::MsgBox(wrong, Dialogs::vbExclamation, Shade::LookupText(546));
     return;

@@ -209,6 +209,9 @@ void ShadingDeviceForm::buildTemplate(const std::vector<const char*>& boxNames, 
   connect(cmbType, &QComboBox::activated, this, [this] { cmbType_Click(); });
   connect(cmbType->lineEdit(), &QLineEdit::textEdited, this, [this] { cmbType_Change(); });
   Label2 = headingLabel(this, "Label2", QStringLiteral("Produkt"));
+  Cmbcolour = new QComboBox(this);
+  Cmbcolour->setObjectName(QStringLiteral("Cmbcolour"));
+  Cmbcolour->hide();
   newTypeButton = new QPushButton(QStringLiteral("N&y typ"), this);
   newTypeButton->setObjectName(QString::fromLatin1(table_.buttonNames.newType));
   connect(newTypeButton, &QPushButton::clicked, this, [this] { NewType_Click(); });
@@ -419,8 +422,7 @@ void ShadingDeviceForm::setTemplateCaptions(bool fabricLabels) {
 void ShadingDeviceForm::takeGroupRollback() {
   std::string error;
   if (!Shade::SaveGroupRollback(&error))
-    Dialogs::MsgBox(ansi("The rollback copy of the group library was not made:\r" + error), Dialogs::vbExclamation,
-                    T(table_.captionText));
+    Dialogs::MsgBox(T(1115) + QLatin1Char('\r') + ansi(error), Dialogs::vbExclamation, T(table_.captionText));
 }
 
 void ShadingDeviceForm::fillSupplierList(int& index) {
@@ -428,6 +430,10 @@ void ShadingDeviceForm::fillSupplierList(int& index) {
 }
 
 void ShadingDeviceForm::reportMissingLibrary() {
+  if (table_.missingLibraryFixedText) {
+    Dialogs::MsgBox(QString::fromUtf8(table_.missingLibraryFixedText));
+    return;
+  }
   Dialogs::MsgBox(T(table_.missingLibraryText), Dialogs::vbInformation, T(table_.missingLibraryTitle));
 }
 
@@ -446,6 +452,8 @@ void ShadingDeviceForm::LoadTypeList() {
   supplierListLoading_ = false;
   cmbType->clear();
   if (libraryFound_) {
+    if (table_.colourList)
+      Cmbcolour->addItems({QStringLiteral("Ljus"), QStringLiteral("Mellan"), QString::fromUtf8("Mörk")});
     fillTypeEntries();
   } else {
     reportMissingLibrary();
@@ -632,6 +640,7 @@ void ShadingDeviceForm::ShowActiveSystem(int kind, int position, ShadingDeviceFo
         record.SlatWidth = k > 0 ? wholeOf(state_.AllShadeTypes[static_cast<std::size_t>(k - 1)].Geometry[1]) : 0;
         form.ASMSSKWidth->setText(QString::number(record.SlatWidth));
       }
+      form.betweenPaneDeviceShown(record);
     }
   }
   // The heading of the form's own position in blue.
@@ -866,9 +875,10 @@ void ShadingDeviceForm::cmbType_Click() {
   const QString text = cmbType->currentText();
   if (ShadeDefs::NewTypeMode == 0) ShadeDefs::ComboTextGuard = text;
   if (!placementAccepted()) return;
-  bool hasClass = false;
+  using Classes = DeviceFormTable::FabricClasses;
+  bool hasClass = table_.fabricClasses == Classes::ListOnly;
   const QString lower = text.toLower();
-  for (int n = 375; n <= 379; ++n) {
+  for (int n = 375; n <= 379 && !hasClass; ++n) {
     const QString word = T(n).toLower();
     if (!word.isEmpty() && lower.contains(word)) hasClass = true;
   }
@@ -877,7 +887,7 @@ void ShadingDeviceForm::cmbType_Click() {
   std::string namePart = bar == std::string::npos ? std::string() : entry.substr(bar + 1);
   namePart.erase(0, namePart.find_first_not_of(' ') == std::string::npos ? namePart.size()
                                                                            : namePart.find_first_not_of(' '));
-  if (table_.fabricClasses && namePart.find(' ') != std::string::npos) {
+  if (table_.fabricClasses != Classes::Never && namePart.find(' ') != std::string::npos) {
     const auto file = Shade::FabricClassFile(namePart);
     ShadeDefs::FabricClassFile = file ? file->string() : std::string();
     if (hasClass && file && TORVE1::FileExists(*file)) {
@@ -1086,8 +1096,7 @@ void ShadingDeviceForm::bCancel_Click() {
     if (Shade::RestoreGroupRollback(&error))
       Shade::DropGroupRollback(&error);
     else
-      Dialogs::MsgBox(ansi("The group library was not put back from its copy:\r" + error), Dialogs::vbExclamation,
-                      T(table_.captionText));
+      Dialogs::MsgBox(T(1114) + QLatin1Char('\r') + ansi(error), Dialogs::vbExclamation, T(table_.captionText));
   }
   unloadForm();
 }
@@ -1154,8 +1163,7 @@ void ShadingDeviceForm::clearOtherExteriorMarks() {
 void ShadingDeviceForm::saveTypeList() {
   std::string error;
   if (!Shade::SaveShadeTypes(table_.kind, table_.position, state_.ShadeTypes, &error) && !error.empty())
-    Dialogs::MsgBox(ansi("The product types were not saved:\r" + error), Dialogs::vbExclamation,
-                    T(table_.captionText));
+    Dialogs::MsgBox(T(1113) + QLatin1Char('\r') + ansi(error), Dialogs::vbExclamation, T(table_.captionText));
 }
 
 void ShadingDeviceForm::dropGroupRollback() {
@@ -1169,9 +1177,9 @@ void ShadingDeviceForm::rebuildShadingLibrary() {
   std::vector<std::string> problems;
   const bool written = Shade::RebuildCorvaneLib(&problems);
   if (problems.empty()) return;
-  std::string text = written ? std::string() : std::string("Corvane.LIB was not written.\r");
-  for (const auto& p : problems) text += p + "\r";
-  Dialogs::MsgBox(ansi(text), Dialogs::vbExclamation, T(table_.captionText));
+  QString text = written ? QString() : T(1116) + QLatin1Char('\r');
+  for (const auto& p : problems) text += ansi(p) + QLatin1Char('\r');
+  Dialogs::MsgBox(text, Dialogs::vbExclamation, T(table_.captionText));
 }
 
 void ShadingDeviceForm::abandonElements() { Surface::Unload(); }
@@ -1181,10 +1189,7 @@ bool ShadingDeviceForm::referenceElementsPresent(const std::vector<const char*>&
   for (const char* name : names)
     if (elementNumber(name) == 0) missing << QStringLiteral("\"%1\"").arg(QString::fromLatin1(name));
   if (missing.isEmpty()) return true;
-  Dialogs::MsgBox(QStringLiteral("The building elements of the case have no %1; the %2 is placed against %3. "
-                                 "Nothing was changed.")
-                      .arg(missing.join(QStringLiteral(", ")), T(table_.captionText).toLower(),
-                           missing.size() == 1 ? QStringLiteral("it") : QStringLiteral("them")),
+  Dialogs::MsgBox(T(1111).arg(missing.join(QStringLiteral(", ")), T(table_.captionText).toLower()),
                   Dialogs::vbExclamation, T(table_.captionText));
   return false;
 }
@@ -1194,10 +1199,8 @@ bool ShadingDeviceForm::ownDeviceChosen() {
   if (record.kind == table_.kind && record.position == table_.position) return true;
   const QString other = record.kind >= 1 && record.kind < static_cast<int>(state_.FunctionNames.size())
                             ? state_.FunctionNames[static_cast<std::size_t>(record.kind)]
-                            : QStringLiteral("device of kind %1").arg(record.kind);
-  Dialogs::MsgBox(QStringLiteral("The case's device in this position is still the %1 %2 (%3). Choose a product in "
-                                 "the list before you apply the %4.")
-                      .arg(other.toLower(), QString::number(record.productId), ansi(record.Name).trimmed(),
+                            : T(1120).arg(record.kind);
+  Dialogs::MsgBox(T(1110).arg(other.toLower(), QString::number(record.productId), ansi(record.Name).trimmed(),
                            T(table_.captionText).toLower()),
                   Dialogs::vbExclamation, T(table_.captionText));
   if (cmbType->isVisibleTo(this) && cmbType->isEnabled()) cmbType->setFocus();
@@ -1241,9 +1244,7 @@ void ShadingDeviceForm::setAppliedMarks() {
 bool ShadingDeviceForm::stateFilePresent() {
   const auto file = WSState::FilePath(TORVE1::CasePath);
   if (TORVE1::FileExists(file)) return true;
-  Dialogs::MsgBox(QStringLiteral("The case has no window state file %1, so the device cannot be stored. Nothing "
-                                 "was changed.")
-                      .arg(ansi(file.string())),
+  Dialogs::MsgBox(T(1112).arg(ansi(file.string())),
                   Dialogs::vbExclamation, messageTitle());
   return false;
 }
@@ -1275,7 +1276,10 @@ bool ShadingDeviceForm::applyDevice(const ApplySteps& steps) {
 
 bool ShadingDeviceForm::removeDevice(const RemoveSteps& steps) {
   if (!stateFilePresent()) return false;
-  if (placesElements() && (!removeElements(steps.elementsInOrder) || !confirmElements())) {
+  // A form without elements of its own (the shutter) leaves the element
+  // table alone: there is nothing of its device there to confirm.
+  if (placesElements() && !table_.elements.empty() &&
+      (!removeElements(steps.elementsInOrder) || !confirmElements())) {
     abandonElements();
     return false;
   }

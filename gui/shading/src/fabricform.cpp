@@ -367,6 +367,12 @@ void FabricDeviceForm::SetSvEnText() {
   for (int i : {2, 3}) TKVSTRFRSR[i]->setText(T(52));
   for (int i : {0, 1}) TKVSTRFRDFR[i]->setText(TextColumns(t332, 5, 10) + t78.toLower());
   for (int i : {0, 1}) TKVSTRFRABS[i]->setText(T(157));
+  // The activation frame names the form's own position, as the panel's row does.
+  Frame1->setTitle(T(1121));
+  FIASACTIVATE->setText(T(1122));
+  const int own = Table().position;
+  TFIAS->setText((own == 2 ? TASMSSK : own == 3 ? TASINVSSK : TASUSSK)->text());
+  TFIASNAME->setText(T(43));
 }
 
 // ---- Active-system panel ------------------------------------------------------------------
@@ -731,7 +737,7 @@ FabricFormTable FabricFamilyTable(const char* name, int kind, int position, int 
   t.device.productHelpTopic = position == 2 ? 12168 : 12170;
   t.device.fabricCheckTitle = captionText;
   t.device.menuEntry = menu;
-  t.device.fabricClasses = false;
+  t.device.fabricClasses = DeviceFormTable::FabricClasses::Never;
   t.device.buttonNames = kFabricButtonNames;
   t.interior = position == 3;
   return t;

@@ -39,6 +39,8 @@ const DeviceFormTable& Facadeblind::FormTable() {
     t.productHelpTopic = 12004;
     t.missingLibraryText = 533;
     t.missingLibraryTitle = 536;
+    t.fabricClasses = DeviceFormTable::FabricClasses::Never;
+    t.colourList = true;
     t.fabricCheckTitle = 27;
     t.menuEntry = "mnuFacadeVenetBlind";
     t.elements = {"XFacve"};

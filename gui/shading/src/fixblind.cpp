@@ -42,8 +42,9 @@ const DeviceFormTable& Fixblind::FormTable() {
     t.captionText = 28;
     t.formHelpTopic = 12134;
     t.productHelpTopic = 12005;
-    t.missingLibraryText = 533;
-    t.missingLibraryTitle = 536;
+    t.missingLibraryFixedText = "Fil saknas : Corvane.lib";
+    t.fabricClasses = DeviceFormTable::FabricClasses::Never;
+    t.colourList = true;
     t.fabricCheckTitle = 28;
     t.menuEntry = "mnuOverhang";
     t.elements = {"XFixve", "XVFixve"};

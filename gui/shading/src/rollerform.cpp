@@ -55,9 +55,6 @@ RollerDeviceForm::RollerDeviceForm(const RollerFormTable& table, DeviceFormState
     GValue->setObjectName(QStringLiteral("GValue"));
     TSun = Tsun;
     TSun->setObjectName(QStringLiteral("TSun"));
-    Cmbcolour = new QComboBox(this);
-    Cmbcolour->setObjectName(QStringLiteral("Cmbcolour"));
-    Cmbcolour->hide();
   }
 
   // Tab order: the gap, the supplier and type lists and the type buttons, the grid row by row,
@@ -88,9 +85,6 @@ void RollerDeviceForm::Form_Load() {
   // deletion is refused for the supplier's delivered types.
   newTypeButton->setEnabled(true);
   deleteTypeButton->setEnabled(true);
-  if (Cmbcolour && !Shade::CurrentLibrary.empty() &&
-      TORVE1::FileExists(Shade::ProjectFilePath(Shade::CurrentLibrary)))
-    Cmbcolour->addItems({QStringLiteral("Ljus"), QStringLiteral("Mellan"), QString::fromUtf8("Mörk")});
 }
 
 void RollerDeviceForm::SetSvEnText() {
@@ -121,13 +115,6 @@ void RollerDeviceForm::supplierChosen(int index) {
   FabricDeviceForm::supplierChosen(index);
   newTypeButton->setEnabled(true);
   deleteTypeButton->setEnabled(true);
-}
-
-void RollerDeviceForm::reportMissingLibrary() {
-  if (roller_.fixedMissingLibraryText)
-    Dialogs::MsgBox(QStringLiteral("No file : Fabrics.lib in projects library"));
-  else
-    FabricDeviceForm::reportMissingLibrary();
 }
 
 // ---- Panel and state line ------------------------------------------------------------------
@@ -179,7 +166,8 @@ RollerFormTable makeTable(const char* name, int kind, int position, const char* 
   t.fabric.typeCheckTitle = 111;
   t.fabric.excludesExteriorShutter = false;
   t.fabric.trialWritesUgT = false;
-  t.fixedMissingLibraryText = fixedMissingText;
+  if (fixedMissingText) t.fabric.device.missingLibraryFixedText = "No file : Fabrics.lib in projects library";
+  t.fabric.device.colourList = position == 3;
   t.newTypeTip = newTypeTip;
   return t;
 }

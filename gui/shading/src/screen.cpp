@@ -36,6 +36,8 @@ const DeviceFormTable& Screen::FormTable() {
     t.productHelpTopic = 12006;
     t.missingLibraryText = 532;
     t.missingLibraryTitle = 536;
+    t.fabricClasses = DeviceFormTable::FabricClasses::ListOnly;
+    t.colourList = true;
     t.fabricCheckTitle = 29;
     t.menuEntry = "mnuExtScreen";
     t.elements = {"XScree"};

@@ -46,6 +46,8 @@ const DeviceFormTable& Shutter::FormTable() {
     t.productHelpTopic = 12178;
     t.missingLibraryText = 534;
     t.missingLibraryTitle = 536;
+    t.fabricClasses = DeviceFormTable::FabricClasses::Never;
+    t.colourList = true;
     t.fabricCheckTitle = 511;
     t.menuEntry = "mnuextShutter";
     t.elements = {};

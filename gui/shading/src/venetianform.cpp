@@ -285,6 +285,11 @@ std::optional<Shade::ShadeType> VenetianDeviceForm::ChosenTypeAsStored() const {
   return type;
 }
 
+void VenetianDeviceForm::betweenPaneDeviceShown(const LayerRecord& record) {
+  // The gap number of a between-pane venetian blind, in the panel's hidden row.
+  if (ASMSSKGapnr && record.kind == 3) ASMSSKGapnr->setText(QString::number(record.gapNumber));
+}
+
 void VenetianDeviceForm::activating() {
   FabricDeviceForm::activating();
   if (!betweenPanes()) return;

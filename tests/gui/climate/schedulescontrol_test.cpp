@@ -9,6 +9,7 @@
 
 #include "controls_fixture.h"
 #include "foundation/flexgrid.h"
+#include "foundation/language.h"
 #include "platform/helpviewer.h"
 
 #include <QComboBox>
@@ -616,10 +617,21 @@ TEST_F(EditorTest, MonthlyIntervalsDoNotOverlapWithinTheSchedule) {
     add.MonthEnd->setText("13");
     add.Command1_Click();
     EXPECT_EQ(script().shown().back().prompt, "The end month \"13\" must be 1 to 12\r");
+    // The lines come from the language table, in the language in use.
+    const int language = TORVE1::LanguageIndex;
+    TORVE1::LanguageIndex = 1;
+    ASSERT_TRUE(Shade::LoadLanguageFile(1));
+    add.MonthStart->setText("14");
+    add.Command1_Click();
+    EXPECT_EQ(script().shown().back().prompt,
+              QString::fromUtf8("Startmånaden \"14\" ska vara 1 till 12\rSlutmånaden \"13\" ska vara 1 till 12\r"));
+    TORVE1::LanguageIndex = language;
+    ASSERT_TRUE(Shade::LoadLanguageFile(language));
     add.Ok_Click();
   });
   script().answerMessage(Dialogs::vbOK, text(609));
   script().answerMessage(Dialogs::vbOK, QStringLiteral("The end month"));
+  script().answerMessage(Dialogs::vbOK, QString::fromUtf8("Startmånaden"));
   e.Add_M_Click();
   EXPECT_TRUE(script().allAnswered());
 

@@ -292,7 +292,7 @@ TEST_F(PvAwningTest, PlateWithoutAStateLineIsNotReadBack) {
 }
 
 TEST_F(PvAwningTest, MissingRevealRefusesApplyAndWritesNothing) {
-  useTexts({{481, "PV awning"}});
+  useTexts({{481, "PV awning"}, {1111, "The elements lack %1, which the %2 is placed against."}});
   Surface& s = Surface::Load();
   ASSERT_TRUE(s.RemoveShade("Revdown"));
   ASSERT_TRUE(s.Command1_Click());

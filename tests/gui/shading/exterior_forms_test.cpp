@@ -682,9 +682,15 @@ TEST_F(ExteriorRefusals, ApplyAndRemoveWriteNothingWhenTheElementFormRefuses) {
       Surface::Unload();
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    // Applied, then a refused Remove.
+    // Applied, then a refused Remove (the shutter's Remove has no element
+    // to take out and leaves the element form alone).
     press(c.open());
     ASSERT_FALSE(c.loaded());
+    if (std::string_view(c.what) == "shutter") {
+      remove(c.open());
+      ASSERT_FALSE(c.loaded());
+      continue;
+    }
     ShadeDefs::PVData[0] = 7.0;
     ShadingDeviceForm& again = c.open();
     const Files before = files();

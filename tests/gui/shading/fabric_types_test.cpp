@@ -226,6 +226,15 @@ TEST_F(FabricTypesTest, CaptionsInBothLanguages) {
                 true)
           << pleat.cmbType->toolTip().toStdString();
     }
+    // The activation frame in the language in use, named by the form's own position.
+    for (FabricDeviceForm* form : std::initializer_list<FabricDeviceForm*>{&pleat, &screen}) {
+      EXPECT_EQ(form->Frame1->title(), lang == 1 ? QString::fromUtf8("Förändring i aktivt system")
+                                                 : QStringLiteral("Change in the active system"));
+      EXPECT_EQ(form->FIASACTIVATE->text(), lang == 1 ? QStringLiteral("Aktivera") : QStringLiteral("Activate"));
+      EXPECT_EQ(form->TFIASNAME->text(), TORVE1::GetText(lang, 43));
+    }
+    EXPECT_EQ(pleat.TFIAS->text(), pleat.TASMSSK->text()) << "between the panes";
+    EXPECT_EQ(screen.TFIAS->text(), screen.TASINVSSK->text()) << "inside";
     EXPECT_EQ(pleat.State().FunctionNames[5], TORVE1::GetText(lang, 29)) << "kind 5 in a pleated form is text 29 alone";
     EXPECT_FALSE(pleat.ASWSPALT->isVisibleTo(&pleat));
     IPLISSE::Unload();

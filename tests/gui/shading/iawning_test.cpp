@@ -215,7 +215,7 @@ TEST_F(IawningTest, ElementsWithoutTheVerticalPartAreNotReadBack) {
 // Apply over a case whose exterior line is another device's, with no product
 // chosen: the window awning's line would carry the Italian awning's elements.
 TEST_F(IawningTest, ApplyRefusesWhileTheExteriorDeviceIsOfAnotherKind) {
-  useTexts({{25, "Window awning"}, {26, "Italian awning"}});
+  useTexts({{25, "Window awning"}, {26, "Italian awning"}, {1110, "The device is still the %1 %2 (%3): choose one for the %4."}});
   applyWindowExample();
   const Files before = files();
   MainMenus::SetChecked("mnuAwning", true);
@@ -256,7 +256,7 @@ TEST_F(IawningTest, MissingReferenceElementsRefuseApply) {
     Iawning& form = Iawning::Load();
     choose(form, "!My_sunshades", kItalianFabric);
     setBoxes(form, {"40", "120", "10", "5", "20", "30"});
-    script().answerMessage(Dialogs::vbOK, QStringLiteral("no \"%1\"").arg(missing));
+    script().answerMessage(Dialogs::vbOK, QStringLiteral("lack \"%1\"").arg(missing));
     apply(form);
     EXPECT_TRUE(Iawning::IsLoaded());
     expectUnchangedSinceOpening(before);

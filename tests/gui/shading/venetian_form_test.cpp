@@ -140,6 +140,24 @@ TEST_F(VenetianFormTest, OpeningChoosesTheCasesTypeWithItsSlatsAndControlInOneTr
   EXPECT_EQ(between.ASMSSKID->text(), "3006");
 }
 
+// The panel's hidden gap-number row holds the gap of the case's between-pane
+// blind, and a type chosen afterwards empties it.
+TEST_F(VenetianFormTest, PanelKeepsTheGapNumberOfTheCasesBetweenPaneBlind) {
+  useWindow(3, {"2, 3 , 2 , 3006 , 2 ,-1,0,0,0,0,0,0,0,0"});
+  IVblind& between = IVblind::Load();
+  EXPECT_EQ(between.ASMSSKID->text(), "3006");
+  EXPECT_EQ(between.ASMSSKGapnr->text(), "2");
+  EXPECT_FALSE(between.ASMSSKGapnr->isVisibleTo(&between));
+  chooseSupplier(between, "Brisvik");
+  chooseType(between, kBetween12);
+  EXPECT_TRUE(between.ASMSSKGapnr->text().isEmpty());
+  unload<IVblind>();
+  // A between-pane device of another kind leaves the row empty.
+  useWindow(3, {"2, 6 , 2 , 4003 , 2 ,-1,0,0,0,0,0,0,0,0"});
+  IVblind& roller = IVblind::Load();
+  EXPECT_TRUE(roller.ASMSSKGapnr->text().isEmpty());
+}
+
 // ---- Apply, Remove, Cancel ---------------------------------------------------------------------
 
 TEST_F(VenetianFormTest, ApplyBetweenWritesTheOwnLineTheControlAndTheTypesSlats) {

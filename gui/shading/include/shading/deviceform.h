@@ -125,13 +125,21 @@ struct DeviceFormTable {
   ProductButtonNames buttonNames = kTemplateButtonNames;
   int missingLibraryText = 532; // information box when the supplier library is missing
   int missingLibraryTitle = 536;
+  // A fixed text shown instead (OK only, no icon, the program's title).
+  const char* missingLibraryFixedText = nullptr;
+  // The hidden colour list Cmbcolour gets its three shades when the
+  // supplier library is found (nothing reads it).
+  bool colourList = false;
   int fabricCheckTitle = 0;     // title of the new-type check's message
   const char* menuEntry = "";   // its entry of the main window's device menu
   std::vector<const char*> elements;  // its building elements
   const char* picture = "";     // its picture in the installation's pictures/ folder
-  // The type choice offers the fabric-classes button for a classified
-  // fabric (the exterior fabric forms); false leaves the button alone.
-  bool fabricClasses = true;
+  // When the type choice offers the fabric-classes button: never (the
+  // button stays hidden), for a product whose name holds a class word
+  // (language texts 375..379) and whose class list exists, or whenever the
+  // class list named by the product's first word exists.
+  enum class FabricClasses { Never, ClassWordAndList, ListOnly };
+  FabricClasses fabricClasses = FabricClasses::ClassWordAndList;
   // Deleting one of the form's types also removes its block from the
   // group library (CorvaneGrp.Lib; Cancel puts the library back).
   bool deleteRemovesGroupType = false;
@@ -203,6 +211,7 @@ class ShadingDeviceForm : public QDialog {
   QLabel* Companylabel = nullptr;    // label of the supplier list
   QComboBox* Companies = nullptr;    // supplier list
   QComboBox* cmbType = nullptr;      // type list, editable
+  QComboBox* Cmbcolour = nullptr;    // hidden colour list (DeviceFormTable::colourList)
   // The four product-area buttons are named by their role here; their
   // object names are each form's design names (DeviceFormTable::buttonNames),
   // which differ between the form families.
@@ -388,6 +397,8 @@ class ShadingDeviceForm : public QDialog {
   // The supplier choice has listed its types; `index` (from 1) is the case's
   // type among them, 0 when none. Not called while the opening fills the lists.
   virtual void supplierChosen(int /*index*/) {}
+  // The panel has shown the case's device between the panes.
+  virtual void betweenPaneDeviceShown(const LayerRecord&) {}
   // The activation of a type with an id above 0, before the panel row is set.
   virtual void activating() {}
   // New type: the boxes made editable and preset ("0") on entering, locked on

@@ -47,9 +47,6 @@ class QComboBox;
 // Identity of one roller-blind or film form.
 struct RollerFormTable {
   FabricFormTable fabric;
-  // The opening without a library shows "No file : Fabrics.lib in projects
-  // library" (OK only, the program's title); false: the table's box.
-  bool fixedMissingLibraryText = true;
   bool newTypeTip = false;  // CbNy has the tool tip text 410
 };
 
@@ -62,7 +59,6 @@ class RollerDeviceForm : public FabricDeviceForm {
   QLabel* TSortu = nullptr;        // IBlind's name of the U unit label (the others': TSort)
   QLabel* GValue = nullptr;        // inside: the g and T value labels (between: gvalue, Tsun)
   QLabel* TSun = nullptr;
-  QComboBox* Cmbcolour = nullptr;  // inside: three shades, read by nothing; hidden
 
   // ---- Public operations ----------------------------------------------------
   void Form_Load();
@@ -75,7 +71,6 @@ class RollerDeviceForm : public FabricDeviceForm {
   std::string ownDeviceLine(const LayerRecord& record) const override;
   void fillSupplierList(int& index) override;
   void supplierChosen(int index) override;
-  void reportMissingLibrary() override;
   QString functionName(int kind, int position) const override;
   void newTypeStarting() override;
 

@@ -124,6 +124,7 @@ class VenetianDeviceForm : public FabricDeviceForm, public SlatAngleControl {
   bool placementAccepted() override { return true; }
   void afterTypeChosen() override;
   void activating() override;
+  void betweenPaneDeviceShown(const LayerRecord& record) override;
   void newTypeBoxes(bool entering) override;
   void fillNewType(Shade::ShadeType& type) const override;
   void openingListsTypes() override;
