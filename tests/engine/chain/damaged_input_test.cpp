@@ -11,20 +11,13 @@
 // project as it was: a refused run commits only its listing and ECM.Dat, so
 // the results of the previous run stay (the engines had rewritten every
 // output file they had opened, 1.DAT of VASP cut to its title).
-#include "comfort/comfort.h"
-#include "engine_chain.h"
 #include "enginelib/fortio.h"
 #include "enginelib/geometry_files.h"
 #include "enginelib/insolation_file.h"
 #include "platform/launcher.h"
 #include "platform/paths.h"
 #include "test_env.h"
-#include "vak/vak.h"
-#include "vasp/vasp.h"
-#include "vez/vez.h"
-#include "vito/vito.h"
-#include "vorn/vorn.h"
-#include "vuna/vuna.h"
+#include "whole_chain.h"
 
 #include <gtest/gtest.h>
 
@@ -68,33 +61,8 @@ std::map<std::string, std::string> snapshot(const fs::path& folder) {
   return files;
 }
 
-class DamagedInput : public ::testing::Test {
+class DamagedInput : public chaintest::WholeChain {
  protected:
-  // The delivered base case after VASP to VAK and Comfort, made once.
-  static void SetUpTestSuite() {
-    chain_ = new enginecase::PreparedChain(
-        "damaged", {{"Vasp", vasp::run_vasp}, {"Vez", vez::run_vez}, {"Vito", vito::run_vito},
-                    {"Vorn", vorn::vorn_body}, {"Vuna", vuna::run_vuna}, {"Vak", vak::vak_body}});
-    if (chain_->ok) chainOk_ = enginecase::RunEngineIn("Comfort", chain_->folder, comfort::comfort_body) == 0;
-  }
-  static void TearDownTestSuite() {
-    delete chain_;
-    chain_ = nullptr;
-  }
-
-  // A fresh copy of the chain's case for one run.
-  struct Copy {
-    testenv::TempDir root;
-    fs::path project, folder;
-  };
-  static std::unique_ptr<Copy> copyCase() {
-    auto c = std::make_unique<Copy>();
-    fs::copy(chain_->root, c->root.path(), fs::copy_options::recursive);
-    c->project = c->root / fs::relative(chain_->project, chain_->root);
-    c->folder = c->root / fs::relative(chain_->folder, chain_->root);
-    return c;
-  }
-
   // Puts `bytes` in place of the file `name` of `folder`, whatever the case
   // of the name it has there.
   static void replace(const fs::path& folder, const std::string& name, const std::string& bytes) {
@@ -154,12 +122,7 @@ class DamagedInput : public ::testing::Test {
     EXPECT_EQ(snapshot(c.project), projectBefore) << "a project file was changed";
   }
 
-  static enginecase::PreparedChain* chain_;
-  static bool chainOk_;
 };
-
-enginecase::PreparedChain* DamagedInput::chain_ = nullptr;
-bool DamagedInput::chainOk_ = false;
 
 TEST_F(DamagedInput, DeviceRecordSplitOverTwoLinesInTheWindowState) {
   ASSERT_TRUE(chainOk_);

@@ -7,19 +7,12 @@
 //   the readers see the old pair or the new one, never one of each.
 // - The next run of a program removes the temporary files a killed run of
 //   it left in the case folder, at once.
-#include "comfort/comfort.h"
-#include "engine_chain.h"
 #include "maps/room.h"
 #include "platform/launcher.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
 #include "test_env.h"
-#include "vak/vak.h"
-#include "vasp/vasp.h"
-#include "vez/vez.h"
-#include "vito/vito.h"
-#include "vorn/vorn.h"
-#include "vuna/vuna.h"
+#include "whole_chain.h"
 
 #include <gtest/gtest.h>
 
@@ -42,32 +35,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class KilledRun : public ::testing::Test {
+class KilledRun : public chaintest::WholeChain {
  protected:
-  // The delivered base case after VASP to VAK and Comfort, made once.
-  static void SetUpTestSuite() {
-    chain_ = new enginecase::PreparedChain(
-        "killed", {{"Vasp", vasp::run_vasp}, {"Vez", vez::run_vez}, {"Vito", vito::run_vito},
-                   {"Vorn", vorn::vorn_body}, {"Vuna", vuna::run_vuna}, {"Vak", vak::vak_body}});
-    if (chain_->ok) chainOk_ = enginecase::RunEngineIn("Comfort", chain_->folder, comfort::comfort_body) == 0;
-  }
-  static void TearDownTestSuite() {
-    delete chain_;
-    chain_ = nullptr;
-  }
-
-  // A fresh copy of the chain's case.
-  struct Copy {
-    testenv::TempDir root;
-    fs::path folder;
-  };
-  static std::unique_ptr<Copy> copyCase() {
-    auto c = std::make_unique<Copy>();
-    fs::copy(chain_->root, c->root.path(), fs::copy_options::recursive);
-    c->folder = c->root / fs::relative(chain_->folder, chain_->root);
-    return c;
-  }
-
   static std::string program(const char* path) { return (fs::path(CORVANE_BINARY_DIR) / path).string(); }
 
   // Starts the program on the case folder, watches the folder and kills the
@@ -102,12 +71,7 @@ class KilledRun : public ::testing::Test {
     return names;
   }
 
-  static enginecase::PreparedChain* chain_;
-  static bool chainOk_;
 };
-
-enginecase::PreparedChain* KilledRun::chain_ = nullptr;
-bool KilledRun::chainOk_ = false;
 
 TEST_F(KilledRun, TheNextRunRemovesTheTemporaryFilesAKilledRunLeft) {
   ASSERT_TRUE(chainOk_);
