@@ -1,10 +1,12 @@
 #include "platform/launcher.h"
 
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -69,6 +71,33 @@ bool waitFor(pid_t pid, int& status) {
   }
 }
 
+void closeBoth(int (&fds)[2]) {
+  for (int& fd : fds)
+    if (fd >= 0) {
+      ::close(fd);
+      fd = -1;
+    }
+}
+
+// The files to execute for `program`, in order: itself when it holds a
+// "/", else the name in each folder of PATH (an empty entry being the
+// current folder), "/bin:/usr/bin" when PATH is not set.
+std::vector<std::string> programCandidates(const std::string& program) {
+  if (program.find('/') != std::string::npos) return {program};
+  const char* env = std::getenv("PATH");
+  const std::string path = env ? env : "/bin:/usr/bin";
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = path.find(':', start);
+    std::string folder = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    out.push_back(folder.empty() ? program : folder + "/" + program);
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string LaunchResult::describe(const std::string& program) const {
@@ -94,37 +123,73 @@ LaunchResult runAndWait(const std::vector<std::string>& argv, const LaunchOption
   args.reserve(argv.size() + 1);
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
+  // Everything the child needs is made here: between fork and exec it only
+  // makes system calls.
+  const std::vector<std::string> candidates = programCandidates(argv.front());
+  std::vector<const char*> paths;
+  for (const auto& c : candidates) paths.push_back(c.c_str());
+  const char* folder = options.workingDirectory ? options.workingDirectory->c_str() : nullptr;
 
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (options.workingDirectory) {
-    const int rc = posix_spawn_file_actions_addchdir_np(&actions, options.workingDirectory->c_str());
-    if (rc != 0) {
-      posix_spawn_file_actions_destroy(&actions);
-      result.startErrno = rc;
-      return result;
-    }
-  }
   // Both ends close on exec; the child's copy on descriptor 2 stays open.
   int errorPipe[2] = {-1, -1};
-  if (options.keepErrorOutput) {
-    if (::pipe2(errorPipe, O_CLOEXEC) != 0) {
-      posix_spawn_file_actions_destroy(&actions);
-      result.startErrno = errno;
-      return result;
-    }
-    posix_spawn_file_actions_adddup2(&actions, errorPipe[1], STDERR_FILENO);
+  if (options.keepErrorOutput && ::pipe2(errorPipe, O_CLOEXEC) != 0) {
+    result.startErrno = errno;
+    return result;
+  }
+  // The child reports a failure before or at exec through this pipe; a
+  // successful exec closes it.
+  int startPipe[2] = {-1, -1};
+  if (::pipe2(startPipe, O_CLOEXEC) != 0) {
+    result.startErrno = errno;
+    closeBoth(errorPipe);
+    return result;
   }
 
-  pid_t pid = 0;
-  // posix_spawnp takes a program holding "/" as a path and looks up any
-  // other name in PATH; an exec failure comes back as its result.
-  const int rc = ::posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
+  const pid_t parent = ::getpid();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(startPipe[0]);
+    int err = 0;
+    if (folder && ::chdir(folder) != 0) err = errno;
+    if (!err && errorPipe[1] >= 0 && ::dup2(errorPipe[1], STDERR_FILENO) < 0) err = errno;
+    // The child ends with its caller: killed when the thread that started it
+    // goes, and at once when the caller has gone already.
+    if (!err && options.endWithCaller) {
+      if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) err = errno;
+      else if (::getppid() != parent) ::_exit(127);
+    }
+    if (!err) {
+      err = ENOENT;
+      for (const char* path : paths) {
+        ::execve(path, args.data(), environ);
+        // As a PATH search does: a file found but not executable is the
+        // reason given, unless a later one runs.
+        if (errno != ENOENT && errno != ENOTDIR) err = errno;
+      }
+    }
+    while (::write(startPipe[1], &err, sizeof err) < 0 && errno == EINTR) {
+    }
+    ::_exit(127);
+  }
+  const int forkErrno = errno;
+  ::close(startPipe[1]);
   if (errorPipe[1] >= 0) ::close(errorPipe[1]);
-  if (rc != 0) {
+  if (pid < 0) {
+    ::close(startPipe[0]);
     if (errorPipe[0] >= 0) ::close(errorPipe[0]);
-    result.startErrno = rc;
+    result.startErrno = forkErrno;
+    return result;
+  }
+  int childErrno = 0;
+  ssize_t got = 0;
+  do got = ::read(startPipe[0], &childErrno, sizeof childErrno);
+  while (got < 0 && errno == EINTR);
+  ::close(startPipe[0]);
+  if (got == static_cast<ssize_t>(sizeof childErrno)) {
+    if (errorPipe[0] >= 0) ::close(errorPipe[0]);
+    int status = 0;
+    waitFor(pid, status);
+    result.startErrno = childErrno;
     return result;
   }
   result.started = true;

@@ -188,27 +188,23 @@ bool isAtomicTemporaryOf(std::string_view fileName, std::string_view name) {
   return owner && namesEqualNoCase(*owner, name);
 }
 
-int removeStaleTemporaries(const fs::path& file) {
-  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-  const std::string name = file.filename().string();
-  if (name.empty()) return 0;
-  DIR* dir = ::opendir(folder.c_str());
-  if (!dir) return 0;
-  std::vector<std::string> candidates;
-  while (const dirent* entry = ::readdir(dir))
-    if (isAtomicTemporaryOf(entry->d_name, name)) candidates.emplace_back(entry->d_name);
-  ::closedir(dir);
+namespace {
 
-  timespec now {};
-  ::clock_gettime(CLOCK_REALTIME, &now);
+bool notLater(const timespec& a, const timespec& b) {
+  return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec <= b.tv_nsec);
+}
+
+// Removes those of the temporary files `names` of `folder` that are regular
+// files no process holds locked and that were last changed at or before
+// `changedBy`. Returns how many were removed; failures are skipped.
+int removeUnheldTemporaries(const fs::path& folder, const std::vector<std::string>& names, const timespec& changedBy) {
   int removed = 0;
-  for (const auto& candidate : candidates) {
+  for (const auto& candidate : names) {
     const std::string path = (folder / candidate).string();
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;
     struct stat st {};
-    const bool stale = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-                       now.tv_sec - st.st_mtim.tv_sec >= kStaleTemporaryAgeSeconds &&
+    const bool stale = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && notLater(st.st_mtim, changedBy) &&
                        ::flock(fd, LOCK_EX | LOCK_NB) == 0;  // no live writer holds it
     struct stat current {};
     if (stale && ::lstat(path.c_str(), &current) == 0 && current.st_dev == st.st_dev &&
@@ -217,6 +213,132 @@ int removeStaleTemporaries(const fs::path& file) {
     ::close(fd);
   }
   return removed;
+}
+
+// The temporary files in `folder` for which `wanted` holds.
+template <class Wanted>
+std::vector<std::string> temporariesIn(const fs::path& folder, Wanted wanted) {
+  std::vector<std::string> names;
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return names;
+  while (const dirent* entry = ::readdir(dir))
+    if (wanted(std::string_view(entry->d_name))) names.emplace_back(entry->d_name);
+  ::closedir(dir);
+  return names;
+}
+
+}  // namespace
+
+int removeStaleTemporaries(const fs::path& file) {
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  const std::string name = file.filename().string();
+  if (name.empty()) return 0;
+  const auto names = temporariesIn(folder, [&](std::string_view entry) { return isAtomicTemporaryOf(entry, name); });
+  timespec changedBy{};
+  ::clock_gettime(CLOCK_REALTIME, &changedBy);
+  changedBy.tv_sec -= kStaleTemporaryAgeSeconds;
+  changedBy.tv_nsec = 999999999;  // whole seconds of age, as the rule states
+  return removeUnheldTemporaries(folder, names, changedBy);
+}
+
+int removeLeftoverTemporaries(const fs::path& folder, const timespec& changedBefore) {
+  if (folder.empty()) return 0;
+  const auto names = temporariesIn(folder, [](std::string_view entry) { return isAtomicTemporary(entry); });
+  timespec changedBy = changedBefore;
+  if (changedBy.tv_nsec > 0) {
+    --changedBy.tv_nsec;
+  } else {
+    --changedBy.tv_sec;
+    changedBy.tv_nsec = 999999999;
+  }
+  return removeUnheldTemporaries(folder, names, changedBy);
+}
+
+// ---- Files replaced together ----------------------------------------------
+
+namespace {
+
+constexpr std::string_view kStagedSuffix = ".staged";
+constexpr std::string_view kJournalSuffix = ".together";
+
+fs::path besideAs(const fs::path& file, std::string_view suffix) {
+  const fs::path found = resolveForWrite(file);
+  return found.parent_path() / ("." + found.filename().string() + std::string(suffix));
+}
+
+// The journal of the group named by `firstFile`, found whatever the case of
+// its name (the first file may not have existed when it was written).
+std::optional<fs::path> journalOf(const fs::path& firstFile) { return resolve(besideAs(firstFile, kJournalSuffix)); }
+
+bool plainName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+}
+
+}  // namespace
+
+fs::path stagedFileOf(const fs::path& file) { return besideAs(file, kStagedSuffix); }
+
+bool replaceTogether(const std::vector<fs::path>& files, std::string* error) {
+  if (files.empty()) return true;
+  const fs::path folder = resolveForWrite(files.front()).parent_path();
+  std::string journal;
+  for (const fs::path& file : files) {
+    const fs::path target = resolveForWrite(file);
+    if (target.parent_path() != folder) {
+      setError(error, "cannot replace '" + target.string() + "' together with '" + files.front().string() +
+                          "': not in the same folder");
+      return false;
+    }
+    if (!resolve(stagedFileOf(target))) {
+      setError(error, "cannot replace '" + target.string() + "': its new content '" + stagedFileOf(target).string() +
+                          "' is missing");
+      return false;
+    }
+    journal += target.filename().string() + "\r\n";
+  }
+  // The staged files are on disk before the journal says they are the files.
+  syncFolderNow(folder);
+  if (!writeFileAtomic(besideAs(files.front(), kJournalSuffix), journal, error)) return false;
+  syncFolderNow(folder);
+  return finishReplaceTogether(files.front(), error);
+}
+
+bool finishReplaceTogether(const fs::path& firstFile, std::string* error) {
+  const std::optional<fs::path> journal = journalOf(firstFile);
+  if (!journal) return true;
+  std::string readError;
+  const auto text = readFile(*journal, &readError);
+  if (!text) {
+    setError(error, readError);
+    return false;
+  }
+  const fs::path folder = journal->parent_path();
+  for (const std::string& name : splitLines(*text)) {
+    if (!plainName(name)) {
+      setError(error, "cannot complete the replacement '" + journal->string() + "': '" + name + "' is not a file name");
+      return false;
+    }
+    const auto staged = resolve(folder / ("." + name + std::string(kStagedSuffix)));
+    if (!staged) continue;  // renamed already
+    const fs::path target = resolveForWrite(folder / name);
+    if (::rename(staged->c_str(), target.c_str()) != 0) {
+      setError(error, "cannot put '" + staged->string() + "' in place of '" + target.string() + "': " + reason(errno));
+      return false;
+    }
+  }
+  syncFolderNow(folder);
+  if (::unlink(journal->c_str()) != 0 && errno != ENOENT) {
+    setError(error, "cannot remove '" + journal->string() + "': " + reason(errno));
+    return false;
+  }
+  syncFolder(folder);
+  return true;
+}
+
+void discardStaged(const std::vector<fs::path>& files) {
+  if (files.empty() || journalOf(files.front())) return;
+  for (const fs::path& file : files)
+    if (const auto staged = resolve(stagedFileOf(file))) ::unlink(staged->c_str());
 }
 
 bool AtomicFileStream::open(const fs::path& target, std::string* error) {

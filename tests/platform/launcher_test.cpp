@@ -7,7 +7,11 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <thread>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -146,6 +150,65 @@ TEST(Launcher, KeptErrorOutputComesBackWithoutHoldingTheWait) {
   const auto passed = platform::runAndWait({"/bin/sh", "-c", "echo passed on >&2"});
   EXPECT_TRUE(passed.succeeded());
   EXPECT_EQ(passed.errorOutput, "");
+}
+
+// A child started through the launcher ends with its caller: the caller (a
+// stand-in for the front end, which waits on a worker thread) is killed
+// while its child runs, and the child must be gone at once, not go on for
+// its own time. The test process takes the orphaned child as its own
+// (child subreaper) to see how it ended.
+TEST(Launcher, ChildEndsWhenItsCallerIsKilled) {
+  ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+  struct Row {
+    const char* label;
+    bool endWithCaller;
+    bool killed;  // the child is killed with its caller
+  };
+  const Row rows[] = {{"ends with its caller", true, true}, {"asked to outlive its caller", false, false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    testenv::TempDir dir;
+    const fs::path pidFile = dir / "child.pid";
+    const pid_t caller = ::fork();
+    ASSERT_GE(caller, 0);
+    if (caller == 0) {
+      platform::LaunchOptions options;
+      options.endWithCaller = row.endWithCaller;
+      std::thread worker([&] {
+        platform::runAndWait({"/bin/sh", "-c", "echo $$ > '" + pidFile.string() + "'.new && mv '" + pidFile.string() +
+                                                   "'.new '" + pidFile.string() + "' && exec sleep 20"},
+                             options);
+      });
+      worker.join();
+      ::_exit(0);
+    }
+    pid_t child = 0;
+    for (int i = 0; i < 1000 && child == 0; ++i) {
+      if (fs::exists(pidFile)) child = std::stoi(testenv::readRaw(pidFile));
+      else std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_GT(child, 0) << "the child did not start";
+    ::kill(caller, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(caller, &status, 0), caller);
+
+    // The orphan is now the test's child: see whether it ends within a second.
+    pid_t ended = 0;
+    for (int i = 0; i < 100 && ended == 0; ++i) {
+      ended = ::waitpid(child, &status, WNOHANG);
+      if (ended == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (row.killed) {
+      EXPECT_EQ(ended, child) << "the child went on running after its caller was killed";
+      if (ended == child) EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    } else {
+      EXPECT_EQ(ended, 0) << "the child ended with its caller although asked not to";
+    }
+    if (ended == 0) {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, &status, 0);
+    }
+  }
 }
 
 }  // namespace

@@ -329,6 +329,101 @@ TEST(AtomicTemporaries, ALockHeldByAnotherProcessKeepsTheFileUntilThatProcessDie
   EXPECT_FALSE(fs::exists(temp));
 }
 
+// A program's run removes what a killed run left in the folder it writes:
+// every temporary file of any file held by no one and changed before the
+// run began, young or old; a held one, one changed since, a folder and the
+// files themselves stay.
+TEST(AtomicTemporaries, ARunRemovesTheLeftoversOfAKilledRunInItsFolder) {
+  TempDir tmp;
+  for (const char* left : {".9.DAT.tmp-a1B2c3", ".Kmfrtbas.DAT.tmp-b1B2c3", ".Comfort.GGG.copy-c1B2c3"})
+    writeRaw(tmp / left, "half");
+  backdate(tmp / ".9.DAT.tmp-a1B2c3", kStaleTemporaryAgeSeconds + 60);
+  writeRaw(tmp / "9.DAT", "results");
+  fs::create_directories(tmp / ".Vol_load.txt.tmp-folder");
+  writeRaw(tmp / ".Surf_tmp.TXT.tmp-locked", "being written");
+  const int lockFd = ::open((tmp / ".Surf_tmp.TXT.tmp-locked").c_str(), O_RDONLY);
+  ASSERT_GE(lockFd, 0);
+  ASSERT_EQ(::flock(lockFd, LOCK_EX | LOCK_NB), 0);
+  timespec started{};
+  ::clock_gettime(CLOCK_REALTIME, &started);
+  writeRaw(tmp / ".Vak.lis.tmp-after1", "made after the run began");
+  fs::last_write_time(tmp / ".Vak.lis.tmp-after1", fs::file_time_type::clock::now() + std::chrono::seconds(5));
+
+  EXPECT_EQ(removeLeftoverTemporaries(tmp.path(), started), 3);
+  EXPECT_EQ(namesIn(tmp.path()), (std::vector<std::string>{".Surf_tmp.TXT.tmp-locked", ".Vak.lis.tmp-after1",
+                                                          ".Vol_load.txt.tmp-folder", "9.DAT"}));
+  ::close(lockFd);
+  EXPECT_EQ(removeLeftoverTemporaries(tmp / "missing", started), 0);
+}
+
+// ---- Files replaced together --------------------------------------------------
+
+// Every state a writer of a pair can be killed in, and what a reader that
+// first calls finishReplaceTogether then sees: the old pair or the new one,
+// never one of each; the staged files of a writer killed before its journal
+// go with discardStaged.
+TEST(ReplaceTogether, AKilledWriterLeavesTheOldPairOrTheNewOne) {
+  struct State {
+    const char* label;
+    bool stagedGgg, stagedDdd;  // staged files left
+    bool gggNew, dddNew;        // already renamed into place
+    bool journal;
+    bool expectNew;
+  } states[] = {
+      {"killed while writing the first staged file", false, false, false, false, false, false},
+      {"killed while writing the second staged file", true, false, false, false, false, false},
+      {"killed before the journal", true, true, false, false, false, false},
+      {"killed after the journal", true, true, false, false, true, true},
+      {"killed after the first rename", false, true, true, false, true, true},
+      {"killed after both renames", false, false, true, true, true, true},
+  };
+  for (const State& st : states) {
+    SCOPED_TRACE(st.label);
+    TempDir tmp;
+    const fs::path ggg = tmp / "Comfort.GGG", ddd = tmp / "Comfort.DDD";
+    writeRaw(ggg, st.gggNew ? "new ggg" : "old ggg");
+    writeRaw(ddd, st.dddNew ? "new ddd" : "old ddd");
+    if (st.stagedGgg) writeRaw(stagedFileOf(ggg), "new ggg");
+    if (st.stagedDdd) writeRaw(stagedFileOf(ddd), "new ddd");
+    if (st.journal) writeRaw(tmp / ".Comfort.GGG.together", "Comfort.GGG\r\nComfort.DDD\r\n");
+
+    std::string error;
+    // The readers ask in their own spelling.
+    ASSERT_TRUE(finishReplaceTogether(tmp / "comfort.ggg", &error)) << error;
+    discardStaged({ggg, ddd});
+    EXPECT_EQ(readRaw(ggg), st.expectNew ? "new ggg" : "old ggg");
+    EXPECT_EQ(readRaw(ddd), st.expectNew ? "new ddd" : "old ddd");
+    EXPECT_EQ(namesIn(tmp.path()), (std::vector<std::string>{"Comfort.DDD", "Comfort.GGG"}));
+  }
+}
+
+TEST(ReplaceTogether, ReplacesBothOrNeither) {
+  TempDir tmp;
+  const fs::path ggg = tmp / "Comfort.GGG", ddd = tmp / "Comfort.DDD";
+  writeRaw(tmp / "comfort.ggg", "old ggg");  // found whatever its spelling: no twin
+  writeRaw(ddd, "old ddd");
+  EXPECT_EQ(stagedFileOf(ggg), tmp / ".comfort.ggg.staged");
+
+  // One new file missing: nothing changes, and the message names it.
+  writeRaw(stagedFileOf(ggg), "new ggg");
+  std::string error;
+  EXPECT_FALSE(replaceTogether({ggg, ddd}, &error));
+  EXPECT_NE(error.find(".Comfort.DDD.staged"), std::string::npos) << error;
+  EXPECT_EQ(readRaw(tmp / "comfort.ggg"), "old ggg");
+  EXPECT_EQ(readRaw(ddd), "old ddd");
+
+  writeRaw(stagedFileOf(ddd), "new ddd");
+  ASSERT_TRUE(replaceTogether({ggg, ddd}, &error)) << error;
+  EXPECT_EQ(readRaw(tmp / "comfort.ggg"), "new ggg");
+  EXPECT_EQ(readRaw(ddd), "new ddd");
+  EXPECT_EQ(namesIn(tmp.path()), (std::vector<std::string>{"Comfort.DDD", "comfort.ggg"}));
+
+  // A journal naming something outside the folder is refused, nothing moved.
+  writeRaw(tmp / ".comfort.ggg.together", "../elsewhere\r\n");
+  EXPECT_FALSE(finishReplaceTogether(ggg, &error));
+  EXPECT_NE(error.find("'../elsewhere' is not a file name"), std::string::npos) << error;
+}
+
 TEST(CopyFileAtomic, CopiesWholeFileWithItsPermissions) {
   TempDir tmp;
   fs::create_directories(tmp / "Case");

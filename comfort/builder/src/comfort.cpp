@@ -8,20 +8,47 @@
 #include "enginelib/fortio.h"
 #include "enginelib/runservices.h"
 
+#include "platform/textfile.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
 namespace comfort {
+
+namespace {
+
+std::string gggPathOf(const enginelib::EngineRun& run) {
+  return enginelib::work_file_path(run, enginelib::kComfortGeometryFileName);
+}
+std::string dddPathOf(const enginelib::EngineRun& run) { return enginelib::work_file_path(run, kComfortDirectFileName); }
+
+// Comfort.GGG read from `gggPath` turned into the direct-access records of
+// `dddPath`, written whole at the close.
+long convertFiles(enginelib::EngineRun& run, const std::string& gggPath, const std::string& dddPath,
+                  const enginelib::ComfortGggHours* hours);
+
+}  // namespace
 
 long convert_comfort_file(enginelib::EngineRun& run) { return convert_comfort_file(run, nullptr); }
 
 long convert_comfort_file(enginelib::EngineRun& run, const enginelib::ComfortGggHours* hours) {
+  return convertFiles(run, gggPathOf(run), dddPathOf(run), hours);
+}
+
+namespace {
+
+long convertFiles(enginelib::EngineRun& run, const std::string& gggPath, const std::string& dddPath,
+                  const enginelib::ComfortGggHours* hours) {
   fortio::Units& units = run.units;
-  units.open(kBaseUnit, enginelib::work_file_path(run, enginelib::kComfortGeometryFileName), fortio::Status::Old);
+  units.open(kBaseUnit, gggPath, fortio::Status::Old);
   fortio::ScopedClose closeGeometry(units, kBaseUnit);
   const ComfortGeometry geometry = read_comfort_geometry(units, kBaseUnit);
   const int surfaceCount = static_cast<int>(geometry.surfaces.size());
 
   // Written whole at the close, so the file never mixes this run's records
   // with an earlier, longer run's.
-  units.open(kSecondUnit, enginelib::work_file_path(run, kComfortDirectFileName), fortio::Status::Replace,
+  units.open(kSecondUnit, dddPath, fortio::Status::Replace,
              fortio::Access::Direct, fortio::Form::Unformatted, comfort_record_length(surfaceCount));
   long records = 0;
   ComfortHourRecord record;
@@ -63,11 +90,29 @@ long convert_comfort_file(enginelib::EngineRun& run, const enginelib::ComfortGgg
   return records;
 }
 
+}  // namespace
+
 ComfortOutcome run_comfort(enginelib::EngineRun& run) {
+  // Comfort.GGG and Comfort.DDD are read as one: both are written to their
+  // staged names and then replaced together (platform/textfile.h), so that
+  // a run killed on the way leaves the old pair or the new one.
+  const std::vector<std::filesystem::path> pair = {gggPathOf(run), dddPathOf(run)};
+  std::string error;
+  if (!platform::finishReplaceTogether(pair.front(), &error)) enginelib::stop(" " + error);
+  platform::discardStaged(pair);
+  struct Staged {
+    const std::vector<std::filesystem::path>& pair;
+    ~Staged() { platform::discardStaged(pair); }
+  } staged{pair};
+
   ComfortOutcome outcome;
   enginelib::ComfortGggHours hours;
-  outcome.buildStatus = enginelib::build_comfort_ggg(run, kBaseUnit, kSecondUnit, kGeometryUnit, nullptr, &hours);
-  if (outcome.buildStatus == enginelib::kComfortGggWritten) outcome.records = convert_comfort_file(run, &hours);
+  const std::string stagedGgg = platform::stagedFileOf(pair[0]).string();
+  outcome.buildStatus =
+      enginelib::build_comfort_ggg(run, kBaseUnit, kSecondUnit, kGeometryUnit, nullptr, &hours, stagedGgg);
+  if (outcome.buildStatus != enginelib::kComfortGggWritten) return outcome;
+  outcome.records = convertFiles(run, stagedGgg, platform::stagedFileOf(pair[1]).string(), &hours);
+  if (!platform::replaceTogether(pair, &error)) enginelib::stop(" Output error: " + error);
   return outcome;
 }
 

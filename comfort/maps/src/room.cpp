@@ -3,6 +3,7 @@
 
 #include "enginelib/fortio.h"
 #include "platform/paths.h"
+#include "platform/textfile.h"
 
 #include <algorithm>
 #include <limits>
@@ -24,6 +25,15 @@ std::string lineOf(const fortio::Units& units, const fs::path& path) {
 
 RoomFileRead read_room_file(const fs::path& file, int maxSurfaces, int maxCorners) {
   RoomFileRead r;
+  // Comfort.GGG and Comfort.DDD are replaced together: a replacement that a
+  // killed Comfort left half done is completed before either is read.
+  std::string unfinished;
+  if (!platform::finishReplaceTogether(file, &unfinished)) {
+    r.path = file;
+    r.stop = RoomFileRead::Stop::Open;
+    r.detail = unfinished;
+    return r;
+  }
   r.path = platform::resolve(file).value_or(file);
   RoomModel& room = r.room;
   room.room_min.fill(std::numeric_limits<double>::max());

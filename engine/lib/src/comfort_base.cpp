@@ -236,7 +236,7 @@ int build_comfort_ggg(EngineRun& run, int baseUnit, int surfUnit, int gggUnit, s
 }
 
 int build_comfort_ggg(EngineRun& run, int baseUnit, int surfUnit, int gggUnit, std::string* problem,
-                      ComfortGggHours* hours) {
+                      ComfortGggHours* hours, const std::string& writeTo) {
   UnitsCloser closer(run.units, {baseUnit, surfUnit});
   const std::string gggPath = work_file_path(run, kComfortGeometryFileName);
 
@@ -443,7 +443,7 @@ int build_comfort_ggg(EngineRun& run, int baseUnit, int surfUnit, int gggUnit, s
   // the way discards what was written). The lines are read in batches; a
   // helper thread lays out (and reads back) one batch while the next one is
   // read, batch after batch, so the file is as if made line by line.
-  run.units.open(gggUnit, gggPath, fortio::Status::Replace);
+  run.units.open(gggUnit, writeTo.empty() ? gggPath : writeTo, fortio::Status::Replace);
   struct Discard {
     fortio::Units& units;
     int unit;

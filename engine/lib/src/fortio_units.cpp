@@ -255,6 +255,8 @@ void Units::discard(int unit) {
   units_.erase(unit);
 }
 
+void Units::discardAll() { units_.clear(); }
+
 void Units::closeAll() {
   std::string failures;
   while (!units_.empty()) {

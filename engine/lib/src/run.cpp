@@ -48,8 +48,10 @@ bool openListingForStop(EngineRun& run) {
   }
 }
 
-// Writes a stop message to the listing and the screen, then closes every
-// unit. Nothing here may throw: this is the last word of the run.
+// Writes a stop message to the listing and the screen, then closes the
+// listing and lets every other unit go unwritten: a stopped run's outputs
+// keep what the previous run wrote (ECM.Dat, at -1, says this one failed).
+// Nothing here may throw: this is the last word of the run.
 void reportAndClose(EngineRun& run, std::string_view message) {
   if (!message.empty()) {
     const auto records = messageRecords(message);
@@ -63,10 +65,11 @@ void reportAndClose(EngineRun& run, std::string_view message) {
     for (const auto& record : records) run.screen(record);
   }
   try {
-    run.units.closeAll();
+    run.units.close(kListingUnit);
   } catch (const std::exception& e) {
     run.screen(std::string(" Output error: ") + e.what());
   }
+  run.units.discardAll();
 }
 
 }  // namespace
@@ -96,9 +99,23 @@ void EngineRun::screen(std::string_view line) {
 
 void stop(std::string message, int status) { throw EngineStop(std::move(message), status); }
 
+namespace {
+
+// Removes the temporary files a killed earlier run left in the work folder.
+void removeLeftovers(const EngineRun& run) {
+  timespec started{};
+  ::clock_gettime(CLOCK_REALTIME, &started);
+  const std::string folder = work_folder(run);
+  if (folder.empty()) return;
+  if (const auto found = platform::resolve(folder)) platform::removeLeftoverTemporaries(*found, started);
+}
+
+}  // namespace
+
 int runEngine(EngineRun& run, const std::function<void(EngineRun&)>& body) {
   // The folders the run writes into are synced once, when it ends.
   const platform::FolderSyncBatch syncs;
+  removeLeftovers(run);
   try {
     body(run);
   } catch (const EngineStop& s) {

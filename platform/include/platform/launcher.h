@@ -1,11 +1,16 @@
 // Starting a program and waiting for it to end.
 //
-// A program is started from an argument vector (posix_spawnp, never a
+// A program is started from an argument vector (fork and exec, never a
 // shell): argv[0] is the program, found through PATH when it holds no "/";
 // every further element reaches the child as one argument, blanks, quotes
 // and semicolons included. The child inherits the environment, the open
 // descriptors without close-on-exec and, unless another is given, the
 // current folder. The wait has no time limit.
+//
+// The child ends with its caller: when the caller dies (or the thread that
+// started the child ends) the kernel kills the child, so an engine whose
+// front end was killed does not go on writing into the case it was given.
+// Only the child itself: programs it starts in turn are not followed.
 //
 // The child's standard error can be kept instead of passed on: it is then
 // read while the child runs and its first kKeptErrorOutput bytes come back
@@ -34,6 +39,8 @@ struct LaunchOptions {
   // Keep the child's standard error in LaunchResult::errorOutput instead of
   // passing it on to the caller's.
   bool keepErrorOutput = false;
+  // Kill the child (SIGKILL) when the caller ends before it (see above).
+  bool endWithCaller = true;
 };
 
 // How much of a child's standard error is kept.

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -115,6 +116,49 @@ bool isAtomicTemporaryOf(std::string_view fileName, std::string_view name);
 // Removes the stale temporary files of `file` from its folder (only that
 // file's, see above). Returns how many were removed; failures are skipped.
 int removeStaleTemporaries(const std::filesystem::path& file);
+
+// Removes from `folder` every temporary file of the writers above that no
+// process holds locked and that was last changed before `changedBefore`,
+// whatever its age: what a writer killed earlier left there. A program calls
+// it as its run starts, with the time it started, for the folder it writes
+// (only one program writes a case folder at a time, so a temporary file
+// older than the run and held by no one has no writer left). Returns how
+// many were removed; failures are skipped.
+int removeLeftoverTemporaries(const std::filesystem::path& folder, const timespec& changedBefore);
+
+// ---- Files replaced together ------------------------------------------------
+//
+// Files that are read as one (a case's Comfort.GGG and Comfort.DDD) are
+// replaced together. The writer writes each file whole to its staged name
+// (stagedFileOf: "." + name + ".staged" beside it), then replaceTogether
+// writes a journal ("." + the first file's name + ".together", the names of
+// the files, one a line), renames every staged file over its file and
+// removes the journal. A writer killed before the journal exists leaves the
+// old files as they were (its staged files are removed by discardStaged
+// when it runs again); one killed after it leaves the journal, and
+// finishReplaceTogether, which every reader of the files calls first (and
+// the writer when it starts), carries out the renames that remain. So a
+// reader sees either all the old files or all the new ones.
+
+// The staged name of `file` (its spelling found on disk, as resolveForWrite).
+std::filesystem::path stagedFileOf(const std::filesystem::path& file);
+
+// Puts the staged files of `files` (all in one folder, the first naming the
+// group) in place of the files, as above. False, with *error naming the
+// file and the reason, when a staged file is missing or a step fails; the
+// files are then the old ones, or the journal is left for
+// finishReplaceTogether to complete.
+bool replaceTogether(const std::vector<std::filesystem::path>& files, std::string* error = nullptr);
+
+// Completes a replacement of the group named by `firstFile` that was cut
+// off after its journal was written; nothing to do (true) when there is no
+// journal. False, with *error naming the file and the reason, when it
+// cannot be completed: the files must not be read as one then.
+bool finishReplaceTogether(const std::filesystem::path& firstFile, std::string* error = nullptr);
+
+// Removes the staged files of `files` that no journal names: what a writer
+// killed before replaceTogether left.
+void discardStaged(const std::vector<std::filesystem::path>& files);
 
 // The whole content of the file (found with resolve()). Nothing, with a
 // message naming the file and the reason in *error, when it does not exist,

@@ -8,22 +8,16 @@
 // names the file, the line and the value in the listing (which replaces the
 // earlier run's listing even when the stop comes before the engine opened
 // it) and on the screen (Screen.lis), and every other file of the case and
-// project as it was, but for the files that the engine is described to
-// leave cut at a stop (named per case below).
-#include "comfort/comfort.h"
-#include "engine_chain.h"
+// project as it was: a refused run commits only its listing and ECM.Dat, so
+// the results of the previous run stay (the engines had rewritten every
+// output file they had opened, 1.DAT of VASP cut to its title).
 #include "enginelib/fortio.h"
 #include "enginelib/geometry_files.h"
 #include "enginelib/insolation_file.h"
 #include "platform/launcher.h"
 #include "platform/paths.h"
 #include "test_env.h"
-#include "vak/vak.h"
-#include "vasp/vasp.h"
-#include "vez/vez.h"
-#include "vito/vito.h"
-#include "vorn/vorn.h"
-#include "vuna/vuna.h"
+#include "whole_chain.h"
 
 #include <gtest/gtest.h>
 
@@ -67,33 +61,8 @@ std::map<std::string, std::string> snapshot(const fs::path& folder) {
   return files;
 }
 
-class DamagedInput : public ::testing::Test {
+class DamagedInput : public chaintest::WholeChain {
  protected:
-  // The delivered base case after VASP to VAK and Comfort, made once.
-  static void SetUpTestSuite() {
-    chain_ = new enginecase::PreparedChain(
-        "damaged", {{"Vasp", vasp::run_vasp}, {"Vez", vez::run_vez}, {"Vito", vito::run_vito},
-                    {"Vorn", vorn::vorn_body}, {"Vuna", vuna::run_vuna}, {"Vak", vak::vak_body}});
-    if (chain_->ok) chainOk_ = enginecase::RunEngineIn("Comfort", chain_->folder, comfort::comfort_body) == 0;
-  }
-  static void TearDownTestSuite() {
-    delete chain_;
-    chain_ = nullptr;
-  }
-
-  // A fresh copy of the chain's case for one run.
-  struct Copy {
-    testenv::TempDir root;
-    fs::path project, folder;
-  };
-  static std::unique_ptr<Copy> copyCase() {
-    auto c = std::make_unique<Copy>();
-    fs::copy(chain_->root, c->root.path(), fs::copy_options::recursive);
-    c->project = c->root / fs::relative(chain_->project, chain_->root);
-    c->folder = c->root / fs::relative(chain_->folder, chain_->root);
-    return c;
-  }
-
   // Puts `bytes` in place of the file `name` of `folder`, whatever the case
   // of the name it has there.
   static void replace(const fs::path& folder, const std::string& name, const std::string& bytes) {
@@ -105,7 +74,7 @@ class DamagedInput : public ::testing::Test {
   struct Expect {
     Program program;
     std::vector<std::string> message;  // parts of the message: file, line, value
-    std::set<std::string> cut;         // case files the engine leaves cut at a stop
+    bool onScreen = true;              // false: a stop the engine writes to its listing only
   };
 
   // Runs the program on the copy and checks the rules above.
@@ -127,7 +96,7 @@ class DamagedInput : public ::testing::Test {
     const std::string screen = testenv::readRaw(c.folder / "Screen.lis");
     const std::string listing = engine ? testenv::readRaw(c.folder / p.listing) : std::string();
     for (const auto& part : e.message) {
-      EXPECT_NE(screen.find(part), std::string::npos) << "screen lacks \"" << part << "\":\n" << screen;
+      if (e.onScreen) EXPECT_NE(screen.find(part), std::string::npos) << "screen lacks \"" << part << "\":\n" << screen;
       if (engine) {
         EXPECT_NE(listing.find(part), std::string::npos) << "listing lacks \"" << part << "\":\n" << listing;
       }
@@ -140,8 +109,7 @@ class DamagedInput : public ::testing::Test {
       EXPECT_EQ(testenv::readRaw(c.folder / "ECM.Dat"), " 0      Start\r\n");  // Comfort leaves it alone
     }
 
-    std::set<std::string> mayChange = e.cut;
-    mayChange.insert({"ECM.Dat", "Screen.lis"});
+    std::set<std::string> mayChange = {"ECM.Dat", "Screen.lis"};
     if (engine) mayChange.insert(p.listing);
     const auto caseAfter = snapshot(c.folder);
     for (const auto& [name, bytes] : caseBefore) {
@@ -154,12 +122,7 @@ class DamagedInput : public ::testing::Test {
     EXPECT_EQ(snapshot(c.project), projectBefore) << "a project file was changed";
   }
 
-  static enginecase::PreparedChain* chain_;
-  static bool chainOk_;
 };
-
-enginecase::PreparedChain* DamagedInput::chain_ = nullptr;
-bool DamagedInput::chainOk_ = false;
 
 TEST_F(DamagedInput, DeviceRecordSplitOverTwoLinesInTheWindowState) {
   ASSERT_TRUE(chainOk_);
@@ -167,7 +130,7 @@ TEST_F(DamagedInput, DeviceRecordSplitOverTwoLinesInTheWindowState) {
   for (const Program& p : {kVasp, kVito, kVuna, kVak}) {
     const auto c = copyCase();
     replace(c->folder, "WSState.dat", fixture("WSState.dat.device-record-split"));
-    runAndCheck(*c, {p, message, {}});
+    runAndCheck(*c, {p, message});
   }
 }
 
@@ -175,20 +138,16 @@ TEST_F(DamagedInput, NotANumberAsTheMaterialOfAWallLayer) {
   ASSERT_TRUE(chainOk_);
   const auto c = copyCase();
   replace(c->folder, "DAT2.DAT", fixture("DAT2.DAT.nan-material"));
-  // 8.DAT keeps only its title record, as after every stop of VORN.
-  runAndCheck(*c, {kVorn, {"DAT2.DAT), record 77: columns 11-20: not a finite number 'NaN'"}, {"8.DAT"}});
-  fortio::Units units;
-  units.open(20, c->folder / "8.DAT", fortio::Status::Old, fortio::Access::Sequential, fortio::Form::Unformatted);
-  EXPECT_TRUE(units.readBinary(20));
-  EXPECT_FALSE(units.readBinary(20));
+  runAndCheck(*c, {kVorn, {"DAT2.DAT), record 77: columns 11-20: not a finite number 'NaN'"}});
 }
 
 TEST_F(DamagedInput, NotANumberAsTheRotationOfTheBuilding) {
   ASSERT_TRUE(chainOk_);
   const auto c = copyCase();
   replace(c->folder, "DAT3.DAT", fixture("DAT3.DAT.nan-rotation"));
-  // VUNA has begun its comfort section when it reads DAT3.DAT; 9.DAT stays.
-  runAndCheck(*c, {kVuna, {"DAT3.DAT), record 2: columns 1-10: not a finite number 'NaN'"}, {"Kmfrtbas.DAT"}});
+  // VUNA has begun its comfort section when it reads DAT3.DAT: Kmfrtbas.DAT
+  // keeps the previous run's all the same.
+  runAndCheck(*c, {kVuna, {"DAT3.DAT), record 2: columns 1-10: not a finite number 'NaN'"}});
 }
 
 TEST_F(DamagedInput, AWindowLibraryGlassAnnouncingAThousandMillionAngles) {
@@ -197,26 +156,22 @@ TEST_F(DamagedInput, AWindowLibraryGlassAnnouncingAThousandMillionAngles) {
       "Wndw.Lib, line 4: glass 1 (float_4) number of angle values 1000000000, more than the file can hold"};
   // VUNA's comfort section and VAK's first section and Vol_load.txt are
   // begun before the library is read.
-  const std::vector<std::pair<Program, std::set<std::string>>> runs = {
-      {kVito, {}}, {kVuna, {"Kmfrtbas.DAT"}}, {kVak, {"Kmfrtbas.DAT", "Vol_load.txt"}}};
-  for (const auto& [p, cut] : runs) {
+  for (const Program& p : {kVito, kVuna, kVak}) {
     const auto c = copyCase();
     replace(c->project, "Wndw.Lib", fixture("Wndw.Lib.huge-angle-count"));
     const auto library = testenv::readRaw(c->project / "Wndw.Lib");
-    runAndCheck(*c, {p, message, cut});
+    runAndCheck(*c, {p, message});
     EXPECT_EQ(testenv::readRaw(c->project / "Wndw.Lib"), library);
   }
 }
 
 // VAK reads 9.DAT after its set-up: by then it has begun its comfort
 // sections, Vol_load.txt and the surface-temperature files.
-const std::set<std::string> kVakCutAt9Dat = {"Kmfrtbas.DAT", "Vol_load.txt", "Surf_tmp.TXT"};
-
 TEST_F(DamagedInput, ACutPeriodRecordOf9Dat) {
   ASSERT_TRUE(chainOk_);
   const auto c = copyCase();
   replace(c->folder, "9.DAT", fixture("9.DAT.period-beyond-int"));
-  runAndCheck(*c, {kVak, {"9.DAT): length 7188 runs past the end of the file"}, kVakCutAt9Dat});
+  runAndCheck(*c, {kVak, {"9.DAT): length 7188 runs past the end of the file"}});
 }
 
 TEST_F(DamagedInput, A9DatStartYearBeyondTheWholeNumbers) {
@@ -229,14 +184,14 @@ TEST_F(DamagedInput, A9DatStartYearBeyondTheWholeNumbers) {
   const float year = 3.0e9f;
   std::memcpy(nine.data() + 4, &year, sizeof year);
   replace(c->folder, "9.DAT", nine);
-  runAndCheck(*c, {kVak, {"9.DAT", "record 1", ": start year 3e+09 is beyond the whole numbers"}, kVakCutAt9Dat});
+  runAndCheck(*c, {kVak, {"9.DAT", "record 1", ": start year 3e+09 is beyond the whole numbers"}});
 }
 
 TEST_F(DamagedInput, ACommentBasePeriodMonthBeyondTheWholeNumbers) {
   ASSERT_TRUE(chainOk_);
   const auto c = copyCase();
   replace(c->folder, "Kmfrtbas.DAT", fixture("Kmfrtbas.DAT.period-beyond-int"));
-  runAndCheck(*c, {kComfort, {"Kmfrtbas.DAT, line 67: period start month -21474836480 is beyond the whole numbers"}, {}});
+  runAndCheck(*c, {kComfort, {"Kmfrtbas.DAT, line 67: period start month -21474836480 is beyond the whole numbers"}});
 }
 
 // The first occurrence of `from` on line `line` (from 1) of `text` replaced.
@@ -248,11 +203,12 @@ std::string withOnLine(const std::string& text, int line, const std::string& fro
   return text.substr(0, at) + to + text.substr(at + from.size());
 }
 
-// A "NaN" in a number field of the case's own files: refused where it is
-// read, never passed on into the files the engine writes (VASP had copied
-// it into 2.DAT, 4.DAT and its listing, VITO into 6.DAT, Comfort into
-// Comfort.GGG, each ending with status 0).
-TEST_F(DamagedInput, NotANumberIsRefusedWhereItIsRead) {
+// A refused field of the case's own files: refused where it is read, never
+// passed on into the files the engine writes (a "NaN": VASP had copied it
+// into 2.DAT, 4.DAT and its listing, VITO into 6.DAT, Comfort into
+// Comfort.GGG, each ending with status 0), and the previous run's results
+// kept (a volume count of -1 had left VASP's 1.DAT cut to its title).
+TEST_F(DamagedInput, ARefusedFieldIsReportedAndThePreviousResultsStay) {
   ASSERT_TRUE(chainOk_);
   struct Run {
     Program program;
@@ -261,26 +217,21 @@ TEST_F(DamagedInput, NotANumberIsRefusedWhereItIsRead) {
     const char* from;
     const char* to;
     std::string message;
-    std::set<std::string> cut;  // described partial files of a stop
+    bool onScreen = true;
   };
   const Run runs[] = {
-      {kVasp, "DAT1.DAT", 8, " .87", " nan", "DAT1.DAT), record 8: 'nan' is not a finite number",
-       {"1.DAT", "2.DAT", "3.DAT", "4.DAT", "Kmfrtbas.DAT"}},
-      {kVito, "2.DAT", 7, "     0.870", "       NaN", "2.DAT), record 7: columns 1-10: not a finite number 'NaN'",
-       {"6.dat", "7.dat"}},
-      {kComfort, "Surf_tmp.TXT", 25, "   19.7", "    NaN", "Surf_tmp.TXT), record 25: 'NaN' is not a finite number", {}},
+      {kVasp, "DAT1.DAT", 8, " .87", " nan", "DAT1.DAT), record 8: 'nan' is not a finite number"},
+      {kVasp, "DAT1.DAT", 2, "2.00", "  -1",
+       "ABORT  PLANE   1 (   1.00   ) HAS SHAPE CODE   0, CODES 1 TO 9 ARE ALLOWED", false},
+      {kVito, "2.DAT", 7, "     0.870", "       NaN", "2.DAT), record 7: columns 1-10: not a finite number 'NaN'"},
+      {kComfort, "Surf_tmp.TXT", 25, "   19.7", "    NaN", "Surf_tmp.TXT), record 25: 'NaN' is not a finite number"},
   };
   for (const Run& r : runs) {
+    SCOPED_TRACE(r.message);
     const auto c = copyCase();
     const std::string text = testenv::readRaw(c->folder / r.file);
     replace(c->folder, r.file, withOnLine(text, r.line, r.from, r.to));
-    runAndCheck(*c, {r.program, {r.message}, r.cut});
-    for (const auto& name : r.cut) {
-      if (name.find(".DAT") == std::string::npos) continue;  // text files only
-      const std::string written = testenv::readRaw(c->folder / name);
-      EXPECT_EQ(written.find("nan"), std::string::npos) << name;
-      EXPECT_EQ(written.find("NaN"), std::string::npos) << name;
-    }
+    runAndCheck(*c, {r.program, {r.message}, r.onScreen});
   }
 }
 

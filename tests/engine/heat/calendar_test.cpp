@@ -113,6 +113,8 @@ TEST(ClimateDay, APeriodBeyondTheClimateDataStops) {
   o.lastDay = 3;
   o.climateFile = climateWithout(dir.path(), 3, true);  // January 3 onwards missing
   BoxCase box(o);
+  const std::string earlier = "an earlier run's loads\r\n";
+  testenv::writeRaw(box.folder / "Vol_load.txt", earlier);
   EXPECT_NE(box.run(), 0);
   const std::string lis = box.file("Vak.lis");
   EXPECT_NE(lis.find(" Error : The last day of the period of simulation \r\n"
@@ -120,8 +122,9 @@ TEST(ClimateDay, APeriodBeyondTheClimateDataStops) {
                      " The program will STOP !"),
             std::string::npos)
       << lis;
-  // The two simulated days stay in the results.
-  EXPECT_EQ(heatingByHour(box).size(), 48u);
+  // The two days simulated before the stop do not reach the results: the
+  // loads file keeps the earlier run's.
+  EXPECT_EQ(box.file("Vol_load.txt"), earlier);
 }
 
 // ------------------------------------------------------------ internal loads

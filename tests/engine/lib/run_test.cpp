@@ -8,7 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <stdexcept>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -157,6 +163,78 @@ TEST(EngineRunRefused, RefusedStartEndsWithoutWorkOrMessage) {
   EXPECT_FALSE(worked);
   EXPECT_EQ(readRaw(tmp / "ECM.Dat"), "-1        Vez\r\n");
   EXPECT_EQ(testenv::namesIn(tmp.path()), std::vector<std::string>{"ECM.Dat"});
+}
+
+// A run that ends early commits its listing (and ECM.Dat) only: every other
+// file it had open for writing keeps what it held, whatever the kind of
+// unit, however much was written to it (a long file has gone to its
+// temporary file in pieces) and however the run ends; no file is made and
+// no temporary file is left.
+TEST_F(EngineRunTest, AnEarlyEndKeepsEveryOtherOutputAsItWas) {
+  const std::vector<std::pair<const char*, std::function<void()>>> ends = {
+      {"stop", [] { enginelib::stop(" Error in DAT1.DAT record 2: -1 volumes"); }},
+      {"input error", [] { throw fortio::Error(fortio::Error::Kind::BadValue, "DAT1.DAT, line 2: bad value"); }},
+      {"output error", [] { throw fortio::Error(fortio::Error::Kind::Write, "9.DAT: disk full"); }},
+      {"other exception", [] { throw std::out_of_range("surface 401"); }},
+  };
+  const std::map<std::string, std::string> before = {
+      {"1.DAT", "previous title\r\nprevious results\r\n"}, {"Kmfrtbas.DAT", "C***VASP-S\r\nprevious\r\n"},
+      {"8.DAT", std::string("\4\0\0\0abcd\4\0\0\0", 12)}, {"6.dat", std::string(64, 'r')},
+      {"9.DAT", "previous long file\r\n"}};
+  for (const auto& [label, end] : ends) {
+    SCOPED_TRACE(label);
+    for (const auto& [name, bytes] : before) testenv::writeRaw(caseFolder / name, bytes);
+    std::filesystem::remove(caseFolder / "New.dat");
+    openListing();
+    const int status = enginelib::runEngine(run, [&](EngineRun& r) {
+      r.listing(" banner");
+      r.units.open(21, caseFolder / "1.DAT", fortio::Status::Replace);
+      r.units.writeRecord(21, "title only");
+      r.units.open(22, caseFolder / "Kmfrtbas.DAT", fortio::Status::Unknown);
+      r.units.toEnd(22);
+      r.units.writeRecord(22, "C***VUNA-S");
+      r.units.open(23, caseFolder / "8.DAT", fortio::Status::Replace, fortio::Access::Sequential,
+                   fortio::Form::Unformatted);
+      r.units.writeBinary(23, "title");
+      r.units.open(24, caseFolder / "6.dat", fortio::Status::Old, fortio::Access::Direct, fortio::Form::Unformatted, 16);
+      r.units.writeDirect(24, 2, "changed record");
+      r.units.open(25, caseFolder / "9.DAT", fortio::Status::Replace);
+      for (int i = 0; i < 20000; ++i) r.units.writeRecord(25, "a record of the long file, hour " + std::to_string(i));
+      r.units.open(26, caseFolder / "New.dat", fortio::Status::New);
+      r.units.writeRecord(26, "new");
+      end();
+    });
+    EXPECT_NE(status, 0);
+    for (const auto& [name, bytes] : before) EXPECT_EQ(readRaw(caseFolder / name), bytes) << name;
+    EXPECT_FALSE(std::filesystem::exists(caseFolder / "New.dat"));
+    const auto listing = lines("Vasp.lis");
+    ASSERT_EQ(listing.size(), 2u);
+    EXPECT_EQ(listing[0], " banner");
+    for (const auto& name : testenv::namesIn(caseFolder))
+      EXPECT_FALSE(platform::isAtomicTemporary(name)) << name << " was left";
+  }
+}
+
+// A run removes at its start the temporary files that a killed earlier run
+// left in its work folder, at once, not only once they are a minute old;
+// one that a live writer holds (locked) and the files of the case stay.
+TEST_F(EngineRunTest, ARunRemovesTheTemporaryFilesAKilledRunLeft) {
+  const std::vector<std::string> left = {".9.DAT.tmp-a1B2c3", ".Kmfrtbas.DAT.tmp-x9y8z7", ".Vol_load.txt.tmp-Q1w2E3"};
+  for (const auto& name : left) testenv::writeRaw(caseFolder / name, "half a file");
+  const std::string held = ".Surf_tmp.TXT.tmp-h0ld3r";
+  testenv::writeRaw(caseFolder / held, "being written");
+  const int holder = ::open((caseFolder / held).c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(holder, 0);
+  ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+  testenv::writeRaw(caseFolder / "9.DAT", "results");
+  testenv::writeRaw(caseFolder / ".hidden.dat", "not a temporary file");
+
+  EXPECT_EQ(enginelib::runEngine(run, [](EngineRun&) {}), 0);
+  for (const auto& name : left) EXPECT_FALSE(std::filesystem::exists(caseFolder / name)) << name;
+  EXPECT_TRUE(std::filesystem::exists(caseFolder / held));
+  EXPECT_EQ(readRaw(caseFolder / "9.DAT"), "results");
+  EXPECT_EQ(readRaw(caseFolder / ".hidden.dat"), "not a temporary file");
+  ::close(holder);
 }
 
 }  // namespace

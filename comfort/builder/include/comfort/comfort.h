@@ -7,7 +7,11 @@
 // When Comfort.GGG is not built (no comfort volume, input missing, input
 // files that do not match) the run ends at once and Comfort.DDD stays as it
 // was. Otherwise Comfort.DDD is written whole: it holds exactly the records
-// of this run. An hourly line that cannot be read ends the conversion there;
+// of this run. The pair is read as one, so it is replaced together
+// (platform::replaceTogether): both files are written to their staged names
+// and put in place only when both are complete; a run killed on the way
+// leaves the old pair or the new one, and a replacement it left half done
+// is completed by the next run or reader. An hourly line that cannot be read ends the conversion there;
 // the records before it are kept. Comfort shows nothing and leaves the
 // run-status file ECM.Dat alone.
 #pragma once

@@ -81,7 +81,10 @@ struct RoomFileRead {
 // and the day count of `file` (found without regard to letter case). A
 // surface count above maxSurfaces or below 0, or a corner count above
 // maxCorners or below 0, stops the reading before anything of it is kept.
-// Room extents are taken from the surfaces read.
+// Room extents are taken from the surfaces read. A replacement of the pair
+// Comfort.GGG and Comfort.DDD that a killed Comfort left half done is
+// completed first (platform::finishReplaceTogether); when it cannot be, the
+// file is not opened (Stop::Open, the reason in `detail`).
 RoomFileRead read_room_file(const std::filesystem::path& file, int maxSurfaces, int maxCorners);
 
 // The facing of a surface from its unshifted box and the room's lowest

@@ -272,6 +272,9 @@ std::optional<int> ComfortFrame::start(const QStringList& arguments, bool postNe
   const auto slash = folder.find_last_of('/');
   folder = slash == std::string::npos ? std::string() : folder.substr(0, slash + 1);
   p.case_folder = folder;
+  // A replacement of the pair that a killed Comfort left half done is
+  // completed before the files are looked for (the read reports a failure).
+  platform::finishReplaceTogether(p.case_folder / "Comfort.ggg");
   for (const char* name : {"Comfort.ggg", "Comfort.ddd"}) {
     const fs::path file = p.case_folder / name;
     if (!platform::resolve(file)) {

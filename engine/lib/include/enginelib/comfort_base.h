@@ -125,7 +125,10 @@ struct ComfortGggHours {
 };
 
 // build_comfort_ggg, filling `hours` when Comfort.GGG is written (status 0).
+// A complete comfort geometry is written to `writeTo` when it is given (a
+// file the caller puts in place of Comfort.GGG itself), else to the work
+// folder's Comfort.GGG.
 int build_comfort_ggg(EngineRun& run, int baseUnit, int surfUnit, int gggUnit, std::string* problem,
-                      ComfortGggHours* hours);
+                      ComfortGggHours* hours, const std::string& writeTo = {});
 
 }  // namespace enginelib

@@ -254,6 +254,7 @@ class Units {
   void close(int unit, bool deleteFile = false);  // an unconnected unit: nothing
   void closeAll();   // writes out every unit; used on every stop path
   void discard(int unit);  // disconnects without writing: the file stays as it was
+  void discardAll();       // discard() for every unit
   void flush(int unit);  // writes the unit's file now if it was changed
   bool isConnected(int unit) const;
   std::optional<int> unitOf(const std::filesystem::path& file) const;  // inquire by file

@@ -4,7 +4,9 @@
 // the unit table, the program's name and arguments, and the flags that the
 // run services set. A stop is thrown as EngineStop and caught by runEngine,
 // which writes the message to the listing (unit 6) and the screen, closes
-// every unit (so nothing written is lost) and returns a non-zero status;
+// the listing, lets every other unit go without writing it (each output
+// file keeps the previous run's content: a stopped run commits only its
+// listing and ECM.Dat) and returns a non-zero status;
 // a stop before the engine opened its listing writes its message to a new
 // listing file (listingName in the work folder), so the listing of a
 // stopped run never is the previous run's;

@@ -259,11 +259,12 @@ void run_vasp(enginelib::EngineRun& run) {
 
   enginelib::write_geometry_surfaces(run.units, kSurfaceUnit, s.madeSurfaces());
   write_comfort_body(s);
-  run.units.close(kComfortUnit);
   enginelib::write_wall_list_end(run.units, kThermalUnit);
 
   special_information(s, s.planeCount, s.volumeCount + 1, s.screenCount, s.sideCount);
 
+  // Only now, past the last check that can stop the run, do the files go
+  // out: a stopped run leaves every one of them as the previous run wrote it.
   run.units.closeAll();
   enginelib::finishEngine(run);
 }

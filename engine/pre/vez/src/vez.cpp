@@ -176,8 +176,9 @@ void run_vez(enginelib::EngineRun& run) {
   }
 
   units.writeRecord(baseUnit, kmfrtbas::kVezEnd);
-  units.close(baseUnit);
   writ5(units, kFactorUnit, factor_file_of(result));
+  // Both go out once both are made.
+  units.close(baseUnit);
   units.close(kFactorUnit);
   finishEngine(run);
 }

@@ -110,11 +110,25 @@ const std::vector<Refusal>& refusals() {
   return rows;
 }
 
+// VASP's result files, each given the content of an earlier run before a
+// run that stops: a stop leaves them all as they were.
+const std::vector<std::string> kVaspOutputs = {"1.DAT", "2.DAT", "3.DAT", "4.DAT", "Kmfrtbas.DAT"};
+
+void writeEarlierResults(const CaseFolder& c) {
+  for (const auto& name : kVaspOutputs) testenv::writeRaw(c.path(name), "an earlier run's " + name + "\r\n");
+}
+
+void expectEarlierResults(const CaseFolder& c, const std::string& label) {
+  for (const auto& name : kVaspOutputs)
+    EXPECT_EQ(c.text(name), "an earlier run's " + name + "\r\n") << label << ": " << name;
+}
+
 TEST(VaspChecks, RefusedInputStopsTheRunWithItsMessage) {
   for (const auto& r : refusals()) {
     CaseSpec spec = twoPlanes();
     r.change(spec);
     CaseFolder c(spec);
+    writeEarlierResults(c);
     EXPECT_NE(c.run(), 0) << r.name;
     const auto lis = c.lines("Vasp.lis");
     const auto at = std::search(lis.begin(), lis.end(), r.message.begin(), r.message.end());
@@ -124,24 +138,27 @@ TEST(VaspChecks, RefusedInputStopsTheRunWithItsMessage) {
       EXPECT_EQ(lis.end() - at, static_cast<long>(r.message.size())) << r.name;
     }
     EXPECT_EQ(c.lines("ECM.Dat"), std::vector<std::string>{"-1       Vasp"}) << r.name;
-    EXPECT_EQ(c.lines("1.DAT"), std::vector<std::string>{"Test case "}) << r.name;
-    EXPECT_EQ(c.lines("Kmfrtbas.DAT"), (std::vector<std::string>{"C***VASP-S", "  -2"})) << r.name;
+    expectEarlierResults(c, r.name);
     // VASP's messages go to the listing only.
     EXPECT_FALSE(fs::exists(c.path("Screen.lis"))) << r.name;
   }
 }
 
-TEST(VaspChecks, FilesAreCutAfterTheLastPlaneProcessed) {
+// A stop after the first plane went into every file (its echo in 4.DAT,
+// its wall in 2.DAT and 3.DAT) leaves the files as they were; in a new case
+// it makes none of them.
+TEST(VaspChecks, AStopAfterPlanesWereProcessedLeavesTheEarlierFiles) {
   CaseSpec spec = twoPlanes();
   spec.planes[1].wall.type = 10;  // refused after its echo in 4.DAT
+  {
+    CaseFolder c(spec);
+    writeEarlierResults(c);
+    EXPECT_NE(c.run(), 0);
+    expectEarlierResults(c, "earlier files");
+  }
   CaseFolder c(spec);
   EXPECT_NE(c.run(), 0);
-  EXPECT_EQ(c.lines("4.DAT").size(), 1u + 2 * 9);
-  // 2.DAT: head, then the first wall's record and its five lines.
-  const auto optics = c.lines("2.DAT");
-  ASSERT_EQ(optics.size(), 3u + 6);
-  EXPECT_EQ(optics[3], "  1 0 0.0 0.0 0.0");
-  EXPECT_EQ(c.lines("3.DAT").size(), 1u + 3);
+  for (const auto& name : kVaspOutputs) EXPECT_FALSE(fs::exists(c.path(name))) << name;
 }
 
 TEST(VaspChecks, AcceptedEdgesOfTheChecks) {
@@ -213,6 +230,7 @@ TEST(VaspChecks, VolumeFacedByMoreThan27SidesStopsInTheSummary) {
   spec.planes.assign(26, PlaneSpec{});
   spec.planes.push_back(windowWall({4, 2.5f, 0.5f, 1, 2, 3}));
   CaseFolder c(spec);
+  writeEarlierResults(c);
   EXPECT_NE(c.run(), 0);
   const auto lis = c.lines("Vasp.lis");
   const std::vector<std::string> tail = {
@@ -228,10 +246,9 @@ TEST(VaspChecks, VolumeFacedByMoreThan27SidesStopsInTheSummary) {
   ASSERT_GE(lis.size(), tail.size());
   EXPECT_EQ(std::vector<std::string>(lis.end() - static_cast<long>(tail.size()), lis.end()), tail);
   EXPECT_EQ(c.lines("ECM.Dat"), std::vector<std::string>{"-1       Vasp"});
-  // The files written before the summary are complete.
-  EXPECT_EQ(c.geometry().surfaces.size(), 56u);
-  EXPECT_EQ(c.lines("3.DAT").back(), "   -3   -3   -3   -3   -3");
-  EXPECT_EQ(c.lines("Kmfrtbas.DAT").back(), "C***VASP-E");
+  // The files made before the summary do not go out: the stop comes after
+  // the last plane, but the run stopped all the same.
+  expectEarlierResults(c, "summary");
 
   // 27 sides pass.
   spec.planes.erase(spec.planes.begin());

@@ -218,11 +218,12 @@ TEST(VezRun, StopsLeaveTheEarlierFiles) {
     std::vector<SurfaceInput> in;
     int status;
     std::string listingLine;
-    bool sectionStarted;
   };
+  // The second stops after its section of the comfort base file was begun:
+  // the file keeps what it held all the same.
   const Case cases[] = {
-      {"zero area", flatRoof, 202, "  AREA OF SURFACE   11 IS ZERO CHECK THERESPECTIVE DATA FOR THIS SURFACE", false},
-      {"a surface that sees nothing", lonely, 201, "     A SIDE FACING VOLUME  2 MAY BE IMPROPERLY ORIENTED", true},
+      {"zero area", flatRoof, 202, "  AREA OF SURFACE   11 IS ZERO CHECK THERESPECTIVE DATA FOR THIS SURFACE"},
+      {"a surface that sees nothing", lonely, 201, "     A SIDE FACING VOLUME  2 MAY BE IMPROPERLY ORIENTED"},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
@@ -233,16 +234,7 @@ TEST(VezRun, StopsLeaveTheEarlierFiles) {
     EXPECT_EQ(c.text("ECM.Dat"), "-1        Vez\r\n");
     EXPECT_EQ(c.text("5.DAT"), "old factors");
     EXPECT_TRUE(hasLine(c.lines("Vez.lis"), k.listingLine));
-    if (k.sectionStarted) {
-      // The section stands unfinished after the volume that had factors.
-      const auto section = c.vezSection();
-      ASSERT_GE(section.size(), 2u);
-      EXPECT_EQ(section[0], "C***VEZ-S");
-      EXPECT_EQ(section[1], "  1");
-      EXPECT_FALSE(hasLine(section, "C***VEZ-E"));
-    } else {
-      EXPECT_EQ(c.text("Kmfrtbas.DAT"), base);
-    }
+    EXPECT_EQ(c.text("Kmfrtbas.DAT"), base);
   }
 }
 

@@ -208,7 +208,8 @@ std::string replaced(std::string text, const std::string& from, const std::strin
   return text.replace(at, from.size(), to);
 }
 
-TEST(VornRun, BadInputStopsWithAMessageAndLeavesOnlyTheTitle) {
+// Bad input stops the run with its message; 8.DAT keeps the previous run's.
+TEST(VornRun, BadInputStopsWithAMessageAndLeavesThePreviousWallFile) {
   std::string manyLayers = "Walltypes\n        1.\n       21.\n      12.0       1.0\nBrick\n0.6 0.24 1500\n";
   for (int i = 0; i < 20; ++i) manyLayers += "      12.0       1.0\n";
   struct Row {
@@ -252,11 +253,13 @@ TEST(VornRun, BadInputStopsWithAMessageAndLeavesOnlyTheTitle) {
   };
   for (const auto& r : rows) {
     Case c(r.dat2, r.walls);
+    const std::string earlier = "an earlier run's 8.DAT\r\n";
+    testenv::writeRaw(c.dir / "8.DAT", earlier);
     EXPECT_EQ(c.run(), r.status) << r.name;
     const std::string lis = testenv::readRaw(c.dir / "Vorn.lis");
     EXPECT_NE(lis.find(r.message), std::string::npos) << r.name << ":\n" << lis;
     EXPECT_EQ(testenv::readRaw(c.dir / "ECM.Dat"), "-1       Vorn\r\n") << r.name;
-    EXPECT_EQ(c.wallFileRecords(), 1) << r.name;  // the title record only
+    EXPECT_EQ(testenv::readRaw(c.dir / "8.DAT"), earlier) << r.name;
   }
 }
 
@@ -282,7 +285,7 @@ TEST(VornRun, AWallTypeBeyondTheWallModelNamesItsLayerAndMaterialLine) {
             std::string::npos)
       << second;
   EXPECT_EQ(testenv::readRaw(c.dir / "ECM.Dat"), "-1       Vorn\r\n");
-  EXPECT_EQ(c.wallFileRecords(), 1);
+  EXPECT_FALSE(std::filesystem::exists(c.dir / "8.DAT"));  // a stopped run makes no wall file
 }
 
 TEST(VornRun, MissingWallTypeFileIsAnInputErrorNamingIt) {
@@ -292,7 +295,7 @@ TEST(VornRun, MissingWallTypeFileIsAnInputErrorNamingIt) {
   EXPECT_NE(lis.find(" Input error: "), std::string::npos) << lis;
   EXPECT_NE(lis.find("dat2.dat"), std::string::npos) << lis;
   EXPECT_FALSE(std::filesystem::exists(c.dir / "dat2.dat"));  // reading made no file
-  EXPECT_EQ(c.wallFileRecords(), 1);
+  EXPECT_FALSE(std::filesystem::exists(c.dir / "8.DAT"));
 }
 
 TEST(VornRun, PreviousFailureStopsSilently) {

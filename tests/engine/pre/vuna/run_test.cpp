@@ -251,9 +251,9 @@ TEST_F(VunaRun, ARejectedPeriodStopsBeforeAnythingIsWrittenTo9Dat) {
     EXPECT_NE(run(), 0);
     EXPECT_EQ(text("ECM.Dat"), "-1       Vuna\r\n");
     EXPECT_FALSE(std::filesystem::exists(folder / "9.DAT"));
-    // The section stops after the period line, without its end marker.
-    const auto section = comfortSection();
-    EXPECT_EQ(section.size(), 4u);
+    // The section was begun (up to the period line), but the comfort base
+    // file keeps what it held before the run.
+    EXPECT_EQ(text("Kmfrtbas.DAT"), vunatest::kKmfrtbasBefore);
     const std::string lis = text("Vuna.lis");
     EXPECT_NE(lis.find(" ***** Error message ( AK/Una ):\r\n       Interval for period of simulation not correct\r\n"
                        "       Check Start - End dates.\r\n"),
