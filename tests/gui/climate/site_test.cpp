@@ -238,6 +238,7 @@ TEST_F(SiteTest, MoverCopiesEveryListedFileAndReportsFailures) {
   script().answerMessage(Dialogs::vbOK);  // the climate folder is missing: the first copy fails
   mover.Copy_Click();
   EXPECT_FALSE(fs::exists(dir / "Corvane"));
+  EXPECT_EQ(script().shown().back().style, Dialogs::vbExclamation);
 
   fs::create_directories(dir / "Corvane/Climate");
   writeRaw(dir / "Corvane/Climate/B.CLI", "old");
@@ -246,6 +247,7 @@ TEST_F(SiteTest, MoverCopiesEveryListedFileAndReportsFailures) {
   EXPECT_EQ(readRaw(dir / "Corvane/Climate/a.cli"), "a.cli");
   EXPECT_EQ(readRaw(dir / "Corvane/Climate/B.CLI"), "B.CLI");
   EXPECT_EQ(readRaw(dir / "Corvane/Climate/c.Cli"), "c.Cli");
+  EXPECT_EQ(script().shown().back().style, Dialogs::vbInformation) << "the files moved, told as a success";
   EXPECT_FALSE(fs::exists(dir / "Corvane/Climate/notes.txt"));
   EXPECT_EQ(readRaw(source / "a.cli"), "a.cli");
 
