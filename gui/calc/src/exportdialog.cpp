@@ -19,7 +19,8 @@ bool WriteThroughSaveDialog(const QString& caption, const QString& what, const W
                     Dialogs::vbExclamation, Shade::LookupText(197));
     return false;
   }
-  Dialogs::MsgBox(Shade::LookupText(196) + QLatin1Char(' ') + file, Dialogs::vbExclamation, Shade::LookupText(197));
+  // A success, told with the information icon.
+  Dialogs::MsgBox(Shade::LookupText(196) + QLatin1Char(' ') + file, Dialogs::vbInformation, Shade::LookupText(197));
   return true;
 }
 

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
-#include <stdexcept>
 
 namespace Controls {
 
@@ -19,11 +18,22 @@ bool containsFolded(std::string_view text, std::string_view word) {
   return platform::foldCase(text).find(platform::foldCase(word)) != std::string::npos;
 }
 
+// Slot `slot` of a table whose element 0 is no slot. A slot outside 1..n
+// (0 is what the lookups give when they find no room) is element 0, emptied
+// each time it is asked for: it holds nothing, and what is put into it is
+// never kept or written.
 template <class T>
-T& slotOf(std::vector<T>& all, int slot, const char* what) {
-  if (slot < 1 || slot >= static_cast<int>(all.size()))
-    throw std::out_of_range(std::string(what) + " slot " + std::to_string(slot) + " outside 1.." +
-                            std::to_string(all.size() - 1));
+T& slotOf(std::vector<T>& all, int slot) {
+  if (slot < 1 || slot >= static_cast<int>(all.size())) {
+    all.front() = T{};
+    return all.front();
+  }
+  return all[static_cast<std::size_t>(slot)];
+}
+template <class T>
+const T& slotOf(const std::vector<T>& all, int slot) {
+  static const T none{};
+  if (slot < 1 || slot >= static_cast<int>(all.size())) return none;
   return all[static_cast<std::size_t>(slot)];
 }
 
@@ -319,12 +329,12 @@ double activation(const DayNightTable& t) { return TORVE1::SafeVal(TORVE1::Trim(
 
 // ---- Slots --------------------------------------------------------------------
 
-ScheduleSet& Schedule::set(int slot) { return slotOf(sets, slot, "set"); }
-const ScheduleSet& Schedule::set(int slot) const { return const_cast<Schedule*>(this)->set(slot); }
-Schedule& ScheduleLibrary::schedule(int slot) { return slotOf(schedules, slot, "schedule"); }
-const Schedule& ScheduleLibrary::schedule(int slot) const { return const_cast<ScheduleLibrary*>(this)->schedule(slot); }
-DayNightTable& ScheduleLibrary::table(int slot) { return slotOf(dayNight, slot, "day/night table"); }
-const DayNightTable& ScheduleLibrary::table(int slot) const { return const_cast<ScheduleLibrary*>(this)->table(slot); }
+ScheduleSet& Schedule::set(int slot) { return slotOf(sets, slot); }
+const ScheduleSet& Schedule::set(int slot) const { return slotOf(sets, slot); }
+Schedule& ScheduleLibrary::schedule(int slot) { return slotOf(schedules, slot); }
+const Schedule& ScheduleLibrary::schedule(int slot) const { return slotOf(schedules, slot); }
+DayNightTable& ScheduleLibrary::table(int slot) { return slotOf(dayNight, slot); }
+const DayNightTable& ScheduleLibrary::table(int slot) const { return slotOf(dayNight, slot); }
 
 // ---- Lookups ------------------------------------------------------------------
 

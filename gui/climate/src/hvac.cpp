@@ -29,7 +29,9 @@ namespace {
 const QString kTitle = QStringLiteral("HVAC - Schedules");
 
 QLabel* label(QWidget* parent, const char* name, const QString& caption, int left, int top, int width, int height) {
-  return placeTwips(FormWidgets::makeLabel(*parent, name, caption), left, top, width, height);
+  QLabel* l = placeTwips(FormWidgets::makeLabel(*parent, name, caption), left, top, width, height);
+  FormWidgets::fitCaption(l);
+  return l;
 }
 
 QComboBox* combo(QWidget* parent, const char* name, int left, int top, int width) {
@@ -57,36 +59,36 @@ HVAC::HVAC() {
   Sccmb = button("Sccmb", QStringLiteral("&Copy"), 1680, 840, 615, 255);
   HVlab1 = label(this, "HVlab1", QStringLiteral("Volume"), 480, 1440, 615, 255);
   Combo3 = combo(this, "Combo3", 480, 1680, 1335);
-  // The labels and lists right of the type list stand 120 twips further
-  // right than designed, so the type label is not cut in this font.
-  TypeofSched = label(this, "TypeofSched", QStringLiteral("Type of operating periods "), 480, 2160, 2220, 255);
+  TypeofSched = label(this, "TypeofSched", QStringLiteral("Type of operating periods "), 480, 2160, 2055, 255);
   Combo4 = combo(this, "Combo4", 480, 2400, 2055);
-  Week = label(this, "Week", QStringLiteral("Weekend/Weekday"), 2760, 2160, 1695, 255);
-  Combo5 = combo(this, "Combo5", 2760, 2400, 1695);
-  Daily = label(this, "Daily", QStringLiteral("Daily operating periods"), 2760, 2160, 2055, 255);
-  Combo2 = combo(this, "Combo2", 2760, 2400, 1695);
-  DAcmb = button("DAcmb", QStringLiteral("&Add"), 2760, 2760, 615, 255);
-  DDcmb = button("DDcmb", QStringLiteral("De&lete"), 3480, 2760, 615, 255);
+  Week = label(this, "Week", QStringLiteral("Weekend/Weekday"), 2640, 2160, 1695, 255);
+  Combo5 = combo(this, "Combo5", 2640, 2400, 1695);
+  Daily = label(this, "Daily", QStringLiteral("Daily operating periods"), 2640, 2160, 1695, 375);
+  Combo2 = combo(this, "Combo2", 2640, 2400, 1695);
+  DAcmb = button("DAcmb", QStringLiteral("&Add"), 2640, 2760, 615, 255);
+  DDcmb = button("DDcmb", QStringLiteral("De&lete"), 3360, 2760, 615, 255);
   SHlab1 = label(this, "SHlab1", QStringLiteral("Hourly operating periods"), 480, 3240, 2175, 255);
-  // A two-line heading row: the headings do not fit one line in this font.
-  HVACGRID1 = placeTwips(new FlexGrid(this), 480, 3480, 7455, 1770);
+  HVACGRID1 = placeTwips(new FlexGrid(this), 480, 3480, 7455, 1575);
   HVACGRID1->setObjectName(QStringLiteral("HVACGRID1"));
   HVACGRID1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   HVACGRID1->verticalHeader()->setDefaultSectionSize(twipsToPixels(255));
   HVACGRID1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   HVACGRID1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  Shcmb1 = button("Shcmb1", QStringLiteral("&Add"), 480, 5310, 615, 255);
-  SHcmb2 = button("SHcmb2", QStringLiteral("Dele&te"), 1200, 5310, 615, 255);
-  SHcmb3 = button("SHcmb3", QStringLiteral("Ed&it"), 1920, 5310, 615, 255);
-  IDLcheck = placeTwips(new QCheckBox(this), 2640, 5310, 255, 255);
+  Shcmb1 = button("Shcmb1", QStringLiteral("&Add"), 480, 5040, 615, 255);
+  SHcmb2 = button("SHcmb2", QStringLiteral("Dele&te"), 1200, 5040, 615, 255);
+  SHcmb3 = button("SHcmb3", QStringLiteral("Ed&it"), 1920, 5040, 615, 255);
+  IDLcheck = placeTwips(new QCheckBox(this), 2880, 5040, 135, 255);
   IDLcheck->setObjectName(QStringLiteral("IDLcheck"));
   IDLcheck->setToolTip(
       QStringLiteral("If checked, internal loads will be read from a file, else the calender will be used "));
-  IDLChecktext = label(this, "IDLChecktext", QStringLiteral("Internal loads from : "), 2910, 5310, 1875, 255);
-  ILDName = placeTwips(FormWidgets::makeBox(*this, "ILDName", 32767), 4800, 5295, 3135, 285);
-  Scmd1 = button("Scmd1", QStringLiteral("&Ok"), 240, 5730, 735, 375);
-  Scmd2 = button("Scmd2", QStringLiteral("&Cancel"), 1080, 5730, 735, 375);
-  setFixedSize(twipsToPixels(8175), twipsToPixels(6225));
+  IDLChecktext = label(this, "IDLChecktext", QStringLiteral("Internal loads from : "), 3120, 5040, 1455, 255);
+  ILDName = placeTwips(FormWidgets::makeBox(*this, "ILDName", 32767), 4680, 5040, 3255, 285);
+  Scmd1 = button("Scmd1", QStringLiteral("&Ok"), 240, 5400, 735, 375);
+  Scmd2 = button("Scmd2", QStringLiteral("&Cancel"), 1080, 5400, 735, 375);
+  setFixedSize(twipsToPixels(8415), twipsToPixels(5880));
+  // A fixed dialog with its close box (which discards, as Cancel answered
+  // Yes), without minimise or maximise buttons.
+  setWindowFlag(Qt::WindowCloseButtonHint, true);
 
   Combo4->addItems({QStringLiteral("Weekend/Weekday"), QStringLiteral("Daily ")});
   Combo5->addItems({QStringLiteral("Weekend"), QStringLiteral("Weekday")});
@@ -289,12 +291,19 @@ void HVAC::ShowCalendar() {
   HVACGRID1->setRows(HvacCal::kGridRows);
   HVACGRID1->setFixedRows(1);
   HVACGRID1->setFixedCols(1);
-  // The set points' headings do not wrap: their columns are a little wider
-  // than designed, the powers' a little narrower.
-  const int widths[] = {600, 1050, 1080, 1080, 1080, 1080, 1200};
+  const int widths[] = {600, 1170, 1200, 950, 1200, 900, 1300};
   for (int c = 0; c < HvacCal::kGridColumns; ++c) HVACGRID1->setColWidth(c, widths[c]);
-  HVACGRID1->setRowHeight(0, 2 * HVACGRID1->fontMetrics().height() + 4);
   ClearGrid();
+  // The headings in one font, small enough for each to stand in one line
+  // within its column, the cell's margins aside.
+  QFont headingFont = HVACGRID1->font();
+  for (int c = 0; c < HvacCal::kGridColumns; ++c) {
+    const QFont fits =
+        FormWidgets::fittingFont(HVACGRID1->font(), HVACGRID1->TextMatrix(0, c), HVACGRID1->columnWidth(c) - 8, 6);
+    if (fits.pointSizeF() < headingFont.pointSizeF()) headingFont = fits;
+  }
+  for (int c = 0; c < HvacCal::kGridColumns; ++c)
+    if (QTableWidgetItem* heading = HVACGRID1->item(0, c)) heading->setFont(headingFont);
   Combo_ListIndex_Check = 0;
   Combo1->clear();
   Combo2->clear();
@@ -641,7 +650,10 @@ bool HVAC::CheckILD() {
   const QString name = TORVE1::TrimBlanks(ILDName->text());
   QString message;
   if (name.isEmpty()) message += QStringLiteral("No ILD file given !\r");
-  if (!name.contains(QLatin1String(".ILD"))) message += QStringLiteral("No ILD type file given !\r");
+  // The chooser lists "*.ILD" in any letter case, and the engine finds the
+  // file whatever the case of its name: ".ild" is an ILD file too.
+  if (!name.contains(QLatin1String(".ILD"), Qt::CaseInsensitive))
+    message += QStringLiteral("No ILD type file given !\r");
   if (message.isEmpty()) return true;
   Dialogs::MsgBox(message, Dialogs::vbOKOnly + Dialogs::vbExclamation, QStringLiteral("HVAC chcek"));
   ILDName->setFocus();

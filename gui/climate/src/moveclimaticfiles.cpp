@@ -135,7 +135,8 @@ void MoveClimaticFiles::Copy_Click() {
       return;
     }
   }
-  warn(473, "The climatic data files have been moved", 472, "Move climatic data files");
+  Dialogs::MsgBox(languageText(473, "The climatic data files have been moved"), Dialogs::vbInformation,
+                  languageText(472, "Move climatic data files"));
 }
 
 void MoveClimaticFiles::Help_Click() { modHTMLHelp::ShowHelpTopic(TORVE1::LanguageIndex, QStringLiteral("msgWindow"), 12175); }

@@ -143,6 +143,32 @@ int charCode(const QKeyEvent& key) {
   return t.size() == 1 && t.at(0).unicode() >= 32 && t.at(0).unicode() < 127 ? t.at(0).unicode() : 0;
 }
 
+// One keystroke raises the key-down and then the key-press handler. The
+// switch-off rule runs for the first of them only: when the switch's checks
+// refuse, their messages are shown once, and a switch that worked is not
+// asked again for the same key.
+struct Keystroke {
+  bool active = false;       // the handlers of one keystroke are running
+  bool switchAsked = false;  // the switch-off rule has run for it
+};
+Keystroke keystroke;
+
+class OneKeystroke {
+ public:
+  OneKeystroke() { keystroke = {true, false}; }
+  ~OneKeystroke() { keystroke = {}; }
+  OneKeystroke(const OneKeystroke&) = delete;
+  OneKeystroke& operator=(const OneKeystroke&) = delete;
+};
+
+void switchOffBeforeKeyEdit() {
+  if (keystroke.active) {
+    if (keystroke.switchAsked) return;
+    keystroke.switchAsked = true;
+  }
+  Controls::SwitchOffBeforeEdit();
+}
+
 class GridKeys final : public QObject {
  public:
   GridKeys(FlexGrid& grid, void (*keyDown)(FlexGrid&, int), void (*keyPress)(FlexGrid&, int))
@@ -151,6 +177,7 @@ class GridKeys final : public QObject {
     if (watched != &grid_ || event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
     const auto& key = static_cast<const QKeyEvent&>(*event);
     const int code = keyCode(key);
+    const OneKeystroke one;
     keyDown_(grid_, code);
     if (const int ch = charCode(key)) keyPress_(grid_, ch);
     return !((code >= 37 && code <= 40) || key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab);
@@ -179,7 +206,7 @@ void SwitchOffBeforeEdit() {
 
 void GridKeyDown(FlexGrid& grid, int code) {
   if (!editorShowsASet()) return;
-  SwitchOffBeforeEdit();
+  switchOffBeforeKeyEdit();
   if (!editableCell(grid)) return;
   switch (code) {
     case 33: grid.setRow(1); break;
@@ -198,7 +225,7 @@ void GridKeyDown(FlexGrid& grid, int code) {
 
 void GridKeyPress(FlexGrid& grid, int ch) {
   if (!editorShowsASet()) return;
-  SwitchOffBeforeEdit();
+  switchOffBeforeKeyEdit();
   if (!editableCell(grid)) return;
   const bool numberRow = isSecondGrid(grid) && grid.Row() == 11;
   if (ch == 32) {

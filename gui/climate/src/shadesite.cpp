@@ -232,6 +232,11 @@ void ShadeSite::LoadSiteData() {
   const std::string climate = platform::toCp1252(site.Climate->text());
   const std::size_t slash = climate.find_last_of("/\\");
   Climate_Folder = slash == std::string::npos ? std::string() : climate.substr(0, slash + 1);
+  // A climate path without a folder names no file that can be read: the
+  // sites are then those of the system's climate folder, and a site picked
+  // is named with that folder.
+  if (Climate_Folder.empty() && !TORVE1::SystemPath.empty())
+    Climate_Folder = platform::toCp1252(QString::fromStdString((fs::path(TORVE1::SystemPath) / "Climate").string())) + "/";
 
   const auto formatted = [](const QLineEdit* box) {
     return QString::fromStdString(
@@ -247,12 +252,9 @@ void ShadeSite::LoadSiteData() {
 
   if (!Form_Loading) return;
   // The climate sites: the files "*.CLI" of the folder, by the name before
-  // the first "."; without a folder in the site file, the system's climate
-  // folder.
-  fs::path folder = Climate_Folder;
-  if (Climate_Folder.empty() && !TORVE1::SystemPath.empty()) folder = fs::path(TORVE1::SystemPath) / "Climate";
+  // the first ".".
   QStringList names;
-  for (const fs::path& file : platform::listFolder(folder, "*.CLI", platform::EntryKind::Files)) {
+  for (const fs::path& file : platform::listFolder(Climate_Folder, "*.CLI", platform::EntryKind::Files)) {
     const std::string name = file.filename().string();
     names << platform::fromCp1252(name.substr(0, name.find('.')));
   }

@@ -339,6 +339,8 @@ void Site::Command2_Click() {
                              [] { Unload(); });
 }
 
+void Site::reject() { Command2_Click(); }
+
 std::optional<std::vector<std::string>> Site::climateLines() const {
   const QString path = Climate->text().trimmed();
   if (path.isEmpty()) return std::nullopt;

@@ -1,5 +1,8 @@
 #include "foundation/dialogs.h"
 
+#include "foundation/helpers.h"
+#include "platform/windowplace.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QDialog>
@@ -154,6 +157,14 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
   return seam().inputBox(prompt, TitleOf(title), defaultText);
 }
 
-int ShowModal(QDialog& form) { return seam().showModal(form); }
+int ShowModal(QDialog& form) {
+  // A form its caller did not place opens over the window it opens from;
+  // every form lies wholly on the screen, whatever size it took since.
+  if (!form.testAttribute(Qt::WA_Moved))
+    TORVE1::PlaceForm(form);
+  else
+    platform::keepOnScreen(form);
+  return seam().showModal(form);
+}
 
 }  // namespace Dialogs

@@ -281,18 +281,24 @@ void ShowWrongValue() {
   Dialogs::MsgBox(QStringLiteral("Wrong Value "), Dialogs::vbOKOnly + Dialogs::vbExclamation, QStringLiteral("MESSAGE"));
 }
 
-void PlaceForm(QWidget& form) {
-  // A dialog opened from a modal form belongs over that form; the standard
-  // place at the screen's top left is for the dialogs of the main window.
-  const QWidget* opener = QApplication::activeModalWidget();
-  if (opener && opener != &form && !form.isAncestorOf(opener) && opener->isVisible()) {
+const QWidget* OpenerOf(const QWidget& form) {
+  const auto opens = [&form](const QWidget* window) {
+    return window && window != &form && !form.isAncestorOf(window) && window->isVisible();
+  };
+  if (const QWidget* modal = QApplication::activeModalWidget(); opens(modal)) return modal;
+  if (const QWidget* active = QApplication::activeWindow(); opens(active)) return active;
+  return nullptr;
+}
+
+void PlaceForm(QWidget& form) { PlaceFormAt(form, 400, 500); }
+
+void PlaceFormAt(QWidget& form, int leftTwips, int topTwips) {
+  // The old places in twips counted from the screen's top left, which put
+  // the forms' title bars on its top edge: a form belongs over its opener.
+  if (const QWidget* opener = OpenerOf(form)) {
     platform::placeOver(form, *opener);
     return;
   }
-  PlaceFormAt(form, 400, 500);
-}
-
-void PlaceFormAt(QWidget& form, int leftTwips, int topTwips) {
   form.move(twipsToPixels(leftTwips), twipsToPixels(topTwips));
   platform::keepOnScreen(form);
 }

@@ -581,7 +581,7 @@ void Glass_types::Command2_Click() {
       return;
     }
     Dialogs::MsgBox(Shade::LookupText(431) + QStringLiteral(" : ") + platform::fromCp1252(name) + QStringLiteral("_4.dat"),
-                    Dialogs::vbExclamation, Shade::LookupText(82));
+                    Dialogs::vbInformation, Shade::LookupText(82));
   } else if (dataType == QStringLiteral("5") && TORVE1::FileExists(project / kSmartStatesFile)) {
     std::string error;
     if (!Shade::RemoveSmartGlassEntry(name, kSmartStatesFile, &error)) {
@@ -589,7 +589,7 @@ void Glass_types::Command2_Click() {
       return;
     }
     smartStatesChanged_ = true;
-    Dialogs::MsgBox(Shade::LookupText(432) + QStringLiteral(" : ") + platform::fromCp1252(name), Dialogs::vbExclamation, Shade::LookupText(82));
+    Dialogs::MsgBox(Shade::LookupText(432) + QStringLiteral(" : ") + platform::fromCp1252(name), Dialogs::vbInformation, Shade::LookupText(82));
   }
   CurrentGlass = selected + 1;
   RemoveCurrentGlass();

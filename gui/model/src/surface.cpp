@@ -46,22 +46,12 @@ std::string toAnsi(const QString& text) { return platform::toCp1252(text); }
 
 // Places a control at its design place (twips), relative to its parent.
 
-// The system sans-serif is wider than the font the form was designed in: a
-// caption that would not fit its place gets a smaller size instead of
-// being cut.
-void fitCaption(QLabel* l) {
-  QFont f = l->parentWidget() ? l->parentWidget()->font() : l->font();
-  while (f.pointSizeF() > 6.5 && QFontMetrics(f).horizontalAdvance(l->text()) > l->width())
-    f.setPointSizeF(f.pointSizeF() - 0.25);
-  l->setFont(f);
-}
-
 QLabel* label(QWidget* parent, const char* name, const char* caption, int left, int top, int width = 1300,
               int height = 255) {
   auto* l = new QLabel(QString::fromUtf8(caption), parent);
   l->setObjectName(QString::fromLatin1(name));
   FormWidgets::placeTwips(l, left, top, width, height);
-  fitCaption(l);
+  FormWidgets::fitCaption(l);
   return l;
 }
 
@@ -591,8 +581,8 @@ void Surface::relabelAbsorptance() {
   const bool screen = M_Wall->currentIndex() == 1;
   Label22->setText(screen ? QStringLiteral("Absorptance:") : QStringLiteral("Absorptance front:"));
   Label23->setText(screen ? QStringLiteral(" % Trans:") : QStringLiteral(" %  back:"));
-  fitCaption(Label22);
-  fitCaption(Label23);
+  FormWidgets::fitCaption(Label22);
+  FormWidgets::fitCaption(Label23);
 }
 
 void Surface::resetBoxes(const std::array<QLineEdit*, 4>& boxes, int firstAttribute) {

@@ -482,6 +482,7 @@ TEST_F(GValueForm, TheExportDialogWritesTheTickedSeries) {
   EXPECT_FALSE(SaveSimple::IsLoaded());
   EXPECT_EQ(readRaw(good), text8(198) + "\t" + text8(186) + " (%)\r\n1\t071.0\r\n2\t072.0\r\n");
   EXPECT_EQ(script().shown().back().title, text(197));
+  EXPECT_EQ(script().shown().back().style, Dialogs::vbInformation) << "a success, not a warning";
   EXPECT_TRUE(script().allAnswered());
 }
 

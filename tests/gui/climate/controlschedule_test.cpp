@@ -161,8 +161,33 @@ TEST(SetIndex, WorksLikeScheduleIndexWithinItsSchedule) {
   EXPECT_FALSE(found);
   EXPECT_EQ(Controls::SetIndex(lib, 21, "GroupA", found), 0);
   EXPECT_FALSE(found);
-  EXPECT_THROW(lib.schedule(21), std::out_of_range);
-  EXPECT_THROW(lib.schedule(1).set(0), std::out_of_range);
+}
+
+TEST(Slots, ASlotOutsideTheModelHoldsNothingAndKeepsNothing) {
+  ScheduleLibrary lib = freshLibrary();
+  lib.schedule(1).name = "Year";
+  lib.schedule(1).set(1).name = "All";
+  lib.table(2).name = "Office";
+  // Slot 0 is what a lookup without room gives; what is put there is lost.
+  for (int slot : {0, -1, 21}) {
+    SCOPED_TRACE(slot);
+    lib.schedule(slot).name = "Lost";
+    lib.schedule(1).set(slot).name = "Lost";
+    lib.table(slot).name = "Lost";
+    EXPECT_EQ(lib.schedule(slot).name, "");
+    EXPECT_EQ(lib.schedule(1).set(slot).name, "");
+    EXPECT_EQ(lib.table(slot).name, "");
+    const ScheduleLibrary& shown = lib;
+    EXPECT_EQ(shown.schedule(slot).setCount, 0);
+    EXPECT_EQ(shown.schedule(1).set(slot).intervalCount, 0);
+    EXPECT_EQ(shown.table(slot).name, "");
+  }
+  EXPECT_EQ(lib.schedule(1).name, "Year");
+  EXPECT_EQ(lib.schedule(1).set(1).name, "All");
+  lib.schedule(0).name = "Lost";
+  lib.table(0).name = "Lost";
+  for (const std::string& line : Controls::LibraryFileLines(lib, "01-01-2026 00:00:00"))
+    EXPECT_EQ(line.find("Lost"), std::string::npos) << line;
 }
 
 TEST(StoreSet, CopiesTheShownListAndGridsIntoTheModel) {

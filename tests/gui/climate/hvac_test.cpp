@@ -5,12 +5,14 @@
 #include "climate_fixture.h"
 
 #include "foundation/flexgrid.h"
+#include "foundation/twips.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 
 namespace fs = std::filesystem;
 
@@ -407,7 +409,17 @@ TEST_F(HvacTest, TheInternalLoadsFileIsChosenAndChecked) {
   const QString chosen = QString::fromStdString((fs::path(TORVE1::CasePath) / "office.ILD").string());
   EXPECT_EQ(h.ILDName->text(), chosen);
   EXPECT_TRUE(h.CheckILD());
-  h.ILDName->setText(QString::fromStdString((fs::path(TORVE1::CasePath) / "other.ild").string()));
+  // The chooser offers other.ild as well, and OK takes it.
+  script().onModal(QStringLiteral("ChooseF_ILD"), [](QDialog& d) {
+    auto& f = static_cast<ChooseF_ILD&>(d);
+    f.File1->setCurrentRow(1);
+    f.IFOK_Click();
+  });
+  h.IDLcheck->setChecked(false);
+  h.IDLcheck->setChecked(true);
+  EXPECT_EQ(h.ILDName->text(), QString::fromStdString((fs::path(TORVE1::CasePath) / "other.ild").string()));
+  EXPECT_TRUE(h.CheckILD());
+  h.ILDName->setText(QString::fromStdString((fs::path(TORVE1::CasePath) / "other.txt").string()));
   script().answerMessage(Dialogs::vbOK);
   EXPECT_FALSE(h.CheckILD());
   EXPECT_EQ(lastBox().prompt, "No ILD type file given !\r");
@@ -486,6 +498,32 @@ TEST_F(HvacTest, AnActiveScheduleOutsideZeroToFourIsNamedAndTheFileWaitsForOk) {
   HVAC& h = open();
   h.Scmd1_Click();
   EXPECT_EQ(testenv::readLines(caseFile("HVAC_Cal.Inp"))[2], " 2\t 0\t 2");
+}
+
+TEST_F(HvacTest, TheFormHasItsDesignedPlacesAndItsCloseBoxDiscards) {
+  testenv::writeRaw(caseFile("HVAC_Cal.Inp"), testenv::readRaw(kBaseCalendar));
+  HVAC& h = open();
+  EXPECT_EQ(h.size(), QSize(twipsToPixels(8415), twipsToPixels(5880)));
+  const int widths[] = {600, 1170, 1200, 950, 1200, 900, 1300};
+  for (int c = 0; c < 7; ++c) EXPECT_EQ(h.HVACGRID1->columnWidth(c), twipsToPixels(widths[c])) << "column " << c;
+  // Left and top in twips of the controls that share or neighbour a place.
+  const std::pair<QWidget*, QPoint> places[] = {
+      {h.Week, {2640, 2160}},   {h.Combo5, {2640, 2400}},   {h.Daily, {2640, 2160}},    {h.Combo2, {2640, 2400}},
+      {h.DAcmb, {2640, 2760}},  {h.DDcmb, {3360, 2760}},    {h.HVACGRID1, {480, 3480}}, {h.Shcmb1, {480, 5040}},
+      {h.IDLcheck, {2880, 5040}}, {h.IDLChecktext, {3120, 5040}}, {h.ILDName, {4680, 5040}}, {h.Scmd1, {240, 5400}}};
+  for (const auto& [control, twips] : places)
+    EXPECT_EQ(control->pos(), QPoint(twipsToPixels(twips.x()), twipsToPixels(twips.y()))) << control->objectName().toStdString();
+  EXPECT_EQ(h.HVACGRID1->height(), twipsToPixels(1575));
+  EXPECT_TRUE(h.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+  EXPECT_FALSE(h.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+  // The close box leaves without a question and without writing.
+  addSchedule(h, QStringLiteral("Extra"));
+  const std::size_t boxes = script().shown().size();
+  h.show();
+  h.close();
+  EXPECT_FALSE(HVAC::IsLoaded());
+  EXPECT_EQ(script().shown().size(), boxes);
+  EXPECT_EQ(read("HVAC_Cal.Inp"), testenv::readRaw(kBaseCalendar));
 }
 
 TEST_F(HvacTest, PicturesOfTheFormAndItsDialogs) {

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -682,6 +683,27 @@ TEST_F(EditorTest, EditsSwitchTheControlOffAndCancelPutsItBack) {
   EXPECT_FALSE(Schedules_Control::IsLoaded());
   EXPECT_FALSE(fs::exists(controlFile())) << "off at the opening";
   EXPECT_EQ(state(), std::vector<std::string>{"1, 1 , 2"}) << "and the case's control line off again";
+}
+
+TEST_F(EditorTest, AKeyTypedWhileTheSwitchRefusesShowsItsCheckOnce) {
+  installDefaultLibrary();
+  Schedules_Control& e = Schedules_Control::Load();
+  e.ControlOnOff_Click();
+  ASSERT_TRUE(fs::exists(controlFile()));
+  // With every function emptied the switch's check refuses: the control
+  // stays on, and the key that asked says so once, not once per handler.
+  e.Clear_Click();
+  FlexGrid& g = *e.G[0];
+  g.setRow(3);
+  g.setCol(1);
+  const std::size_t before = script().shown().size();
+  script().answerMessage(Dialogs::vbOK, text(573));
+  QKeyEvent five(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, QStringLiteral("5"));
+  QCoreApplication::sendEvent(&g, &five);
+  EXPECT_TRUE(script().allAnswered());
+  EXPECT_EQ(script().shown().size(), before + 1);
+  EXPECT_TRUE(fs::exists(controlFile()));
+  EXPECT_EQ(g.TextMatrix(3, 1), "5");
 }
 
 TEST_F(EditorTest, FolderButtonEndsThroughOk) {

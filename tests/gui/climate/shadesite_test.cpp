@@ -170,6 +170,22 @@ TEST_F(ShadeSiteTest, ChoosingASiteWritesItToTheCaseAtOnce) {
   EXPECT_EQ(siteLine(5), (climateFolder / "beta.cli").string());
 }
 
+TEST_F(ShadeSiteTest, WithoutAFolderInTheSiteFileASitePickedComesFromTheSystemClimateFolder) {
+  testenv::writeRaw(caseFile("SITE.INP"),
+                    "59.35\r\n18.07\r\n15\r\n0\r\nbeta.cli\r\n2021\r\n01\r\n01\r\n2021\r\n12\r\n31\r\n0\r\n0\r\n-1000\r\n");
+  ShadeSite& s = ShadeSite::Load();
+  EXPECT_EQ(s.ClimateFolder(), climateFolder.string() + "/");
+  ASSERT_EQ(s.cbSite->count(), 2);
+  EXPECT_EQ(s.cbSite->currentText(), "beta");
+  s.cbSite->setCurrentIndex(0);  // Alpha, whose file is spelled Alpha.CLI
+  EXPECT_EQ(siteLine(5), (climateFolder / "Alpha.cli").string());
+  EXPECT_EQ(siteLine(1), "59.35");
+  EXPECT_EQ(siteLine(6), "2021");
+  EXPECT_EQ(siteLine(7), "03");
+  EXPECT_EQ(s.mbLatitud->text(), "59.35");
+  EXPECT_TRUE(script().allAnswered());
+}
+
 TEST_F(ShadeSiteTest, AnAngleOutsideTheCompassIsShownAsTheSameDirection) {
   for (const auto& [rotation, angle] : {std::pair{"270", "270"}, {"-200", "20"}, {"12.5", "168"}, {"-180", "360"}}) {
     SCOPED_TRACE(rotation);

@@ -8,12 +8,15 @@
 #include "test_env.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -186,21 +189,38 @@ TEST_F(SiteTest, MissingHeaderEntriesWarnAndUnreadableFilesAreLeftToTheCaller) {
   EXPECT_FALSE(site.SetDates());
 }
 
-TEST_F(SiteTest, CancelAsksOnlyAfterAChange) {
-  Site::Load().Command2_Click();
-  EXPECT_FALSE(Site::IsLoaded());
+TEST_F(SiteTest, CancelAndEscAskOnlyAfterAChange) {
+  // Esc is the key of the Cancel button and does what it does.
+  const auto escape = [](Site& site) {
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&site, &key);
+  };
+  const auto button = [](Site& site) { site.Command2_Click(); };
+  for (const auto& [how, cancel] : {std::pair<const char*, std::function<void(Site&)>>{"Cancel", button},
+                                    {"Esc", escape}}) {
+    SCOPED_TRACE(how);
+    const std::size_t boxesBefore = script().shown().size();
+    cancel(Site::Load());
+    EXPECT_FALSE(Site::IsLoaded());
+    EXPECT_EQ(script().shown().size(), boxesBefore) << "unchanged, nothing is asked";
 
-  Site& site = Site::Load();
-  site.Latitude->setText("100");
-  script().answerMessage(Dialogs::vbYes, "Do you want to save changes").answerMessage(Dialogs::vbOK, "Latitude");
-  site.Command2_Click();
-  EXPECT_TRUE(Site::IsLoaded());
-  EXPECT_EQ(siteLine(1), "59.3");
+    Site& site = Site::Load();
+    site.Latitude->setText("100");
+    script().answerMessage(Dialogs::vbCancel, "Do you want to save changes");
+    cancel(site);
+    EXPECT_TRUE(Site::IsLoaded()) << "Cancel in the question keeps the form and its edits";
+    EXPECT_EQ(site.Latitude->text(), "100");
+    script().answerMessage(Dialogs::vbYes, "Do you want to save changes").answerMessage(Dialogs::vbOK, "Latitude");
+    cancel(site);
+    EXPECT_TRUE(Site::IsLoaded());
+    EXPECT_EQ(siteLine(1), "59.3");
 
-  script().answerMessage(Dialogs::vbNo, "Do you want to save changes");
-  site.Command2_Click();
-  EXPECT_FALSE(Site::IsLoaded());
-  EXPECT_EQ(siteLine(1), "59.3");
+    script().answerMessage(Dialogs::vbNo, "Do you want to save changes");
+    cancel(site);
+    EXPECT_FALSE(Site::IsLoaded());
+    EXPECT_EQ(siteLine(1), "59.3");
+    EXPECT_TRUE(script().allAnswered());
+  }
 }
 
 // ---- The climate-file mover ------------------------------------------------------
@@ -218,6 +238,7 @@ TEST_F(SiteTest, MoverCopiesEveryListedFileAndReportsFailures) {
   script().answerMessage(Dialogs::vbOK);  // the climate folder is missing: the first copy fails
   mover.Copy_Click();
   EXPECT_FALSE(fs::exists(dir / "Corvane"));
+  EXPECT_EQ(script().shown().back().style, Dialogs::vbExclamation);
 
   fs::create_directories(dir / "Corvane/Climate");
   writeRaw(dir / "Corvane/Climate/B.CLI", "old");
@@ -226,6 +247,7 @@ TEST_F(SiteTest, MoverCopiesEveryListedFileAndReportsFailures) {
   EXPECT_EQ(readRaw(dir / "Corvane/Climate/a.cli"), "a.cli");
   EXPECT_EQ(readRaw(dir / "Corvane/Climate/B.CLI"), "B.CLI");
   EXPECT_EQ(readRaw(dir / "Corvane/Climate/c.Cli"), "c.Cli");
+  EXPECT_EQ(script().shown().back().style, Dialogs::vbInformation) << "the files moved, told as a success";
   EXPECT_FALSE(fs::exists(dir / "Corvane/Climate/notes.txt"));
   EXPECT_EQ(readRaw(source / "a.cli"), "a.cli");
 

@@ -3,12 +3,14 @@
 // checks and the small form helpers.
 #include "foundation/helpers.h"
 
+#include "foundation/dialogs.h"
 #include "foundation/settings.h"
 #include "foundation/twips.h"
 #include "scripted_fixture.h"
 #include "test_env.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -16,6 +18,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <functional>
 #include <limits>
 #include <optional>
 #include <sstream>
@@ -409,6 +412,41 @@ TEST_F(HelpersTest, PlacedFormsLieOnTheScreenAndOverTheModalFormThatOpensThem) {
   // A form placing itself while it is the modal one keeps the standard place.
   TORVE1::PlaceForm(opener);
   EXPECT_EQ(opener.pos(), QPoint(twipsToPixels(400), twipsToPixels(500)));
+}
+
+TEST_F(HelpersTest, FormsOpenOverTheActiveWindowWhateverPlaceTheyAskFor) {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  // The main window, not modal, away from the screen's top left.
+  QWidget main;
+  main.resize(400, 300);
+  main.move(area.topLeft() + QPoint(area.width() / 4, area.height() / 4));
+  main.show();
+  main.activateWindow();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(QApplication::activeWindow(), &main);
+  EXPECT_EQ(TORVE1::OpenerOf(main), nullptr) << "a window is not its own opener";
+
+  // Each way a form is placed: the old places at the screen's top left
+  // (10, 10 for the device and calculation forms) and no place at all.
+  const std::function<void(QDialog&)> ways[] = {
+      [](QDialog& d) { TORVE1::PlaceFormAt(d, 10, 10); },
+      [](QDialog& d) { TORVE1::PlaceForm(d); },
+      [](QDialog&) {},
+  };
+  for (const auto& place : ways) {
+    QDialog form;
+    form.setObjectName(QStringLiteral("Form"));
+    form.resize(200, 150);
+    place(form);
+    QRect frame;
+    script().onModal(QStringLiteral("Form"), [&](QDialog& d) {
+      d.show();
+      frame = d.frameGeometry();
+    });
+    Dialogs::ShowModal(form);
+    EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    EXPECT_EQ(frame.center(), main.frameGeometry().center());
+  }
 }
 
 TEST_F(HelpersTest, TheKeptSizeIsOnePairForAllForms) {

@@ -181,6 +181,7 @@ TEST_F(ModelsTest, BackupRoundTrip) {
   testenv::writeRaw(project() / "be" / "short.dat", "from the folder of the shorter name");
   script().answerMessage(Dialogs::vbOK, TORVE1::GetText(2, 401));
   form_->Skapa_Click();
+  EXPECT_EQ(script().shown().back().style, Dialogs::vbOKOnly + Dialogs::vbInformation);
   EXPECT_EQ(testenv::readRaw(backup / "Cases.Lib"), testenv::readRaw(project() / "CASES.LIB"));
   EXPECT_EQ(testenv::readRaw(backup / "alpha" / "SURFACE.INP"), testenv::readRaw(project() / "alpha" / "SURFACE.INP"));
   EXPECT_FALSE(fs::exists(backup / "alpha" / "sub")) << "only the model folder's own files";
@@ -196,6 +197,7 @@ TEST_F(ModelsTest, BackupRoundTrip) {
   fs::remove_all(project() / "be");
   script().answerMessage(Dialogs::vbOK, TORVE1::GetText(2, 403));
   form_->Hämta_Click();
+  EXPECT_EQ(script().shown().back().style, Dialogs::vbOKOnly + Dialogs::vbInformation);
   EXPECT_TRUE(fs::exists(project() / "alpha" / "SURFACE.INP"));
   EXPECT_FALSE(fs::exists(project() / "alpha" / "sub"));
   EXPECT_TRUE(ContainsLine(lines(project() / "CASES.LIB"), "alpha - "));

@@ -531,6 +531,7 @@ TEST_F(GlassTypesTest, DeletingASpectralGlassIsUndoneByCancel) {
   expectMessage();
   g.Command2_Click();
   EXPECT_EQ(lastPrompt().toStdString(), "t431 : Spec_6_4.dat");
+  EXPECT_EQ(script().shown().back().style, Dialogs::vbInformation) << "the deletion asked for is done";
   EXPECT_FALSE(fs::exists(project() / "SpectralData/Spec_6_4.dat"));
   ASSERT_EQ(g.List1->count(), 2);
   EXPECT_EQ(g.List1->item(1)->text(), "Fresnel_6");

@@ -27,8 +27,10 @@
 // functions 1..10, G1 columns 1..5, values 1..10 or 1..11, day/night tables
 // 1..20, months 1..12. Element 0 of every array is unused. An empty name
 // marks a free slot; deleting a schedule or set empties its slot and moves
-// nothing. The accessors schedule(), set() and table() refuse an index
-// outside the slots (std::out_of_range).
+// nothing. The accessors schedule(), set() and table() give for an index
+// outside the slots (0 among them, what a lookup without room returns) an
+// empty place that holds no schedule, set or table: nothing put into it is
+// kept, and no file carries it.
 //
 // Files (Windows-1252 lines, CR LF; readers trim every line):
 //

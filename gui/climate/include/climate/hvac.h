@@ -130,6 +130,9 @@ class HVAC final : public LoadedForm<HVAC> {
   void BuildDailyRanges();
   void Freq_Hours();
   void ShowCalendar();
+  // With IDLcheck ticked, the trimmed ILDName must be given and hold ".ILD"
+  // in any letter case (as the chooser lists them); otherwise one message
+  // ("HVAC chcek"), the focus on ILDName and false.
   bool CheckILD();
   // The grid's texts (Windows-1252) and back.
   HvacCal::GridRows GridRows() const;

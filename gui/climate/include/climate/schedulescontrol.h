@@ -94,7 +94,8 @@ QStringList ConditionLabels(bool secondGrid);
 // Down, 35 End, 36 Home, 37/39 Left/Right, 46 Delete; characters 8, 32,
 // 45 and the digits). They act on rows 2..11, columns 1.. while a schedule
 // and a set are shown and EditState is 0 or above; the control is switched
-// off first when Control.dat exists in TORVE1::LibraryPath.
+// off first when Control.dat exists in TORVE1::LibraryPath; for a key that
+// reaches both handlers through ForwardGridKeys, once.
 void GridKeyDown(FlexGrid& grid, int keyCode);
 void GridKeyPress(FlexGrid& grid, int charCode);
 // Toggles the inclusion mark of the current column (mark row 11 of G, 12 of

@@ -74,6 +74,8 @@ class Site final : public LoadedForm<Site> {
   void Command1_Click();
   // Cancel: asks to save when something changed.
   void Command2_Click();
+  // Esc is the Cancel button's key: it runs Command2_Click.
+  void reject() override;
 
   // Empties the box (Latitude, Longitude or Timem) and fills it from the
   // header of the climate file named in Climate: the text after the key

@@ -86,6 +86,9 @@ void SetTitle(QWidget& window, const QString& caption);
 // InputBox take their titles through TitleOf.
 int MsgBox(const QString& prompt, int style = vbOKOnly, const QString& title = kProgramTitle);
 QString InputBox(const QString& prompt, const QString& title = kProgramTitle, const QString& defaultText = {});
+// Shows a loaded form modally through the seam. A form not placed by its
+// caller is placed by TORVE1::PlaceForm first; a placed one is kept wholly
+// on the screen.
 int ShowModal(QDialog& form);
 
 }  // namespace Dialogs

@@ -12,6 +12,8 @@
 #include <QBoxLayout>
 #include <QDialog>
 #include <QEvent>
+#include <QFont>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
@@ -45,6 +47,19 @@ void widenToText(W& widget) {
   if (needed <= widget.width()) return;
   const QRect r = widget.geometry();
   widget.setGeometry(r.right() + 1 - needed, r.top(), needed, r.height());
+}
+
+// The system sans-serif is wider than the font the forms were designed in.
+// A text that would not fit its design width (pixels) gets a smaller size
+// of the font instead of being cut, down to `smallest` points.
+inline QFont fittingFont(QFont font, const QString& text, int width, double smallest = 6.5) {
+  while (font.pointSizeF() > smallest && QFontMetrics(font).horizontalAdvance(text) > width)
+    font.setPointSizeF(font.pointSizeF() - 0.25);
+  return font;
+}
+// A label's caption in its parent's font, made to fit the label's width.
+inline void fitCaption(QLabel* l) {
+  l->setFont(fittingFont(l->parentWidget() ? l->parentWidget()->font() : l->font(), l->text(), l->width()));
 }
 
 // Selects a box's whole text whenever it takes the focus, after the click

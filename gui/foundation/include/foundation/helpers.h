@@ -135,15 +135,19 @@ void CancelAskingToSave(bool changed, QString leading, const std::function<void(
 // The message box "Wrong Value ".
 void ShowWrongValue();
 
-// Places a dialog at left 400, top 500 twips; called just before it is
-// shown. A dialog opened while a form is modal (the layer dialog of the
-// window-type form, the gas dialog of the gas form) is centred over that
-// form instead, so it opens over the form that asked for it. Either way the
-// dialog lies wholly on the screen's available area (platform/windowplace.h).
+// Where forms open, called just before a form is shown. A form opens
+// centred over the window it opens from: the modal form in front (the layer
+// dialog over the window-type form), else the active window (the device
+// and calculation forms over the main window). Only while no such window
+// is shown (start-up, hidden runs) does it take the old place in twips:
+// left 400, top 500 for PlaceForm, the given place for PlaceFormAt. Either
+// way the form lies wholly on the screen's available area, its title bar
+// in reach (platform/windowplace.h).
 void PlaceForm(QWidget& form);
-// Places a form at a position in twips, moved onto the screen's available
-// area where it would reach past it.
 void PlaceFormAt(QWidget& form, int leftTwips, int topTwips);
+// The window a form opens from, as PlaceForm takes it; null when none is
+// shown.
+const QWidget* OpenerOf(const QWidget& form);
 
 }  // namespace TORVE1
 

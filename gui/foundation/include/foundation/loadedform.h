@@ -11,8 +11,8 @@
 // Unload() ends a modal show, forgets the instance and deletes it later, so a
 // handler may unload its own form. ShowDialog() is how the main window shows
 // a dialog to the user: it loads the form (a caller may Load() it first and
-// preset controls), places it (TORVE1::PlaceForm: left 400, top 500 twips,
-// or over the modal form that opens it), runs the form's Form_Shown() when it
+// preset controls), places it (TORVE1::PlaceForm: over the window it opens
+// from, wholly on the screen), runs the form's Form_Shown() when it
 // has one (what only a person needs to be told, such as lines of a list file
 // that the form passes over), shows it modally through the dialog seam and
 // unloads it afterwards if it is still loaded.

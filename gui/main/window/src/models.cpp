@@ -174,7 +174,7 @@ void StartForm::Skapa_Click() {
   if (Models::ModelsExist()) {
     Models::DeleteBackup();
     Models::CreateBackup();
-    Dialogs::MsgBox(Shade::LookupText(401, "Backup av modellerna är gjord"), Dialogs::vbOKOnly, title);
+    Dialogs::MsgBox(Shade::LookupText(401, "Backup av modellerna är gjord"), Dialogs::vbOKOnly + Dialogs::vbInformation, title);
   } else {
     Dialogs::MsgBox(Shade::LookupText(402, "Det finns inga modeller att göra backup av"), Dialogs::vbOKOnly, title);
   }
@@ -188,7 +188,8 @@ void StartForm::Hämta_Click() {
   } else if (Models::BackupExist()) {
     Models::RestoreBackup();
     Models::DeleteBackup();
-    Dialogs::MsgBox(Shade::LookupText(403, "Modellerna är återställda från backupen"), Dialogs::vbOKOnly, title);
+    Dialogs::MsgBox(Shade::LookupText(403, "Modellerna är återställda från backupen"), Dialogs::vbOKOnly + Dialogs::vbInformation,
+                    title);
   } else {
     Dialogs::MsgBox(Shade::LookupText(404, "Det finns ingen backup"), Dialogs::vbOKOnly, title);
   }
