@@ -116,7 +116,7 @@ BalanceResult window_heat_balance_gp(WindowRegistry& registry, const GlazingTabl
     const GlassType& glass = tables.glass.at(static_cast<std::size_t>(type.layer_glass[last]));
     const float e = type.layer_turned[last] != 0 ? glass.emissivity_front : glass.emissivity_back;
     const float tmK = fahrenheit_to_kelvin(t[static_cast<std::size_t>(m)]);
-    const float hr = e * kStefanBoltzmann * cube_sum(tradK, tmK);
+    const float hr = e * kStefanBoltzmannSi * cube_sum(tradK, tmK);
     hm = hr * area + bc.room_convection;
     sm = bc.room_convection * bc.air_temperature + hr * area * bc.radiant_temperature;
     s.m(m, m) += hm;
@@ -131,8 +131,8 @@ BalanceResult window_heat_balance_gp(WindowRegistry& registry, const GlazingTabl
     const float f3 = w.neighbour_exchange[2];
     const float tpK = fahrenheit_to_kelvin(t[static_cast<std::size_t>(m - 1)]);
     const float tdK = fahrenheit_to_kelvin(t[static_cast<std::size_t>(m)]);
-    const float hrp = f3 * kStefanBoltzmann * cube_sum(tpK, tradK);
-    const float hrd = f2 * kStefanBoltzmann * cube_sum(tradK, tdK);
+    const float hrp = f3 * kStefanBoltzmannSi * cube_sum(tpK, tradK);
+    const float hrd = f2 * kStefanBoltzmannSi * cube_sum(tradK, tdK);
     float hcp = 0.0f, hcd = 0.0f;
     if (caseData.vent_gap_flag == 1) {
       hcp = 2.0f * std::pow(std::fabs(tpK - tairK), 0.3f);

@@ -227,10 +227,10 @@ void sky_emissions(Model& m) {
     const float e = 0.0225f * rec[1] * std::exp(0.033f * to);
     const float eps = 0.44f + 0.08f * std::sqrt(e);
     const float t = to + kRankineOffset;
-    m.skyEmission = eps * kSigma * t * t * t * t;
+    m.skyEmission = eps * kStefanBoltzmannBtu * t * t * t * t;
   } else {
     const float t = rec[6] + kRankineOffset;
-    m.skyEmission = kSigma * t * t * t * t;
+    m.skyEmission = kStefanBoltzmannBtu * t * t * t * t;
   }
   // The surroundings (the ground) as a black body at the outdoor air
   // temperature: the shading module weights this emission with the ground's
@@ -239,7 +239,7 @@ void sky_emissions(Model& m) {
   // the air temperature. Weighting it here as well would count the ground's
   // emissivity twice and leave a closed isothermal box out of equilibrium.
   const float t = to + kRankineOffset;
-  m.surroundingsEmission = kSigma * t * t * t * t;
+  m.surroundingsEmission = kStefanBoltzmannBtu * t * t * t * t;
 }
 
 namespace {

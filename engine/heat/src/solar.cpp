@@ -340,7 +340,7 @@ void surface_solar(EngineRun& run, Model& m) {
     lw.sky_longwave = m.skyEmission;
     lw.ground_longwave = m.surroundingsEmission;
     lw.ground_lw_reflectance = kGroundLongwaveReflectance;
-    lw.sigma = kSigma;
+    lw.sigma = kStefanBoltzmannBtu;
     lw.device_off = m.deviceOff;
     lw.extra_beam_a = col.extraA;
     lw.lw_transmittance = col.lwT;
@@ -500,8 +500,8 @@ void inside_radiation(EngineRun& run, Model& m, bool gather) {
       float dq = as * sj.leavingSW * fv;
       float di = sj.leavingSW * fv;
       if (ej > 0.0f) {
-        dq += sj.leavingLW * fir / (ej * kSigma);
-        if (es > 0.0f) di += sj.leavingLW * fir / (ej * es * kSigma);
+        dq += sj.leavingLW * fir / (ej * kStefanBoltzmannBtu);
+        if (es > 0.0f) di += sj.leavingLW * fir / (ej * es * kStefanBoltzmannBtu);
       }
       sd.Q += dq;
       sd.incident += di;

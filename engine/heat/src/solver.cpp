@@ -105,7 +105,7 @@ float surfaceE(const Model& m, int s) {
   float e = sd.source;
   if (sd.volume == 0 && m.settings.skyFlag == 0) {
     const float t = m.P1[static_cast<std::size_t>(sd.node)] + kRankineOffset;
-    e -= kSigma * w.area * sd.air * t * t * t * t / sd.G;
+    e -= kStefanBoltzmannBtu * w.area * sd.air * t * t * t * t / sd.G;
   }
   return e;
 }
@@ -144,7 +144,7 @@ void windowPass(Model& m, int w) {
     bd.outer_source = a.hA * to;
     if (m.settings.skyFlag == 0) {
       const float t = m.T[static_cast<std::size_t>(a.node)] + kRankineOffset;  // as the module's incident
-      bd.outer_source -= kSigma * wl.area * a.emissivity * t * t * t * t;
+      bd.outer_source -= kStefanBoltzmannBtu * wl.area * a.emissivity * t * t * t * t;
     }
   } else if (a.volume > 0) {
     const RoomSide r = roomSide(m, s1);

@@ -330,7 +330,7 @@ void gap_conductance_with(WindowRegistry& registry, const GlazingTables& tables,
         const float hb = venetian ? std::cos(slatAngle) * convect(t1, 2.0f * width, t3) : 0.0f;
         const float k1 = t1 + kCelsiusToKelvin;
         const float k3 = t3 + kCelsiusToKelvin;
-        w.device_bypass = area * (kStefanBoltzmann * w.neighbour_exchange[2] * cube_sum(k1, k3) + hb);
+        w.device_bypass = area * (kStefanBoltzmannSi * w.neighbour_exchange[2] * cube_sum(k1, k3) + hb);
       }
       if (model.vent_to_room && k == n && registry.settings.vent_to_room) hc = 0.0f;  // the room side carries it
     }
@@ -341,7 +341,7 @@ void gap_conductance_with(WindowRegistry& registry, const GlazingTables& tables,
   const float k2 = t2 + kCelsiusToKelvin;
   float hr = 0.0f;
   if (deviceGap || deviceInThisGap) {
-    hr = kStefanBoltzmann * (s == k ? w.neighbour_exchange[0] : w.neighbour_exchange[1]) * cube_sum(k1, k2);
+    hr = kStefanBoltzmannSi * (s == k ? w.neighbour_exchange[0] : w.neighbour_exchange[1]) * cube_sum(k1, k2);
   } else {
     hr = type.gap_radiation[k + 1] * cube_sum(k1, k2);
   }

@@ -208,8 +208,8 @@ WindowSurfaceTemperatures window_heat_balance_with(WindowRegistry& registry, con
   } else if (deviceOn && c == layers) {
     const float t1K = fahrenheit_to_kelvin(t[layers - 1]);
     const float tiK = fahrenheit_to_kelvin(t[layers]);
-    const float hp = w.neighbour_exchange[2] * kStefanBoltzmann * cube_sum(t1K, trK);
-    const float hd = w.neighbour_exchange[1] * kStefanBoltzmann * cube_sum(trK, tiK);
+    const float hp = w.neighbour_exchange[2] * kStefanBoltzmannSi * cube_sum(t1K, trK);
+    const float hd = w.neighbour_exchange[1] * kStefanBoltzmannSi * cube_sum(trK, tiK);
     float cp = 0.0f, cd = 0.0f;
     if (registry.settings.vent_to_room) {
       cp = room_film(t1K, taK, 2.0f);
@@ -227,7 +227,7 @@ WindowSurfaceTemperatures window_heat_balance_with(WindowRegistry& registry, con
     const GlassType& glass = tables.glass.at(static_cast<std::size_t>(type.layer_glass[n]));
     const float e = type.layer_turned[n] != 0 ? glass.emissivity_front : glass.emissivity_back;
     const float tiK = fahrenheit_to_kelvin(t[layers]);
-    const float hr = e * kStefanBoltzmann * cube_sum(trK, tiK);
+    const float hr = e * kStefanBoltzmannSi * cube_sum(trK, tiK);
     const float hc = room_film(tiK, taK, 2.0f);
     roomCoupling = (hr + hc) * area;
     roomSource = (hr * room.radiant_temperature + hc * room.air_temperature) * area;

@@ -2,6 +2,7 @@
 #include "enginelib/window_library.h"
 
 #include "enginelib/band_data.h"
+#include "enginelib/constants.h"
 #include "enginelib/window_optics.h"
 #include "enginelib/window_registry.h"
 #include "enginelib/work_crew.h"
@@ -26,7 +27,6 @@ namespace {
 constexpr std::size_t kLineBufferLength = 256;
 constexpr std::size_t kNumberFieldLength = 16;  // numbers are read from the token's first 16 characters
 
-constexpr float kStefanBoltzmann = 5.67e-8f;     // W/m2K4
 constexpr float kCoatedRefractiveIndex = 1.52f;
 constexpr float kCoatedHighTExtinctionDepth = 0.24f;  // k d of a coated glass of class 1
 constexpr float kCoatedLowTExtinctionDepth = 0.36f;   // k d of a coated glass of class 2
@@ -478,7 +478,7 @@ SlabModel glass_slab_model(const GlassType& glass) {
 float gap_radiation_coefficient(float emissivity1, float emissivity2) {
   if (!(emissivity1 > 0.0f && emissivity2 > 0.0f)) return 0.0f;
   // Two grey parallel plates.
-  return kStefanBoltzmann / (1.0f / emissivity1 + 1.0f / emissivity2 - 1.0f);
+  return kStefanBoltzmannSi / (1.0f / emissivity1 + 1.0f / emissivity2 - 1.0f);
 }
 
 void fill_slab_pane_tables(GlassType& glass) {

@@ -187,7 +187,7 @@ TEST(SkyEmission, AnUnobstructedSideReceivesTheBlackBodyIrradianceInEquilibrium)
     lw.sky_longwave = m.skyEmission;
     lw.ground_longwave = m.surroundingsEmission;
     lw.ground_lw_reflectance = vak::kGroundLongwaveReflectance;
-    lw.sigma = vak::kSigma;
+    lw.sigma = vak::kStefanBoltzmannBtu;
     enginelib::shading_lw_exchange(run, g, 1, lw);
 
     const float t = tF + 460.0f;

@@ -50,7 +50,7 @@ inline constexpr int kMaxOutputColumns = 50;
 
 // Constants of the engine.
 inline constexpr float kPi = 3.14159f;
-inline constexpr float kSigma = 1.714e-9f;        // BTU/(h ft2 R4)
+using enginelib::kStefanBoltzmannBtu;  // BTU/(h ft2 R4)
 using enginelib::kRankineOffset;  // degrees F to degrees Rankine
 inline constexpr float kBtuhToW = 0.29307f;       // W per BTU/h
 inline constexpr float kWToBtuh = 3.412f;         // BTU/h per W

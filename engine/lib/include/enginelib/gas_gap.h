@@ -22,13 +22,13 @@
 #pragma once
 
 #include "enginelib/glazing_tables.h"
+#include "enginelib/constants.h"
 #include "enginelib/window_registry.h"
 
 #include <functional>
 
 namespace enginelib {
 
-inline constexpr float kStefanBoltzmann = 5.67e-8f;  // W/(m2 K4)
 inline constexpr float kWm2KToBtu = 0.1761095f;      // W/(m2 K) to BTU/(h ft2 F)
 inline constexpr float kFeetToMetres = 0.3048f;
 inline constexpr float kGravity = 9.80665f;          // m/s2

@@ -52,9 +52,6 @@ inline constexpr int kMaxVolumeSides = 27;
 inline constexpr int kMaxGridPoints = 64;
 inline constexpr int kMaxCorners = 10;
 inline constexpr int kTitleWidth = 10;
-// Stefan-Boltzmann constant, BTU/(h ft2 R4), as the long-wave exchange
-// values are formed with it.
-inline constexpr float kStefanBoltzmann = 1.714e-9f;
 // The time step of the simulation (hours) carried in 6.dat record 4.
 inline constexpr float kTimeStepHours = 1.0f;
 }  // namespace illumination

@@ -13,6 +13,8 @@
 // Window surfaces are those of type code 2, 3, 4 or 6.
 #pragma once
 
+#include "enginelib/constants.h"
+
 #include "enginelib/control_schedule.h"
 #include "enginelib/hvac.h"
 #include "enginelib/window_registry.h"
@@ -176,15 +178,6 @@ struct WindowBoundaryTerms {
   float side2_node_temperature_f = 0.0f;
   float outdoor_temperature_f = 0.0f;
 };
-
-// VAK's long-wave Stefan-Boltzmann constant, BTU/(h ft2 R4).
-inline constexpr float kStefanBoltzmannBtu = 1.714e-9f;
-// Degrees F to degrees Rankine in every outdoor long-wave term. The sky and
-// surroundings emissions that VAK hands to the shading module and the
-// module's own emissions use 460, so a surface's emission has to use it too:
-// with 459.67 a surface at the temperature of its surroundings would lose
-// 0.26 % more than it receives.
-inline constexpr float kRankineOffset = 460.0f;
 
 // The couplings of room node `node` except the one at `own_position`
 // (1-based; 0 keeps all): their sum and their sum weighted by the

@@ -37,6 +37,7 @@
 // an empty line, the message after one blank, an empty line.
 #pragma once
 
+#include "enginelib/constants.h"
 #include "enginelib/polygon.h"
 
 #include <array>
@@ -413,7 +414,7 @@ struct ShadingSolarInputs {
   std::span<const float> band2_t, band2_r;
 };
 
-// The hour's long-wave inputs (VAK passes c = 0.1 and sigma = 1.714E-9).
+// The hour's long-wave inputs (VAK passes c = 0.1 and sigma = kStefanBoltzmannBtu).
 struct ShadingLongwaveInputs {
   std::span<const float> sunlit_area_ft2;
   float direct_normal = 0.0f;           // d
@@ -421,7 +422,7 @@ struct ShadingLongwaveInputs {
   float sky_longwave = 0.0f;            // Ls
   float ground_longwave = 0.0f;         // Lg
   float ground_lw_reflectance = 0.1f;   // c
-  float sigma = 1.714e-9f;              // BTU/(h ft2 R4)
+  float sigma = kStefanBoltzmannBtu;    // BTU/(h ft2 R4)
   bool device_off = false;
   // Per side; a positive long-wave transmittance of the hour replaces the
   // side's diffuse transmittance, diffuse absorptance and emissivity.

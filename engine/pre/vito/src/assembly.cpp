@@ -1,4 +1,5 @@
 #include "vito/vito.h"
+#include "enginelib/constants.h"
 
 #include <stdexcept>
 #include <string>
@@ -7,7 +8,7 @@ namespace vito {
 
 namespace {
 
-using enginelib::illumination::kStefanBoltzmann;
+using enginelib::kStefanBoltzmannBtu;
 
 // Material code of the wall of side s (from 1); 0 for a last side without
 // wall, whose code was never read.
@@ -141,7 +142,7 @@ enginelib::ExchangeBody exchange_body(const enginelib::FactorFile& factors, cons
         const float airj = walls.sides[sj].air;
         const float airk = walls.sides[sk].air;
         out.visible.push_back(arj * vlum[jk]);
-        out.longwave.push_back((airk * ((airj * kStefanBoltzmann) * arj)) * rlum[jk]);
+        out.longwave.push_back((airk * ((airj * kStefanBoltzmannBtu) * arj)) * rlum[jk]);
       }
     }
     b.volumes.push_back(std::move(out));
