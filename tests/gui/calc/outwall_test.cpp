@@ -360,13 +360,13 @@ TEST_F(OutWallForm, OkFitsAllThreeOuterTypesRewritesTheLibraryAndSetsTheElements
 TEST_F(OutWallForm, NothingIsWrittenWhenTheElementFormCannotBeConfirmed) {
   const fs::path caseWalls = caseDir() / "walls.lib";
   writeRaw(caseWalls, "the case's own copy\r\n");
-  ASSERT_GT(surfaceBefore.size(), 4096u);
-  ASSERT_LT(wallsBefore.size(), 2048u);
+  ASSERT_GT(surfaceBefore.size(), 2048u);
+  ASSERT_LT(wallsBefore.size(), 1536u);
   OutWall& form = OutWall::Load();
   form.mebUval->setText("0.25");
   script().answerMessage(Dialogs::vbOK, "SURFACE.INP was not written");
   {
-    testenv::FileSizeLimit fullDisk(2048);
+    testenv::FileSizeLimit fullDisk(1536);
     form.bOk_Click();
   }
   EXPECT_TRUE(OutWall::IsLoaded());

@@ -270,11 +270,11 @@ TEST_F(FrameFormTest, NothingIsWrittenWhenTheElementFormCannotBeConfirmed) {
   const std::string surface = testenv::readRaw(caseDir() / "SURFACE.INP");
   const std::string state = testenv::readRaw(caseDir() / "WSState.dat");
   const std::string walls = testenv::readRaw(projectWalls());
-  ASSERT_GT(surface.size(), 4096u);
-  ASSERT_LT(walls.size(), 2048u);
+  ASSERT_GT(surface.size(), 2048u);
+  ASSERT_LT(walls.size(), 1536u);
   script().answerMessage(Dialogs::vbOK, "SURFACE.INP was not written");
   {
-    testenv::FileSizeLimit fullDisk(2048);
+    testenv::FileSizeLimit fullDisk(1536);
     apply("15", "20", "2.15");
   }
   EXPECT_TRUE(Frame::IsLoaded());
