@@ -269,7 +269,7 @@ TEST_F(WindTypesForm, NewTypesTakeTheLowestFreeNumberAndRefuseBadNames) {
     const int count = w.List1->count();
     w.Command1_Click();
     EXPECT_EQ(w.List1->count(), count);
-    EXPECT_EQ(script().shown().size(), shown + 1) << "the refusal is said once";
+    EXPECT_EQ(script().shown().size(), shown + 2) << "the name box, then the refusal once";
   }
   // After a refusal a selection is a normal one again: it writes the library
   // (and the engine-library writer warns of the two types without panes).
