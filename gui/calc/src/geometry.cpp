@@ -7,6 +7,7 @@
 #include "foundation/language.h"
 #include "foundation/settings.h"
 #include "model/surface.h"
+#include "platform/cp1252_qt.h"
 #include "platform/paths.h"
 #include "platform/vbnum.h"
 #include "run/calcsupport.h"
@@ -188,6 +189,10 @@ void Geometry::GetWSSTATE() {
   const std::filesystem::path caseFolder = TORVE1::CasePath;
   if (!TORVE1::FileExists(WSState::FilePath(caseFolder))) return;
   const WSState::Contents contents = WSState::Read(caseFolder, WSState::KindSet{1, 2, 3});
+  // OK rewrites the file from what was read: the lines it cannot read are told now.
+  if (!contents.problems.empty())
+    Dialogs::MsgBox(platform::fromCp1252(WSState::LeftOutMessage(contents)), Dialogs::vbExclamation,
+                    Shade::LookupText(111));
   if (contents.hasWindowLine) {
     WindowType = contents.windowType;
     PaneCount = contents.paneCount;

@@ -356,12 +356,19 @@ void OutWall::bOk_Click() {
   // layer holds is refused, and the types are left as they were.
   const std::vector<WallType> before = Types;
   const TORVE1::FieldLimits::Range layerRange = TORVE1::FieldLimits::kLayerThicknessMm;
+  struct Fitted {
+    int type;
+    int layer;
+    double thickness;
+  };
+  std::vector<Fitted> fitted;
   for (const char* name : kOuterTypesFitted) {
     WallType* type = FindType(name);
     if (!type) continue;
     InsulatingLayer = FitInsulation(*type, u);
     if (InsulatingLayer == 0) continue;
     const WallLayer& layer = type->layers[static_cast<std::size_t>(InsulatingLayer - 1)];
+    fitted.push_back({type->number, InsulatingLayer, layer.thickness});
     if (layer.thickness <= layerRange.high) continue;
     double others = kSurfaceResistance;
     for (int k = 1; k <= std::min(type->layerCount, static_cast<int>(type->layers.size())); ++k)
@@ -381,18 +388,15 @@ void OutWall::bOk_Click() {
     return;
   }
 
-  // D.
+  // D. Only the insulating layers fitted change; every other layer and
+  // type is written back as it was read.
+  auto table = std::make_unique<TORVE1::WallsTable>(library_.walls);
+  std::vector<int> numbers;
   if (wallsFound_) {
-    auto table = std::make_unique<TORVE1::WallsTable>();
-    for (const WallType& type : Types) {
-      if (type.number < 1 || type.number > TORVE1::kMaxWallTypes) continue;
-      table->names[type.number] = type.name;
-      const int count = std::min({type.layerCount, static_cast<int>(type.layers.size()), TORVE1::kMaxWallLayers});
-      table->layerCounts[type.number] = count;
-      for (int k = 1; k <= count; ++k) {
-        table->layers[type.number][k].material = vb::Format(type.layers[k - 1].material, "0");
-        table->layers[type.number][k].thickness = vb::Format(type.layers[k - 1].thickness, "0");
-      }
+    for (const Fitted& f : fitted) {
+      if (f.type < 1 || f.type > TORVE1::kMaxWallTypes || f.layer > TORVE1::kMaxWallLayers) continue;
+      table->layers[f.type][f.layer].thickness = vb::Format(f.thickness, "0");
+      if (std::find(numbers.begin(), numbers.end(), f.type) == numbers.end()) numbers.push_back(f.type);
     }
     // The fitted types stay thin enough for the wall engine.
     for (const char* name : kOuterTypesFitted) {
@@ -411,15 +415,6 @@ void OutWall::bOk_Click() {
       if (isVisible()) mebUval->setFocus();
       return;
     }
-    // Every type this form holds is written again (in whole millimetres);
-    // the other lines stay as they were read.
-    std::vector<int> numbers;
-    for (const WallType& type : Types) numbers.push_back(type.number);
-    std::string error;
-    if (!TORVE1::RewriteWallTypes(library_, *table, numbers, &error)) {
-      Dialogs::MsgBox(platform::fromCp1252(error), Dialogs::vbExclamation);
-      return;
-    }
   }
 
   // E.
@@ -436,10 +431,22 @@ void OutWall::bOk_Click() {
     Dialogs::MsgBox(QStringLiteral("Building element or construction type not found, left as it was:\r") +
                         notFound.join(QLatin1Char('\r')),
                     Dialogs::vbExclamation);
-  Surface::Load().Command1_Click();
+  if (!Surface::Load().Command1_Click()) {
+    // The element form refused (and said why): nothing is written.
+    Types = before;
+    Surface::Unload();
+    return;
+  }
 
-  // E5: the case keeps a copy of the project's library.
+  // The library is written only now that the elements are, then the case's
+  // copy of it.
   if (wallsFound_) {
+    std::string error;
+    if (!TORVE1::RewriteWallTypes(library_, *table, numbers, &error)) {
+      Dialogs::MsgBox(platform::fromCp1252(error), Dialogs::vbExclamation);
+      return;
+    }
+
     TORVE1::StoreResult copied;
     TORVE1::CopyFileReplacing(fs::path(TORVE1::ProjectPath) / "WALLS.LIB", fs::path(TORVE1::CasePath) / "walls.lib",
                               copied);

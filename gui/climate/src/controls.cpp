@@ -295,9 +295,25 @@ void ControlOnOff_Click(const EditorView& view) {
   if (view.switchButton) SetControlOnOffCaption(*view.switchButton);
 }
 
+namespace {
+
+// The active control file as the editor found it at its opening: its folder
+// and its bytes (nothing: there was none). Cancel puts it back from these
+// even when Control.datB could not be written or is gone.
+struct OpeningControl {
+  std::string folder;
+  std::optional<std::string> bytes;
+};
+std::optional<OpeningControl> openingControl;
+
+}  // namespace
+
 std::optional<std::string> BackupControlFile() {
+  openingControl = OpeningControl{TORVE1::Trim(TORVE1::SchedulesSelected), std::nullopt};
   if (!ControlFileExists(TORVE1::SchedulesSelected)) return std::nullopt;
   const fs::path file = ControlFilePath(TORVE1::SchedulesSelected);
+  if (const auto bytes = platform::readFile(file)) openingControl->bytes = *bytes;
+  else openingControl.reset();  // unreadable: Cancel relies on the copy alone
   const platform::TextLines lines = platform::readTextLines(file);
   const std::string name = ControlFileScheduleName(lines.lines, true).value_or("Unknown");
   copyFile(file, platform::resolveForWrite(file.parent_path() / (file.filename().string() + "B")));
@@ -306,13 +322,18 @@ std::optional<std::string> BackupControlFile() {
 
 bool EditorOk(const EditorView& view) {
   if (view.checkSchedule && !view.checkSchedule(1)) return false;
-  removeFile(fs::path(TORVE1::Trim(TORVE1::SchedulesSelected)) / kControlBackupName);
   if ((EditState == 0 || EditState == 1) && SkipStore != 1 && view.shownSet) {
     bool stored = false;
     StoreCurrent(view.shownSet(), CurrentSchedule, CurrentSet, stored);
   }
   bool written = false;
   WriteLibrary(written);
+  // The copy of the opening goes only when the editor closes: after a
+  // failed write the editor stays open, and its Cancel still needs it.
+  if (written) {
+    removeFile(fs::path(TORVE1::Trim(TORVE1::SchedulesSelected)) / kControlBackupName);
+    openingControl.reset();
+  }
   return written;
 }
 
@@ -320,12 +341,24 @@ void EditorCancel() {
   const std::string folder = TORVE1::Trim(TORVE1::SchedulesSelected);
   if (folder.empty()) return;
   const bool onBefore = ControlFileExists(folder);
-  const auto backup = platform::resolve(fs::path(folder) / kControlBackupName);
-  if (backup) {
+  const fs::path backupPath = fs::path(folder) / kControlBackupName;
+  const auto backup = platform::resolve(backupPath);
+  const bool remembered = openingControl && openingControl->folder == folder;
+  if (remembered && openingControl->bytes) {
+    std::string error;
+    const auto current = platform::readFile(ControlFilePath(folder));
+    if (current == openingControl->bytes ||
+        platform::writeFileAtomic(ControlFilePath(folder), *openingControl->bytes, &error))
+      removeFile(backupPath);
+    else
+      warn(QStringLiteral("The file could not be put back:\r") + QString::fromStdString(error));
+  } else if (backup && !remembered) {
     if (copyFile(*backup, ControlFilePath(folder))) removeFile(*backup);
   } else {
     removeFile(ControlFilePath(folder));
+    removeFile(backupPath);
   }
+  openingControl.reset();
   if (ControlFileExists(folder) != onBefore) FollowActiveSchedule();
 }
 

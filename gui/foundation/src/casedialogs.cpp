@@ -277,9 +277,11 @@ void CopyCase::Command1_Click() {
   const std::string source = TORVE1::Trim(rowName(*CaseList, row));
   const std::string target = toAnsi(CaseName->text());
   const QString title = languageText(44, "&Spara");
+  bool refused = false;
   const auto refuse = [&](const QString& text) {
     Dialogs::MsgBox(text, Dialogs::vbExclamation, title);
     lastResult_.add(text.toStdString());
+    refused = true;
   };
 
   if (target.empty()) {
@@ -301,24 +303,23 @@ void CopyCase::Command1_Click() {
     refuse(localText("Modellen kan inte sparas över sig själv: välj ett annat namn!",
                      "A case cannot be saved onto itself: choose another name!"));
   } else {
-    TORVE1::StoreResult done;
-    if (!TORVE1::CaseListed(target)) {
-      const std::string headline = toAnsi(Headline->text());
-      if (TORVE1::FileExists(TORVE1::CasesLibPath()))
-        CaseList->addItem(fromAnsi(TORVE1::LowerName(target) + std::string(kHeadlineStart) + headline));
-      done.add(TORVE1::CreateCase(target, headline));
-    }
-    const std::string targetFolder = TORVE1::CaseFolder(target);
-    done.add(TORVE1::CopyFolder(TORVE1::CaseFolder(source), targetFolder));
-    done.add(TORVE1::DeleteResultFiles(targetFolder));
-    const fs::path libraryTarget = TORVE1::CaseFolder(TORVE1::Trim(target));
-    for (const char* file : {"Walls.Lib", "DLLInput.dat"})
-      TORVE1::CopyFileReplacing(fs::path(TORVE1::ProjectPath) / file, libraryTarget / file, done);
+    // The case is saved whole or not at all; a new one is listed only then.
+    const bool wasListed = TORVE1::CaseListed(target);
+    const std::string headline = toAnsi(Headline->text());
+    const TORVE1::StoreResult done = TORVE1::SaveCaseFolder(source, target, headline);
+    if (!wasListed && TORVE1::CaseListed(target))
+      CaseList->addItem(fromAnsi(TORVE1::LowerName(target) + std::string(kHeadlineStart) + headline));
     CaseName->clear();
     Headline->clear();
     if (CaseName->isVisible()) CaseName->setFocus();
     if (user && !done.ok()) message(QString::fromStdString(done.message()));
     lastResult_.add(done);
+  }
+  if (refused && user) {
+    // The user's dialog stays open on the refused name.
+    CaseName->setFocus();
+    CaseName->selectAll();
+    return;
   }
   Unload();
 }

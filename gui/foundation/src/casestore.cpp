@@ -15,6 +15,12 @@
 #include <filesystem>
 #include <system_error>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -405,6 +411,16 @@ StoreResult RenameProject(std::string_view oldName, std::string_view newName) {
 
 // ---- Cases ----------------------------------------------------------------
 
+namespace {
+
+void makeCurrentCase(std::string_view name, std::string_view headline) {
+  CaseName = LowerName(name);
+  CaseHeadline = std::string(headline);
+  CasePath = CaseFolder(name);
+}
+
+}  // namespace
+
 StoreResult CreateCase(std::string_view name, std::string_view headline) {
   StoreResult r;
   if (ProjectPath.empty()) return r.add("No project is open: the case " + inQuotes(u8(name)) + " is not made.");
@@ -412,10 +428,7 @@ StoreResult CreateCase(std::string_view name, std::string_view headline) {
   if (hasLineBreak(headline)) return r.add("The headline of a case must not hold a line break.");
 
   appendLine(CasesLibPath(), LowerName(name) + " - " + std::string(headline), r);
-
-  CaseName = LowerName(name);
-  CaseHeadline = std::string(headline);
-  CasePath = CaseFolder(name);
+  makeCurrentCase(name, headline);
 
   std::error_code ec;
   const fs::path folder = platform::resolveForWrite(CasePath);
@@ -425,6 +438,149 @@ StoreResult CreateCase(std::string_view name, std::string_view headline) {
     return r;
   }
   r.add(WriteRunStatus(CasePath, kAllModulesMarked));
+  return r;
+}
+
+namespace {
+
+// Fills `to` (which exists) with hard links to the files below `from`,
+// sub-folders made, links to files and folders copied as links: the staged
+// copy then holds the old files without their bytes being written again.
+// A file that cannot be linked is copied. Temporary files are passed over.
+bool linkTree(const fs::path& from, const fs::path& to, std::vector<std::string>& problems) {
+  bool ok = true;
+  for (const auto& entry : sortedEntries(from, &problems, ok)) {
+    if (platform::isAtomicTemporary(entry.filename().string())) continue;
+    const fs::path there = to / entry.filename();
+    std::error_code ec;
+    const auto status = fs::symlink_status(entry, ec);
+    if (fs::is_symlink(status)) {
+      fs::copy_symlink(entry, there, ec);
+    } else if (fs::is_directory(status)) {
+      fs::create_directory(there, ec);
+      if (!ec && !linkTree(entry, there, problems)) return false;
+    } else if (fs::is_regular_file(status)) {
+      fs::create_hard_link(entry, there, ec);
+      if (ec) {
+        ec.clear();
+        if (!copyFileAtomic(entry, there, &problems)) return false;
+      }
+    }
+    if (ec) {
+      problems.push_back("cannot copy " + entry.string() + " to " + there.string() + ": " + ec.message());
+      return false;
+    }
+  }
+  return ok;
+}
+
+// Puts the folder `staged` in the place of the existing folder `target`;
+// `staged` then holds the old target. One exchange where the file system
+// has it, else two renames, the first undone when the second fails.
+bool exchangeFolders(const fs::path& staged, const fs::path& target, std::string& error) {
+  if (::renameat2(AT_FDCWD, staged.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
+    error = "cannot put " + staged.string() + " in the place of " + target.string() + ": " + std::strerror(errno);
+    return false;
+  }
+  std::string aside = target.parent_path() / ("." + target.filename().string() + ".tmp-XXXXXX");
+  if (!::mkdtemp(aside.data()) || ::rename(target.c_str(), aside.c_str()) != 0) {
+    error = "cannot move " + target.string() + " aside: " + std::strerror(errno);
+    if (aside.find("XXXXXX") == std::string::npos) ::rmdir(aside.c_str());
+    return false;
+  }
+  if (::rename(staged.c_str(), target.c_str()) != 0) {
+    error = "cannot put " + staged.string() + " in the place of " + target.string() + ": " + std::strerror(errno);
+    ::rename(aside.c_str(), target.c_str());
+    return false;
+  }
+  std::error_code ec;
+  fs::rename(aside, staged, ec);  // `staged` is gone: it takes the old target's name for the clean-up
+  if (ec) error = "cannot move " + aside + " to " + staged.string() + ": " + ec.message();
+  return !ec;
+}
+
+void syncFolder(const fs::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+StoreResult SaveCaseFolder(std::string_view source, std::string_view target, std::string_view headline) {
+  StoreResult r;
+  if (ProjectPath.empty()) return r.add("No project is open: the case " + inQuotes(u8(target)) + " is not saved.");
+  if (auto problem = FolderNameProblem(target, ProjectPath)) return r.add(*problem);
+  if (hasLineBreak(headline)) return r.add("The headline of a case must not hold a line break.");
+
+  const bool listed = CaseListed(target);
+  const auto existing = platform::resolve(CaseFolder(target));
+  const fs::path place = existing ? *existing : platform::resolveForWrite(CaseFolder(target));
+  std::string staged = place.parent_path() / ("." + place.filename().string() + ".tmp-XXXXXX");
+  if (!::mkdtemp(staged.data()))
+    return r.add("cannot create a temporary folder in " + place.parent_path().string() + ": " + std::strerror(errno));
+
+  // Everything is built in the temporary folder; the first failure ends it.
+  StoreResult built;
+  const auto build = [&] {
+    if (existing && !linkTree(*existing, staged, built.problems)) return false;
+    if (!listed && !built.add(WriteRunStatus(staged, kAllModulesMarked)).ok()) return false;
+    if (!DIRCtrlSubs::CopyTree(CaseFolder(source), staged, &built.problems)) return false;
+    if (!built.add(DeleteResultFiles(staged)).ok()) return false;
+    for (const char* file : {"Walls.Lib", "DLLInput.dat"}) {
+      const fs::path library = fs::path(ProjectPath) / file;
+      if (!platform::resolve(library)) {
+        r.add("The project library " + library.string() + " does not exist: it is not copied into the case.");
+        continue;
+      }
+      CopyFileReplacing(library, fs::path(staged) / file, built);
+      if (!built.ok()) return false;
+    }
+    return true;
+  };
+  const auto giveUp = [&](const fs::path& folder) {
+    std::vector<std::string> ignored;
+    DIRCtrlSubs::DeleteDirTree(folder.string(), &ignored);
+    r.add(built);
+    r.add("The case " + inQuotes(u8(target)) + " is not saved; " +
+          (existing ? "it is as it was." : "nothing of it was made."));
+    return r;
+  };
+  if (!build() || !built.ok()) return giveUp(staged);
+
+  std::string error;
+  if (existing) {
+    if (!exchangeFolders(staged, *existing, error)) {
+      built.add(error);
+      return giveUp(staged);
+    }
+  } else if (::rename(staged.c_str(), place.c_str()) != 0) {
+    built.add("cannot rename " + staged + " to " + place.string() + ": " + std::strerror(errno));
+    return giveUp(staged);
+  }
+  syncFolder(place.parent_path());
+
+  if (!listed) {
+    StoreResult line;
+    appendLine(CasesLibPath(), LowerName(target) + " - " + std::string(headline), line);
+    if (!line.ok()) {
+      // Not listed, the new folder is no case: it goes again.
+      built.add(line);
+      if (!existing) return giveUp(place);
+      if (exchangeFolders(staged, *existing, error)) return giveUp(staged);
+      // The saved content stays in the target's place; the old one is left in `staged`.
+      return r.add(built).add(error);
+    } else {
+      makeCurrentCase(target, headline);
+    }
+  }
+  if (existing) {
+    std::vector<std::string> ignored;
+    DIRCtrlSubs::DeleteDirTree(staged, &ignored);  // the old target
+  }
+  r.add(built);
   return r;
 }
 

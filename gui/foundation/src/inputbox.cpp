@@ -83,6 +83,7 @@ void InpBox::Command1_Click() {
       message = QStringLiteral("Input must be a value\r");
     }
   }
+  if (message.isEmpty() && check) message = check(Text1->text());
   if (!message.isEmpty()) {
     Dialogs::MsgBox(message, Dialogs::vbOKOnly + Dialogs::vbExclamation, QStringLiteral("MESSAGE"));
     Text1->setFocus();
@@ -108,9 +109,12 @@ void InpBox::showEvent(QShowEvent* event) {
 
 namespace TORVE1 {
 
-QString ShowInputBox(const QString& prompt, const QString& defaultText, const QString& title, int maxLength,
-                     bool rangeCheck, float min, float max, bool password) {
+namespace {
+
+QString showInputBox(const QString& prompt, const QString& defaultText, const QString& title, int maxLength,
+                     bool rangeCheck, float min, float max, bool password, const InputCheck& check) {
   InpBox form;
+  form.check = check;
 
   const int labelWidth = textWidthTwips(form, prompt.toUpper());
   form.Label1->setText(prompt);
@@ -141,6 +145,18 @@ QString ShowInputBox(const QString& prompt, const QString& defaultText, const QS
   PlaceForm(form);
   Dialogs::ShowModal(form);
   return InputResult;
+}
+
+}  // namespace
+
+QString ShowInputBox(const QString& prompt, const QString& defaultText, const QString& title, int maxLength,
+                     bool rangeCheck, float min, float max, bool password) {
+  return showInputBox(prompt, defaultText, title, maxLength, rangeCheck, min, max, password, {});
+}
+
+QString ShowCheckedInputBox(const QString& prompt, const QString& defaultText, const QString& title, int maxLength,
+                            const InputCheck& check) {
+  return showInputBox(prompt, defaultText, title, maxLength, false, 0, 0, false, check);
 }
 
 }  // namespace TORVE1

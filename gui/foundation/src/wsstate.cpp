@@ -235,6 +235,13 @@ std::string Contents::describe() const {
   return text;
 }
 
+std::string LeftOutMessage(const Contents& contents) {
+  std::string text = contents.describe();
+  for (char& c : text)
+    if (c == '\n') c = '\r';
+  return text + "\rThese lines are left out when the file is written.";
+}
+
 std::filesystem::path FilePath(const std::filesystem::path& caseFolder) {
   return platform::resolveForWrite(caseFolder / kFileName);
 }

@@ -101,11 +101,11 @@ void MoveIns::SelectFirstRow() {
 }
 
 bool MoveIns::PositionsFree(int position, QString* cases) const {
-  const auto uses = Library::ElementsUsing(
+  const auto found = Library::ElementsUsing(
       TORVE1::ProjectPath, {TORVE1::SurfaceAttr::MainCurtainType, TORVE1::SurfaceAttr::HoleCurtainType},
       [position](int value) { return value >= position; });
-  if (cases) *cases = Library::DescribeCases(uses);
-  return uses.empty();
+  if (cases) *cases = Library::DescribeUses(found);
+  return found.free();
 }
 
 void MoveIns::openDialog(bool add) {
@@ -181,7 +181,7 @@ void MoveIns::Command3D2_Click() {
     const bool own = !Library::ElementsUsing(TORVE1::ProjectPath,
                                              {TORVE1::SurfaceAttr::MainCurtainType, TORVE1::SurfaceAttr::HoleCurtainType},
                                              [row](int value) { return value == row; })
-                          .empty();
+                          .uses.empty();
     Dialogs::MsgBox((own ? QStringLiteral("The MI is referenced in a surface and can not be deleted ")
                          : QStringLiteral("The MI types below it are referenced by their line and would move; it can "
                                           "not be deleted ")) +

@@ -8,7 +8,9 @@
 #include "foundation/formwidgets.h"
 #include "foundation/grid.h"
 #include "foundation/helpers.h"
+#include "foundation/language.h"
 #include "foundation/settings.h"
+#include "foundation/walllibrary.h"
 #include "model/numberedlibrary.h"
 #include "platform/cp1252_qt.h"
 #include "platform/vbnum.h"
@@ -176,10 +178,14 @@ void OpaqueMtrl::EditMaterial(const QStringList& values) {
   Changed = true;
 }
 
-bool OpaqueMtrl::DeleteOKMaterial(const QString& number, QString* users) const {
-  TORVE1::WallsTable walls;
-  int highest = 0;
-  TORVE1::ReadWallsLib(walls, highest, TORVE1::ProjectPath);
+bool OpaqueMtrl::DeleteOKMaterial(const QString& number, QString* users, QString* unread) const {
+  TORVE1::WallLibrary library;
+  library.wallsRead = TORVE1::ReadWallsLib(library.walls, library.highestType, TORVE1::ProjectPath);
+  const TORVE1::WallsTable& walls = library.walls;
+  // Lines the reader passed over may name the material: no proof of no use.
+  QStringList losses;
+  for (const std::string& p : library.WallsLosses()) losses << platform::fromCp1252(p);
+  if (unread) *unread = losses.join(QLatin1Char('\r'));
   const std::string wanted = TORVE1::Trim(platform::toCp1252(number));
   QStringList found;
   for (int type = 1; type <= TORVE1::kMaxWallTypes; ++type)
@@ -189,7 +195,7 @@ bool OpaqueMtrl::DeleteOKMaterial(const QString& number, QString* users) const {
         break;
       }
   if (users) *users = found.join(QStringLiteral(", "));
-  return found.isEmpty();
+  return found.isEmpty() && losses.isEmpty();
 }
 
 void OpaqueMtrl::Command3D2_Click() {
@@ -197,8 +203,13 @@ void OpaqueMtrl::Command3D2_Click() {
   const int row = grid.Row();
   if (row < 1 || row > NumberedLibrary::EntryRows(grid)) return;
   const QString number = TORVE1::TrimBlanks(grid.TextMatrix(row, Number));
-  QString users;
-  if (!DeleteOKMaterial(number, &users)) {
+  QString users, unread;
+  if (!DeleteOKMaterial(number, &users, &unread) && users.isEmpty()) {
+    Dialogs::MsgBox(Shade::LookupText(1163, "The material cannot be deleted: WALLS.LIB could not be read whole, so a use of it cannot be ruled out. Mend these lines first:") + QLatin1Char('\r') + unread,
+                    Dialogs::vbExclamation, QStringLiteral("Meddelande opaka material"));
+    return;
+  }
+  if (!users.isEmpty()) {
     Dialogs::MsgBox(utf8("Materialet refereras i ett byggelement och kan inte tas bort \rByggdelstyper: ") + users,
                     Dialogs::vbExclamation, QStringLiteral("Meddelande opaka material"));
     return;

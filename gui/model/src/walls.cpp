@@ -10,6 +10,7 @@
 #include "foundation/grid.h"
 #include "foundation/helpers.h"
 #include "foundation/inputbox.h"
+#include "foundation/language.h"
 #include "foundation/settings.h"
 #include "model/libraryuse.h"
 #include "model/numberedlibrary.h"
@@ -339,11 +340,11 @@ void Walls::Command3D7_Click() {
 }
 
 bool Walls::IsTypeUnreferenced(int type, QString* cases) const {
-  const auto uses = Library::ElementsUsing(
+  const auto found = Library::ElementsUsing(
       TORVE1::ProjectPath, {TORVE1::SurfaceAttr::MainConstruction, TORVE1::SurfaceAttr::HoleConstruction},
       [type](int value) { return value == type; });
-  if (cases) *cases = Library::DescribeCases(uses);
-  return uses.empty();
+  if (cases) *cases = Library::DescribeUses(found);
+  return found.free();
 }
 
 void Walls::Command3D4_Click() {
@@ -516,6 +517,14 @@ void Walls::Command3D9_Click() {
 }
 
 bool Walls::WriteWallsLib() {
+  // What the reader passed over would be lost by writing the table back.
+  if (library_.WallsLostLines()) {
+    QString lines;
+    for (const std::string& p : library_.WallsLosses()) lines += local(p) + QLatin1Char('\r');
+    Dialogs::MsgBox(Shade::LookupText(1162, "WALLS.LIB of the project could not be read whole; it is not rewritten, so that nothing of it is lost. Mend these lines first:") + QLatin1Char('\r') + lines,
+                    Dialogs::vbExclamation, utf8(kMessageTitle));
+    return false;
+  }
   std::string error;
   if (!TORVE1::WriteWallsLib(Table, TORVE1::ProjectPath, &error)) {
     Dialogs::MsgBox(QString::fromStdString(error), Dialogs::vbExclamation, utf8(kMessageTitle));

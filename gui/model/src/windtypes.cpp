@@ -358,11 +358,15 @@ void Wind_Types::Command1_Click() {
     return;
   }
   adding_ = true;
-  const QString typed = TORVE1::ShowInputBox(Shade::LookupText(139), QString(), Shade::LookupText(138), 30, false, 0, 0, false);
-  std::string problem;
-  const std::string name = TypeNameFromInput(toAnsi(typed), &problem);
-  if (name.empty()) {
-    if (!problem.empty()) warn(fromAnsi(problem), Shade::LookupText(141));
+  // A name that cannot be used is refused in the box, which stays open on it.
+  const QString typed = TORVE1::ShowCheckedInputBox(
+      Shade::LookupText(139), QString(), Shade::LookupText(138), 30, [](const QString& text) {
+        std::string problem;
+        if (!TypeNameFromInput(toAnsi(text), &problem).empty()) return QString();
+        return problem.empty() ? Shade::LookupText(253, "Enter a name!") : fromAnsi(problem);
+      });
+  const std::string name = TypeNameFromInput(toAnsi(typed), nullptr);
+  if (name.empty()) {  // cancelled
     adding_ = false;
     return;
   }

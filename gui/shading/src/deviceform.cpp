@@ -546,9 +546,7 @@ void ShadingDeviceForm::GetWSSTATE() {
   }
   readOwnRecords(contents);
   if (!contents.problems.empty())
-    Dialogs::MsgBox(ansi(contents.describe()).replace(QLatin1Char('\n'), QLatin1Char('\r')) +
-                        QStringLiteral("\rThese lines are left out when the file is written."),
-                    Dialogs::vbExclamation, T(table_.captionText));
+    Dialogs::MsgBox(ansi(WSState::LeftOutMessage(contents)), Dialogs::vbExclamation, T(table_.captionText));
 }
 
 std::string ShadingDeviceForm::ownDeviceLine(const LayerRecord& record) const {

@@ -9,6 +9,7 @@
 #include "foundation/settings.h"
 #include "foundation/walllibrary.h"
 #include "model/surface.h"
+#include "platform/cp1252_qt.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
 #include "platform/vbnum.h"
@@ -181,6 +182,22 @@ void Frame::LoadFrameConstruction() {
     U_Value->setText(QString::fromStdString(Shade::FormatDecimal(vb::Round(*u, 3), "0.000", "")));
 }
 
+std::pair<double, double> Frame::FrameUValueRange() const {
+  double lowest = 0.10, highest = 5.80;
+  if (FrameTypeIndex <= 0 || !wallsRead_ || WallTypes.layerCounts[FrameTypeIndex] < 1) return {lowest, highest};
+  const std::optional<double> lambda = Library.Conductivity(WallTypes.layers[FrameTypeIndex][1].material);
+  if (!lambda || !(*lambda > 0)) return {lowest, highest};
+  // The first layer is fitted to the U-value and holds 1 to 99999 mm: the
+  // U-values of those two thicknesses bound what can be entered (to the
+  // hundredth inside them).
+  const TORVE1::FieldLimits::Range layer = TORVE1::FieldLimits::kLayerThicknessMm;
+  const double thinnest = 1.0 / (kSurfaceResistances + layer.low / (1000.0 * *lambda));
+  const double thickest = 1.0 / (kSurfaceResistances + layer.high / (1000.0 * *lambda));
+  highest = std::min(highest, std::floor(thinnest * 100.0) / 100.0);
+  lowest = std::max(lowest, std::ceil(thickest * 100.0) / 100.0);
+  return {lowest, highest};
+}
+
 bool Frame::ValueOk(const QString& value) {
   if (value.isEmpty()) return false;
   for (QChar c : value)
@@ -193,8 +210,11 @@ bool Frame::CheckInput() {
   int complaint = 0;
   const std::string uText = TORVE1::Trim(U_Value->text().toStdString());
   const double u = Shade::ParseDecimal(uText);
-  if (!Shade::CheckNumberText(uText, 1, 0) || u < 0.10 || u > 5.80) {
-    message += Shade::LookupText(645) + QStringLiteral(" 0.10 - 5.80\r");
+  const auto [lowest, highest] = FrameUValueRange();
+  if (!Shade::CheckNumberText(uText, 1, 0) || u < lowest || u > highest) {
+    message += Shade::LookupText(645) + QLatin1Char(' ') +
+               QString::fromStdString(vb::Format(lowest, "0.00") + " - " + vb::Format(highest, "0.00")) +
+               QLatin1Char('\r');
     complaint = 6;
   }
   if (!ValueOk(box_g->text())) {
@@ -233,8 +253,6 @@ void Frame::bOk_Click() {
     if (!CheckInput()) return;
     const float h = static_cast<float>(vb::Val(box_h->text().toStdString()));
     const float g = static_cast<float>(vb::Val(box_g->text().toStdString()));
-    FrameWidthCm = h;
-    NicheDepthCm = g;
     const float H = OpeningHeightCm, W = OpeningWidthCm, C = CentreSpanCm, Z0 = SillHeightCm;
     const QString d = metres(g / 100.0f);
 
@@ -274,8 +292,17 @@ void Frame::bOk_Click() {
                                         {surface.B, DimB, innerHeight},
                                         {surface.Y, CornerY, metres((C - W) / 200.0f + h / 100.0f)},
                                         {surface.Z, CornerZ, innerZ}});
-    if (window) Shade::WriteWindowSizeRecord(surface);
-    surface.Command1_Click();
+    // The window's size as the element form holds it, for WSState.dat.
+    const std::string windowA = surface.A->text().trimmed().toStdString();
+    const std::string windowB = surface.B->text().trimmed().toStdString();
+    if (!surface.Command1_Click()) {
+      // Refused (the element form said why): nothing is written, the form stays open.
+      Surface::Unload();
+      return;
+    }
+    FrameWidthCm = h;
+    NicheDepthCm = g;
+    if (window) Shade::WriteWindowSizeRecord(windowA, windowB);
     Shade::BuildShadingSurfaces(Geometry);
     SaveFrameConstruction();
   }
@@ -287,7 +314,13 @@ void Frame::SaveFrameConstruction() {
   TORVE1::WallLayer& first = WallTypes.layers[FrameTypeIndex][1];
   const std::optional<double> lambda = Library.Conductivity(first.material);
   const double u = Shade::ParseDecimal(TORVE1::Trim(U_Value->text().toStdString()));
-  if (!lambda || !(u > 0)) return;
+  if (!lambda || !(u > 0)) {
+    // The entered U-value cannot be turned into a layer: said, not dropped silently.
+    Dialogs::MsgBox(Shade::LookupText(1161, "The U-value is not applied to the frame construction: the material of its first layer has no conductivity in OPAQUE.LIB") + QStringLiteral(" (") + platform::fromCp1252(WallTypes.names[FrameTypeIndex]) +
+                        QStringLiteral(", ") + QString::fromStdString(TORVE1::Trim(first.material)) + QLatin1Char(')'),
+                    Dialogs::vbExclamation, Shade::LookupText(111));
+    return;
+  }
   const double resistance = 1.0 / u - kSurfaceResistances;
   // A layer holds 1 to 99999 mm: the wall engine refuses a layer of 0 mm,
   // which the highest U-values would otherwise leave.

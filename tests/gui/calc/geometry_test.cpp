@@ -313,4 +313,16 @@ TEST_F(GeometryFormTest, GeometryButtonShowsTheFormWithItsSketch) {
   EXPECT_FALSE(Geometry::IsLoaded());
 }
 
+// OK rewrites WSState.dat from what the form read: lines that do not read
+// as a record are told when the form opens.
+TEST_F(GeometryFormTest, StateLinesThatDoNotReadAreToldWhenTheFormOpens) {
+  std::vector<std::string> state = stateLines();
+  state.push_back("no record");
+  writeState(state);
+  script().answerMessage(Dialogs::vbOK, "These lines are left out when the file is written.");
+  Geometry::Load();
+  ASSERT_EQ(script().shown().size(), 1u);
+  EXPECT_TRUE(script().shown().front().prompt.contains("\"no record\"")) << script().shown().front().prompt.toStdString();
+}
+
 }  // namespace

@@ -311,8 +311,10 @@ TEST_F(OutWallForm, TheCheckOfTheUBox) {
 // ---- Fitting, rewriting, assigning ----------------------------------------
 
 TEST_F(OutWallForm, OkFitsAllThreeOuterTypesRewritesTheLibraryAndSetsTheElements) {
-  // A layer of 12.4 mm in a type that is not fitted is written whole.
+  // A layer of 12.4 mm in a type that is not fitted is kept as it stands,
+  // and so is a layer of a fitted type that is not the insulating one.
   replaceType(6, {"\t1\t12.4"});
+  replaceType(3, {"\t1\t70.4", "\t20\t50", "\t1\t150"});
   OutWall& form = OutWall::Load();
   form.mebUval->setText("0.25");
   form.rbHeavy[0]->setChecked(true);   // outer wall heavy
@@ -328,17 +330,17 @@ TEST_F(OutWallForm, OkFitsAllThreeOuterTypesRewritesTheLibraryAndSetsTheElements
   //   Ytter mellan: R = 0.17 + 0.015 + 0.2/0.14 + 0.01/0.4 = 1.63857; (4 - R) x 38 = 89.7 -> 90
   //   Ytter lett:   R = 0.17 + 0.022/0.13 + 0.028/0.15 + 0.009/0.21 + 0.013/0.21 = 0.63066;
   //                 (4 - R) x 46 = 154.99 -> 155
-  EXPECT_EQ(layersOf(3), (std::vector<std::string>{"\t1\t70", "\t20\t142", "\t1\t150"}));
+  EXPECT_EQ(layersOf(3), (std::vector<std::string>{"\t1\t70.4", "\t20\t142", "\t1\t150"}));
   EXPECT_EQ(layersOf(2), (std::vector<std::string>{"\t21\t15", "\t20\t90", "\t2\t200", "\t22\t10"}));
   EXPECT_EQ(layersOf(1), (std::vector<std::string>{"\t8\t22", "\t7\t28", "\t5\t9", "\t46\t155", "\t5\t13"}));
-  EXPECT_EQ(layersOf(6), (std::vector<std::string>{"\t1\t12"}));
+  EXPECT_EQ(layersOf(6), (std::vector<std::string>{"\t1\t12.4"}));
   // Everything else as it was, in the same order.
   const auto after = wallLines();
   const auto before = platform::splitLines(wallsBefore);
   ASSERT_EQ(after.size(), before.size());
   int changed = 0;
   for (std::size_t i = 0; i < after.size(); ++i) changed += after[i] != before[i];
-  EXPECT_EQ(changed, 4);
+  EXPECT_EQ(changed, 3);
   EXPECT_NE(readRaw(walls()).find("\r\n"), std::string::npos);
 
   // The case's copy of the library.
@@ -350,6 +352,33 @@ TEST_F(OutWallForm, OkFitsAllThreeOuterTypesRewritesTheLibraryAndSetsTheElements
   for (const char* e : {"Floor", "Ceiling"}) EXPECT_EQ(c.at(e), "9") << e;
   EXPECT_EQ(c.at("WFdown"), "10") << "other elements keep theirs";
   EXPECT_EQ(lines(caseDir() / "Thermal.Inp"), std::vector<std::string>{"XXXXXX"});
+}
+
+// The element form's OK fails (a full disk: SURFACE.INP is bigger than the
+// limit, WALLS.LIB is not): the library and the case's copy of it are not
+// written either, and the form stays open.
+TEST_F(OutWallForm, NothingIsWrittenWhenTheElementFormCannotBeConfirmed) {
+  const fs::path caseWalls = caseDir() / "walls.lib";
+  writeRaw(caseWalls, "the case's own copy\r\n");
+  ASSERT_GT(surfaceBefore.size(), 2048u);
+  ASSERT_LT(wallsBefore.size(), 1536u);
+  OutWall& form = OutWall::Load();
+  form.mebUval->setText("0.25");
+  script().answerMessage(Dialogs::vbOK, "SURFACE.INP was not written");
+  {
+    testenv::FileSizeLimit fullDisk(1536);
+    form.bOk_Click();
+  }
+  EXPECT_TRUE(OutWall::IsLoaded());
+  EXPECT_EQ(readRaw(walls()), wallsBefore);
+  EXPECT_EQ(readRaw(caseWalls), "the case's own copy\r\n");
+  EXPECT_EQ(readRaw(caseDir() / "SURFACE.INP"), surfaceBefore);
+
+  // With room on the disk the same OK writes all three.
+  form.bOk_Click();
+  EXPECT_FALSE(OutWall::IsLoaded());
+  EXPECT_NE(readRaw(walls()), wallsBefore);
+  EXPECT_EQ(readRaw(*platform::resolve(caseWalls)), readRaw(walls()));
 }
 
 TEST_F(OutWallForm, FittingTheInsulatingLayer) {

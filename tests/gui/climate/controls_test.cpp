@@ -177,6 +177,37 @@ TEST_F(SwitchTest, CancelPutsTheControlFileBackAsItWasAtTheOpening) {
   EXPECT_EQ(Controls::BackupControlFile(), "Unknown");
 }
 
+// An OK whose library write fails keeps the editor open; its Cancel then
+// still brings back the control file of the opening, and with it the case's
+// control line. Likewise when the copy of the opening could not be made.
+TEST_F(SwitchTest, CancelAfterAFailedWriteStillRestoresTheOpening) {
+  const std::string old = "START DAYNIGHT,Default\r\nSTART SCHEDULE,Old\r\n";
+  for (const bool backupFails : {false, true}) {
+    SCOPED_TRACE(backupFails ? "the copy of the opening failed" : "the library write failed");
+    writeRaw(controlFile(), old);
+    writeState(withFirst("20, 2 , 1 , 0 "));
+    if (backupFails) {
+      testenv::FileSizeLimit fullDisk(8);
+      script().answerMessage(Dialogs::vbOK, "could not be copied");
+      EXPECT_EQ(Controls::BackupControlFile(), "Old");
+      EXPECT_FALSE(fs::exists(library / "Control.datB"));
+    } else {
+      EXPECT_EQ(Controls::BackupControlFile(), "Old");
+    }
+    Controls::ControlOnOff_Click(view);  // off: the file and the case's line go
+    ASSERT_FALSE(fs::exists(controlFile()));
+    {
+      testenv::FileSizeLimit fullDisk(8);
+      script().answerMessage(Dialogs::vbOK, "could not be written");
+      EXPECT_FALSE(Controls::EditorOk(view));
+    }
+    Controls::EditorCancel();
+    EXPECT_EQ(readRaw(controlFile()), old);
+    EXPECT_FALSE(fs::exists(library / "Control.datB"));
+    EXPECT_EQ(state(), withFirst("20, 2 , 1 , 0 "));
+  }
+}
+
 TEST_F(SwitchTest, OkKeepsTheSwitchDropsTheBackupAndWritesTheLibrary) {
   writeRaw(controlFile(), "START SCHEDULE,Default\r\n");
   ASSERT_TRUE(Controls::BackupControlFile());

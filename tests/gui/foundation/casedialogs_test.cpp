@@ -143,6 +143,44 @@ TEST_F(CaseDialogsTest, CopyReportsAMissingProjectLibrary) {
   EXPECT_EQ(readRaw(project() / "Temporar" / "SITE.INP"), "base1 site\r\n");
 }
 
+// A full disk in the middle of a save: the source holds a file that cannot
+// be written under the limit, after others that can.
+TEST_F(CaseDialogsTest, ASaveThatCannotBeWrittenWholeLeavesTheOldCaseAndTheListAsTheyWere) {
+  writeRaw(project() / "Base1" / "ZBig.dat", std::string(64 * 1024, 'x'));
+  struct Target {
+    const char* name;
+    Names files;  // what the target holds before, empty for a new case
+  };
+  for (const Target& t : {Target{"model2", {}}, Target{"model1", {"Old.dat", "SITE.INP"}}}) {
+    SCOPED_TRACE(t.name);
+    TORVE1::CaseName = "temporar";
+    const std::string listBefore = casesLib();
+    const Names projectBefore = namesIn(project());
+    TORVE1::StoreResult result;
+    {
+      testenv::FileSizeLimit fullDisk(16 * 1024);
+      result = CopyCase::SaveCase("base1", t.name);
+    }
+    EXPECT_FALSE(result.ok());
+    EXPECT_NE(result.message().find("ZBig.dat"), std::string::npos) << result.message();
+    EXPECT_EQ(casesLib(), listBefore);
+    EXPECT_EQ(namesIn(project()), projectBefore);  // no half case, no temporary folder
+    if (!t.files.empty()) {
+      EXPECT_EQ(namesIn(project() / t.name), t.files);
+      EXPECT_EQ(readRaw(project() / t.name / "SITE.INP"), "model1 SITE.INP\r\n");
+    }
+    EXPECT_EQ(TORVE1::CaseName, "temporar");
+
+    // With room on the disk the same save is made whole.
+    ASSERT_TRUE(CopyCase::SaveCase("base1", t.name).ok());
+    Names expected{"DLLInput.dat", "SITE.INP", "SURFACE.INP", "THERMAL.INP", "Walls.Lib", "ZBig.dat"};
+    if (!t.files.empty()) expected.insert(expected.begin() + 1, "Old.dat");
+    EXPECT_EQ(namesIn(project() / t.name), expected);
+    EXPECT_EQ(readRaw(project() / t.name / "SITE.INP"), "base1 site\r\n");
+    EXPECT_NE(casesLib().find(std::string(t.name) + " - "), std::string::npos);
+  }
+}
+
 TEST_F(CaseDialogsTest, OpenByNameOpensTheWholeName) {
   writeRaw(project() / "CASES.LIB", "temporar2 - Second\r\ntemporar - Working\r\n");
   TORVE1::CaseName.clear();
@@ -329,6 +367,11 @@ TEST_F(CaseDialogsTest, SaveModelRefusals) {
         [&row](CopyCase& f) {
           f.CaseName->setText(row.typed);
           f.Command1_Click();
+          // The dialog stays open on the refused name; the user then cancels.
+          EXPECT_TRUE(CopyCase::IsLoaded());
+          EXPECT_EQ(f.CaseName->text(), QString::fromLatin1(row.typed));
+          EXPECT_EQ(f.focusWidget(), f.CaseName);
+          f.Command2_Click();
         },
         row.expected);
     EXPECT_FALSE(CopyCase::IsLoaded());

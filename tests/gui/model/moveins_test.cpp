@@ -173,6 +173,17 @@ TEST_F(MoveInsTest, LinesThatElementsNameNeverMove) {
   EXPECT_EQ(number(2), "3");
 }
 
+// A curtain is free only when every case could be read and none uses it:
+// an element file cut short is no proof of no use.
+TEST_F(MoveInsTest, ACurtainIsFreeOnlyWhenEveryCaseCouldBeRead) {
+  writeRaw(project() / "base1" / "SURFACE.INP", "Wall\r\n\t1\r\n");
+  MoveIns& m = open(types({1, 2, 3}));
+  m.MoveInsList->setRow(3);
+  script().answerMessage(Dialogs::vbOK, QStringLiteral("SURFACE.INP line 1"));
+  m.Command3D2_Click();
+  EXPECT_EQ(m.TypeCount, 3);
+}
+
 TEST_F(MoveInsTest, CancelAsksOnlyAfterAChange) {
   open(types({1, 2})).Command2_Click();
   settle();

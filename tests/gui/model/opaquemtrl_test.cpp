@@ -128,6 +128,21 @@ TEST_F(OpaqueMtrlTest, MaterialUsedByALayerCannotBeDeleted) {
   EXPECT_TRUE(f.DeleteOKMaterial(QStringLiteral("49")));
 }
 
+// A WALLS.LIB that could not be read whole may name the material in the
+// lines its reader dropped (here a 26th type): the material is kept.
+TEST_F(OpaqueMtrlTest, MaterialIsKeptWhileWallsLibCannotBeReadWhole) {
+  writeRaw(project() / "WALLS.LIB", "2\tYtter mellan\r\n\t1\t120\r\n26\tExtra\r\n\t49\t70\r\n");
+  OpaqueMtrl& f = open(materials(1, 47) + materials(48, 49));
+  QString users, unread;
+  EXPECT_FALSE(f.DeleteOKMaterial(QStringLiteral("49"), &users, &unread));
+  EXPECT_TRUE(users.isEmpty());
+  EXPECT_TRUE(unread.contains(QStringLiteral("line 3"))) << unread.toStdString();
+  f.OpaqueList->setRow(49);
+  script().answerMessage(Dialogs::vbOK, QStringLiteral("could not be read whole"));
+  f.Command3D2_Click();
+  EXPECT_EQ(f.MaterialCount, 49);
+}
+
 TEST_F(OpaqueMtrlTest, DialogChecks) {
   struct Case {
     const char* name;

@@ -197,6 +197,32 @@ TEST_F(WallsTest, MissingMaterialIsNamedAndOtherTypesKeepTheirTexts) {
   EXPECT_EQ(walls(), other + "2\tInner\r\n\t57\t45\r\n\t3\t13\r\n");
 }
 
+// A library its reader could not read whole (a 26th type is dropped) is
+// not written back: the dropped lines would be lost. The form stays open.
+TEST_F(WallsTest, ALibraryThatDidNotReadWholeIsNotRewritten) {
+  const std::string file = typesOf(2) + "26\tTyp 26\r\n\t1\t100\r\n";
+  script().answerMessage(Dialogs::vbOK, QStringLiteral("WALLS.LIB line 5"));
+  Walls& w = open(file);
+  w.WallList->setCurrentRow(0);
+  script().answerMessage(Dialogs::vbOK, QStringLiteral("could not be read whole"));
+  w.Command1_Click();
+  settle();
+  EXPECT_TRUE(Walls::IsLoaded());
+  EXPECT_TRUE(script().shown().back().prompt.contains(QStringLiteral("WALLS.LIB line 5")))
+      << script().shown().back().prompt.toStdString();
+  EXPECT_EQ(walls(), file);
+}
+
+// A type is deletable only when every case could be read.
+TEST_F(WallsTest, ATypeIsNotDeletedWhileACaseCannotBeRead) {
+  writeRaw(project() / "base1" / "SURFACE.INP", "Floor\r\n\t1\r\n");
+  Walls& w = open(typesOf(3));
+  w.WallList->setCurrentRow(2);  // type 3, used by no element that could be read
+  script().answerMessage(Dialogs::vbOK, QStringLiteral("SURFACE.INP line 1"));
+  w.Command3D4_Click();
+  EXPECT_EQ(w.CountTypes(), 3);
+}
+
 TEST_F(WallsTest, MaterialButtonOpensTheTaggedMaterialAndReadsTheLibrariesAgain) {
   Walls& w = open("1\tYtter\r\n\t1\t100\r\n\t2\t150\r\n");
   w.WallLayerList->setRow(2);

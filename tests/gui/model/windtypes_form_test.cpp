@@ -232,25 +232,44 @@ TEST_F(WindTypesForm, NewTypesTakeTheLowestFreeNumberAndRefuseBadNames) {
   w.Command1_Click();
   EXPECT_EQ(TORVE2::WindowTypeTable.at(free, 1), "X_Window");
 
-  // Refused: blanks only (no box), a name in use, names the window library
-  // would cut or split.
+  // Refused in the name box, which stays open on the name (the user then
+  // cancels): empty, blanks only, names the window library would cut or
+  // split. A name in use is refused after the box.
   struct Case {
     const char* typed;
-    const char* message;
+    QString message;
+    bool inTheBox;
   };
-  const Case refused[] = {{"   ", nullptr},
-                          {"My new type", "exists already"},
-                          {"Low!E", "character !"},
-                          {"Low'E", "character '"},
-                          {"Low\"E", "character \""},
-                          {"Low,E", "character ,"},
-                          {"Low\tE", "character TAB"}};
+  const Case refused[] = {{"", text(253), true},
+                          {"   ", text(253), true},
+                          {"My new type", QStringLiteral("exists already"), false},
+                          {"Low!E", QStringLiteral("character !"), true},
+                          {"Low'E", QStringLiteral("character '"), true},
+                          {"Low\"E", QStringLiteral("character \""), true},
+                          {"Low,E", QStringLiteral("character ,"), true},
+                          {"Low\tE", QStringLiteral("character TAB"), true}};
+  ASSERT_FALSE(text(253).isEmpty());
   for (const Case& c : refused) {
-    typeName(QString::fromUtf8(c.typed));
-    if (c.message) script().answerMessage(Dialogs::vbOK, QString::fromUtf8(c.message));
+    SCOPED_TRACE(c.typed);
+    if (c.inTheBox) {
+      script().onModal(QStringLiteral("InpBox"), [&c](QDialog& form) {
+        auto& box = dynamic_cast<InpBox&>(form);
+        box.Text1->setText(QString::fromUtf8(c.typed));
+        box.Command1_Click();
+        EXPECT_EQ(box.result(), QDialog::Rejected) << "still open";
+        EXPECT_EQ(box.Text1->text(), QString::fromUtf8(c.typed));
+        EXPECT_EQ(box.focusWidget(), box.Text1);
+        box.Command2_Click();
+      });
+    } else {
+      typeName(QString::fromUtf8(c.typed));
+    }
+    script().answerMessage(Dialogs::vbOK, c.message);
+    const std::size_t shown = script().shown().size();
     const int count = w.List1->count();
     w.Command1_Click();
-    EXPECT_EQ(w.List1->count(), count) << c.typed;
+    EXPECT_EQ(w.List1->count(), count);
+    EXPECT_EQ(script().shown().size(), shown + 2) << "the name box, then the refusal once";
   }
   // After a refusal a selection is a normal one again: it writes the library
   // (and the engine-library writer warns of the two types without panes).

@@ -170,12 +170,15 @@ TEST_F(FrameFormTest, CheckListsEveryComplaintAndWritesNothing) {
     const char* message;  // nullptr: accepted
   };
   const Case cases[] = {
+      // The frame construction's first layer (0.13 W/mK) gives at most
+      // 1 / (0.17 + 1 / 130) = 5.629 with the least layer of 1 mm.
       {"0.10", "10", "10", nullptr},
-      {"5.80", "10", "10", nullptr},
-      {"5.81", "10", "10", "U range 0.10 - 5.80\r"},
-      {"0.09", "10", "10", "U range 0.10 - 5.80\r"},
-      {"abc", "10", "10", "U range 0.10 - 5.80\r"},
-      {"-1", "10", "10", "U range 0.10 - 5.80\r"},
+      {"5.62", "10", "10", nullptr},
+      {"5.63", "10", "10", "U range 0.10 - 5.62\r"},
+      {"5.80", "10", "10", "U range 0.10 - 5.62\r"},
+      {"0.09", "10", "10", "U range 0.10 - 5.62\r"},
+      {"abc", "10", "10", "U range 0.10 - 5.62\r"},
+      {"-1", "10", "10", "U range 0.10 - 5.62\r"},
       {"1.000", "0", "10", "Dim g >= 1\r"},
       {"1.000", "1.5", "10", "Dim g digits only\r"},
       {"1.000", "", "10", "Dim g digits only\r"},
@@ -185,7 +188,7 @@ TEST_F(FrameFormTest, CheckListsEveryComplaintAndWritesNothing) {
       {"1.000", "10", "50", nullptr},
       {"1.000", "10", "51", "Window; >= 30\r"},
       // a failed U-value or digit test leaves out the range lines
-      {"9", "0", "51", "U range 0.10 - 5.80\r"},
+      {"9", "0", "51", "U range 0.10 - 5.62\r"},
       {"1.000", "x", "0", "Dim g digits only\r"},
   };
   for (const Case& c : cases) {
@@ -214,12 +217,24 @@ TEST_F(FrameFormTest, CheckListsEveryComplaintAndWritesNothing) {
   }
 }
 
-// The highest U-value would fit a first layer of 0 mm (0.31 rounded), which
-// the wall engine refuses: the layer keeps the least thickness of 1 mm, and
-// the form shows the U-value that gives, 1 / (0.17 + 1 / 130).
-TEST_F(FrameFormTest, HighestUValueLeavesTheLeastFirstLayerTheWallEngineTakes) {
+// The highest U-value the frame construction can give is that of its
+// least first layer, 1 mm (1 / (0.17 + 1 / 130) = 5.629): 5.62 is taken
+// with a layer of 1 mm (1.03 rounded), 5.80 (which would need 0.31 mm) is
+// refused by the check with the range the construction allows, and nothing
+// is written.
+TEST_F(FrameFormTest, TheUValueRangeIsWhatTheFrameLayerCanGive) {
   useCheckTexts();
-  apply("10", "10", "5.80");
+  const std::string walls = testenv::readRaw(projectWalls());
+  const std::string surface = testenv::readRaw(caseDir() / "SURFACE.INP");
+  script().answerMessage(Dialogs::vbOK, "U range 0.10 - 5.62\r");
+  apply("10", "12", "5.80");
+  EXPECT_TRUE(Frame::IsLoaded());
+  EXPECT_EQ(testenv::readRaw(projectWalls()), walls);
+  EXPECT_EQ(testenv::readRaw(caseDir() / "SURFACE.INP"), surface);
+  Frame::Unload();
+
+  apply("10", "10", "5.62");
+  EXPECT_FALSE(Frame::IsLoaded());
   EXPECT_EQ(layers(projectWalls().parent_path(), 10), std::vector<std::string>{"1"});
   TORVE1::WallsTable table;
   int highest = 0;
@@ -227,6 +242,45 @@ TEST_F(FrameFormTest, HighestUValueLeavesTheLeastFirstLayerTheWallEngineTakes) {
   Frame& frame = Frame::Load();
   EXPECT_EQ(frame.U_Value->text(), QString::fromStdString(Shade::FormatDecimal(1 / (0.17 + 1.0 / 130), "0.000", "")));
   frame.bCancel_Click();
+}
+
+// A first layer whose material OPAQUE.LIB does not know cannot take the
+// U-value: the niche is applied, the library left alone, and the user told.
+TEST_F(FrameFormTest, AUValueThatCannotBeAppliedIsSaid) {
+  TORVE1::WallsTable table;
+  int highest = 0;
+  ASSERT_TRUE(TORVE1::ReadWallsLib(table, highest, projectWalls().parent_path()).ok());
+  table.layers[10][1].material = "98";
+  ASSERT_TRUE(TORVE1::WriteWallsLib(table, projectWalls().parent_path()));
+  const std::string walls = testenv::readRaw(projectWalls());
+  Frame& frame = Frame::Load();
+  EXPECT_TRUE(frame.U_Value->text().isEmpty());
+  script().answerMessage(Dialogs::vbOK, "not applied to the frame construction");
+  apply("12", "10", "2.15");
+  EXPECT_FALSE(Frame::IsLoaded());
+  EXPECT_TRUE(script().shown().back().prompt.contains("98")) << script().shown().back().prompt.toStdString();
+  EXPECT_DOUBLE_EQ(stored().value("Revleft", DimA), 0.12);
+  EXPECT_EQ(testenv::readRaw(projectWalls()), walls);
+}
+
+// The element form's OK fails (a full disk: SURFACE.INP is bigger than the
+// limit, the state file and WALLS.LIB are not): neither is written, and the
+// form stays open.
+TEST_F(FrameFormTest, NothingIsWrittenWhenTheElementFormCannotBeConfirmed) {
+  const std::string surface = testenv::readRaw(caseDir() / "SURFACE.INP");
+  const std::string state = testenv::readRaw(caseDir() / "WSState.dat");
+  const std::string walls = testenv::readRaw(projectWalls());
+  ASSERT_GT(surface.size(), 2048u);
+  ASSERT_LT(walls.size(), 1536u);
+  script().answerMessage(Dialogs::vbOK, "SURFACE.INP was not written");
+  {
+    testenv::FileSizeLimit fullDisk(1536);
+    apply("15", "20", "2.15");
+  }
+  EXPECT_TRUE(Frame::IsLoaded());
+  EXPECT_EQ(testenv::readRaw(caseDir() / "SURFACE.INP"), surface);
+  EXPECT_EQ(testenv::readRaw(caseDir() / "WSState.dat"), state);
+  EXPECT_EQ(testenv::readRaw(projectWalls()), walls);
 }
 
 TEST_F(FrameFormTest, MissingWallLibraryIsReported) {
@@ -396,6 +450,23 @@ TEST_F(FrameFormTest, OkRewritesOnlyTheFrameConstructionWithItsOwnMaterials) {
   std::string expected = handMade + walls;
   expected.replace(expected.find("\t8\t70\r\n\t8\t12.4\r\n"), 16, "\t8\t38\r\n\t8\t12\r\n");
   EXPECT_EQ(testenv::readRaw(projectWalls()), expected);
+}
+
+// Lines of WSState.dat that do not read as a record are left out of the
+// rewrite of the window-size line: the user is told which, before it.
+TEST_F(FrameFormTest, StateLinesThatDoNotReadAreToldBeforeTheRewrite) {
+  std::vector<std::string> state = stateLines();
+  state.push_back("0, stray");
+  state.push_back("101, beyond");
+  writeState(state);
+  script().answerMessage(Dialogs::vbOK, "These lines are left out when the file is written.");
+  apply("15", "20", "2.15");
+  EXPECT_FALSE(Frame::IsLoaded());
+  ASSERT_EQ(script().shown().size(), 1u);
+  const QString told = script().shown().front().prompt;
+  EXPECT_TRUE(told.contains("WSState.dat line " + QString::number(state.size() - 1) + ": \"0, stray\""))
+      << told.toStdString();
+  EXPECT_TRUE(told.contains("\"101, beyond\"")) << told.toStdString();
 }
 
 }  // namespace

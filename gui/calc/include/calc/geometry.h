@@ -76,7 +76,8 @@ class Geometry final : public LoadedForm<Geometry> {
   void FormularHjalp_Click();
 
   // Reads the case's WSState.dat into the form state below (nothing when
-  // the file is missing: the values keep what they held).
+  // the file is missing: the values keep what they held). Lines that do not
+  // read as a record are told: OK's rewrite leaves them out.
   void GetWSSTATE();
   // True when the text is not empty and holds only the digits 0 to 9.
   static bool ValueOk(const QString& text);

@@ -193,20 +193,25 @@ void ControlOnOff_Click(const EditorView& view);
 // it is copied to Control.datB beside it and the name of its schedule is
 // returned (the last line holding "Start schedule", any case; "Unknown"
 // when none); nothing when there is no Control.dat. A copy that fails is
-// told.
+// told. The state found (the file's bytes, or none) is also remembered for
+// EditorCancel.
 std::optional<std::string> BackupControlFile();
 
 // The editor's OK (Schedules_Control.Ok_Click without closing): the check of
-// mode 1; Control.datB deleted; the shown set stored when EditState is 0 or
-// 1 and SkipStore is not 1; WriteLibrary. True when the editor may close:
+// mode 1; the shown set stored when EditState is 0 or 1 and SkipStore is
+// not 1; WriteLibrary; Control.datB deleted only when the library was
+// written (else the editor stays open and Cancel still puts the file of the
+// opening back). True when the editor may close:
 // the caller closes it and then ScheduleLib::Command2_Click when that window
 // is open.
 bool EditorOk(const EditorView& view);
 
 // The editor's Cancel (Schedules_Control.CAncel_Click without closing): with
-// a non-empty TORVE1::SchedulesSelected, Control.datB is copied over
-// Control.dat and deleted, or, without a backup, Control.dat is deleted. The
-// library is not written. When that turned the control on or off (a switch
+// a non-empty TORVE1::SchedulesSelected, Control.dat is put back as
+// BackupControlFile found it (its bytes, or no file) and Control.datB is
+// deleted; without an opening remembered for that folder, Control.datB is
+// copied over Control.dat and deleted, or, without a backup, Control.dat is
+// deleted. The library is not written. When that turned the control on or off (a switch
 // made in the editor is undone), the case's control line and the threshold
 // labels follow the file again, as after the switch: a line of control by a
 // schedule that no longer exists would stop the thermal-load engine.

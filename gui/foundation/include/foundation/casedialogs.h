@@ -14,8 +14,8 @@
 //   - copy a case: load CopyCase, select the source row in its hidden
 //     CaseList, put the target name into CaseName and the headline of a new
 //     target into Headline (code callers put " "), call Command1_Click
-//     (CopyCase::SaveCase does all of it). The save action unloads the form
-//     in every outcome.
+//     (CopyCase::SaveCase does all of it). The save action unloads the hidden
+//     form in every outcome.
 // Select rows by the whole case name (SelectCase / SelectSource, or
 // DialogLists::SelectEntryByName): "temporar" must not find "temporar2".
 //
@@ -133,8 +133,9 @@ class CopyCase final : public LoadedForm<CopyCase> {
   void CaseList_Click();
   // CaseName gets the clicked model's name, so that model is overwritten.
   void SaveList_Click();
-  // The save action; unloads the form in every outcome. Its outcome is
-  // kept in LastResult().
+  // The save action; unloads the form in every outcome but one: a name the
+  // user typed that is refused leaves the shown dialog open on the name.
+  // Its outcome is kept in LastResult().
   void Command1_Click();
   void Command2_Click();
 

@@ -256,6 +256,20 @@ StoreResult RenameProject(std::string_view oldName, std::string_view newName);
 // name fails FolderNameProblem or the headline holds a line break.
 StoreResult CreateCase(std::string_view name, std::string_view headline);
 
+// Saves the case `source` as `target`, whole or not at all (the save action
+// of the copy dialog). The target's new content is built in a temporary
+// folder beside it: the old target's files (linked, not copied, so files
+// that only the target has stay), for a target that CASES.LIB does not list
+// THERMAL.INP "XXXXXX", the source's files over them, the result files
+// (kResultFilePatterns) removed, and the project's Walls.Lib and
+// DLLInput.dat. Only when all of it is there does it take the target's
+// place, and only then is a new target listed in CASES.LIB and made the
+// current case (as CreateCase does). On any failure the temporary folder
+// goes and the old target and CASES.LIB are as they were. A project library
+// that does not exist is reported; the rest is still saved. Refused, with
+// nothing done, as CreateCase refuses.
+StoreResult SaveCaseFolder(std::string_view source, std::string_view target, std::string_view headline);
+
 // Deletes the case folder ProjectPath + "/" + name and drops from CASES.LIB
 // every line whose name equals the trimmed name in lower case. A missing
 // folder or list is no failure. The globals are not changed.

@@ -12,6 +12,8 @@
 #include <QDialog>
 #include <QString>
 
+#include <functional>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -26,6 +28,13 @@ inline QString InputResult;
 QString ShowInputBox(const QString& prompt, const QString& defaultText, const QString& title, int maxLength,
                      bool rangeCheck, float min, float max, bool password);
 
+// The input box for a text the caller checks: OK runs `check` on the text as
+// typed; a message it returns is shown and the box stays open on the text,
+// an empty one lets OK close it. Cancel answers an empty text, as above.
+using InputCheck = std::function<QString(const QString&)>;
+QString ShowCheckedInputBox(const QString& prompt, const QString& defaultText, const QString& title, int maxLength,
+                            const InputCheck& check);
+
 }  // namespace TORVE1
 
 class InpBox : public QDialog {
@@ -37,9 +46,12 @@ class InpBox : public QDialog {
   QPushButton* Command1;  // OK, the default button
   QPushButton* Command2;  // Cancel, also Esc
 
-  // OK: checks the range when asked; refuses with a message and keeps the
-  // dialog open, or stores the text in InputResult and closes.
+  // OK: checks the range when asked, then the caller's check; refuses with
+  // a message and keeps the dialog open, or stores the text in InputResult
+  // and closes.
   void Command1_Click();
+  // The caller's check of ShowCheckedInputBox (none: every text passes).
+  TORVE1::InputCheck check;
   // Cancel: empty InputResult and close.
   void Command2_Click();
 

@@ -154,6 +154,11 @@ struct Contents {
   std::string describe() const;
 };
 
+// What a form that rewrites the file tells before it does when the reader
+// met problems: describe(), each line ending in CR, then "These lines are
+// left out when the file is written."
+std::string LeftOutMessage(const Contents& contents);
+
 // The state file of a case folder as found on disk (any letter case), or
 // the canonical spelling when there is none.
 std::filesystem::path FilePath(const std::filesystem::path& caseFolder);

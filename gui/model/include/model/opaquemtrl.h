@@ -46,9 +46,10 @@ class OpaqueMtrl final : public LoadedForm<OpaqueMtrl> {
   // Writes OPAQUE.LIB from the grid; false, with a message, when it cannot.
   bool OpaqueToFile();
   // True when no layer of the project's WALLS.LIB names the material number
-  // (trimmed texts compared exactly); otherwise `users` lists the
-  // constructions ("2 Ytter mellan, 5 Insida mellan").
-  bool DeleteOKMaterial(const QString& number, QString* users = nullptr) const;
+  // (trimmed texts compared exactly) and the file read whole; otherwise
+  // `users` lists the constructions ("2 Ytter mellan, 5 Insida mellan") and
+  // `unread` the lines the reader passed over, one a line.
+  bool DeleteOKMaterial(const QString& number, QString* users = nullptr, QString* unread = nullptr) const;
   void SelectRow();
   // Makes the row of the tagged material current and selected.
   void ShowTaggedMaterial();

@@ -14,6 +14,8 @@
 // passed over.
 #pragma once
 
+#include <string>
+
 class Surface;
 
 namespace Shade {
@@ -67,5 +69,9 @@ void SetRunOutputOptions();
 // line goes first, every other line follows in its order. Nothing without
 // WSState.dat; the element form is left as it was.
 void WriteWindowSizeRecord(Surface& surface);
+// The same with the texts of boxes A and B given (read before the element
+// form's OK unloads it). Lines of the file that do not read as a record are
+// told before it is written, as every writer of the file tells them.
+void WriteWindowSizeRecord(const std::string& a, const std::string& b);
 
 }  // namespace Shade

@@ -37,6 +37,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QLabel;
@@ -93,6 +94,10 @@ class Frame final : public LoadedForm<Frame> {
   // U-value of the frame construction from its layers; nothing without a
   // frame construction or when a layer has no usable conductivity.
   std::optional<double> FrameUValue() const;
+  // The U-values the check takes: 0.10 to 5.80, narrowed (to the hundredth)
+  // to what the frame construction's first layer can give with 1 to 99999 mm
+  // when that layer's conductivity is known.
+  std::pair<double, double> FrameUValueRange() const;
 
   static constexpr const char* kFrameTypeName = "Karm 0.1";
   static constexpr double kSurfaceResistances = 0.17;  // m2K/W, inside + outside
