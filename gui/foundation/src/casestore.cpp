@@ -500,6 +500,27 @@ bool exchangeFolders(const fs::path& staged, const fs::path& target, std::string
   return !ec;
 }
 
+// Removes what a save killed part-way left beside the case folder `place`:
+// folders ".<case>.tmp-XXXXXX". While the case is listed but its folder is
+// missing they may hold its only copy (a kill between the two renames), so
+// they are kept then.
+void removeLeftoverSaves(const fs::path& place, bool listed) {
+  std::error_code ec;
+  if (listed && !fs::exists(place, ec)) return;
+  const std::string prefix = "." + place.filename().string() + ".tmp-";
+  std::vector<fs::path> leftovers;
+  for (fs::directory_iterator it(place.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0 &&
+        it->is_directory(ec) && !it->is_symlink(ec))
+      leftovers.push_back(it->path());
+  }
+  for (const auto& folder : leftovers) {
+    std::vector<std::string> ignored;
+    DIRCtrlSubs::DeleteDirTree(folder.string(), &ignored);
+  }
+}
+
 void syncFolder(const fs::path& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
@@ -518,6 +539,7 @@ StoreResult SaveCaseFolder(std::string_view source, std::string_view target, std
   const bool listed = CaseListed(target);
   const auto existing = platform::resolve(CaseFolder(target));
   const fs::path place = existing ? *existing : platform::resolveForWrite(CaseFolder(target));
+  removeLeftoverSaves(place, listed);
   std::string staged = place.parent_path() / ("." + place.filename().string() + ".tmp-XXXXXX");
   if (!::mkdtemp(staged.data()))
     return r.add("cannot create a temporary folder in " + place.parent_path().string() + ": " + std::strerror(errno));

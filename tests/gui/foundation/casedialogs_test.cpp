@@ -112,6 +112,25 @@ TEST_F(CaseDialogsTest, ACaseCopyNeverCarriesTemporaryFiles) {
             (Names{"DLLInput.dat", "SITE.INP", "SURFACE.INP", "THERMAL.INP", "Walls.Lib"}));
 }
 
+// A save killed part-way leaves its staging folder beside the case; the next
+// save of that case removes it, unless the case's folder is missing and the
+// staging folder may hold its only copy.
+TEST_F(CaseDialogsTest, TheNextSaveRemovesWhatAKilledSaveLeft) {
+  caseFolder(".Temporar.tmp-a1B2c3", {"SITE.INP"});
+  caseFolder(".Temporar.tmp-notmine", {"SITE.INP"});
+  caseFolder(".Base1.tmp-x9Y8z7", {"SITE.INP"});
+  ASSERT_TRUE(CopyCase::SaveCase("base1", "Temporar").ok());
+  EXPECT_FALSE(fs::exists(project() / ".Temporar.tmp-a1B2c3"));
+  EXPECT_TRUE(fs::exists(project() / ".Temporar.tmp-notmine"));
+  EXPECT_TRUE(fs::exists(project() / ".Base1.tmp-x9Y8z7")) << "only the saved case's leftovers go";
+
+  // Listed but without its folder: the leftover may be the case itself.
+  fs::remove_all(project() / "Temporar");
+  caseFolder(".Temporar.tmp-d4E5f6", {"SITE.INP"});
+  CopyCase::SaveCase("base1", "Temporar");
+  EXPECT_TRUE(fs::exists(project() / ".Temporar.tmp-d4E5f6"));
+}
+
 TEST_F(CaseDialogsTest, CalculationsMakeTheRunCasesThroughTheSameAction) {
   for (const char* run : {"TNoSun", "TNoShade"}) {
     const auto result = CopyCase::SaveCase("temporar", run);
