@@ -170,15 +170,13 @@ std::optional<fs::path> FabricClassFile(std::string_view productName) {
   return projectFile(word + std::string(kFabricClassSuffix));
 }
 
-bool OffersFabricClasses(std::string_view productName) {
-  bool hasClassWord = false;
-  for (int n = 375; n <= 379 && !hasClassWord; ++n) {
-    const std::string word = LookupTextAnsi(n);
-    hasClassWord = !word.empty() && productName.find(word) != std::string_view::npos;
+bool HasFabricClassWord(const QString& text) {
+  const QString lower = text.toLower();
+  for (int n = 375; n <= 379; ++n) {
+    const QString word = LookupText(n).toLower();
+    if (!word.isEmpty() && lower.contains(word)) return true;
   }
-  if (!hasClassWord) return false;
-  const auto file = FabricClassFile(productName);
-  return file && platform::resolve(*file).has_value();
+  return false;
 }
 
 FabricClasses ReadFabricClasses(const fs::path& file) {

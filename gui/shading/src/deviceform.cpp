@@ -874,12 +874,7 @@ void ShadingDeviceForm::cmbType_Click() {
   if (ShadeDefs::NewTypeMode == 0) ShadeDefs::ComboTextGuard = text;
   if (!placementAccepted()) return;
   using Classes = DeviceFormTable::FabricClasses;
-  bool hasClass = table_.fabricClasses == Classes::ListOnly;
-  const QString lower = text.toLower();
-  for (int n = 375; n <= 379 && !hasClass; ++n) {
-    const QString word = T(n).toLower();
-    if (!word.isEmpty() && lower.contains(word)) hasClass = true;
-  }
+  const bool hasClass = table_.fabricClasses == Classes::ListOnly || Shade::HasFabricClassWord(text);
   const std::string entry = toAnsi(text);
   const std::size_t bar = entry.find('|');
   std::string namePart = bar == std::string::npos ? std::string() : entry.substr(bar + 1);

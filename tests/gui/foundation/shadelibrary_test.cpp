@@ -225,11 +225,10 @@ TEST_F(FabricFormTest, FormShowsHeadersAndTheList) {
   EXPECT_TRUE(shown);
 }
 
-TEST_F(FabricFormTest, ButtonOfferedForClassWordsWithAList) {
-  write("VeltraneCorvaneClass.lib", "0,Alpha\r\n");
-  EXPECT_TRUE(Shade::OffersFabricClasses("Veltrane grey Class 2"));
-  EXPECT_FALSE(Shade::OffersFabricClasses("Veltrane grey"));
-  EXPECT_FALSE(Shade::OffersFabricClasses("Other Class 2"));
+TEST_F(FabricFormTest, AClassWordIsFoundWhateverItsCase) {
+  EXPECT_TRUE(Shade::HasFabricClassWord(QStringLiteral("12|Veltrane grey Class 2")));
+  EXPECT_TRUE(Shade::HasFabricClassWord(QStringLiteral("12|Veltrane grey CLASS 2")));
+  EXPECT_FALSE(Shade::HasFabricClassWord(QStringLiteral("12|Veltrane grey")));
 }
 
 }  // namespace

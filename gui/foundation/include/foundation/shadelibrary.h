@@ -24,6 +24,8 @@
 // rename. No function throws; problems are returned or listed.
 #pragma once
 
+#include <QString>
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -69,10 +71,9 @@ bool DropGroupRollback(std::string* error = nullptr);
 // its name followed by "CorvaneClass.lib" in the project folder. Nothing for
 // a name without a word or a word that is not a plain file name.
 std::optional<std::filesystem::path> FabricClassFile(std::string_view productName);
-// Whether a device form offers the fabric-classes button for the product:
-// its name contains one of the class words (language texts 375 to 379) and
-// its list exists.
-bool OffersFabricClasses(std::string_view productName);
+// Whether a type's text names a fabric class: it contains, without regard
+// to case, one of the class words (language texts 375 to 379).
+bool HasFabricClassWord(const QString& text);
 
 // The grid content of a classified-fabric list.
 struct FabricClassCell {
