@@ -23,6 +23,7 @@
 #include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QStyleOptionTab>
@@ -362,7 +363,10 @@ std::vector<QTabWidget*> outermostTabs(QWidget* scope) {
 // switch for the user's.
 void checkEveryPage(QWidget& form, QWidget* scope, const std::function<bool(const QWidget*)>& exempted,
                     std::vector<std::string>& out) {
-  for (QTabWidget* tabs : outermostTabs(scope)) {
+  // A page may itself be a tab widget.
+  std::vector<QTabWidget*> within = outermostTabs(scope);
+  if (auto* page = qobject_cast<QTabWidget*>(scope); page && scope != &form) within = {page};
+  for (QTabWidget* tabs : within) {
     if (!tabs->isVisibleTo(&form)) continue;
     const int current = tabs->currentIndex();
     const bool blocked = tabs->blockSignals(true);
@@ -422,6 +426,9 @@ void ExpectSoundLayout(QWidget& form, const std::string& what, const std::vector
 void ExpectSoundLayoutInBothLanguages(const std::function<QWidget&()>& open, const std::function<void()>& close,
                                       const std::string& what, const std::vector<LayoutExemption>& exempt) {
   const int before = TORVE1::LanguageIndex;
+  // A form the test still has open is closed first, so that it opens anew.
+  close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   for (const auto& [language, name] : {std::pair{1, "Swedish"}, std::pair{2, "English"}}) {
     TORVE1::LanguageIndex = language;
     if (!Shade::LoadLanguageFile(language)) {
@@ -431,8 +438,15 @@ void ExpectSoundLayoutInBothLanguages(const std::function<QWidget&()>& open, con
     QWidget& form = open();
     form.show();
     QCoreApplication::processEvents();
+    // The picture for a person to look at: "<picture>.sv.png", "<picture>.en.png".
+    if (QString picture = QString::fromStdString(what); picture.endsWith(QStringLiteral(".png"))) {
+      picture = picture.section(QLatin1Char('/'), -1);
+      picture.insert(picture.size() - 4, language == 1 ? QStringLiteral(".sv") : QStringLiteral(".en"));
+      EXPECT_TRUE(form.grab().save(QStringLiteral(CORVANE_BINARY_DIR "/") + picture)) << picture.toStdString();
+    }
     ExpectSoundLayout(form, what + " in " + name, exempt);
     close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
   TORVE1::LanguageIndex = before;
   if (before >= 0 && before < Shade::kLanguageColumns) Shade::LoadLanguageFile(before);

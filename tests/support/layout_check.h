@@ -52,7 +52,10 @@ void ExpectSoundLayout(QWidget& form, const std::string& what, const std::vector
 // loaded as the program loads it when the user changes the language, the
 // form is opened anew with `open` (forms take their captions when they
 // open), shown, checked as ExpectSoundLayout does and closed with `close`.
-// The language in force before is restored afterwards.
+// When `what` names a picture ("x.png"), the form is saved in the build
+// folder as "x.sv.png" and "x.en.png". A form the test has open is closed
+// first. The language in force before
+// is restored afterwards.
 void ExpectSoundLayoutInBothLanguages(const std::function<QWidget&()>& open, const std::function<void()>& close,
                                       const std::string& what, const std::vector<LayoutExemption>& exempt = {});
 

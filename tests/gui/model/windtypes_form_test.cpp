@@ -616,6 +616,7 @@ TEST_F(WindTypesForm, PictureOfTheGlassForm) {
     form.reject();
   });
   w.Command11_Click();
+  corvane::test::ExpectSoundLayoutInBothLanguages<Glass_types>("glass_types_form.png");
 }
 
 TEST_F(WindTypesForm, PictureOfTheShownForm) {
@@ -631,6 +632,7 @@ TEST_F(WindTypesForm, PictureOfTheShownForm) {
   EXPECT_TRUE(w.grab().save(picture));
   corvane::test::ExpectSoundLayout(w, picture.toStdString());
   w.hide();
+  corvane::test::ExpectSoundLayoutInBothLanguages<Wind_Types>("wind_types_form.png");
 }
 
 }  // namespace

@@ -634,6 +634,7 @@ TEST_F(RollerFormTest, CaptionsInBothLanguages) {
   }
   TORVE1::LanguageIndex = language;
   ASSERT_TRUE(Shade::LoadLanguageFile(language));
+  corvane::test::ExpectSoundLayoutInBothLanguages<IBlind>("iblind_form.png");
 }
 
 TEST_F(RollerFormTest, HelpButtonsOpenTheirPages) {
