@@ -84,10 +84,12 @@ const Case kCases[] = {
        other->setGeometry(100, 60, 90, 20);
      },
      "no label beside it"},
+    // (An editable box's list is as wide as the box; the style widens the
+    // list of a box that cannot be typed in to its longest entry.)
     {"drop-down list of a form the test did not show",
      [](QDialog& d, bool faulty) {
-       auto* c = comboAt(&d, 330, false, QStringLiteral("Short"));
-       c->addItem(faulty ? QString(150, QLatin1Char('W')) : QStringLiteral("Short too"));
+       auto* c = comboAt(&d, 100, true, QStringLiteral("Short"));
+       c->addItem(faulty ? QString(40, QLatin1Char('W')) : QStringLiteral("Short too"));
      },
      "entry 1"},
 };
