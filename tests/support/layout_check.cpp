@@ -182,8 +182,7 @@ void checkTabs(const QTabBar* bar, std::vector<std::string>& out) {
   }
 }
 
-// A drop-down list, opened on a shown form: every entry fits the list that
-// drops down. (The closed box shows what room it has, as the old forms did.)
+// A drop-down list, opened: every entry fits the list that drops down.
 void checkCombo(QComboBox* c, std::vector<std::string>& out) {
   if (!c->isVisible() || c->count() == 0) return;
   c->showPopup();

@@ -6,8 +6,8 @@
 //    tab fits its widget: the text's width and height in the widget's font
 //    lie within the widget's contents rect (the part the style leaves for
 //    the text), give or take a pixel or two of tolerance;
-//  - on a shown form, every entry of a drop-down list fits the list as it
-//    drops down;
+//  - every entry of a drop-down list fits the list as it drops down, and
+//    the closed box's text fits the box;
 //  - no two visible sibling widgets overlap;
 //  - every widget lies inside its parent, and so inside its form;
 //  - no push button or tab shows an empty caption (unless it shows a
@@ -16,8 +16,7 @@
 // Every page of every tab widget is looked at in turn (and the tab widgets on
 // it), so tabs and controls on pages not shown are checked as well; the form
 // is left on the pages it showed. A form the test has not shown is shown
-// for the check and hidden again. The closed drop-down box's text must fit
-// the box's text area, and a group box's title the box. A check box or
+// for the check and hidden again. A group box's title fits the box. A check box or
 // option button without a caption needs a label that names it: its buddy,
 // or a label as the nearest widget at its left or right on its row.
 // Widgets inside a scrolling viewport are not held to the viewport's edges.
