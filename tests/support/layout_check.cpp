@@ -31,6 +31,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <set>
 
@@ -430,7 +431,19 @@ void ExpectSoundLayoutInBothLanguages(const std::function<QWidget&()>& open, con
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   for (const auto& [language, name] : {std::pair{1, "Swedish"}, std::pair{2, "English"}}) {
     TORVE1::LanguageIndex = language;
-    if (!Shade::LoadLanguageFile(language)) {
+    // The delivered table, which the build lays out in its folder, gives the
+    // form the texts a user sees (a test's own table often holds one text in
+    // both columns); the test's table serves when there is none. The test's
+    // program folder stays, so that the form finds its pictures there.
+    const std::filesystem::path folder = Shade::ProgramFolder();
+    const std::filesystem::path delivered(CORVANE_BINARY_DIR);
+    bool loaded = false;
+    if (std::filesystem::exists(delivered / "Language.dat")) {
+      Shade::SetProgramFolder(delivered);
+      loaded = Shade::LoadLanguageFile(language);
+      Shade::SetProgramFolder(folder);
+    }
+    if (!loaded && !Shade::LoadLanguageFile(language)) {
       ADD_FAILURE() << what << " in " << name << ": the language table cannot be read: " << Shade::LastLanguageError();
       continue;
     }

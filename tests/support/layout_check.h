@@ -48,7 +48,9 @@ void ExpectSoundLayout(QWidget& form, const std::string& what, const std::vector
 
 // The front end's forms in both its languages: for Swedish
 // (TORVE1::LanguageIndex 1) and then English (2) the language table is
-// loaded as the program loads it when the user changes the language, the
+// loaded as the program loads it when the user changes the language (the
+// delivered table of the build folder, or the test's own when the build has
+// none), the
 // form is opened anew with `open` (forms take their captions when they
 // open), shown, checked as ExpectSoundLayout does and closed with `close`.
 // When `what` names a picture ("x.png"), the form is saved in the build

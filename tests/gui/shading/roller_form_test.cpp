@@ -708,6 +708,9 @@ TEST_F(RollerFormTest, MainWindowHandlersOpenTheFormsOwnedByItAndPictures) {
     EXPECT_FALSE(form.isVisible());
     entry->unload();
   }
+  corvane::test::ExpectSoundLayoutInBothLanguages<IFilmUnatt>("ifilmunatt_form.png");
+  corvane::test::ExpectSoundLayoutInBothLanguages<INBlind>("inblind_form.png");
+  corvane::test::ExpectSoundLayoutInBothLanguages<INFilmUnatt>("infilmunatt_form.png");
 }
 
 }  // namespace
