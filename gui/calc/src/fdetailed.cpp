@@ -60,6 +60,10 @@ namespace fs = std::filesystem;
 using FormWidgets::placeTwips;
 using namespace DetailedForm;
 
+// The left edge of the results (the summary boxes and the result tabs), in
+// twips; the inputs' two groups lie to its left.
+constexpr int kResultsX = 6780;
+
 // ---- The form -----------------------------------------------------------------
 
 F_Detailed::F_Detailed() {
@@ -145,8 +149,9 @@ F_Detailed::F_Detailed() {
   SchdName2->setText(QStringLiteral(" "));
 
   // ---- The inputs: a daytime group and a night-and-weekend group ----
-  // Each group: caption, box, unit; the night group to the right.
-  constexpr int kGroupX[2] = {120, 3180};
+  // Each group: caption, box, unit; the night group to the right, far
+  // enough for the supply-air choice ("inställd temperatur") to show whole.
+  constexpr int kGroupX[2] = {120, 3420};
   constexpr int kCaptionW = 1200, kBoxW = 840, kUnitW = 660, kRow0 = 3480, kStep = 300;
   auto rowTop = [](int row) { return kRow0 + row * kStep; };
   auto heading = [&](int group, const char* name, int row) {
@@ -182,7 +187,7 @@ F_Detailed::F_Detailed() {
     const int x = kGroupX[group];
     label(this, QString::fromLatin1(captionName), x + 120, rowTop(6), kCaptionW - 120);
     // Wider than box and unit, so that the longer choice is not cut off.
-    combo = placeTwips(new QComboBox(this), x + kCaptionW, rowTop(6) - 15, kBoxW + kUnitW + 330, 300);
+    combo = placeTwips(new QComboBox(this), x + kCaptionW, rowTop(6) - 15, kBoxW + kUnitW + 570, 300);
     combo->setObjectName(QString::fromLatin1(comboName));
     lineBox(this, temperature, temperatureName, x + kCaptionW, rowTop(7), kBoxW, false);
     label(this, QString::fromLatin1(temperatureName) + QStringLiteral("Unit"), x + kCaptionW + kBoxW + 45, rowTop(7),
@@ -196,9 +201,12 @@ F_Detailed::F_Detailed() {
 
   // Heat recovery, the fixed infiltration, the internal-load guide.
   const int lower = rowTop(9) + 60;
-  label(this, QStringLiteral("Label1(5)"), 120, lower, kCaptionW);
-  lineBox(this, mbVVX, "mbVVX", kGroupX[0] + kCaptionW, lower, kBoxW, false);
-  label(this, QStringLiteral("mbVVXUnit"), kGroupX[0] + kCaptionW + kBoxW + 45, lower, kUnitW - 45)
+  // Its caption ("Värmeåtervinning") is longer than the others: its box
+  // stands further right.
+  constexpr int kRecoveryCaptionW = 1560;
+  label(this, QStringLiteral("Label1(5)"), 120, lower, kRecoveryCaptionW - 60);
+  lineBox(this, mbVVX, "mbVVX", kGroupX[0] + kRecoveryCaptionW, lower, kBoxW, false);
+  label(this, QStringLiteral("mbVVXUnit"), kGroupX[0] + kRecoveryCaptionW + kBoxW + 45, lower, kUnitW - 45)
       ->setText(QStringLiteral("%"));
   label(this, QStringLiteral("InfiltrationCaption"), kGroupX[1] + 120, lower, kCaptionW - 120)
       ->setText(QStringLiteral("Infiltration"));
@@ -283,7 +291,7 @@ F_Detailed::F_Detailed() {
       {&tbMaxNoHeat, "tbMaxNoHeat", "Label6", 1, 3},   {&tbHeatDiff, "tbHeatDiff", "Label1(18)", 1, 4}};
   for (std::size_t k = 0; k < std::size(places); ++k) {
     const SummaryPlace& p = places[k];
-    const int left = p.column == 0 ? 6300 : 10560, top = 120 + 360 * p.row, labelWidth = p.column == 0 ? 2700 : 3720;
+    const int left = p.column == 0 ? kResultsX : kResultsX + 4260, top = 120 + 360 * p.row, labelWidth = p.column == 0 ? 2700 : 3720;
     SummaryLabels[k] = label(this, QString::fromLatin1(p.labelName), left, top, labelWidth);
     lineBox(this, *p.box, p.boxName, left + labelWidth + 60, top, 1260, true);
     (*p.box)->setAlignment(Qt::AlignRight);
@@ -321,13 +329,13 @@ F_Detailed::F_Detailed() {
   }
   chartTempHisto->SetDoubleClickHandler([this] { AskTempHistoRange(); });
   Shade::RegisterProgressBar(2, ProgressBar1);
-  resize(twipsToPixels(18000), twipsToPixels(9480));
+  resize(twipsToPixels(kResultsX + 11700), twipsToPixels(9480));
 }
 
 // The eight result tabs: 0 temperature, 1 solar, 2 daily energy, 3 power
 // duration, 4 operative temperature, 5 design days, 6 inlet air, 7 PV.
 void F_Detailed::buildResultTabs() {
-  SSTab2 = placeTwips(new QTabWidget(this), 6300, 1980, 11580, 7380);
+  SSTab2 = placeTwips(new QTabWidget(this), kResultsX, 1980, 11580, 7380);
   SSTab2->setObjectName(QStringLiteral("SSTab2"));
   // All eight tabs in one row without scroll buttons.
   SSTab2->setStyleSheet(QStringLiteral(

@@ -34,7 +34,7 @@ SaveDetailed::SaveDetailed() {
     return l;
   };
   auto indexed = [](const char* name, int k) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(k); };
-  constexpr int kRun = 4260, kSorted = 5700, kUnit = 6240;
+  constexpr int kRun = 4260, kSorted = 5940, kUnit = 6480;
   // The left block: caption, running-order box, sorted box, unit.
   struct LeftRow {
     const char* caption;
@@ -62,11 +62,13 @@ SaveDetailed::SaveDetailed() {
     label(QString::fromLatin1(row.caption), 120, rowTop(r), 3960);
     *row.running = box(row.runningName, kRun, r);
     if (row.sorted) *row.sorted = box(row.sortedName, kSorted, r);
-    label(QStringLiteral("Unit(%1)").arg(r), kUnit, rowTop(r), 780)->setText(QString::fromUtf8(row.unit));
+    label(QStringLiteral("Unit(%1)").arg(r), kUnit, rowTop(r), 720)->setText(QString::fromUtf8(row.unit));
   }
-  // The column headings, centred over their boxes, meet without overlapping.
+  // The column headings, centred over their boxes, meet without overlapping;
+  // the duration-sorted column stands far enough right for its longer
+  // Swedish heading.
   label(QStringLiteral("Label3"), kRun - 450, 120, 1200)->setAlignment(Qt::AlignCenter);
-  label(QStringLiteral("Label2"), kSorted - 690, 120, 1680)->setAlignment(Qt::AlignCenter);
+  label(QStringLiteral("Label2"), kSorted - 900, 120, 2100)->setAlignment(Qt::AlignCenter);
 
   // The right block: one running-order column.
   constexpr int kRight = 7200, kRightBox = 10140, kRightUnit = 10560;

@@ -109,12 +109,17 @@ const std::string kEmpty;
 
 // ---- Construction -------------------------------------------------------------
 
+// The window-type and curtain boxes show a library entry's number and name
+// whole ("8  | Triple_lowe_4-16-4-16-4_argon"): they, their frames and the
+// form are this many twips wider than the old form's.
+constexpr int kWideLists = 1800;
+
 Surface::Surface() {
   setObjectName(QStringLiteral("Surface"));
   setWindowTitle(QStringLiteral("Surface"));
   setModal(true);
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-  setFixedSize(twipsToPixels(9735), twipsToPixels(5730));
+  setFixedSize(twipsToPixels(9735 + kWideLists), twipsToPixels(5730));
   QFont bold = font();
   bold.setBold(true);
   bold.setPointSizeF(8.25);
@@ -136,7 +141,7 @@ Surface::Surface() {
   Command3->setVisible(false);
   Command3->setEnabled(false);
 
-  Frame3D1 = frame(this, "Frame3D1", "", 1980, 120, 7575, 2775);
+  Frame3D1 = frame(this, "Frame3D1", "", 1980, 120, 7575 + kWideLists, 2775);
   label(Frame3D1, "Label2", "Shape index:", 120, 480);
   Shape = combo(Frame3D1, "Shape", 1440, 480, 2175);
   label(Frame3D1, "Label3", "Zenith:", 120, 840);
@@ -189,11 +194,11 @@ Surface::Surface() {
   M_EmmB = box(MainWallFrame, "M_EmmB", 3240, 960);
   label(MainWallFrame, "Label27", "%", 3900, 960, 200);
 
-  MainWinFrame = frame(this, "MainWinFrame", "Main wall ( if transparent )", 6180, 2880, 3375, 1335);
+  MainWinFrame = frame(this, "MainWinFrame", "Main wall ( if transparent )", 6180, 2880, 3375 + kWideLists, 1335);
   Label35 = label(MainWinFrame, "Label35", "Window type:", 120, 240);
-  M_Wind = combo(MainWinFrame, "M_Wind", 1440, 240, 1815);
+  M_Wind = combo(MainWinFrame, "M_Wind", 1440, 240, 1815 + kWideLists);
   Label36 = label(MainWinFrame, "Label36", "Curtain type:", 120, 600);
-  M_MovIns = combo(MainWinFrame, "M_MovIns", 1440, 600, 1815);
+  M_MovIns = combo(MainWinFrame, "M_MovIns", 1440, 600, 1815 + kWideLists);
 
   HoleWallFrame = frame(this, "HoleWallFrame", "The hole ( if opaque )", 1980, 4200, 4215, 1335);
   Label34 = label(HoleWallFrame, "Label34", "Construction type:", 120, 240, 1600);
@@ -209,11 +214,11 @@ Surface::Surface() {
   H_EmmB = box(HoleWallFrame, "H_EmmB", 3240, 960);
   label(HoleWallFrame, "Label28", "%", 3900, 960, 200);
 
-  HoleWinFrame = frame(this, "HoleWinFrame", "The hole ( if transparent )", 6180, 4200, 3375, 1335);
+  HoleWinFrame = frame(this, "HoleWinFrame", "The hole ( if transparent )", 6180, 4200, 3375 + kWideLists, 1335);
   Label38 = label(HoleWinFrame, "Label38", "Window type:", 120, 240);
-  H_Wind = combo(HoleWinFrame, "H_Wind", 1440, 240, 1815);
+  H_Wind = combo(HoleWinFrame, "H_Wind", 1440, 240, 1815 + kWideLists);
   Label37 = label(HoleWinFrame, "Label37", "Curtain type:", 120, 600);
-  H_MovIns = combo(HoleWinFrame, "H_MovIns", 1440, 600, 1815);
+  H_MovIns = combo(HoleWinFrame, "H_MovIns", 1440, 600, 1815 + kWideLists);
 
   fillVolumeCombos();
 

@@ -59,13 +59,19 @@ Wind_Types::Wind_Types() {
   Command8 = place(new QPushButton(this), "Command8", 6900, 4200, 1700, 375);
   Command9 = place(new QPushButton(this), "Command9", 8670, 4200, 1700, 375);
 
-  FRameUGT = place(new QGroupBox(this), "FRameUGT", 120, 4300, 3000, 1400);
-  TUValue = place(new QLabel(FRameUGT), "TUValue", 120, 300, 1500, 255);
-  TGValue = place(new QLabel(FRameUGT), "TGValue", 120, 650, 1500, 255);
-  TTSol = place(new QLabel(FRameUGT), "TTSol", 120, 1000, 1500, 255);
-  UValue = place(new QLabel(FRameUGT), "UValue", 1700, 300, 1100, 255);
-  GValue = place(new QLabel(FRameUGT), "GValue", 1700, 650, 1100, 255);
-  Tsol = place(new QLabel(FRameUGT), "Tsol", 1700, 1000, 1100, 255);
+  // The properties' heading is longer than the box is wide ("Window solar
+  // properties by angle of incidence"): it stands above the box on two
+  // lines instead of in its frame line.
+  FRameUGTCaption = place(new QLabel(this), "FRameUGTCaption", 120, 4300, 3000, 420);
+  FRameUGTCaption->setWordWrap(true);
+  FRameUGTCaption->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+  FRameUGT = place(new QGroupBox(this), "FRameUGT", 120, 4720, 3000, 1080);
+  TUValue = place(new QLabel(FRameUGT), "TUValue", 120, 120, 1500, 255);
+  TGValue = place(new QLabel(FRameUGT), "TGValue", 120, 420, 1500, 255);
+  TTSol = place(new QLabel(FRameUGT), "TTSol", 120, 720, 1500, 255);
+  UValue = place(new QLabel(FRameUGT), "UValue", 1700, 120, 1100, 255);
+  GValue = place(new QLabel(FRameUGT), "GValue", 1700, 420, 1100, 255);
+  Tsol = place(new QLabel(FRameUGT), "Tsol", 1700, 720, 1100, 255);
 
   Frame1 = place(new QGroupBox(this), "Frame1", 120, 5800, 3000, 1000);
   Option1[0] = place(new QRadioButton(Frame1), "Option1(0)", 120, 260, 2700, 300);
@@ -143,7 +149,7 @@ std::vector<QLineEdit*> Wind_Types::ventBoxes() const { return {Text1, Text2, Te
 
 void Wind_Types::setCaptions() {
   const bool swedish = TORVE1::LanguageIndex == 1;
-  FRameUGT->setTitle(firstUpper(Shade::LookupText(33)) + (swedish ? QString() : QStringLiteral(" ")) + Shade::LookupText(55).toLower());
+  FRameUGTCaption->setText(firstUpper(Shade::LookupText(33)) + (swedish ? QString() : QStringLiteral(" ")) + Shade::LookupText(55).toLower());
   TUValue->setText(Shade::LookupText(123));
   TGValue->setText(Shade::LookupText(179));
   TTSol->setText(QStringLiteral("T") + Shade::LookupText(227).left(3).toLower());

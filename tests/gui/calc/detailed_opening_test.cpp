@@ -423,6 +423,8 @@ TEST_F(DetailedOpening, PicturesOfTheFormAndTheGuide) {
   ASSERT_TRUE(
       guide.grab().save(QString::fromStdString((fs::path(CORVANE_BINARY_DIR) / "detailed_guide.png").string())));
   corvane::test::ExpectSoundLayout(guide, "detailed_guide.png");
+  corvane::test::ExpectSoundLayoutInBothLanguages<F_Detailed>("detailed_opening.png", corvane::test::DetailedFormExemptions());
+  corvane::test::ExpectSoundLayoutInBothLanguages<DetaildIntLoad>("detailed_guide.png");
 }
 
 }  // namespace

@@ -739,6 +739,7 @@ TEST_F(DetailedForm, TheExportDialogWritesTheTickedSeriesAndReportsAFailedWrite)
   EXPECT_EQ(lines[1], "1\t23.0\t-4.0");
   EXPECT_FALSE(fs::exists(dir_ / "no such folder"));
   EXPECT_TRUE(script().allAnswered());
+  corvane::test::ExpectSoundLayoutInBothLanguages<SaveDetailed>("save_detailed_form.png");
 }
 
 // ---- The run and its results ----------------------------------------------------------------

@@ -311,6 +311,7 @@ TEST_F(GeometryFormTest, GeometryButtonShowsTheFormWithItsSketch) {
   main.bGeometry_Click();
   EXPECT_TRUE(shown);
   EXPECT_FALSE(Geometry::IsLoaded());
+  corvane::test::ExpectSoundLayoutInBothLanguages<Geometry>("geometry_form.png");
 }
 
 // OK rewrites WSState.dat from what the form read: lines that do not read

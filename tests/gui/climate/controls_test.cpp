@@ -635,6 +635,8 @@ TEST_F(FolderDialogTest, PicturesOfTheFolderDialogAndTheLibraryWindow) {
   EXPECT_TRUE(window.grab().save(QStringLiteral(CORVANE_BINARY_DIR "/schedulelib_form.png")));
   corvane::test::ExpectSoundLayout(window, "schedulelib_form.png");
   window.hide();
+  corvane::test::ExpectSoundLayoutInBothLanguages<SchedulesFiles>("schedulesfiles_form.png");
+  corvane::test::ExpectSoundLayoutInBothLanguages<ScheduleLib>("schedulelib_form.png");
 }
 
 }  // namespace

@@ -289,6 +289,8 @@ TEST_F(DayNightTest, TheEditorOpensTheTablesAndPictures) {
   EXPECT_TRUE(add.grab().save(QStringLiteral(CORVANE_BINARY_DIR "/dt_schedule_add.png")));
   corvane::test::ExpectSoundLayout(add, "dt_schedule_add.png");
   add.hide();
+  corvane::test::ExpectSoundLayoutInBothLanguages<DayTuimeNightTime>("daytuimenighttime_form.png");
+  corvane::test::ExpectSoundLayoutInBothLanguages<DT_Schedule_Add>("dt_schedule_add.png");
 }
 
 }  // namespace

@@ -560,6 +560,12 @@ TEST_F(HvacTest, PicturesOfTheFormAndItsDialogs) {
   testenv::writeRaw(caseFile("office.ILD"), "x");
   testenv::writeRaw(caseFile("weekend.ILD"), "x");
   picture(ChooseF_ILD::Load(), "hvac_ild_dialog.png");
+  corvane::test::ExpectSoundLayoutInBothLanguages([&]() -> QWidget& { return open(); }, [] { HVAC::Unload(); }, "hvac_form.png");
+  corvane::test::ExpectSoundLayoutInBothLanguages<HVAC_Grid1_Input>("hvac_hourly_dialog.png");
+  corvane::test::ExpectSoundLayoutInBothLanguages<HVAC_Daily_Add>("hvac_daily_dialog.png");
+  corvane::test::ExpectSoundLayoutInBothLanguages<HVAC_Schedule_Add>("hvac_schedule_add_dialog.png");
+  corvane::test::ExpectSoundLayoutInBothLanguages<HVAC_Schedule_Copy>("hvac_schedule_copy_dialog.png");
+  corvane::test::ExpectSoundLayoutInBothLanguages<ChooseF_ILD>("hvac_ild_dialog.png");
 }
 
 }  // namespace

@@ -758,6 +758,10 @@ TEST_F(EditorTest, PictureOfTheEditorWithAScheduleLoaded) {
     corvane::test::ExpectSoundLayout(*form, form->objectName().toLower().toStdString() + ".png");
     form->hide();
   }
+  corvane::test::ExpectSoundLayoutInBothLanguages<Schedules_Control>("schedules_control_form.png");
+  corvane::test::ExpectSoundLayoutInBothLanguages<Cntrl_Schedule_Add>("cntrl_schedule_add.png");
+  corvane::test::ExpectSoundLayoutInBothLanguages<HVAC_Monthly_Add>("hvac_monthly_add.png");
+  corvane::test::ExpectSoundLayoutInBothLanguages<ListOfMonthly>("listofmonthly.png");
 }
 
 TEST_F(EditorTest, HelpOfTheEditorAndOfTheTables) {

@@ -205,6 +205,7 @@ TEST_F(ShadeSiteTest, PictureOfTheShownForm) {
   EXPECT_TRUE(s.grab().save(picture));
   corvane::test::ExpectSoundLayout(s, picture.toStdString());
   s.hide();
+  corvane::test::ExpectSoundLayoutInBothLanguages<ShadeSite>("shadesite_form.png");
 }
 
 }  // namespace

@@ -256,6 +256,7 @@ TEST_F(SolarControlTest, PictureOfTheShownForm) {
   EXPECT_TRUE(form.grab().save(QStringLiteral(CORVANE_BINARY_DIR "/solarcontrol_form.png")));
   corvane::test::ExpectSoundLayout(form, "solarcontrol_form.png");
   form.hide();
+  corvane::test::ExpectSoundLayoutInBothLanguages<SolarControl>("solarcontrol_form.png");
 }
 
 // ---- The smart-window control form ---------------------------------------------
@@ -344,6 +345,7 @@ TEST_F(SolarControlTest, PictureOfTheShownSmartControlForm) {
   EXPECT_TRUE(form.grab().save(QStringLiteral(CORVANE_BINARY_DIR "/smartcontrol_form.png")));
   corvane::test::ExpectSoundLayout(form, "smartcontrol_form.png");
   form.hide();
+  corvane::test::ExpectSoundLayoutInBothLanguages<SmartControl>("smartcontrol_form.png");
 }
 
 }  // namespace

@@ -144,6 +144,7 @@ TEST_F(StatisticsTest, PictureOfTheShownForm) {
   EXPECT_TRUE(f.grab().save(QStringLiteral(CORVANE_BINARY_DIR "/statisticsclimate_hours.png")));
   corvane::test::ExpectSoundLayout(f, "statisticsclimate_hours.png");
   f.hide();
+  corvane::test::ExpectSoundLayoutInBothLanguages<StatisticsClimate>("statisticsclimate_form.png");
 }
 
 }  // namespace

@@ -398,6 +398,8 @@ TEST_F(GasesTest, PictureOfTheGasFormWithUnits) {
   corvane::test::ExpectSoundLayout(d, "addgas_form.png");
   d.hide();
   g.hide();
+  corvane::test::ExpectSoundLayoutInBothLanguages<Addgas>("addgas_form.png");
+  corvane::test::ExpectSoundLayoutInBothLanguages([&]() -> QWidget& { return open(gasLine("Air", "0.024") + gasLine("Argon")); }, [] { Gases::Unload(); }, "gases_form.png");
 }
 
 TEST_F(GasesTest, CancelWritesNothingAndOkWithoutAFileWritesAnEmptyOne) {

@@ -635,6 +635,7 @@ TEST_F(WindTypesForm, PictureOfTheGlassForm) {
     form.reject();
   });
   w.Command11_Click();
+  corvane::test::ExpectSoundLayoutInBothLanguages<Glass_types>("glass_types_form.png");
 }
 
 TEST_F(WindTypesForm, PictureOfTheShownForm) {
@@ -650,6 +651,7 @@ TEST_F(WindTypesForm, PictureOfTheShownForm) {
   EXPECT_TRUE(w.grab().save(picture));
   corvane::test::ExpectSoundLayout(w, picture.toStdString());
   w.hide();
+  corvane::test::ExpectSoundLayoutInBothLanguages<Wind_Types>("wind_types_form.png");
 }
 
 }  // namespace

@@ -123,6 +123,7 @@ TEST_F(CompanyFormsTest, ImportFromTheMenuEntry) {
   });
   StartForm::Instance().M_Nyasolskydd->trigger();
   EXPECT_TRUE(ran);
+  corvane::test::ExpectSoundLayoutInBothLanguages<LäggTillNyasolskydd>("company_import_form.png");
   EXPECT_TRUE(ContainsLine(lines(programText()),
                            "1007, 12,Solskydd \xC5" "by AB,Storgatan 1  611 00 \xC5" "by,0155-12 34 56,"
                            "info@solskydd-aby.example,www.solskydd-aby.example/produkter?sida=1,2,3"));
@@ -177,6 +178,7 @@ TEST_F(CompanyFormsTest, RemovalFromTheMenuEntry) {
   });
   StartForm::Instance().M_Tabortsolskydd->trigger();
   EXPECT_TRUE(ran);
+  corvane::test::ExpectSoundLayoutInBothLanguages<Tabortföretagsspecifikasolskydd>("company_removal_form.png");
   const auto now = lines(programText());
   EXPECT_FALSE(ContainsLine(now, "1040, 2,Kelmora Textil,again,,,"));
   EXPECT_TRUE(ContainsLine(now, "1041, 2,kelmora textil,other,,,"));

@@ -276,6 +276,10 @@ TEST_F(FabricTypesTest, MainWindowEntriesOpenTheFormsAndPictures) {
     EXPECT_TRUE(shown);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
+  corvane::test::ExpectSoundLayoutInBothLanguages<IScreen>("iscreen_form.png");
+  corvane::test::ExpectSoundLayoutInBothLanguages<IPLISSE>("iplisse_form.png");
+  corvane::test::ExpectSoundLayoutInBothLanguages<INScreen>("inscreen_form.png");
+  corvane::test::ExpectSoundLayoutInBothLanguages<INPlisse>("inplisse_form.png");
 }
 
 }  // namespace

@@ -63,6 +63,7 @@ TEST_F(FormPictureTest, ItalianAwningForm) {
   Iawning& form = Iawning::Load();
   ASSERT_EQ(form.box_f->text(), "30");
   picture(form, form.Image1, "iawning_form.png");
+  corvane::test::ExpectSoundLayoutInBothLanguages<Iawning>("iawning_form.png");
 }
 
 // The Swedish texts, whose pieces the form cuts at fixed columns.
@@ -86,6 +87,7 @@ TEST_F(FormPictureTest, WindowAwningForm) {
   Awning& form = Awning::Load();
   ASSERT_EQ(form.box_a->text(), "50");
   picture(form, form.Image1, "awning_form.png");
+  corvane::test::ExpectSoundLayoutInBothLanguages<Awning>("awning_form.png");
 }
 
 TEST_F(FormPictureTest, PvAwningForm) {
@@ -94,6 +96,7 @@ TEST_F(FormPictureTest, PvAwningForm) {
   Awning_PV& form = Awning_PV::Load();
   ASSERT_EQ(form.box_a->text(), "100");
   picture(form, form.Image1, "awning_pv_form.png");
+  corvane::test::ExpectSoundLayoutInBothLanguages<Awning_PV>("awning_pv_form.png");
 }
 
 TEST_F(FormPictureTest, FacadeBlindForm) {
@@ -101,6 +104,7 @@ TEST_F(FormPictureTest, FacadeBlindForm) {
   Facadeblind& form = Facadeblind::Load();
   ASSERT_TRUE(form.SOA->isVisibleTo(&form));
   picture(form, form.Image1, "facadeblind_form.png");
+  corvane::test::ExpectSoundLayoutInBothLanguages<Facadeblind>("facadeblind_form.png");
 }
 
 TEST_F(FormPictureTest, FixedScreenForm) {
@@ -108,6 +112,7 @@ TEST_F(FormPictureTest, FixedScreenForm) {
   Fixblind& form = Fixblind::Load();
   form.PVVal->setChecked(true);
   picture(form, form.Image1, "fixblind_form.png");
+  corvane::test::ExpectSoundLayoutInBothLanguages<Fixblind>("fixblind_form.png");
 }
 
 TEST_F(FormPictureTest, ScreenForm) {
@@ -115,6 +120,7 @@ TEST_F(FormPictureTest, ScreenForm) {
   Screen& form = Screen::Load();
   ASSERT_EQ(form.ASUSSKID->text(), "1008");
   picture(form, form.Image1, "screen_form.png");
+  corvane::test::ExpectSoundLayoutInBothLanguages<Screen>("screen_form.png");
 }
 
 TEST_F(FormPictureTest, ShutterForm) {
@@ -122,6 +128,7 @@ TEST_F(FormPictureTest, ShutterForm) {
   choose(form, "!My_sunshades", kShutter);
   form.Vaigval->setChecked(true);
   picture(form, form.Image1, "shutter_form.png");
+  corvane::test::ExpectSoundLayoutInBothLanguages<Shutter>("shutter_form.png");
 }
 
 // The Swedish texts of the four forms, whose pieces are cut at fixed columns.
@@ -150,6 +157,7 @@ TEST_F(FormPictureTest, FrameForm) {
   Frame& form = Frame::Load();
   ASSERT_EQ(form.box_g->text(), "15") << "the example facade's niche";
   picture(form, form.Image1, "frame_form.png");
+  corvane::test::ExpectSoundLayoutInBothLanguages<Frame>("frame_form.png");
 }
 
 // The help buttons of the three awning forms open their pages of the

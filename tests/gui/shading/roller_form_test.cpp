@@ -638,6 +638,7 @@ TEST_F(RollerFormTest, CaptionsInBothLanguages) {
   }
   TORVE1::LanguageIndex = language;
   ASSERT_TRUE(Shade::LoadLanguageFile(language));
+  corvane::test::ExpectSoundLayoutInBothLanguages<IBlind>("iblind_form.png");
 }
 
 TEST_F(RollerFormTest, HelpButtonsOpenTheirPages) {
@@ -711,6 +712,9 @@ TEST_F(RollerFormTest, MainWindowHandlersOpenTheFormsOwnedByItAndPictures) {
     EXPECT_FALSE(form.isVisible());
     entry->unload();
   }
+  corvane::test::ExpectSoundLayoutInBothLanguages<IFilmUnatt>("ifilmunatt_form.png");
+  corvane::test::ExpectSoundLayoutInBothLanguages<INBlind>("inblind_form.png");
+  corvane::test::ExpectSoundLayoutInBothLanguages<INFilmUnatt>("infilmunatt_form.png");
 }
 
 }  // namespace

@@ -685,6 +685,8 @@ TEST_F(VenetianFormTest, MainWindowEntriesOpenTheFormsAtTenTenAndTheirPictures) 
   EXPECT_FALSE(MainMenus::Checked("BeVenetianBlind").value_or(true));
   const auto state = lines(caseDir() / "WSState.dat");
   EXPECT_EQ(state[1], "2, 3 , 3 , 3008 , 1 ,-1,0,0,0,0,0,0,0,0");
+  corvane::test::ExpectSoundLayoutInBothLanguages<IVblind>("ivblind_form.png");
+  corvane::test::ExpectSoundLayoutInBothLanguages<INVBLIND>("invblind_form.png");
 }
 
 }  // namespace

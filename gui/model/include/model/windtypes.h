@@ -92,6 +92,7 @@ class Wind_Types final : public LoadedForm<Wind_Types> {
   QLabel* star = nullptr;         // "*" marker beside the grid
   QLabel* Explanation = nullptr;  // legend of the marker
   QGroupBox* FRameUGT = nullptr;  // the properties
+  QLabel* FRameUGTCaption = nullptr;  // their heading, over two lines above the box
   QLabel* TUValue = nullptr;
   QLabel* TGValue = nullptr;
   QLabel* TTSol = nullptr;
