@@ -31,6 +31,11 @@ const QString kTitle = QStringLiteral("HVAC - Schedules");
 QLabel* label(QWidget* parent, const char* name, const QString& caption, int left, int top, int width, int height) {
   QLabel* l = placeTwips(FormWidgets::makeLabel(*parent, name, caption), left, top, width, height);
   FormWidgets::fitCaption(l);
+  // The design's labels are transparent and write from their top; a label
+  // taller than its text would lie over the box below it, so it keeps only
+  // the height its text needs.
+  l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  if (const int needed = l->sizeHint().height(); needed < l->height()) l->resize(l->width(), needed);
   return l;
 }
 
