@@ -57,6 +57,10 @@ void BM_BaseCaseViewFactors(benchmark::State& st) {
   ShadingGeometry g;
   const ShadingInputs in{&c.state, c.tables.get(), &c.blinds};
   for (auto _ : st) {
+    // Sampled every time: the case folder keeps no sampled values.
+    st.PauseTiming();
+    fs::remove(c.folder / kViewFactorStoreFile);
+    st.ResumeTiming();
     shading_geometry(*c.run, g, in, 6, c.folder.string());
     benchmark::DoNotOptimize(g.pairs.data());
   }
@@ -67,6 +71,19 @@ void BM_BaseCaseViewFactors(benchmark::State& st) {
   st.counters["pairs"] = static_cast<double>(g.pairs.size());
 }
 BENCHMARK(BM_BaseCaseViewFactors)->Unit(benchmark::kMillisecond);
+
+// The same with the sampled values the case folder keeps from the run before.
+void BM_BaseCaseViewFactorsFromStore(benchmark::State& st) {
+  BaseCase c;
+  ShadingGeometry g;
+  const ShadingInputs in{&c.state, c.tables.get(), &c.blinds};
+  shading_geometry(*c.run, g, in, 6, c.folder.string());
+  for (auto _ : st) {
+    shading_geometry(*c.run, g, in, 6, c.folder.string());
+    benchmark::DoNotOptimize(g.pairs.data());
+  }
+}
+BENCHMARK(BM_BaseCaseViewFactorsFromStore)->Unit(benchmark::kMillisecond);
 
 // One hour of the exchange on the same case (after the view factors).
 void BM_BaseCaseHourlyExchange(benchmark::State& st) {

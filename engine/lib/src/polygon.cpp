@@ -117,12 +117,13 @@ float line_distance(const PolygonStore& s, int l, int k, int k2) {
   return (ex * (s.y[ix(k)] - s.y[ix(l)]) - ey * (s.x[ix(k)] - s.x[ix(l)])) * reciprocal_length(q);
 }
 
-VertexClassification classify_polygon_vertices(PolygonStore& s, int a, int b) {
+namespace {
+
+// classify_polygon_vertices with the number of a's vertices already marked
+// outside b given.
+VertexClassification classify_marked(PolygonStore& s, int a, int b, int outside) {
   const int fa = s.first(a), la = s.last(a), na = la - fa + 1;
   const int fb = s.first(b), lb = s.last(b);
-  // Vertices of a marked outside b so far (marks only ever become "outside").
-  int outside = 0;
-  for (int l = fa; l <= la; ++l) outside += s.mark[ix(l)] == kMarkOutside ? 1 : 0;
   VertexClassification out;
   for (int k = fb; k <= lb; ++k) {
     const int kn = k == lb ? fb : k + 1;
@@ -183,6 +184,15 @@ VertexClassification classify_polygon_vertices(PolygonStore& s, int a, int b) {
       break;
     }
   return out;
+}
+
+}  // namespace
+
+VertexClassification classify_polygon_vertices(PolygonStore& s, int a, int b) {
+  // Vertices of a marked outside b so far (marks only ever become "outside").
+  int outside = 0;
+  for (int l = s.first(a); l <= s.last(a); ++l) outside += s.mark[ix(l)] == kMarkOutside ? 1 : 0;
+  return classify_marked(s, a, b, outside);
 }
 
 LeavingPoint find_leaving_point(const PolygonStore& s, int from, int to, int other, int link) {
@@ -413,14 +423,17 @@ PolygonCut qmv_polcut(PolygonStore& s, int a, int b, int count) {
   for (int i = s.first(a); i <= s.last(a); ++i) s.mark[ix(i)] = kMarkNone;
   for (int i = s.first(b); i <= s.last(b); ++i) s.mark[ix(i)] = kMarkNone;
   int result = 0;
-  const VertexClassification ca = classify_polygon_vertices(s, a, b);
+  // No vertex is marked outside yet: the first classification marks only
+  // a's vertices outside, b's at most as one with a vertex of a (a polygon
+  // cut with itself is counted as always).
+  const VertexClassification ca = classify_marked(s, a, b, 0);
   VertexClassification cb{};
   if (ca.verdict == a) {
     result = a;
   } else if (ca.verdict == 0) {
     result = 0;
   } else {
-    cb = classify_polygon_vertices(s, b, a);
+    cb = a == b ? classify_polygon_vertices(s, b, a) : classify_marked(s, b, a, 0);
     if (cb.verdict == b) result = b;
     else if (cb.verdict == 0) result = 0;
     else result = -1;

@@ -556,13 +556,17 @@ void shading_geometry(EngineRun& run, ShadingGeometry& g, const ShadingInputs& i
     s.sky_af_on = s.ground_af_on = 0.0f;
     s.obstructed = s.sky_sampled = s.ground_sampled = false;
   }
-  {
-    SamplingCrew crew(kSamplingThreads);
-    for (int k = 1; k <= g.side_count; ++k) {
-      if (g.sides[ix(k)].volume != 0) continue;
-      g.current_side = k;
-      sample_side(run, g, crew);
+  const std::string key = sampling_key(g);
+  if (!load_sampled_view_factors(g, key, folder)) {
+    {
+      SamplingCrew crew(kSamplingThreads);
+      for (int k = 1; k <= g.side_count; ++k) {
+        if (g.sides[ix(k)].volume != 0) continue;
+        g.current_side = k;
+        sample_side(run, g, crew);
+      }
     }
+    keep_sampled_view_factors(g, key, folder);
   }
   for (int k = 1; k <= g.side_count; ++k)
     if (g.sides[ix(k)].obstructed) normalise_side_view_factors(run, g, k);

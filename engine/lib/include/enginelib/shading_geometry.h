@@ -343,10 +343,29 @@ SideTypeCodes side_type_codes(const ShadingGeometry& geometry, int side);
 // ------------------------------------------------------------- view factors
 
 // The whole view-factor computation of VAK's input phase: read_surfdata,
-// sampling of every side with volume 0, normalisation, the shading-off set
+// sampling of every side with volume 0 (or the sampled values the case
+// folder keeps for the same geometry), normalisation, the shading-off set
 // and the assembly side list.
 void shading_geometry(EngineRun& run, ShadingGeometry& geometry, const ShadingInputs& inputs, int number,
                       std::string_view folder);
+
+// The sampled view factors are kept in the case folder (kViewFactorStoreFile)
+// with the key of the geometry they belong to: a run whose geometry has the
+// same key, bit for bit, takes them instead of sampling; any other run
+// samples and replaces the file. The key holds every value the sampling
+// reads: per side its volume, host, area, normal, height range and corners.
+inline constexpr const char* kViewFactorStoreFile = "ViewFactors.smp";
+std::string sampling_key(const ShadingGeometry& geometry);
+// The file's bytes for the sampled values of `geometry` (per side its sky
+// and ground A.F and flags, and the sampled pairs) under `key`.
+std::string sampled_view_factor_bytes(const ShadingGeometry& geometry, std::string_view key);
+// Takes the sampled values from `bytes` when they hold exactly `key` and
+// values that fit the geometry; otherwise changes nothing and returns false.
+bool take_sampled_view_factors(ShadingGeometry& geometry, std::string_view key, std::string_view bytes);
+// The same with the file of the case folder `folder` (false when it is missing).
+bool load_sampled_view_factors(ShadingGeometry& geometry, std::string_view key, std::string_view folder);
+// Writes the file (whole, synced); a folder that takes no file is passed over.
+void keep_sampled_view_factors(const ShadingGeometry& geometry, std::string_view key, std::string_view folder);
 
 // The steps of shading_geometry, each on the geometry as it stands.
 // The sampling shares the directions among up to `threads` threads (1: all
