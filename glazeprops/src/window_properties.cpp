@@ -58,6 +58,19 @@ std::string trimmed(std::string text) {
   return text;
 }
 
+// The inputs of a venetian blind's optics as bytes: window type, layer,
+// slat geometry, slat optics and the further values.
+std::string blind_key(int type, int layer, const CaseShadingState& cs) {
+  std::string key;
+  const auto add = [&key](const void* bytes, std::size_t size) { key.append(static_cast<const char*>(bytes), size); };
+  add(&type, sizeof type);
+  add(&layer, sizeof layer);
+  add(cs.blind_geometry.data(), sizeof cs.blind_geometry);
+  add(cs.slat_optics.data(), sizeof cs.slat_optics);
+  add(cs.further_blind_values.data(), sizeof cs.further_blind_values);
+  return key;
+}
+
 std::string device_name(int position) { return position == 3 ? "the room-side device" : "the between-pane device"; }
 
 }  // namespace
@@ -209,6 +222,7 @@ void WindowPropertiesLibrary::read_library(int unit, const fs::path& folder, int
     return;
   }
   ++reads_.window_library;
+  blind_optics_of_.reset();
   const fs::path library = folder / kWindowLibraryName;
   if (reuse_) {
     Reuse& r = *reuse_;
@@ -361,9 +375,22 @@ WindowProperties WindowPropertiesLibrary::compute(int unit, int windowType, int 
            " panes, window type " + std::to_string(type) + " has " + std::to_string(n));
     }
     if (cs.device_model == 1) {
+      // The blind's optics are those of the last call when its window type,
+      // layer and values are the same and the library was not read since.
+      const std::string blind = blind_key(type, layer, cs);
+      VenetianBlindModel model = blind_model_gp(run_, *tables_, blinds_);
+      if (blind_optics_of_ == blind) {
+        model.layer_optics = [this](RegisteredWindow& window, int windowIndex) {
+          window.blind_longwave = blinds_.slots.at(static_cast<std::size_t>(windowIndex)).blind_longwave;
+        };
+        model.window_optics = [](const RegisteredWindow&, int, int) {};
+      }
+      blind_optics_of_.reset();  // until the tables hold this blind's optics whole
       add_venetian_layer(run_, registry_, *tables_, kWindowId, layer, cs.blind_geometry, cs.slat_optics,
-                         cs.further_blind_values, blind_model_gp(run_, *tables_, blinds_));
+                         cs.further_blind_values, model);
+      blind_optics_of_ = blind;
     } else {
+      blind_optics_of_.reset();  // the registered window's slot gets this device's optics
       std::array<float, 6> solar{}, longwave{};
       std::copy_n(cs.device_values.begin(), 6, solar.begin());
       std::copy_n(cs.device_values.begin() + 6, 6, longwave.begin());

@@ -153,6 +153,11 @@ class WindowPropertiesLibrary {
   bool optics_of_every_type_ = false;
   std::unique_ptr<Reuse> reuse_;  // null: nothing is kept
   DllInputFile parameters_;       // of the last reading
+  // The venetian blind whose optics the tables hold (the blind layer's and
+  // the window's with it in the registered window's slot): its window type,
+  // layer and input values as bytes. Empty while the tables hold no such
+  // optics or the library was read since.
+  std::optional<std::string> blind_optics_of_;
   FileReads reads_;
 };
 
