@@ -199,7 +199,6 @@ const DllInputFile& WindowPropertiesLibrary::read_parameters(const fs::path& fol
     r.watch.anchor(r.parameters, folder);
     r.parameters_folder = folder;
   }
-  parameters_ = DllInputFile{};
   parameters_ = read_dllinput_file(run_.units, folder);
   if (reuse_) reuse_->watch.keep(reuse_->parameters);
   return parameters_;
