@@ -135,6 +135,7 @@ TEST(FileReuse, ARewriteBetweenTwoCallsIsSeenWithTheSameSizeAndTime) {
       TestProject d;
       deliveredProject(d, c.state);
       WindowPropertiesLibrary library;
+      if (!library.reuses_unchanged_files()) GTEST_SKIP() << "no notifications of changed files here";
       const CallResult before = library.get_window_properties(kCode, c.type, c.mode);
       ASSERT_TRUE(before.ok) << what << ": " << outcome(before);
       EXPECT_EQ(outcome(library.get_window_properties(kCode, c.type, c.mode)), outcome(before)) << what;
@@ -156,6 +157,7 @@ TEST(FileReuse, WhatDidNotChangeIsNotReadAgainAndGivesTheSameResults) {
   TestProject d;
   deliveredProject(d, kPlainWindow);
   WindowPropertiesLibrary reusing, reading;
+  if (!reusing.reuses_unchanged_files()) GTEST_SKIP() << "no notifications of changed files here";
   reading.set_reuse_unchanged_files(false);
   // Types alone, the blind twice, the screen, the blind again: each call as
   // the library reading everything gives it.
@@ -193,6 +195,7 @@ TEST(FileReuse, AFolderRemovedAndMadeAgainIsReadAgain) {
   TestProject d;
   deliveredProject(d, kPlainWindow);
   WindowPropertiesLibrary library;
+  if (!library.reuses_unchanged_files()) GTEST_SKIP() << "no notifications of changed files here";
   const CallResult first = library.get_window_properties(kCode, 1, 0);
   ASSERT_TRUE(first.ok) << outcome(first);
   // The whole project moved away and another put in its place.

@@ -114,8 +114,10 @@ class WindowPropertiesLibrary {
   // same results, for comparisons).
   void set_optics_of_every_type(bool on) { optics_of_every_type_ = on; }
   void set_log_enabled(bool on) { log_enabled_ = on; }
-  // Off, every call reads every file afresh.
+  // Off, every call reads every file afresh. On (the default) only where
+  // the system gives notifications of changed files.
   void set_reuse_unchanged_files(bool on);
+  bool reuses_unchanged_files() const { return reuse_ != nullptr; }
 
   // How often the calls so far read each kind of input.
   struct FileReads {
