@@ -1,9 +1,12 @@
 // One call of the window-properties library: a window type alone (mode 0;
-// type 1 is the project's double clear glazing) and the working case's
-// window with a venetian blind between its panes (mode 1). The data folder
-// is a copy of the installed project shade with a window library of its
-// window types (spectral glasses included) and the default DLLInput.dat;
-// each call reads all of them afresh, as the export does.
+// type 1 is the project's double clear glazing, type 2 a single pane) and
+// the working case's window with a venetian blind between its panes (mode
+// 1). The data folder is a copy of the installed project shade with a window
+// library of its window types (spectral glasses included) and the default
+// DLLInput.dat. The files do not change between the calls, so each call uses
+// what the first one read (the library keeps it while no file changed);
+// BM_DoubleClearReadingEveryFile reads them at every call, as a call after a
+// change of every file does.
 #include "glazeprops/glazeprops.h"
 
 #include <benchmark/benchmark.h>
@@ -97,9 +100,10 @@ class BenchFolder {
   fs::path root_;
 };
 
-void call(benchmark::State& state, int windowType, int mode) {
+void call(benchmark::State& state, int windowType, int mode, bool reuse = true) {
   BenchFolder folder;
   glazeprops::WindowPropertiesLibrary library;
+  library.set_reuse_unchanged_files(reuse);
   for (auto _ : state) {
     const glazeprops::CallResult r = library.get_window_properties(21, static_cast<std::int16_t>(windowType), mode);
     if (!r.ok) {
@@ -112,10 +116,14 @@ void call(benchmark::State& state, int windowType, int mode) {
 
 void BM_WindowTypeAlone(benchmark::State& state) { call(state, 4, 0); }
 void BM_DoubleClearAlone(benchmark::State& state) { call(state, 1, 0); }
+void BM_SinglePaneAlone(benchmark::State& state) { call(state, 2, 0); }
 void BM_WindowWithVenetianBlind(benchmark::State& state) { call(state, 0, 1); }
+void BM_DoubleClearReadingEveryFile(benchmark::State& state) { call(state, 1, 0, false); }
 
-BENCHMARK(BM_WindowTypeAlone)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DoubleClearAlone)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WindowWithVenetianBlind)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowTypeAlone)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DoubleClearAlone)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SinglePaneAlone)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WindowWithVenetianBlind)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DoubleClearReadingEveryFile)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

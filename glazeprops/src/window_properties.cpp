@@ -3,18 +3,23 @@
 // shading device.
 #include "glazeprops/glazeprops.h"
 
+#include "enginelib/band_data.h"
 #include "enginelib/checked_int.h"
 #include "enginelib/fortio.h"
 #include "enginelib/gas_gap.h"
 #include "enginelib/optics_access.h"
 #include "enginelib/window_library.h"
+#include "enginelib/window_optics.h"
 #include "glazeprops/blind_layer.h"
 #include "glazeprops/data_folder.h"
 #include "glazeprops/dllinput.h"
+#include "glazeprops/folder_watch.h"
 #include "glazeprops/heat_balance.h"
 #include "platform/paths.h"
+#include "platform/registry.h"
 #include "platform/textfile.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <ctime>
@@ -53,6 +58,19 @@ std::string trimmed(std::string text) {
   return text;
 }
 
+// The inputs of a venetian blind's optics as bytes: window type, layer,
+// slat geometry, slat optics and the further values.
+std::string blind_key(int type, int layer, const CaseShadingState& cs) {
+  std::string key;
+  const auto add = [&key](const void* bytes, std::size_t size) { key.append(static_cast<const char*>(bytes), size); };
+  add(&type, sizeof type);
+  add(&layer, sizeof layer);
+  add(cs.blind_geometry.data(), sizeof cs.blind_geometry);
+  add(cs.slat_optics.data(), sizeof cs.slat_optics);
+  add(cs.further_blind_values.data(), sizeof cs.further_blind_values);
+  return key;
+}
+
 std::string device_name(int position) { return position == 3 ? "the room-side device" : "the between-pane device"; }
 
 }  // namespace
@@ -84,10 +102,157 @@ struct WindowPropertiesLibrary::Conditions {
   const GapConvection* convection = nullptr;
 };
 
+// What the calls read, with the watch that tells when it may have changed.
+struct WindowPropertiesLibrary::Reuse {
+  FolderWatch watch;
+
+  // The data folder of a settings file and key digit.
+  FolderWatch::Item settings;
+  fs::path settings_file;
+  int key_digit = 0;
+  DataFolder folder;
+
+  // The case files of a data folder; the library's case state holds what
+  // they gave (reading the same files again gives the same state).
+  FolderWatch::Item case_files;
+  fs::path case_folder;
+
+  // DLLInput.dat of a data folder; the library's parameters_ hold it.
+  FolderWatch::Item parameters;
+  fs::path parameters_folder;
+
+  // The window library of a data folder read on a unit, the tables holding
+  // it; the types whose optics are computed.
+  FolderWatch::Item library;
+  fs::path library_folder;
+  int library_unit = 0;
+  bool every_type = false;
+  std::array<bool, kMaxWindowTypes + 1> optics_done{};
+
+  std::vector<FolderWatch::Item*> items() { return {&settings, &case_files, &parameters, &library}; }
+};
+
 WindowPropertiesLibrary::WindowPropertiesLibrary()
-    : run_("glazeprops", {}), tables_(make_glazing_tables()) {}
+    : run_("glazeprops", {}), tables_(make_glazing_tables()), reuse_(std::make_unique<Reuse>()) {
+  if (!reuse_->watch.available()) reuse_.reset();
+}
 
 WindowPropertiesLibrary::~WindowPropertiesLibrary() = default;
+
+void WindowPropertiesLibrary::set_reuse_unchanged_files(bool on) {
+  if (!on) {
+    reuse_.reset();
+  } else if (!reuse_) {
+    reuse_ = std::make_unique<Reuse>();
+    if (!reuse_->watch.available()) reuse_.reset();
+  }
+}
+
+DataFolder WindowPropertiesLibrary::data_folder(int keyDigit) {
+  const fs::path file = platform::registryFile();
+  if (reuse_ && reuse_->settings.kept() && reuse_->settings_file == file && reuse_->key_digit == keyDigit) {
+    return reuse_->folder;
+  }
+  ++reads_.settings;
+  if (!reuse_) return find_data_folder(keyDigit);
+  Reuse& r = *reuse_;
+  r.watch.begin(r.settings);
+  const fs::path parent = file.parent_path();
+  if (file.is_absolute() && !file.filename().empty()) {
+    r.watch.depend_on(r.settings, parent, file.filename().string());
+    r.watch.anchor(r.settings, parent);
+  } else {
+    r.settings.drop();
+  }
+  r.settings_file = file;
+  r.key_digit = keyDigit;
+  r.folder = find_data_folder(keyDigit);
+  r.watch.keep(r.settings);
+  return r.folder;
+}
+
+void WindowPropertiesLibrary::read_case(const fs::path& folder) {
+  if (reuse_ && reuse_->case_files.kept() && reuse_->case_folder == folder) return;
+  ++reads_.case_files;
+  if (reuse_) {
+    Reuse& r = *reuse_;
+    r.watch.begin(r.case_files);
+    r.watch.depend_on(r.case_files, folder, kCaseFolderName);
+    r.watch.depend_on(r.case_files, folder, kShadingLibraryName);
+    if (const auto cases = platform::resolve(folder / kCaseFolderName); cases && fs::is_directory(*cases)) {
+      r.watch.depend_on(r.case_files, *cases, kStateFileName);
+    }
+    r.watch.anchor(r.case_files, folder);
+    r.case_folder = folder;
+  }
+  read_case_shading(folder, case_);
+  if (reuse_) reuse_->watch.keep(reuse_->case_files);
+}
+
+const DllInputFile& WindowPropertiesLibrary::read_parameters(const fs::path& folder) {
+  if (reuse_ && reuse_->parameters.kept() && reuse_->parameters_folder == folder) return parameters_;
+  ++reads_.parameters;
+  if (reuse_) {
+    Reuse& r = *reuse_;
+    r.watch.begin(r.parameters);
+    r.watch.depend_on(r.parameters, folder, kDllInputName);
+    r.watch.anchor(r.parameters, folder);
+    r.parameters_folder = folder;
+  }
+  parameters_ = read_dllinput_file(run_.units, folder);
+  if (reuse_) reuse_->watch.keep(reuse_->parameters);
+  return parameters_;
+}
+
+void WindowPropertiesLibrary::read_library(int unit, const fs::path& folder, int type) {
+  if (reuse_ && reuse_->library.kept() && reuse_->library_folder == folder && reuse_->library_unit == unit &&
+      reuse_->every_type == optics_of_every_type_) {
+    // The tables hold the library; the type's optics are computed once.
+    Reuse& r = *reuse_;
+    if (type >= 1 && type <= tables_->window_type_count && !r.optics_done[static_cast<std::size_t>(type)]) {
+      try {
+        window_angle_optics(run_, *tables_, nullptr, type, type);
+      } catch (...) {
+        r.library.drop();
+        throw;
+      }
+      r.optics_done[static_cast<std::size_t>(type)] = true;
+    }
+    return;
+  }
+  ++reads_.window_library;
+  blind_optics_of_.reset();
+  const fs::path library = folder / kWindowLibraryName;
+  if (reuse_) {
+    Reuse& r = *reuse_;
+    r.watch.begin(r.library);
+    r.watch.depend_on(r.library, folder, kWindowLibraryName);
+    // The glasses' spectral files and the solar spectrum lie in this folder.
+    const fs::path spectral = fs::path(spectral_glass_path(library.string(), "x")).parent_path();
+    r.watch.depend_on(r.library, folder, spectral.filename().string());
+    if (const auto found = platform::resolve(spectral); found && fs::is_directory(*found)) {
+      r.watch.depend_on(r.library, *found, "");
+    }
+    r.watch.anchor(r.library, folder);
+    r.library_folder = folder;
+    r.library_unit = unit;
+    r.every_type = optics_of_every_type_;
+    r.optics_done.fill(optics_of_every_type_);
+  }
+  if (!platform::resolve(library)) stop(" " + library.string() + " is missing: it holds the window types");
+  // Only the type of the call gets its optics; the others are checked as
+  // their optics would check them, so a damaged entry fails every call.
+  if (optics_of_every_type_) {
+    read_window_library(run_, *tables_, unit, library.string());
+  } else {
+    read_window_library(run_, *tables_, unit, library.string(), type);
+  }
+  if (reuse_) {
+    Reuse& r = *reuse_;
+    if (type >= 1 && type <= tables_->window_type_count) r.optics_done[static_cast<std::size_t>(type)] = true;
+    r.watch.keep(r.library);
+  }
+}
 
 float WindowPropertiesLibrary::balance_loop(const Conditions& c, CallResult& result) {
   RegisteredWindow& w = registry_.window(window_index(registry_, kWindowId));
@@ -140,15 +305,7 @@ WindowProperties WindowPropertiesLibrary::compute(int unit, int windowType, int 
   }
 
   // 5. The window library.
-  const fs::path library = folder / kWindowLibraryName;
-  if (!platform::resolve(library)) stop(" " + library.string() + " is missing: it holds the window types");
-  // Only the type of the call gets its optics; the others are checked as
-  // their optics would check them, so a damaged entry fails every call.
-  if (optics_of_every_type_) {
-    read_window_library(run_, *tables_, unit, library.string());
-  } else {
-    read_window_library(run_, *tables_, unit, library.string(), type);
-  }
+  read_library(unit, folder, type);
 
   // 6. Boundary conditions of the g case.
   // DLLInput.dat was read once at the start of the call; its keys are looked
@@ -217,9 +374,22 @@ WindowProperties WindowPropertiesLibrary::compute(int unit, int windowType, int 
            " panes, window type " + std::to_string(type) + " has " + std::to_string(n));
     }
     if (cs.device_model == 1) {
+      // The blind's optics are those of the last call when its window type,
+      // layer and values are the same and the library was not read since.
+      const std::string blind = blind_key(type, layer, cs);
+      VenetianBlindModel model = blind_model_gp(run_, *tables_, blinds_);
+      if (blind_optics_of_ == blind) {
+        model.layer_optics = [this](RegisteredWindow& window, int windowIndex) {
+          window.blind_longwave = blinds_.slots.at(static_cast<std::size_t>(windowIndex)).blind_longwave;
+        };
+        model.window_optics = [](const RegisteredWindow&, int, int) {};
+      }
+      blind_optics_of_.reset();  // until the tables hold this blind's optics whole
       add_venetian_layer(run_, registry_, *tables_, kWindowId, layer, cs.blind_geometry, cs.slat_optics,
-                         cs.further_blind_values, blind_model_gp(run_, *tables_, blinds_));
+                         cs.further_blind_values, model);
+      blind_optics_of_ = blind;
     } else {
+      blind_optics_of_.reset();  // the registered window's slot gets this device's optics
       std::array<float, 6> solar{}, longwave{};
       std::copy_n(cs.device_values.begin(), 6, solar.begin());
       std::copy_n(cs.device_values.begin() + 6, 6, longwave.begin());
@@ -281,14 +451,16 @@ CallResult WindowPropertiesLibrary::get_window_properties(int code, int windowTy
   const CallCode split = split_code(code);
   // 2, 4. The data folder, then the case state.
   select_product_key(case_, split.key_digit);
-  const DataFolder folder = find_data_folder(case_.key_digit);
+  // What earlier calls read and has changed since is read again.
+  if (reuse_) reuse_->watch.poll(reuse_->items());
+  const DataFolder folder = data_folder(case_.key_digit);
   result.data_folder = folder.folder;
   try {
     if (!folder.folder) stop(" " + folder.problem);
-    read_case_shading(*folder.folder, case_);
+    read_case(*folder.folder);
     result.notes = case_.notes;
-    DllInputFile parameters = read_dllinput_file(run_.units, *folder.folder);
-    for (auto& n : parameters.notes) result.notes.push_back(std::move(n));
+    const DllInputFile& parameters = read_parameters(*folder.folder);
+    result.notes.insert(result.notes.end(), parameters.notes.begin(), parameters.notes.end());
     result.values = compute(split.unit, windowType, mode, *folder.folder, parameters, result);
     result.ok = true;
   } catch (const EngineStop& e) {

@@ -1,7 +1,13 @@
 #include "glazeprops_fixture.h"
 
+#include "engine_case.h"
 #include "platform/registry.h"
+#include "run/wndwlib.h"
 
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 namespace glazetest {
@@ -77,6 +83,30 @@ void TestProject::writeAll(int windowType) const {
   writeDllInput();
   writeState({"1, " + std::to_string(windowType) + " , 1 ", "3, 250 ,1,1.3"});
   writeShadingLibrary({});
+}
+
+namespace {
+std::uint32_t bits(float value) {
+  std::uint32_t b = 0;
+  std::memcpy(&b, &value, sizeof b);
+  return b;
+}
+}  // namespace
+
+std::string outcome(const glazeprops::CallResult& r) {
+  std::string text = (r.ok ? "ok" : "failed") + std::string(" u ") + std::to_string(bits(r.values.u)) + " g " +
+                     std::to_string(bits(r.values.g)) + " t " + std::to_string(bits(r.values.t)) + " passes " +
+                     std::to_string(r.balance_passes);
+  for (const auto& p : r.problems) text += " | " + p;
+  for (const auto& n : r.notes) text += " / " + n;
+  return text;
+}
+
+void writeDeliveredLibrary(const TestProject& d) {
+  fs::copy(enginecase::DeliveredProjects() / "shade", d.shade(),
+           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  const EngineInput::WriteResult written = EngineInput::CreateWndw_Lib(d.shade().string() + "/");
+  ASSERT_TRUE(written.ok) << (written.problems.empty() ? std::string() : written.problems.front());
 }
 
 }  // namespace glazetest

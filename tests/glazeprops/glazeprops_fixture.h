@@ -3,6 +3,7 @@
 // temporary settings file, and writers of the files the library reads.
 #pragma once
 
+#include "glazeprops/glazeprops.h"
 #include "test_env.h"
 
 #include <filesystem>
@@ -70,5 +71,13 @@ class TestProject {
   testenv::EnvGuard env_;
   fs::path local_;
 };
+
+// Everything a call gives back, the floats as bit patterns.
+std::string outcome(const glazeprops::CallResult& r);
+
+// The delivered project shade in the project's folder, with Wndw.Lib as the
+// front end writes it from the delivered glasses, gases and window types
+// (angle-table, slab, spectral and switchable glasses).
+void writeDeliveredLibrary(const TestProject& d);
 
 }  // namespace glazetest

@@ -6,7 +6,6 @@
 
 #include "engine_case.h"
 #include "glazeprops_fixture.h"
-#include "run/wndwlib.h"
 
 #include <gtest/gtest.h>
 
@@ -25,21 +24,7 @@ namespace fs = std::filesystem;
 
 constexpr int kCode = 21;
 
-std::uint32_t bits(float value) {
-  std::uint32_t b = 0;
-  std::memcpy(&b, &value, sizeof b);
-  return b;
-}
-
-// Everything a call gives back, the floats as bit patterns.
-std::string outcome(const CallResult& r) {
-  std::string text = (r.ok ? "ok" : "failed") + std::string(" u ") + std::to_string(bits(r.values.u)) + " g " +
-                     std::to_string(bits(r.values.g)) + " t " + std::to_string(bits(r.values.t)) + " passes " +
-                     std::to_string(r.balance_passes);
-  for (const auto& p : r.problems) text += " | " + p;
-  for (const auto& n : r.notes) text += " / " + n;
-  return text;
-}
+using glazetest::outcome;
 
 // The same call of a library computing one type's optics and of one
 // computing every type's.
@@ -54,15 +39,7 @@ struct TwoLibraries {
   }
 };
 
-// The delivered project's glasses, gases and window types (angle-table,
-// slab, spectral and switchable glasses), with Wndw.Lib as the front end
-// writes it.
-void writeDeliveredLibrary(const TestProject& d) {
-  fs::copy(enginecase::DeliveredProjects() / "shade", d.shade(),
-           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-  const EngineInput::WriteResult written = EngineInput::CreateWndw_Lib(d.shade().string() + "/");
-  ASSERT_TRUE(written.ok) << (written.problems.empty() ? std::string() : written.problems.front());
-}
+using glazetest::writeDeliveredLibrary;
 
 constexpr int kDeliveredTypes = 19;
 // Panes of the delivered window types 1..19.

@@ -1,7 +1,8 @@
 // What the window-properties library knows of the working case: its window
 // and the one shading device the calculation takes into account.
 //
-// read_case_shading reads, at the start of every call of the export, the
+// read_case_shading reads, at the start of a call of the export (unless
+// the files are unchanged since the last reading, glazeprops.h), the
 // case's WSState.Dat (data folder + "temporar/WSState.Dat") and the
 // project's shading library Corvane.lib (data folder), both found whatever
 // the letter case of their names. Values are separated by commas or blanks;

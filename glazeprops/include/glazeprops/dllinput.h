@@ -10,8 +10,8 @@
 // it are still read.
 //
 // The front end writes the file (foundation/dllinput.h); the library only
-// reads it: once per call, and looks each key it needs up from the first
-// line.
+// reads it: once, and again when it changed (glazeprops.h), and looks each
+// key it needs up from the first line.
 #pragma once
 
 #include "enginelib/fortio.h"

@@ -25,6 +25,13 @@
 // in its slot, the case fields that are kept, the cavity air of the last
 // balance pass).
 //
+// What a call read (the data folder from the settings file, the case state,
+// the boundary conditions, the window library with the optics of each type
+// a call needed) is kept and used again by the next calls while none of its
+// files changed; the kernel's notifications tell which did
+// (folder_watch.h). Where they cannot be trusted the files are read at every
+// call. Results and messages are the same either way.
+//
 // A call never ends or hangs its host: on any failure it returns -1 in u, g
 // and t and writes the reason to glazeprops.log in its data folder.
 // WindowPropertiesLibrary is that state and call; the export (src/export.cpp,
@@ -36,6 +43,7 @@
 #include "enginelib/run.h"
 #include "enginelib/window_registry.h"
 #include "glazeprops/case_shading.h"
+#include "glazeprops/data_folder.h"
 #include "glazeprops/dllinput.h"
 #include "glazeprops/gap_convection.h"
 
@@ -106,6 +114,19 @@ class WindowPropertiesLibrary {
   // same results, for comparisons).
   void set_optics_of_every_type(bool on) { optics_of_every_type_ = on; }
   void set_log_enabled(bool on) { log_enabled_ = on; }
+  // Off, every call reads every file afresh. On (the default) only where
+  // the system gives notifications of changed files.
+  void set_reuse_unchanged_files(bool on);
+  bool reuses_unchanged_files() const { return reuse_ != nullptr; }
+
+  // How often the calls so far read each kind of input.
+  struct FileReads {
+    int settings = 0;        // the settings file, for the data folder
+    int case_files = 0;      // WSState.Dat and Corvane.lib
+    int parameters = 0;      // DLLInput.dat
+    int window_library = 0;  // Wndw.Lib with its spectral files
+  };
+  const FileReads& file_reads() const { return reads_; }
 
   const CaseShadingState& case_state() const { return case_; }
   const enginelib::WindowRegistry& registry() const { return registry_; }
@@ -117,6 +138,11 @@ class WindowPropertiesLibrary {
   WindowProperties compute(int unit, int windowType, int mode, const std::filesystem::path& folder,
                            const DllInputFile& parameterFile, CallResult& result);
   float balance_loop(const Conditions& c, CallResult& result);
+  struct Reuse;
+  DataFolder data_folder(int keyDigit);
+  void read_case(const std::filesystem::path& folder);
+  const DllInputFile& read_parameters(const std::filesystem::path& folder);
+  void read_library(int unit, const std::filesystem::path& folder, int type);
 
   enginelib::EngineRun run_;
   std::unique_ptr<enginelib::GlazingTables> tables_;
@@ -127,6 +153,14 @@ class WindowPropertiesLibrary {
   int pass_limit_ = kBalancePassLimit;
   bool log_enabled_ = true;
   bool optics_of_every_type_ = false;
+  std::unique_ptr<Reuse> reuse_;  // null: nothing is kept
+  DllInputFile parameters_;       // of the last reading
+  // The venetian blind whose optics the tables hold (the blind layer's and
+  // the window's with it in the registered window's slot): its window type,
+  // layer and input values as bytes. Empty while the tables hold no such
+  // optics or the library was read since.
+  std::optional<std::string> blind_optics_of_;
+  FileReads reads_;
 };
 
 // The text of glazeprops.log for a call (CR LF lines).
