@@ -661,23 +661,28 @@ std::optional<FileBytes> readFileBytes(const fs::path& p, std::string* error) {
   return bytes;
 }
 
-std::vector<std::string> splitLines(std::string_view text) {
-  std::vector<std::string> lines;
+std::vector<std::string_view> splitLineViews(std::string_view text) {
+  std::vector<std::string_view> lines;
   std::size_t start = 0;
   const std::size_t n = text.size();
   std::size_t i = 0;
   while (i < n) {
     const char c = text[i];
     if (c == '\n' || c == '\r') {
-      lines.emplace_back(text.substr(start, i - start));
+      lines.push_back(text.substr(start, i - start));
       i += (c == '\r' && i + 1 < n && text[i + 1] == '\n') ? 2 : 1;
       start = i;
     } else {
       ++i;
     }
   }
-  if (start < n) lines.emplace_back(text.substr(start));
+  if (start < n) lines.push_back(text.substr(start));
   return lines;
+}
+
+std::vector<std::string> splitLines(std::string_view text) {
+  const std::vector<std::string_view> views = splitLineViews(text);
+  return {views.begin(), views.end()};
 }
 
 std::string joinLinesCrlf(const std::vector<std::string>& lines) {

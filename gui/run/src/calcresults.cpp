@@ -6,10 +6,13 @@
 #include "platform/vbnum.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
+#include <memory>
 
 namespace fs = std::filesystem;
 
@@ -17,33 +20,87 @@ namespace Shade {
 
 namespace {
 
-// The value of a field with a point as separator; 0 when there is none.
-double fieldValue(std::string_view text) { return TORVE1::SafeVal(text).value_or(0.0); }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Cuts the values of a row one TAB at a time.
+// The value of a field with a point as separator; 0 when there is none (the
+// old language's Val, and 0 where that would overflow). The engines write
+// blank-padded plain decimals ("    12.5"): those are converted straight from
+// the file's bytes, the same digits rounded once as Val rounds them; any other
+// text takes Val itself.
+double fieldValue(std::string_view text) {
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  while (i < n && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < n && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  const std::size_t first = i;
+  while (i < n && isDigit(text[i])) ++i;
+  bool plain = i > first;
+  if (plain && i < n && text[i] == '.') {
+    const std::size_t fraction = ++i;
+    while (i < n && isDigit(text[i])) ++i;
+    plain = i > fraction;
+  }
+  const std::size_t last = i;
+  while (i < n && text[i] == ' ') ++i;
+  if (plain && i == n) {
+    double value = 0;
+    const char* end = text.data() + last;
+    const auto read = std::from_chars(text.data() + first, end, value, std::chars_format::general);
+    if (read.ec == std::errc() && read.ptr == end) return value == 0 ? 0.0 : negative ? -value : value;
+  }
+  return TORVE1::SafeVal(text).value_or(0.0);
+}
+
+// Cuts the values of a row one TAB at a time, in place: a value is the text
+// before the next TAB, and one without a TAB after it reads as 0.
 class RowCutter {
  public:
-  explicit RowCutter(std::string rest) : rest_(std::move(rest)) {}
+  explicit RowCutter(std::string_view rest) : rest_(rest) {}
   double next() {
-    const double value = fieldValue(TORVE1::LeftOf(rest_, "\t"));
-    skip();
+    const std::size_t at = rest_.find('\t');
+    if (at == std::string_view::npos) {
+      rest_ = {};
+      return 0.0;
+    }
+    const double value = fieldValue(rest_.substr(0, at));
+    rest_.remove_prefix(at + 1);
     return value;
   }
-  void skip() { rest_ = TORVE1::RightOf(rest_, "\t"); }
-  bool nextIsBlank() const { return TORVE1::Trim(TORVE1::LeftOf(rest_, "\t")).empty(); }
+  void skip(int fields = 1) {
+    for (int k = 0; k < fields && !rest_.empty(); ++k) {
+      const std::size_t at = rest_.find('\t');
+      rest_ = at == std::string_view::npos ? std::string_view() : rest_.substr(at + 1);
+    }
+  }
+  bool nextIsBlank() const {
+    const std::size_t at = rest_.find('\t');
+    return at == std::string_view::npos || TORVE1::TrimView(rest_.substr(0, at)).empty();
+  }
+  std::string_view rest() const { return rest_; }
 
  private:
-  std::string rest_;
+  std::string_view rest_;
 };
 
-// The rows of a result file after its head; nothing when the file is missing.
-std::optional<std::vector<std::string>> dataRows(const fs::path& file, std::size_t headLines) {
-  const auto text = platform::readFile(file);
-  if (!text) return std::nullopt;
-  auto lines = platform::splitLines(*text);
-  if (lines.size() <= headLines) return std::vector<std::string>{};
-  lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(headLines));
-  return lines;
+// A result file read once: its bytes, and its lines after the head as views
+// into them (the bytes stay where they are while the object is moved).
+struct ResultRows {
+  std::unique_ptr<platform::FileBytes> bytes;
+  std::vector<std::string_view> rows;
+};
+
+// Nothing when the file is missing.
+std::optional<ResultRows> resultRows(const fs::path& file, std::size_t headLines) {
+  auto bytes = platform::readFileBytes(file);
+  if (!bytes) return std::nullopt;
+  ResultRows read{std::make_unique<platform::FileBytes>(std::move(*bytes)), {}};
+  read.rows = platform::splitLineViews(read.bytes->view());
+  if (read.rows.size() <= headLines)
+    read.rows.clear();
+  else
+    read.rows.erase(read.rows.begin(), read.rows.begin() + static_cast<std::ptrdiff_t>(headLines));
+  return read;
 }
 
 // Lines 6.. of a site file read as whole numbers.
@@ -67,10 +124,24 @@ void setProblem(std::string* problem, std::string text) {
   if (problem) *problem = std::move(text);
 }
 
+// The four fields of a Vol_load.txt row the g-value calculation uses
+// (heating, cooling, outer and transmitted insolation); the rest stay 0.
+VolLoadHour readGValueFields(std::string_view line) {
+  RowCutter row(line);
+  row.skip(4);  // the hour, outdoor temperature, irradiance, room temperature
+  VolLoadHour hour;
+  hour.Heating = row.next();
+  hour.Cooling = row.next();
+  hour.OuterInsolation = row.next();
+  hour.TransmittedInsolation = row.next();
+  return hour;
+}
+
 }  // namespace
 
 VolLoadHour ReadVolLoadLine(std::string_view line, double& outdoorTemperature, double& globalIrradiance) {
-  RowCutter row(TORVE1::RightOf(TORVE1::Trim(line), "\t"));
+  RowCutter row(line);
+  row.skip();  // the hour
   outdoorTemperature = row.next();
   globalIrradiance = row.next();
   VolLoadHour hour;
@@ -95,10 +166,10 @@ bool ReadSolarTransmissionResults(const SolarTransmissionInput& input, std::vect
   enum { Work = 0, NoSun, NoShade, Nothing, SunOn };
   const fs::path project = input.projectPath;
 
-  std::array<std::vector<std::string>, 5> rows;
+  std::array<ResultRows, 5> rows;
   for (std::size_t c = 0; c < kCases.size(); ++c) {
     const fs::path file = project / kCases[c] / "vol_load.txt";
-    auto read = dataRows(file, 10);
+    auto read = resultRows(file, 10);
     if (!read) {
       setProblem(problem, "The results " + file.string() + " are missing.");
       return false;
@@ -128,8 +199,8 @@ bool ReadSolarTransmissionResults(const SolarTransmissionInput& input, std::vect
     return false;
   }
 
-  std::size_t rowCount = rows[Work].size();
-  for (const auto& caseRows : rows) rowCount = std::min(rowCount, caseRows.size());
+  std::size_t rowCount = rows[Work].rows.size();
+  for (const auto& caseRows : rows) rowCount = std::min(rowCount, caseRows.rows.size());
 
   // The sums of each calendar month (a period longer than a year adds the
   // hours of the same month together).
@@ -147,8 +218,7 @@ bool ReadSolarTransmissionResults(const SolarTransmissionInput& input, std::vect
     const auto calendarMonth = static_cast<unsigned>(year_month_day(today).month());
     Sums& s = sums[calendarMonth];
     std::array<VolLoadHour, 5> h;
-    double outdoor = 0, global = 0;
-    for (std::size_t c = 0; c < h.size(); ++c) h[c] = ReadVolLoadLine(rows[c][next], outdoor, global);
+    for (std::size_t c = 0; c < h.size(); ++c) h[c] = readGValueFields(rows[c].rows[next]);
     if (!(h[Work].OuterInsolation > -1)) continue;
     if (input.newModel)
       h[NoShade].OuterInsolation =
@@ -210,7 +280,7 @@ bool ReadSolarTransmissionResults(const SolarTransmissionInput& input, std::vect
     setProblem(problem, error);
     return false;
   }
-  if (rowCount < rows[Work].size())
+  if (rowCount < rows[Work].rows.size())
     setProblem(problem, "The results of a run case end after " + std::to_string(rowCount) + " hours.");
   return true;
 }
@@ -235,15 +305,20 @@ constexpr std::size_t kSurfTmpHead = 24;
 // ventilated cavity; a window without one leaves that field blank, and the
 // air then comes in at the outdoor temperature (value 17).
 SurfTmpHour readSurfTmpLine(std::string_view line, int surfaces) {
-  std::string rest(TORVE1::Trim(line));
-  for (int cut = 0; cut < 3; ++cut) rest = TORVE1::RightOf(rest, "\t");
-  RowCutter row(rest);
+  RowCutter row(line);
+  row.skip(3);
   SurfTmpHour values{};
+  // Of the room's surfaces the results use the first ten, and of the seven
+  // values after them all but the air temperature (value 15).
+  constexpr int kUsedSurfaces = 10;
   for (int k = 1; k <= surfaces; ++k) {
-    const double v = row.next();
-    if (k <= kRoomSurfaces) values[static_cast<std::size_t>(k)] = v;
+    if (k <= kUsedSurfaces)
+      values[static_cast<std::size_t>(k)] = row.next();
+    else
+      row.skip();
   }
-  for (int k = kRoomSurfaces + 1; k < kSurfTmpValues; ++k) values[static_cast<std::size_t>(k)] = row.next();
+  row.skip();
+  for (int k = kRoomSurfaces + 2; k < kSurfTmpValues; ++k) values[static_cast<std::size_t>(k)] = row.next();
   values[kSurfTmpValues] = row.nextIsBlank() ? values[kOutdoorValue] : row.next();
   return values;
 }
@@ -251,38 +326,46 @@ SurfTmpHour readSurfTmpLine(std::string_view line, int surfaces) {
 // A Surf_tmp.txt read as hours: the room's surface count from the last head
 // line (the volume, a TAB, its count; 14 when it holds none) and one text
 // per hour. From 24 surfaces on an hour takes two lines, the second with
-// line number 2 in field 3; its values are joined to the first line's.
+// line number 2 in field 3; its values are joined to the first line's (the
+// joined hours are the only rows copied out of the file).
 struct SurfTmpRows {
   int surfaces = kRoomSurfaces;
-  std::vector<std::string> rows;
+  ResultRows lines;
+  std::deque<std::string> joined;
 };
 
 std::optional<SurfTmpRows> surfTmpRows(const fs::path& file) {
-  const auto text = platform::readFile(file);
-  if (!text) return std::nullopt;
-  const auto lines = platform::splitLines(*text);
-  SurfTmpRows read;
+  auto read = resultRows(file, 0);
+  if (!read) return std::nullopt;
+  SurfTmpRows hours;
+  const std::vector<std::string_view>& lines = read->rows;
   if (lines.size() >= kSurfTmpHead) {
     const std::string last = TORVE1::Trim(lines[kSurfTmpHead - 1]);
     if (last.find('\t') != std::string::npos) {
       const double count = fieldValue(TORVE1::Trim(TORVE1::RightOf(last, "\t")));
-      if (count >= 1 && count <= 99) read.surfaces = static_cast<int>(count);
+      if (count >= 1 && count <= 99) hours.surfaces = static_cast<int>(count);
     }
   }
+  std::vector<std::string_view> rows;
   for (std::size_t k = kSurfTmpHead; k < lines.size(); ++k) {
-    std::string rest = TORVE1::Trim(lines[k]);
-    for (int cut = 0; cut < 2; ++cut) rest = TORVE1::RightOf(rest, "\t");
-    const bool continued = fieldValue(TORVE1::LeftOf(rest, "\t")) > 1;
-    if (continued && !read.rows.empty()) {
-      std::string& row = read.rows.back();
-      row = TORVE1::Trim(row);
+    RowCutter fields(lines[k]);
+    fields.skip(2);
+    const bool continued = fields.next() > 1;
+    if (continued && !rows.empty()) {
+      std::string_view tail = fields.rest();
+      tail = tail.substr(0, tail.find_last_not_of(' ') + 1);
+      std::string row(TORVE1::TrimView(rows.back()));
       if (!row.empty() && row.back() != '\t') row += '\t';
-      row += TORVE1::RightOf(rest, "\t");
+      row += tail;
+      hours.joined.push_back(std::move(row));
+      rows.back() = hours.joined.back();
     } else {
-      read.rows.push_back(lines[k]);
+      rows.push_back(lines[k]);
     }
   }
-  return read;
+  read->rows = std::move(rows);
+  hours.lines = std::move(*read);
+  return hours;
 }
 
 // The supply-air temperatures of the kind-21 line (values 3 and 4, fields
@@ -369,25 +452,24 @@ bool ReadEnergyBalanceResults(const EnergyBalanceInput& input, std::vector<Daily
                                                       {"temporar", "Surf_tmp.txt", 24},
                                                       {"tnoshade", "Surf_tmp.txt", 24}}};
   enum { NoShadeLoad = 0, WorkLoad, WorkSurf, NoShadeSurf };
-  std::array<std::vector<std::string>, 4> rows;
-  std::array<int, 4> surfaces{};
+  // Each file is read once; its hours are views into its bytes.
+  std::array<SurfTmpRows, 4> files;
   for (std::size_t s = 0; s < kSources.size(); ++s) {
     const fs::path file = project / kSources[s].caseName / kSources[s].file;
-    std::optional<std::vector<std::string>> read;
+    std::optional<SurfTmpRows> read;
     if (s == WorkSurf || s == NoShadeSurf) {
-      if (auto surf = surfTmpRows(file)) {
-        surfaces[s] = surf->surfaces;
-        read = std::move(surf->rows);
-      }
-    } else {
-      read = dataRows(file, kSources[s].head);
+      read = surfTmpRows(file);
+    } else if (auto lines = resultRows(file, kSources[s].head)) {
+      read.emplace();
+      read->lines = std::move(*lines);
     }
     if (!read) {
       setProblem(problem, "The results " + file.string() + " are missing.");
       return false;
     }
-    rows[s] = std::move(*read);
+    files[s] = std::move(*read);
   }
+  auto rows = [&files](std::size_t s) -> const std::vector<std::string_view>& { return files[s].lines.rows; };
   const fs::path siteFile = project / "temporar" / "Site.inp";
   const auto site = siteNumbers(siteFile, 3);
   if (!site) {
@@ -413,8 +495,8 @@ bool ReadEnergyBalanceResults(const EnergyBalanceInput& input, std::vector<Daily
   }
   program.DesignDayDates = {};
 
-  std::size_t rowCount = rows[WorkLoad].size();
-  for (const auto& sourceRows : rows) rowCount = std::min(rowCount, sourceRows.size());
+  std::size_t rowCount = rows(WorkLoad).size();
+  for (std::size_t s = 0; s < files.size(); ++s) rowCount = std::min(rowCount, rows(s).size());
 
   period = PeriodValues{};
   period.MaxHeatWithShade = period.MaxCoolWithShade = period.MaxHeatNoShade = period.MaxCoolNoShade = -1000;
@@ -426,10 +508,10 @@ bool ReadEnergyBalanceResults(const EnergyBalanceInput& input, std::vector<Daily
   for (std::size_t n = 1; n <= rowCount; ++n) {
     const std::size_t at = n - 1;
     double outdoor = 0, global = 0, unused = 0;
-    VolLoadHour without = ReadVolLoadLine(rows[NoShadeLoad][at], unused, unused);
-    VolLoadHour with = ReadVolLoadLine(rows[WorkLoad][at], outdoor, global);
-    const SurfTmpHour surfWith = readSurfTmpLine(rows[WorkSurf][at], surfaces[WorkSurf]);
-    const SurfTmpHour surfWithout = readSurfTmpLine(rows[NoShadeSurf][at], surfaces[NoShadeSurf]);
+    VolLoadHour without = ReadVolLoadLine(rows(NoShadeLoad)[at], unused, unused);
+    VolLoadHour with = ReadVolLoadLine(rows(WorkLoad)[at], outdoor, global);
+    const SurfTmpHour surfWith = readSurfTmpLine(rows(WorkSurf)[at], files[WorkSurf].surfaces);
+    const SurfTmpHour surfWithout = readSurfTmpLine(rows(NoShadeSurf)[at], files[NoShadeSurf].surfaces);
     clock += hours(1);
 
     const sys_days today = floor<days>(clock);
@@ -536,7 +618,7 @@ bool ReadEnergyBalanceResults(const EnergyBalanceInput& input, std::vector<Daily
     std::sort(column.begin(), column.end());
     for (std::size_t n = 1; n < hourly.size(); ++n) hourly[n][field] = column[n - 1];
   }
-  if (rowCount < rows[WorkLoad].size())
+  if (rowCount < rows(WorkLoad).size())
     setProblem(problem, "The results of a run case end after " + std::to_string(rowCount) + " hours.");
   return true;
 }
