@@ -1,6 +1,7 @@
 #include "run/calcresults.h"
 
 #include "foundation/helpers.h"
+#include "foundation/settings.h"
 #include "foundation/wsstate.h"
 #include "platform/textfile.h"
 #include "platform/vbnum.h"
@@ -209,8 +210,17 @@ bool ReadSolarTransmissionResults(const SolarTransmissionInput& input, std::vect
     double TwI = 0, TwwI = 0, TsI = 0, TswI = 0;
   };
   std::array<Sums, 13> sums{};
-  std::vector<std::string> hourly = {"Hour\tSol On\tGsystem\tGwin\tGshade\tTsystem\tTwin\tTshade"};
-  auto three = [](double value) { return FormatDecimal(value, "0.000", ""); };
+  // HourlyG.txt: the values in the user's own decimal form (as FormatDecimal
+  // gives them with no file separator), the separator asked for once.
+  std::string hourly = "Hour\tSol On\tGsystem\tGwin\tGshade\tTsystem\tTwin\tTshade\r\n";
+  hourly.reserve(rowCount * 64);
+  const char localSeparator = TORVE1::SystemDecimalSeparator();
+  auto three = [localSeparator](double value) {
+    std::string text = vb::Format(value, "0.000", localSeparator);
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+  };
+  const std::string sunOn = three(1);
 
   for (std::size_t next = 0; next < rowCount; ++next) {
     const int hourNumber = static_cast<int>(next) + 1;
@@ -231,8 +241,13 @@ bool ReadSolarTransmissionResults(const SolarTransmissionInput& input, std::vect
     const double Ts = h[Work].TransmittedInsolation;
     const double Tw = h[NoShade].TransmittedInsolation;
     const double tRatio = std::fabs(Tw) > 0.001 ? Ts / Tw : 0.0;
-    hourly.push_back(vb::PrintForm(hourNumber) + "\t" + three(1) + "\t" + three(Qs) + "\t" + three(Qw) + "\t" +
-                     three(gRatio) + "\t" + three(Ts) + "\t" + three(Tw) + "\t" + three(tRatio));
+    for (const std::string& field : {vb::PrintForm(hourNumber), sunOn, three(Qs), three(Qw), three(gRatio), three(Ts),
+                                     three(Tw)}) {
+      hourly += field;
+      hourly += '\t';
+    }
+    hourly += three(tRatio);
+    hourly += "\r\n";
     s.I += I;
     s.wI += w * I;
     s.Qs += Qs;
@@ -276,7 +291,7 @@ bool ReadSolarTransmissionResults(const SolarTransmissionInput& input, std::vect
   months = std::move(table);
 
   std::string error;
-  if (!platform::writeFileAtomic(project / "temporar" / "HourlyG.txt", platform::joinLinesCrlf(hourly), &error)) {
+  if (!platform::writeFileAtomic(project / "temporar" / "HourlyG.txt", hourly, &error)) {
     setProblem(problem, error);
     return false;
   }
