@@ -10,6 +10,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
@@ -26,8 +27,8 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 // The value of a field with a point as separator; 0 when there is none (the
 // old language's Val, and 0 where that would overflow). The engines write
 // blank-padded plain decimals ("    12.5"): those are converted straight from
-// the file's bytes, the same digits rounded once as Val rounds them; any other
-// text takes Val itself.
+// the file's bytes to the nearest double, as Val converts the same digits;
+// any other text takes Val itself.
 double fieldValue(std::string_view text) {
   const std::size_t n = text.size();
   std::size_t i = 0;
@@ -35,20 +36,33 @@ double fieldValue(std::string_view text) {
   bool negative = false;
   if (i < n && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
   const std::size_t first = i;
-  while (i < n && isDigit(text[i])) ++i;
+  std::uint64_t mantissa = 0;
+  int fractionDigits = 0;
+  while (i < n && isDigit(text[i])) mantissa = mantissa * 10 + static_cast<std::uint64_t>(text[i++] - '0');
   bool plain = i > first;
   if (plain && i < n && text[i] == '.') {
     const std::size_t fraction = ++i;
-    while (i < n && isDigit(text[i])) ++i;
-    plain = i > fraction;
+    while (i < n && isDigit(text[i])) mantissa = mantissa * 10 + static_cast<std::uint64_t>(text[i++] - '0');
+    fractionDigits = static_cast<int>(i - fraction);
+    plain = fractionDigits > 0;
   }
   const std::size_t last = i;
   while (i < n && text[i] == ' ') ++i;
   if (plain && i == n) {
     double value = 0;
-    const char* end = text.data() + last;
-    const auto read = std::from_chars(text.data() + first, end, value, std::chars_format::general);
-    if (read.ec == std::errc() && read.ptr == end) return value == 0 ? 0.0 : negative ? -value : value;
+    const std::size_t digits = last - first - (fractionDigits > 0 ? 1 : 0);
+    if (digits <= 15) {
+      // Both the digits and the power of ten are exact doubles, so the one
+      // division rounds to the nearest double, as a full conversion does.
+      static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                           1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+      value = static_cast<double>(mantissa) / kPowers[fractionDigits];
+    } else {
+      const char* end = text.data() + last;
+      const auto read = std::from_chars(text.data() + first, end, value, std::chars_format::general);
+      if (read.ec != std::errc() || read.ptr != end) return TORVE1::SafeVal(text).value_or(0.0);
+    }
+    return value == 0 ? 0.0 : negative ? -value : value;
   }
   return TORVE1::SafeVal(text).value_or(0.0);
 }
