@@ -20,27 +20,31 @@ InstalledTree& tree() {
   return installed;
 }
 
-void runBatches(benchmark::State& state) {
+void runBatches(benchmark::State& state, const char* more = "", const char* resultName = "Monthly_gT.txt") {
   const InstalledTree& t = tree();
   if (!t.ok) {
     state.SkipWithError("the build could not be installed");
     return;
   }
-  const fs::path result = t.system / "ZIZOZAR" / "Monthly_gT.txt";
+  const fs::path result = t.system / "ZIZOZAR" / resultName;
   for (auto _ : state) {
-    if (t.runBatch() != 0 || !fs::exists(result)) {
+    if (t.runBatch(more) != 0 || !fs::exists(result)) {
       state.SkipWithError("the batch run did not end with its results (see stderr.txt)");
       return;
     }
   }
 }
 
-void BM_EditionGValueBaseCase(benchmark::State& state) {
+// The delivered base case as it is: no edition files.
+void removeEditionFiles() {
   const InstalledTree& t = tree();
-  if (t.ok) {
-    fs::remove(t.system / "ZIZOZAR" / "TARLO-Corvane_forms_controls.dat");
-    fs::remove(t.system / "ZIZOZAR" / "TARLO-Corvane_Changes_forms_controls.dat");
-  }
+  if (!t.ok) return;
+  fs::remove(t.system / "ZIZOZAR" / "TARLO-Corvane_forms_controls.dat");
+  fs::remove(t.system / "ZIZOZAR" / "TARLO-Corvane_Changes_forms_controls.dat");
+}
+
+void BM_EditionGValueBaseCase(benchmark::State& state) {
+  removeEditionFiles();
   runBatches(state);
 }
 BENCHMARK(BM_EditionGValueBaseCase)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
@@ -60,5 +64,11 @@ void BM_EditionGValueWindowAndAwning(benchmark::State& state) {
   runBatches(state);
 }
 BENCHMARK(BM_EditionGValueWindowAndAwning)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+void BM_EditionDetailedBaseCase(benchmark::State& state) {
+  removeEditionFiles();
+  runBatches(state, " 2", "Vol_load_Shade.txt");
+}
+BENCHMARK(BM_EditionDetailedBaseCase)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 }  // namespace

@@ -36,12 +36,13 @@ struct InstalledTree {
   InstalledTree& operator=(const InstalledTree&) = delete;
   // The settings file of the tree's user.
   std::filesystem::path registry() const { return root / "registry.ini"; }
-  // The installed program in the edition batch mode without a display; its
+  // The installed program in the edition batch mode without a display, with
+  // `more` after its first argument (" 2": the detailed calculation); its
   // exit status, -1 when it did not exit.
-  int runBatch() const {
+  int runBatch(const char* more = "") const {
     const std::string command = "cd \"" + root.string() + "\" && HOME=\"" + home.string() + "\" CORVANE_REGISTRY=\"" +
                                 registry().string() + "\" QT_QPA_PLATFORM=offscreen \"" +
-                                (system / "corvane").string() + "\" TARLO-CORVANE > /dev/null 2> \"" +
+                                (system / "corvane").string() + "\" TARLO-CORVANE" + more + " > /dev/null 2> \"" +
                                 (root / "stderr.txt").string() + "\"";
     const int raw = std::system(command.c_str());
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

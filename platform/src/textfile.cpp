@@ -661,23 +661,31 @@ std::optional<FileBytes> readFileBytes(const fs::path& p, std::string* error) {
   return bytes;
 }
 
-std::vector<std::string> splitLines(std::string_view text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
+std::vector<std::string_view> splitLineViews(std::string_view text) {
+  std::vector<std::string_view> lines;
+  const char* const begin = text.data();
   const std::size_t n = text.size();
-  std::size_t i = 0;
-  while (i < n) {
-    const char c = text[i];
-    if (c == '\n' || c == '\r') {
-      lines.emplace_back(text.substr(start, i - start));
-      i += (c == '\r' && i + 1 < n && text[i + 1] == '\n') ? 2 : 1;
-      start = i;
+  std::size_t start = 0;
+  while (start < n) {
+    // The next LF, and a CR before it (the end of this line either way).
+    const void* lf = std::memchr(begin + start, '\n', n - start);
+    const std::size_t lfAt = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - begin) : n;
+    const void* cr = std::memchr(begin + start, '\r', lfAt - start);
+    if (cr) {
+      const auto crAt = static_cast<std::size_t>(static_cast<const char*>(cr) - begin);
+      lines.push_back(text.substr(start, crAt - start));
+      start = crAt + 1 < n && begin[crAt + 1] == '\n' ? crAt + 2 : crAt + 1;
     } else {
-      ++i;
+      lines.push_back(text.substr(start, lfAt - start));
+      start = lfAt + 1;
     }
   }
-  if (start < n) lines.emplace_back(text.substr(start));
   return lines;
+}
+
+std::vector<std::string> splitLines(std::string_view text) {
+  const std::vector<std::string_view> views = splitLineViews(text);
+  return {views.begin(), views.end()};
 }
 
 std::string joinLinesCrlf(const std::vector<std::string>& lines) {

@@ -38,6 +38,8 @@ TEST(SplitLines, LineEnds) {
       {"\n\n\n", {"", "", ""}},
       {"a\r\r\nb", {"a", "", "b"}},
       {"x\n\ry", {"x", "", "y"}},  // LF then lone CR: two line ends
+      {"a\rb\nc", {"a", "b", "c"}},  // a lone CR before a later LF
+      {"a\r\rb\r\n", {"a", "", "b"}},
       {"  12  3.5 \r\n", {"  12  3.5 "}},
       {std::string("a\0b\n", 4), {std::string("a\0b", 3)}},
   };

@@ -1,15 +1,20 @@
 #include "run/calcresults.h"
 
 #include "foundation/helpers.h"
+#include "foundation/settings.h"
 #include "foundation/wsstate.h"
 #include "platform/textfile.h"
 #include "platform/vbnum.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
+#include <memory>
 
 namespace fs = std::filesystem;
 
@@ -17,33 +22,100 @@ namespace Shade {
 
 namespace {
 
-// The value of a field with a point as separator; 0 when there is none.
-double fieldValue(std::string_view text) { return TORVE1::SafeVal(text).value_or(0.0); }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Cuts the values of a row one TAB at a time.
+// The value of a field with a point as separator; 0 when there is none (the
+// old language's Val, and 0 where that would overflow). The engines write
+// blank-padded plain decimals ("    12.5"): those are converted straight from
+// the file's bytes to the nearest double, as Val converts the same digits;
+// any other text takes Val itself.
+double fieldValue(std::string_view text) {
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  while (i < n && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < n && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  const std::size_t first = i;
+  std::uint64_t mantissa = 0;
+  int fractionDigits = 0;
+  while (i < n && isDigit(text[i])) mantissa = mantissa * 10 + static_cast<std::uint64_t>(text[i++] - '0');
+  bool plain = i > first;
+  if (plain && i < n && text[i] == '.') {
+    const std::size_t fraction = ++i;
+    while (i < n && isDigit(text[i])) mantissa = mantissa * 10 + static_cast<std::uint64_t>(text[i++] - '0');
+    fractionDigits = static_cast<int>(i - fraction);
+    plain = fractionDigits > 0;
+  }
+  const std::size_t last = i;
+  while (i < n && text[i] == ' ') ++i;
+  if (plain && i == n) {
+    double value = 0;
+    const std::size_t digits = last - first - (fractionDigits > 0 ? 1 : 0);
+    if (digits <= 15) {
+      // Both the digits and the power of ten are exact doubles, so the one
+      // division rounds to the nearest double, as a full conversion does.
+      static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                           1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+      value = static_cast<double>(mantissa) / kPowers[fractionDigits];
+    } else {
+      const char* end = text.data() + last;
+      const auto read = std::from_chars(text.data() + first, end, value, std::chars_format::general);
+      if (read.ec != std::errc() || read.ptr != end) return TORVE1::SafeVal(text).value_or(0.0);
+    }
+    return value == 0 ? 0.0 : negative ? -value : value;
+  }
+  return TORVE1::SafeVal(text).value_or(0.0);
+}
+
+// Cuts the values of a row one TAB at a time, in place: a value is the text
+// before the next TAB, and one without a TAB after it reads as 0.
 class RowCutter {
  public:
-  explicit RowCutter(std::string rest) : rest_(std::move(rest)) {}
+  explicit RowCutter(std::string_view rest) : rest_(rest) {}
   double next() {
-    const double value = fieldValue(TORVE1::LeftOf(rest_, "\t"));
-    skip();
+    const std::size_t at = rest_.find('\t');
+    if (at == std::string_view::npos) {
+      rest_ = {};
+      return 0.0;
+    }
+    const double value = fieldValue(rest_.substr(0, at));
+    rest_.remove_prefix(at + 1);
     return value;
   }
-  void skip() { rest_ = TORVE1::RightOf(rest_, "\t"); }
-  bool nextIsBlank() const { return TORVE1::Trim(TORVE1::LeftOf(rest_, "\t")).empty(); }
+  void skip(int fields = 1) {
+    for (int k = 0; k < fields && !rest_.empty(); ++k) {
+      const std::size_t at = rest_.find('\t');
+      rest_ = at == std::string_view::npos ? std::string_view() : rest_.substr(at + 1);
+    }
+  }
+  bool nextIsBlank() const {
+    const std::size_t at = rest_.find('\t');
+    return at == std::string_view::npos || TORVE1::TrimView(rest_.substr(0, at)).empty();
+  }
+  std::string_view rest() const { return rest_; }
 
  private:
-  std::string rest_;
+  std::string_view rest_;
 };
 
-// The rows of a result file after its head; nothing when the file is missing.
-std::optional<std::vector<std::string>> dataRows(const fs::path& file, std::size_t headLines) {
-  const auto text = platform::readFile(file);
-  if (!text) return std::nullopt;
-  auto lines = platform::splitLines(*text);
-  if (lines.size() <= headLines) return std::vector<std::string>{};
-  lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(headLines));
-  return lines;
+// A result file read once: its bytes, and its lines after the head as views
+// into them (the bytes stay where they are while the object is moved).
+struct ResultRows {
+  std::unique_ptr<platform::FileBytes> bytes;
+  std::vector<std::string_view> rows;
+};
+
+// Nothing when the file is missing.
+std::optional<ResultRows> resultRows(const fs::path& file, std::size_t headLines) {
+  auto bytes = platform::readFileBytes(file);
+  if (!bytes) return std::nullopt;
+  ResultRows read{std::make_unique<platform::FileBytes>(std::move(*bytes)), {}};
+  read.rows = platform::splitLineViews(read.bytes->view());
+  if (read.rows.size() <= headLines)
+    read.rows.clear();
+  else
+    read.rows.erase(read.rows.begin(), read.rows.begin() + static_cast<std::ptrdiff_t>(headLines));
+  return read;
 }
 
 // Lines 6.. of a site file read as whole numbers.
@@ -67,10 +139,24 @@ void setProblem(std::string* problem, std::string text) {
   if (problem) *problem = std::move(text);
 }
 
+// The four fields of a Vol_load.txt row the g-value calculation uses
+// (heating, cooling, outer and transmitted insolation); the rest stay 0.
+VolLoadHour readGValueFields(std::string_view line) {
+  RowCutter row(line);
+  row.skip(4);  // the hour, outdoor temperature, irradiance, room temperature
+  VolLoadHour hour;
+  hour.Heating = row.next();
+  hour.Cooling = row.next();
+  hour.OuterInsolation = row.next();
+  hour.TransmittedInsolation = row.next();
+  return hour;
+}
+
 }  // namespace
 
 VolLoadHour ReadVolLoadLine(std::string_view line, double& outdoorTemperature, double& globalIrradiance) {
-  RowCutter row(TORVE1::RightOf(TORVE1::Trim(line), "\t"));
+  RowCutter row(line);
+  row.skip();  // the hour
   outdoorTemperature = row.next();
   globalIrradiance = row.next();
   VolLoadHour hour;
@@ -95,10 +181,10 @@ bool ReadSolarTransmissionResults(const SolarTransmissionInput& input, std::vect
   enum { Work = 0, NoSun, NoShade, Nothing, SunOn };
   const fs::path project = input.projectPath;
 
-  std::array<std::vector<std::string>, 5> rows;
+  std::array<ResultRows, 5> rows;
   for (std::size_t c = 0; c < kCases.size(); ++c) {
     const fs::path file = project / kCases[c] / "vol_load.txt";
-    auto read = dataRows(file, 10);
+    auto read = resultRows(file, 10);
     if (!read) {
       setProblem(problem, "The results " + file.string() + " are missing.");
       return false;
@@ -128,8 +214,8 @@ bool ReadSolarTransmissionResults(const SolarTransmissionInput& input, std::vect
     return false;
   }
 
-  std::size_t rowCount = rows[Work].size();
-  for (const auto& caseRows : rows) rowCount = std::min(rowCount, caseRows.size());
+  std::size_t rowCount = rows[Work].rows.size();
+  for (const auto& caseRows : rows) rowCount = std::min(rowCount, caseRows.rows.size());
 
   // The sums of each calendar month (a period longer than a year adds the
   // hours of the same month together).
@@ -138,8 +224,17 @@ bool ReadSolarTransmissionResults(const SolarTransmissionInput& input, std::vect
     double TwI = 0, TwwI = 0, TsI = 0, TswI = 0;
   };
   std::array<Sums, 13> sums{};
-  std::vector<std::string> hourly = {"Hour\tSol On\tGsystem\tGwin\tGshade\tTsystem\tTwin\tTshade"};
-  auto three = [](double value) { return FormatDecimal(value, "0.000", ""); };
+  // HourlyG.txt: the values in the user's own decimal form (as FormatDecimal
+  // gives them with no file separator), the separator asked for once.
+  std::string hourly = "Hour\tSol On\tGsystem\tGwin\tGshade\tTsystem\tTwin\tTshade\r\n";
+  hourly.reserve(rowCount * 64);
+  const char localSeparator = TORVE1::SystemDecimalSeparator();
+  auto three = [localSeparator](double value) {
+    std::string text = vb::Format(value, "0.000", localSeparator);
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+  };
+  const std::string sunOn = three(1);
 
   for (std::size_t next = 0; next < rowCount; ++next) {
     const int hourNumber = static_cast<int>(next) + 1;
@@ -147,8 +242,7 @@ bool ReadSolarTransmissionResults(const SolarTransmissionInput& input, std::vect
     const auto calendarMonth = static_cast<unsigned>(year_month_day(today).month());
     Sums& s = sums[calendarMonth];
     std::array<VolLoadHour, 5> h;
-    double outdoor = 0, global = 0;
-    for (std::size_t c = 0; c < h.size(); ++c) h[c] = ReadVolLoadLine(rows[c][next], outdoor, global);
+    for (std::size_t c = 0; c < h.size(); ++c) h[c] = readGValueFields(rows[c].rows[next]);
     if (!(h[Work].OuterInsolation > -1)) continue;
     if (input.newModel)
       h[NoShade].OuterInsolation =
@@ -161,8 +255,13 @@ bool ReadSolarTransmissionResults(const SolarTransmissionInput& input, std::vect
     const double Ts = h[Work].TransmittedInsolation;
     const double Tw = h[NoShade].TransmittedInsolation;
     const double tRatio = std::fabs(Tw) > 0.001 ? Ts / Tw : 0.0;
-    hourly.push_back(vb::PrintForm(hourNumber) + "\t" + three(1) + "\t" + three(Qs) + "\t" + three(Qw) + "\t" +
-                     three(gRatio) + "\t" + three(Ts) + "\t" + three(Tw) + "\t" + three(tRatio));
+    for (const std::string& field : {vb::PrintForm(hourNumber), sunOn, three(Qs), three(Qw), three(gRatio), three(Ts),
+                                     three(Tw)}) {
+      hourly += field;
+      hourly += '\t';
+    }
+    hourly += three(tRatio);
+    hourly += "\r\n";
     s.I += I;
     s.wI += w * I;
     s.Qs += Qs;
@@ -206,11 +305,11 @@ bool ReadSolarTransmissionResults(const SolarTransmissionInput& input, std::vect
   months = std::move(table);
 
   std::string error;
-  if (!platform::writeFileAtomic(project / "temporar" / "HourlyG.txt", platform::joinLinesCrlf(hourly), &error)) {
+  if (!platform::writeFileAtomic(project / "temporar" / "HourlyG.txt", hourly, &error)) {
     setProblem(problem, error);
     return false;
   }
-  if (rowCount < rows[Work].size())
+  if (rowCount < rows[Work].rows.size())
     setProblem(problem, "The results of a run case end after " + std::to_string(rowCount) + " hours.");
   return true;
 }
@@ -235,15 +334,20 @@ constexpr std::size_t kSurfTmpHead = 24;
 // ventilated cavity; a window without one leaves that field blank, and the
 // air then comes in at the outdoor temperature (value 17).
 SurfTmpHour readSurfTmpLine(std::string_view line, int surfaces) {
-  std::string rest(TORVE1::Trim(line));
-  for (int cut = 0; cut < 3; ++cut) rest = TORVE1::RightOf(rest, "\t");
-  RowCutter row(rest);
+  RowCutter row(line);
+  row.skip(3);
   SurfTmpHour values{};
+  // Of the room's surfaces the results use the first ten, and of the seven
+  // values after them all but the air temperature (value 15).
+  constexpr int kUsedSurfaces = 10;
   for (int k = 1; k <= surfaces; ++k) {
-    const double v = row.next();
-    if (k <= kRoomSurfaces) values[static_cast<std::size_t>(k)] = v;
+    if (k <= kUsedSurfaces)
+      values[static_cast<std::size_t>(k)] = row.next();
+    else
+      row.skip();
   }
-  for (int k = kRoomSurfaces + 1; k < kSurfTmpValues; ++k) values[static_cast<std::size_t>(k)] = row.next();
+  row.skip();
+  for (int k = kRoomSurfaces + 2; k < kSurfTmpValues; ++k) values[static_cast<std::size_t>(k)] = row.next();
   values[kSurfTmpValues] = row.nextIsBlank() ? values[kOutdoorValue] : row.next();
   return values;
 }
@@ -251,38 +355,46 @@ SurfTmpHour readSurfTmpLine(std::string_view line, int surfaces) {
 // A Surf_tmp.txt read as hours: the room's surface count from the last head
 // line (the volume, a TAB, its count; 14 when it holds none) and one text
 // per hour. From 24 surfaces on an hour takes two lines, the second with
-// line number 2 in field 3; its values are joined to the first line's.
+// line number 2 in field 3; its values are joined to the first line's (the
+// joined hours are the only rows copied out of the file).
 struct SurfTmpRows {
   int surfaces = kRoomSurfaces;
-  std::vector<std::string> rows;
+  ResultRows lines;
+  std::deque<std::string> joined;
 };
 
 std::optional<SurfTmpRows> surfTmpRows(const fs::path& file) {
-  const auto text = platform::readFile(file);
-  if (!text) return std::nullopt;
-  const auto lines = platform::splitLines(*text);
-  SurfTmpRows read;
+  auto read = resultRows(file, 0);
+  if (!read) return std::nullopt;
+  SurfTmpRows hours;
+  const std::vector<std::string_view>& lines = read->rows;
   if (lines.size() >= kSurfTmpHead) {
     const std::string last = TORVE1::Trim(lines[kSurfTmpHead - 1]);
     if (last.find('\t') != std::string::npos) {
       const double count = fieldValue(TORVE1::Trim(TORVE1::RightOf(last, "\t")));
-      if (count >= 1 && count <= 99) read.surfaces = static_cast<int>(count);
+      if (count >= 1 && count <= 99) hours.surfaces = static_cast<int>(count);
     }
   }
+  std::vector<std::string_view> rows;
   for (std::size_t k = kSurfTmpHead; k < lines.size(); ++k) {
-    std::string rest = TORVE1::Trim(lines[k]);
-    for (int cut = 0; cut < 2; ++cut) rest = TORVE1::RightOf(rest, "\t");
-    const bool continued = fieldValue(TORVE1::LeftOf(rest, "\t")) > 1;
-    if (continued && !read.rows.empty()) {
-      std::string& row = read.rows.back();
-      row = TORVE1::Trim(row);
+    RowCutter fields(lines[k]);
+    fields.skip(2);
+    const bool continued = fields.next() > 1;
+    if (continued && !rows.empty()) {
+      std::string_view tail = fields.rest();
+      tail = tail.substr(0, tail.find_last_not_of(' ') + 1);
+      std::string row(TORVE1::TrimView(rows.back()));
       if (!row.empty() && row.back() != '\t') row += '\t';
-      row += TORVE1::RightOf(rest, "\t");
+      row += tail;
+      hours.joined.push_back(std::move(row));
+      rows.back() = hours.joined.back();
     } else {
-      read.rows.push_back(lines[k]);
+      rows.push_back(lines[k]);
     }
   }
-  return read;
+  read->rows = std::move(rows);
+  hours.lines = std::move(*read);
+  return hours;
 }
 
 // The supply-air temperatures of the kind-21 line (values 3 and 4, fields
@@ -369,25 +481,24 @@ bool ReadEnergyBalanceResults(const EnergyBalanceInput& input, std::vector<Daily
                                                       {"temporar", "Surf_tmp.txt", 24},
                                                       {"tnoshade", "Surf_tmp.txt", 24}}};
   enum { NoShadeLoad = 0, WorkLoad, WorkSurf, NoShadeSurf };
-  std::array<std::vector<std::string>, 4> rows;
-  std::array<int, 4> surfaces{};
+  // Each file is read once; its hours are views into its bytes.
+  std::array<SurfTmpRows, 4> files;
   for (std::size_t s = 0; s < kSources.size(); ++s) {
     const fs::path file = project / kSources[s].caseName / kSources[s].file;
-    std::optional<std::vector<std::string>> read;
+    std::optional<SurfTmpRows> read;
     if (s == WorkSurf || s == NoShadeSurf) {
-      if (auto surf = surfTmpRows(file)) {
-        surfaces[s] = surf->surfaces;
-        read = std::move(surf->rows);
-      }
-    } else {
-      read = dataRows(file, kSources[s].head);
+      read = surfTmpRows(file);
+    } else if (auto lines = resultRows(file, kSources[s].head)) {
+      read.emplace();
+      read->lines = std::move(*lines);
     }
     if (!read) {
       setProblem(problem, "The results " + file.string() + " are missing.");
       return false;
     }
-    rows[s] = std::move(*read);
+    files[s] = std::move(*read);
   }
+  auto rows = [&files](std::size_t s) -> const std::vector<std::string_view>& { return files[s].lines.rows; };
   const fs::path siteFile = project / "temporar" / "Site.inp";
   const auto site = siteNumbers(siteFile, 3);
   if (!site) {
@@ -413,8 +524,8 @@ bool ReadEnergyBalanceResults(const EnergyBalanceInput& input, std::vector<Daily
   }
   program.DesignDayDates = {};
 
-  std::size_t rowCount = rows[WorkLoad].size();
-  for (const auto& sourceRows : rows) rowCount = std::min(rowCount, sourceRows.size());
+  std::size_t rowCount = rows(WorkLoad).size();
+  for (std::size_t s = 0; s < files.size(); ++s) rowCount = std::min(rowCount, rows(s).size());
 
   period = PeriodValues{};
   period.MaxHeatWithShade = period.MaxCoolWithShade = period.MaxHeatNoShade = period.MaxCoolNoShade = -1000;
@@ -426,10 +537,10 @@ bool ReadEnergyBalanceResults(const EnergyBalanceInput& input, std::vector<Daily
   for (std::size_t n = 1; n <= rowCount; ++n) {
     const std::size_t at = n - 1;
     double outdoor = 0, global = 0, unused = 0;
-    VolLoadHour without = ReadVolLoadLine(rows[NoShadeLoad][at], unused, unused);
-    VolLoadHour with = ReadVolLoadLine(rows[WorkLoad][at], outdoor, global);
-    const SurfTmpHour surfWith = readSurfTmpLine(rows[WorkSurf][at], surfaces[WorkSurf]);
-    const SurfTmpHour surfWithout = readSurfTmpLine(rows[NoShadeSurf][at], surfaces[NoShadeSurf]);
+    VolLoadHour without = ReadVolLoadLine(rows(NoShadeLoad)[at], unused, unused);
+    VolLoadHour with = ReadVolLoadLine(rows(WorkLoad)[at], outdoor, global);
+    const SurfTmpHour surfWith = readSurfTmpLine(rows(WorkSurf)[at], files[WorkSurf].surfaces);
+    const SurfTmpHour surfWithout = readSurfTmpLine(rows(NoShadeSurf)[at], files[NoShadeSurf].surfaces);
     clock += hours(1);
 
     const sys_days today = floor<days>(clock);
@@ -536,7 +647,7 @@ bool ReadEnergyBalanceResults(const EnergyBalanceInput& input, std::vector<Daily
     std::sort(column.begin(), column.end());
     for (std::size_t n = 1; n < hourly.size(); ++n) hourly[n][field] = column[n - 1];
   }
-  if (rowCount < rows[WorkLoad].size())
+  if (rowCount < rows(WorkLoad).size())
     setProblem(problem, "The results of a run case end after " + std::to_string(rowCount) + " hours.");
   return true;
 }

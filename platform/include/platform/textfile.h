@@ -199,6 +199,8 @@ std::optional<FileBytes> readFileBytes(const std::filesystem::path& p, std::stri
 // part of the lines. A final line end does not start another (empty) line:
 // "a\r\nb\r\n" -> {"a", "b"}, "a\n\n" -> {"a", ""}, "" -> {}.
 std::vector<std::string> splitLines(std::string_view text);
+// The same lines as views into `text`; nothing is copied.
+std::vector<std::string_view> splitLineViews(std::string_view text);
 
 // A text file read as lines (found with resolve()): `path` is the spelling
 // found on disk, or the one asked for when the file is missing; `present` is

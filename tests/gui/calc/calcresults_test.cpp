@@ -3,13 +3,16 @@
 #include "run/calcresults.h"
 
 #include "calc_fixtures.h"
+#include "foundation/helpers.h"
 #include "foundation/settings.h"
 #include "platform/textfile.h"
 #include "test_env.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 
 namespace {
@@ -33,6 +36,59 @@ class ResultsProject : public ::testing::Test {
   std::vector<std::string> lines(const fs::path& file) { return platform::splitLines(readRaw(file)); }
   testenv::TempDir tmp;
 };
+
+// ---- One row -------------------------------------------------------------------
+
+// Each field reads as the old language's Val reads it, 0 where Val would
+// overflow: the blank-padded decimals the engine writes as well as whatever a
+// damaged file holds (the sign of a zero included).
+TEST(VolLoadLine, EveryFieldReadsAsValReadsIt) {
+  const char* const texts[] = {"      12.3", "-0.0", "  -0.000  ", "+5", "12.", ".5", "-.5", "007.25", "1e3",
+                               "1.5E-2", "2D3", "1 2", "- 5", "12x", "x12", "", "   ", "NaN", "&H1F", "1e400",
+                               "-1e400", "1e-400", "123456789012345678901234567890.123456789", "0.1", "-273.15",
+                               "99999999999999999999", "0.30000000000000004", "  1.0 ", "+-1", "1..2",
+                               "999999999999999", "123456789.012345", "-0.000000000000001", "8.589973e9",
+                               "1234567890.1234567", "0000000000000000.5"};
+  auto bits = [](double value) { return std::bit_cast<std::uint64_t>(value); };
+  for (const char* text : texts) {
+    SCOPED_TRACE(std::string("field \"") + text + "\"");
+    const double expected = TORVE1::SafeVal(text).value_or(0.0);
+    std::string line = "    1";
+    for (int field = 2; field <= 12; ++field) line += std::string("\t") + text;
+    line += "\t";
+    double outdoor = 7, global = 7;
+    const Shade::VolLoadHour h = Shade::ReadVolLoadLine(line, outdoor, global);
+    for (double got : {outdoor, global, h.Temperature, h.Heating, h.Cooling, h.OuterInsolation,
+                       h.TransmittedInsolation, h.AbsorbedInsolation, h.Heating2, h.Cooling2})
+      EXPECT_EQ(bits(got), bits(expected)) << got << " read, " << expected << " expected";
+  }
+}
+
+// A value is the text before the next TAB: one without a TAB after it, and
+// every one after it, reads 0.
+TEST(VolLoadLine, AValueWithoutATabAfterItReadsZero) {
+  struct Row {
+    const char* line;
+    double outdoor, global, temperature;
+  };
+  const Row rows[] = {
+      {"1\t5.5\t6.5\t7.5\t", 5.5, 6.5, 7.5},
+      {"1\t5.5\t6.5\t7.5   ", 5.5, 6.5, 0},
+      {"  1\t5.5\t\t7.5\t", 5.5, 0, 7.5},
+      {"1\t5.5", 0, 0, 0},
+      {"no tab at all", 0, 0, 0},
+      {"", 0, 0, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.line);
+    double outdoor = 9, global = 9;
+    const Shade::VolLoadHour h = Shade::ReadVolLoadLine(row.line, outdoor, global);
+    EXPECT_EQ(outdoor, row.outdoor);
+    EXPECT_EQ(global, row.global);
+    EXPECT_EQ(h.Temperature, row.temperature);
+    EXPECT_EQ(h.Cooling2, 0);
+  }
+}
 
 // ---- g-value results ----------------------------------------------------------
 
