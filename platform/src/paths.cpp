@@ -311,6 +311,11 @@ fs::path resolveForWrite(const fs::path& p) {
   return out;
 }
 
+bool isPlainFileName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
+         name.find('\\') == std::string_view::npos && name.find('\0') == std::string_view::npos;
+}
+
 std::optional<fs::path> leadingPartThrough(const fs::path& path, std::string_view component) {
   fs::path lead;
   for (const auto& part : path) {

@@ -70,6 +70,7 @@ RoomFileRead read_room_file(const fs::path& file, int maxSurfaces, int maxCorner
     RoomSurface surface;
     surface.min.fill(std::numeric_limits<double>::max());
     surface.max.fill(std::numeric_limits<double>::lowest());
+    surface.line = units.recordNumber(kUnit) + 1;
     try {
       auto list = units.list(kUnit);
       surface.adjacent_volume = list.readInt();

@@ -136,10 +136,24 @@ std::optional<SpectralGlassData> plainGlassFile(std::string_view bytes, bool sol
 
 }  // namespace
 
+namespace {
+
+std::string_view withoutTrailingBlanks(std::string_view name) {
+  const auto last = name.find_last_not_of(' ');
+  return last == std::string_view::npos ? std::string_view() : name.substr(0, last + 1);
+}
+
+}  // namespace
+
 std::string spectral_glass_path(std::string_view libraryPath, std::string_view glassName) {
-  const auto last = glassName.find_last_not_of(' ');
-  const std::string_view name = last == std::string_view::npos ? std::string_view() : glassName.substr(0, last + 1);
-  return libraryFolder(libraryPath) + "SpectralData/" + std::string(name) + "_4.dat";
+  return libraryFolder(libraryPath) + "SpectralData/" + std::string(withoutTrailingBlanks(glassName)) + "_4.dat";
+}
+
+std::string spectral_glass_name_problem(std::string_view glassName) {
+  const std::string_view name = withoutTrailingBlanks(glassName);
+  if (platform::isPlainFileName(name)) return {};
+  return "name \"" + std::string(name) +
+         "\" is not a plain file name in the folder SpectralData (a name without \"/\", \"\\\" and \"..\")";
 }
 
 std::string solar_spectrum_path(std::string_view libraryPath) {

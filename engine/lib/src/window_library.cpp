@@ -295,6 +295,9 @@ void readGlassData(EngineRun& run, GlazingTables& tables, LibraryTokenizer& toke
       glass.coating_class = coating_class_of(glass.normal_t[1], glass.normal_rf[1], glass.normal_rb[1]);
       break;
     default:  // 4, -4 and 0: the glass's spectral file
+      if (const std::string problem = spectral_glass_name_problem(glass.glass_name); !problem.empty())
+        throw fortio::Error(fortio::Error::Kind::BadValue,
+                            path + ", line " + std::to_string(tokens.line()) + ": " + label + " " + problem);
       read_glass_spectral_data(run, tables, g, code);
       break;
   }
@@ -316,6 +319,8 @@ void clear_glass_optics(GlassType& glass) {
 
 void read_glass_spectral_data(EngineRun& run, GlazingTables& tables, int g, int code) {
   GlassType& glass = tables.glass[static_cast<std::size_t>(g)];
+  if (const std::string problem = spectral_glass_name_problem(glass.glass_name); !problem.empty())
+    throw fortio::Error(fortio::Error::Kind::BadValue, tables.library_path + ": glass " + std::to_string(g) + " " + problem);
   glass.pane_thickness = 1.0f;
   const std::string path = spectral_glass_path(tables.library_path, glass.glass_name);
   const SpectralGlassData data = read_spectral_glass_file(run, path, code == -4);

@@ -277,7 +277,9 @@ void ShadeSite::cbSite_Click() {
   site.Climate->setText(platform::fromCp1252(Climate_Folder) + cbSite->currentText() + QStringLiteral(".cli"));
   if (!site.SetClimdata(*site.Latitude) || !site.SetClimdata(*site.Longitude) || !site.SetClimdata(*site.Timem) ||
       !site.SetDates()) {
-    Dialogs::MsgBox(QStringLiteral("The climate file %1 cannot be read.").arg(site.Climate->text()),
+    const QString why = QString::fromStdString(site.ClimateProblem());
+    Dialogs::MsgBox(QStringLiteral("The climate file %1 cannot be read.").arg(site.Climate->text()) +
+                        (why.isEmpty() ? QString() : QStringLiteral(" ") + why + QStringLiteral(".")),
                     Dialogs::vbExclamation, Shade::LookupText(111));
     return;
   }

@@ -20,7 +20,9 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
+#include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -47,14 +49,12 @@ std::string leftTrimBlanks(std::string_view text) {
   return start == std::string_view::npos ? std::string() : std::string(text.substr(start));
 }
 
-// The rest of the first line holding the key (any letter case) after the
-// key, left-trimmed; nothing when no line holds it.
-std::optional<std::string> headerEntry(const std::vector<std::string>& lines, std::string_view key) {
-  for (const auto& line : lines) {
-    const auto pos = lowerAscii(line).find(key);
-    if (pos != std::string::npos) return leftTrimBlanks(std::string_view(line).substr(pos + key.size()));
-  }
-  return std::nullopt;
+// The rest of the line after the key (any letter case), left-trimmed;
+// nothing when the line does not hold the key.
+std::optional<std::string> lineEntry(const std::string& line, std::string_view key) {
+  const auto pos = lowerAscii(line).find(key);
+  if (pos == std::string::npos) return std::nullopt;
+  return leftTrimBlanks(std::string_view(line).substr(pos + key.size()));
 }
 
 // Typing limit of a box that code may fill with a longer text (a QLineEdit
@@ -341,17 +341,39 @@ void Site::Command2_Click() {
 
 void Site::reject() { Command2_Click(); }
 
-std::optional<std::vector<std::string>> Site::climateLines() const {
+std::optional<std::optional<std::string>> Site::climateEntry(std::string_view key) const {
+  climateProblem_.clear();
   const QString path = Climate->text().trimmed();
   if (path.isEmpty()) return std::nullopt;
   const auto found = platform::resolve(path.toStdString());
   if (!found) return std::nullopt;
-  const auto bytes = platform::readFile(*found);
-  if (!bytes) return std::nullopt;
-  auto lines = platform::splitLines(*bytes);
-  for (auto& line : lines) line = TORVE1::Trim(line);
-  return lines;
+  std::error_code error;
+  const std::uintmax_t size = fs::file_size(*found, error);
+  if (error) return std::nullopt;
+  if (size > kLargestClimateFile) {
+    climateProblem_ = found->string() + " holds " + std::to_string(size) +
+                      " bytes, far more than a year of hourly records (a climate file holds at most " +
+                      std::to_string(kLargestClimateFile) + " bytes)";
+    return std::nullopt;
+  }
+  std::ifstream in(*found, std::ios::binary);
+  if (!in) return std::nullopt;
+  // Line by line up to the first line holding the key; line ends are LF,
+  // CR LF or a lone CR (an empty line holds no key).
+  std::string piece;
+  while (std::getline(in, piece)) {
+    for (std::size_t from = 0; from <= piece.size();) {
+      const std::size_t cr = std::min(piece.find('\r', from), piece.size());
+      const std::string line = TORVE1::Trim(std::string_view(piece).substr(from, cr - from));
+      if (auto rest = lineEntry(line, key)) return rest;
+      from = cr + 1;
+    }
+  }
+  if (in.bad()) return std::nullopt;
+  return std::optional<std::string>();
 }
+
+const std::string& Site::ClimateProblem() const { return climateProblem_; }
 
 bool Site::SetClimdata(QLineEdit& box) {
   box.clear();
@@ -369,9 +391,9 @@ bool Site::SetClimdata(QLineEdit& box) {
   } else {
     return true;
   }
-  const auto lines = climateLines();
-  if (!lines) return false;
-  if (const auto rest = headerEntry(*lines, key)) {
+  const auto entry = climateEntry(key);
+  if (!entry) return false;
+  if (const auto& rest = *entry) {
     setAnsi(box, rest->substr(0, rest->find(' ')));
   } else {
     Dialogs::MsgBox(missing + Climate->text(), Dialogs::vbExclamation, kHeaderTitle);
@@ -381,29 +403,30 @@ bool Site::SetClimdata(QLineEdit& box) {
 
 bool Site::SetDates() {
   for (QLineEdit* box : {FDYear, FDMonth, FDDay, LDYear, LDMonth, LDDay}) box->clear();
-  const auto lines = climateLines();
-  if (!lines) return false;
+  // False when the file cannot be read.
   const auto fill = [&](std::string_view key, QLineEdit* year, QLineEdit* month, QLineEdit* day,
                         const QString& missing) {
-    const auto rest = headerEntry(*lines, key);
+    const auto entry = climateEntry(key);
+    if (!entry) return false;
+    const auto& rest = *entry;
     if (!rest) {
       Dialogs::MsgBox(missing + Climate->text(), Dialogs::vbExclamation, kHeaderTitle);
-      return;
+      return true;
     }
     const auto dot1 = rest->find('.');
     setAnsi(*year, rest->substr(0, dot1));
-    if (dot1 == std::string::npos) return;
+    if (dot1 == std::string::npos) return true;
     const auto dot2 = rest->find('.', dot1 + 1);
     setAnsi(*month, rest->substr(dot1 + 1, dot2 == std::string::npos ? std::string::npos : dot2 - dot1 - 1));
-    if (dot2 == std::string::npos) return;
+    if (dot2 == std::string::npos) return true;
     const auto dot3 = rest->find('.', dot2 + 1);
     setAnsi(*day, rest->substr(dot2 + 1, dot3 == std::string::npos ? std::string::npos : dot3 - dot2 - 1));
+    return true;
   };
-  fill("1:st day:", FDYear, FDMonth, FDDay,
-       QStringLiteral(" No entry for the Start date was found in the climate data file "));
-  fill("last day:", LDYear, LDMonth, LDDay,
-       QStringLiteral(" No entry for the End date was found in the climate data file "));
-  return true;
+  return fill("1:st day:", FDYear, FDMonth, FDDay,
+              QStringLiteral(" No entry for the Start date was found in the climate data file ")) &&
+         fill("last day:", LDYear, LDMonth, LDDay,
+              QStringLiteral(" No entry for the End date was found in the climate data file "));
 }
 
 void Site::ShowFolder(const fs::path& folder) {

@@ -150,10 +150,7 @@ std::string UpperAscii(std::string text) {
   return text;
 }
 
-bool IsPlainFileName(std::string_view name) {
-  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
-         name.find('\\') == std::string_view::npos && name.find('\0') == std::string_view::npos;
-}
+bool IsPlainFileName(std::string_view name) { return platform::isPlainFileName(name); }
 
 std::string LeftOf(std::string_view text, std::string_view separator) {
   if (separator.empty()) return {};

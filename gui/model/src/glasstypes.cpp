@@ -60,7 +60,11 @@ int integerPart(std::string_view field) { return static_cast<int>(std::floor(vb:
 
 fs::path projectFolder() { return fs::path(TORVE1::ProjectPath); }
 
-fs::path spectralFile(const std::string& name) { return projectFolder() / "SpectralData" / (name + "_4.dat"); }
+// The glass's spectral file; nothing for a name that would leave SpectralData.
+std::optional<fs::path> spectralFile(const std::string& name) {
+  if (!TORVE1::IsPlainFileName(name)) return std::nullopt;
+  return projectFolder() / "SpectralData" / (name + "_4.dat");
+}
 
 }  // namespace
 
@@ -571,9 +575,10 @@ void Glass_types::Command2_Click() {
   }
   const QString dataType = Combo1->currentText().trimmed();
   const fs::path project = projectFolder();
-  if (dataType == QStringLiteral("4") && TORVE1::FileExists(spectralFile(name))) {
+  const auto spectral = spectralFile(name);
+  if (dataType == QStringLiteral("4") && spectral && TORVE1::FileExists(*spectral)) {
     std::error_code error;
-    const fs::path file = *platform::resolve(spectralFile(name));
+    const fs::path file = *platform::resolve(*spectral);
     if (!fs::remove(file, error) || error) {
       Dialogs::MsgBox(localText("Spektralfilen kunde inte tas bort: ", "The spectral file could not be deleted: ") +
                           QString::fromStdString(file.string() + " (" + error.message() + ")"),
@@ -654,7 +659,8 @@ void Glass_types::FormularHjalp_Click() {
 }
 
 std::optional<int> Glass_types::ReadSpectralHeader(const std::string& name) {
-  const auto file = platform::resolve(spectralFile(name));
+  const auto spectral = spectralFile(name);
+  const auto file = spectral ? platform::resolve(*spectral) : std::nullopt;
   if (!file || !TORVE1::FileExists(*file)) return std::nullopt;
   std::ifstream in(*file, std::ios::binary);
   std::string line;

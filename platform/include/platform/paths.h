@@ -70,6 +70,11 @@ class ResolveScope {
 // spelling). Never throws.
 std::filesystem::path resolveForWrite(const std::filesystem::path& p);
 
+// A name that can be joined to a folder without leaving it: not empty, not
+// "." or "..", no "/", "\" or NUL. A name read from a file must be one before
+// it becomes a file name in a folder.
+bool isPlainFileName(std::string_view name);
+
 // The leading part of `path` up to and including its first component that
 // equals `component` under the folding above, spelled as in `path` (the
 // rule "the part up to \PROJECT" on whole components). Nothing when no

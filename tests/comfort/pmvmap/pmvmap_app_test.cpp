@@ -95,6 +95,12 @@ TEST_F(Pmvmap, StartUpFailuresShowTheirMessageAndEndWithAStatus) {
          s[2].emissivity = 0;
          testenv::writeRaw(f / "Comfort.GGG", boxcase::ggg_text(s, 2));
        }, {}, "Illegal surface emmissivity in "},
+      // The map of such a case had no finite levels, and no message.
+      {"absorptivity 1e10", [](const fs::path& f) {
+         auto s = boxcase::roomWithWindow();
+         s[2].absorptivity = 1e10;
+         testenv::writeRaw(f / "Comfort.GGG", boxcase::ggg_text(s, 2));
+       }, {}, "the absorptivity of surface 3 is 1e+10; it must be above 0 and at most 1"},
   };
   for (const Case& c : cases) {
     const fs::path folder = dir_.path() / c.name;

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <sstream>
 
 namespace {
 
@@ -147,6 +149,56 @@ TEST(Settings, WriteThenReadIsTheIdentity) {
     EXPECT_TRUE(sameSettings(back, original));
     EXPECT_EQ(back.save_path, original.save_path);
   }
+}
+
+// Line 4 holds at most 259 characters of the Save As path and ends at a
+// zero byte or a line end; writing cuts it as reading does, so a file
+// pmvmap wrote reads back as it was written, and its other lines stay whole.
+TEST(Settings, TheSavePathReadsBackAsItWasWritten) {
+  testenv::TempDir dir;
+  const std::string folder = "/home/u/Torve/";
+  const std::string long259 = folder + std::string(259 - folder.size(), 'a');
+  struct Case {
+    std::string path;
+    std::string back;  // the path read back
+  };
+  const Case cases[] = {
+      {"", ""},
+      {folder, folder},
+      {long259, long259},
+      {long259 + "b", long259},
+      {long259 + std::string(200, 'c') + "/map.bmp", long259},
+      {long259.substr(0, 258) + " x", long259.substr(0, 258)},  // no blank left where it is cut
+      {folder + "   ", folder},
+      {folder + std::string("a\0b/map.bmp", 11), folder + "a"},
+      {folder + "a\nb/map.bmp", folder + "a"},
+      {folder + "a\rb/map.bmp", folder + "a"},
+      {"/home/u/\xc3\xa5r/", "/home/u/\xc3\xa5r/"},  // UTF-8 in memory, one byte in the file
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    pmv::ComfortSettings original = changed();
+    original.save_path = c.path;
+    const std::string written = pmv::settings_text(original);
+    EXPECT_EQ(platform::splitLines(written).size(), platform::splitLines(pmv::settings_text(changed())).size());
+    testenv::writeRaw(dir.path() / "Comfort.ini", written);
+    pmv::ComfortSettings back;
+    std::string problem;
+    ASSERT_EQ(pmv::read_settings(dir.path() / "Comfort.ini", back, &problem), 0) << problem;
+    EXPECT_EQ(back.save_path, c.back);
+    EXPECT_EQ(pmv::settings_text(back), written);
+    original.save_path = c.back;
+    EXPECT_TRUE(sameSettings(back, original));
+  }
+  // A line in a file from elsewhere is read by the same rule.
+  auto lines = platform::splitLines(pmv::settings_text(changed()));
+  lines[3] = long259 + "zzz" + std::string(1, '\0') + "y  ";
+  std::string text;
+  for (const auto& line : lines) text += line + "\r\n";
+  testenv::writeRaw(dir.path() / "Comfort.ini", text);
+  pmv::ComfortSettings back;
+  ASSERT_EQ(pmv::read_settings(dir.path() / "Comfort.ini", back), 0);
+  EXPECT_EQ(back.save_path, long259);
 }
 
 TEST(Settings, DamagedFilesGiveStatusOneAndKeepWhatWasRead) {
@@ -300,6 +352,10 @@ TEST(CaseData, BadCasesAreRefusedWithTheirMessage) {
   const std::vector<Case> cases{
       {"absorptivity", [](auto& s) { s[2].absorptivity = 0, s[2].emissivity = 0; }, "Illegal surface absorptivity in "},
       {"emissivity", [](auto& s) { s[3].emissivity = -1; }, "Illegal surface emmissivity in "},
+      // Both are fractions: 1 is the most either can be.
+      {"absorptivity 1e10", [](auto& s) { s[2].absorptivity = 1e10; }, "Illegal surface absorptivity in "},
+      {"absorptivity 1.01", [](auto& s) { s[4].absorptivity = 1.01; }, "Illegal surface absorptivity in "},
+      {"emissivity 2", [](auto& s) { s[3].emissivity = 2; }, "Illegal surface emmissivity in "},
       {"hole in window", [](auto& s) { s[1] = boxcase::rectangle(0, 6, {1, 1}, {3, 2.2}, 6, 0, 6); },
        "Window around a hole is illegal"},
       // The surface after such a window is checked first for its own values.
@@ -334,6 +390,32 @@ TEST(CaseData, BadCasesAreRefusedWithTheirMessage) {
   EXPECT_NE(r.message.find("11 corners; at most 10"), std::string::npos) << r.message;
   r = pmv::read_comfort_case(dir.path() / "surfaces", cc);
   EXPECT_NE(r.message.find("37 surfaces; at most 36"), std::string::npos) << r.message;
+  // An absorptivity or emissivity out of range names the line, the surface and its range.
+  r = pmv::read_comfort_case(dir.path() / "absorptivity 1e10", cc);
+  EXPECT_NE(r.message.find("Comfort.GGG, line "), std::string::npos) << r.message;
+  EXPECT_NE(r.message.find(": the absorptivity of surface 3 is 1e+10; it must be above 0 and at most 1"),
+            std::string::npos)
+      << r.message;
+  r = pmv::read_comfort_case(dir.path() / "emissivity 2", cc);
+  EXPECT_NE(r.message.find(": the emissivity of surface 4 is 2; it must be above 0 and at most 1"), std::string::npos)
+      << r.message;
+  // The line is the one the surface's record begins on.
+  const std::string ggg = testenv::readRaw(dir.path() / "emissivity 2" / "Comfort.GGG");
+  const auto at = r.message.find("Comfort.GGG, line ");
+  ASSERT_NE(at, std::string::npos);
+  const int line = std::stoi(r.message.substr(at + 18));
+  std::size_t start = 0;
+  for (int l = 1; l < line; ++l) start = ggg.find('\n', start) + 1;
+  std::istringstream record(ggg.substr(start, ggg.find('\n', start) - start));
+  double volume = 0, kind = 0, absorptivity = 0, emissivity = 0;
+  record >> volume >> kind >> absorptivity >> emissivity;
+  EXPECT_EQ(emissivity, 2.0) << "line " << line << " holds the emissivity 2";
+
+  // Absorptivity and emissivity 1 are taken.
+  auto surfaces = roomWithWindow();
+  for (auto& s : surfaces) s.absorptivity = s.emissivity = 1;
+  boxcase::write_case(dir.path() / "ones", surfaces, 1, boxcase::uniform(static_cast<int>(surfaces.size()), 22));
+  EXPECT_EQ(pmv::read_comfort_case(dir.path() / "ones", cc).message, "");
 }
 
 TEST(CaseData, MissingAndShortFiles) {
@@ -506,6 +588,21 @@ TEST(Occupant, AutomaticLevels) {
   pmv::automatic_levels(-0.5, -0.5, minimum, step);
   EXPECT_EQ(step, 1);
   EXPECT_EQ(minimum, -50) << "NINT(-50 + 0.5) rounds half away from zero";
+  // A damaged hour can give infinite or undefined values: the levels stay
+  // within the whole numbers.
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  constexpr int most = std::numeric_limits<int>::max(), least = std::numeric_limits<int>::min();
+  struct Case {
+    double m, mx;
+    int minimum, step;
+  };
+  for (const Case& c : {Case{-inf, 20.0, least, most}, Case{20.0, inf, 2000 + most / 2 + 1, most},
+                        Case{-inf, inf, least, most}, Case{std::nan(""), 20.0, 0, 1},
+                        Case{-1e300, 1e300, least, most}, Case{1e300, 1e300, most, 1}}) {
+    pmv::automatic_levels(c.m, c.mx, minimum, step);
+    EXPECT_EQ(step, c.step) << c.m << " .. " << c.mx;
+    EXPECT_EQ(minimum, c.minimum) << c.m << " .. " << c.mx;
+  }
 }
 
 // ---- Sun patches ------------------------------------------------------------------
@@ -567,6 +664,11 @@ TEST(MapDrawing, LevelsOfValues) {
     EXPECT_EQ(pmv::level_of(c.value, 2000, 100), c.level) << c.value;
   EXPECT_EQ(pmv::level_of(-0.006, -1, 1), 1) << "-0.006 counts as -0.01";
   EXPECT_EQ(pmv::level_of(5.0, 0, 0), 10) << "a step of 0 is taken as 1";
+  // Values beyond any level: the top or the bottom one, NaN the bottom one.
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  for (const Case& c : {Case{inf, 10}, Case{-inf, 1}, Case{std::nan(""), 1}, Case{1e300, 10}, Case{-1e300, 1}})
+    for (const int minimum : {std::numeric_limits<int>::min(), 0, std::numeric_limits<int>::max()})
+      EXPECT_EQ(pmv::level_of(c.value, minimum, 100), c.level) << c.value << " from " << minimum;
 }
 
 struct DrawnMap {

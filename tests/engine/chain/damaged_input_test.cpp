@@ -165,6 +165,20 @@ TEST_F(DamagedInput, AWindowLibraryGlassAnnouncingAThousandMillionAngles) {
   }
 }
 
+// A glass name is a file name in the project's SpectralData: one that
+// climbs out of it is refused before any file of that name is opened.
+TEST_F(DamagedInput, AWindowLibraryGlassNameThatLeavesItsFolder) {
+  ASSERT_TRUE(chainOk_);
+  const std::vector<std::string> message = {
+      "/shade/", "line 27: glass 8 (../../../../x/secret) name \"../../../../x/secret\" is not a plain file name in "
+      "the folder SpectralData"};
+  for (const Program& p : {kVito, kVuna, kVak}) {
+    const auto c = copyCase();
+    replace(c->project, "Wndw.Lib", fixture("Wndw.Lib.glass-name-leaves-folder"));
+    runAndCheck(*c, {p, message});
+  }
+}
+
 // VAK reads 9.DAT after its set-up: by then it has begun its comfort
 // sections, Vol_load.txt and the surface-temperature files.
 TEST_F(DamagedInput, ACutPeriodRecordOf9Dat) {

@@ -462,6 +462,27 @@ TEST(ReadWindowLibrary, SpectralGlassesReadTheirFiles) {
   EXPECT_NEAR(t[1], (0.001f + 2.8f + 0.5f) / 6.0f, 1e-5f);
 }
 
+// A glass name is a file name in SpectralData: a name that would leave the
+// folder is refused before anything is opened, even when the file it
+// points at exists.
+TEST(ReadWindowLibrary, ASpectralGlassNameThatLeavesTheFolderIsRefused) {
+  const std::string tint = lines({"h1", "h2", "h3", "h4", "h5", "h6", "0 0.0004 0.06 0.07"});
+  for (const std::string name : {"../outside/tint", "sub/tint", "..", "../tint", "a\\..\\tint"}) {
+    SCOPED_TRACE(name);
+    LibraryRun r;
+    r.spectralFile("SunSpectra.dat", lines({"400 1.0", "500 2.0", "600 1.0"}));
+    std::filesystem::create_directories(r.dir / "SpectralData" / "sub");
+    std::filesystem::create_directories(r.dir / "outside");
+    testenv::writeRaw(r.dir / "SpectralData" / "sub" / "tint_4.dat", tint);
+    testenv::writeRaw(r.dir / "outside" / "tint_4.dat", tint);
+    testenv::writeRaw(r.dir / "tint_4.dat", tint);
+    testenv::writeRaw(r.dir / "SpectralData" / "_4.dat", tint);
+    EXPECT_EQ(r.error(lines({"1", name + "  0.84  0.84 -4", "0", "0"})),
+              r.path() + ", line 2: glass 1 (" + name + ") name \"" + name +
+                  "\" is not a plain file name in the folder SpectralData (a name without \"/\", \"\\\" and \"..\")");
+  }
+}
+
 TEST(ReadWindowLibrary, EmptiesTheWindowRegistry) {
   LibraryRun r;
   WindowRegistry registry;

@@ -189,6 +189,40 @@ TEST_F(SiteTest, MissingHeaderEntriesWarnAndUnreadableFilesAreLeftToTheCaller) {
   EXPECT_FALSE(site.SetDates());
 }
 
+// The header is read line by line (LF, CR LF or a lone CR) up to the line
+// each entry needs. A file far larger than a year of hourly records is
+// refused unread, with a problem that names it; one of the largest size
+// allowed is read.
+TEST_F(SiteTest, ClimateFilesAreReadToTheirEntriesAndAHugeFileIsRefused) {
+  const std::string header = "Place: Stockholm\rLATITUDE: 59.35 N\nlongitude:18.07 E\r\nTime meridian:   15 deg\r"
+                             "1:st day: 2001.01.02\nLast day: 2001.12.31\r\n";
+  struct Case {
+    std::uintmax_t size;
+    bool read;
+  };
+  for (const Case& c : {Case{header.size(), true}, Case{kLargestClimateFile, true},
+                        Case{kLargestClimateFile + 1, false}, Case{std::uintmax_t{50} << 30, false}}) {
+    SCOPED_TRACE(c.size);
+    writeRaw(climate, header);
+    fs::resize_file(climate, c.size);  // the rest a hole of zero bytes
+    Site& site = Site::Load();
+    site.Climate->setText(QString::fromStdString(climate));
+    EXPECT_EQ(site.SetClimdata(*site.Latitude), c.read);
+    EXPECT_EQ(site.SetClimdata(*site.Timem), c.read);
+    EXPECT_EQ(site.SetDates(), c.read);
+    EXPECT_EQ(site.Latitude->text(), c.read ? "59.35" : "");
+    EXPECT_EQ(site.Timem->text(), c.read ? "15" : "");
+    EXPECT_EQ(site.LDDay->text(), c.read ? "31" : "");
+    EXPECT_EQ(site.FDMonth->text(), c.read ? "01" : "");
+    EXPECT_EQ(site.ClimateProblem(),
+              c.read ? "" : climate + " holds " + std::to_string(c.size) +
+                                " bytes, far more than a year of hourly records (a climate file holds at most " +
+                                std::to_string(kLargestClimateFile) + " bytes)");
+    EXPECT_TRUE(script().shown().empty());
+    Site::Unload();
+  }
+}
+
 TEST_F(SiteTest, CancelAndEscAskOnlyAfterAChange) {
   // Esc is the key of the Cancel button and does what it does.
   const auto escape = [](Site& site) {

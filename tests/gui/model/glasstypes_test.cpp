@@ -547,6 +547,24 @@ TEST_F(GlassTypesTest, DeletingASpectralGlassIsUndoneByCancel) {
   EXPECT_EQ(readRaw(project() / "Glasstp.INP"), library({kFloat, spectral, kFresnel}));
 }
 
+// A glass name from the library is a file name in SpectralData: deleting a
+// spectral glass whose name climbs out of it leaves the file it names alone.
+TEST_F(GlassTypesTest, DeletingASpectralGlassNamedOutsideItsFolderRemovesNoFile) {
+  const GlassRecord spectral = makeGlass("../outside/Spec_6", "4", "84", "3", "80", "7", "7", "1");
+  writeLibrary({kFloat, spectral, kFresnel});
+  fs::create_directories(project() / "SpectralData");
+  const std::string file = "h1\r\nh2\r\nh3\r\nh4\r\nh5\r\nh6\r\n 1.7 0.8 0.07 0.07\r\n";
+  fs::create_directories(project() / "outside");
+  writeRaw(project() / "outside/Spec_6_4.dat", file);
+
+  Glass_types& g = Glass_types::Load();
+  g.List1->setCurrentRow(1);
+  EXPECT_EQ(g.KindFlag, 0) << "the file outside is not read";
+  g.Command2_Click();
+  ASSERT_EQ(g.List1->count(), 2);
+  EXPECT_EQ(readRaw(project() / "outside/Spec_6_4.dat"), file);
+}
+
 TEST_F(GlassTypesTest, DeletingASwitchableGlassIsUndoneByCancelAndKeptByOk) {
   const GlassRecord smart = makeGlass("Smart_8", "5", "84", "84", "40", "20", "6", "0");
   writeLibrary({kFloat, smart});

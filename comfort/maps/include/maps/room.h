@@ -38,6 +38,7 @@ struct RoomSurface {
   double absorptivity = 0;
   double emissivity = 0;
   int corner_count = 0;
+  int line = 0;       // the line of Comfort.GGG on which the surface's record begins
   Vec3 min{}, max{};  // box of the corners; shifted so the room's lowest corner is the origin
   Vec3 normal{};      // outward unit normal, +1 or -1 on the facing axis
   int facing = kFacingNone;

@@ -3,6 +3,8 @@
 #include "pmvmap/case_data.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 
 namespace pmv {
@@ -41,6 +43,17 @@ std::string withDetail(std::string message, const std::string& detail) {
   return message;
 }
 
+// A surface's absorptivity or emissivity: above 0 and at most 1 (NaN is none).
+bool isFraction(double v) { return v > 0.0 && v <= 1.0; }
+
+std::string fractionProblem(const std::string& ggg, const maps::RoomSurface& s, int number, const char* what,
+                            double value) {
+  std::array<char, 32> text{};
+  const auto end = std::to_chars(text.data(), text.data() + text.size(), value).ptr;
+  return ggg + ", line " + std::to_string(s.line) + ": the " + what + " of surface " + std::to_string(number) +
+         " is " + std::string(text.data(), end) + "; it must be above 0 and at most 1";
+}
+
 }  // namespace
 
 CaseReadResult read_comfort_case(const fs::path& caseFolder, ComfortCase& c) {
@@ -58,8 +71,12 @@ CaseReadResult read_comfort_case(const fs::path& caseFolder, ComfortCase& c) {
   const std::vector<int> windowsAroundHoles = maps::assign_openings(room.surfaces);
   for (std::size_t i = 0; i < room.surfaces.size(); ++i) {
     const maps::RoomSurface& s = room.surfaces[i];
-    if (s.absorptivity <= 0) return failure("Illegal surface absorptivity in " + ggg);
-    if (s.emissivity <= 0) return failure("Illegal surface emmissivity in " + ggg);
+    if (!isFraction(s.absorptivity))
+      return failure("Illegal surface absorptivity in " + ggg + "\n" +
+                     fractionProblem(ggg, s, static_cast<int>(i) + 1, "absorptivity", s.absorptivity));
+    if (!isFraction(s.emissivity))
+      return failure("Illegal surface emmissivity in " + ggg + "\n" +
+                     fractionProblem(ggg, s, static_cast<int>(i) + 1, "emissivity", s.emissivity));
     const int before = static_cast<int>(i);  // the 1-based number of the surface before this one
     if (std::find(windowsAroundHoles.begin(), windowsAroundHoles.end(), before) != windowsAroundHoles.end())
       return failure("Window around a hole is illegal");

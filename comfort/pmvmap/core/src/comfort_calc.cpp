@@ -180,10 +180,24 @@ ComfortGrid layout_grid(int step, const MapLayout& layout) {
   return g;
 }
 
+namespace {
+
+// v rounded (halves away from zero) to a whole number within the int range;
+// `none` for NaN. A map of a damaged hour can hold infinite values.
+int roundedWithin(double v, int none) {
+  if (std::isnan(v)) return none;
+  const double r = std::round(v);
+  if (r <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+  if (r >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+  return static_cast<int>(r);
+}
+
+}  // namespace
+
 void automatic_levels(double m, double mx, int& minimum, int& step) {
-  step = static_cast<int>(std::round(100.0 * (mx - m) / 9.0));
+  step = roundedWithin(100.0 * (mx - m) / 9.0, 1);
   if (step < 1) step = 1;
-  minimum = static_cast<int>(std::round(100.0 * m + step / 2.0));
+  minimum = roundedWithin(100.0 * m + step / 2.0, 0);
 }
 
 double index_from_terms(int kind, double S, double directional, double ta, const DiagramParameters& p) {

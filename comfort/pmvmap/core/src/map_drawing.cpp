@@ -33,6 +33,9 @@ std::string fixed(double v, int decimals) {
 // ---- Values and levels ----------------------------------------------------------------
 
 int level_of(double value, int minimum, int step) {
+  // Beyond 1e13 (and infinite) the level is the top or the bottom one
+  // whatever the levels are; NaN is the bottom one.
+  if (!(std::abs(value) < 1e13)) return value > 0 ? 10 : 1;
   const int s = std::max(step, 1);
   const long long n = std::llround(value * 100.0);
   long long level = (n - (static_cast<long long>(minimum) - s + 1)) / s + 1;

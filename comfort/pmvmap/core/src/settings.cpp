@@ -106,12 +106,25 @@ class Lines {
 
 }  // namespace
 
+std::string save_path_line(std::string_view text) {
+  auto withoutTrailingBlanks = [](std::string_view t) {
+    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+    return t;
+  };
+  // The line's text ends at a zero byte, as the old fixed buffer's did; a
+  // line end would split the file's lines.
+  std::string_view t = text.substr(0, std::min(text.find_first_of(std::string_view("\0\r\n", 3)), text.size()));
+  t = withoutTrailingBlanks(t);
+  t = withoutTrailingBlanks(t.substr(0, std::min<std::size_t>(t.size(), kSavePathLength)));
+  return std::string(t);
+}
+
 std::string settings_text(const ComfortSettings& s) {
   Lines out;
   out.text("This file is created by the Comfort program.");
   out.text("Changing the contents may course serious error!");
   out.text(kSettingsVersionLine);
-  out.text(platform::utf8ToCp1252(s.save_path));
+  out.text(save_path_line(platform::utf8ToCp1252(s.save_path)));
   out.numbers(s.dialog_rect, 0, 4);
   out.flags({s.alert_before_exit, s.restore_workspace});
   out.numbers(s.scales.custom_colors, 0, 8);
@@ -173,10 +186,7 @@ int read_settings(const std::filesystem::path& file, ComfortSettings& s, std::st
       if (problem) *problem = where() + ": not the version line \"" + std::string(kSettingsVersionLine) + "\"";
       return 1;
     }
-    std::string savePath = line();
-    while (!savePath.empty() && savePath.back() == ' ') savePath.pop_back();
-    if (savePath.size() > 259) savePath.resize(259);
-    s.save_path = platform::cp1252ToUtf8(savePath);
+    s.save_path = platform::cp1252ToUtf8(save_path_line(line()));
 
     auto ints = [&](std::initializer_list<int*> targets) {
       auto list = units.list(kUnit);

@@ -36,6 +36,10 @@ inline constexpr int kSpectralFirstBandLine = 9;
 // The folder of the library (up to and including its last "/"), then
 // "SpectralData/<glass name>_4.dat"; trailing blanks of the name are dropped.
 std::string spectral_glass_path(std::string_view libraryPath, std::string_view glassName);
+// Empty when the glass name (its trailing blanks dropped) is a plain file
+// name, so that its file stays in SpectralData; otherwise what is wrong with
+// it, for a message that names the library.
+std::string spectral_glass_name_problem(std::string_view glassName);
 // The folder of the library, then "SpectralData/SunSpectra.dat".
 std::string solar_spectrum_path(std::string_view libraryPath);
 

@@ -21,10 +21,16 @@
 #include "foundation/casefiles.h"
 #include "foundation/loadedform.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+// A year of hourly records takes well under a megabyte; a climate file this
+// much larger is refused before it is read.
+inline constexpr std::uintmax_t kLargestClimateFile = std::uintmax_t{64} << 20;
 
 class QCheckBox;
 class QComboBox;
@@ -99,6 +105,9 @@ class Site final : public LoadedForm<Site> {
   bool WriteSiteInp();
 
   bool DataChanged() const { return Data_Changed; }
+  // Why the last SetClimdata or SetDates could not read the climate file,
+  // when the file itself is refused (empty otherwise).
+  const std::string& ClimateProblem() const;
   const TORVE1::FileReadResult& LoadResult() const { return loadResult_; }
 
   // The folder Dir1 shows and File1 lists (the current folder at first).
@@ -112,10 +121,14 @@ class Site final : public LoadedForm<Site> {
   friend class LoadedForm<Site>;
   Site();
   void Dir1_Click();
-  // The climate file's lines, trimmed; nothing when it cannot be read.
-  std::optional<std::vector<std::string>> climateLines() const;
+  // The rest after `key` of the climate file's first line holding it (see
+  // SetClimdata), read line by line up to that line; an empty optional when
+  // no line holds it; nothing when the file cannot be read or is larger than
+  // kLargestClimateFile (ClimateProblem then says so).
+  std::optional<std::optional<std::string>> climateEntry(std::string_view key) const;
 
   bool Data_Changed = false;
+  mutable std::string climateProblem_;
   TORVE1::FileReadResult loadResult_;
   std::filesystem::path listedFolder_;
 };

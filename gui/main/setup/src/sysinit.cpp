@@ -405,8 +405,10 @@ bool Form::chooseClimate() {
   const bool readable = site.SetClimdata(*site.Latitude) && site.SetClimdata(*site.Longitude) &&
                         site.SetClimdata(*site.Timem) && site.SetDates();
   if (!readable) {
+    const QString why = QString::fromStdString(site.ClimateProblem());
     Site::Unload();
-    message(QStringLiteral("The climate file ") + climate + QStringLiteral(" cannot be read"));
+    message(QStringLiteral("The climate file ") + climate + QStringLiteral(" cannot be read") +
+            (why.isEmpty() ? QString() : QStringLiteral(": ") + why));
     return false;
   }
   site.Command1_Click();

@@ -305,8 +305,9 @@ void StartForm::MDIForm_Load() {
       const bool readable = site.SetClimdata(*site.Latitude) && site.SetClimdata(*site.Longitude) &&
                             site.SetClimdata(*site.Timem) && site.SetDates();
       if (!readable) {
+        const std::string why = site.ClimateProblem();
         Site::Unload();
-        fail("The climate file " + climate + " cannot be read.");
+        fail("The climate file " + climate + " cannot be read." + (why.empty() ? "" : " " + why + "."));
       }
       site.Command1_Click();
       Site::Unload();

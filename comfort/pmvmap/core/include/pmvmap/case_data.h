@@ -37,7 +37,7 @@ struct CaseReadResult {
 // Reads `caseFolder`/comfort.ggg and comfort.ddd (names matched without
 // regard to case) into `c`, checking in order: the file opens and reads,
 // surfaces and corners within the tables, every surface's absorptivity and
-// emissivity above 0, no opening in a window, every surface flat on exactly
+// emissivity above 0 and at most 1, no opening in a window, every surface flat on exactly
 // one axis, at least one surface, every day's first record readable.
 CaseReadResult read_comfort_case(const std::filesystem::path& caseFolder, ComfortCase& c);
 

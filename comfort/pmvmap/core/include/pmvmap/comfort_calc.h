@@ -139,7 +139,8 @@ struct GridSummary {
 };
 
 // The automatic levels of a value range m..Mx: step NINT(100 (Mx - m) / 9),
-// at least 1, minimum NINT(100 m + step / 2).
+// at least 1, minimum NINT(100 m + step / 2); each kept within the int
+// range (NaN gives step 1 and minimum 0).
 void automatic_levels(double m, double mx, int& minimum, int& step);
 
 // Called after every row with the points done and the points in all.

@@ -47,7 +47,8 @@ constexpr int kind_group(int kind) { return kind > 6 ? kind - 6 : 1; }
 // The level (1..10) of a value on a scale of minimum M and step S in
 // hundredths: level 1 holds every value <= M, level L (2..9)
 // M + (L - 2) S < n <= M + (L - 1) S, level 10 above M + 8 S; the value is
-// first rounded to hundredths, halves away from zero.
+// first rounded to hundredths, halves away from zero. An infinite value is
+// level 10 or 1, NaN level 1.
 int level_of(double value, int minimum, int step);
 
 // The value of the map's index at plan pixel (p, q) (p along the room's x

@@ -98,6 +98,14 @@ std::string default_save_path();
 // nearest existing folder above it, else the current folder.
 std::filesystem::path save_dialog_folder(const std::string& savePath);
 
+// The most characters line 4 of Comfort.ini holds of the Save As path.
+inline constexpr std::size_t kSavePathLength = 259;
+// Line 4 of Comfort.ini for a Save As path in Windows-1252, and the path
+// read from that line alike, so that what is written reads back the same:
+// the text up to its first zero byte or line end, without trailing blanks,
+// at most kSavePathLength characters (and no blanks left at the cut).
+std::string save_path_line(std::string_view text);
+
 // The 31 lines of Comfort.ini, each with CR LF, in Windows-1252.
 std::string settings_text(const ComfortSettings& s);
 
