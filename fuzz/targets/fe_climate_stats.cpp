@@ -1,8 +1,8 @@
 // A climate file as the climate statistics read it
 // (ClimateStats::ComputeFromLines with ReadRecord on every data line, and
-// the hourly rows of every month). The first byte picks the case's first
-// month (1..12) and day (1..31) the file is taken to begin at; the rest is
-// the file. (Failures: fe_target.h.)
+// the hourly rows of a month). The first byte picks the case's first month
+// (1..12) and day (1..31) the file is taken to begin at and the month shown;
+// the rest is the file. (Failures: fe_target.h.)
 #include "climate/climatestats.h"
 #include "fe_target.h"
 #include "platform/textfile.h"
@@ -19,6 +19,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   site.lastYear = 2024;
   site.lastMonth = 12;
   const ClimateStats::Statistics s = ClimateStats::ComputeFromLines(site, platform::splitLines(std::string(in.rest)));
-  for (int month = 1; month <= 12; ++month) ClimateStats::HourlyRows(s, month);
+  ClimateStats::HourlyRows(s, 1 + in.parameter / 12 % 12);
   return 0;
 }
