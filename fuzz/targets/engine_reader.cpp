@@ -18,11 +18,9 @@
 #include "enginelib/window_library.h"
 #include "enginelib/window_registry.h"
 #include "enginelib/window_state.h"
-#include "platform/paths.h"
 #include "vez/vez.h"
 #include "vito/vito.h"
 
-#include <clocale>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -91,19 +89,14 @@ enginelib::GlazingTables& libraryTables(EngineRun& run) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::setlocale(LC_NUMERIC, "C");
-  fuzz::quietStreams();
-  fuzz::caseCopy();
+  fuzz::caseTargetSetUp();
   return 0;
 }
 
 // The pass writes no file of the case (what it would write is held in
 // memory or goes to the scratch folder), so only the fuzzed file changes.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  auto& tree = fuzz::caseCopy();
-  static const auto file = platform::resolveForWrite(tree.root / FUZZ_FILE);
-  fuzz::writeFile(file, fuzz::bytes(data, size));
-  auto run = fuzz::engineRun(FUZZ_ENGINE_NAME, tree.folder);
+  auto run = fuzz::caseInput(FUZZ_FILE, fuzz::bytes(data, size), FUZZ_ENGINE_NAME, false);
   run->listingName.clear();
   fuzz::runBody(*run, FUZZ_READER);
   return 0;

@@ -6,8 +6,9 @@
 // room set-up from 6.DAT and 8.DAT with the HVAC calendar, the per-volume
 // input, and the calendar's reads (the period, curtains and day groups of
 // 9.DAT, the day schedules and the climate records of every day). The
-// shading geometry, the hourly balance and every file VAK writes are left
-// out: files it would write are held in memory (scratch units). The window
+// shading geometry, the hourly balance and the files VAK writes are left
+// out (held in memory on scratch units; only the surface-temperature files
+// the room set-up begins are written). The window
 // library is read once (libraryTables).
 //
 // Documented ends: a stop and a fortio::Error (engine_support.h).
@@ -22,10 +23,8 @@
 #include "enginelib/window_library.h"
 #include "enginelib/window_registry.h"
 #include "enginelib/window_state.h"
-#include "platform/paths.h"
 #include "vak/vak.h"
 
-#include <clocale>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -121,19 +120,15 @@ void readCase(EngineRun& run) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::setlocale(LC_NUMERIC, "C");
-  fuzz::quietStreams();
-  fuzz::caseCopy();
+  fuzz::caseTargetSetUp();
   return 0;
 }
 
-// The pass writes no file of the case (what it would write is held in
-// memory or goes to the scratch folder), so only the fuzzed file changes.
+// Of the case's files the pass writes only the surface-temperature files
+// that the room set-up begins (it reads neither), so the tree need not be
+// put back: only the fuzzed file changes between inputs.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  auto& tree = fuzz::caseCopy();
-  static const auto file = platform::resolveForWrite(tree.root / FUZZ_FILE);
-  fuzz::writeFile(file, fuzz::bytes(data, size));
-  auto run = fuzz::engineRun("Vak", tree.folder);
+  auto run = fuzz::caseInput(FUZZ_FILE, fuzz::bytes(data, size), "Vak", false);
   fuzz::runBody(*run, readCase);
   return 0;
 }

@@ -11,10 +11,8 @@
 #include "enginelib/runservices.h"
 #include "enginelib/window_library.h"
 #include "enginelib/window_registry.h"
-#include "platform/paths.h"
 #include "vuna/vuna.h"
 
-#include <clocale>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -40,18 +38,13 @@ std::unique_ptr<enginelib::GlazingTables>* caseLibrary() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::setlocale(LC_NUMERIC, "C");
-  fuzz::quietStreams();
-  fuzz::caseCopy();
+  fuzz::caseTargetSetUp();
   caseLibrary();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  auto& tree = fuzz::caseCopy();
-  tree.restore();
-  fuzz::writeFile(platform::resolveForWrite(tree.root / FUZZ_FILE), fuzz::bytes(data, size));
-  auto run = fuzz::engineRun("Vuna", tree.folder);
+  auto run = fuzz::caseInput(FUZZ_FILE, fuzz::bytes(data, size), "Vuna", true);
   fuzz::runBody(*run, [](enginelib::EngineRun& r) { vuna::read_vuna_input(r, caseLibrary()); });
   return 0;
 }
