@@ -232,6 +232,7 @@ void caseSeeds(Corpus& c, const enginecase::PreparedCase& p, const fs::path& roo
   const std::string climate = slurp(root / "Climate" / (std::string(kSite) + ".cli"));
   c.add("vak_climate", tag + "-climate", climate);
   c.add("lib_climate", tag + "-climate", climate);
+  c.add("fe_climate_stats", tag + "-climate", byte(0) + climate);
   c.add("lib_hvac", tag + "-hvac", byte(2) + hvacSection(f, 2));
 
   // Comfort.DDD: the record length from the surface count in front, then the
@@ -274,6 +275,8 @@ void deliveredSeeds(Corpus& c, const fs::path& source, const fs::path& binary) {
       {"wsstate.dat", {"fe_wsstate", "lib_wsstate", "gp_case"}},
       {"hvac_cal.inp", {"fe_hvac_cal"}},
       {"smartwstate.dat", {"fe_smart_wstate"}},
+      {"totcontrol.dat", {"fe_totcontrol"}},
+      {"dtotcontrol.dat", {"fe_totcontrol"}},
   };
   const std::pair<fs::path, std::string> tops[] = {{fs::path(CORVANE_DELIVERED_DIR), "data"},
                                                    {source / "tests" / "fixtures", "tests"}};
@@ -294,6 +297,14 @@ void deliveredSeeds(Corpus& c, const fs::path& source, const fs::path& binary) {
       if (name == "sunspectra.dat")
         for (int n : {2, 40, 130}) c.addFile("lib_solar_bands", flat + "-" + std::to_string(n), e.path(), byte(n));
     }
+  }
+  // The company exports of the fixtures, the four files in one input.
+  {
+    const fs::path exports = source / "tests" / "fixtures" / "company";
+    std::string joined;
+    for (const char* name : {"Rubrik.txt", "Yttre.txt", "Mellanliggande.txt", "Invändiga.txt"})
+      joined += (joined.empty() ? "" : "#--\n") + slurp(exports / name);
+    c.add("fe_company_exports", "tests-company", joined);
   }
   // The first records of the language table (the whole table is about 1 MB).
   const std::string language = slurp(binary / "Language.dat");

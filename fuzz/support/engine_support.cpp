@@ -1,6 +1,10 @@
 #include "engine_support.h"
 
 #include "enginelib/fortio.h"
+#include "platform/paths.h"
+
+#include <clocale>
+#include <map>
 
 namespace fuzz {
 
@@ -16,6 +20,23 @@ std::unique_ptr<enginelib::EngineRun> engineRun(const std::string& name, const f
     return t;
   };
   return run;
+}
+
+void caseTargetSetUp() {
+  std::setlocale(LC_NUMERIC, "C");
+  quietStreams();
+  caseCopy();
+}
+
+std::unique_ptr<enginelib::EngineRun> caseInput(const char* file, std::string_view bytes, const std::string& program,
+                                                bool restore) {
+  auto& tree = caseCopy();
+  if (restore) tree.restore();
+  static std::map<std::string, fs::path> paths;
+  auto it = paths.find(file);
+  if (it == paths.end()) it = paths.emplace(file, platform::resolveForWrite(tree.root / file)).first;
+  writeFile(it->second, bytes);
+  return engineRun(program, tree.folder);
 }
 
 void runBody(enginelib::EngineRun& run, const std::function<void(enginelib::EngineRun&)>& body) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace fuzz {
 
@@ -24,6 +25,17 @@ std::unique_ptr<enginelib::EngineRun> engineRun(const std::string& name, const f
 // with " Internal error: " for it, which is a fault (a bounds check that
 // fired, an allocation that failed, ...), and so a finding.
 void runBody(enginelib::EngineRun& run, const std::function<void(enginelib::EngineRun&)>& body);
+
+// The initialisation of a target that runs on the prepared case: numbers
+// read in the C locale, quiet streams, the case tree copied.
+void caseTargetSetUp();
+
+// The fuzz bytes as `file` (relative to the case copy's root; its path is
+// looked up once) and a run of the program on the case folder. With
+// `restore` the tree is put back first, for a program that writes files of
+// the case; a reading pass that writes none can do without.
+std::unique_ptr<enginelib::EngineRun> caseInput(const char* file, std::string_view bytes, const std::string& program,
+                                                bool restore);
 
 // The same around a reader of the engine library called on its own.
 template <typename F>

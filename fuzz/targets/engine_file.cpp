@@ -14,24 +14,17 @@
 #include FUZZ_ENGINE_HEADER
 
 #include "engine_support.h"
-#include "platform/paths.h"
 
-#include <clocale>
 #include <cstddef>
 #include <cstdint>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::setlocale(LC_NUMERIC, "C");
-  fuzz::quietStreams();
-  fuzz::caseCopy();
+  fuzz::caseTargetSetUp();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  auto& tree = fuzz::caseCopy();
-  tree.restore();
-  fuzz::writeFile(platform::resolveForWrite(tree.root / FUZZ_FILE), fuzz::bytes(data, size));
-  auto run = fuzz::engineRun(FUZZ_ENGINE_NAME, tree.folder);
+  auto run = fuzz::caseInput(FUZZ_FILE, fuzz::bytes(data, size), FUZZ_ENGINE_NAME, true);
   fuzz::runBody(*run, FUZZ_ENGINE_BODY);
   return 0;
 }

@@ -190,7 +190,7 @@ bool HVAC::WriteCalendar() {
 }
 
 HvacCal::GridRows HVAC::GridRows() const {
-  HvacCal::GridRows rows{};
+  HvacCal::GridRows rows;
   for (int r = 0; r < HvacCal::kGridRows; ++r)
     for (int c = 0; c < HvacCal::kGridColumns; ++c)
       rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = platform::toCp1252(HVACGRID1->TextMatrix(r, c));

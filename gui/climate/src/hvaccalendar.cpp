@@ -52,7 +52,8 @@ void check(bool inside, const char* what) {
 // ---- Grid helpers --------------------------------------------------------------
 
 GridRows EmptyGrid() {
-  GridRows rows{};
+  // Every cell starts empty (std::string's own default).
+  GridRows rows;
   for (int c = 0; c < kGridColumns; ++c) rows[0][static_cast<std::size_t>(c)] = kGridHeaders[c];
   return rows;
 }

@@ -329,8 +329,9 @@ Schedules_Control::Schedules_Control() {
       grid->setSelectionMode(QAbstractItemView::SingleSelection);
       grid->setToolTip(QStringLiteral("Double-click the bottom row of a column to include or exclude its function"));
       Controls::ForwardGridKeys(*grid, &Controls::GridKeyDown, &Controls::GridKeyPress);
+      const int column = second;  // a lambda cannot capture a structured binding under every compiler
       connect(grid, &QTableWidget::cellDoubleClicked, this,
-              [grid, second] { Controls::GridDblClick(second, *grid); });
+              [grid, column] { Controls::GridDblClick(column, *grid); });
       (*grids)[static_cast<std::size_t>(i)] = grid;
     }
   }

@@ -185,7 +185,9 @@ std::vector<std::string> period_error_lines(const PeriodDates& p) {
   return lines;
 }
 
-void run_vuna(EngineRun& run) {
+namespace {
+
+void vuna_body(EngineRun& run, bool sunAndAreas, std::unique_ptr<enginelib::GlazingTables>* library) {
   using namespace enginelib;
   using fortio::Access;
   using fortio::Form;
@@ -212,8 +214,20 @@ void run_vuna(EngineRun& run) {
   comfort_line(run, (ListWriter() << st.comfortVolume).record());
 
   // 7-8. The window library and, in a product run, the shading devices.
-  read_window_library(run, *st.tables, st.registry, free_unit_or_stop(run, "the window library"),
-                      case_file_path(run, "wndw.lib", 2));
+  // A library read before is lent to the run and taken back at its end.
+  struct Lent {
+    std::unique_ptr<GlazingTables>* library;
+    std::unique_ptr<GlazingTables>& tables;
+    ~Lent() {
+      if (library) library->swap(tables);
+    }
+  } lent{library, st.tables};
+  if (library) {
+    library->swap(st.tables);
+  } else {
+    read_window_library(run, *st.tables, st.registry, free_unit_or_stop(run, "the window library"),
+                        case_file_path(run, "wndw.lib", 2));
+  }
   if (run.product_mode) {
     ShadingInputs inputs;
     inputs.window_state = &st.windowState;
@@ -296,6 +310,7 @@ void run_vuna(EngineRun& run) {
         w.f(static_cast<float>(dayOfYear), 5, 0).slash();
         units.writeRecords(kListingUnit, w.records());
       }
+      if (!sunAndAreas) continue;
       day_setup(st, dayOfYear);
       for (int h = 1; h <= kHours; ++h) sun_hour(run, st, h);
       day_areas(st);
@@ -306,6 +321,14 @@ void run_vuna(EngineRun& run) {
   comfort_line(run, kmfrtbas::kVunaEnd);
   units.close(kComfortUnit);
   finishEngine(run);
+}
+
+}  // namespace
+
+void run_vuna(EngineRun& run) { vuna_body(run, true, nullptr); }
+
+void read_vuna_input(EngineRun& run, std::unique_ptr<enginelib::GlazingTables>* library) {
+  vuna_body(run, false, library);
 }
 
 }  // namespace vuna

@@ -240,6 +240,31 @@ TEST_F(VunaRun, TheCurtainScheduleIsReadPerMonthAndAClosedCurtainStopsTheSun) {
   }
 }
 
+// The reading pass (the fuzz targets') reads the same curtain schedule and
+// stops on the same period, but computes no day group.
+TEST_F(VunaRun, TheReadingPassReadsEveryMonthsCurtainsAndChecksThePeriodWithoutTheSun) {
+  const Room room(1);
+  write7(room.sides, room.walls, 1);
+  std::string hourly;
+  for (int h = 1; h <= 24; ++h) hourly += h >= 12 ? " 1" : " 0";
+  write3(kStockholm, {2001, 3, 1, 2001, 4, 30}, "2\r\n" + hourly + "\r\n1\r\n");
+  ASSERT_EQ(run([](enginelib::EngineRun& r) { vuna::read_vuna_input(r); }), 0) << text("Vuna.lis");
+  // 9.DAT holds the period and each month's curtains, and no day group.
+  fortio::Units units;
+  units.open(10, folder / "9.DAT", fortio::Status::Old, fortio::Access::Sequential, fortio::Form::Unformatted);
+  EXPECT_EQ(enginelib::read_insolation_period(units, 10).monthCount, 2);
+  std::vector<float> marchValues(24, 0.0f);
+  for (int h = 12; h <= 24; ++h) marchValues[static_cast<std::size_t>(h - 1)] = 1.0f;
+  EXPECT_EQ(enginelib::read_insolation_curtain(units, 10).values, marchValues);
+  EXPECT_EQ(enginelib::read_insolation_curtain(units, 10).values, std::vector<float>({1.0f}));
+  EXPECT_FALSE(units.readBinary(10));
+
+  // A curtain month cut short stops the pass as it stops the run.
+  testenv::writeRaw(folder / "ECM.Dat", " 0      Start\r\n");
+  write3(kStockholm, {2001, 3, 1, 2001, 4, 30}, "2\r\n 0 1\r\n");
+  EXPECT_NE(run([](enginelib::EngineRun& r) { vuna::read_vuna_input(r); }), 0);
+}
+
 TEST_F(VunaRun, ARejectedPeriodStopsBeforeAnythingIsWrittenTo9Dat) {
   const Room room;
   write7(room.sides, room.walls, 1);

@@ -139,10 +139,10 @@ class VunaCase : public ::testing::Test {
     testenv::writeRaw(folder / "DAT3.DAT", dat3_text(site, d, tail));
   }
 
-  int run() {
+  int run(void (*body)(enginelib::EngineRun&) = vuna::run_vuna) {
     enginelib::EngineRun r("Vuna", {"/opt/VEDORA/vuna", folder.string() + "/"});
     r.localClock = [] { return std::tm{}; };
-    return enginelib::runEngine(r, vuna::run_vuna);
+    return enginelib::runEngine(r, body);
   }
 
   enginelib::InsolationFile nine(int keptSides) const {
