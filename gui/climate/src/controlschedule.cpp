@@ -512,6 +512,13 @@ LibraryRead ReadLibraryLines(ScheduleLibrary& library, const std::vector<std::st
 
   for (int i = 1; i <= lines.count(); ++i) {
     if (!containsFolded(lines.at(i), "START DAYNIGHT")) continue;
+    // A name holding a marker of the library would not read back as written.
+    if (const std::string name = TORVE1::Trim(TORVE1::RightOf(lines.at(i), ","));
+        !NameProblem(name, false).empty()) {
+      read.problems.push_back(fileName + " line " + std::to_string(lines.fileLine(i)) + ": the day and night table " +
+                              inQuotes(name) + " is left out: " + NameProblem(name, false));
+      continue;
+    }
     if (library.dayNightCount == kMaxDayNightTables) {
       read.problems.push_back(fileName + " line " + std::to_string(lines.fileLine(i)) +
                               ": more than 19 day and night tables; the table \"" +
@@ -526,6 +533,11 @@ LibraryRead ReadLibraryLines(ScheduleLibrary& library, const std::vector<std::st
   for (int i = 1; i <= lines.count(); ++i) {
     if (!containsFolded(lines.at(i), "START SCHEDULE")) continue;
     const std::string name = TORVE1::Trim(TORVE1::RightOf(lines.at(i), ","));
+    if (const std::string problem = NameProblem(name, false); !problem.empty()) {
+      read.problems.push_back(fileName + " line " + std::to_string(lines.fileLine(i)) + ": the schedule " +
+                              inQuotes(name) + " is left out: " + problem);
+      continue;
+    }
     if (library.scheduleCount == kMaxSchedules) {
       read.problems.push_back(fileName + " line " + std::to_string(lines.fileLine(i)) +
                               ": more than 20 schedules; the schedule \"" + name + "\" is left out");

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cmath>
 #include <set>
 #include <stdexcept>
 #include <system_error>
@@ -26,6 +27,11 @@ constexpr std::string_view kTab = "\t";
 std::string u8(std::string_view cp1252) { return platform::cp1252ToUtf8(cp1252); }
 std::string inQuotes(std::string_view cp1252) { return "\"" + u8(cp1252) + "\""; }
 
+
+// The largest value a cell may hold: the product library is read in single
+// precision, and the values derived from two cells (their sums and
+// differences) must stay finite there too.
+constexpr double kLargestCellValue = 1e30;
 
 // The value of a cell as the number reader takes it (0 for no number).
 double cellValue(std::string_view cell) { return TORVE1::SafeVal(cell).value_or(0.0); }
@@ -243,8 +249,12 @@ std::vector<CellProblem> RowProblems(std::string_view fromColumn2, int position,
                                  "i produktnamnet delar det raden)."});
       continue;
     }
-    if (c != 3 && !cell.empty() && !beginsWithNumber(cell))
+    if (c != 3 && !cell.empty() && !beginsWithNumber(cell)) {
       problems.push_back({c, inQuotes(cell) + " är inget tal."});
+      continue;
+    }
+    if (c != 3 && !cell.empty() && std::abs(cellValue(cell)) > kLargestCellValue)
+      problems.push_back({c, inQuotes(cell) + " ligger utanför talområdet -1E+30 till 1E+30."});
   }
   return problems;
 }

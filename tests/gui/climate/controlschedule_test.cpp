@@ -360,6 +360,29 @@ TEST(LibraryFile, ShortBlocksAndOddCountsReadByPosition) {
   EXPECT_EQ(lib.schedule(2).set(1).dayTypes[1].g[2][1], "");
 }
 
+// A name that itself holds a marker of the library would be written back as
+// another block: such a schedule or table is left out, named with its line.
+TEST(LibraryFile, NamesHoldingAMarkerAreLeftOutAndNamed) {
+  ScheduleLibrary lib;
+  const auto read = Controls::ReadLibraryLines(
+      lib, {",4START SCHEDULE", "1", "1", "START DAYNIGHT,Night END DAYNIGHT", "1", "START SCHEDULE,B", " 1", "Only"},
+      "TotControl.dat");
+  EXPECT_EQ(lib.scheduleCount, 1);
+  EXPECT_EQ(lib.schedule(1).name, "B");
+  EXPECT_EQ(lib.dayNightCount, 1) << "only the built-in table";
+  std::string all;
+  for (const auto& p : read.problems) all += p + "\n";
+  EXPECT_NE(all.find("TotControl.dat line 4: the day and night table \"Night END DAYNIGHT\" is left out"),
+            std::string::npos) << all;
+  EXPECT_NE(all.find("TotControl.dat line 1: the schedule \"4START SCHEDULE\" is left out"), std::string::npos)
+      << all;
+  // What is kept reads back as it was written.
+  const auto written = Controls::LibraryFileLines(lib, "x");
+  ScheduleLibrary back;
+  EXPECT_TRUE(Controls::ReadLibraryLines(back, written, "TotControl.dat").problems.empty());
+  EXPECT_EQ(Controls::LibraryFileLines(back, "x"), written);
+}
+
 TEST(LibraryFile, WhatTheModelHasNoRoomForIsNamedWithItsLine) {
   std::vector<std::string> lines = {"# header"};
   for (int s = 1; s <= 21; ++s) {

@@ -109,6 +109,12 @@ TEST(CompanyRowConversion, CellsThatWouldSpoilTheLineAreNamed) {
   // Cells the kind does not use, empty cells and numbers with units pass.
   EXPECT_TRUE(RowProblems(row({"3", "F", "80", "72", "x,y", "#N/A", "55 %", ""}), 1, 3).empty());
   EXPECT_TRUE(RowProblems(row({"8", "P", "", "", "1,5"}), 1, 8).empty());
+  // Numbers a single-precision library line cannot hold are named with the range.
+  const auto huge = RowProblems(row({"1", "Sol AB", "", "", "11e104", "-1.1E+105", "1E+30", "85"}), 1, 1);
+  ASSERT_EQ(huge.size(), 2u);
+  EXPECT_EQ(huge[0].column, 6);
+  EXPECT_EQ(huge[1].column, 7);
+  EXPECT_NE(huge[0].reason.find("1E+30"), std::string::npos);
 }
 
 TEST(CompanySupplierDetails, FieldsAndTheHomePageWithCommas) {
