@@ -24,6 +24,9 @@ constexpr int kFixedSlatScreenOutside = 14;
 constexpr int kPvAwningOutside = 16;
 constexpr int kShutterOutside = 17;
 constexpr int kShutterKind = 7;
+// The device kinds a device record may hold.
+constexpr int kFirstDeviceKind = 1;
+constexpr int kLastDeviceKind = 9;
 
 // A file on its own free unit, closed again however the read ends.
 class OpenFile {
@@ -67,6 +70,10 @@ void read_device_record(EngineRun& run, const OpenFile& f, WindowStateBlock& b, 
   }
   if (p < 1 || p > kDevicePositions) {
     stop(" " + where(run, f) + ": device position " + std::to_string(p) + ", must be 1, 2 or 3");
+  }
+  if (k < kFirstDeviceKind || k > kLastDeviceKind) {
+    stop(" " + where(run, f) + ": device kind " + std::to_string(k) + ", must be " +
+         std::to_string(kFirstDeviceKind) + " to " + std::to_string(kLastDeviceKind));
   }
   run.units.backspace(unit);
   const int code = k + 10 * p;

@@ -134,6 +134,16 @@ TEST_F(DamagedInput, DeviceRecordSplitOverTwoLinesInTheWindowState) {
   }
 }
 
+TEST_F(DamagedInput, TheLargestWholeNumberAsTheDeviceKindInTheWindowState) {
+  ASSERT_TRUE(chainOk_);
+  const std::vector<std::string> message = {"WSState.dat line 1: device kind 2147483647, must be 1 to 9"};
+  for (const Program& p : {kVasp, kVito, kVuna, kVak}) {
+    const auto c = copyCase();
+    replace(c->folder, "WSState.dat", fixture("WSState.dat.device-kind-int-max"));
+    runAndCheck(*c, {p, message});
+  }
+}
+
 TEST_F(DamagedInput, NotANumberAsTheMaterialOfAWallLayer) {
   ASSERT_TRUE(chainOk_);
   const auto c = copyCase();

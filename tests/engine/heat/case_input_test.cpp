@@ -63,6 +63,40 @@ TEST(CaseInput, FilmCoefficientsAndTheirEcho) {
   EXPECT_TRUE(in.listed("     Exterior convective film coeff. :    3.00 W/m2K"));
 }
 
+// Records 4 to 6: the warm-up count is 0 to 99 days; beyond that (the F10.2
+// field "2147483648" reads 21474836 days) or below 0 it is refused with the
+// file, the record and the value.
+TEST(CaseInput, WarmUpDaysOutsideTheirRangeAreRefused) {
+  struct Row {
+    const char* field;
+    int days;           // when read
+    const char* error;  // or the refusal's end
+  };
+  const Row rows[] = {
+      {"      0.00", 0, nullptr},
+      {"     20.00", 20, nullptr},
+      {"     99.00", 99, nullptr},
+      {"    100.00", 0, "line 2: warm-up days 100 is outside 0 to 99"},
+      {"2147483648", 0, "line 2: warm-up days 21474836 is outside 0 to 99"},
+      {"     -1.00", 0, "line 2: warm-up days -1 is outside 0 to 99"},
+      {"       NaN", 0, "record 2: columns 1-10: not a finite number"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.field);
+    Input in({"0", r.field, "      0.00"});
+    try {
+      vak::read_records4to6(in.run, in.m);
+      EXPECT_EQ(r.error, nullptr) << "read";
+      EXPECT_EQ(in.m.settings.warmupDays, r.days);
+    } catch (const fortio::Error& e) {
+      ASSERT_NE(r.error, nullptr) << e.what();
+      const std::string what = e.what();
+      EXPECT_NE(what.find("dat4.dat"), std::string::npos) << what;
+      EXPECT_NE(what.find(r.error), std::string::npos) << what;
+    }
+  }
+}
+
 TEST(CaseInput, OutputSelection) {
   {
     Input in({"1 3", "010000000"});

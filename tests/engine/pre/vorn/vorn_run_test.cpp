@@ -241,7 +241,7 @@ TEST(VornRun, BadInputStopsWithAMessageAndLeavesThePreviousWallFile) {
       // Finite but extreme: the exponentials of the response overflow, which
       // printed a NaN attenuation and went on with a wall without mass.
       {"a specific heat the wall model cannot take", replaced(kDat2, "0.037, 0.23, 30", "0.037, 99999, 300"), k3Dat, 1,
-       " Wall type 1: the response to the daily temperature swing cannot be computed (dynamic attenuation NaN"},
+       " Wall type 1: the response to the daily temperature swing cannot be computed (wall conductance "},
       {"wall type without layers", replaced(kDat2, "        1.\n     20000", "        0.\n     20000"), k3Dat, 1,
        " Wall type 2 has 0 layers, it needs at least 1 (DAT2.DAT, line 10)"},
       {"zero thickness", replaced(kDat2, "      10.0       2.0\nWool", "       0.0       2.0\nWool"), k3Dat, 1,
@@ -274,8 +274,8 @@ TEST(VornRun, AWallTypeBeyondTheWallModelNamesItsLayerAndMaterialLine) {
   ASSERT_GE(lines.size(), 2u);
   const std::string& first = lines[lines.size() - 2];
   const std::string& second = lines.back();
-  EXPECT_EQ(first.rfind(" Wall type 1: the response to the daily temperature swing cannot be computed (dynamic "
-                        "attenuation NaN, time lag NaN): its layers' gamma of ",
+  EXPECT_EQ(first.rfind(" Wall type 1: the response to the daily temperature swing cannot be computed (wall "
+                        "conductance 0.34445786, dynamic attenuation NaN, time lag NaN): its layers' gamma of ",
                         0),
             0u)
       << first;
