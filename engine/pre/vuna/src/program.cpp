@@ -64,12 +64,11 @@ SiteInput read_site(EngineRun& run) {
     in.dates[k] = units.readFields(kSiteUnit).readReal(10, 3);
     const std::string what = enginelib::line_of(units, kSiteUnit) + ": period " + kDateNames[k];
     const int whole = enginelib::to_int(in.dates[k], what);
-    const int year = in.wholeDates[k - k % 3];
-    const int month = k % 3 == 2 ? in.wholeDates[k - 1] : 1;
-    in.wholeDates[k] = k % 3 == 0   ? enginelib::in_range(whole, enginelib::kFirstCalendarYear,
-                                                          enginelib::kLastCalendarYear, what)
-                       : k % 3 == 1 ? enginelib::in_range(whole, 1, 12, what)
-                                    : enginelib::in_range(whole, 1, enginelib::daysInMonth(year, month), what);
+    constexpr enginelib::DatePart kParts[] = {enginelib::DatePart::Year, enginelib::DatePart::Month,
+                                              enginelib::DatePart::Day};
+    const std::size_t first = k - k % 3;  // the year of this date
+    in.wholeDates[k] = enginelib::checked_date_part(whole, kParts[k % 3], in.wholeDates[first],
+                                                    in.wholeDates[first + 1], what);
   }
   return in;
 }
