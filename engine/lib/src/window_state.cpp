@@ -3,6 +3,7 @@
 
 #include "enginelib/checked_int.h"
 #include "enginelib/fortio.h"
+#include "enginelib/glazing_tables.h"
 #include "enginelib/run.h"
 #include "enginelib/runservices.h"
 #include "platform/paths.h"
@@ -101,6 +102,12 @@ void read_device_record(EngineRun& run, const OpenFile& f, WindowStateBlock& b, 
       b.shutter_ratio = conductivity > 0.0f ? shutter[1] / (conductivity * 1000.0f) : 0.0f;
       b.shutter_read = true;
     }
+  }
+  // A between-pane device becomes the layer after its gap: the gap must
+  // leave it a layer position of the window.
+  if (p == 2 && (field5 < 0 || field5 >= kMaxLayerPositions)) {
+    stop(" " + where(run, f) + ": gap number " + std::to_string(field5) + " of the between-pane device, must be 0 to " +
+         std::to_string(kMaxLayerPositions - 1));
   }
   // The exterior shutter acts as a layer in front of the panes: position 2.
   const int at = (p == 1 && k == kShutterKind) ? 2 : p;

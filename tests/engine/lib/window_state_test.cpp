@@ -281,6 +281,15 @@ TEST_F(WindowStateTest, ImpossibleRecordsStopWithTheirLine) {
               " " + (caseFolder / "WSState.dat").string() + " line 2: device kind " + kind + ", must be 1 to 9");
   }
 
+  // The gap of a between-pane device gives its layer position (the largest
+  // whole number had overflowed it).
+  for (const char* gap : {"-1", "6", "2147483647"}) {
+    writeState({"1, 2 , 2 ", std::string("2, 5 , 2 , 1013 , ") + gap});
+    EXPECT_EQ(stopMessage([&] { enginelib::read_wsstate(run); }),
+              " " + (caseFolder / "WSState.dat").string() + " line 2: gap number " + gap +
+                  " of the between-pane device, must be 0 to 5");
+  }
+
   writeState({"2, 5 , 3 , 1013 , 0 ,-1 , 0 ,0,0,0,0,0,0,0"});
   writeLibrary({" 5 , 3 , 1013 , 2 , 0 ,'Too long', 21 , 1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21"});
   EXPECT_EQ(stopMessage([&] { enginelib::read_wsstate(run); }),
