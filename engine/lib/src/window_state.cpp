@@ -251,6 +251,10 @@ void read_shading_library(EngineRun& run, const fs::path& file, WindowStateBlock
       std::string name = r.readText(std::string());
       name.resize(kProductNameLength, ' ');
       const int count = r.readInt(0);
+      if (kind < kFirstDeviceKind || kind > kLastDeviceKind) {
+        stop(" " + where(run, f) + ": product " + std::to_string(id) + " has device kind " + std::to_string(kind) +
+             ", must be " + std::to_string(kFirstDeviceKind) + " to " + std::to_string(kLastDeviceKind));
+      }
       if (count < 0 || count > kMaxProductValues) {
         stop(" " + where(run, f) + ": product " + std::to_string(id) + " has " + std::to_string(count) +
              " values, must be 0 to " + std::to_string(kMaxProductValues));

@@ -291,6 +291,10 @@ TEST_F(WindowStateTest, ImpossibleRecordsStopWithTheirLine) {
   }
 
   writeState({"2, 5 , 3 , 1013 , 0 ,-1 , 0 ,0,0,0,0,0,0,0"});
+  writeLibrary({" 2147483647 , 3 , 1013 , 2 , 0 ,'Kind', 0"});
+  EXPECT_EQ(stopMessage([&] { enginelib::read_wsstate(run); }),
+            " " + (project / "Corvane.LIB").string() + " line 1: product 1013 has device kind 2147483647, must be 1 to 9");
+
   writeLibrary({" 5 , 3 , 1013 , 2 , 0 ,'Too long', 21 , 1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21"});
   EXPECT_EQ(stopMessage([&] { enginelib::read_wsstate(run); }),
             " " + (project / "Corvane.LIB").string() + " line 1: product 1013 has 21 values, must be 0 to 20");
