@@ -290,6 +290,10 @@ TEST_F(WindowStateTest, ImpossibleRecordsStopWithTheirLine) {
                   " of the between-pane device, must be 0 to 5");
   }
 
+  writeState({"1, 2 , 2147483647 "});
+  EXPECT_EQ(stopMessage([&] { enginelib::read_wsstate(run); }),
+            " " + (caseFolder / "WSState.dat").string() + " line 1: window layer count 2147483647, must be 0 to 5");
+
   writeState({"2, 5 , 3 , 1013 , 0 ,-1 , 0 ,0,0,0,0,0,0,0"});
   writeLibrary({" 2147483647 , 3 , 1013 , 2 , 0 ,'Kind', 0"});
   EXPECT_EQ(stopMessage([&] { enginelib::read_wsstate(run); }),
