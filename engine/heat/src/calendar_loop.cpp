@@ -26,7 +26,10 @@ void read_climate_day(EngineRun& run, Model& m) {
       if (e.kind() != fortio::Error::Kind::EndOfFile) throw;
       enginelib::stop(" Error : The last day of the period of simulation \n"
                       " extends beyond the last day in the climate data file !\n"
-                      " The program will STOP !");
+                      " " + run.units.fileOf(kClimateUnit).string() + " ends after line " +
+                      std::to_string(run.units.recordNumber(kClimateUnit)) + ", before " + std::to_string(expected.year) +
+                      "-" + std::to_string(expected.month) + "-" + std::to_string(expected.day) + " hour " +
+                      std::to_string(h) + "\n The program will STOP !");
     }
     // The climate file holds 24 records per day without gaps; a record of
     // another date means a gap (or a repeat) in the file.

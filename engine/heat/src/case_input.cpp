@@ -16,6 +16,10 @@ using fortio::RecordWriter;
 
 namespace {
 
+constexpr int kMaxWarmupDays = 99;
+constexpr double kMinParameter = 0.01;  // m2K/W, W/m2K
+constexpr double kMaxParameter = 999.0;
+
 void put(EngineRun& run, const RecordWriter& w) {
   for (const auto& r : w.records()) run.listing(r);
 }
@@ -49,6 +53,10 @@ void read_record1(EngineRun& run, Model& m) {
   m.settings.fixedOutdoor = truncated(run, in, "fixed outdoor temperature switch");
   m.settings.fixedOutdoorC = in.readReal();
   in.end();
+  // The site form's range of the fixed outdoor temperature, when it is used.
+  if (m.settings.fixedOutdoor > 0)
+    enginelib::real_in_range(m.settings.fixedOutdoorC, -70.0, 70.0,
+                             enginelib::line_of(run.units, kDat4Unit) + ": fixed outdoor temperature");
 }
 
 void read_identifier(EngineRun& run, Model& m) {
@@ -64,7 +72,11 @@ void read_records4to6(EngineRun& run, Model& m) {
     m.settings.skyFlag = truncated(run, in, "sky radiation switch");
     in.end();
   }
+  // The general-parameters form takes 1 to 99 loops of the first day; 0 runs
+  // no warm-up. A count beyond that would run the first day for hours.
   m.settings.warmupDays = fixedWhole(run, 10, 2, "warm-up days");
+  enginelib::in_range(m.settings.warmupDays, 0, kMaxWarmupDays,
+                      enginelib::line_of(run.units, kDat4Unit) + ": warm-up days");
   m.settings.printOption = fixedWhole(run, 10, 2, "print option");
   line(run, "");
   RecordWriter w;
@@ -85,6 +97,15 @@ void read_record7(EngineRun& run, Model& m) {
     s.groundReflectivity = in.readReal();
     in.end();
   }
+  s.groundResistanceRecord = enginelib::line_of(run.units, kDat4Unit);
+  // The general-parameters form's ranges; a negative interior coefficient
+  // asks for it to be calculated.
+  const std::string& at = s.groundResistanceRecord;
+  enginelib::real_in_range(s.groundResistance, kMinParameter, kMaxParameter, at + ": ground heat resistance");
+  enginelib::real_in_range(s.exteriorFilm, kMinParameter, kMaxParameter, at + ": exterior film coefficient");
+  if (s.interiorFilm >= 0.0f)
+    enginelib::real_in_range(s.interiorFilm, kMinParameter, kMaxParameter, at + ": interior film coefficient");
+  enginelib::real_in_range(s.groundReflectivity, 0.0, 1.0, at + ": ground reflectivity");
   auto echo = [&](std::string_view text, float value, std::string_view unit) {
     line(run, "");
     RecordWriter w;
@@ -156,7 +177,10 @@ void furniture_values(EngineRun& run, Model& m, int v, float massKg, float surfa
     RecordWriter w;
     w.lit("  THE VOLUME OF FURNITURE IN SPACE ").i(v, 1).lit(" IS GREATER THAN THE").slash().lit("  VOLUME OF THAT SPACE");
     put(run, w);
-    enginelib::stop("", 601);
+    enginelib::stop(" " + enginelib::line_of(run.units, kDat4Unit) + ": furniture of volume " + std::to_string(v) +
+                        ": the volume of furniture in space " + std::to_string(v) +
+                        " is greater than the volume of that space",
+                    601);
   }
   vol.airCapacityFactor = 0.37f / (vol.volume * kAirCapacity);
 }

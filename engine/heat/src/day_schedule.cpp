@@ -13,8 +13,10 @@ using enginelib::EngineRun;
 
 namespace {
 
-[[noreturn]] void outOfSequence() {
-  enginelib::stop(" \n + Error file 98 :\n   Internal heatloads out of sequence !\n   Program will stop ! ");
+// After the fixed text, what the reader found wrong: its file, record and value.
+[[noreturn]] void outOfSequence(const fortio::Error& e) {
+  enginelib::stop(" \n + Error file 98 :\n   Internal heatloads out of sequence !\n   " + std::string(e.what()) +
+                  "\n   Program will stop ! ");
 }
 
 }  // namespace
@@ -51,8 +53,8 @@ void read_internal_loads_day(EngineRun& run, Model& m) {
         in.end();
       }
     }
-  } catch (const fortio::Error&) {
-    outOfSequence();
+  } catch (const fortio::Error& e) {
+    outOfSequence(e);
   }
 }
 

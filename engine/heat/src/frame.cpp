@@ -20,7 +20,6 @@ using enginelib::EngineRun;
 using fortio::RecordWriter;
 
 int number_nodes(EngineRun& run, Model& m) {
-  (void)run;
   int n = m.nv;
   for (int w = 1; w <= m.nw; ++w) {
     Wall& wl = wall(m, w);
@@ -106,7 +105,9 @@ void check_fan_balance(EngineRun& run, const Model& m) {
     if (out - in > 0.5f) {
       fortio::ListWriter numbers;
       numbers << "   ii, sum1, sum2 " << i << in << out;
-      enginelib::stop(" \n ** Error in inputdata for fancapacities ! \n" + numbers.record() + "\n \n \n ** Program AK Stops ... ");
+      enginelib::stop(" \n ** Error in inputdata for fancapacities ! \n" + numbers.record() + "\n " +
+                      run.units.fileOf(kDat4Unit).string() + ": the fan capacities of volume " + std::to_string(i) +
+                      " send out more than it gets\n \n ** Program AK Stops ... ");
     }
   }
 }

@@ -226,8 +226,9 @@ void room_setup(EngineRun& run, Model& m) {
   // A side against the ground needs a ground resistance to divide by.
   for (int s = 1; s <= m.ns; ++s)
     if (side(m, s).volume < 0 && !(m.settings.groundResistance > 0.0f))
-      enginelib::stop(" Side " + std::to_string(s) +
-                      " lies against the ground, but the ground heat resistance of dat4.dat is not above 0");
+      enginelib::stop(" " + m.settings.groundResistanceRecord + ": side " + std::to_string(s) +
+                      " lies against the ground, but the ground heat resistance " +
+                      (fortio::ListWriter() << m.settings.groundResistance).record() + " is not above 0");
 
   write_comfort_records(run, m);
   setup_openings(run, m);

@@ -1,5 +1,6 @@
 #include "enginelib/calendar.h"
 
+#include "enginelib/checked_int.h"
 #include "enginelib/fortio.h"
 #include "enginelib/run.h"
 
@@ -33,6 +34,18 @@ int daysBeforeMonth(int year, int month) { return monthTable(year).at(static_cas
 int daysInMonth(int year, int month) { return daysBeforeMonth(year, month + 1) - daysBeforeMonth(year, month); }
 
 int dayOfYear(int year, int month, int day) { return day + daysBeforeMonth(year, month); }
+
+int checked_date_part(int value, DatePart part, int year, int month, std::string_view what) {
+  switch (part) {
+    case DatePart::Year:
+      return in_range(value, kFirstCalendarYear, kLastCalendarYear, what);
+    case DatePart::Month:
+      return in_range(value, 1, 12, what);
+    case DatePart::Day:
+      break;
+  }
+  return in_range(value, 1, daysInMonth(year, month), what);
+}
 
 std::optional<CalendarDate> calend(const CalendarDate& in) {
   CalendarDate d = in;

@@ -42,5 +42,10 @@ void refuseWhole(long long value, std::string_view what, long long low, long lon
                                                          std::to_string(low) + " to " + std::to_string(high));
 }
 
+void refuseReal(double value, bool single, std::string_view what, double low, double high) {
+  throw fortio::Error(fortio::Error::Kind::BadValue, named(what) + " " + shown(value, single) + " is outside " +
+                                                         shown(low, false) + " to " + shown(high, false));
+}
+
 }  // namespace checked_detail
 }  // namespace enginelib

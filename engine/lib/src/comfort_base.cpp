@@ -375,9 +375,12 @@ int build_comfort_ggg(EngineRun& run, int baseUnit, int surfUnit, int gggUnit, s
                                                              {&period.lastYear, "end year"},
                                                              {&period.lastMonth, "end month"},
                                                              {&period.lastDay, "end day"}}};
-    for (const auto& [date, name] : dates) {
+    constexpr DatePart kParts[] = {DatePart::Year, DatePart::Month, DatePart::Day};
+    for (std::size_t k = 0; k < dates.size(); ++k) {
       const float value = list.readReal();
-      *date = to_int(value, where(run, baseUnit) + ": period " + name);
+      const std::string what = where(run, baseUnit) + ": period " + dates[k].second;
+      *dates[k].first = checked_date_part(to_int(value, what), kParts[k % 3], *dates[k - k % 3].first,
+                                          k % 3 == 2 ? *dates[k - 1].first : 1, what);
     }
   }
   const std::string periodWhere = where(run, baseUnit);

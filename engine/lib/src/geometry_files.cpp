@@ -289,6 +289,7 @@ WallThermalFile read_wall_thermal_file(fortio::Units& units, int unit) {
       badValue(units, unit, "more than " + std::to_string(gf::kMaxWalls) + " walls before the end line");
     if (w.wall.imat > 0) {
       w.typeValue = readI5(units, unit);
+      w.typeLine = units.recordNumber(unit);
       w.insulation = readI5(units, unit);
     }
     file.walls.push_back(w);

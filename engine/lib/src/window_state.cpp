@@ -3,6 +3,7 @@
 
 #include "enginelib/checked_int.h"
 #include "enginelib/fortio.h"
+#include "enginelib/glazing_tables.h"
 #include "enginelib/run.h"
 #include "enginelib/runservices.h"
 #include "platform/paths.h"
@@ -24,6 +25,9 @@ constexpr int kFixedSlatScreenOutside = 14;
 constexpr int kPvAwningOutside = 16;
 constexpr int kShutterOutside = 17;
 constexpr int kShutterKind = 7;
+// The device kinds a device record may hold.
+constexpr int kFirstDeviceKind = 1;
+constexpr int kLastDeviceKind = 9;
 
 // A file on its own free unit, closed again however the read ends.
 class OpenFile {
@@ -68,6 +72,10 @@ void read_device_record(EngineRun& run, const OpenFile& f, WindowStateBlock& b, 
   if (p < 1 || p > kDevicePositions) {
     stop(" " + where(run, f) + ": device position " + std::to_string(p) + ", must be 1, 2 or 3");
   }
+  if (k < kFirstDeviceKind || k > kLastDeviceKind) {
+    stop(" " + where(run, f) + ": device kind " + std::to_string(k) + ", must be " +
+         std::to_string(kFirstDeviceKind) + " to " + std::to_string(kLastDeviceKind));
+  }
   run.units.backspace(unit);
   const int code = k + 10 * p;
   // Empty fields keep these presets; fields 4 and 5 keep the previous record's.
@@ -94,6 +102,12 @@ void read_device_record(EngineRun& run, const OpenFile& f, WindowStateBlock& b, 
       b.shutter_ratio = conductivity > 0.0f ? shutter[1] / (conductivity * 1000.0f) : 0.0f;
       b.shutter_read = true;
     }
+  }
+  // A between-pane device becomes the layer after its gap: the gap must
+  // leave it a layer position of the window.
+  if (p == 2 && (field5 < 0 || field5 >= kMaxLayerPositions)) {
+    stop(" " + where(run, f) + ": gap number " + std::to_string(field5) + " of the between-pane device, must be 0 to " +
+         std::to_string(kMaxLayerPositions - 1));
   }
   // The exterior shutter acts as a layer in front of the panes: position 2.
   const int at = (p == 1 && k == kShutterKind) ? 2 : p;
@@ -180,6 +194,10 @@ void read_wsstate_file(EngineRun& run, const fs::path& file, WindowStateBlock& b
         case 1: {
           auto r = run.units.list(unit);
           r >> kind >> b.window_type >> b.window_layer_count;
+          // An interior device becomes the layer after the last pane.
+          if (b.window_layer_count < 0 || b.window_layer_count > kMaxTypeLayers)
+            stop(" " + where(run, f) + ": window layer count " + std::to_string(b.window_layer_count) +
+                 ", must be 0 to " + std::to_string(kMaxTypeLayers));
           break;
         }
         case 2:
@@ -237,6 +255,10 @@ void read_shading_library(EngineRun& run, const fs::path& file, WindowStateBlock
       std::string name = r.readText(std::string());
       name.resize(kProductNameLength, ' ');
       const int count = r.readInt(0);
+      if (kind < kFirstDeviceKind || kind > kLastDeviceKind) {
+        stop(" " + where(run, f) + ": product " + std::to_string(id) + " has device kind " + std::to_string(kind) +
+             ", must be " + std::to_string(kFirstDeviceKind) + " to " + std::to_string(kLastDeviceKind));
+      }
       if (count < 0 || count > kMaxProductValues) {
         stop(" " + where(run, f) + ": product " + std::to_string(id) + " has " + std::to_string(count) +
              " values, must be 0 to " + std::to_string(kMaxProductValues));

@@ -134,6 +134,16 @@ TEST_F(DamagedInput, DeviceRecordSplitOverTwoLinesInTheWindowState) {
   }
 }
 
+TEST_F(DamagedInput, TheLargestWholeNumberAsTheDeviceKindInTheWindowState) {
+  ASSERT_TRUE(chainOk_);
+  const std::vector<std::string> message = {"WSState.dat line 1: device kind 2147483647, must be 1 to 9"};
+  for (const Program& p : {kVasp, kVito, kVuna, kVak}) {
+    const auto c = copyCase();
+    replace(c->folder, "WSState.dat", fixture("WSState.dat.device-kind-int-max"));
+    runAndCheck(*c, {p, message});
+  }
+}
+
 TEST_F(DamagedInput, NotANumberAsTheMaterialOfAWallLayer) {
   ASSERT_TRUE(chainOk_);
   const auto c = copyCase();
@@ -230,22 +240,35 @@ TEST_F(DamagedInput, ARefusedFieldIsReportedAndThePreviousResultsStay) {
     int line;
     const char* from;
     const char* to;
-    std::string message;
+    std::vector<std::string> message;  // its parts
     bool onScreen = true;
   };
   const Run runs[] = {
-      {kVasp, "DAT1.DAT", 8, " .87", " nan", "DAT1.DAT), record 8: 'nan' is not a finite number"},
-      {kVasp, "DAT1.DAT", 2, "2.00", "  -1",
-       "ABORT  PLANE   1 (   1.00   ) HAS SHAPE CODE   0, CODES 1 TO 9 ARE ALLOWED", false},
-      {kVito, "2.DAT", 7, "     0.870", "       NaN", "2.DAT), record 7: columns 1-10: not a finite number 'NaN'"},
-      {kComfort, "Surf_tmp.TXT", 25, "   19.7", "    NaN", "Surf_tmp.TXT), record 25: 'NaN' is not a finite number"},
+      {kVasp, "DAT1.DAT", 8, " .87", " nan", {"DAT1.DAT), record 8: 'nan' is not a finite number"}},
+      // Refused where it is read: with no volume VASP had read on into the
+      // planes and stopped at a shape code of 0.
+      {kVasp, "DAT1.DAT", 2, "2.00", "  -1", {"DAT1.DAT, line 2: number of volumes 0 is outside 1 to 2147483647"}},
+      // VASP's own messages go to its listing only, followed by the record.
+      {kVasp, "DAT1.DAT", 6, "1.00    180.00", "0.00    180.00",
+       {"ABORT  PLANE   1 (Floor     ) HAS SHAPE CODE   0, CODES 1 TO 9 ARE ALLOWED\r\n Read from ",
+        "DAT1.DAT, line 6\r\n"},
+       false},
+      {kVasp, "DAT1.DAT", 6, "180.00", "999.00", {"DAT1.DAT, line 6: zenith angle 999 is outside -180 to 180"}},
+      // A conductivity of 2^31 had given a wall conductance of Infinity and
+      // eight non-finite numbers in 8.DAT, with status 0.
+      {kVorn, "DAT2.DAT", 6, "0.13 ", "2147483648 ",
+       {" Wall type 10: the response to the daily temperature swing cannot be computed (wall conductance Infinity",
+        "DAT2.DAT, line 6)"}},
+      {kVorn, "DAT2.DAT", 2, "13.", "-1.", {"DAT2.DAT, line 2: number of wall types -1 is outside 0 to 25"}},
+      {kVito, "2.DAT", 7, "     0.870", "       NaN", {"2.DAT), record 7: columns 1-10: not a finite number 'NaN'"}},
+      {kComfort, "Surf_tmp.TXT", 25, "   19.7", "    NaN", {"Surf_tmp.TXT), record 25: 'NaN' is not a finite number"}},
   };
   for (const Run& r : runs) {
-    SCOPED_TRACE(r.message);
+    SCOPED_TRACE(r.message.front());
     const auto c = copyCase();
     const std::string text = testenv::readRaw(c->folder / r.file);
     replace(c->folder, r.file, withOnLine(text, r.line, r.from, r.to));
-    runAndCheck(*c, {r.program, {r.message}, r.onScreen});
+    runAndCheck(*c, {r.program, r.message, r.onScreen});
   }
 }
 

@@ -118,7 +118,8 @@ TEST(ClimateDay, APeriodBeyondTheClimateDataStops) {
   EXPECT_NE(box.run(), 0);
   const std::string lis = box.file("Vak.lis");
   EXPECT_NE(lis.find(" Error : The last day of the period of simulation \r\n"
-                     " extends beyond the last day in the climate data file !\r\n"
+                     " extends beyond the last day in the climate data file !\r\n " +
+                     o.climateFile + " ends after line 65, before 2021-1-3 hour 1\r\n"
                      " The program will STOP !"),
             std::string::npos)
       << lis;

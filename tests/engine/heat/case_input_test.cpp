@@ -63,6 +63,80 @@ TEST(CaseInput, FilmCoefficientsAndTheirEcho) {
   EXPECT_TRUE(in.listed("     Exterior convective film coeff. :    3.00 W/m2K"));
 }
 
+// Records 4 to 6: the warm-up count is 0 to 99 days; beyond that (the F10.2
+// field "2147483648" reads 21474836 days) or below 0 it is refused with the
+// file, the record and the value.
+TEST(CaseInput, WarmUpDaysOutsideTheirRangeAreRefused) {
+  struct Row {
+    const char* field;
+    int days;           // when read
+    const char* error;  // or the refusal's end
+  };
+  const Row rows[] = {
+      {"      0.00", 0, nullptr},
+      {"     20.00", 20, nullptr},
+      {"     99.00", 99, nullptr},
+      {"    100.00", 0, "line 2: warm-up days 100 is outside 0 to 99"},
+      {"2147483648", 0, "line 2: warm-up days 21474836 is outside 0 to 99"},
+      {"     -1.00", 0, "line 2: warm-up days -1 is outside 0 to 99"},
+      {"       NaN", 0, "record 2: columns 1-10: not a finite number"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.field);
+    Input in({"0", r.field, "      0.00"});
+    try {
+      vak::read_records4to6(in.run, in.m);
+      EXPECT_EQ(r.error, nullptr) << "read";
+      EXPECT_EQ(in.m.settings.warmupDays, r.days);
+    } catch (const fortio::Error& e) {
+      ASSERT_NE(r.error, nullptr) << e.what();
+      const std::string what = e.what();
+      EXPECT_NE(what.find("dat4.dat"), std::string::npos) << what;
+      EXPECT_NE(what.find(r.error), std::string::npos) << what;
+    }
+  }
+}
+
+// Records 1 and 7 against the site and general-parameters forms' ranges:
+// the fixed outdoor temperature (only when it is used), the ground
+// resistance, the two film coefficients (a negative interior one asks for it
+// to be calculated) and the ground reflectivity.
+TEST(CaseInput, GeneralValuesOutsideTheirRangesAreRefused) {
+  struct Row {
+    int record;         // 1 or 7
+    const char* text;
+    const char* error;  // empty: read
+  };
+  const Row rows[] = {
+      {1, "2 0 1 20", ""},
+      {1, "2 0 0 -1000", ""},
+      {1, "2 0 1 -1000", "line 1: fixed outdoor temperature -1000 is outside -70 to 70"},
+      {1, "2 0 1 70.5", "line 1: fixed outdoor temperature 70.5 is outside -70 to 70"},
+      {7, "0.01 999 -1 0", ""},
+      {7, "1.87 15 5 1", ""},
+      {7, "-1 15 5 .2", "line 1: ground heat resistance -1 is outside 0.01 to 999"},
+      {7, "2147483648 15 5 .2", "line 1: ground heat resistance 2147483648 is outside 0.01 to 999"},
+      {7, "1.87 0 5 .2", "line 1: exterior film coefficient 0 is outside 0.01 to 999"},
+      {7, "1.87 15 1e30 .2", "line 1: interior film coefficient 1e+30 is outside 0.01 to 999"},
+      {7, "1.87 15 5 -1", "line 1: ground reflectivity -1 is outside 0 to 1"},
+      {7, "1.87 15 5 nan", "record 1: 'nan' is not a finite number"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.text);
+    Input in({r.text});
+    try {
+      if (r.record == 1) vak::read_record1(in.run, in.m);
+      else vak::read_record7(in.run, in.m);
+      EXPECT_STREQ(r.error, "") << "read";
+    } catch (const fortio::Error& e) {
+      const std::string what = e.what();
+      EXPECT_STRNE(r.error, "") << what;
+      EXPECT_NE(what.find("dat4.dat"), std::string::npos) << what;
+      EXPECT_NE(what.find(r.error), std::string::npos) << what;
+    }
+  }
+}
+
 TEST(CaseInput, OutputSelection) {
   {
     Input in({"1 3", "010000000"});

@@ -273,7 +273,32 @@ TEST_F(WindowStateTest, ImpossibleRecordsStopWithTheirLine) {
   EXPECT_EQ(stopMessage([&] { enginelib::read_wsstate(run); }),
             " " + (caseFolder / "WSState.dat").string() + " line 2: device position 4, must be 1, 2 or 3");
 
+  // The device kind is checked before the device code is made from it (the
+  // largest whole number had overflowed that sum).
+  for (const char* kind : {"0", "10", "-1", "2147483647", "-2147483648"}) {
+    writeState({"1, 2 , 2 ", std::string("2,") + kind + " 1"});
+    EXPECT_EQ(stopMessage([&] { enginelib::read_wsstate(run); }),
+              " " + (caseFolder / "WSState.dat").string() + " line 2: device kind " + kind + ", must be 1 to 9");
+  }
+
+  // The gap of a between-pane device gives its layer position (the largest
+  // whole number had overflowed it).
+  for (const char* gap : {"-1", "6", "2147483647"}) {
+    writeState({"1, 2 , 2 ", std::string("2, 5 , 2 , 1013 , ") + gap});
+    EXPECT_EQ(stopMessage([&] { enginelib::read_wsstate(run); }),
+              " " + (caseFolder / "WSState.dat").string() + " line 2: gap number " + gap +
+                  " of the between-pane device, must be 0 to 5");
+  }
+
+  writeState({"1, 2 , 2147483647 "});
+  EXPECT_EQ(stopMessage([&] { enginelib::read_wsstate(run); }),
+            " " + (caseFolder / "WSState.dat").string() + " line 1: window layer count 2147483647, must be 0 to 5");
+
   writeState({"2, 5 , 3 , 1013 , 0 ,-1 , 0 ,0,0,0,0,0,0,0"});
+  writeLibrary({" 2147483647 , 3 , 1013 , 2 , 0 ,'Kind', 0"});
+  EXPECT_EQ(stopMessage([&] { enginelib::read_wsstate(run); }),
+            " " + (project / "Corvane.LIB").string() + " line 1: product 1013 has device kind 2147483647, must be 1 to 9");
+
   writeLibrary({" 5 , 3 , 1013 , 2 , 0 ,'Too long', 21 , 1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21"});
   EXPECT_EQ(stopMessage([&] { enginelib::read_wsstate(run); }),
             " " + (project / "Corvane.LIB").string() + " line 1: product 1013 has 21 values, must be 0 to 20");

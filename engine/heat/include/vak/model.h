@@ -104,6 +104,7 @@ struct Settings {
   int warmupDays = 0;
   int printOption = 0;     // 2 hourly results, 1 energy-balance print, other summaries
   float groundResistance = 0.0f;    // m2K/W
+  std::string groundResistanceRecord;  // "<dat4.dat>, line N" it was read from
   float exteriorFilm = 0.0f;        // W/(m2 K)
   float interiorFilm = 0.0f;        // W/(m2 K); negative: calculated
   float groundReflectivity = 0.0f;

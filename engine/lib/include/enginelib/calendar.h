@@ -10,6 +10,7 @@
 
 #include <array>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace enginelib {
@@ -39,6 +40,13 @@ int daysBeforeMonth(int year, int month);
 int daysInMonth(int year, int month);
 // Day of the year of a valid date; no range check on the year.
 int dayOfYear(int year, int month, int day);
+
+// A year, month or day read from a file, checked against what the calendar
+// takes before anything converts the date: `year` 1901 to 2099, `month` 1 to
+// 12 and `day` 1 to the days of that month. Refused as a fortio::Error
+// naming `what`, the value and the range.
+enum class DatePart { Year, Month, Day };
+int checked_date_part(int value, DatePart part, int year, int month, std::string_view what);
 
 // The conversion without side effects: nothing when the input is outside
 // the calendar (day number outside 1..72684, or not a date of 1901..2099).

@@ -1,5 +1,5 @@
 // Checked conversions of numbers read from files to whole numbers, counts
-// and indices.
+// and indices, and the range checks of values read from files.
 //
 // Every value that comes from a file (or is computed from one) and becomes
 // an int, a count or an index goes through these. A value that does not fit
@@ -33,6 +33,7 @@ std::string line_of(const fortio::Units& units, int unit);
 namespace checked_detail {
 [[noreturn]] void refuse(double value, bool single, std::string_view what, long long low, long long high);
 [[noreturn]] void refuseWhole(long long value, std::string_view what, long long low, long long high);
+[[noreturn]] void refuseReal(double value, bool single, std::string_view what, double low, double high);
 inline constexpr long long kIntMin = std::numeric_limits<int>::min();
 inline constexpr long long kIntMax = std::numeric_limits<int>::max();
 }  // namespace checked_detail
@@ -82,6 +83,15 @@ inline std::size_t to_size(long long value, long long limit, std::string_view wh
 inline std::int32_t in_range(long long value, long long low, long long high, std::string_view what) {
   if (value >= low && value <= high) return static_cast<std::int32_t>(value);
   checked_detail::refuseWhole(value, what, low, high);
+}
+
+// A real read from a file that must lie from `low` to `high` (NaN and the
+// infinities never do): the value, or a refusal naming `what`, the value and
+// the range. The limits are compared as singles, as the value was read, so
+// a field holding the limit itself (0.01) passes.
+inline float real_in_range(float value, double low, double high, std::string_view what) {
+  if (value >= static_cast<float>(low) && value <= static_cast<float>(high)) return value;
+  checked_detail::refuseReal(value, true, what, low, high);
 }
 
 }  // namespace enginelib

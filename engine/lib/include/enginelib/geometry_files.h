@@ -169,6 +169,7 @@ struct WallThermal {
   WallRecord wall;
   int typeValue = 0;   // IMAT 1: wall type number in DAT2.DAT; others: panes (type value without fraction)
   int insulation = 0;  // moveable-insulation index, 0 or 1
+  long typeLine = 0;   // the record the type value was read from (IMAT above 0)
 };
 
 struct WallThermalFile {

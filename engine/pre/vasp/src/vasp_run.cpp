@@ -8,6 +8,7 @@
 #include "enginelib/window_state.h"
 #include "enginelib/zone_helpers.h"
 
+#include <limits>
 #include <memory>
 
 namespace vasp {
@@ -15,14 +16,22 @@ namespace vasp {
 namespace detail {
 
 using enginelib::kListingUnit;
+
+// The largest coordinate and dimension the element form takes, metres.
+constexpr double kMaxCoordinateM = 999999.0;
+// No upper bound but the finite numbers.
+constexpr double kUnbounded = 3.4028234663852886e38;
 using fortio::RecordWriter;
 
 void put(State& s, std::string_view record) { s.run.units.writeRecord(kListingUnit, record); }
 
 void put(State& s, const RecordWriter& records) { s.run.units.writeRecords(kListingUnit, records.records()); }
 
+// The message, then the input file and the record last read, where the
+// value that failed its check came from; both to the listing only.
 void abort_run(State& s, const RecordWriter& message) {
   put(s, message);
+  put(s, " Read from " + enginelib::line_of(s.run.units, kInputUnit));
   enginelib::stop("");
 }
 
@@ -50,6 +59,9 @@ void read_emissivities(State& s) {
   auto list = s.run.units.list(kInputUnit);
   s.plane.oddEmissivity = list.readReal();
   s.plane.evenEmissivity = list.readReal();
+  const std::string at = enginelib::line_of(s.run.units, kInputUnit);
+  enginelib::real_in_range(s.plane.oddEmissivity, 0.0, 1.0, at + ": odd-side emittance");
+  enginelib::real_in_range(s.plane.evenEmissivity, 0.0, 1.0, at + ": even-side emittance");
 }
 
 void plane_properties(State& s) {
@@ -115,6 +127,8 @@ void read_head(State& s) {
   const std::string countLine = enginelib::line_of(units, kInputUnit);
   s.volumeCount = enginelib::to_int(volumes, countLine + ": number of volumes");
   s.planeCount = enginelib::to_int(planes, countLine + ": number of planes");
+  enginelib::in_range(s.volumeCount, 1, std::numeric_limits<int>::max(), countLine + ": number of volumes");
+  enginelib::in_range(s.planeCount, 1, std::numeric_limits<int>::max(), countLine + ": number of planes");
   check_volume_count(s);
   enginelib::write_volume_count(units, kOpticsUnit, s.volumeCount);
 
@@ -132,6 +146,10 @@ void read_head(State& s) {
       auto line = units.readFields(kInputUnit);
       const float distance = line.readReal(7, 2) * kFeetPerMetre;
       const float area = line.readReal(7, 2) * kSquareFeetPerSquareMetre;
+      const std::string at = enginelib::line_of(units, kInputUnit) + ": volumes " + std::to_string(i) + " and " +
+                             std::to_string(j);
+      enginelib::real_in_range(distance, 0.0, kUnbounded, at + " distance");
+      enginelib::real_in_range(area, 0.0, kUnbounded, at + " area");
       check_connection_fields(s, i, j, distance, area);
       enginelib::write_connection_record(units, kOpticsUnit, {distance, area});
     }
@@ -155,6 +173,13 @@ void read_plane(State& s) {
     p.shapeNumber = enginelib::to_int(p.shape, at + ": shape code");
     p.oddVol = enginelib::to_int(p.oddVolume, at + ": odd-side volume");
     p.evenVol = enginelib::to_int(p.evenVolume, at + ": even-side volume");
+    // The element form's ranges (volumes above the table are refused below
+    // with their own message; -1 is the ground).
+    enginelib::real_in_range(p.zenith, -180.0, 180.0, at + ": zenith angle");
+    enginelib::real_in_range(p.azimuth, -360.0, 360.0, at + ": azimuth angle");
+    for (float v : p.origin) enginelib::real_in_range(v, -kMaxCoordinateM, kMaxCoordinateM, at + ": corner coordinate");
+    enginelib::in_range(p.oddVol, -1, std::numeric_limits<int>::max(), at + ": odd-side volume");
+    enginelib::in_range(p.evenVol, -1, std::numeric_limits<int>::max(), at + ": even-side volume");
   }
   check_facing(s);
   check_volume_numbers(s);
@@ -167,6 +192,12 @@ void read_plane(State& s) {
     p.oddAbsorptance = rec.readReal(5, 2);
     p.evenAbsorptance = rec.readReal(5, 2);
     p.insulation = rec.readReal(5, 2);
+    const std::string at = enginelib::line_of(units, kInputUnit);
+    for (float v : p.dim) enginelib::real_in_range(v, 0.0, kMaxCoordinateM, at + ": dimension");
+    if (p.typeCode == 1.0f) {
+      enginelib::real_in_range(p.oddAbsorptance, 0.0, 1.0, at + ": odd-side absorptance");
+      enginelib::real_in_range(p.evenAbsorptance, 0.0, 1.0, at + ": even-side absorptance");
+    }
   }
   take_type_numbers(s);
   read_window_type(s);

@@ -85,7 +85,8 @@ void VornRun::read_wall_types() {
   run.units.readFields(u);  // the title, not used
   const double count = read_count(run, u);
   if (count > enginelib::kMaxWallTypes) subscript_stop("CON", count, enginelib::kMaxWallTypes, line_of(run, u) + ": number of wall types");
-  typeCount = count < 0 ? 0 : enginelib::to_int(count, line_of(run, u) + ": number of wall types");
+  typeCount = enginelib::in_range(enginelib::to_int(count, line_of(run, u) + ": number of wall types"), 0,
+                                  enginelib::kMaxWallTypes, line_of(run, u) + ": number of wall types");
   print(run, RecordWriter().x(1).lit(" THERE ARE").i(typeCount, 3).lit("  WALL TYPES"));
   con.assign(static_cast<std::size_t>(typeCount), 0.0f);
   networks.assign(static_cast<std::size_t>(typeCount), {});
@@ -167,7 +168,7 @@ void VornRun::response_stop(int type, const std::vector<Layer>& layers, const Wa
              " Wh/(kg K), density " + shortest(material.dni) + " kg/m3, " +
              run.units.fileOf(kWallTypeUnit).filename().string() + ", line " + std::to_string(material.line);
   enginelib::stop(" Wall type " + std::to_string(type) + ": the response to the daily temperature swing cannot be " +
-                  "computed (dynamic attenuation " + shortest(p.attenuation) + ", time lag " + shortest(p.timeLag) +
+                  "computed (wall conductance " + shortest(kConductanceSi * p.conductance) + ", dynamic attenuation " + shortest(p.attenuation) + ", time lag " + shortest(p.timeLag) +
                   "): its layers' gamma of " + shortest(total) +
                   " in all is beyond what the wall model can compute.\n" + layer + ")");
 }
@@ -187,7 +188,9 @@ void VornRun::process_type(int k, const std::vector<Layer>& layers) {
                    .a(l.name, 10)
                    .a(l.note, 10));
   }
-  if (!std::isfinite(p.attenuation) || !std::isfinite(p.timeLag)) response_stop(k, layers, p);
+  if (!std::isfinite(p.attenuation) || !std::isfinite(p.timeLag) || !std::isfinite(p.conductance) ||
+      !std::isfinite(p.effectiveGamma) || !std::isfinite(p.timeConstant))
+    response_stop(k, layers, p);
   blank_lines(run, 1);
   print(run, RecordWriter().x(8).lit("THERMAL PARAMETERS OF WALL"));
   const std::pair<const char*, float> block[] = {
@@ -287,6 +290,10 @@ void VornRun::process_type(int k, const std::vector<Layer>& layers) {
                    .lit(" WATT HR/(DC SQM)"));
 
   const auto response = wall_response_matrices(coeffs.hc, coeffs.cm);
+  // Nothing that is no number goes into 8.DAT.
+  for (const auto* values : {&coeffs.hc, &coeffs.cm, &response.aib, &response.aibn, &response.aib0})
+    for (float v : *values)
+      if (!std::isfinite(v)) response_stop(k, layers, p);
   net.mu = n;
   net.hc = coeffs.hc;
   net.cm = coeffs.cm;
@@ -301,6 +308,10 @@ void VornRun::read_walls() {
   run.units.rewind(u);
   const auto list = enginelib::read_wall_thermal_file(run.units, u);
   const std::string file = run.units.fileOf(u).filename().string();
+  // Where a wall's type value was read, to end the messages that refuse it.
+  auto typeRecord = [&](const enginelib::WallThermal& wall) {
+    return " (" + run.units.fileOf(u).string() + ", line " + std::to_string(wall.typeLine) + ")";
+  };
   for (std::size_t idx = 0; idx < list.walls.size(); ++idx) {
     const auto& in = list.walls[idx];
     const int i = static_cast<int>(idx + 1);
@@ -327,7 +338,8 @@ void VornRun::read_walls() {
                             .lit(" BUT ONLY")
                             .i(typeCount, 3)
                             .lit(" WALL TYPES ARE DEFINED.....CHECK YOUR DATA")
-                            .records()[0],
+                            .records()[0] +
+                            typeRecord(in),
                         kWallDataStop);
       const auto ut = static_cast<std::size_t>(t - 1);
       w.uval = con[ut];
@@ -350,7 +362,8 @@ void VornRun::read_walls() {
                             .lit(" BUT IT HAS")
                             .i(panes, 2)
                             .lit(" PANES OF GLASS.....CHECK YOUR DATA")
-                            .records()[0],
+                            .records()[0] +
+                            typeRecord(in),
                         kWallDataStop);
       }
     }

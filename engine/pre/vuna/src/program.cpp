@@ -48,18 +48,27 @@ struct SiteInput {
 SiteInput read_site(EngineRun& run) {
   auto& units = run.units;
   SiteInput in;
+  // The site form's ranges; a day must lie in its month for the calendar.
+  auto angle = [&](float value, double limit, const char* what) {
+    return enginelib::real_in_range(value, -limit, limit, enginelib::line_of(units, kSiteUnit) + ": " + what);
+  };
   units.readFields(kSiteUnit).readText(10);
-  in.site.rotationDeg = units.readFields(kSiteUnit).readReal(10, 3);
+  in.site.rotationDeg = angle(units.readFields(kSiteUnit).readReal(10, 3), 360.0, "rotation");
   {
     auto f = units.readFields(kSiteUnit);
-    in.site.latitudeDeg = f.readReal(10, 3);
-    in.site.longitudeDeg = f.readReal(10, 3);
-    in.site.meridianDeg = f.readReal(10, 3);
+    in.site.latitudeDeg = angle(f.readReal(10, 3), 90.0, "latitude");
+    in.site.longitudeDeg = angle(f.readReal(10, 3), 180.0, "longitude");
+    in.site.meridianDeg = angle(f.readReal(10, 3), 180.0, "time meridian");
   }
   for (std::size_t k = 0; k < in.dates.size(); ++k) {
     in.dates[k] = units.readFields(kSiteUnit).readReal(10, 3);
-    in.wholeDates[k] =
-        enginelib::to_int(in.dates[k], enginelib::line_of(units, kSiteUnit) + ": period " + kDateNames[k]);
+    const std::string what = enginelib::line_of(units, kSiteUnit) + ": period " + kDateNames[k];
+    const int whole = enginelib::to_int(in.dates[k], what);
+    constexpr enginelib::DatePart kParts[] = {enginelib::DatePart::Year, enginelib::DatePart::Month,
+                                              enginelib::DatePart::Day};
+    const std::size_t first = k - k % 3;  // the year of this date
+    in.wholeDates[k] = enginelib::checked_date_part(whole, kParts[k % 3], in.wholeDates[first],
+                                                    in.wholeDates[first + 1], what);
   }
   return in;
 }
@@ -256,8 +265,8 @@ void vuna_body(EngineRun& run, bool sunAndAreas, std::unique_ptr<enginelib::Glaz
   const auto& w = site.wholeDates;
   const PeriodDates period{w[0], w[1], w[2], w[3], w[4], w[5]};
   if (!period_accepted(period)) {
-    std::string message;
-    for (const auto& line : period_error_lines(period)) message += (message.empty() ? "" : "\n") + line;
+    std::string message = " " + run.units.fileOf(kSiteUnit).string() + " lines 4 to 9: the period's dates";
+    for (const auto& line : period_error_lines(period)) message += "\n" + line;
     stop(message);
   }
 

@@ -133,9 +133,12 @@ TEST(VaspChecks, RefusedInputStopsTheRunWithItsMessage) {
     const auto lis = c.lines("Vasp.lis");
     const auto at = std::search(lis.begin(), lis.end(), r.message.begin(), r.message.end());
     EXPECT_NE(at, lis.end()) << r.name << "\n" << c.text("Vasp.lis");
-    // Nothing after the message: the run stopped there.
+    // Nothing after the message but where the refused value was read: the
+    // run stopped there.
     if (at != lis.end()) {
-      EXPECT_EQ(lis.end() - at, static_cast<long>(r.message.size())) << r.name;
+      EXPECT_EQ(lis.end() - at, static_cast<long>(r.message.size()) + 1) << r.name;
+      EXPECT_EQ(lis.back().rfind(" Read from ", 0), 0u) << r.name;
+      EXPECT_NE(lis.back().find("DAT1.DAT, line "), std::string::npos) << r.name;
     }
     EXPECT_EQ(c.lines("ECM.Dat"), std::vector<std::string>{"-1       Vasp"}) << r.name;
     expectEarlierResults(c, r.name);
@@ -218,7 +221,10 @@ TEST(VaspChecks, TwoHundredWallsAtMost) {
     r.change(changed);
     CaseFolder c(changed);
     EXPECT_NE(c.run(), 0) << r.name;
-    EXPECT_EQ(c.lines("Vasp.lis").back(), r.message) << r.name;
+    const auto lis = c.lines("Vasp.lis");
+    ASSERT_GE(lis.size(), 2u) << r.name;
+    EXPECT_EQ(lis[lis.size() - 2], r.message) << r.name;
+    EXPECT_NE(lis.back().find("DAT1.DAT, line "), std::string::npos) << r.name;
     EXPECT_EQ(c.lines("ECM.Dat"), std::vector<std::string>{"-1       Vasp"}) << r.name;
   }
 }
@@ -243,8 +249,9 @@ TEST(VaspChecks, VolumeFacedByMoreThan27SidesStopsInTheSummary) {
       "         ----PROGRAM ABORT----    ----PROGRAM ABORT----",
       "          VOLUME  1 HAS28 WHICH IS MORE THAN  27 SURFACES",
   };
-  ASSERT_GE(lis.size(), tail.size());
-  EXPECT_EQ(std::vector<std::string>(lis.end() - static_cast<long>(tail.size()), lis.end()), tail);
+  ASSERT_GE(lis.size(), tail.size() + 1);
+  EXPECT_EQ(std::vector<std::string>(lis.end() - static_cast<long>(tail.size()) - 1, lis.end() - 1), tail);
+  EXPECT_NE(lis.back().find("DAT1.DAT, line "), std::string::npos);
   EXPECT_EQ(c.lines("ECM.Dat"), std::vector<std::string>{"-1       Vasp"});
   // The files made before the summary do not go out: the stop comes after
   // the last plane, but the run stopped all the same.

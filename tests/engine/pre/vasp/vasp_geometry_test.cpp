@@ -174,7 +174,8 @@ CaseSpec boxCase(float L, float turnDeg) {
     PlaneSpec p;
     p.name = name;
     p.zenith = zenith;
-    p.azimuth = azimuth + turnDeg;
+    // The element form keeps azimuths within -360 to 360.
+    p.azimuth = azimuth + turnDeg > 360.0f ? azimuth + turnDeg - 360.0f : azimuth + turnDeg;
     p.origin = origin;
     p.dim = {L, L, 0, 0, 0, 0};
     return p;

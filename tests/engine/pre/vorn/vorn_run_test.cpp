@@ -241,7 +241,19 @@ TEST(VornRun, BadInputStopsWithAMessageAndLeavesThePreviousWallFile) {
       // Finite but extreme: the exponentials of the response overflow, which
       // printed a NaN attenuation and went on with a wall without mass.
       {"a specific heat the wall model cannot take", replaced(kDat2, "0.037, 0.23, 30", "0.037, 99999, 300"), k3Dat, 1,
-       " Wall type 1: the response to the daily temperature swing cannot be computed (dynamic attenuation NaN"},
+       " Wall type 1: the response to the daily temperature swing cannot be computed (wall conductance "},
+      // A count below 0 had been taken as no wall type at all.
+      {"wall type count of -1", replaced(kDat2, "       400", "      -100"), k3Dat, 1,
+       "DAT2.DAT, line 2: number of wall types -1 is outside 0 to 25"},
+      // Values that give no number: refused, never written into 8.DAT.
+      {"a thickness of 2^31", replaced(kDat2, "      12.0       1.0\nBrick", "2147483648       1.0\nBrick"), k3Dat, 1,
+       " Wall type 1: the response to the daily temperature swing cannot be computed"},
+      {"a density of 2^31", replaced(kDat2, "0.6 0.24 1500", "0.6 0.24 2147483648"), k3Dat, 1,
+       " Wall type 1: the response to the daily temperature swing cannot be computed"},
+      {"a specific heat of 2^31", replaced(kDat2, "0.6 0.24 1500", "0.6 2147483648 1500"), k3Dat, 1,
+       " Wall type 1: the response to the daily temperature swing cannot be computed"},
+      {"a concrete thickness of 2^31", replaced(kDat2, "     20000      3000", "2147483648      3000"), k3Dat, 1,
+       " Wall type 2: the response to the daily temperature swing cannot be computed"},
       {"wall type without layers", replaced(kDat2, "        1.\n     20000", "        0.\n     20000"), k3Dat, 1,
        " Wall type 2 has 0 layers, it needs at least 1 (DAT2.DAT, line 10)"},
       {"zero thickness", replaced(kDat2, "      10.0       2.0\nWool", "       0.0       2.0\nWool"), k3Dat, 1,
@@ -274,8 +286,8 @@ TEST(VornRun, AWallTypeBeyondTheWallModelNamesItsLayerAndMaterialLine) {
   ASSERT_GE(lines.size(), 2u);
   const std::string& first = lines[lines.size() - 2];
   const std::string& second = lines.back();
-  EXPECT_EQ(first.rfind(" Wall type 1: the response to the daily temperature swing cannot be computed (dynamic "
-                        "attenuation NaN, time lag NaN): its layers' gamma of ",
+  EXPECT_EQ(first.rfind(" Wall type 1: the response to the daily temperature swing cannot be computed (wall "
+                        "conductance 0.34445786, dynamic attenuation NaN, time lag NaN): its layers' gamma of ",
                         0),
             0u)
       << first;

@@ -291,6 +291,63 @@ TEST_F(VunaRun, ARejectedPeriodStopsBeforeAnythingIsWrittenTo9Dat) {
   }
 }
 
+// Each site value and date of DAT3.DAT is checked where it is read, against
+// the site form's range (a day against its month, which the calendar needs):
+// a value outside stops the run naming the file, the line and the value,
+// before 9.DAT is begun. The last rows lie on the limits and run.
+TEST_F(VunaRun, SiteValuesAndDatesOutsideTheirRangesAreRefused) {
+  const Room room;
+  write7(room.sides, room.walls, 1);
+  struct Row {
+    vuna::Site site;
+    Dates dates;
+    const char* message;  // empty: the run ends normally
+  };
+  const Dates may{2001, 5, 1, 2001, 5, 2};
+  auto site = [](float rotation, float latitude, float longitude, float meridian) {
+    vuna::Site s = kStockholm;
+    s.rotationDeg = rotation;
+    s.latitudeDeg = latitude;
+    s.longitudeDeg = longitude;
+    s.meridianDeg = meridian;
+    return s;
+  };
+  const float lat = kStockholm.latitudeDeg, lon = kStockholm.longitudeDeg, mer = kStockholm.meridianDeg;
+  const Row rows[] = {
+      {site(-1.0f, lat, lon, mer), may, ""},
+      {site(361.0f, lat, lon, mer), may, "DAT3.DAT, line 2: rotation 361 is outside -360 to 360"},
+      {site(0.0f, 99999.0f, lon, mer), may, "DAT3.DAT, line 3: latitude 99999 is outside -90 to 90"},
+      {site(0.0f, -90.5f, lon, mer), may, "DAT3.DAT, line 3: latitude -90.5 is outside -90 to 90"},
+      {site(0.0f, lat, 181.0f, mer), may, "DAT3.DAT, line 3: longitude 181 is outside -180 to 180"},
+      {site(0.0f, lat, lon, -181.0f), may, "DAT3.DAT, line 3: time meridian -181 is outside -180 to 180"},
+      {kStockholm, {1900, 5, 1, 2001, 5, 2}, "DAT3.DAT, line 4: period start year 1900 is outside 1901 to 2099"},
+      {kStockholm, {2001, 13, 1, 2001, 5, 2}, "DAT3.DAT, line 5: period start month 13 is outside 1 to 12"},
+      {kStockholm, {2001, 5, 0, 2001, 5, 2}, "DAT3.DAT, line 6: period start day 0 is outside 1 to 31"},
+      {kStockholm, {2001, 5, 1, 2001, -1, 2}, "DAT3.DAT, line 8: period end month -1 is outside 1 to 12"},
+      // The calendar had refused it in Swedish, naming no file.
+      {kStockholm, {2001, 2, 1, 2001, 2, 29}, "DAT3.DAT, line 9: period end day 29 is outside 1 to 28"},
+      {kStockholm, {2004, 2, 1, 2004, 2, 29}, ""},
+      {site(360.0f, 90.0f, -180.0f, 180.0f), may, ""},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.message);
+    testenv::writeRaw(folder / "ECM.Dat", " 0      Start\r\n");
+    testenv::writeRaw(folder / "Kmfrtbas.DAT", vunatest::kKmfrtbasBefore);
+    std::filesystem::remove(folder / "9.DAT");
+    write3(r.site, r.dates);
+    if (r.message[0] == '\0') {
+      EXPECT_EQ(run(), 0) << text("Vuna.lis");
+      continue;
+    }
+    EXPECT_NE(run(), 0);
+    EXPECT_EQ(text("ECM.Dat"), "-1       Vuna\r\n");
+    EXPECT_FALSE(std::filesystem::exists(folder / "9.DAT"));
+    EXPECT_EQ(text("Kmfrtbas.DAT"), vunatest::kKmfrtbasBefore);
+    EXPECT_NE(text("Vuna.lis").find(r.message), std::string::npos) << text("Vuna.lis");
+    EXPECT_NE(text("Screen.lis").find(r.message), std::string::npos);
+  }
+}
+
 TEST_F(VunaRun, ARunReplacesTheFilesOfAnEarlierOneFromTheirStart) {
   const Room room;
   write7(room.sides, room.walls, 1);
