@@ -1,5 +1,6 @@
 #include "climate/climatestats.h"
 
+#include "climate/site.h"
 #include "foundation/casefiles.h"
 #include "foundation/helpers.h"
 #include "platform/paths.h"
@@ -138,6 +139,8 @@ Statistics Compute(const fs::path& caseFolder) {
   if (!site.found || site.climateFile.empty()) return none;
   const auto file = platform::resolve(site.climateFile);
   if (!file || !TORVE1::FileExists(*file)) return none;
+  // The file is read whole: one far beyond a year of hourly records is not.
+  if (none.problem = ClimateFileSizeProblem(*file); !none.problem.empty()) return none;
   const auto bytes = platform::readFile(*file);
   if (!bytes) return none;
   return ComputeFromLines(site, platform::splitLines(*bytes));

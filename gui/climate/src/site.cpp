@@ -339,6 +339,15 @@ void Site::Command2_Click() {
                              [] { Unload(); });
 }
 
+std::string ClimateFileSizeProblem(const fs::path& file) {
+  std::error_code error;
+  const std::uintmax_t size = fs::file_size(file, error);
+  if (error || size <= kLargestClimateFile) return {};
+  return file.string() + " holds " + std::to_string(size) +
+         " bytes, far more than a year of hourly records (a climate file holds at most " +
+         std::to_string(kLargestClimateFile) + " bytes)";
+}
+
 void Site::reject() { Command2_Click(); }
 
 std::optional<std::optional<std::string>> Site::climateEntry(std::string_view key) const {
@@ -348,14 +357,8 @@ std::optional<std::optional<std::string>> Site::climateEntry(std::string_view ke
   const auto found = platform::resolve(path.toStdString());
   if (!found) return std::nullopt;
   std::error_code error;
-  const std::uintmax_t size = fs::file_size(*found, error);
-  if (error) return std::nullopt;
-  if (size > kLargestClimateFile) {
-    climateProblem_ = found->string() + " holds " + std::to_string(size) +
-                      " bytes, far more than a year of hourly records (a climate file holds at most " +
-                      std::to_string(kLargestClimateFile) + " bytes)";
-    return std::nullopt;
-  }
+  if (fs::file_size(*found, error) == static_cast<std::uintmax_t>(-1) || error) return std::nullopt;
+  if (climateProblem_ = ClimateFileSizeProblem(*found); !climateProblem_.empty()) return std::nullopt;
   std::ifstream in(*found, std::ios::binary);
   if (!in) return std::nullopt;
   // Line by line up to the first line holding the key; line ends are LF,

@@ -169,6 +169,8 @@ void StatisticsClimate::Form_Load() {
   TabClimate->setCurrentIndex(0);
 
   data_ = ClimateStats::Compute(TORVE1::CasePath);
+  if (!data_.problem.empty())
+    Dialogs::MsgBox(QString::fromStdString("The climate file is not read: " + data_.problem + "."), Dialogs::vbExclamation);
   const ClimateStats::SitePeriod& site = data_.site;
   if (!site.found) {
     HSMonth->setEnabled(false);

@@ -1,6 +1,7 @@
 // The climate statistics: the period, the two record layouts, comments and
 // the months the records fall in.
 #include "climate/climatestats.h"
+#include "climate/site.h"
 
 #include "test_env.h"
 
@@ -173,6 +174,20 @@ TEST(ClimateStats, WithoutTheSiteFileOrTheClimateFileThereIsNothingToShow) {
   EXPECT_EQ(none.site.lastMonth, 5);
   EXPECT_FALSE(none.climateFound);
   EXPECT_TRUE(HourlyRows(none, 3).empty());
+}
+
+// The statistics read the climate file whole: one far beyond a year of
+// hourly records is not read, and the reason names it.
+TEST(ClimateStats, AClimateFileFarBeyondAYearIsNotReadAndSaysWhy) {
+  testenv::TempDir dir;
+  const std::filesystem::path climate = dir.path() / "huge.cli";
+  testenv::writeRaw(climate, "header\r\n");
+  std::filesystem::resize_file(climate, kLargestClimateFile + 1);  // a hole of zero bytes
+  testenv::writeRaw(dir.path() / "SITE.INP", "5.5\r\n18\r\n15\r\n0\r\n" + climate.string() +
+                                                 "\r\n2021\r\n3\r\n15\r\n2021\r\n5\r\n31\r\n0\r\n0\r\n-1000\r\n");
+  const Statistics none = Compute(dir.path());
+  EXPECT_FALSE(none.climateFound);
+  EXPECT_NE(none.problem.find("huge.cli holds 67108865 bytes"), std::string::npos) << none.problem;
 }
 
 }  // namespace

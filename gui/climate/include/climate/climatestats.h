@@ -64,6 +64,7 @@ struct Statistics {
   Layout layout = Layout::FixedColumns;
   std::vector<std::string> lines;   // the data lines; TABs already blanks
   MonthlyTable monthly;
+  std::string problem;              // why the climate file was not read, when it was not
 };
 
 // One row of the hourly table: month, day, hour 1..24 and, while the file

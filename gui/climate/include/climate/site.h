@@ -31,6 +31,9 @@
 // A year of hourly records takes well under a megabyte; a climate file this
 // much larger is refused before it is read.
 inline constexpr std::uintmax_t kLargestClimateFile = std::uintmax_t{64} << 20;
+// Why the climate file `file` is not read for its size (empty when its size
+// is within kLargestClimateFile or cannot be told).
+std::string ClimateFileSizeProblem(const std::filesystem::path& file);
 
 class QCheckBox;
 class QComboBox;
