@@ -474,7 +474,7 @@ bool VenetianDeviceForm::CheckSlatData() {
                              const double g = valOfText(gap->text());
                              return g < 1 || valOfText(panes->text()) - 1 < g;
                            },
-                           [this, panes] {
+                           [panes] {
                              return T(327) + QStringLiteral(" > ") + fromCp1252(vb::Str(valOfText(panes->text()) - 1));
                            },
                            10});
@@ -497,7 +497,7 @@ bool VenetianDeviceForm::CheckSlatData() {
                            const double p = Shade::ParseDecimal(toCp1252(bend->text()));
                            return p < 0 || p > bendLimit();
                          },
-                         [this, bendLimit] {
+                         [bendLimit] {
                            return T(629).trimmed() + QStringLiteral(" (0 : ") +
                                   QString::number(static_cast<long long>(bendLimit())) + QStringLiteral(")");
                          },
