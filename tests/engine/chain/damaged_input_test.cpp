@@ -17,6 +17,7 @@
 #include "platform/launcher.h"
 #include "platform/paths.h"
 #include "test_env.h"
+#include "field_substitution.h"
 #include "whole_chain.h"
 
 #include <gtest/gtest.h>
@@ -35,17 +36,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Program {
-  const char* path;     // below the build folder
-  const char* name;     // as ECM.Dat spells it; empty for Comfort
-  const char* listing;  // empty for Comfort
-};
-const Program kVasp{"engine/pre/vasp/vasp", "Vasp", "Vasp.lis"};
-const Program kVito{"engine/pre/vito/vito", "Vito", "Vito.lis"};
-const Program kVorn{"engine/pre/vorn/vorn", "Vorn", "Vorn.lis"};
-const Program kVuna{"engine/pre/vuna/vuna", "Vuna", "Vuna.lis"};
-const Program kVak{"engine/heat/vak", "Vak", "Vak.lis"};
-const Program kComfort{"comfort/builder/comfort", "", ""};
+using chaintest::kComfort;
+using chaintest::kVak;
+using chaintest::kVasp;
+using chaintest::kVito;
+using chaintest::kVorn;
+using chaintest::kVuna;
+using chaintest::Program;
 
 constexpr const char* kOldListing = "THE LISTING OF AN EARLIER RUN\r\n";
 
@@ -53,24 +50,8 @@ std::string fixture(const std::string& name) {
   return testenv::readRaw(fs::path(CORVANE_FIXTURES) / "damaged" / name);
 }
 
-// Every regular file of a folder (not below it) with its bytes.
-std::map<std::string, std::string> snapshot(const fs::path& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& e : fs::directory_iterator(folder))
-    if (e.is_regular_file()) files[e.path().filename().string()] = testenv::readRaw(e.path());
-  return files;
-}
-
 class DamagedInput : public chaintest::WholeChain {
  protected:
-  // Puts `bytes` in place of the file `name` of `folder`, whatever the case
-  // of the name it has there.
-  static void replace(const fs::path& folder, const std::string& name, const std::string& bytes) {
-    for (const auto& e : fs::directory_iterator(folder))
-      if (platform::namesEqualNoCase(e.path().filename().string(), name)) fs::remove(e.path());
-    testenv::writeRaw(folder / name, bytes);
-  }
-
   struct Expect {
     Program program;
     std::vector<std::string> message;  // parts of the message: file, line, value
@@ -85,8 +66,8 @@ class DamagedInput : public chaintest::WholeChain {
     if (engine) testenv::writeRaw(c.folder / p.listing, kOldListing);
     enginecase::WriteStartStatus(c.folder);
     fs::remove(c.folder / "Screen.lis");
-    const auto caseBefore = snapshot(c.folder);
-    const auto projectBefore = snapshot(c.project);
+    const auto caseBefore = chaintest::Snapshot(c.folder);
+    const auto projectBefore = chaintest::Snapshot(c.project);
 
     const auto r = platform::runAndWait({(fs::path(CORVANE_BINARY_DIR) / p.path).string(), c.folder.string()});
     ASSERT_TRUE(r.started) << r.describe(p.path);
@@ -96,7 +77,9 @@ class DamagedInput : public chaintest::WholeChain {
     const std::string screen = testenv::readRaw(c.folder / "Screen.lis");
     const std::string listing = engine ? testenv::readRaw(c.folder / p.listing) : std::string();
     for (const auto& part : e.message) {
-      if (e.onScreen) EXPECT_NE(screen.find(part), std::string::npos) << "screen lacks \"" << part << "\":\n" << screen;
+      if (e.onScreen) {
+        EXPECT_NE(screen.find(part), std::string::npos) << "screen lacks \"" << part << "\":\n" << screen;
+      }
       if (engine) {
         EXPECT_NE(listing.find(part), std::string::npos) << "listing lacks \"" << part << "\":\n" << listing;
       }
@@ -111,7 +94,7 @@ class DamagedInput : public chaintest::WholeChain {
 
     std::set<std::string> mayChange = {"ECM.Dat", "Screen.lis"};
     if (engine) mayChange.insert(p.listing);
-    const auto caseAfter = snapshot(c.folder);
+    const auto caseAfter = chaintest::Snapshot(c.folder);
     for (const auto& [name, bytes] : caseBefore) {
       if (mayChange.count(name)) continue;
       const auto after = caseAfter.find(name);
@@ -119,7 +102,7 @@ class DamagedInput : public chaintest::WholeChain {
     }
     for (const auto& [name, bytes] : caseAfter)
       EXPECT_TRUE(caseBefore.count(name) || mayChange.count(name)) << name << " was made";
-    EXPECT_EQ(snapshot(c.project), projectBefore) << "a project file was changed";
+    EXPECT_EQ(chaintest::Snapshot(c.project), projectBefore) << "a project file was changed";
   }
 
 };
@@ -129,7 +112,7 @@ TEST_F(DamagedInput, DeviceRecordSplitOverTwoLinesInTheWindowState) {
   const std::vector<std::string> message = {"WSState.dat line 1:", "read from line 2 (device kind 7, position 3)"};
   for (const Program& p : {kVasp, kVito, kVuna, kVak}) {
     const auto c = copyCase();
-    replace(c->folder, "WSState.dat", fixture("WSState.dat.device-record-split"));
+    chaintest::ReplaceFile(c->folder, "WSState.dat", fixture("WSState.dat.device-record-split"));
     runAndCheck(*c, {p, message});
   }
 }
@@ -139,7 +122,7 @@ TEST_F(DamagedInput, TheLargestWholeNumberAsTheDeviceKindInTheWindowState) {
   const std::vector<std::string> message = {"WSState.dat line 1: device kind 2147483647, must be 1 to 9"};
   for (const Program& p : {kVasp, kVito, kVuna, kVak}) {
     const auto c = copyCase();
-    replace(c->folder, "WSState.dat", fixture("WSState.dat.device-kind-int-max"));
+    chaintest::ReplaceFile(c->folder, "WSState.dat", fixture("WSState.dat.device-kind-int-max"));
     runAndCheck(*c, {p, message});
   }
 }
@@ -147,14 +130,14 @@ TEST_F(DamagedInput, TheLargestWholeNumberAsTheDeviceKindInTheWindowState) {
 TEST_F(DamagedInput, NotANumberAsTheMaterialOfAWallLayer) {
   ASSERT_TRUE(chainOk_);
   const auto c = copyCase();
-  replace(c->folder, "DAT2.DAT", fixture("DAT2.DAT.nan-material"));
+  chaintest::ReplaceFile(c->folder, "DAT2.DAT", fixture("DAT2.DAT.nan-material"));
   runAndCheck(*c, {kVorn, {"DAT2.DAT), record 77: columns 11-20: not a finite number 'NaN'"}});
 }
 
 TEST_F(DamagedInput, NotANumberAsTheRotationOfTheBuilding) {
   ASSERT_TRUE(chainOk_);
   const auto c = copyCase();
-  replace(c->folder, "DAT3.DAT", fixture("DAT3.DAT.nan-rotation"));
+  chaintest::ReplaceFile(c->folder, "DAT3.DAT", fixture("DAT3.DAT.nan-rotation"));
   // VUNA has begun its comfort section when it reads DAT3.DAT: Kmfrtbas.DAT
   // keeps the previous run's all the same.
   runAndCheck(*c, {kVuna, {"DAT3.DAT), record 2: columns 1-10: not a finite number 'NaN'"}});
@@ -168,7 +151,7 @@ TEST_F(DamagedInput, AWindowLibraryGlassAnnouncingAThousandMillionAngles) {
   // begun before the library is read.
   for (const Program& p : {kVito, kVuna, kVak}) {
     const auto c = copyCase();
-    replace(c->project, "Wndw.Lib", fixture("Wndw.Lib.huge-angle-count"));
+    chaintest::ReplaceFile(c->project, "Wndw.Lib", fixture("Wndw.Lib.huge-angle-count"));
     const auto library = testenv::readRaw(c->project / "Wndw.Lib");
     runAndCheck(*c, {p, message});
     EXPECT_EQ(testenv::readRaw(c->project / "Wndw.Lib"), library);
@@ -184,7 +167,7 @@ TEST_F(DamagedInput, AWindowLibraryGlassNameThatLeavesItsFolder) {
       "the folder SpectralData"};
   for (const Program& p : {kVito, kVuna, kVak}) {
     const auto c = copyCase();
-    replace(c->project, "Wndw.Lib", fixture("Wndw.Lib.glass-name-leaves-folder"));
+    chaintest::ReplaceFile(c->project, "Wndw.Lib", fixture("Wndw.Lib.glass-name-leaves-folder"));
     runAndCheck(*c, {p, message});
   }
 }
@@ -194,7 +177,7 @@ TEST_F(DamagedInput, AWindowLibraryGlassNameThatLeavesItsFolder) {
 TEST_F(DamagedInput, ACutPeriodRecordOf9Dat) {
   ASSERT_TRUE(chainOk_);
   const auto c = copyCase();
-  replace(c->folder, "9.DAT", fixture("9.DAT.period-beyond-int"));
+  chaintest::ReplaceFile(c->folder, "9.DAT", fixture("9.DAT.period-beyond-int"));
   runAndCheck(*c, {kVak, {"9.DAT): length 7188 runs past the end of the file"}});
 }
 
@@ -207,14 +190,14 @@ TEST_F(DamagedInput, A9DatStartYearBeyondTheWholeNumbers) {
   ASSERT_GT(nine.size(), 8u);
   const float year = 3.0e9f;
   std::memcpy(nine.data() + 4, &year, sizeof year);
-  replace(c->folder, "9.DAT", nine);
+  chaintest::ReplaceFile(c->folder, "9.DAT", nine);
   runAndCheck(*c, {kVak, {"9.DAT", "record 1", ": start year 3e+09 is beyond the whole numbers"}});
 }
 
 TEST_F(DamagedInput, ACommentBasePeriodMonthBeyondTheWholeNumbers) {
   ASSERT_TRUE(chainOk_);
   const auto c = copyCase();
-  replace(c->folder, "Kmfrtbas.DAT", fixture("Kmfrtbas.DAT.period-beyond-int"));
+  chaintest::ReplaceFile(c->folder, "Kmfrtbas.DAT", fixture("Kmfrtbas.DAT.period-beyond-int"));
   runAndCheck(*c, {kComfort, {"Kmfrtbas.DAT, line 67: period start month -21474836480 is beyond the whole numbers"}});
 }
 
@@ -267,7 +250,7 @@ TEST_F(DamagedInput, ARefusedFieldIsReportedAndThePreviousResultsStay) {
     SCOPED_TRACE(r.message.front());
     const auto c = copyCase();
     const std::string text = testenv::readRaw(c->folder / r.file);
-    replace(c->folder, r.file, withOnLine(text, r.line, r.from, r.to));
+    chaintest::ReplaceFile(c->folder, r.file, withOnLine(text, r.line, r.from, r.to));
     runAndCheck(*c, {r.program, r.message, r.onScreen});
   }
 }
