@@ -4,9 +4,11 @@
 //   <folder>/case/     the delivered project with its base case Base1, its
 //                      engine input written by the front end's writers,
 //                      the whole chain and Comfort run on it. The period is
-//                      cut to 1-8 January and the first day looped twice, and
-//                      the climate file is a copy of the first ten days of the
-//                      generated one, so that one engine run takes milliseconds.
+//                      cut to 1 January, the shortest the engines take, with
+//                      its day run once, and the climate file is a copy of
+//                      the first two days of the generated one, so that each
+//                      engine target's input (and its reading) is as short
+//                      as the case allows.
 //   <folder>/corpus/<target>/   seeds: the files of that case and of the same
 //                      case with an exterior awning (a device line, a product
 //                      in Corvane.LIB, the awning's surfaces), the delivered libraries and
@@ -49,7 +51,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kClimateDays = 10;
+constexpr int kClimateDays = 2;
 constexpr const char* kSite = "Stockholm";
 constexpr const char* kCase = "Base1";
 
@@ -111,7 +113,7 @@ void setLines(const fs::path& file, const std::map<int, std::string>& values) {
   platform::writeFileAtomic(*found, crlf(lines));
 }
 
-// A short period, a short first-day loop and the cut climate file; then the
+// A one-day period, its day run once and the cut climate file; then the
 // engine input again.
 void shorten(const enginecase::PreparedCase& prepared, const fs::path& root) {
   const fs::path climate = root / "Climate" / (std::string(kSite) + ".cli");
@@ -119,8 +121,8 @@ void shorten(const enginecase::PreparedCase& prepared, const fs::path& root) {
   const auto site = platform::readTextLines(*platform::resolve(prepared.folder / "SITE.INP")).lines;
   const std::string year = site.at(5);
   setLines(prepared.folder / "SITE.INP",
-           {{5, climate.string()}, {6, year}, {7, "1"}, {8, "1"}, {9, year}, {10, "1"}, {11, "8"}});
-  setLines(prepared.folder / "GENPARS.INP", {{6, "2"}});
+           {{5, climate.string()}, {6, year}, {7, "1"}, {8, "1"}, {9, year}, {10, "1"}, {11, "1"}});
+  setLines(prepared.folder / "GENPARS.INP", {{6, "1"}});
 }
 
 void checkProblems(const std::vector<std::string>& problems, const std::string& what) {

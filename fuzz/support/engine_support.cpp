@@ -26,6 +26,11 @@ void caseTargetSetUp() {
   std::setlocale(LC_NUMERIC, "C");
   quietStreams();
   caseCopy();
+  // The reading passes make, rename and remove no file of the case (the
+  // fuzzed file is rewritten in place), so its folders are listed once for
+  // the whole process instead of at every open of every input. The inputs
+  // run on this (the main) thread.
+  static platform::ResolveScope lookups;
 }
 
 std::unique_ptr<enginelib::EngineRun> caseInput(const char* file, std::string_view bytes, const std::string& program,
@@ -49,6 +54,15 @@ void runBody(enginelib::EngineRun& run, const std::function<void(enginelib::Engi
     run.units.closeAll();
   } catch (const fortio::Error&) {
   }
+}
+
+void readPass(enginelib::EngineRun& run, const std::function<void(enginelib::EngineRun&)>& pass) {
+  try {
+    pass(run);
+  } catch (const enginelib::EngineStop&) {
+  } catch (const fortio::Error&) {
+  }
+  run.units.discardAll();
 }
 
 }  // namespace fuzz

@@ -26,6 +26,11 @@ std::unique_ptr<enginelib::EngineRun> engineRun(const std::string& name, const f
 // fired, an allocation that failed, ...), and so a finding.
 void runBody(enginelib::EngineRun& run, const std::function<void(enginelib::EngineRun&)>& body);
 
+// The same around a reading pass: what the pass made on its units is
+// dropped (Units::discardAll) instead of written, so no file of the case
+// changes and the next input needs no restore.
+void readPass(enginelib::EngineRun& run, const std::function<void(enginelib::EngineRun&)>& pass);
+
 // The initialisation of a target that runs on the prepared case: numbers
 // read in the C locale, quiet streams, the case tree copied.
 void caseTargetSetUp();

@@ -10,6 +10,8 @@
 #include <streambuf>
 #include <system_error>
 
+#include <unistd.h>
+
 #ifndef CORVANE_FUZZ_CASE_DEFAULT
 #define CORVANE_FUZZ_CASE_DEFAULT ""
 #endif
@@ -18,10 +20,21 @@ namespace fuzz {
 
 namespace {
 
+// TMPDIR when set, else the shared-memory file system when there is one:
+// the engine targets write the fuzzed file and read the case there for every
+// input, which on a disk costs more than the reading itself.
+fs::path scratchParent() {
+  const char* tmpdir = std::getenv("TMPDIR");
+  std::error_code ec;
+  if ((!tmpdir || !*tmpdir) && fs::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0)
+    return "/dev/shm";
+  return fs::temp_directory_path();
+}
+
 struct Scratch {
   fs::path path;
   Scratch() {
-    std::string tmpl = (fs::temp_directory_path() / "corvane-fuzz-XXXXXX").string();
+    std::string tmpl = (scratchParent() / "corvane-fuzz-XXXXXX").string();
     if (!::mkdtemp(tmpl.data())) throw std::runtime_error("cannot make a scratch folder in " + tmpl);
     path = tmpl;
   }

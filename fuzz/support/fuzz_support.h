@@ -25,8 +25,8 @@ inline std::string_view bytes(const std::uint8_t* data, std::size_t size) {
 }
 
 // The scratch folder of this process: <temp>/corvane-fuzz-XXXXXX, made at the
-// first call below std::filesystem::temp_directory_path() (TMPDIR), removed
-// at a normal exit. A crash leaves it behind; scripts/fuzz.sh points TMPDIR
+// first call below TMPDIR or, without it, /dev/shm (else
+// std::filesystem::temp_directory_path()), removed at a normal exit. A crash leaves it behind; scripts/fuzz.sh points TMPDIR
 // at a folder of its own and empties it after each run.
 const fs::path& scratch();
 

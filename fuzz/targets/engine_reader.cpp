@@ -98,6 +98,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   auto run = fuzz::caseInput(FUZZ_FILE, fuzz::bytes(data, size), FUZZ_ENGINE_NAME, false);
   run->listingName.clear();
-  fuzz::runBody(*run, FUZZ_READER);
+  fuzz::readPass(*run, FUZZ_READER);
   return 0;
 }

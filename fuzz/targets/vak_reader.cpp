@@ -7,9 +7,9 @@
 // input, and the calendar's reads (the period, curtains and day groups of
 // 9.DAT, the day schedules and the climate records of every day). The
 // shading geometry, the hourly balance and the files VAK writes are left
-// out (held in memory on scratch units; only the surface-temperature files
-// the room set-up begins are written). The window
-// library is read once (libraryTables).
+// out (held in memory on scratch units; the surface-temperature files the
+// room set-up begins are dropped with every other unit at the end). The
+// window library is read once (libraryTables).
 //
 // Documented ends: a stop and a fortio::Error (engine_support.h).
 #include "engine_support.h"
@@ -124,11 +124,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
-// Of the case's files the pass writes only the surface-temperature files
-// that the room set-up begins (it reads neither), so the tree need not be
-// put back: only the fuzzed file changes between inputs.
+// The pass writes no file of the case, so the tree need not be put back:
+// only the fuzzed file changes between inputs.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   auto run = fuzz::caseInput(FUZZ_FILE, fuzz::bytes(data, size), "Vak", false);
-  fuzz::runBody(*run, readCase);
+  fuzz::readPass(*run, readCase);
   return 0;
 }

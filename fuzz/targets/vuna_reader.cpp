@@ -1,8 +1,8 @@
 // One file of a case read by VUNA (vuna::read_vuna_input: every input read
 // and checked as its run reads it, without the sun and the sunlit areas):
 // the prepared case gets the fuzz bytes in place of the file (FUZZ_FILE,
-// relative to the case tree's root) and is put back before each input, as
-// the run writes its files. Unless the fuzzed file is the window library
+// relative to the case tree's root); what the pass makes on its units is
+// dropped, so only the fuzzed file changes between inputs. Unless the fuzzed file is the window library
 // itself (FUZZ_READ_LIBRARY), the case's library is read once and lent to
 // every run: reading its optics would cost most of each input.
 //
@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  auto run = fuzz::caseInput(FUZZ_FILE, fuzz::bytes(data, size), "Vuna", true);
-  fuzz::runBody(*run, [](enginelib::EngineRun& r) { vuna::read_vuna_input(r, caseLibrary()); });
+  auto run = fuzz::caseInput(FUZZ_FILE, fuzz::bytes(data, size), "Vuna", false);
+  fuzz::readPass(*run, [](enginelib::EngineRun& r) { vuna::read_vuna_input(r, caseLibrary()); });
   return 0;
 }

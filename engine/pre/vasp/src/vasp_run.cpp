@@ -258,9 +258,8 @@ void write_comfort_body(State& s) {
 
 }  // namespace detail
 
-void run_vasp(enginelib::EngineRun& run) {
+void read_vasp_input(enginelib::EngineRun& run) {
   using namespace detail;
-  if (!enginelib::startEngine(run)) enginelib::stop("", enginelib::kNotRunStatus);
   (void)enginelib::read_wsstate(run);
 
   // The state holds the fixed surface tables: one allocation for the run.
@@ -293,6 +292,11 @@ void run_vasp(enginelib::EngineRun& run) {
   enginelib::write_wall_list_end(run.units, kThermalUnit);
 
   special_information(s, s.planeCount, s.volumeCount + 1, s.screenCount, s.sideCount);
+}
+
+void run_vasp(enginelib::EngineRun& run) {
+  if (!enginelib::startEngine(run)) enginelib::stop("", enginelib::kNotRunStatus);
+  read_vasp_input(run);
 
   // Only now, past the last check that can stop the run, do the files go
   // out: a stopped run leaves every one of them as the previous run wrote it.

@@ -398,8 +398,7 @@ void VornRun::summary() {
 
 }  // namespace
 
-void vorn_body(EngineRun& run) {
-  if (!enginelib::startEngine(run)) enginelib::stop("", enginelib::kNotRunStatus);
+void read_vorn_input(EngineRun& run) {
   enginelib::read_wsstate(run);  // read as every engine does; VORN uses none of it
 
   auto& units = run.units;
@@ -421,7 +420,12 @@ void vorn_body(EngineRun& run) {
   state.summary();
 
   enginelib::write_wall_file(units, kWallFileUnit, state.networks, state.walls);
-  units.closeAll();
+}
+
+void vorn_body(EngineRun& run) {
+  if (!enginelib::startEngine(run)) enginelib::stop("", enginelib::kNotRunStatus);
+  read_vorn_input(run);
+  run.units.closeAll();
   enginelib::finishEngine(run);
 }
 

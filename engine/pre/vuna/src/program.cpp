@@ -202,8 +202,7 @@ void vuna_body(EngineRun& run, bool sunAndAreas, std::unique_ptr<enginelib::Glaz
   using fortio::Form;
   using fortio::Status;
 
-  // 1-2. Run status and the window-and-shading state.
-  if (!startEngine(run)) stop("", kNotRunStatus);
+  // 2. The window-and-shading state (1, the run status, is run_vuna's).
   State st;
   st.windowState = read_wsstate(run);
 
@@ -328,13 +327,16 @@ void vuna_body(EngineRun& run, bool sunAndAreas, std::unique_ptr<enginelib::Glaz
   }
 
   comfort_line(run, kmfrtbas::kVunaEnd);
-  units.close(kComfortUnit);
-  finishEngine(run);
+  if (sunAndAreas) units.close(kComfortUnit);
 }
 
 }  // namespace
 
-void run_vuna(EngineRun& run) { vuna_body(run, true, nullptr); }
+void run_vuna(EngineRun& run) {
+  if (!enginelib::startEngine(run)) enginelib::stop("", enginelib::kNotRunStatus);
+  vuna_body(run, true, nullptr);
+  enginelib::finishEngine(run);
+}
 
 void read_vuna_input(EngineRun& run, std::unique_ptr<enginelib::GlazingTables>* library) {
   vuna_body(run, false, library);

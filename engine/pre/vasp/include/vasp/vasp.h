@@ -18,6 +18,11 @@ namespace vasp {
 // to the listing and stops the run (ECM.Dat keeps code -1 and "Vasp").
 void run_vasp(enginelib::EngineRun& run);
 
+// The run between its start and its end: the window state and dat1.dat read,
+// every check made, the output files and the listing made on their units in
+// memory (written out by the caller's closeAll, left unwritten by discardAll).
+void read_vasp_input(enginelib::EngineRun& run);
+
 inline constexpr float kFeetPerMetre = 3.2808f;
 inline constexpr float kSquareFeetPerSquareMetre = 10.764f;
 inline constexpr float kPi = 3.14159f;

@@ -35,4 +35,10 @@ inline constexpr int kWallTypeUnit = 13;   // dat2.dat
 // The whole program on the case folder of run.arguments.
 void vorn_body(enginelib::EngineRun& run);
 
+// The program between its start and its end: the window state, dat2.dat and
+// 3.DAT read and checked, the wall networks computed, 8.DAT and the listing
+// made on their units in memory (written out by the caller's closeAll, left
+// unwritten by discardAll).
+void read_vorn_input(enginelib::EngineRun& run);
+
 }  // namespace vorn

@@ -234,9 +234,11 @@ std::vector<int> kept_sides(const enginelib::SideGeometryBody& body);
 // The whole program on the case folder of run.arguments, for runEngine.
 void run_vuna(enginelib::EngineRun& run);
 // The same with every input read and checked as run_vuna reads it (the
-// curtain schedule of every month included), but without the sun and the
-// sunlit areas of the days and what is made of them: for the fuzz targets,
-// to which a whole run is too slow. With `library` (tables filled by
+// curtain schedule of every month included), but without the run status,
+// the sun and the sunlit areas of the days and what is made of them: for the
+// fuzz targets, to which a whole run is too slow. What it writes stays on
+// the units in memory (closeAll writes it out, discardAll drops it). With
+// `library` (tables filled by
 // read_window_library from the case's window library) the window library is
 // not read again: the run borrows those tables and gives them back.
 void read_vuna_input(enginelib::EngineRun& run, std::unique_ptr<enginelib::GlazingTables>* library = nullptr);

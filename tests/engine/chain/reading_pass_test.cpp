@@ -1,0 +1,90 @@
+// The reading passes of VASP, VORN and VUNA (what their fuzz targets run):
+// on the base case they end without a stop, a pass whose units are then
+// discarded changes no file of the case, and the units of VASP's and VORN's
+// passes hold the very files their runs wrote.
+#include "engine_chain.h"
+#include "enginelib/run.h"
+#include "test_env.h"
+#include "vasp/vasp.h"
+#include "vez/vez.h"
+#include "vito/vito.h"
+#include "vorn/vorn.h"
+#include "vuna/vuna.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every file of the case folder with its bytes.
+std::map<std::string, std::string> folderFiles(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : fs::directory_iterator(folder))
+    if (e.is_regular_file()) files[e.path().filename().string()] = testenv::readRaw(e.path());
+  return files;
+}
+
+// The names of the files made, changed or removed between two listings.
+std::vector<std::string> changedFiles(const std::map<std::string, std::string>& before,
+                                      const std::map<std::string, std::string>& after) {
+  std::vector<std::string> changed;
+  for (const auto& [name, bytes] : after)
+    if (!before.count(name) || before.at(name) != bytes) changed.push_back(name);
+  for (const auto& [name, bytes] : before)
+    if (!after.count(name)) changed.push_back(name);
+  return changed;
+}
+
+struct Pass {
+  const char* program;
+  std::function<void(enginelib::EngineRun&)> read;
+  std::vector<std::string> written;  // files the run writes, as the pass makes them on its units
+};
+
+TEST(ReadingPass, ReadsTheBaseCaseWithoutWritingAndMakesWhatTheRunWrites) {
+  enginecase::PreparedChain chain("reading-pass", {{"Vasp", vasp::run_vasp},
+                                                   {"Vez", vez::run_vez},
+                                                   {"Vito", vito::run_vito},
+                                                   {"Vorn", vorn::vorn_body},
+                                                   {"Vuna", vuna::run_vuna}});
+  ASSERT_TRUE(chain.ok) << (chain.problems.empty() ? "a run did not end normally" : chain.problems.front());
+  // VASP last: its section is the whole of the Kmfrtbas.DAT it writes, and
+  // VUNA looks for VEZ's there.
+  const std::vector<Pass> passes = {
+      {"Vuna", [](enginelib::EngineRun& run) { vuna::read_vuna_input(run); }, {}},
+      {"Vorn", vorn::read_vorn_input, {"8.DAT"}},
+      {"Vasp", vasp::read_vasp_input, {"1.DAT", "2.DAT", "3.DAT", "4.DAT"}},
+  };
+  auto before = folderFiles(chain.folder);
+  for (const auto& pass : passes) {
+    SCOPED_TRACE(pass.program);
+    {
+      enginelib::EngineRun run(pass.program, {std::string("/opt/VEDORA/") + pass.program, chain.folder.string()});
+      ASSERT_NO_THROW(pass.read(run));
+      run.units.discardAll();
+    }
+    EXPECT_EQ(changedFiles(before, folderFiles(chain.folder)), std::vector<std::string>{})
+        << "a discarded pass changed files of the case";
+    if (pass.written.empty()) continue;
+    {
+      enginelib::EngineRun run(pass.program, {std::string("/opt/VEDORA/") + pass.program, chain.folder.string()});
+      ASSERT_NO_THROW(pass.read(run));
+      run.units.closeAll();
+    }
+    const auto after = folderFiles(chain.folder);
+    for (const auto& file : pass.written) {
+      ASSERT_TRUE(after.count(file) && before.count(file)) << file;
+      EXPECT_TRUE(after.at(file) == before.at(file)) << file << " differs from what the run wrote";
+    }
+    before = after;  // the listing and the comfort section are made anew
+  }
+}
+
+}  // namespace
