@@ -30,12 +30,13 @@ bool fitsInt16(std::int32_t v) {
 
 std::string encode_comfort_record(const ComfortHourRecord& record) {
   fortio::RecordBuilder b;
+  b.reserve(3 * sizeof(std::int16_t) + (5 + 3 * record.surfaces.size()) * sizeof(double));
   b.i2(record.month).i2(record.day_of_month).i2(record.hour_of_day);
   b.r8(record.air_temperature).r8(record.direct_radiation);
   for (double c : record.sun_direction) b.r8(c);
   for (const SurfaceHour& s : record.surfaces)
     b.r8(s.surface_radiation).r8(s.surface_temperature).r8(s.direct_transmittance);
-  return b.bytes();
+  return b.take();
 }
 
 ComfortHourRecord decode_comfort_record(std::string_view bytes, int surfaceCount, const std::string& where) {

@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace fortio {
 
@@ -26,6 +27,14 @@ class RecordBuilder {
   RecordBuilder& r4s(std::span<const float> v);
   const std::string& bytes() const { return bytes_; }
   std::size_t size() const { return bytes_.size(); }
+  // Room for `bytes` bytes in all, so that the items do not grow the record
+  // piece by piece.
+  RecordBuilder& reserve(std::size_t bytes) {
+    bytes_.reserve(bytes);
+    return *this;
+  }
+  // The bytes, taken out of the builder (which is left empty).
+  std::string take() { return std::exchange(bytes_, {}); }
 
  private:
   std::string bytes_;
