@@ -11,7 +11,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <utility>
 
 namespace fortio {
 
@@ -33,8 +32,6 @@ class RecordBuilder {
     bytes_.reserve(bytes);
     return *this;
   }
-  // The bytes, taken out of the builder (which is left empty).
-  std::string take() { return std::exchange(bytes_, {}); }
 
  private:
   std::string bytes_;
