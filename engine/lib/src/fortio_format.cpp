@@ -226,28 +226,6 @@ class Digits {
 // when the field is not of that kind.
 constexpr int kWidestSmallF = 64;
 
-// 10^0 to 10^19, the scales scaleFixed takes.
-constexpr std::uint64_t kPowersOfTen[20] = {1ULL,
-                                            10ULL,
-                                            100ULL,
-                                            1000ULL,
-                                            10000ULL,
-                                            100000ULL,
-                                            1000000ULL,
-                                            10000000ULL,
-                                            100000000ULL,
-                                            1000000000ULL,
-                                            10000000000ULL,
-                                            100000000000ULL,
-                                            1000000000000ULL,
-                                            10000000000000ULL,
-                                            100000000000000ULL,
-                                            1000000000000000ULL,
-                                            10000000000000000ULL,
-                                            100000000000000000ULL,
-                                            1000000000000000000ULL,
-                                            10000000000000000000ULL};
-
 // The digits of `scaled` right to left before `p`: `decimals` of them,
 // the point, and the digits before it (none for a zero there when
 // decimals follow). Two digits a division where it can.
@@ -453,7 +431,7 @@ namespace {
 std::optional<double> readBackScaled(bool negative, std::uint64_t scaled, int width, int decimals) {
   constexpr std::uint64_t kExact = std::uint64_t{1} << 53;
   if (scaled >= kExact) return std::nullopt;
-  const std::uint64_t power = kPowersOfTen[decimals];
+  const std::uint64_t power = detail::kPowersOfTen[decimals];
   // The field as formatF lays it out: sign, digits before the point (none
   // for a zero there when decimals follow, which comes back when there is
   // room), the point and the decimals.
@@ -493,7 +471,7 @@ std::optional<double> appendFReadBack(std::string& out, double value, int width,
     // What readBackScaled finds, from the columns the field took.
     constexpr std::uint64_t kExact = std::uint64_t{1} << 53;
     if (width <= 0 || scaled >= kExact || used >= width) return std::nullopt;
-    const double magnitude = static_cast<double>(scaled) / static_cast<double>(kPowersOfTen[decimals]);
+    const double magnitude = static_cast<double>(scaled) / static_cast<double>(detail::kPowersOfTen[decimals]);
     return negative ? -magnitude : magnitude;
   }
   appendF(out, value, width, decimals);

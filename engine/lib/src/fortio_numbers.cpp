@@ -174,26 +174,6 @@ NumberResult parseInt(std::string_view text, bool emptyIsZero, std::int32_t& out
 }
 
 bool scaleFixed(double magnitude, int decimals, std::uint64_t& scaled) {
-  static constexpr std::uint64_t kPowers[20] = {1ULL,
-                                                10ULL,
-                                                100ULL,
-                                                1000ULL,
-                                                10000ULL,
-                                                100000ULL,
-                                                1000000ULL,
-                                                10000000ULL,
-                                                100000000ULL,
-                                                1000000000ULL,
-                                                10000000000ULL,
-                                                100000000000ULL,
-                                                1000000000000ULL,
-                                                10000000000000ULL,
-                                                100000000000000ULL,
-                                                1000000000000000ULL,
-                                                10000000000000000ULL,
-                                                100000000000000000ULL,
-                                                1000000000000000000ULL,
-                                                10000000000000000000ULL};
   if (decimals < 0 || decimals > 19) return false;
   // |magnitude| = m x 2^e with a whole m below 2^53.
   const auto bits = std::bit_cast<std::uint64_t>(magnitude);
@@ -210,7 +190,7 @@ bool scaleFixed(double magnitude, int decimals, std::uint64_t& scaled) {
     return true;
   }
   // Below 2^53 x 10^19 < 2^117.
-  const unsigned __int128 product = static_cast<unsigned __int128>(m) * kPowers[decimals];
+  const unsigned __int128 product = static_cast<unsigned __int128>(m) * kPowersOfTen[decimals];
   constexpr unsigned __int128 kMax64 = ~std::uint64_t{0};
   if (e >= 0) {
     if (e >= 64 || (product >> (64 - e)) != 0) return false;
