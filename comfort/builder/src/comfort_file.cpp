@@ -6,6 +6,7 @@
 #include "enginelib/fortio.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace comfort {
@@ -29,13 +30,26 @@ bool fitsInt16(std::int32_t v) {
 }  // namespace
 
 std::string encode_comfort_record(const ComfortHourRecord& record) {
-  fortio::RecordBuilder b;
-  b.i2(record.month).i2(record.day_of_month).i2(record.hour_of_day);
-  b.r8(record.air_temperature).r8(record.direct_radiation);
-  for (double c : record.sun_direction) b.r8(c);
-  for (const SurfaceHour& s : record.surfaces)
-    b.r8(s.surface_radiation).r8(s.surface_temperature).r8(s.direct_transmittance);
-  return b.bytes();
+  // The items laid side by side as RecordBuilder lays them (little-endian,
+  // no gaps), into a record sized once.
+  std::string bytes(3 * sizeof(std::int16_t) + (5 + 3 * record.surfaces.size()) * sizeof(double), '\0');
+  char* p = bytes.data();
+  const auto put = [&p](const auto value) {
+    std::memcpy(p, &value, sizeof value);
+    p += sizeof value;
+  };
+  put(record.month);
+  put(record.day_of_month);
+  put(record.hour_of_day);
+  put(record.air_temperature);
+  put(record.direct_radiation);
+  for (double c : record.sun_direction) put(c);
+  for (const SurfaceHour& s : record.surfaces) {
+    put(s.surface_radiation);
+    put(s.surface_temperature);
+    put(s.direct_transmittance);
+  }
+  return bytes;
 }
 
 ComfortHourRecord decode_comfort_record(std::string_view bytes, int surfaceCount, const std::string& where) {

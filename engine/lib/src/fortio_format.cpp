@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace fortio {
@@ -225,40 +226,76 @@ class Digits {
 // when the field is not of that kind.
 constexpr int kWidestSmallF = 64;
 
-// The field of appendSmallF from the value already scaled (scaleFixed).
-void appendScaledF(std::string& out, bool negative, std::uint64_t scaled, int width, int decimals) {
-  constexpr int kWidest = kWidestSmallF;
-  char buf[kWidest + 24];
-  char* const end = buf + sizeof buf;
-  char* p = end;
-  // The decimals, the point (which ends "123." when there are none) and
-  // the digits before it.
-  for (int k = 0; k < decimals; ++k) {
+// The digits of `scaled` right to left before `p`: `decimals` of them,
+// the point, and the digits before it (none for a zero there when
+// decimals follow). Two digits a division where it can.
+template <class Whole>
+char* scaledDigits(char* p, Whole scaled, int decimals, bool& optionalZero) {
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  int k = 0;
+  for (; k + 2 <= decimals; k += 2) {
+    const auto pair = static_cast<std::size_t>(scaled % 100);
+    scaled /= 100;
+    *--p = kPairs[2 * pair + 1];
+    *--p = kPairs[2 * pair];
+  }
+  for (; k < decimals; ++k) {
     *--p = static_cast<char>('0' + scaled % 10);
     scaled /= 10;
   }
   *--p = '.';
-  // The zero before the point may go only when decimals follow it.
-  const bool optionalZero = decimals > 0 && scaled == 0;
+  optionalZero = decimals > 0 && scaled == 0;
   if (!optionalZero) {
-    do {
-      *--p = static_cast<char>('0' + scaled % 10);
-      scaled /= 10;
-    } while (scaled != 0);
+    while (scaled >= 100) {
+      const auto pair = static_cast<std::size_t>(scaled % 100);
+      scaled /= 100;
+      *--p = kPairs[2 * pair + 1];
+      *--p = kPairs[2 * pair];
+    }
+    if (scaled >= 10) {
+      *--p = kPairs[2 * scaled + 1];
+      *--p = kPairs[2 * scaled];
+    } else {
+      *--p = static_cast<char>('0' + scaled);
+    }
   }
+  return p;
+}
+
+// The field of appendSmallF from the value already scaled (scaleFixed).
+// Gives the columns its sign and digits take (more than the width when the
+// field is stars).
+int appendScaledF(std::string& out, bool negative, std::uint64_t scaled, int width, int decimals) {
+  constexpr int kWidest = kWidestSmallF;
+  constexpr int kBlanks = 16;  // fields up to this wide are laid on blanks put down at once
+  char buf[kWidest + 24];
+  char* const end = buf + sizeof buf;
+  if (width > 0 && width <= kBlanks) std::memset(end - kBlanks, ' ', kBlanks);
+  bool optionalZero = false;
+  char* p = scaled <= 0xFFFFFFFFu ? scaledDigits(end, static_cast<std::uint32_t>(scaled), decimals, optionalZero)
+                                  : scaledDigits(end, scaled, decimals, optionalZero);
   const int body = static_cast<int>(end - p);
   const int required = (negative ? 1 : 0) + body;
   if (width == 0) {
     if (negative) *--p = '-';
   } else if (required > width) {
     appendStars(out, width);
-    return;
+    return required;
   } else {
     if (optionalZero && required < width) *--p = '0';
     if (negative) *--p = '-';
-    while (end - p < width) *--p = ' ';
+    const int used = static_cast<int>(end - p);
+    if (width <= kBlanks) p = end - width;
+    else
+      while (end - p < width) *--p = ' ';
+    out.append(p, static_cast<std::size_t>(end - p));
+    return used;
   }
   out.append(p, static_cast<std::size_t>(end - p));
+  return static_cast<int>(end - p);
 }
 
 bool appendSmallF(std::string& out, bool negative, double magnitude, int width, int decimals) {
@@ -389,12 +426,12 @@ std::string formatE(double value, int width, int decimals) {
 
 namespace {
 
-// readBackF for the value already scaled (scaleFixed), width above 0.
+// readBackF for the value already scaled (scaleFixed, so decimals 0 to
+// 19), width above 0.
 std::optional<double> readBackScaled(bool negative, std::uint64_t scaled, int width, int decimals) {
   constexpr std::uint64_t kExact = std::uint64_t{1} << 53;
   if (scaled >= kExact) return std::nullopt;
-  std::uint64_t power = 1;
-  for (int k = 0; k < decimals; ++k) power *= 10;
+  const std::uint64_t power = detail::kPowersOfTen[decimals];
   // The field as formatF lays it out: sign, digits before the point (none
   // for a zero there when decimals follow, which comes back when there is
   // room), the point and the decimals.
@@ -430,9 +467,12 @@ std::optional<double> appendFReadBack(std::string& out, double value, int width,
   std::uint64_t scaled = 0;
   if (std::isfinite(value) && width <= kWidestSmallF && detail::scaleFixed(std::fabs(value), decimals, scaled)) {
     const bool negative = std::signbit(value);
-    appendScaledF(out, negative, scaled, width, decimals);
-    if (width <= 0) return std::nullopt;
-    return readBackScaled(negative, scaled, width, decimals);
+    const int used = appendScaledF(out, negative, scaled, width, decimals);
+    // What readBackScaled finds, from the columns the field took.
+    constexpr std::uint64_t kExact = std::uint64_t{1} << 53;
+    if (width <= 0 || scaled >= kExact || used >= width) return std::nullopt;
+    const double magnitude = static_cast<double>(scaled) / static_cast<double>(detail::kPowersOfTen[decimals]);
+    return negative ? -magnitude : magnitude;
   }
   appendF(out, value, width, decimals);
   return readBackF(value, width, decimals);

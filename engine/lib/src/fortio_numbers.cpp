@@ -34,11 +34,13 @@ NumberResult parseRealT(std::string_view text, int impliedDecimals, bool emptyIs
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
 
   const std::string_view rest = text.substr(i);
-  if (equalsNoCase(rest, "inf") || equalsNoCase(rest, "infinity")) {
+  // The names start with a letter no number starts with.
+  const char head = rest.empty() ? '0' : lower(rest[0]);
+  if (head == 'i' && (equalsNoCase(rest, "inf") || equalsNoCase(rest, "infinity"))) {
     out = negative ? -std::numeric_limits<T>::infinity() : std::numeric_limits<T>::infinity();
     return NumberResult::Ok;
   }
-  if (equalsNoCase(rest, "nan")) {
+  if (head == 'n' && equalsNoCase(rest, "nan")) {
     out = std::numeric_limits<T>::quiet_NaN();
     return NumberResult::Ok;
   }
@@ -107,8 +109,10 @@ NumberResult parseRealT(std::string_view text, int impliedDecimals, bool emptyIs
     std::uint64_t digits = 0;
     for (char c : lead) digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
     for (char c : tail) digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
-    T power = 1;
-    for (long k = 0; k < (decimalExponent < 0 ? -decimalExponent : decimalExponent); ++k) power *= 10;
+    // 10^0 to 10^22, each exact in T up to the power used with it.
+    static constexpr T kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const T power = kPowers[decimalExponent < 0 ? -decimalExponent : decimalExponent];
     const T value = decimalExponent < 0 ? static_cast<T>(digits) / power : static_cast<T>(digits) * power;
     out = negative ? -value : value;
     return NumberResult::Ok;
@@ -170,26 +174,6 @@ NumberResult parseInt(std::string_view text, bool emptyIsZero, std::int32_t& out
 }
 
 bool scaleFixed(double magnitude, int decimals, std::uint64_t& scaled) {
-  static constexpr std::uint64_t kPowers[20] = {1ULL,
-                                                10ULL,
-                                                100ULL,
-                                                1000ULL,
-                                                10000ULL,
-                                                100000ULL,
-                                                1000000ULL,
-                                                10000000ULL,
-                                                100000000ULL,
-                                                1000000000ULL,
-                                                10000000000ULL,
-                                                100000000000ULL,
-                                                1000000000000ULL,
-                                                10000000000000ULL,
-                                                100000000000000ULL,
-                                                1000000000000000ULL,
-                                                10000000000000000ULL,
-                                                100000000000000000ULL,
-                                                1000000000000000000ULL,
-                                                10000000000000000000ULL};
   if (decimals < 0 || decimals > 19) return false;
   // |magnitude| = m x 2^e with a whole m below 2^53.
   const auto bits = std::bit_cast<std::uint64_t>(magnitude);
@@ -206,7 +190,7 @@ bool scaleFixed(double magnitude, int decimals, std::uint64_t& scaled) {
     return true;
   }
   // Below 2^53 x 10^19 < 2^117.
-  const unsigned __int128 product = static_cast<unsigned __int128>(m) * kPowers[decimals];
+  const unsigned __int128 product = static_cast<unsigned __int128>(m) * kPowersOfTen[decimals];
   constexpr unsigned __int128 kMax64 = ~std::uint64_t{0};
   if (e >= 0) {
     if (e >= 64 || (product >> (64 - e)) != 0) return false;

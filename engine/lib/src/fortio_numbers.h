@@ -29,6 +29,28 @@ NumberResult parseReal(std::string_view text, int impliedDecimals, bool emptyIsZ
 // (the caller formats such values with to_chars).
 bool scaleFixed(double magnitude, int decimals, std::uint64_t& scaled);
 
+// 10^0 to 10^19, the scales scaleFixed takes.
+inline constexpr std::uint64_t kPowersOfTen[20] = {1ULL,
+                                                   10ULL,
+                                                   100ULL,
+                                                   1000ULL,
+                                                   10000ULL,
+                                                   100000ULL,
+                                                   1000000ULL,
+                                                   10000000ULL,
+                                                   100000000ULL,
+                                                   1000000000ULL,
+                                                   10000000000ULL,
+                                                   100000000000ULL,
+                                                   1000000000000ULL,
+                                                   10000000000000ULL,
+                                                   100000000000000ULL,
+                                                   1000000000000000ULL,
+                                                   10000000000000000ULL,
+                                                   100000000000000000ULL,
+                                                   1000000000000000000ULL,
+                                                   10000000000000000000ULL};
+
 // A real of an input file. Input files never hold a non-finite number: as
 // parseReal, but NaN and the infinities ("nan", "Inf", "-infinity", any
 // case) give NonFinite; a number beyond the target type's range stays

@@ -57,7 +57,7 @@ PeriodRecord wholeDates(const InsolationPeriod& period, const std::string& at) {
 
 void writeInsolation(fortio::Units& units, int unit, const SideInsolation& s) {
   fortio::RecordBuilder b;
-  b.r4s(s.esun).r4s(s.esuno);
+  b.reserve(sizeof s.esun + sizeof s.esuno).r4s(s.esun).r4s(s.esuno);
   units.writeBinary(unit, b.bytes());
 }
 
@@ -137,6 +137,7 @@ void write_insolation_day_group(fortio::Units& units, int unit, const Insolation
   writeHours(units, unit, day.sunUp);                                // D6
   for (const auto& o : day.optics) {                                 // D7
     fortio::RecordBuilder b;
+    b.reserve(6 * sizeof o.shd1 + o.blv.size() * sizeof o.blv[0]);
     b.r4s(o.shd1).r4s(o.shd2).r4s(o.shd3).r4s(o.cosdev).r4s(o.tdir).r4s(o.rdir);
     for (const auto& v : o.blv) b.r4s(v);
     units.writeBinary(unit, b.bytes());
@@ -144,6 +145,7 @@ void write_insolation_day_group(fortio::Units& units, int unit, const Insolation
   for (const auto& s : day.layers)  // D8
     for (int l = 0; l < kInsolationLayers; ++l) {
       fortio::RecordBuilder b;
+      b.reserve(sizeof s.alay[0] + sizeof s.blay[0]);
       b.r4s(s.alay[static_cast<std::size_t>(l)]).r4s(s.blay[static_cast<std::size_t>(l)]);
       units.writeBinary(unit, b.bytes());
     }

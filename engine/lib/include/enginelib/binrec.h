@@ -26,6 +26,12 @@ class RecordBuilder {
   RecordBuilder& r4s(std::span<const float> v);
   const std::string& bytes() const { return bytes_; }
   std::size_t size() const { return bytes_.size(); }
+  // Room for `bytes` bytes in all, so that the items do not grow the record
+  // piece by piece.
+  RecordBuilder& reserve(std::size_t bytes) {
+    bytes_.reserve(bytes);
+    return *this;
+  }
 
  private:
   std::string bytes_;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace vez {
 
@@ -40,18 +41,41 @@ Obstruction::Obstruction(const Surface& s) : surface(&s) {
   for (const auto& c : s.local) outline.push_back({c[0], c[1]});
 }
 
-int obstrc(const Obstruction& k, const Surface& b, const Vec3& dir, float x, float y, float reach) {
-  const Surface& K = *k.surface;
+namespace {
+
+// The point (x, y, 0) of surface b in the global frame.
+Vec3 surface_point(const Surface& b, float x, float y) {
   Vec3 xb;
   for (int m = 0; m < 3; ++m) xb[m] = b.origin[m] + x * b.axes[0][m] + y * b.axes[1][m];
+  return xb;
+}
+
+// How far K's plane lies ahead of the point xb along K's normal: the
+// numerator of the distance along a sight line from xb to the plane.
+float plane_ahead(const Surface& K, const Vec3& xb) {
   const Vec3 rk = {K.origin[0] - xb[0], K.origin[1] - xb[1], K.origin[2] - xb[2]};
-  const float t = dot(rk, K.axes[2]) / dot(K.axes[2], dir);
+  return dot(rk, K.axes[2]);
+}
+
+// obstrc from the sight line's start xb, plane_ahead(K, xb) and the
+// product of K's normal with the direction.
+int obstrc_from(const Obstruction& k, const Vec3& xb, const Vec3& dir, float ahead, float facing, float reach) {
+  const Surface& K = *k.surface;
+  const float t = ahead / facing;
   // A crossing of K's plane behind the start point or beyond the other
   // point is no obstruction of the sight line between them.
   if (!(t > 0.0f && t < reach)) return 1;
   const Vec3 hit = {t * dir[0] + xb[0] - K.origin[0], t * dir[1] + xb[1] - K.origin[1],
                     t * dir[2] + xb[2] - K.origin[2]};
   return inpoly(dot(hit, K.axes[0]), dot(hit, K.axes[1]), k.outline) ? 0 : 1;
+}
+
+}  // namespace
+
+int obstrc(const Obstruction& k, const Surface& b, const Vec3& dir, float x, float y, float reach) {
+  const Surface& K = *k.surface;
+  const Vec3 xb = surface_point(b, x, y);
+  return obstrc_from(k, xb, dir, plane_ahead(K, xb), dot(K.axes[2], dir), reach);
 }
 
 PlaneSide plnsid(const Surface& s, const Surface& t) {
@@ -109,7 +133,14 @@ std::vector<float> geomfac(const Building& building, int v, float weight) {
 
   // The factor of one pair, summed over the grid points in their order, so
   // that it does not depend on which thread computes it.
-  auto pairFactors = [&](const Pair& pair, std::vector<Obstruction>& blockers) {
+  struct Scratch {
+    std::vector<Obstruction> blockers;
+    std::vector<Vec3> start;
+    std::vector<std::size_t> first;
+    std::vector<std::pair<const Obstruction*, float>> ahead;
+  };
+  auto pairFactors = [&](const Pair& pair, Scratch& scratch) {
+    std::vector<Obstruction>& blockers = scratch.blockers;
     const std::size_t ka = pair.ka, kb = pair.kb;
     const Surface& A = surface(list[ka]);
     const Surface& B = surface(list[kb]);
@@ -137,6 +168,29 @@ std::vector<float> geomfac(const Building& building, int v, float weight) {
         se[i][j] = dot(A.axes[i], B.axes[j]);
       }
 
+    // What the blocking tests take from b alone: its point in the global
+    // frame and, per blocker, how far the blocker's plane lies ahead of it.
+    // A blocker whose plane does not lie ahead of b (or behind which b lies)
+    // is met at no distance above 0 by a sight line that meets its back, so
+    // it cannot block any sight line from b and is left out of b's list.
+    const std::size_t gridB = B.grid.size();
+    std::vector<Vec3>& startB = scratch.start;
+    std::vector<std::size_t>& firstAhead = scratch.first;
+    std::vector<std::pair<const Obstruction*, float>>& ahead = scratch.ahead;
+    startB.resize(gridB);
+    firstAhead.assign(gridB + 1, 0);
+    ahead.clear();
+    if (!blockers.empty()) {
+      for (std::size_t j = 0; j < gridB; ++j) {
+        startB[j] = surface_point(B, B.grid[j][0], B.grid[j][1]);
+        for (const Obstruction& k : blockers) {
+          const float dist = plane_ahead(*k.surface, startB[j]);
+          if (dist > 0.0f) ahead.emplace_back(&k, dist);
+        }
+        firstAhead[j + 1] = ahead.size();
+      }
+    }
+
     float sum = 0.0f;
     for (const auto& pa : A.grid) {
       const float xa = pa[0], ya = pa[1];
@@ -144,7 +198,8 @@ std::vector<float> geomfac(const Building& building, int v, float weight) {
       const float db1 = sr[1][0] * xa + sr[1][1] * ya + qr[1];
       const float db3 = sr[2][0] * xa + sr[2][1] * ya + qr[2];  // height of a above B
       if (db3 <= 0.0f) continue;
-      for (const auto& pb : B.grid) {
+      for (std::size_t j = 0; j < gridB; ++j) {
+        const auto& pb = B.grid[j];
         const float xb = pb[0], yb = pb[1];
         const float da3 = se[2][0] * xb + se[2][1] * yb + qe[2];  // height of b above A
         if (da3 <= 0.0f) continue;
@@ -159,10 +214,12 @@ std::vector<float> geomfac(const Building& building, int v, float weight) {
           for (int m = 0; m < 3; ++m)
             dir[m] = (dbx * B.axes[0][m] + dby * B.axes[1][m] + db3 * B.axes[2][m]) / r;
           bool blocked = false;
-          for (const Obstruction& k : blockers) {
+          for (std::size_t q = firstAhead[j]; q < firstAhead[j + 1]; ++q) {
+            const Obstruction& k = *ahead[q].first;
             // Only a surface whose back the sight line from b meets is tested.
-            if (dot(dir, k.surface->axes[2]) < kBand) continue;
-            if (obstrc(k, B, dir, xb, yb, r) == 0) {
+            const float facing = dot(dir, k.surface->axes[2]);
+            if (facing < kBand) continue;
+            if (obstrc_from(k, startB[j], dir, ahead[q].second, facing, r) == 0) {
               blocked = true;
               break;
             }
@@ -179,9 +236,9 @@ std::vector<float> geomfac(const Building& building, int v, float weight) {
 
   // Pairs differ much in cost, so the threads take them from one counter.
   enginelib::WorkCrew crew(static_cast<unsigned>(std::min<std::size_t>(kFactorThreads, pairs.size())));
-  std::vector<std::vector<Obstruction>> blockers(static_cast<std::size_t>(crew.shares()));
+  std::vector<Scratch> scratch(static_cast<std::size_t>(crew.shares()));
   crew.runEach(pairs.size(), [&](std::size_t p, int share) {
-    pairFactors(pairs[p], blockers[static_cast<std::size_t>(share)]);
+    pairFactors(pairs[p], scratch[static_cast<std::size_t>(share)]);
   });
   return eom;
 }

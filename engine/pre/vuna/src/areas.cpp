@@ -60,6 +60,48 @@ bool inside_polygon_edges(std::span<const PolygonEdge> edges, float u, float v) 
   return crossings % 2 == 1;
 }
 
+PolygonRectangle polygon_rectangle(std::span<const PolygonEdge> edges) {
+  PolygonRectangle r;
+  if (edges.size() != 4) return r;
+  std::array<float, 2> levelY{}, uprightX{};
+  int level = 0, upright = 0;
+  for (const PolygonEdge& e : edges) {
+    if (e.level && !e.upright && level < 2) levelY[ix(level++)] = e.y1;
+    else if (e.upright && !e.level && upright < 2) uprightX[ix(upright++)] = e.x1;
+    else return r;
+  }
+  if (level != 2 || upright != 2) return r;
+  r.lowX = std::min(uprightX[0], uprightX[1]);
+  r.highX = std::max(uprightX[0], uprightX[1]);
+  r.lowY = std::min(levelY[0], levelY[1]);
+  r.highY = std::max(levelY[0], levelY[1]);
+  if (!(r.lowX < r.highX && r.lowY < r.highY)) return r;
+  for (const PolygonEdge& e : edges) {
+    if (e.level && (e.lowX != r.lowX || e.highX != r.highX)) return r;
+    if (e.upright && (e.lowY != r.lowY || e.highY != r.highY)) return r;
+  }
+  r.any = true;
+  return r;
+}
+
+namespace {
+
+// inside_rectangle, inlined where compute tests its points.
+inline bool rectangle_holds(const PolygonRectangle& r, float u, float v) {
+  // The edge loop of inside_polygon_edges: outside the band every edge is
+  // passed over; on a level edge's line within its span, or within the
+  // tolerance of an upright edge, the point is inside; otherwise it counts
+  // the upright edges to the right of it.
+  if (v < r.lowY || v > r.highY) return false;
+  if ((v == r.lowY || v == r.highY) && u >= r.lowX && u <= r.highX) return true;
+  if (std::fabs(u - r.lowX) < kEdgeTolerance || std::fabs(u - r.highX) < kEdgeTolerance) return true;
+  return (u < r.lowX) != (u < r.highX);
+}
+
+}  // namespace
+
+bool inside_rectangle(const PolygonRectangle& r, float u, float v) { return rectangle_holds(r, u, v); }
+
 bool inside_side_polygon(const SideGeometry& side, float u, float v) {
   return inside_polygon_edges(polygon_edges(side), u, v);
 }
@@ -69,9 +111,11 @@ SunlitAreas::SunlitAreas(const std::vector<SideGeometry>& sides) : sides_(sides)
   points_.resize(sides.size());
   bounds_.resize(sides.size());
   edges_.resize(sides.size());
+  rectangles_.resize(sides.size());
   for (std::size_t s = 0; s < sides.size(); ++s) {
     const SideGeometry& g = sides[s];
     edges_[s] = polygon_edges(g);
+    rectangles_[s] = polygon_rectangle(edges_[s]);
     for (const auto& xl : g.corners) {
       Vec3 p = g.origin;
       for (int k = 0; k < 3; ++k)
@@ -148,6 +192,30 @@ SunlitAreas::SunlitAreas(const std::vector<SideGeometry>& sides) : sides_(sides)
       if (seen) facing_[ix(s - 1)].push_back(k);
     }
   }
+  facingAhead_.resize(sides.size());
+  facingBoxAhead_.resize(sides.size());
+  for (int s = 1; s <= n; ++s) {
+    const auto& points = points_[ix(s - 1)];
+    const GridBox& box = grid_boxes_[ix(s - 1)];
+    for (int k : facing_[ix(s - 1)]) {
+      const SideGeometry& o = sides_[ix(k - 1)];
+      const Vec3 a{o.a, o.b, o.c};
+      std::vector<float>& ahead = facingAhead_[ix(s - 1)].emplace_back();
+      ahead.reserve(points.size());
+      for (const Vec3& p : points) ahead.push_back(dot(a, Vec3{p[0] - o.origin[0], p[1] - o.origin[1], p[2] - o.origin[2]}));
+      const double ad[3] = {o.a, o.b, o.c};
+      const double origin[3] = {o.origin[0], o.origin[1], o.origin[2]};
+      BoxAhead& boxAhead = facingBoxAhead_[ix(s - 1)].emplace_back();
+      for (std::size_t c = 0; c < 4; ++c) {
+        const auto& p = box.corners[c];
+        boxAhead.ahead[c] = ad[0] * (p[0] - origin[0]) + ad[1] * (p[1] - origin[1]) + ad[2] * (p[2] - origin[2]);
+        double d[3];
+        for (std::size_t i = 0; i < 3; ++i) d[i] = p[i] - origin[i];
+        boxAhead.v[c] = d[0] * o.axes[1][0] + d[1] * o.axes[1][1] + d[2] * o.axes[1][2];
+        boxAhead.u[c] = d[0] * o.axes[0][0] + d[1] * o.axes[0][1] + d[2] * o.axes[0][2];
+      }
+    }
+  }
 }
 
 std::vector<int> SunlitAreas::candidates(int s, std::span<const float> cosi) const {
@@ -157,7 +225,7 @@ std::vector<int> SunlitAreas::candidates(int s, std::span<const float> cosi) con
   return out;
 }
 
-bool SunlitAreas::may_shade(int s, int k, const Vec3& sun, float towardsSun) const {
+bool SunlitAreas::may_shade(int s, int k, const Vec3& sun, float towardsSun, const BoxAhead& boxAhead) const {
   const GridBox& box = grid_boxes_[ix(s - 1)];
   const SideGeometry& o = sides_[ix(k - 1)];
   const PolygonBounds& b = bounds_[ix(k - 1)];
@@ -170,10 +238,7 @@ bool SunlitAreas::may_shade(int s, int k, const Vec3& sun, float towardsSun) con
   const double a[3] = {o.a, o.b, o.c};
   const double origin[3] = {o.origin[0], o.origin[1], o.origin[2]};
   std::array<double, 4> along{};
-  for (std::size_t c = 0; c < 4; ++c) {
-    const auto& p = box.corners[c];
-    along[c] = (a[0] * (p[0] - origin[0]) + a[1] * (p[1] - origin[1]) + a[2] * (p[2] - origin[2])) / ts;
-  }
+  for (std::size_t c = 0; c < 4; ++c) along[c] = boxAhead.ahead[c] / ts;
   const double alongLow = std::min(std::min(along[0], along[1]), std::min(along[2], along[3]));
   const double alongHigh = std::max(std::max(along[0], along[1]), std::max(along[2], along[3]));
   if (!std::isfinite(alongLow) || !std::isfinite(alongHigh)) return true;
@@ -189,13 +254,14 @@ bool SunlitAreas::may_shade(int s, int k, const Vec3& sun, float towardsSun) con
   const double slant = normalSize * (box.reach + originSize) / std::fabs(ts);
   const double margin = 1.0e-4 * (1.0 + 5.0 * box.reach + 2.0 * originSize + 5.0 * alongSize + slant);
   if (alongLow > margin) return false;  // every point on the sun's side of the plane
+  // The meeting point p - sun along - origin in k's frame, from the
+  // corner's own offsets and the sun's components in that frame.
+  const double sunV = double(sun[0]) * o.axes[1][0] + double(sun[1]) * o.axes[1][1] + double(sun[2]) * o.axes[1][2];
+  const double sunU = double(sun[0]) * o.axes[0][0] + double(sun[1]) * o.axes[0][1] + double(sun[2]) * o.axes[0][2];
   double vLow = 0.0, vHigh = 0.0, uLow = 0.0;
   for (std::size_t c = 0; c < 4; ++c) {
-    const auto& p = box.corners[c];
-    double d[3];
-    for (std::size_t i = 0; i < 3; ++i) d[i] = p[i] - double(sun[i]) * along[c] - origin[i];
-    const double v = d[0] * o.axes[1][0] + d[1] * o.axes[1][1] + d[2] * o.axes[1][2];
-    const double u = d[0] * o.axes[0][0] + d[1] * o.axes[0][1] + d[2] * o.axes[0][2];
+    const double v = boxAhead.v[c] - along[c] * sunV;
+    const double u = boxAhead.u[c] - along[c] * sunU;
     vLow = c == 0 ? v : std::min(vLow, v);
     vHigh = c == 0 ? v : std::max(vHigh, v);
     uLow = c == 0 ? u : std::min(uLow, u);
@@ -215,8 +281,9 @@ void SunlitAreas::compute(std::span<const SidePass> pass, const Vec3& sun, std::
     const PolygonBounds* bounds;
     const SidePass* pass;
     const std::vector<PolygonEdge>* edges;
-    Vec3 a;           // the candidate's un-normalised normal
-    float towardsSun;  // a . sun
+    const PolygonRectangle* rectangle;
+    const float* ahead;  // facingAhead_ of the pair
+    float towardsSun;    // a . sun
   };
   std::vector<Candidate> list;
   for (int s = 1; s <= n; ++s) {
@@ -225,22 +292,29 @@ void SunlitAreas::compute(std::span<const SidePass> pass, const Vec3& sun, std::
     esun[ix(s - 1)] = esuno[ix(s - 1)] = 0.0f;
     if (c <= kFacingLimit || g.grid.empty()) continue;
     list.clear();
-    for (int k : candidates(s, cosi)) {
+    // The candidates, as candidates() gives them.
+    const auto& facing = facing_[ix(s - 1)];
+    for (std::size_t at = 0; at < facing.size(); ++at) {
+      const int k = facing[at];
+      if (!(cosi[ix(k - 1)] < -kFacingLimit)) continue;
       const SideGeometry& o = sides_[ix(k - 1)];
       const Vec3 a{o.a, o.b, o.c};
       const float towards = dot(a, sun);
       // A candidate that no grid point's test can reach leaves every
       // point's product as it is.
-      if (!may_shade(s, k, sun, towards)) continue;
-      list.push_back({&o, &bounds_[ix(k - 1)], &pass[ix(k - 1)], &edges_[ix(k - 1)], a, towards});
+      if (!may_shade(s, k, sun, towards, facingBoxAhead_[ix(s - 1)][at])) continue;
+      list.push_back({&o, &bounds_[ix(k - 1)], &pass[ix(k - 1)], &edges_[ix(k - 1)], &rectangles_[ix(k - 1)],
+                      facingAhead_[ix(s - 1)][at].data(), towards});
     }
     float sumOn = 0.0f, sumOff = 0.0f;
-    for (const Vec3& p : points_[ix(s - 1)]) {
+    const auto& points = points_[ix(s - 1)];
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      const Vec3& p = points[i];
       float f = 1.0f, h = 1.0f;
       bool shadow = false;
       for (const Candidate& cand : list) {
         const SideGeometry& o = *cand.side;
-        const float along = dot(cand.a, Vec3{p[0] - o.origin[0], p[1] - o.origin[1], p[2] - o.origin[2]}) / cand.towardsSun;
+        const float along = cand.ahead[i] / cand.towardsSun;
         // The point lies on the sun's side of the candidate's plane: its ray
         // towards the sun never meets it (the meeting point found lies away
         // from the sun).
@@ -255,7 +329,8 @@ void SunlitAreas::compute(std::span<const SidePass> pass, const Vec3& sun, std::
         if (v < b.lowY || v > b.highY) continue;
         const float u = dot(d, o.axes[0]);
         if (u > b.beyondX) continue;
-        if (!inside_polygon_edges(*cand.edges, u, v)) continue;
+        if (!(cand.rectangle->any ? rectangle_holds(*cand.rectangle, u, v) : inside_polygon_edges(*cand.edges, u, v)))
+          continue;
         const SidePass& through = *cand.pass;
         if (through.opaque) {
           shadow = true;

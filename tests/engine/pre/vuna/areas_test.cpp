@@ -4,6 +4,7 @@
 #include "vuna_fixture.h"
 
 #include <cmath>
+#include <limits>
 #include <random>
 
 namespace {
@@ -354,6 +355,61 @@ TEST(VunaAreas, PassingOverCandidatesChangesNoArea) {
     }
   }
   EXPECT_GT(shaded, 1000);  // the scenes do cast shadows
+}
+
+}  // namespace
+
+namespace {
+
+// The rectangle short cut of the sunlit-area loop must answer as the edge
+// loop does, on the outline, within and just beyond the tolerance, at the
+// corners and with non-finite coordinates, whatever the corner order.
+TEST(VunaPolygon, RectangleTestAnswersAsTheEdgeLoop) {
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  struct Shape {
+    std::vector<std::array<float, 3>> corners;
+    bool rectangle;
+    const char* what;
+  };
+  const Shape shapes[] = {
+      {{{0, 0, 0}, {2, 0, 0}, {2, 3, 0}, {0, 3, 0}}, true, "counter-clockwise from the low corner"},
+      {{{0, 3, 0}, {2, 3, 0}, {2, 0, 0}, {0, 0, 0}}, true, "clockwise from the top"},
+      {{{-1.5f, 0.25f, 0}, {-1.5f, 4.75f, 0}, {7.125f, 4.75f, 0}, {7.125f, 0.25f, 0}}, true, "upright edge first"},
+      {{{0, 0, 0}, {2, 0, 0}, {3, 3, 0}, {0, 3, 0}}, false, "a sloping edge"},
+      {{{0, 0, 0}, {2, 0, 0}, {2, 3, 0}}, false, "three corners"},
+      {{{0, 0, 0}, {2, 0, 0}, {2, 0, 0}, {0, 0, 0}}, false, "flat"},
+      {{{0, 0, 0}, {2, 0, 0}, {2, 3, 0}, {0, 3, 0}, {0, 1, 0}}, false, "five corners"},
+  };
+  std::mt19937 random(7);
+  for (const Shape& shape : shapes) {
+    SideGeometry side;
+    side.corners = shape.corners;
+    const auto edges = vuna::polygon_edges(side);
+    const vuna::PolygonRectangle r = vuna::polygon_rectangle(edges);
+    EXPECT_EQ(r.any, shape.rectangle) << shape.what;
+    if (!r.any) continue;
+    // Every corner coordinate, one tolerance and a little less and more
+    // away from it, the middle, far away and the non-finite values.
+    std::vector<float> us{r.lowX, r.highX, 0.5f * (r.lowX + r.highX), -100.0f, 100.0f, inf, -inf, nan};
+    std::vector<float> vs{r.lowY, r.highY, 0.5f * (r.lowY + r.highY), -100.0f, 100.0f, inf, -inf, nan};
+    for (float x : {r.lowX, r.highX})
+      for (float d : {0.99e-5f, 1.0e-5f, 1.01e-5f, 1.0e-7f})
+        for (float sign : {-1.0f, 1.0f}) us.push_back(x + sign * d);
+    for (float y : {r.lowY, r.highY})
+      for (float sign : {-1.0f, 1.0f}) {
+        vs.push_back(std::nextafter(y, sign * inf));
+        vs.push_back(y + sign * 1.0e-5f);
+      }
+    std::uniform_real_distribution<float> uAround(r.lowX - 1.0f, r.highX + 1.0f), vAround(r.lowY - 1.0f, r.highY + 1.0f);
+    for (int k = 0; k < 200; ++k) {
+      us.push_back(uAround(random));
+      vs.push_back(vAround(random));
+    }
+    for (float u : us)
+      for (float v : vs)
+        ASSERT_EQ(vuna::inside_rectangle(r, u, v), vuna::inside_polygon_edges(edges, u, v))
+            << shape.what << " at u " << u << " v " << v;
+  }
 }
 
 }  // namespace

@@ -145,6 +145,16 @@ std::vector<PolygonEdge> polygon_edges(const enginelib::SideGeometry& side);
 // inside_side_polygon on the edges of polygon_edges.
 bool inside_polygon_edges(std::span<const PolygonEdge> edges, float u, float v);
 
+// A polygon of four edges, two level and two upright, that close a
+// rectangle lowX..highX by lowY..highY (lowX < highX, lowY < highY):
+// inside_rectangle gives what inside_polygon_edges gives on its edges.
+struct PolygonRectangle {
+  bool any = false;  // the edges form such a rectangle
+  float lowX = 0.0f, highX = 0.0f, lowY = 0.0f, highY = 0.0f;
+};
+PolygonRectangle polygon_rectangle(std::span<const PolygonEdge> edges);
+bool inside_rectangle(const PolygonRectangle& r, float u, float v);
+
 // How side k lets the sun through to the sides behind it in the hour: an
 // opaque side casts shadow; any other multiplies the light by its wall's
 // direct transmittance with the shading active (on) and inactive (off).
@@ -191,23 +201,36 @@ class SunlitAreas {
     std::array<std::array<double, 3>, 4> corners{};
     double reach = 0.0;
   };
+  // Per corner of a grid's rectangle, in double precision: a candidate's
+  // un-normalised normal . (corner - the candidate's origin), and the
+  // corner's offset from that origin along the candidate's v and u axes.
+  struct BoxAhead {
+    std::array<double, 4> ahead{}, v{}, u{};
+  };
   // Whether the rays of some grid point of side s may meet candidate side k
   // (towardsSun: k's un-normalised normal . sun, as compute uses it). False
   // only when, by a margin far above the rounding of the point-wise test,
   // every grid point lies on the sun's side of k's plane, or its meeting
   // point lies outside k's band: then the point-wise test passes over k at
-  // every grid point.
-  bool may_shade(int s, int k, const Vec3& sun, float towardsSun) const;
+  // every grid point. boxAhead: facingBoxAhead_ of the pair.
+  bool may_shade(int s, int k, const Vec3& sun, float towardsSun, const BoxAhead& boxAhead) const;
 
   const std::vector<enginelib::SideGeometry>& sides_;
   std::vector<std::vector<Vec3>> corners_;  // [side - 1][corner]
   std::vector<std::vector<Vec3>> points_;   // [side - 1][grid point]
   std::vector<PolygonBounds> bounds_;       // [side - 1]
   std::vector<std::vector<PolygonEdge>> edges_;  // [side - 1]
+  std::vector<PolygonRectangle> rectangles_;     // [side - 1]
   std::vector<GridBox> grid_boxes_;         // [side - 1]
   // [side - 1]: the other sides with a corner in front of s that have s in
   // front of them (the geometric part of candidates), in number order.
   std::vector<std::vector<int>> facing_;
+  // [side - 1][index in facing_]: per grid point of s, the part of compute's
+  // distance along the ray that does not depend on the sun (the candidate's
+  // un-normalised normal . (point - its origin)), and the BoxAhead of the
+  // grid's rectangle.
+  std::vector<std::vector<std::vector<float>>> facingAhead_;
+  std::vector<std::vector<BoxAhead>> facingBoxAhead_;
 };
 
 // The enclosed volume of each volume 1..nv (ft3): |sum of AR (n . R)| / 3
