@@ -20,7 +20,7 @@ std::optional<std::string> surfaceInput(const fs::path& folder) {
 }  // namespace
 
 bool SampledFactorShare::BeforeVak(const fs::path& folder) {
-  if (kept_.empty()) return false;
+  if (!enabled || kept_.empty()) return false;
   const auto surfaces = surfaceInput(folder);
   if (!surfaces) return false;
   for (auto k = kept_.rbegin(); k != kept_.rend(); ++k) {

@@ -19,6 +19,8 @@ class SampledFactorShare {
  public:
   // The file VAK keeps the sampled factors in.
   static constexpr const char* kStoreFile = "ViewFactors.smp";
+  // Off, every case samples for itself (a run to compare with).
+  static inline bool enabled = true;
 
   // Before VAK runs in `folder`: the store of the latest earlier case of
   // this run with the same DAT1.DAT goes in (written whole and synced),
