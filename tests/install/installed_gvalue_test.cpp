@@ -17,6 +17,10 @@
 #include "shading/fixblind.h"
 #include "shading/screen.h"
 #include "shading/shutter.h"
+#include "platform/paths.h"
+#include "platform/textfile.h"
+#include "run/sampledfactors.h"
+#include "run/thermload.h"
 
 #include <QAction>
 
@@ -33,6 +37,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -148,6 +155,53 @@ TEST_F(InstalledGValue, MonthlyValuesOfTheRealRunLieInThePhysicalBand) {
   QCoreApplication::processEvents();
   printToPicture([&form] { form.bPrint_Click(); }, "gvalue_print");
   EXPECT_TRUE(form.Frame2->isVisible()) << "the form is restored after printing";
+}
+
+// The run cases with the same plates share VAK's sampled view factors
+// (the working case and TNoSun, TNoShade and tnothing); sunon, whose
+// window stands in a niche, samples its own. The results are those of a
+// run in which every case samples, byte for byte.
+TEST_F(InstalledGValue, RunCasesSharingSampledViewFactorsGiveTheResultsOfSamplingEach) {
+  StartForm::Load();
+  ASSERT_EQ(Startup::LastStartUpProblem(), "");
+  applyPvAwning();
+  F_Gvalue& form = F_Gvalue::Load();
+  form.show();
+  QCoreApplication::processEvents();
+
+  struct Run {
+    std::vector<Shade::MonthlyGT> months;
+    std::string hourly;
+    std::vector<std::string> shared;
+  };
+  auto run = [&form](bool share) {
+    // The working case keeps its store between runs (the run cases are its
+    // copies): each run starts without one.
+    if (const auto kept = platform::resolve(fs::path(TORVE1::ProjectPath) / "temporar" /
+                                            EngineInput::SampledFactorShare::kStoreFile))
+      fs::remove(*kept);
+    EngineInput::SampledFactorShare::enabled = share;
+    form.cbCalculate_Click();
+    EngineInput::SampledFactorShare::enabled = true;
+    EXPECT_TRUE(form.LastRunCompleted()) << form.LastRunProblem();
+    Run r{ShadeDefs::MonthlyGTResults, {}, ThermLoad::LastRunOutcome().sharedFactorCases};
+    if (const auto hourly = platform::resolve(fs::path(TORVE1::ProjectPath) / "temporar" / "HourlyG.txt"))
+      r.hourly = platform::readFile(*hourly).value_or("");
+    return r;
+  };
+  const Run shared = run(true);
+  const Run alone = run(false);
+
+  EXPECT_EQ(shared.shared, (std::vector<std::string>{"tnosun", "tnothing"}));
+  EXPECT_TRUE(alone.shared.empty());
+  ASSERT_FALSE(shared.hourly.empty());
+  EXPECT_TRUE(shared.hourly == alone.hourly) << "HourlyG.txt differs";
+  ASSERT_EQ(shared.months.size(), 13u);
+  ASSERT_EQ(shared.months.size(), alone.months.size());
+  for (std::size_t m = 1; m < shared.months.size(); ++m) {
+    SCOPED_TRACE(m);
+    EXPECT_EQ(std::memcmp(&shared.months[m], &alone.months[m], sizeof(Shade::MonthlyGT)), 0);
+  }
 }
 
 // The facade blind, the fixed slat screen, the shutter and the exterior

@@ -272,6 +272,17 @@ Axis ChartControl::drawnAxis(AxisId id) const {
 // ---- Drawing ----------------------------------------------------------------------
 
 void ChartControl::Refresh() {
+  // A chart nobody sees (its form or tab hidden, a batch run) is built when
+  // it is shown, painted or asked for: laying out a chart of a year's hours
+  // is most of what a result form costs.
+  if (!isVisible()) {
+    changed();
+    return;
+  }
+  rebuild();
+}
+
+void ChartControl::rebuild() {
   QChart* chart = buildChart();
   QChart* old = view_->chart();
   view_->setChart(chart);
@@ -391,17 +402,17 @@ QChart* ChartControl::buildChart() const {
 }
 
 QChart* ChartControl::BuiltChart() {
-  if (stale_) Refresh();
+  if (stale_) rebuild();
   return view_->chart();
 }
 
 void ChartControl::showEvent(QShowEvent* event) {
-  if (stale_) Refresh();
+  if (stale_) rebuild();
   QWidget::showEvent(event);
 }
 
 void ChartControl::paintEvent(QPaintEvent* event) {
-  if (stale_) Refresh();
+  if (stale_) rebuild();
   QWidget::paintEvent(event);
 }
 

@@ -96,7 +96,7 @@ inline bool refuse(std::string* error, const std::filesystem::path& target, std:
 // and rename, to the existing spelling of the name when there is one).
 inline bool writeLines(const std::filesystem::path& target, const std::vector<std::string>& lines,
                        std::string* error) {
-  return platform::writeFileAtomic(target, platform::joinLinesCrlf(lines), error);
+  return WriteFileUnlessSame(target, platform::joinLinesCrlf(lines), error);
 }
 
 }  // namespace TORVE1::filelines

@@ -77,7 +77,7 @@ Lines readLines(const std::string& path, TORVE1::StoreResult* result) {
 
 bool writeLines(const std::string& path, const std::vector<std::string>& lines, TORVE1::StoreResult& result) {
   std::string error;
-  if (platform::writeFileAtomic(path, platform::joinLinesCrlf(lines), &error)) return true;
+  if (TORVE1::WriteFileUnlessSame(path, platform::joinLinesCrlf(lines), &error)) return true;
   result.add(error);
   return false;
 }
@@ -703,7 +703,7 @@ std::optional<std::string> ReadRunStatus(const std::string& caseFolder, std::str
 StoreResult WriteRunStatus(const std::string& caseFolder, std::string_view status) {
   StoreResult r;
   std::string error;
-  if (!platform::writeFileAtomic(joinPath(caseFolder, kThermalName), std::string(status) + "\r\n", &error))
+  if (!WriteFileUnlessSame(joinPath(caseFolder, kThermalName), std::string(status) + "\r\n", &error))
     r.add(error);
   return r;
 }

@@ -191,7 +191,7 @@ std::filesystem::path ProjectFile() {
 bool WriteWhenMissing(const std::string& text, std::string* error) {
   const auto file = ProjectFile();
   if (TORVE1::FileExists(file)) return true;
-  return platform::writeFileAtomic(file, text, error);
+  return TORVE1::WriteFileUnlessSame(file, text, error);
 }
 
 }  // namespace

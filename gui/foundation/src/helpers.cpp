@@ -5,6 +5,7 @@
 #include "foundation/twips.h"
 #include "platform/cp1252_qt.h"
 #include "platform/paths.h"
+#include "platform/textfile.h"
 #include "platform/vbnum.h"
 #include "platform/windowplace.h"
 
@@ -298,6 +299,15 @@ void PlaceFormAt(QWidget& form, int leftTwips, int topTwips) {
   }
   form.move(twipsToPixels(leftTwips), twipsToPixels(topTwips));
   platform::keepOnScreen(form);
+}
+
+bool WriteFileUnlessSame(const std::filesystem::path& file, std::string_view bytes, std::string* error) {
+  if (const auto found = platform::resolve(file)) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(*found, ec) && std::filesystem::file_size(*found, ec) == bytes.size() && !ec)
+      if (const auto now = platform::readFile(*found); now && *now == bytes) return true;
+  }
+  return platform::writeFileAtomic(file, bytes, error);
 }
 
 }  // namespace TORVE1

@@ -318,7 +318,7 @@ int WriteLines(const std::filesystem::path& caseFolder, const std::vector<std::s
   }
   std::vector<std::string> lines = ownLines;
   lines.insert(lines.end(), carried.begin(), carried.end());
-  return platform::writeFileAtomic(file, platform::joinLinesCrlf(lines), error) ? 0 : -1;
+  return TORVE1::WriteFileUnlessSame(file, platform::joinLinesCrlf(lines), error) ? 0 : -1;
 }
 
 int Write(const std::filesystem::path& caseFolder, const Contents& contents, const KindSet& owned,

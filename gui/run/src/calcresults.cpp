@@ -1,5 +1,6 @@
 #include "run/calcresults.h"
 
+#include "foundation/fixedformat.h"
 #include "foundation/helpers.h"
 #include "foundation/settings.h"
 #include "foundation/wsstate.h"
@@ -229,12 +230,9 @@ bool ReadSolarTransmissionResults(const SolarTransmissionInput& input, std::vect
   std::string hourly = "Hour\tSol On\tGsystem\tGwin\tGshade\tTsystem\tTwin\tTshade\r\n";
   hourly.reserve(rowCount * 64);
   const char localSeparator = TORVE1::SystemDecimalSeparator();
-  auto three = [localSeparator](double value) {
-    std::string text = vb::Format(value, "0.000", localSeparator);
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-  };
-  const std::string sunOn = three(1);
+  // vb::Format(value, "0.000", separator), without its pattern parsing.
+  auto three = [localSeparator](std::string& out, double value) { TORVE1::AppendFixed(out, value, 3, localSeparator); };
+  const std::string sunOn = TORVE1::FormatFixed(1, 3, localSeparator);
 
   for (std::size_t next = 0; next < rowCount; ++next) {
     const int hourNumber = static_cast<int>(next) + 1;
@@ -255,12 +253,15 @@ bool ReadSolarTransmissionResults(const SolarTransmissionInput& input, std::vect
     const double Ts = h[Work].TransmittedInsolation;
     const double Tw = h[NoShade].TransmittedInsolation;
     const double tRatio = std::fabs(Tw) > 0.001 ? Ts / Tw : 0.0;
-    for (const std::string& field : {vb::PrintForm(hourNumber), sunOn, three(Qs), three(Qw), three(gRatio), three(Ts),
-                                     three(Tw)}) {
-      hourly += field;
+    hourly += vb::PrintForm(hourNumber);
+    hourly += '\t';
+    hourly += sunOn;
+    for (const double value : {Qs, Qw, gRatio, Ts, Tw}) {
       hourly += '\t';
+      three(hourly, value);
     }
-    hourly += three(tRatio);
+    hourly += '\t';
+    three(hourly, tRatio);
     hourly += "\r\n";
     s.I += I;
     s.wI += w * I;

@@ -261,7 +261,7 @@ WriteResult WriteWindowLibrary(const fs::path& projectFolder) {
     return result;
   }
   std::string error;
-  if (!platform::writeFileAtomic(result.file, platform::joinLinesCrlf(lines), &error)) {
+  if (!TORVE1::WriteFileUnlessSame(result.file, platform::joinLinesCrlf(lines), &error)) {
     result.ok = false;
     result.problems.push_back(error);
   }

@@ -11,6 +11,7 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QChartView>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -236,6 +237,40 @@ TEST(ChartControl, ThePictureFitsItsPlaceAndLeavesTheClipboardAlone) {
   EXPECT_GT(marked, 20);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
   EXPECT_EQ(chart.rowCount(), 3) << "the control keeps its state";
+}
+
+}  // namespace
+
+namespace {
+
+// The Qt chart the control's view shows, without building one.
+QChart* shownChart(ChartControl& control) {
+  auto* view = control.findChild<QChartView*>(QStringLiteral("ChartView"));
+  return view ? view->chart() : nullptr;
+}
+
+TEST(ChartControl, AHiddenControlBuildsItsChartWhenShownOrAskedFor) {
+  // Hidden: Refresh only notes the change; nothing is laid out.
+  ChartControl hidden;
+  fillMonths(hidden);
+  hidden.Refresh();
+  ASSERT_NE(shownChart(hidden), nullptr);
+  EXPECT_EQ(shownChart(hidden)->series().size(), 0) << "a hidden control built its chart";
+  hidden.show();
+  EXPECT_EQ(shownChart(hidden)->series().size(), 3) << "shown, it draws its state";
+
+  // Asked for while hidden (printing, tests): built then.
+  ChartControl asked;
+  fillMonths(asked);
+  asked.Refresh();
+  EXPECT_EQ(asked.BuiltChart()->series().size(), 3);
+
+  // Visible: Refresh builds at once.
+  ChartControl visible;
+  visible.show();
+  fillMonths(visible);
+  visible.Refresh();
+  EXPECT_EQ(shownChart(visible)->series().size(), 3);
 }
 
 }  // namespace

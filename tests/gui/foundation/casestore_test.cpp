@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QComboBox>
 #include <QListWidget>
 
@@ -482,10 +484,16 @@ TEST_F(CaseStoreTest, MarkCaseModulesPutsXAtTheFlaggedPositions) {
     SCOPED_TRACE(row.after);
     fs::remove(c / "THERMAL.INP");
     if (row.before) writeRaw(c / "THERMAL.INP", *row.before);
+    struct stat was {};
+    ::stat((c / "THERMAL.INP").c_str(), &was);
     const auto& f = row.flags;
     const auto r = TORVE1::MarkCaseModules(c.string(), f[0], f[1], f[2], f[3], f[4], f[5]);
     EXPECT_TRUE(r.ok()) << r.message();
     EXPECT_EQ(readRaw(c / "THERMAL.INP"), row.after);
+    // A file that already says it is not written again (no rewrite, no sync).
+    struct stat now {};
+    ::stat((c / "THERMAL.INP").c_str(), &now);
+    EXPECT_EQ(now.st_ino == was.st_ino, row.before == std::optional<std::string>(row.after));
     EXPECT_EQ(TORVE1::ReadRunStatus(c.string()), std::string(row.after).substr(0, 6));
   }
 

@@ -507,3 +507,54 @@ TEST(FieldNumber, AcceptsOnlyWholeFiniteNumbersInRange) {
   EXPECT_FALSE(TORVE1::FieldNumber("3", 0.5, 2.25, "x", problem));
   EXPECT_EQ(problem, "x \"3\" is not a number from 0.5 to 2.25");
 }
+
+namespace {
+
+// The inode of a file: a rewrite through a temporary file and a rename gives
+// the name a new one.
+ino_t inodeOf(const std::filesystem::path& file) {
+  struct stat s {};
+  return ::stat(file.c_str(), &s) == 0 ? s.st_ino : 0;
+}
+
+TEST(WriteFileUnlessSame, LeavesAFileAloneOnlyWhenItHoldsExactlyTheBytes) {
+  const struct {
+    const char* what;
+    std::optional<std::string> before;  // nothing: no file
+    std::string bytes;
+    bool rewritten;
+  } rows[] = {
+      {"the same bytes", std::string("XXXXXX\r\n"), "XXXXXX\r\n", false},
+      {"the same empty file", std::string(), "", false},
+      {"other bytes of the same size", std::string("XXXXX-\r\n"), "XXXXXX\r\n", true},
+      {"the same text with other line ends", std::string("XXXXXX\n"), "XXXXXX\r\n", true},
+      {"a longer file starting with the bytes", std::string("XXXXXX\r\nmore\r\n"), "XXXXXX\r\n", true},
+      {"no file", std::nullopt, "XXXXXX\r\n", true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    testenv::TempDir tmp;
+    const auto file = tmp / "THERMAL.INP";
+    if (row.before) testenv::writeRaw(file, *row.before);
+    const ino_t before = inodeOf(file);
+    std::string error;
+    ASSERT_TRUE(TORVE1::WriteFileUnlessSame(file, row.bytes, &error)) << error;
+    EXPECT_EQ(testenv::readRaw(file), row.bytes);
+    EXPECT_EQ(inodeOf(file) != before, row.rewritten);
+  }
+
+  // The file under another spelling of its name is the one compared and kept.
+  testenv::TempDir tmp;
+  testenv::writeRaw(tmp / "Surface.inp", "Wall\r\n");
+  const ino_t before = inodeOf(tmp / "Surface.inp");
+  ASSERT_TRUE(TORVE1::WriteFileUnlessSame(tmp / "SURFACE.INP", "Wall\r\n"));
+  EXPECT_EQ(inodeOf(tmp / "Surface.inp"), before);
+  EXPECT_FALSE(std::filesystem::exists(tmp / "SURFACE.INP"));
+
+  // A folder that cannot take the file: refused with the writer's message.
+  std::string error;
+  EXPECT_FALSE(TORVE1::WriteFileUnlessSame(tmp / "missing" / "THERMAL.INP", "X\r\n", &error));
+  EXPECT_NE(error.find("THERMAL.INP"), std::string::npos) << error;
+}
+
+}  // namespace

@@ -142,7 +142,8 @@ class ChartControl final : public QWidget {
   void SetDoubleClickHandler(std::function<void()> handler) { doubleClick_ = std::move(handler); }
 
   // ---- Drawing ----------------------------------------------------------------------
-  // Builds the Qt chart from the state now.
+  // Builds the Qt chart from the state now; a control that is not visible
+  // builds it when it is shown, painted or asked for (BuiltChart).
   void Refresh();
   // The chart as last built (built first when the state changed since).
   QChart* BuiltChart();
@@ -163,6 +164,7 @@ class ChartControl final : public QWidget {
  private:
   static constexpr int kMaxSeries = 16;
   void changed() { stale_ = true; }
+  void rebuild();  // the Qt chart from the state, now
   QChart* buildChart() const;
   std::size_t cell(int row, int column) const;
   std::vector<double> columnValues(int column) const;

@@ -149,6 +149,13 @@ void PlaceFormAt(QWidget& form, int leftTwips, int topTwips);
 // shown.
 const QWidget* OpenerOf(const QWidget& form);
 
+// Writes `bytes` as the whole file as platform::writeFileAtomic does
+// (temporary file, synced, renamed over it), unless the file already holds
+// exactly these bytes: then it is left as it is, and nothing is synced again.
+// The forms write their files back on every close and every run rewrites
+// the run status; most of those writes would change nothing.
+bool WriteFileUnlessSame(const std::filesystem::path& file, std::string_view bytes, std::string* error = nullptr);
+
 }  // namespace TORVE1
 
 namespace TORVE2 {
