@@ -125,6 +125,54 @@ float line_distance(const PolygonStore& s, int l, int k, int k2) {
 
 namespace {
 
+// One vertex l of a, not one with either end of edge k of b, at distance d
+// from that edge's line (positive outside): its mark and the counts of the
+// classification (kp the vertex of b before k).
+[[gnu::always_inline]] inline void mark_vertex(PolygonStore& s, int l, float d, int k, int kp, int fb, int lb, int& outside,
+                        int& not_inside) {
+  std::int32_t& ml = s.mark[ix(l)];
+  if (ml == kMarkOutside) {
+    if (d >= -kLineTolerance) ++not_inside;
+  } else if (d > kLineTolerance) {
+    ml = kMarkOutside;
+    ++outside;
+    ++not_inside;
+  } else if (d >= -kLineTolerance) {
+    ++not_inside;
+    // On two edge lines: the corner between them, when l is really there
+    // (nearly collinear edges have long stretches within the tolerance
+    // of both lines).
+    if (ml > 0) {
+      // Already one with a vertex of b: a further edge line through that
+      // vertex (collinear edges) does not undo it.
+    } else if (k == lb && ml == -fb && near(s, l, fb)) {
+      ml = fb;
+      s.mark[ix(fb)] = l;
+    } else if (ml == -kp && near(s, l, k)) {
+      ml = k;
+      s.mark[ix(k)] = l;
+    } else {
+      ml = -k;
+    }
+  }
+}
+
+// The verdict once every edge line of b was gone through.
+VertexClassification classification_end(const PolygonStore& s, int a, int outside) {
+  VertexClassification out;
+  if (outside == 0) {
+    out.verdict = a;
+    return out;
+  }
+  out.verdict = -1;
+  for (int l = s.first(a); l <= s.last(a); ++l)
+    if (s.mark[ix(l)] < kMarkOutside) {
+      out.first = l;
+      break;
+    }
+  return out;
+}
+
 // classify_polygon_vertices with the number of a's vertices already marked
 // outside b given.
 VertexClassification classify_marked(PolygonStore& s, int a, int b, int outside) {
@@ -147,30 +195,7 @@ VertexClassification classify_marked(PolygonStore& s, int a, int b, int outside)
         continue;
       }
       const float d = (ex * (yk - s.y[ix(l)]) - ey * (xk - s.x[ix(l)])) * rl;
-      if (ml == kMarkOutside) {
-        if (d >= -kLineTolerance) ++not_inside;
-      } else if (d > kLineTolerance) {
-        ml = kMarkOutside;
-        ++outside;
-        ++not_inside;
-      } else if (d >= -kLineTolerance) {
-        ++not_inside;
-        // On two edge lines: the corner between them, when l is really there
-        // (nearly collinear edges have long stretches within the tolerance
-        // of both lines).
-        if (ml > 0) {
-          // Already one with a vertex of b: a further edge line through that
-          // vertex (collinear edges) does not undo it.
-        } else if (k == lb && ml == -fb && near(s, l, fb)) {
-          ml = fb;
-          s.mark[ix(fb)] = l;
-        } else if (ml == -kp && near(s, l, k)) {
-          ml = k;
-          s.mark[ix(k)] = l;
-        } else {
-          ml = -k;
-        }
-      }
+      mark_vertex(s, l, d, k, kp, fb, lb, outside, not_inside);
     }
     if (not_inside == na) {
       out.verdict = outside > 0 ? 0 : a;
@@ -179,17 +204,7 @@ VertexClassification classify_marked(PolygonStore& s, int a, int b, int outside)
     }
     if (outside == na) break;  // every vertex is already outside
   }
-  if (outside == 0) {
-    out.verdict = a;
-    return out;
-  }
-  out.verdict = -1;
-  for (int l = fa; l <= la; ++l)
-    if (s.mark[ix(l)] < kMarkOutside) {
-      out.first = l;
-      break;
-    }
-  return out;
+  return classification_end(s, a, outside);
 }
 
 #if defined(__SSE2__)
@@ -201,7 +216,7 @@ constexpr int kLaneVertexLimit = 64;  // polygons of at most this many vertices 
 // not one with either end of the edge changes nothing, so only the others
 // are looked at, one after another in their order. a and b must not share
 // vertex slots (the marks of b's vertices change on the way).
-VertexClassification classify_marked_lanes(PolygonStore& s, int a, int b, int outside) {
+[[gnu::always_inline]] inline VertexClassification classify_marked_lanes(PolygonStore& s, int a, int b, int outside) {
   const int fa = s.first(a), la = s.last(a), na = la - fa + 1;
   const int fb = s.first(b), lb = s.last(b);
   const int groups = (na + 3) / 4;
@@ -246,26 +261,7 @@ VertexClassification classify_marked_lanes(PolygonStore& s, int a, int b, int ou
         ++not_inside;
         continue;
       }
-      const float d = dist[i];
-      if (ml == kMarkOutside) {
-        if (d >= -kLineTolerance) ++not_inside;
-      } else if (d > kLineTolerance) {
-        ml = kMarkOutside;
-        ++outside;
-        ++not_inside;
-      } else if (d >= -kLineTolerance) {
-        ++not_inside;
-        if (ml > 0) {
-        } else if (k == lb && ml == -fb && near(s, l, fb)) {
-          ml = fb;
-          s.mark[ix(fb)] = l;
-        } else if (ml == -kp && near(s, l, k)) {
-          ml = k;
-          s.mark[ix(k)] = l;
-        } else {
-          ml = -k;
-        }
-      }
+      mark_vertex(s, l, dist[i], k, kp, fb, lb, outside, not_inside);
     }
     if (not_inside == na) {
       out.verdict = outside > 0 ? 0 : a;
@@ -274,17 +270,7 @@ VertexClassification classify_marked_lanes(PolygonStore& s, int a, int b, int ou
     }
     if (outside == na) break;  // every vertex is already outside
   }
-  if (outside == 0) {
-    out.verdict = a;
-    return out;
-  }
-  out.verdict = -1;
-  for (int l = fa; l <= la; ++l)
-    if (s.mark[ix(l)] < kMarkOutside) {
-      out.first = l;
-      break;
-    }
-  return out;
+  return classification_end(s, a, outside);
 }
 #endif
 
