@@ -125,6 +125,28 @@ float line_distance(const PolygonStore& s, int l, int k, int k2) {
 
 namespace {
 
+// Edge k of polygon b (first vertex fb, last lb): the vertices after and
+// before k, k itself, the edge's direction and its reciprocal_length, which
+// only an edge of some length has.
+struct EdgeLine {
+  int kn = 0, kp = 0;
+  float xk = 0.0f, yk = 0.0f, ex = 0.0f, ey = 0.0f, rl = 0.0f;
+  bool usable = false;
+};
+[[gnu::always_inline]] inline EdgeLine edge_line(const PolygonStore& s, int k, int fb, int lb) {
+  EdgeLine e;
+  e.kn = k == lb ? fb : k + 1;
+  e.kp = k == fb ? lb : k - 1;
+  e.xk = s.x[ix(k)];
+  e.yk = s.y[ix(k)];
+  e.ex = s.x[ix(e.kn)] - e.xk;
+  e.ey = s.y[ix(e.kn)] - e.yk;
+  const float q = e.ex * e.ex + e.ey * e.ey;
+  e.usable = !(q <= 0.0f);
+  if (e.usable) e.rl = reciprocal_length(q);
+  return e;
+}
+
 // One vertex l of a, not one with either end of edge k of b, at distance d
 // from that edge's line (positive outside): its mark and the counts of the
 // classification (kp the vertex of b before k).
@@ -180,13 +202,10 @@ VertexClassification classify_marked(PolygonStore& s, int a, int b, int outside)
   const int fb = s.first(b), lb = s.last(b);
   VertexClassification out;
   for (int k = fb; k <= lb; ++k) {
-    const int kn = k == lb ? fb : k + 1;
-    const int kp = k == fb ? lb : k - 1;
-    const float xk = s.x[ix(k)], yk = s.y[ix(k)];
-    const float ex = s.x[ix(kn)] - xk, ey = s.y[ix(kn)] - yk;
-    const float q = ex * ex + ey * ey;
-    if (q <= 0.0f) continue;  // an edge of no length has no line to test against
-    const float rl = reciprocal_length(q);
+    const EdgeLine line = edge_line(s, k, fb, lb);
+    if (!line.usable) continue;  // an edge of no length has no line to test against
+    const int kn = line.kn, kp = line.kp;
+    const float xk = line.xk, yk = line.yk, ex = line.ex, ey = line.ey, rl = line.rl;
     int not_inside = 0;
     for (int l = fa; l <= la; ++l) {
       std::int32_t& ml = s.mark[ix(l)];
@@ -229,13 +248,10 @@ constexpr int kLaneVertexLimit = 64;  // polygons of at most this many vertices 
 
   VertexClassification out;
   for (int k = fb; k <= lb; ++k) {
-    const int kn = k == lb ? fb : k + 1;
-    const int kp = k == fb ? lb : k - 1;
-    const float xk = s.x[ix(k)], yk = s.y[ix(k)];
-    const float ex = s.x[ix(kn)] - xk, ey = s.y[ix(kn)] - yk;
-    const float q = ex * ex + ey * ey;
-    if (q <= 0.0f) continue;  // an edge of no length has no line to test against
-    const float rl = reciprocal_length(q);
+    const EdgeLine line = edge_line(s, k, fb, lb);
+    if (!line.usable) continue;  // an edge of no length has no line to test against
+    const int kn = line.kn, kp = line.kp;
+    const float xk = line.xk, yk = line.yk, ex = line.ex, ey = line.ey, rl = line.rl;
     const __m128 vex = _mm_set1_ps(ex), vey = _mm_set1_ps(ey), vxk = _mm_set1_ps(xk), vyk = _mm_set1_ps(yk),
                  vrl = _mm_set1_ps(rl);
     const __m128i vk = _mm_set1_epi32(k), vkn = _mm_set1_epi32(kn);
