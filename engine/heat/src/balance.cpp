@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace vak {
 
@@ -49,22 +51,33 @@ float interior_film_coefficient(float dT, float c) {
 
 void step_coefficients(Model& m) {
   // Radiation conductances of every pair of the volumes' sides.
+  // Each side's absolute temperature and whether it is in an opening, found
+  // once per volume rather than once per pair.
+  std::vector<float> absolute;
+  std::vector<char> opening;
   for (int v = 1; v <= m.nv; ++v) {
     Volume& vol = volume(m, v);
     const int n = static_cast<int>(vol.sides.size());
+    absolute.resize(static_cast<std::size_t>(n));
+    opening.resize(static_cast<std::size_t>(n));
     for (int j = 1; j <= n; ++j) {
       const int sj = vol.sides[static_cast<std::size_t>(j - 1)];
-      const bool openJ = wall(m, wall_of(sj)).kind == kKindOpening;
-      const float tj = m.T[static_cast<std::size_t>(side(m, sj).node)] + kRankineOffset;
+      opening[static_cast<std::size_t>(j - 1)] = wall(m, wall_of(sj)).kind == kKindOpening ? 1 : 0;
+      absolute[static_cast<std::size_t>(j - 1)] = m.T[static_cast<std::size_t>(side(m, sj).node)] + kRankineOffset;
+    }
+    for (int j = 1; j <= n; ++j) {
+      const bool openJ = opening[static_cast<std::size_t>(j - 1)] != 0;
+      const float tj = absolute[static_cast<std::size_t>(j - 1)];
+      const std::uint16_t* row = vol.pairRow(j);
       for (int k = j; k <= n; ++k) {
-        const int sk = vol.sides[static_cast<std::size_t>(k - 1)];
-        float& h = vol.hrAt(j, k);
-        if (openJ || wall(m, wall_of(sk)).kind == kKindOpening) {
+        const std::size_t pair = row ? row[k - 1] : vol.pairAt(j, k);
+        float& h = vol.hr[pair];
+        if (openJ || opening[static_cast<std::size_t>(k - 1)] != 0) {
           h = 0.0f;
           continue;
         }
-        const float tk = m.T[static_cast<std::size_t>(side(m, sk).node)] + kRankineOffset;
-        h = vol.longwaveAt(j, k) * (tj + tk) * (tj * tj + tk * tk);
+        const float tk = absolute[static_cast<std::size_t>(k - 1)];
+        h = vol.longwave[pair] * (tj + tk) * (tj * tj + tk * tk);
       }
     }
   }
@@ -94,8 +107,9 @@ void step_coefficients(Model& m) {
     if (sd.volume > 0) {
       const Volume& vol = volume(m, sd.volume);
       const int n = static_cast<int>(vol.sides.size());
+      const std::uint16_t* row = vol.pairRow(sd.position);
       for (int j = 1; j <= n; ++j)
-        if (vol.sides[static_cast<std::size_t>(j - 1)] != s) g += vol.hrAt(sd.position, j);
+        if (vol.sides[static_cast<std::size_t>(j - 1)] != s) g += vol.hr[row ? row[j - 1] : vol.pairAt(sd.position, j)];
     }
     sd.G = g;
     sd.K = g > 0.0f ? cond / g : 0.0f;

@@ -4,8 +4,13 @@
 #include "enginelib/fortio.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
+
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
 
 namespace enginelib {
 
@@ -47,10 +52,11 @@ bool near(const PolygonStore& s, int v, int w) {
 
 }  // namespace
 
+// Three slots past the last vertex let the vertices be read four at a time.
 PolygonStore::PolygonStore()
-    : x(ix(kPolygonVertexCapacity) + 1),
-      y(ix(kPolygonVertexCapacity) + 1),
-      mark(ix(kPolygonVertexCapacity) + 1),
+    : x(ix(kPolygonVertexCapacity) + 4),
+      y(ix(kPolygonVertexCapacity) + 4),
+      mark(ix(kPolygonVertexCapacity) + 4),
       start(ix(kPolygonCapacity) + 2),
       xmax(ix(kPolygonBoxCapacity) + 1),
       xmin(ix(kPolygonBoxCapacity) + 1),
@@ -119,6 +125,76 @@ float line_distance(const PolygonStore& s, int l, int k, int k2) {
 
 namespace {
 
+// Edge k of polygon b (first vertex fb, last lb): the vertices after and
+// before k, k itself, the edge's direction and its reciprocal_length, which
+// only an edge of some length has.
+struct EdgeLine {
+  int kn = 0, kp = 0;
+  float xk = 0.0f, yk = 0.0f, ex = 0.0f, ey = 0.0f, rl = 0.0f;
+  bool usable = false;
+};
+[[gnu::always_inline]] inline EdgeLine edge_line(const PolygonStore& s, int k, int fb, int lb) {
+  EdgeLine e;
+  e.kn = k == lb ? fb : k + 1;
+  e.kp = k == fb ? lb : k - 1;
+  e.xk = s.x[ix(k)];
+  e.yk = s.y[ix(k)];
+  e.ex = s.x[ix(e.kn)] - e.xk;
+  e.ey = s.y[ix(e.kn)] - e.yk;
+  const float q = e.ex * e.ex + e.ey * e.ey;
+  e.usable = !(q <= 0.0f);
+  if (e.usable) e.rl = reciprocal_length(q);
+  return e;
+}
+
+// One vertex l of a, not one with either end of edge k of b, at distance d
+// from that edge's line (positive outside): its mark and the counts of the
+// classification (kp the vertex of b before k).
+[[gnu::always_inline]] inline void mark_vertex(PolygonStore& s, int l, float d, int k, int kp, int fb, int lb, int& outside,
+                        int& not_inside) {
+  std::int32_t& ml = s.mark[ix(l)];
+  if (ml == kMarkOutside) {
+    if (d >= -kLineTolerance) ++not_inside;
+  } else if (d > kLineTolerance) {
+    ml = kMarkOutside;
+    ++outside;
+    ++not_inside;
+  } else if (d >= -kLineTolerance) {
+    ++not_inside;
+    // On two edge lines: the corner between them, when l is really there
+    // (nearly collinear edges have long stretches within the tolerance
+    // of both lines).
+    if (ml > 0) {
+      // Already one with a vertex of b: a further edge line through that
+      // vertex (collinear edges) does not undo it.
+    } else if (k == lb && ml == -fb && near(s, l, fb)) {
+      ml = fb;
+      s.mark[ix(fb)] = l;
+    } else if (ml == -kp && near(s, l, k)) {
+      ml = k;
+      s.mark[ix(k)] = l;
+    } else {
+      ml = -k;
+    }
+  }
+}
+
+// The verdict once every edge line of b was gone through.
+VertexClassification classification_end(const PolygonStore& s, int a, int outside) {
+  VertexClassification out;
+  if (outside == 0) {
+    out.verdict = a;
+    return out;
+  }
+  out.verdict = -1;
+  for (int l = s.first(a); l <= s.last(a); ++l)
+    if (s.mark[ix(l)] < kMarkOutside) {
+      out.first = l;
+      break;
+    }
+  return out;
+}
+
 // classify_polygon_vertices with the number of a's vertices already marked
 // outside b given.
 VertexClassification classify_marked(PolygonStore& s, int a, int b, int outside) {
@@ -126,13 +202,10 @@ VertexClassification classify_marked(PolygonStore& s, int a, int b, int outside)
   const int fb = s.first(b), lb = s.last(b);
   VertexClassification out;
   for (int k = fb; k <= lb; ++k) {
-    const int kn = k == lb ? fb : k + 1;
-    const int kp = k == fb ? lb : k - 1;
-    const float xk = s.x[ix(k)], yk = s.y[ix(k)];
-    const float ex = s.x[ix(kn)] - xk, ey = s.y[ix(kn)] - yk;
-    const float q = ex * ex + ey * ey;
-    if (q <= 0.0f) continue;  // an edge of no length has no line to test against
-    const float rl = reciprocal_length(q);
+    const EdgeLine line = edge_line(s, k, fb, lb);
+    if (!line.usable) continue;  // an edge of no length has no line to test against
+    const int kn = line.kn, kp = line.kp;
+    const float xk = line.xk, yk = line.yk, ex = line.ex, ey = line.ey, rl = line.rl;
     int not_inside = 0;
     for (int l = fa; l <= la; ++l) {
       std::int32_t& ml = s.mark[ix(l)];
@@ -141,30 +214,7 @@ VertexClassification classify_marked(PolygonStore& s, int a, int b, int outside)
         continue;
       }
       const float d = (ex * (yk - s.y[ix(l)]) - ey * (xk - s.x[ix(l)])) * rl;
-      if (ml == kMarkOutside) {
-        if (d >= -kLineTolerance) ++not_inside;
-      } else if (d > kLineTolerance) {
-        ml = kMarkOutside;
-        ++outside;
-        ++not_inside;
-      } else if (d >= -kLineTolerance) {
-        ++not_inside;
-        // On two edge lines: the corner between them, when l is really there
-        // (nearly collinear edges have long stretches within the tolerance
-        // of both lines).
-        if (ml > 0) {
-          // Already one with a vertex of b: a further edge line through that
-          // vertex (collinear edges) does not undo it.
-        } else if (k == lb && ml == -fb && near(s, l, fb)) {
-          ml = fb;
-          s.mark[ix(fb)] = l;
-        } else if (ml == -kp && near(s, l, k)) {
-          ml = k;
-          s.mark[ix(k)] = l;
-        } else {
-          ml = -k;
-        }
-      }
+      mark_vertex(s, l, d, k, kp, fb, lb, outside, not_inside);
     }
     if (not_inside == na) {
       out.verdict = outside > 0 ? 0 : a;
@@ -173,20 +223,93 @@ VertexClassification classify_marked(PolygonStore& s, int a, int b, int outside)
     }
     if (outside == na) break;  // every vertex is already outside
   }
-  if (outside == 0) {
-    out.verdict = a;
-    return out;
-  }
-  out.verdict = -1;
-  for (int l = fa; l <= la; ++l)
-    if (s.mark[ix(l)] < kMarkOutside) {
-      out.first = l;
-      break;
+  return classification_end(s, a, outside);
+}
+
+#if defined(__SSE2__)
+constexpr int kLaneVertexLimit = 64;  // polygons of at most this many vertices are classified four at a time
+
+// classify_marked with the distances of four vertices of a from an edge line
+// of b found at once, each by the same single-precision operations in the
+// same order as one at a time. A vertex that is well inside the line and
+// not one with either end of the edge changes nothing, so only the others
+// are looked at, one after another in their order. a and b must not share
+// vertex slots (the marks of b's vertices change on the way).
+[[gnu::always_inline]] inline VertexClassification classify_marked_lanes(PolygonStore& s, int a, int b, int outside) {
+  const int fa = s.first(a), la = s.last(a), na = la - fa + 1;
+  const int fb = s.first(b), lb = s.last(b);
+  const int groups = (na + 3) / 4;
+  const float* xa = s.x.data() + fa;
+  const float* ya = s.y.data() + fa;
+  const std::int32_t* ma = s.mark.data() + fa;
+  alignas(16) float dist[kLaneVertexLimit];
+  const std::uint64_t present = na >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << na) - 1;
+  const __m128 inner = _mm_set1_ps(-kLineTolerance);
+
+  VertexClassification out;
+  for (int k = fb; k <= lb; ++k) {
+    const EdgeLine line = edge_line(s, k, fb, lb);
+    if (!line.usable) continue;  // an edge of no length has no line to test against
+    const int kn = line.kn, kp = line.kp;
+    const float xk = line.xk, yk = line.yk, ex = line.ex, ey = line.ey, rl = line.rl;
+    const __m128 vex = _mm_set1_ps(ex), vey = _mm_set1_ps(ey), vxk = _mm_set1_ps(xk), vyk = _mm_set1_ps(yk),
+                 vrl = _mm_set1_ps(rl);
+    const __m128i vk = _mm_set1_epi32(k), vkn = _mm_set1_epi32(kn);
+    std::uint64_t look = 0;
+    for (int g = 0; g < groups; ++g) {
+      const __m128 vx = _mm_loadu_ps(xa + 4 * g), vy = _mm_loadu_ps(ya + 4 * g);
+      const __m128 d = _mm_mul_ps(
+          _mm_sub_ps(_mm_mul_ps(vex, _mm_sub_ps(vyk, vy)), _mm_mul_ps(vey, _mm_sub_ps(vxk, vx))), vrl);
+      _mm_store_ps(dist + 4 * g, d);
+      const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ma + 4 * g));
+      const __m128i ends = _mm_or_si128(_mm_cmpeq_epi32(m, vk), _mm_cmpeq_epi32(m, vkn));
+      const __m128 hit = _mm_or_ps(_mm_cmpge_ps(d, inner), _mm_castsi128_ps(ends));
+      look |= static_cast<std::uint64_t>(_mm_movemask_ps(hit)) << (4 * g);
     }
-  return out;
+    look &= present;
+    int not_inside = 0;
+    while (look != 0) {
+      const int i = std::countr_zero(look);
+      look &= look - 1;
+      const int l = fa + i;
+      std::int32_t& ml = s.mark[ix(l)];
+      if (ml == k || ml == kn) {
+        ++not_inside;
+        continue;
+      }
+      mark_vertex(s, l, dist[i], k, kp, fb, lb, outside, not_inside);
+    }
+    if (not_inside == na) {
+      out.verdict = outside > 0 ? 0 : a;
+      out.first = 0;
+      return out;
+    }
+    if (outside == na) break;  // every vertex is already outside
+  }
+  return classification_end(s, a, outside);
+}
+#endif
+
+// The classification of a against b that the cut uses: four vertices at a
+// time where that applies, the same marks and verdict as one at a time.
+VertexClassification classify_for_cut(PolygonStore& s, int a, int b, int outside) {
+#if defined(__SSE2__)
+  const int na = s.vertex_count(a);
+  const int nb = s.vertex_count(b);
+  const bool apart = s.last(a) < s.first(b) || s.last(b) < s.first(a);
+  if (na >= 1 && na <= kLaneVertexLimit && nb >= 1 && nb <= kLaneVertexLimit && apart)
+    return classify_marked_lanes(s, a, b, outside);
+#endif
+  return classify_marked(s, a, b, outside);
 }
 
 }  // namespace
+
+VertexClassification classify_polygon_vertices_by_lanes(PolygonStore& s, int a, int b) {
+  int outside = 0;
+  for (int l = s.first(a); l <= s.last(a); ++l) outside += s.mark[ix(l)] == kMarkOutside ? 1 : 0;
+  return classify_for_cut(s, a, b, outside);
+}
 
 VertexClassification classify_polygon_vertices(PolygonStore& s, int a, int b) {
   // Vertices of a marked outside b so far (marks only ever become "outside").
@@ -426,14 +549,14 @@ PolygonCut qmv_polcut(PolygonStore& s, int a, int b, int count) {
   // No vertex is marked outside yet: the first classification marks only
   // a's vertices outside, b's at most as one with a vertex of a (a polygon
   // cut with itself is counted as always).
-  const VertexClassification ca = classify_marked(s, a, b, 0);
+  const VertexClassification ca = classify_for_cut(s, a, b, 0);
   VertexClassification cb{};
   if (ca.verdict == a) {
     result = a;
   } else if (ca.verdict == 0) {
     result = 0;
   } else {
-    cb = a == b ? classify_polygon_vertices(s, b, a) : classify_marked(s, b, a, 0);
+    cb = a == b ? classify_polygon_vertices(s, b, a) : classify_for_cut(s, b, a, 0);
     if (cb.verdict == b) result = b;
     else if (cb.verdict == 0) result = 0;
     else result = -1;
@@ -545,6 +668,9 @@ void qmv_polproj(ProjectionState& st) {
     const Vec3& lastv = st.candidate_vertices[ix(cand.first_vertex + cand.vertex_count - 1)];
     float rx = lastv[0] - sx * lastv[2], ry = lastv[1] - sy * lastv[2];
     int kept = 0;
+    // The box and the area (the sum of polygon_area, term after term in its
+    // order) of the corners kept, found on the way.
+    float xmax = 0.0f, xmin = 0.0f, ymax = 0.0f, ymin = 0.0f, sum = 0.0f;
     for (int v = 0; v < cand.vertex_count; ++v) {
       const Vec3& p = st.candidate_vertices[ix(cand.first_vertex + v)];
       const float qx = p[0] - sx * p[2], qy = p[1] - sy * p[2];
@@ -553,14 +679,28 @@ void qmv_polproj(ProjectionState& st) {
         ++kept;
         s.x[ix(base + kept)] = qx;
         s.y[ix(base + kept)] = qy;
+        if (kept == 1) {
+          xmax = xmin = qx;
+          ymax = ymin = qy;
+        } else {
+          xmax = std::max(xmax, qx);
+          xmin = std::min(xmin, qx);
+          ymax = std::max(ymax, qy);
+          ymin = std::min(ymin, qy);
+          sum += rx * qy - qx * ry;
+        }
         rx = qx;
         ry = qy;
       }
     }
     if (kept < 3) continue;
     s.start[ix(n) + 1] = base + kept;
-    set_polygon_box(s, n);
-    const float area = polygon_area(s, n);
+    s.xmax[ix(n)] = xmax;
+    s.xmin[ix(n)] = xmin;
+    s.ymax[ix(n)] = ymax;
+    s.ymin[ix(n)] = ymin;
+    sum += rx * s.y[ix(base + 1)] - s.x[ix(base + 1)] * ry;  // the last corner to the first
+    const float area = 0.5f * sum;
     if (area < -0.001f) throw PolygonFault(kMsgNegativeProjection, n, 0);
     if (area <= 0.001f) continue;
     const PolygonCut cut = qmv_polcut(s, 1, n, n);

@@ -59,11 +59,12 @@ const SampleDirections& sample_directions() {
   return directions;
 }
 
-// The uncovered part of polygon p by the shadows at order positions
-// first..last; `top` for the polygon the caller asked about.
-float uncovered(ProjectionState& st, int p, int first, int last, bool top) {
+// The uncovered part of polygon p, of the given area (polygon_area), by the
+// shadows at order positions first..last; `top` for the polygon the caller
+// asked about.
+float uncovered(ProjectionState& st, int p, float area, int first, int last, bool top) {
   PolygonStore& s = st.polygons;
-  float remaining = polygon_area(s, p);
+  float remaining = area;
   for (int k = first; k <= last && remaining > 0.0f; ++k) {
     const int shadow = st.order[ix(k)];
     const int count = s.count;
@@ -72,7 +73,8 @@ float uncovered(ProjectionState& st, int p, int first, int last, bool top) {
     if (top && cut.result == p) return 0.0f;
     int piece = cut.result;
     if (piece == count + 1) s.count = piece;  // the new polygon is kept while the deeper level runs
-    const float part = uncovered(st, piece, k + 1, last, false);
+    // The cut's area is polygon_area of the piece, which stays as it is.
+    const float part = uncovered(st, piece, cut.area, k + 1, last, false);
     s.count = count;  // polygons of the deeper level are given up
     remaining = std::max(0.0f, remaining - part);
   }
@@ -113,13 +115,13 @@ void sample_direction(ProjectionState& st, const Vec3& up_local, int n, int shar
   DirectionAreas& r = out[ix(n)];
   r.level = dot3(d, up_local) == 0.0f;
   r.share = share;
-  if (!r.level) r.own = uncovered(st, 1, 2, count, true);
+  if (!r.level) r.own = uncovered(st, 1, polygon_area(st.polygons, 1), 2, count, true);
   r.first_shadow = static_cast<int>(shadows.size());
   for (int b = base + 1; b <= count; ++b) {
     const int poly = st.order[ix(b)];
     const int cand = st.shadow_candidate[ix(poly)];
     if (st.candidates[ix(cand)].volume != 0) continue;
-    shadows.push_back({cand, uncovered(st, poly, 2, b - 1, true)});
+    shadows.push_back({cand, uncovered(st, poly, polygon_area(st.polygons, poly), 2, b - 1, true)});
   }
   r.shadow_count = static_cast<int>(shadows.size()) - r.first_shadow;
 }
@@ -314,7 +316,10 @@ bool add_candidate_plate(EngineRun& run, ShadingGeometry& g, int& side) {
 }
 
 float visible_area(EngineRun& run, ShadingGeometry& g, int polygon, int first_position, int last_position) {
-  return guarded(run, g, [&] { return uncovered(g.projection, polygon, first_position, last_position, true); });
+  return guarded(run, g, [&] {
+    return uncovered(g.projection, polygon, polygon_area(g.projection.polygons, polygon), first_position,
+                     last_position, true);
+  });
 }
 
 namespace {

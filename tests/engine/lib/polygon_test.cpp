@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -247,6 +248,58 @@ TEST(PolygonCut, OverlapAreasMatchAnIndependentClipper) {
     }
     ++index;
   }
+}
+
+// The cut classifies four vertices at a time; it must give the marks and
+// the verdict of the one-at-a-time classification bit for bit, also where
+// vertices lie on edge lines, on each other or were marked outside before.
+// Corners on a coarse grid make such ties common.
+TEST(PolygonCut, ClassificationFourAtATimeMatchesOneAtATime) {
+  std::srand(11);
+  auto pick = [](int n) { return std::rand() % n; };
+  auto polygon = [&](int corners) {
+    // Convex, counter-clockwise: corners of a grid-snapped circle, some
+    // repeated on their edges.
+    const double cx = 0.25 * pick(9) - 1.0, cy = 0.25 * pick(9) - 1.0, r = 0.25 * (1 + pick(8));
+    const double phase = 0.3927 * pick(16);
+    std::vector<Pt> out;
+    for (int i = 0; i < corners; ++i) {
+      const double a = phase + 2.0 * M_PI * i / corners;
+      out.push_back({std::round((cx + r * std::cos(a)) * 8.0) / 8.0, std::round((cy + r * std::sin(a)) * 8.0) / 8.0});
+    }
+    return out;
+  };
+  int compared = 0, verdicts[3] = {0, 0, 0};
+  for (int trial = 0; trial < 6000; ++trial) {
+    const std::vector<Pt> pa = trial % 7 == 0 ? square(0, 0, 1) : polygon(3 + pick(10));
+    const std::vector<Pt> pb = trial % 5 == 0 ? square(0.125 * pick(9) - 0.5, 0.125 * pick(9) - 0.5, 1)
+                                              : polygon(3 + pick(10));
+    PolygonStore one, four;
+    for (PolygonStore* s : {&one, &four}) {
+      add(*s, pa);
+      add(*s, pb);
+    }
+    // Some vertices already outside, as the second classification of a cut
+    // may find them.
+    const int premark = trial % 3 == 0 ? pick(1 << 6) : 0;
+    for (int i = 0; i < 6 && i < one.vertex_count(1); ++i)
+      if (premark & (1 << i)) one.mark[one.first(1) + i] = four.mark[four.first(1) + i] = kMarkOutside;
+    // a against b, then b against a with the links the first pass left, as
+    // the cut does.
+    for (const auto& [a, b] : {std::pair{1, 2}, std::pair{2, 1}}) {
+      const VertexClassification c1 = classify_polygon_vertices(one, a, b);
+      const VertexClassification c4 = classify_polygon_vertices_by_lanes(four, a, b);
+      ASSERT_EQ(c1.verdict, c4.verdict) << "trial " << trial << " a " << a;
+      ASSERT_EQ(c1.first, c4.first) << "trial " << trial << " a " << a;
+      for (int v = 1; v <= one.last(2); ++v)
+        ASSERT_EQ(one.mark[v], four.mark[v]) << "trial " << trial << " a " << a << " vertex " << v;
+      ++verdicts[c1.verdict == a ? 0 : c1.verdict == 0 ? 1 : 2];
+      ++compared;
+    }
+  }
+  EXPECT_EQ(compared, 12000);
+  // Every verdict occurred many times.
+  for (int n : verdicts) EXPECT_GT(n, 300);
 }
 
 TEST(PolygonCut, CapacityOfPolygonsAndVerticesIsCheckedBeforeStoring) {

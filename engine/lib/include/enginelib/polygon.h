@@ -80,8 +80,8 @@ class PolygonFault : public std::runtime_error {
 // The polygon store. Tables are sized once at construction and reused.
 struct PolygonStore {
   int count = 0;                    // polygons in use
-  std::vector<float> x, y;          // [vertex 1..kPolygonVertexCapacity]
-  std::vector<std::int32_t> mark;   // [vertex 1..kPolygonVertexCapacity]
+  std::vector<float> x, y;          // [vertex 1..kPolygonVertexCapacity], 3 spare slots after
+  std::vector<std::int32_t> mark;   // [vertex 1..kPolygonVertexCapacity], 3 spare slots after
   std::vector<int> start;           // [polygon 1..kPolygonCapacity + 1]; start[1] = 0
   std::vector<float> xmax, xmin, ymax, ymin;  // [polygon 1..kPolygonBoxCapacity]
 
@@ -122,6 +122,9 @@ struct VertexClassification {
 // Marks the vertices of polygon a against convex polygon b (the marks of
 // both polygons' vertices change). The caller clears the marks first.
 VertexClassification classify_polygon_vertices(PolygonStore& store, int a, int b);
+// The same classification as the cut does it: four vertices at a time where
+// the polygons allow (same marks and verdict as classify_polygon_vertices).
+VertexClassification classify_polygon_vertices_by_lanes(PolygonStore& store, int a, int b);
 
 struct PolygonCut {
   int result = 0;    // 0 no overlap; a when a lies inside b; b when b lies inside a; count+1 a new polygon
