@@ -105,8 +105,19 @@ void check_fan_balance(EngineRun& run, const Model& m) {
     if (out - in > 0.5f) {
       fortio::ListWriter numbers;
       numbers << "   ii, sum1, sum2 " << i << in << out;
-      enginelib::stop(" \n ** Error in inputdata for fancapacities ! \n" + numbers.record() + "\n " +
-                      run.units.fileOf(kDat4Unit).string() + ": the fan capacities of volume " + std::to_string(i) +
+      // The records of the capacities of the fans into and out of volume i.
+      std::vector<long> lines;
+      for (int j = 1; j <= m.nf; ++j) {
+        const int lo = std::min(i, j), hi = std::max(i, j);
+        const long line = m.pairCapacityLine[static_cast<std::size_t>(lo)][static_cast<std::size_t>(hi)];
+        if (j != i && line > 0) lines.push_back(line);
+      }
+      std::sort(lines.begin(), lines.end());
+      std::string where = run.units.fileOf(kDat4Unit).string();
+      for (std::size_t k = 0; k < lines.size(); ++k)
+        where += (k == 0 ? (lines.size() == 1 ? ", line " : ", lines ") : ", ") + std::to_string(lines[k]);
+      enginelib::stop(" \n ** Error in inputdata for fancapacities ! \n" + numbers.record() + "\n " + where +
+                      ": the fan capacities of volume " + std::to_string(i) +
                       " send out more than it gets\n \n ** Program AK Stops ... ");
     }
   }

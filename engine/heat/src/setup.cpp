@@ -119,6 +119,8 @@ void read_internal_loads_settings(EngineRun& run, Model& m) {
   m.settings.internalLoadsFlag =
       enginelib::to_int(flag, enginelib::line_of(units, kDat4Unit) + ": internal-loads flag");
   in.end();
+  // 1: hourly loads from the named file, 0: from the HVAC calendar.
+  enginelib::in_range(m.settings.internalLoadsFlag, 0, 1, enginelib::line_of(units, kDat4Unit) + ": internal-loads flag");
   auto rec = units.readRecord(kDat4Unit);
   if (!rec)
     throw fortio::Error(fortio::Error::Kind::EndOfFile,
@@ -128,6 +130,7 @@ void read_internal_loads_settings(EngineRun& run, Model& m) {
   std::string name = *rec;
   while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.pop_back();
   m.settings.internalLoadsFile = name;
+  m.settings.internalLoadsRecord = enginelib::line_of(units, kDat4Unit);
 }
 
 void room_setup(EngineRun& run, Model& m) {
@@ -142,6 +145,12 @@ void room_setup(EngineRun& run, Model& m) {
     enginelib::stop(" Error in the HVAC calendar of dat4.dat (" + units.fileOf(kDat4Unit).string() + ", line " +
                     std::to_string(units.recordNumber(kDat4Unit)) + ")");
   setup_exchange_header(run, m, header);
+  // Only volumes of the case can be written to the surface-temperature files.
+  for (int v = m.nv + 1; v <= kMaxVolumes; ++v)
+    if (m.settings.surfaceSelect[static_cast<std::size_t>(v)] != 0)
+      throw fortio::Error(fortio::Error::Kind::BadValue,
+                          m.settings.surfaceSelectRecord + ": surface-temperature flag of volume " + std::to_string(v) +
+                              " is set, but the case has " + std::to_string(m.nv) + " volumes");
 
   m.wallTypes = enginelib::read_wall_types(units, kWallUnit);
   const auto body = enginelib::read_exchange_body(units, kExchangeUnit);
