@@ -77,7 +77,9 @@ void read_record1(EngineRun& run, Model& m) {
 
 void read_identifier(EngineRun& run, Model& m) {
   auto rec = run.units.readRecord(kDat4Unit);
-  if (!rec) throw fortio::Error(fortio::Error::Kind::EndOfFile, run.units.fileOf(kDat4Unit).string() + ": no identifier record");
+  if (!rec)
+    throw fortio::Error(fortio::Error::Kind::EndOfFile, run.units.fileOf(kDat4Unit).string() + ": no identifier record after line " +
+                                                            std::to_string(run.units.recordNumber(kDat4Unit)));
   m.settings.identifier = fortio::formatA(*rec, 10);
   line(run, "     This run of TORVE-NVX uses data from " + m.settings.identifier);
 }

@@ -28,9 +28,18 @@ int number_nodes(EngineRun& run, Model& m) {
     if (wl.kind == kKindMassive) n += wl.mu;
     wl.secondNode = ++n;
   }
-  if (n + 2 > kMaxNodes)
-    enginelib::stop(" Error : the thermal network needs " + std::to_string(n + 2) + " nodes, at most " +
+  if (n + 2 > kMaxNodes) {
+    // The walls and their wall types come from the wall records of 8.DAT,
+    // which end where its reader stopped.
+    std::string walls;
+    if (run.units.isConnected(kWallUnit)) {
+      const long last = run.units.recordNumber(kWallUnit);
+      walls = " for the walls of " + run.units.fileOf(kWallUnit).string() + ", records " +
+              std::to_string(std::max(1L, last - m.nw + 1)) + "-" + std::to_string(last);
+    }
+    enginelib::stop(" Error : the thermal network needs " + std::to_string(n + 2) + " nodes" + walls + ", at most " +
                     std::to_string(kMaxNodes) + " are possible\n Program AK Stops ... ");
+  }
   for (int w = 1; w <= m.nw; ++w) {
     Wall& wl = wall(m, w);
     side(m, 2 * w - 1).node = wl.firstNode;

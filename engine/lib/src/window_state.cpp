@@ -81,9 +81,8 @@ void check_pv_fields(const EngineRun& run, const OpenFile& f, const float pv[3])
 void check_shutter_fields(const EngineRun& run, const OpenFile& f, const std::array<float, 5>& s) {
   check_field(run, f, "shutter air gap (field 10)", s[0], 1.0f, kMaxShutterMm);
   check_field(run, f, "shutter thickness in mm (field 11)", s[1], 0.0f, kMaxShutterMm);
-  // The layer's resistance is field 11 / (field 12 x 1000).
+  // The layer's resistance is field 11 / (field 12 x 1000); 0 gives none.
   check_field(run, f, "shutter conductivity (field 12)", s[2], 0.0f, 100.0f);
-  if (s[2] == 0.0f) stop(" " + where(run, f) + ": shutter conductivity (field 12) 0, must be above 0");
   check_field(run, f, "ventilated-shutter flag (field 13)", s[3], 0.0f, 1.0f);
   check_field(run, f, "ventilated air gap (field 14)", s[4], 0.0f, s[0]);
 }
