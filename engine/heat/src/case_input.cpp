@@ -64,11 +64,7 @@ void read_record1(EngineRun& run, Model& m) {
   m.settings.fixedOutdoor = truncatedIn(run, in, "fixed outdoor temperature switch", 0, 1);
   m.settings.fixedOutdoorC = in.readReal();
   in.end();
-  // 2: coefficients each time step, 4: each iteration pass; the case
-  // form writes nothing else.
-  if (m.settings.solutionType != 2 && m.settings.solutionType != 4)
-    throw fortio::Error(fortio::Error::Kind::BadValue, enginelib::line_of(run.units, kDat4Unit) + ": solution type " +
-                                                           std::to_string(m.settings.solutionType) + ", must be 2 or 4");
+
   // The site form's range of the fixed outdoor temperature, when it is used.
   if (m.settings.fixedOutdoor > 0)
     enginelib::real_in_range(m.settings.fixedOutdoorC, -70.0, 70.0,

@@ -33,8 +33,11 @@ constexpr int kLastDeviceKind = 9;
 // The kinds a line may have.
 constexpr int kFirstRecordKind = 1;
 constexpr int kLastRecordKind = 100;
-// The largest shutter dimension in mm the shutter form's boxes hold.
-constexpr float kMaxShutterMm = 999999.0f;
+// The shutter form's air-gap box takes three digits (mm); with the product's
+// own resistance R the thickness field holds (R - 0.033) x 1000, so it is
+// bounded only where the resistance stays a number.
+constexpr float kMaxShutterGapMm = 999.0f;
+constexpr float kMaxShutterThicknessMm = 1.0e9f;
 
 // A file on its own free unit, closed again however the read ends.
 class OpenFile {
@@ -79,8 +82,8 @@ void check_pv_fields(const EngineRun& run, const OpenFile& f, const float pv[3])
 }
 
 void check_shutter_fields(const EngineRun& run, const OpenFile& f, const std::array<float, 5>& s) {
-  check_field(run, f, "shutter air gap (field 10)", s[0], 1.0f, kMaxShutterMm);
-  check_field(run, f, "shutter thickness in mm (field 11)", s[1], 0.0f, kMaxShutterMm);
+  check_field(run, f, "shutter air gap (field 10)", s[0], 1.0f, kMaxShutterGapMm);
+  check_field(run, f, "shutter thickness in mm (field 11)", s[1], 0.0f, kMaxShutterThicknessMm);
   // The layer's resistance is field 11 / (field 12 x 1000); 0 gives none.
   check_field(run, f, "shutter conductivity (field 12)", s[2], 0.0f, 100.0f);
   check_field(run, f, "ventilated-shutter flag (field 13)", s[3], 0.0f, 1.0f);

@@ -24,7 +24,8 @@ const SweepOptions kListing{{}, {"Vak.lis"}};
 
 TEST_F(FieldSubstitution, VakGeneralRecords) {
   Sweep(kVak, "DAT4.DAT",
-        {{1, 3, "*", "the outdoor temperature is not used while the fixed-outdoor flag is 0"},
+        {{1, 0, "-1", "a solution type other than 2 or 4 runs with the solver scheme 0 (and no solution-type line)"},
+         {1, 3, "*", "the outdoor temperature is not used while the fixed-outdoor flag is 0"},
          {7, 2, "-1", "a negative interior film coefficient asks for it to be calculated"}},
         {1, 4, 5, 6, 7}, kListing);
 }
