@@ -119,7 +119,12 @@ void calendar_loop(EngineRun& run, Model& m) {
   m.period = enginelib::read_insolation_period(run.units, kInsolationUnit);
   enginelib::PeriodRecord period = enginelib::insolation_period_record(m.period);
   if (enginelib::seek_climate_date(run, kClimateUnit, period.firstYear, period.firstMonth, period.firstDay) != 0) {
-    enginelib::stop(" \n ** Error : Can't find any climate data    \n            Program will stop");
+    // The start date of 9.DAT's period record (record 1) is not in the climate file.
+    enginelib::stop(" \n ** Error : Can't find any climate data    \n " +
+                    run.units.fileOf(kInsolationUnit).string() + ", record 1: the period starts on " +
+                    std::to_string(period.firstYear) + "-" + twoDigits(period.firstMonth) + "-" +
+                    twoDigits(period.firstDay) + ", which " + run.units.fileOf(kClimateUnit).string() +
+                    " does not hold\n            Program will stop");
   }
   run.listing("");
   run.listing("     Period of simulation : " + fortio::formatI(period.firstYear, 4) + "-" + twoDigits(period.firstMonth) +

@@ -19,6 +19,11 @@ namespace {
 constexpr int kMaxWarmupDays = 99;
 constexpr double kMinParameter = 0.01;  // m2K/W, W/m2K
 constexpr double kMaxParameter = 999.0;
+constexpr int kMaxOutputCode = 999999;
+constexpr double kMaxFanCapacityLs = 1500.0;
+// Furniture: beyond these the furniture terms lose their meaning.
+constexpr double kMaxFurnitureMassKg = 1.0e6;
+constexpr double kMaxFurnitureSurfacePerMass = 1000.0;
 
 void put(EngineRun& run, const RecordWriter& w) {
   for (const auto& r : w.records()) run.listing(r);
@@ -31,6 +36,12 @@ void line(EngineRun& run, std::string_view text) { run.listing(text); }
 int truncated(EngineRun& run, fortio::ListReader& in, std::string_view what) {
   const float value = in.readReal();
   return enginelib::to_int(value, enginelib::line_of(run.units, kDat4Unit) + ": " + std::string(what));
+}
+
+// A free-format whole number that must lie from `low` to `high`.
+int truncatedIn(EngineRun& run, fortio::ListReader& in, std::string_view what, int low, int high) {
+  const int value = truncated(run, in, what);
+  return enginelib::in_range(value, low, high, enginelib::line_of(run.units, kDat4Unit) + ": " + std::string(what));
 }
 
 float fixedReal(EngineRun& run, int width, int decimals) {
@@ -49,10 +60,11 @@ int fixedWhole(EngineRun& run, int width, int decimals, std::string_view what) {
 void read_record1(EngineRun& run, Model& m) {
   auto in = run.units.list(kDat4Unit);
   m.settings.solutionType = truncated(run, in, "solution type");
-  m.settings.noSun = truncated(run, in, "sun switch");
-  m.settings.fixedOutdoor = truncated(run, in, "fixed outdoor temperature switch");
+  m.settings.noSun = truncatedIn(run, in, "sun switch", 0, 1);
+  m.settings.fixedOutdoor = truncatedIn(run, in, "fixed outdoor temperature switch", 0, 1);
   m.settings.fixedOutdoorC = in.readReal();
   in.end();
+
   // The site form's range of the fixed outdoor temperature, when it is used.
   if (m.settings.fixedOutdoor > 0)
     enginelib::real_in_range(m.settings.fixedOutdoorC, -70.0, 70.0,
@@ -61,7 +73,9 @@ void read_record1(EngineRun& run, Model& m) {
 
 void read_identifier(EngineRun& run, Model& m) {
   auto rec = run.units.readRecord(kDat4Unit);
-  if (!rec) throw fortio::Error(fortio::Error::Kind::EndOfFile, run.units.fileOf(kDat4Unit).string() + ": no identifier record");
+  if (!rec)
+    throw fortio::Error(fortio::Error::Kind::EndOfFile, run.units.fileOf(kDat4Unit).string() + ": no identifier record after line " +
+                                                            std::to_string(run.units.recordNumber(kDat4Unit)));
   m.settings.identifier = fortio::formatA(*rec, 10);
   line(run, "     This run of TORVE-NVX uses data from " + m.settings.identifier);
 }
@@ -69,7 +83,7 @@ void read_identifier(EngineRun& run, Model& m) {
 void read_records4to6(EngineRun& run, Model& m) {
   {
     auto in = run.units.list(kDat4Unit);
-    m.settings.skyFlag = truncated(run, in, "sky radiation switch");
+    m.settings.skyFlag = truncatedIn(run, in, "sky radiation switch", 0, 1);
     in.end();
   }
   // The general-parameters form takes 1 to 99 loops of the first day; 0 runs
@@ -78,6 +92,8 @@ void read_records4to6(EngineRun& run, Model& m) {
   enginelib::in_range(m.settings.warmupDays, 0, kMaxWarmupDays,
                       enginelib::line_of(run.units, kDat4Unit) + ": warm-up days");
   m.settings.printOption = fixedWhole(run, 10, 2, "print option");
+  // 0 monthly summaries, 1 detailed print of a day per quarter, 2 hourly.
+  enginelib::in_range(m.settings.printOption, 0, 2, enginelib::line_of(run.units, kDat4Unit) + ": print option");
   line(run, "");
   RecordWriter w;
   w.lit("     Solar angles calculated ").i(4, 2).lit(" times per month");
@@ -133,12 +149,14 @@ void read_output_selection(EngineRun& run, Model& m) {
   s.outputCode.fill(0);
   {
     auto in = run.units.list(kDat4Unit);
-    s.firstOutputVolume = truncated(run, in, "first output volume");
-    s.lastOutputVolume = truncated(run, in, "last output volume");
+    // The code table holds one code per volume; 0 0 asks for no hourly output.
+    s.firstOutputVolume = truncatedIn(run, in, "first output volume", 0, kMaxVolumes);
+    s.lastOutputVolume = truncatedIn(run, in, "last output volume", -kMaxVolumes, kMaxVolumes);
     if (s.lastOutputVolume < 0) {
       const int last = -s.lastOutputVolume;
       for (int v = s.firstOutputVolume; v <= last; ++v) {
-        const int code = truncated(run, in, "output code");
+        // Up to six digits, each naming a quantity.
+        const int code = truncatedIn(run, in, "output code of volume " + std::to_string(v), 0, kMaxOutputCode);
         if (v >= 1 && v <= kMaxVolumes) s.outputCode[static_cast<std::size_t>(v)] = code;
       }
     } else if (s.lastOutputVolume >= s.firstOutputVolume) {
@@ -148,7 +166,12 @@ void read_output_selection(EngineRun& run, Model& m) {
     in.end();
   }
   auto f = run.units.readFields(kDat4Unit);
-  for (int v = 1; v <= kMaxVolumes; ++v) s.surfaceSelect[static_cast<std::size_t>(v)] = f.readInt(1);
+  s.surfaceSelectRecord = enginelib::line_of(run.units, kDat4Unit);
+  for (int v = 1; v <= kMaxVolumes; ++v)
+    s.surfaceSelect[static_cast<std::size_t>(v)] =
+        enginelib::in_range(f.readInt(1), 0, 1,
+                            enginelib::line_of(run.units, kDat4Unit) + ": surface-temperature flag of volume " +
+                                std::to_string(v));
 }
 
 // ------------------------------------------------------------ per volume
@@ -187,12 +210,29 @@ void furniture_values(EngineRun& run, Model& m, int v, float massKg, float surfa
 
 namespace {
 
+// A fixed-column real of dat4.dat that must lie from `low` to `high`.
+float fixedRealIn(EngineRun& run, int width, int decimals, std::string_view what, double low, double high) {
+  const float value = fixedReal(run, width, decimals);
+  return enginelib::real_in_range(value, low, high, enginelib::line_of(run.units, kDat4Unit) + ": " + std::string(what));
+}
+
+// A fixed-column real that must lie above 0 and at most `high`: a divisor.
+float fixedPositive(EngineRun& run, int width, int decimals, std::string_view what, double high) {
+  const float value = fixedReal(run, width, decimals);
+  const std::string at = enginelib::line_of(run.units, kDat4Unit) + ": " + std::string(what);
+  if (value == 0.0f) throw fortio::Error(fortio::Error::Kind::BadValue, at + " 0 must be above 0");
+  return enginelib::real_in_range(value, 0.0, high, at);
+}
+
 void readFurniture(EngineRun& run, Model& m, int v) {
   Volume& vol = volume(m, v);
-  const float flag = fixedReal(run, 10, 2);
+  const std::string ofVolume = " of volume " + std::to_string(v);
+  // The case form writes -1 (no furniture); 0.5 and above asks for it.
+  const float flag = fixedRealIn(run, 10, 2, "furniture flag" + ofVolume, -1.0, 1.0);
   if (flag < 0.5f) return;
-  const float surfacePerMass = fixedReal(run, 12, 6);
-  const float mass = fixedReal(run, 10, 2);
+  const float surfacePerMass =
+      fixedPositive(run, 12, 6, "furniture surface per mass (m2/kg)" + ofVolume, kMaxFurnitureSurfacePerMass);
+  const float mass = fixedPositive(run, 10, 2, "furniture mass (kg)" + ofVolume, kMaxFurnitureMassKg);
   if (vol.fluid != kAir) return;  // read, not used: only air-filled volumes hold furniture
   line(run, "");
   line(run, "");
@@ -226,14 +266,23 @@ void echoFan(EngineRun& run, const Model& m, int v, int i, float capacityLs) {
 void readFans(EngineRun& run, Model& m, int v) {
   line(run, "");
   const int mode = fixedWhole(run, 10, 2, "fan mode");
+  // 1: every fan has the default capacity; 0: the capacities follow.
+  enginelib::in_range(mode, 0, 1, enginelib::line_of(run.units, kDat4Unit) + ": fan mode of volume " + std::to_string(v));
   const bool used = volume(m, v).fluid != kWater;
   for (int i = v + 1; i <= m.nf; ++i) {
     // Every volume carries one record per later space; a water-filled
-    // volume's records are read and not used.
-    const float capacity = mode == 1 ? 500.0f * kLitresPerCfm : fixedReal(run, 10, 2);
+    // volume's records are read and not used. The forced-ventilation form
+    // takes flows of -1500 to 1500 l/s.
+    const float capacity =
+        mode == 1 ? 500.0f * kLitresPerCfm
+                  : fixedRealIn(run, 10, 2,
+                                "fan capacity (l/s) between space " + std::to_string(v) + " and space " + std::to_string(i),
+                                -kMaxFanCapacityLs, kMaxFanCapacityLs);
     if (!used) continue;
     echoFan(run, m, v, i, capacity);
     m.pairCapacity[static_cast<std::size_t>(v)][static_cast<std::size_t>(i)] = capacity / kLitresPerCfm * 60.0f;
+    m.pairCapacityLine[static_cast<std::size_t>(v)][static_cast<std::size_t>(i)] =
+        mode == 1 ? 0 : run.units.recordNumber(kDat4Unit);
   }
 }
 
@@ -246,6 +295,8 @@ void readMoveableInsulation(EngineRun& run, Model& m) {
   }
   if (m.insulatedWalls <= 0) return;
   const int mode = fixedWhole(run, 10, 2, "moveable-insulation mode");
+  // 0 one record for all walls, 1 the defaults, 2 one record per wall.
+  enginelib::in_range(mode, 0, 2, enginelib::line_of(run.units, kDat4Unit) + ": moveable-insulation mode");
   auto assign = [&](int w, float emissivity, float resistanceSi, float transmission) {
     Wall& wl = wall(m, w);
     wl.insEmissivity = emissivity;
@@ -272,6 +323,10 @@ void readMoveableInsulation(EngineRun& run, Model& m) {
     r = in.readReal();
     t = in.readReal();
     in.end();
+    const std::string at = enginelib::line_of(run.units, kDat4Unit) + ": moveable insulation ";
+    enginelib::real_in_range(e, 0.0, 1.0, at + "emissivity");
+    enginelib::real_in_range(r, 0.0, kMaxParameter, at + "thermal resistance (m2K/W)");
+    enginelib::real_in_range(t, 0.0, 1.0, at + "transmission");
   };
   if (mode == 0) {
     float e, r, t;

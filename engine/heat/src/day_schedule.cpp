@@ -30,8 +30,8 @@ void open_internal_loads(EngineRun& run, Model& m) {
   if (path.is_relative()) path = fs::path(enginelib::work_folder(run)) / path;
   const auto found = platform::resolve(path);
   if (name.empty() || !found || !fs::is_regular_file(*found))
-    enginelib::stop(" \n + Error file 98 :\n   Internal heatloads file not found : " + path.string() +
-                    "\n   Program will stop ! ");
+    enginelib::stop(" \n + Error file 98 :\n   Internal heatloads file not found : " + path.string() + "\n   (named in " +
+                    m.settings.internalLoadsRecord + ")\n   Program will stop ! ");
   run.units.open(kLoadsUnit, *found, fortio::Status::Old);
   m.loadsOpen = true;
 }

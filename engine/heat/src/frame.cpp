@@ -28,9 +28,18 @@ int number_nodes(EngineRun& run, Model& m) {
     if (wl.kind == kKindMassive) n += wl.mu;
     wl.secondNode = ++n;
   }
-  if (n + 2 > kMaxNodes)
-    enginelib::stop(" Error : the thermal network needs " + std::to_string(n + 2) + " nodes, at most " +
+  if (n + 2 > kMaxNodes) {
+    // The walls and their wall types come from the wall records of 8.DAT,
+    // which end where its reader stopped.
+    std::string walls;
+    if (run.units.isConnected(kWallUnit)) {
+      const long last = run.units.recordNumber(kWallUnit);
+      walls = " for the walls of " + run.units.fileOf(kWallUnit).string() + ", records " +
+              std::to_string(std::max(1L, last - m.nw + 1)) + "-" + std::to_string(last);
+    }
+    enginelib::stop(" Error : the thermal network needs " + std::to_string(n + 2) + " nodes" + walls + ", at most " +
                     std::to_string(kMaxNodes) + " are possible\n Program AK Stops ... ");
+  }
   for (int w = 1; w <= m.nw; ++w) {
     Wall& wl = wall(m, w);
     side(m, 2 * w - 1).node = wl.firstNode;
@@ -105,8 +114,19 @@ void check_fan_balance(EngineRun& run, const Model& m) {
     if (out - in > 0.5f) {
       fortio::ListWriter numbers;
       numbers << "   ii, sum1, sum2 " << i << in << out;
-      enginelib::stop(" \n ** Error in inputdata for fancapacities ! \n" + numbers.record() + "\n " +
-                      run.units.fileOf(kDat4Unit).string() + ": the fan capacities of volume " + std::to_string(i) +
+      // The records of the capacities of the fans into and out of volume i.
+      std::vector<long> lines;
+      for (int j = 1; j <= m.nf; ++j) {
+        const int lo = std::min(i, j), hi = std::max(i, j);
+        const long line = m.pairCapacityLine[static_cast<std::size_t>(lo)][static_cast<std::size_t>(hi)];
+        if (j != i && line > 0) lines.push_back(line);
+      }
+      std::sort(lines.begin(), lines.end());
+      std::string where = run.units.fileOf(kDat4Unit).string();
+      for (std::size_t k = 0; k < lines.size(); ++k)
+        where += (k == 0 ? (lines.size() == 1 ? ", line " : ", lines ") : ", ") + std::to_string(lines[k]);
+      enginelib::stop(" \n ** Error in inputdata for fancapacities ! \n" + numbers.record() + "\n " + where +
+                      ": the fan capacities of volume " + std::to_string(i) +
                       " send out more than it gets\n \n ** Program AK Stops ... ");
     }
   }

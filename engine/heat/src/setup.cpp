@@ -22,6 +22,9 @@ namespace {
 
 [[noreturn]] void setupFault(const std::string& what) { enginelib::stop(" Error in the room set-up: " + what); }
 
+// Distances and areas of 6.DAT beyond this (ft, ft2) are no room's.
+constexpr double kMaxConnectionValue = 1.0e8;
+
 void registerWindow(EngineRun& run, Model& m, int w) {
   Wall& wl = wall(m, w);
   enginelib::register_window(m.registry, *m.tables, w, wl.windowType, wl.height, wl.width, wl.tilt);
@@ -65,9 +68,17 @@ void write_comfort_records(EngineRun& run, const Model& m) {
 void setup_exchange_header(EngineRun& run, Model& m, const enginelib::ExchangeHeader& header) {
   (void)run;
   const int n = static_cast<int>(header.fluid.size());
-  if (n > kMaxVolumes) setupFault("6.DAT holds " + std::to_string(n) + " volumes (at most 9)");
+  const std::string file = run.units.isConnected(kExchangeUnit) ? run.units.fileOf(kExchangeUnit).string() : "6.DAT";
+  if (n > kMaxVolumes) setupFault(file + ", record 1: " + std::to_string(n) + " volumes (at most 9)");
   m.volumes.assign(static_cast<std::size_t>(n + 1), Volume{});
-  for (int v = 1; v <= n; ++v) volume(m, v).fluid = header.fluid[static_cast<std::size_t>(v - 1)];
+  for (int v = 1; v <= n; ++v) {
+    // Record 1 + v: 1 air, 2 water, 3 rocks.
+    const int fluid = header.fluid[static_cast<std::size_t>(v - 1)];
+    if (fluid < kAir || fluid > kRocks)
+      setupFault(file + ", record " + std::to_string(1 + v) + ": fluid " + std::to_string(fluid) + " of volume " +
+                 std::to_string(v) + ", must be 1 (air), 2 (water) or 3 (rocks)");
+    volume(m, v).fluid = fluid;
+  }
   m.nv = n;
   m.nf = n + 1;
   m.exchangeCoefficient.fill(0.0f);
@@ -76,7 +87,14 @@ void setup_exchange_header(EngineRun& run, Model& m, const enginelib::ExchangeHe
   if (n >= 2) {
     for (int i = 1; i < n; ++i)
       for (int j = i + 1; j <= n; ++j) {
-        const auto& c = header.connections[static_cast<std::size_t>(enginelib::connection_index(i, j, n))];
+        const int index = enginelib::connection_index(i, j, n);
+        const auto& c = header.connections[static_cast<std::size_t>(index)];
+        // The pair records follow the fluids; distance and opening area must
+        // not be negative (the root of the distance is taken).
+        const std::string at = file + ", record " + std::to_string(2 + n + index) + ": connection of volumes " +
+                               std::to_string(i) + " and " + std::to_string(j);
+        enginelib::real_in_range(c.distance, 0.0, kMaxConnectionValue, at + ": distance (ft)");
+        enginelib::real_in_range(c.area, 0.0, kMaxConnectionValue, at + ": opening area (ft2)");
         const float coefficient = c.area * 0.00054f * std::sqrt(2.0f * kGravityFtH2 * c.distance);
         const auto k = static_cast<std::size_t>(space_pair_index(m.nf, i, j));
         m.exchangeCoefficient[k] = coefficient;
@@ -119,15 +137,19 @@ void read_internal_loads_settings(EngineRun& run, Model& m) {
   m.settings.internalLoadsFlag =
       enginelib::to_int(flag, enginelib::line_of(units, kDat4Unit) + ": internal-loads flag");
   in.end();
+  // 1: hourly loads from the named file, 0: from the HVAC calendar.
+  enginelib::in_range(m.settings.internalLoadsFlag, 0, 1, enginelib::line_of(units, kDat4Unit) + ": internal-loads flag");
   auto rec = units.readRecord(kDat4Unit);
   if (!rec)
     throw fortio::Error(fortio::Error::Kind::EndOfFile,
-                        units.fileOf(kDat4Unit).string() + ": no internal-loads file name record");
+                        units.fileOf(kDat4Unit).string() + ": no internal-loads file name record after line " +
+                            std::to_string(units.recordNumber(kDat4Unit)));
   // The whole record is the name: a full path is longer than the old
   // 40-character field.
   std::string name = *rec;
   while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.pop_back();
   m.settings.internalLoadsFile = name;
+  m.settings.internalLoadsRecord = enginelib::line_of(units, kDat4Unit);
 }
 
 void room_setup(EngineRun& run, Model& m) {
@@ -142,13 +164,34 @@ void room_setup(EngineRun& run, Model& m) {
     enginelib::stop(" Error in the HVAC calendar of dat4.dat (" + units.fileOf(kDat4Unit).string() + ", line " +
                     std::to_string(units.recordNumber(kDat4Unit)) + ")");
   setup_exchange_header(run, m, header);
+  // Only volumes of the case can be written to the surface-temperature files.
+  for (int v = m.nv + 1; v <= kMaxVolumes; ++v)
+    if (m.settings.surfaceSelect[static_cast<std::size_t>(v)] != 0)
+      throw fortio::Error(fortio::Error::Kind::BadValue,
+                          m.settings.surfaceSelectRecord + ": surface-temperature flag of volume " + std::to_string(v) +
+                              " is set, but the case has " + std::to_string(m.nv) + " volumes");
 
   m.wallTypes = enginelib::read_wall_types(units, kWallUnit);
   const auto body = enginelib::read_exchange_body(units, kExchangeUnit);
   m.ns = static_cast<int>(body.sides.size());
   m.nw = m.ns / 2;
   m.timeStep = body.time_step;
-  if (m.ns > kMaxSides) setupFault("6.DAT holds " + std::to_string(m.ns) + " sides (at most 400)");
+  // The records of 6.DAT after its head: the sides, the volume count, per
+  // volume its centre, its surface count, its surface list and its pairs.
+  const std::string exchangeFile = units.fileOf(kExchangeUnit).string();
+  const int n0 = static_cast<int>(header.fluid.size());
+  const long sidesRecord = 2 + n0 + static_cast<long>(n0) * (n0 - 1) / 2;
+  auto volumeRecord = [&](int v) {  // the record of volume v's centre and air volume
+    long r = sidesRecord + 2;
+    for (int u = 1; u < v; ++u) {
+      const std::size_t k = body.volumes[static_cast<std::size_t>(u - 1)].sides.size();
+      r += 3 + static_cast<long>(k * (k + 1) / 2);
+    }
+    return r;
+  };
+  if (m.ns > kMaxSides)
+    setupFault(exchangeFile + ", record " + std::to_string(sidesRecord) + ": " + std::to_string(m.ns) +
+               " sides (at most 400)");
   m.sides.assign(static_cast<std::size_t>(m.ns + 1), Side{});
   for (int s = 1; s <= m.ns; ++s) {
     side(m, s).volume = body.sides[static_cast<std::size_t>(s - 1)].ivol;
@@ -173,8 +216,10 @@ void room_setup(EngineRun& run, Model& m) {
     if (wl.insulated == 1) ++m.insulatedWalls;
     if (wl.kind == kKindMassive) {
       if (wl.wallType < 1 || wl.wallType > static_cast<int>(m.wallTypes.size()))
-        setupFault("wall " + std::to_string(w) + " of 8.DAT names wall type " + std::to_string(wl.wallType) +
-                   ", but the file holds " + std::to_string(m.wallTypes.size()));
+        setupFault(units.fileOf(kWallUnit).string() + ", record " +
+                   std::to_string(units.recordNumber(kWallUnit) - (m.nw - w)) + ": wall " + std::to_string(w) +
+                   " names wall type " + std::to_string(wl.wallType) + ", but the file holds " +
+                   std::to_string(m.wallTypes.size()));
       wl.mu = m.wallTypes[static_cast<std::size_t>(wl.wallType - 1)].mu;
     }
     if (is_transparent(wl.kind)) registerWindow(run, m, w);
@@ -182,29 +227,36 @@ void room_setup(EngineRun& run, Model& m) {
 
   // Volumes: centre, contents, surface list and pair tables.
   if (static_cast<int>(body.volumes.size()) != m.nv)
-    setupFault("6.DAT holds " + std::to_string(m.nv) + " volume fluids but " + std::to_string(body.volumes.size()) +
-               " volume records");
+    setupFault(exchangeFile + ", record " + std::to_string(sidesRecord + 1) + ": " +
+               std::to_string(body.volumes.size()) + " volumes, but record 1 holds " + std::to_string(m.nv));
   for (int v = 1; v <= m.nv; ++v) {
     const auto& src = body.volumes[static_cast<std::size_t>(v - 1)];
     Volume& vol = volume(m, v);
     vol.centre = src.centre;
     vol.volume = src.volume;
+    // (An air volume that is not positive stops the furniture's reader.)
+    if (!std::isfinite(src.volume) || !std::isfinite(src.centre[0]) || !std::isfinite(src.centre[1]) ||
+        !std::isfinite(src.centre[2]))
+      setupFault(exchangeFile + ", record " + std::to_string(volumeRecord(v)) + ": volume " + std::to_string(v) +
+                 " has an air volume or a centre that is not a finite number");
     vol.sides.assign(src.sides.begin(), src.sides.end());
     vol.visible = src.visible;
     vol.longwave = src.longwave;
     vol.hr.assign(vol.visible.size(), 0.0f);
     const std::size_t pairs = vol.sides.size() * (vol.sides.size() + 1) / 2;
     if (vol.visible.size() != pairs || vol.longwave.size() != pairs)
-      setupFault("volume " + std::to_string(v) + " of 6.DAT has " + std::to_string(vol.visible.size()) +
-                 " pair values for " + std::to_string(vol.sides.size()) + " sides");
+      setupFault(exchangeFile + ", records " + std::to_string(volumeRecord(v) + 3) + " on: volume " +
+                 std::to_string(v) + " has " + std::to_string(vol.visible.size()) + " pair values for " +
+                 std::to_string(vol.sides.size()) + " sides");
     vol.build_pair_lookup();
     if (vol.sides.size() > static_cast<std::size_t>(kMaxVolumeSides))
-      setupFault("volume " + std::to_string(v) + " has " + std::to_string(vol.sides.size()) + " sides (at most 27)");
+      setupFault(exchangeFile + ", record " + std::to_string(volumeRecord(v) + 1) + ": volume " + std::to_string(v) +
+                 " has " + std::to_string(vol.sides.size()) + " sides (at most 27)");
     for (std::size_t k = 0; k < vol.sides.size(); ++k) {
       const int s = vol.sides[k];
       if (s < 1 || s > m.ns || side(m, s).volume != v)
-        setupFault("side " + std::to_string(s) + " in the surface list of volume " + std::to_string(v) +
-                   " does not face that volume");
+        setupFault(exchangeFile + ", record " + std::to_string(volumeRecord(v) + 2) + ": side " + std::to_string(s) +
+                   " in the surface list of volume " + std::to_string(v) + " does not face that volume");
       side(m, s).position = static_cast<int>(k) + 1;
     }
     if (vol.fluid == kRocks) ++m.rockVolumes;

@@ -4,6 +4,7 @@
 
 #include "enginelib/window_heat_balance.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vak {
@@ -12,10 +13,18 @@ using enginelib::EngineRun;
 
 namespace {
 
-[[noreturn]] void iterationLimit(int limit, int passes) {
+// The step that does not settle is one of the day whose climate records
+// were read last.
+[[noreturn]] void iterationLimit(const EngineRun& run, int limit, int passes) {
   fortio::ListWriter line;
   line << "*ERROR( RCSOLN ) : Max iterations exceeded " << limit << passes;
-  enginelib::stop(line.record() + "\n" + "                   Program AK will stop ");
+  std::string day;
+  if (run.units.isConnected(kClimateUnit)) {
+    const long last = run.units.recordNumber(kClimateUnit);
+    day = "\n The step of the day read from " + run.units.fileOf(kClimateUnit).string() + ", lines " +
+          std::to_string(std::max(1L, last - kHours + 1)) + "-" + std::to_string(last) + " did not settle";
+  }
+  enginelib::stop(line.record() + day + "\n" + "                   Program AK will stop ");
 }
 
 }  // namespace
@@ -23,13 +32,12 @@ namespace {
 int iterate_nodes(EngineRun& run, const SolverControl& control, int n, std::vector<float>& T, std::vector<float>& P1,
                   std::vector<float>& P2, std::vector<float>& R, std::vector<float>& R0,
                   const std::function<void()>& pass, const std::function<void()>& between) {
-  (void)run;
   for (int i = 1; i <= n; ++i) R[static_cast<std::size_t>(i)] = 100.0f;
   int passes = 0;
   for (;;) {
     // A step that never settles and never shows enough stable ratios for
     // an extrapolation is bounded too, with the same message.
-    if (passes >= control.passLimit) iterationLimit(control.passLimit, passes);
+    if (passes >= control.passLimit) iterationLimit(run, control.passLimit, passes);
     ++passes;
     pass();
     if (between) between();
@@ -53,7 +61,7 @@ int iterate_nodes(EngineRun& run, const SolverControl& control, int n, std::vect
     if (!notConverged) return passes;
     if (stable < 10) continue;
 
-    if (passes > control.extrapolationLimit) iterationLimit(control.extrapolationLimit, passes);
+    if (passes > control.extrapolationLimit) iterationLimit(run, control.extrapolationLimit, passes);
     const float mean = ratioSum / static_cast<float>(stable);
     bool again = false;
     for (int i = 1; i <= n; ++i) {

@@ -4,6 +4,7 @@
 #include "enginelib/fortio.h"
 
 #include <algorithm>
+#include <charconv>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,47 @@ std::string trimmed(std::string_view s) {
   while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
   while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
   return std::string(s);
+}
+
+// "<file>, line N" of the record last read on `unit` (`back` records before it).
+std::string lineOf(const fortio::Units& units, int unit, long back = 0) {
+  return units.fileOf(unit).string() + ", line " + std::to_string(units.recordNumber(unit) + back);
+}
+
+// The limits of the HVAC form's hourly operating periods; an empty field is
+// written as the unlimited power 1E+20 and the set points -1E+20 (no
+// heating) and 1E+20 (no cooling).
+constexpr float kUnlimitedPowerW = 1.0e20f;
+constexpr float kMaxInfiltrationAch = 50000.0f;
+constexpr float kSetpointLimitC = 100.0f;
+constexpr float kMinInternalLoadsW = -99999.0f;
+constexpr float kMaxInternalLoadsW = 999999.0f;
+
+std::string shownValue(float value) {
+  char buffer[32];
+  const auto r = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, r.ptr);
+}
+
+void checkRange(std::vector<std::string>& problems, const std::string& what, float value, float low, float high) {
+  if (value >= low && value <= high) return;
+  problems.push_back(what + " " + shownValue(value) + " is outside " + shownValue(low) + " to " + shownValue(high));
+}
+
+// A maximum power from 0 up to the unlimited 1E+20.
+void checkPower(std::vector<std::string>& problems, const std::string& what, float value) {
+  checkRange(problems, what, value, 0.0f, kUnlimitedPowerW);
+}
+
+void checkIntervalValues(std::vector<std::string>& problems, const std::string& at, const HvacValues& v) {
+  checkRange(problems, at + ": infiltration", v.infiltrationAch, 0.0f, kMaxInfiltrationAch);
+  checkPower(problems, at + ": maximum heating power", v.maxHeatingW);
+  if (!(v.heatingSetpointC <= -kUnlimitedPowerW))
+    checkRange(problems, at + ": heating set point", v.heatingSetpointC, -kSetpointLimitC, kSetpointLimitC);
+  checkPower(problems, at + ": maximum cooling power", v.maxCoolingW);
+  if (!(v.coolingSetpointC >= kUnlimitedPowerW))
+    checkRange(problems, at + ": cooling set point", v.coolingSetpointC, -kSetpointLimitC, kSetpointLimitC);
+  checkRange(problems, at + ": internal loads", v.internalLoadsW, kMinInternalLoadsW, kMaxInternalLoadsW);
 }
 
 bool isDateOfSomeYear(int day, int month) {
@@ -54,14 +96,25 @@ int readCalendar(EngineRun& run, HvacSchedule& s, int n, int unit) {
     } catch (const Error&) {
       return 1;
     }
+    {
+      const std::string at = lineOf(units, unit) + ": " + volumeText;
+      if (vol.operatingType != 0 && vol.operatingType != 1)
+        problems.push_back(at + ": operating type " + std::to_string(vol.operatingType) + ", must be 0 or 1");
+      checkPower(problems, at + ": default maximum heating power", vol.defaultMaxHeatingW);
+      checkPower(problems, at + ": default maximum cooling power", vol.defaultMaxCoolingW);
+    }
     int periods = 0;
     {
       fortio::ListReader in(units, unit);
       periods = in.readInt();
     }
+    // A negative count leaves the lines after it unreadable.
+    if (periods < 0)
+      throw Error(Error::Kind::BadValue, lineOf(units, unit) + ": " + volumeText + ": " + std::to_string(periods) +
+                                             " operating periods, must be 0 to " + std::to_string(kHvacMaxPeriods));
     if (periods > kHvacMaxPeriods)
-      problems.push_back(volumeText + ": " + std::to_string(periods) + " operating periods, at most " +
-                         std::to_string(kHvacMaxPeriods) + " fit");
+      problems.push_back(lineOf(units, unit) + ": " + volumeText + ": " + std::to_string(periods) +
+                         " operating periods, at most " + std::to_string(kHvacMaxPeriods) + " fit");
     vol.periodCount = std::min(periods, kHvacMaxPeriods);
 
     for (int p = 1; p <= periods; ++p) {
@@ -82,15 +135,19 @@ int readCalendar(EngineRun& run, HvacSchedule& s, int n, int unit) {
       } catch (const Error&) {
         return 1;
       }
+      const std::string dateAt = lineOf(units, unit, -1) + ": " + periodText;
       if (!isDateOfSomeYear(period.firstDay, period.firstMonth))
-        problems.push_back(periodText + ": first date " + std::to_string(period.firstDay) + "/" +
+        problems.push_back(dateAt + ": first date " + std::to_string(period.firstDay) + "/" +
                            std::to_string(period.firstMonth) + " is no day of the year");
       if (!isDateOfSomeYear(period.lastDay, period.lastMonth))
-        problems.push_back(periodText + ": last date " + std::to_string(period.lastDay) + "/" +
+        problems.push_back(dateAt + ": last date " + std::to_string(period.lastDay) + "/" +
                            std::to_string(period.lastMonth) + " is no day of the year");
+      if (intervals < 0)
+        throw Error(Error::Kind::BadValue, lineOf(units, unit) + ": " + periodText + ": " + std::to_string(intervals) +
+                                               " hourly intervals, must be 0 to " + std::to_string(kHvacMaxIntervals));
       if (intervals > kHvacMaxIntervals)
-        problems.push_back(periodText + ": " + std::to_string(intervals) + " hourly intervals, at most " +
-                           std::to_string(kHvacMaxIntervals) + " fit");
+        problems.push_back(lineOf(units, unit) + ": " + periodText + ": " + std::to_string(intervals) +
+                           " hourly intervals, at most " + std::to_string(kHvacMaxIntervals) + " fit");
       period.intervalCount = std::min(intervals, kHvacMaxIntervals);
 
       for (int q = 1; q <= intervals; ++q) {
@@ -108,13 +165,14 @@ int readCalendar(EngineRun& run, HvacSchedule& s, int n, int unit) {
         } catch (const Error&) {
           return 1;
         }
+        const std::string at = lineOf(units, unit) + ": " + periodText + ", interval " + std::to_string(q);
         for (int hour : {iv.firstHour, iv.lastHour}) {
           if (hour < 1 || hour > kHoursPerDay) {
-            problems.push_back(periodText + ", interval " + std::to_string(q) + ": hour " + std::to_string(hour) +
-                               ", hours must lie within 1-24");
+            problems.push_back(at + ": hour " + std::to_string(hour) + ", hours must lie within 1-24");
             break;
           }
         }
+        checkIntervalValues(problems, at, iv.values);
         if (q <= kHvacMaxIntervals) period.intervals[static_cast<std::size_t>(q - 1)] = iv;
       }
     }
@@ -123,9 +181,9 @@ int readCalendar(EngineRun& run, HvacSchedule& s, int n, int unit) {
   if (!problems.empty()) {
     std::string message;
     for (const std::string& problem : problems) message += " " + problem + "\n";
-    message += " The HVAC calendar \"" + s.calendarName + "\" does not fit the engine's tables: at most " +
+    message += " The HVAC calendar \"" + s.calendarName + "\" cannot be used: the engine's tables hold at most " +
                std::to_string(kHvacMaxPeriods) + " periods per volume and " + std::to_string(kHvacMaxIntervals) +
-               " intervals per period, hours 1-24";
+               " intervals per period, hours 1-24, and every value must lie in its range";
     stop(message);
   }
   return 0;

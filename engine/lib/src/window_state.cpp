@@ -8,7 +8,9 @@
 #include "enginelib/runservices.h"
 #include "platform/paths.h"
 
+#include <charconv>
 #include <string>
+#include <string_view>
 
 namespace enginelib {
 namespace {
@@ -28,6 +30,14 @@ constexpr int kShutterKind = 7;
 // The device kinds a device record may hold.
 constexpr int kFirstDeviceKind = 1;
 constexpr int kLastDeviceKind = 9;
+// The kinds a line may have.
+constexpr int kFirstRecordKind = 1;
+constexpr int kLastRecordKind = 100;
+// The shutter form's air-gap box takes three digits (mm); with the product's
+// own resistance R the thickness field holds (R - 0.033) x 1000, so it is
+// bounded only where the resistance stays a number.
+constexpr float kMaxShutterGapMm = 999.0f;
+constexpr float kMaxShutterThicknessMm = 1.0e9f;
 
 // A file on its own free unit, closed again however the read ends.
 class OpenFile {
@@ -50,6 +60,34 @@ bool end_of_file(const fortio::Error& e) { return e.kind() == fortio::Error::Kin
 
 std::string where(const EngineRun& run, const OpenFile& f) {
   return run.units.fileOf(f.unit()).string() + " line " + std::to_string(run.units.recordNumber(f.unit()));
+}
+
+// A field of the record last read that must lie from `low` to `high` (NaN never does).
+void check_field(const EngineRun& run, const OpenFile& f, std::string_view what, float value, float low, float high) {
+  if (value >= low && value <= high) return;
+  auto shown = [](float v) {
+    char buffer[32];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
+    return std::string(buffer, r.ptr);
+  };
+  stop(" " + where(run, f) + ": " + std::string(what) + " " + shown(value) + ", must be " + shown(low) + " to " +
+       shown(high));
+}
+
+// The PV and shutter fields of an exterior device line (fields 7 to 14).
+void check_pv_fields(const EngineRun& run, const OpenFile& f, const float pv[3]) {
+  check_field(run, f, "PV flag (field 7)", pv[0], 0.0f, 1.0f);
+  check_field(run, f, "PV module efficiency (field 8)", pv[1], 0.0f, 1.0f);
+  check_field(run, f, "PV temperature coefficient (field 9)", pv[2], 0.0f, 0.01f);
+}
+
+void check_shutter_fields(const EngineRun& run, const OpenFile& f, const std::array<float, 5>& s) {
+  check_field(run, f, "shutter air gap (field 10)", s[0], 1.0f, kMaxShutterGapMm);
+  check_field(run, f, "shutter thickness in mm (field 11)", s[1], 0.0f, kMaxShutterThicknessMm);
+  // The layer's resistance is field 11 / (field 12 x 1000); 0 gives none.
+  check_field(run, f, "shutter conductivity (field 12)", s[2], 0.0f, 100.0f);
+  check_field(run, f, "ventilated-shutter flag (field 13)", s[3], 0.0f, 1.0f);
+  check_field(run, f, "ventilated air gap (field 14)", s[4], 0.0f, s[0]);
 }
 
 void read_device_record(EngineRun& run, const OpenFile& f, WindowStateBlock& b, int& field4, int& field5) {
@@ -78,6 +116,7 @@ void read_device_record(EngineRun& run, const OpenFile& f, WindowStateBlock& b, 
   }
   run.units.backspace(unit);
   const int code = k + 10 * p;
+
   // Empty fields keep these presets; fields 4 and 5 keep the previous record's.
   int field6 = -1;
   float pv[3] = {0.0f, 0.0f, 0.0f};
@@ -89,12 +128,15 @@ void read_device_record(EngineRun& run, const OpenFile& f, WindowStateBlock& b, 
       b.fixed_slat_value[p] = field6;
     } else if (code == kPvAwningOutside) {
       r >> field6 >> pv[0] >> pv[1] >> pv[2];
+      check_pv_fields(run, f, pv);
       for (int i = 0; i < 3; ++i) b.pv_values[p][i] = pv[i];
       for (int i = 0; i < 3; ++i) b.pv_values[p][3 + i] = kPvDefaults[i];
     } else if (code == kShutterOutside) {
       std::array<float, 5> shutter{};
       r >> field6 >> pv[0] >> pv[1] >> pv[2];
+      check_pv_fields(run, f, pv);
       for (float& v : shutter) r >> v;
+      check_shutter_fields(run, f, shutter);
       b.shutter_values[p] = shutter;
       b.shutter_value = shutter[0];
       // Layer thickness (mm) over conductivity: the shutter's resistance in m2K/W.
@@ -109,6 +151,10 @@ void read_device_record(EngineRun& run, const OpenFile& f, WindowStateBlock& b, 
     stop(" " + where(run, f) + ": gap number " + std::to_string(field5) + " of the between-pane device, must be 0 to " +
          std::to_string(kMaxLayerPositions - 1));
   }
+  if (field4 < 1) stop(" " + where(run, f) + ": product id " + std::to_string(field4) + ", must be above 0");
+  if (field5 < 0 || field5 >= kMaxLayerPositions)
+    stop(" " + where(run, f) + ": gap number " + std::to_string(field5) + ", must be 0 to " +
+         std::to_string(kMaxLayerPositions - 1));
   // The exterior shutter acts as a layer in front of the panes: position 2.
   const int at = (p == 1 && k == kShutterKind) ? 2 : p;
   b.device_kind[at] = k;
@@ -146,6 +192,20 @@ void read_ventilation_record(EngineRun& run, const OpenFile& f, WindowStateBlock
       r >> b.ventilation_values[i];
     }
   }
+  // The window-type form's ranges.
+  const auto& v = b.ventilation_values;
+  check_field(run, f, "ventilated pane gap (field 2)", v[0], 0.0f, static_cast<float>(kMaxLayerPositions - 1));
+  check_field(run, f, "ventilated window switch (field 3)", v[1], 0.0f, 1.0f);
+  check_field(run, f, "upper opening in cm (field 4)", v[2], 0.0f, 100.0f);
+  check_field(run, f, "lower opening in cm (field 5)", v[3], 0.0f, 100.0f);
+  check_field(run, f, "extra pressure-loss coefficient (field 6)", v[4], 0.0f, 100.0f);
+  check_field(run, f, "room air from the cavity switch (field 7)", v[5], 0.0f, 1.0f);
+  check_field(run, f, "T-control temperature in degrees C (field 8)", v[6], -100.0f, 100.0f);
+  check_field(run, f, "mechanical ventilation switch (field 9)", v[7], 0.0f, 1.0f);
+  check_field(run, f, "flow rate in l/s (field 10)", v[8], 0.0f, 1500.0f);
+  check_field(run, f, "facade height switch (field 11)", v[9], 0.0f, 1.0f);
+  check_field(run, f, "facade height in m (field 12)", v[10], 0.0f, 1000.0f);
+  check_field(run, f, "room level (field 13)", v[11], 0.0f, 2.0f);
   if (b.ventilation_values[1] == 0.0f) b.ventilation_values[0] = 0.0f;  // not in use: no ventilated gap
 }
 
@@ -189,11 +249,17 @@ void read_wsstate_file(EngineRun& run, const fs::path& file, WindowStateBlock& b
     for (;;) {
       int kind = 0;
       run.units.list(unit) >> kind;
+      if (kind < kFirstRecordKind || kind > kLastRecordKind)
+        stop(" " + where(run, f) + ": record kind " + std::to_string(kind) + ", must be " +
+             std::to_string(kFirstRecordKind) + " to " + std::to_string(kLastRecordKind));
       run.units.backspace(unit);
       switch (kind) {
         case 1: {
           auto r = run.units.list(unit);
           r >> kind >> b.window_type >> b.window_layer_count;
+          if (b.window_type < 1 || b.window_type > kMaxWindowTypes)
+            stop(" " + where(run, f) + ": window type " + std::to_string(b.window_type) + ", must be 1 to " +
+                 std::to_string(kMaxWindowTypes));
           // An interior device becomes the layer after the last pane.
           if (b.window_layer_count < 0 || b.window_layer_count > kMaxTypeLayers)
             stop(" " + where(run, f) + ": window layer count " + std::to_string(b.window_layer_count) +

@@ -169,14 +169,26 @@ inline std::vector<std::string> NonFiniteNumbers(const std::string& text) {
   return found;
 }
 
+// What a sweep may be given beyond the file and its lines.
+struct SweepOptions {
+  // The file's text to sweep in place of the delivered case's (a line the
+  // base case lacks, such as a device of the window state).
+  std::string text;
+  // Files whose delivered text holds non-finite words of its own (VAK's
+  // listing writes "Infinity" for an unlimited power): a run may write as
+  // many of them there, and only more count.
+  std::set<std::string> countedNonFinite;
+};
+
 class FieldSubstitution : public WholeChain {
  protected:
   // Puts each hostile value into each number of `file` of the case (only
   // the given lines, when any are given) and runs the program on it.
   static void Sweep(const Program& p, const std::string& file, const std::vector<MayHold>& mayHold,
-                    const std::set<int>& lines = {}) {
+                    const std::set<int>& lines = {}, const SweepOptions& options = {}) {
     ASSERT_TRUE(chainOk_);
     const auto c = copyCase();
+    if (!options.text.empty()) ReplaceFile(c->folder, file, options.text);
     const std::string original = testenv::readRaw(c->folder / file);
     const auto caseBefore = Snapshot(c->folder);
     const auto projectBefore = Snapshot(c->project);
@@ -205,7 +217,10 @@ class FieldSubstitution : public WholeChain {
             if (before != caseBefore.end() && before->second == bytes) continue;
             if (name == file) continue;
             const auto bad = NonFiniteNumbers(bytes);
-            EXPECT_TRUE(bad.empty()) << name << " holds " << bad.front();
+            const std::size_t own = before != caseBefore.end() && options.countedNonFinite.count(name)
+                                        ? NonFiniteNumbers(before->second).size()
+                                        : 0;
+            EXPECT_LE(bad.size(), own) << name << " holds " << (bad.empty() ? std::string() : bad.back());
           }
         } else if (held == mayHold.end()) {
           const std::string line = std::to_string(f.line);

@@ -36,6 +36,41 @@ void twoVolumesWithAnOpening(vak::Model& m, float z1, float z2) {
   vak::side(m, 2).volume = 2;
 }
 
+// A fluid other than air, water and rocks, or a connection with a negative
+// distance or area (the root of the distance is taken), is refused naming
+// the record of 6.DAT it came from: records 2 to 4 hold the fluids, records
+// 5 to 7 the pairs (1,2), (1,3), (2,3).
+TEST(RoomSetup, VolumeHeaderValuesOutsideTheirRangeAreRefused) {
+  struct Row {
+    std::vector<int> fluid;
+    std::vector<enginelib::ExchangeHeader::Connection> connections;
+    const char* message;
+  };
+  const float nan = std::nanf("");
+  const Row rows[] = {
+      {{1, 0, 3}, {{1, 1}, {1, 1}, {1, 1}}, "6.DAT, record 3: fluid 0 of volume 2, must be 1 (air), 2 (water) or 3 (rocks)"},
+      {{1, 1, 4}, {{1, 1}, {1, 1}, {1, 1}}, "6.DAT, record 4: fluid 4 of volume 3"},
+      {{1, 1, 1}, {{1, 1}, {-1, 1}, {1, 1}}, "6.DAT, record 6: connection of volumes 1 and 3: distance (ft) -1 is outside"},
+      {{1, 1, 1}, {{1, 1}, {1, 1}, {1, nan}}, "6.DAT, record 7: connection of volumes 2 and 3: opening area (ft2) NaN"},
+  };
+  for (const Row& row : rows) {
+    vak::Model m;
+    enginelib::ExchangeHeader h;
+    h.fluid = row.fluid;
+    h.connections = row.connections;
+    enginelib::EngineRun run("Vak", {"vak"});
+    std::string message;
+    try {
+      vak::setup_exchange_header(run, m, h);
+    } catch (const enginelib::EngineStop& s) {
+      message = s.message();
+    } catch (const fortio::Error& e) {
+      message = e.what();
+    }
+    EXPECT_NE(message.find(row.message), std::string::npos) << message;
+  }
+}
+
 TEST(RoomSetup, ConnectionsOfTheVolumeHeader) {
   vak::Model m;
   enginelib::ExchangeHeader h;

@@ -1,3 +1,4 @@
+#include "test_env.h"
 #include "vak/vak.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +90,28 @@ TEST(NodeSolver, ExtrapolationAfterFiftyPassesStopsTheRun) {
     EXPECT_EQ(m.find(" *ERROR( RCSOLN ) : Max iterations exceeded  50 "), 0u) << m;
     EXPECT_NE(m.find("\n                   Program AK will stop "), std::string::npos) << m;
     EXPECT_GT(pass, 50);
+  }
+}
+
+// The stop names the climate records of the day being simulated: the last
+// 24 records read from the climate file.
+TEST(NodeSolver, TheStopNamesTheClimateRecordsOfTheDay) {
+  testenv::TempDir dir;
+  const auto climate = dir.path() / "Site.cli";
+  std::string text;
+  for (int i = 1; i <= 48; ++i) text += "2021 1 1 " + std::to_string(i) + " 0 0 0 0 0\r\n";
+  testenv::writeRaw(climate, text);
+  enginelib::EngineRun run("Vak", {"vak"});
+  run.units.open(vak::kClimateUnit, climate, fortio::Status::Old);
+  for (int i = 0; i < 48; ++i) run.units.readRecord(vak::kClimateUnit);
+  Nodes x(9, 1.0f);
+  SolverControl c;
+  c.passLimit = 20;
+  try {
+    vak::iterate_nodes(run, c, x.n, x.T, x.P1, x.P2, x.R, x.R0, [&] { for (int i = 1; i <= 9; ++i) x.T[i] += 1.0f; }, {});
+    FAIL() << "no stop";
+  } catch (const enginelib::EngineStop& s) {
+    EXPECT_NE(s.message().find(climate.string() + ", lines 25-48 did not settle"), std::string::npos) << s.message();
   }
 }
 

@@ -272,12 +272,14 @@ TEST(HvacDaySchedule, ACalendarBeyondTheTablesStopsNamingEveryProblem) {
   });
   EXPECT_NE(status, 0);
   const std::vector<std::string> listing = platform::splitLines(testenv::readRaw(r.dir / "Vak.lis"));
+  // Each problem names the file and the line it stands on.
+  const std::string at = " " + (r.dir / "DAT4.DAT").string() + ", line ";
   const std::vector<std::string> want = {
-      " HVAC calendar, volume 1: 6 operating periods, at most 5 fit",
-      " HVAC calendar, volume 1, period 4: last date 31/4 is no day of the year",
-      " HVAC calendar, volume 2, period 1: 6 hourly intervals, at most 5 fit",
-      " HVAC calendar, volume 2, period 1, interval 2: hour 25, hours must lie within 1-24",
-      " HVAC calendar, volume 2, period 1, interval 3: hour 0, hours must lie within 1-24",
+      at + "3: HVAC calendar, volume 1: 6 operating periods, at most 5 fit",
+      at + "10: HVAC calendar, volume 1, period 4: last date 31/4 is no day of the year",
+      at + "19: HVAC calendar, volume 2, period 1: 6 hourly intervals, at most 5 fit",
+      at + "21: HVAC calendar, volume 2, period 1, interval 2: hour 25, hours must lie within 1-24",
+      at + "22: HVAC calendar, volume 2, period 1, interval 3: hour 0, hours must lie within 1-24",
   };
   ASSERT_EQ(listing.size(), want.size() + 1) << testenv::readRaw(r.dir / "Vak.lis");
   for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(listing[i], want[i]);

@@ -113,8 +113,10 @@ struct Settings {
   int lastOutputVolume = 0;
   std::array<int, kMaxVolumes + 1> outputCode{};   // [volume]
   std::array<int, kMaxVolumes + 1> surfaceSelect{};  // record 9 flags [volume]
+  std::string surfaceSelectRecord;  // "<dat4.dat>, line N" of record 9
   int internalLoadsFlag = 0;
   std::string internalLoadsFile;  // 40 characters as read, trimmed
+  std::string internalLoadsRecord;  // "<dat4.dat>, line N" the name was read from
   int comfortVolume = -2;         // first selected volume of read_dat4_header
 
   // Solver settings (frame and balance).
@@ -317,6 +319,8 @@ struct Model {
   // Fans: signed pair capacities (ft3/h) [v][i], v < i <= NF; the matrix
   // [i][j] = capacity of the fan moving air from space j into space i.
   std::array<std::array<float, kMaxSpaces + 1>, kMaxSpaces + 1> pairCapacity{};
+  // The dat4.dat line each pair capacity was read from (0: the fan mode's default).
+  std::array<std::array<long, kMaxSpaces + 1>, kMaxSpaces + 1> pairCapacityLine{};
   std::array<std::array<float, kMaxSpaces + 1>, kMaxSpaces + 1> fanMatrix{};
   std::array<std::array<float, kMaxSpaces + 1>, kMaxSpaces + 1> fanFlow{};  // flow of the hour, ft3/h
   // ADV(u, v): conductance of the air moving from volume u into v, BTU/(h F).
