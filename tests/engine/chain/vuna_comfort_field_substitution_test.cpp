@@ -134,6 +134,22 @@ TEST_F(FieldSubstitution, WindowLibraryGasesAndWindowTypes) {
   Sweep(kVuna, "Wndw.Lib", {}, {37, 39, 44, 46, 47, 48, 49}, chaintest::In::Project);
 }
 
+// WSState.dat as VUNA reads it: the base case's three lines.
+// VUNA takes the window record (line 1) and the device records; a record of
+// a kind no reader takes is passed over, and the ventilation record (line 3)
+// is the thermal engine's.
+std::vector<MayHold> WindowStateMayHold() {
+  const char* const unknownKind = "a record kind no reader takes is passed over";
+  std::vector<MayHold> held = {{1, 0, "-1", unknownKind}, {2, 0, "-1", unknownKind}, {3, 0, "-1", unknownKind}};
+  for (int k = 1; k <= 3; ++k) held.push_back({2, k, "*", "a record of kind 3 is not read"});
+  for (int k = 1; k <= 12; ++k) held.push_back({3, k, "*", "the ventilation record is not used by VUNA"});
+  return held;
+}
+
+TEST_F(FieldSubstitution, WindowStateAsTheInsolationEngineReadsIt) {
+  Sweep(kVuna, "WSState.dat", WindowStateMayHold());
+}
+
 // 7.dat of the base case (56 sides, 28 walls): the side count (record 2),
 // the side records of side 1 and of the window's side 17 (3, 19), side 1's
 // origin and axes (59, 115), the volume count (171), the first wall

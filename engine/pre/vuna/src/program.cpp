@@ -138,8 +138,9 @@ void device_codes(EngineRun& run, State& st) {
   if (!run.product_mode) return;
   const auto& g = *st.shading;
   if (g.side_count != n) {
-    enginelib::stop(" Vuna: DAT1.DAT gives the shading module " + std::to_string(g.side_count) + " sides, but 7.dat " +
-                    std::to_string(n) + ": 7.dat does not belong to this case's geometry");
+    enginelib::stop(" " + run.units.fileOf(kGeometryUnit).string() + ", record 2: NS = " + std::to_string(n) +
+                    ", but DAT1.DAT gives the shading module " + std::to_string(g.side_count) +
+                    " sides: 7.dat does not belong to this case's geometry");
   }
   for (int s = 1; s <= n; ++s) {
     const auto& side = g.sides[ix(s)];
