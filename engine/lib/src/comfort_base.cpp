@@ -181,7 +181,7 @@ void readSunBlocks(EngineRun& run, int unit, const DayIntervalTable& table, cons
       int status = 0;
       if (!period_overlaps(table, period, month, quarter, status)) continue;
       if (!run.units.readRecord(unit))
-        throw Error(Error::Kind::EndOfFile, run.units.fileOf(unit).string() + ": the insolation section ends before the day block of month " +
+        throw Error(Error::Kind::EndOfFile, where(run, unit) + ": the insolation section ends before the day block of month " +
                                                 std::to_string(month) + ", interval " + std::to_string(quarter));
       for (int hour = 1; hour <= kHours; ++hour) {
         SunHour& h = sun.at(month, quarter, hour);
@@ -245,13 +245,13 @@ void seek_kmfrtbas_section(EngineRun& run, int unit, std::string_view marker, in
     const auto record = run.units.readRecord(unit);
     if (!record)
       throw Error(Error::Kind::EndOfFile,
-                  run.units.fileOf(unit).string() + ": no section marker " + std::string(marker));
+                  where(run, unit) + ": the file ends there, with no section marker " + std::string(marker));
     if (kmfrtbas_marker_matches(*record, marker)) break;
   }
   for (int i = 0; i < skipLines; ++i)
     if (!run.units.readRecord(unit))
       throw Error(Error::Kind::EndOfFile,
-                  run.units.fileOf(unit).string() + ": the file ends after the marker " + std::string(marker));
+                  where(run, unit) + ": the file ends there, after the marker " + std::string(marker));
 }
 
 int build_comfort_ggg(EngineRun& run, int baseUnit, int surfUnit, int gggUnit, std::string* problem) {
@@ -341,7 +341,7 @@ int build_comfort_ggg(EngineRun& run, int baseUnit, int surfUnit, int gggUnit, s
                                            std::to_string(volumeE) + ", DAT4.DAT chooses the comfort volume " +
                                            std::to_string(comfortVolume));
   if (!run.units.readRecord(baseUnit))
-    throw Error(Error::Kind::EndOfFile, run.units.fileOf(baseUnit).string() + ": no side count after C***VEZ-S");
+    throw Error(Error::Kind::EndOfFile, where(run, baseUnit) + ": the file ends there, with no side count after C***VEZ-S");
   for (int i = 0; i < sideCount; ++i) {
     auto list = run.units.list(baseUnit);
     const int number = list.readInt();
@@ -427,7 +427,7 @@ int build_comfort_ggg(EngineRun& run, int baseUnit, int surfUnit, int gggUnit, s
   seek_kmfrtbas_section(run, baseUnit, kmfrtbas::kVak2Start, 0);
   for (int i = 0; i < kSurfTmpHeaderLines; ++i)
     if (!run.units.readRecord(surfUnit))
-      throw Error(Error::Kind::EndOfFile, run.units.fileOf(surfUnit).string() + ": the file ends in its header");
+      throw Error(Error::Kind::EndOfFile, where(run, surfUnit) + ": the file ends there, in its header");
   int selected = 0;
   {
     auto list = run.units.list(surfUnit);

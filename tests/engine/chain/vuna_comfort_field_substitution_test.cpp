@@ -15,77 +15,58 @@ const char* const kNotRead = "not read by the comfort builder";
 
 // Kmfrtbas.DAT of the base case: VASP's section on lines 1-45, VEZ's on
 // 46-63, VUNA's on 64-1893, VAK1 on 1894-1910, VAK2 from 1911.
-const std::vector<MayHold> kKmfrtbasMayHold = {
-    // VASP: the comfort volume, then per side its line number, side,
-    // surface and volume (not read) and its corners.
-    {2, 0, "*", kNotRead},
-    {3, 0, "*", kNotRead},
-    {3, 1, "*", kNotRead},
-    {3, 2, "*", kNotRead},
-    {3, 3, "*", kNotRead},
-    {6, 0, "*", kNotRead},
-    {6, 1, "*", kNotRead},
-    {6, 2, "*", kNotRead},
-    {6, 3, "*", kNotRead},
-    {4, 0, "-1", "a corner coordinate of -1 m"},
-    {4, 1, "-1", "a corner coordinate of -1 m"},
-    {4, 2, "-1", "a corner coordinate of -1 m"},
-    {4, 3, "-1", "a corner coordinate of -1 m"},
-    {4, 4, "-1", "a corner coordinate of -1 m"},
-    {4, 5, "-1", "a corner coordinate of -1 m"},
-    {4, 6, "-1", "a corner coordinate of -1 m"},
-    {4, 7, "-1", "a corner coordinate of -1 m"},
-    {4, 8, "-1", "a corner coordinate of -1 m"},
-    {5, 0, "-1", "a corner coordinate of -1 m"},
-    {5, 1, "-1", "a corner coordinate of -1 m"},
-    {5, 2, "-1", "a corner coordinate of -1 m"},
-    // VEZ: the surface number and the area of a side line.
-    {49, 2, "*", kNotRead},
-    {49, 3, "*", kNotRead},
-    {50, 2, "*", kNotRead},
-    {50, 3, "*", kNotRead},
-    // VUNA: the comfort volume, the day line, the cosine and the angle
-    // of a side record and the number before its side number.
-    {65, 0, "*", kNotRead},
-    {68, 0, "*", kNotRead},
-    {68, 1, "*", kNotRead},
-    {69, 2, "-1", "a sun direction component of -1"},
-    {69, 3, "-1", "a sun direction component of -1"},
-    {69, 4, "-1", "a sun direction component of -1"},
-    {77, 2, "-1", "a sun direction component of -1"},
-    {77, 3, "-1", "a sun direction component of -1"},
-    {77, 4, "-1", "a sun direction component of -1"},
-    {78, 2, "*", kNotRead},
-    {78, 4, "-1", "a cosine of incidence of -1"},
-    {78, 5, "*", kNotRead},
-    {66, 0, "-1", "a rotation of -1 degree"},
-    // VAK1: the comfort volume, the surface and side numbers and the
-    // side's own volume of a side line.
-    {1895, 0, "*", kNotRead},
-    {1896, 1, "*", kNotRead},
-    {1896, 2, "*", kNotRead},
-    {1896, 4, "*", kNotRead},
-    {1896, 5, "-1", "the ground on the other side"},
-    {1904, 1, "*", kNotRead},
-    {1904, 2, "*", kNotRead},
-    {1904, 4, "*", kNotRead},
-    {1904, 5, "-1", "the ground on the other side"},
-};
+std::vector<MayHold> KmfrtbasMayHold() {
+  std::vector<MayHold> held;
+  auto notRead = [&](int line, std::initializer_list<int> indices) {
+    for (int k : indices) held.push_back({line, k, "*", kNotRead});
+  };
+  auto minusOne = [&](int line, std::initializer_list<int> indices, const char* why) {
+    for (int k : indices) held.push_back({line, k, "-1", why});
+  };
+  // VASP: the comfort volume; per side its line number, side, surface and
+  // volume; the corners of side 1 (lines 4-5).
+  notRead(2, {0});
+  notRead(3, {0, 1, 2, 3});
+  notRead(6, {0, 1, 2, 3});
+  minusOne(4, {0, 1, 2, 3, 4, 5, 6, 7, 8}, "a corner coordinate of -1 m");
+  minusOne(5, {0, 1, 2}, "a corner coordinate of -1 m");
+  // VEZ: the surface number and the area of a side line.
+  notRead(49, {2, 3});
+  notRead(50, {2, 3});
+  // VUNA: the comfort volume, the rotation, the day line, the sun lines
+  // of hours 1 and 9, and of a side record the number before its side
+  // number, its cosine of incidence and its angle.
+  notRead(65, {0});
+  minusOne(66, {0}, "a rotation of -1 degree");
+  notRead(68, {0, 1});
+  minusOne(69, {2, 3, 4}, "a sun direction component of -1");
+  minusOne(77, {2, 3, 4}, "a sun direction component of -1");
+  notRead(78, {2, 5});
+  minusOne(78, {4}, "a cosine of incidence of -1");
+  // VAK1: the comfort volume; of a side line the surface and side numbers
+  // and the side's own volume, and the other side's volume.
+  notRead(1895, {0});
+  for (int line : {1896, 1904}) {
+    notRead(line, {1, 2, 4});
+    minusOne(line, {5}, "the ground on the other side");
+  }
+  return held;
+}
 
 TEST_F(FieldSubstitution, ComfortBaseFileGeometrySection) {
-  Sweep(kComfort, "Kmfrtbas.DAT", kKmfrtbasMayHold, {2, 3, 4, 5, 6});
+  Sweep(kComfort, "Kmfrtbas.DAT", KmfrtbasMayHold(), {2, 3, 4, 5, 6});
 }
 
 TEST_F(FieldSubstitution, ComfortBaseFileGeometricFactorSection) {
-  Sweep(kComfort, "Kmfrtbas.DAT", kKmfrtbasMayHold, {47, 48, 49, 50});
+  Sweep(kComfort, "Kmfrtbas.DAT", KmfrtbasMayHold(), {47, 48, 49, 50});
 }
 
 TEST_F(FieldSubstitution, ComfortBaseFileInsolationSection) {
-  Sweep(kComfort, "Kmfrtbas.DAT", kKmfrtbasMayHold, {65, 66, 67, 68, 69, 77, 78});
+  Sweep(kComfort, "Kmfrtbas.DAT", KmfrtbasMayHold(), {65, 66, 67, 68, 69, 77, 78});
 }
 
 TEST_F(FieldSubstitution, ComfortBaseFileThermalSections) {
-  Sweep(kComfort, "Kmfrtbas.DAT", kKmfrtbasMayHold, {1895, 1896, 1904, 1912, 1913});
+  Sweep(kComfort, "Kmfrtbas.DAT", KmfrtbasMayHold(), {1895, 1896, 1904, 1912, 1913});
 }
 
 // Surf_tmp.TXT of the base case: 21 comment lines, the column names, the
