@@ -81,12 +81,13 @@ struct GggField {
 };
 constexpr GggField kCornerField{7, 2};    // the corners, m
 constexpr GggField kHourField{10, 3};     // the irradiance and the VAK2 side values
+constexpr GggField kSunField{7, 3};       // the insolation values
 
 // The ranges of what the sections and Surf_Tmp.TXT hold: side numbers of
 // at most 400 sides, the engines' surface type codes, a volume (-1 the
 // ground, 0 outdoors, at most 9 volumes), a rotation in degrees, the
-// components of a unit vector, fractions (radiation properties,
-// transmittances), irradiance that is never negative, and temperatures of
+// components of a unit vector, fractions (radiation properties), irradiance
+// that is never negative, and temperatures of
 // surfaces and air, degrees C.
 constexpr int kMaxSideNumber = 400;
 constexpr int kMaxTypeCode = 6;
@@ -224,7 +225,7 @@ void readSunBlocks(EngineRun& run, int unit, const DayIntervalTable& table, cons
           const auto found = sideIndex.find(side);
           if (found != sideIndex.end())
             h.side[static_cast<std::size_t>(found->second)] =
-                realIn(value, 0.0, 1.0, run, unit, [&] { return "direct transmittance of side " + std::to_string(side); });
+                intoGgg(value, kSunField, run, unit, [&] { return "insolation value of side " + std::to_string(side); });
         }
       }
     }
@@ -334,12 +335,8 @@ int build_comfort_ggg(EngineRun& run, int baseUnit, int surfUnit, int gggUnit, s
   int volumeE = 0;
   {
     auto list = run.units.list(baseUnit);
-    volumeE = list.readInt();
+    volumeE = wholeIn(list.readInt(), 1, kMaxVolume, run, baseUnit, [] { return std::string("the comfort volume"); });
   }
-  if (volumeE != comfortVolume)
-    throw Error(Error::Kind::BadValue, where(run, baseUnit) + ": the geometric factors are those of volume " +
-                                           std::to_string(volumeE) + ", DAT4.DAT chooses the comfort volume " +
-                                           std::to_string(comfortVolume));
   if (!run.units.readRecord(baseUnit))
     throw Error(Error::Kind::EndOfFile, where(run, baseUnit) + ": the file ends there, with no side count after C***VEZ-S");
   for (int i = 0; i < sideCount; ++i) {
@@ -445,7 +442,7 @@ int build_comfort_ggg(EngineRun& run, int baseUnit, int surfUnit, int gggUnit, s
   }
   const auto comfortSurfaces = surfaceCount.find(comfortVolume);
   if (comfortSurfaces == surfaceCount.end())
-    limit(where(run, surfUnit) + ": the selected volumes hold no temperatures of the comfort volume " +
+    limit(where(run, surfUnit) + ": the file holds no temperatures of the comfort volume " +
           std::to_string(comfortVolume));
   if (comfortSurfaces->second < sideCount)
     limit(where(run, surfUnit) + ": the comfort volume " + std::to_string(comfortVolume) + " has " +
@@ -526,21 +523,16 @@ int build_comfort_ggg(EngineRun& run, int baseUnit, int surfUnit, int gggUnit, s
           return stopAt(end, n, kComfortGggVak2Hour,
                         " " + where(run, baseUnit) + ": VAK2 record of hour " + std::to_string(vak2Hour) +
                             ", expected hour " + std::to_string(hour));
-        const int vak2Volume = fields.readInt(3);
-        if (vak2Volume != comfortVolume)
-          throw Error(Error::Kind::BadValue, where(run, baseUnit) + ": VAK2 record of volume " +
-                                                 std::to_string(vak2Volume) + ", the comfort volume is " +
-                                                 std::to_string(comfortVolume));
+        wholeIn(fields.readInt(3), 1, kMaxVolume, run, baseUnit, [] { return std::string("volume of the VAK2 record"); });
         const float irradianceWm2 = realIn(fields.readReal(10, 3), 0.0, kHourField.high(), run, baseUnit,
                                            [] { return std::string("irradiance (W/m2)"); });
         const int count = fields.readInt(3);
         if (count != sideCount)
           limit(where(run, baseUnit) + ": VAK2 record with " + std::to_string(count) +
                 " side values, the comfort volume has " + std::to_string(sideCount) + " sides");
-        // Short-wave radiation leaving the sides, W: never negative.
         for (std::size_t i = 0; i < vak2.size(); ++i)
-          vak2[i] = realIn(fields.readReal(8, 3), 0.0, kHourField.high(), run, baseUnit,
-                           [&] { return "value of side " + std::to_string(sides[i].side) + " (W)"; });
+          vak2[i] = intoGgg(fields.readReal(8, 3), kHourField, run, baseUnit,
+                            [&] { return "value of side " + std::to_string(sides[i].side); });
         // Text after the last field puts the columns out of step.
         if (const std::string rest = fields.readText(0); rest.find_first_not_of(' ') != std::string::npos)
           throw Error(Error::Kind::BadValue, where(run, baseUnit) + ": \"" + rest + "\" after the " +

@@ -41,13 +41,15 @@ std::int32_t countInRange(const RecordParser& p, std::int32_t value, std::int32_
 // corners, window sizes) within the +-999 999 m of the input's corners,
 // areas and the plane's normal (scaled by the area) within what such
 // corners can enclose, axes of unit length, a tilt from 0 to pi, fractions
-// for the optics. A wall's material code is 0 to 10 and its insulation
-// index 0 or more.
+// for the optics. A wall's material code is 0 to 10; its insulation index
+// (either sign) stays far enough from the int range that the engine's sum
+// over 200 walls cannot overflow.
 constexpr double kMaxCoordinateFt = 999999.0 / 0.3048;
 constexpr double kMaxAreaFt2 = 4.0 * kMaxCoordinateFt * kMaxCoordinateFt;
 constexpr double kUnitComponent = 1.0001;  // a unit vector's component, with its rounding
 constexpr double kMaxTiltRad = 3.1416;
 constexpr int kMaxMaterialCode = 10;
+constexpr std::int32_t kMaxInsulationIndex = 1000000;
 
 float realInRange(const RecordParser& p, float value, double low, double high, const std::string& name) {
   if (value >= static_cast<float>(low) && value <= static_cast<float>(high)) return value;
@@ -360,7 +362,7 @@ SideGeometryFile read_side_geometry_file(fortio::Units& units, int unit) {
     auto p = fortio::readRecordItems(units, unit);
     expectBytes(p, 24);
     w.imat = countInRange(p, p.i4(), 0, kMaxMaterialCode, "IMAT");
-    w.ibead = countInRange(p, p.i4(), 0, std::numeric_limits<std::int32_t>::max(), "IBEAD");
+    w.ibead = countInRange(p, p.i4(), -kMaxInsulationIndex, kMaxInsulationIndex, "IBEAD");
     w.iwitp = countInRange(p, p.i4(), 0, std::numeric_limits<std::int32_t>::max(), "IWITP");
     w.width = realInRange(p, p.r4(), 0.0, kMaxCoordinateFt, "WDTH (ft)");
     w.height = realInRange(p, p.r4(), 0.0, kMaxCoordinateFt, "HGHT (ft)");

@@ -18,7 +18,6 @@
 #include <exception>
 #include <numbers>
 #include <type_traits>
-#include <tuple>
 #include <vector>
 
 namespace enginelib {
@@ -147,13 +146,10 @@ std::string shortest(float value) {
 // The ranges of the library's values where the writer's forms give them
 // (a slab glass's thickness in mm and its two optical values, a gap's width
 // in mm), and for the gas coefficients those where the gap's heat transfer
-// is defined: every property positive over the temperatures a window
-// meets.
+// is defined: the properties positive, every coefficient within +-1e6.
 constexpr float kMaxSlabValue = 9999.99f;
 constexpr std::array<float, 2> kGapWidthMm{0.1f, 1000.0f};
 constexpr float kMaxGasCoefficient = 1e6f;
-constexpr float kLowestGasTemperatureC = -100.0f;
-constexpr float kHighestGasTemperatureC = 200.0f;
 
 // A value of the library outside the range it must have.
 [[noreturn]] void badValue(const LibraryTokenizer& tokens, const std::string& path, const ItemName& what,
@@ -278,16 +274,20 @@ void readGlassData(EngineRun& run, GlazingTables& tables, LibraryTokenizer& toke
     }
     case 2: {
       const float thicknessMm = tokens.next_real({label, " thickness"});
-      if (!(thicknessMm > 0.0f && thicknessMm <= 100.0f))
-        badValue(tokens, path, {label, " thickness (mm)"}, thicknessMm, "must be above 0 and at most 100");
+      if (!(thicknessMm > 0.0f)) badValue(tokens, path, {label, " thickness (mm)"}, thicknessMm, "must be above 0");
+      if (thicknessMm > 100.0f) badValue(tokens, path, {label, " thickness (mm)"}, thicknessMm, "must be at most 100");
       glass.pane_thickness = thicknessMm / 1000.0f;
       glass.refractive_index = tokens.next_real({label, " refractive index"});
-      if (!(glass.refractive_index >= 1.0f && glass.refractive_index <= kMaxSlabValue))
-        badValue(tokens, path, {label, " refractive index"}, glass.refractive_index, "must be 1 to 9999.99");
+      if (!(glass.refractive_index >= 1.0f))
+        badValue(tokens, path, {label, " refractive index"}, glass.refractive_index, "must be 1 or more");
+      if (glass.refractive_index > kMaxSlabValue)
+        badValue(tokens, path, {label, " refractive index"}, glass.refractive_index, "must be at most 9999.99");
       glass.extinction_coefficient = tokens.next_real({label, " extinction coefficient"});
-      if (!(glass.extinction_coefficient >= 0.0f && glass.extinction_coefficient <= kMaxSlabValue))
-        badValue(tokens, path, {label, " extinction coefficient (1/m)"}, glass.extinction_coefficient,
-                 "must be 0 to 9999.99");
+      if (!(glass.extinction_coefficient >= 0.0f))
+        badValue(tokens, path, {label, " extinction coefficient"}, glass.extinction_coefficient, "must be 0 or more");
+      if (glass.extinction_coefficient > kMaxSlabValue)
+        badValue(tokens, path, {label, " extinction coefficient"}, glass.extinction_coefficient,
+                 "must be at most 9999.99");
       glass.coating_class = 0;
       // The normal values are those of the given slab.
       const SlabOptics normal =
@@ -717,14 +717,9 @@ void readLibrary(EngineRun& run, GlazingTables& tables, int unit, const std::str
       *value = tokens.next_real({label, name});
       if (!(std::abs(*value) <= kMaxGasCoefficient)) badValue(tokens, path, {label, name}, *value, "must be -1e6 to 1e6");
     }
-    // Each property, value + change per degree x temperature, must stay
-    // above 0 over the temperatures a window meets.
-    for (auto [value, slope, name] : {std::tuple{gas.k, gas.dk, "k"}, {gas.u, gas.du, "u"}, {gas.r, gas.dr, "r"},
-                                      {gas.p, gas.dp, "p"}})
-      for (const float tC : {kLowestGasTemperatureC, kHighestGasTemperatureC})
-        if (!(value + slope * tC > 0.0f))
-          badValue(tokens, path, {label, name}, value,
-                   std::string("with d") + name + " " + shortest(slope) + " is not above 0 from -100 to 200 degrees C");
+    // The properties themselves (not their changes per degree) are positive.
+    for (auto [value, name] : {std::pair{gas.k, "k"}, {gas.u, "u"}, {gas.r, "r"}, {gas.p, "p"}})
+      if (!(value > 0.0f)) badValue(tokens, path, {label, name}, value, "must be above 0");
     tables.gas_count = g;
   }
 

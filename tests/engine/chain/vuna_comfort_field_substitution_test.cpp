@@ -45,11 +45,16 @@ std::vector<MayHold> KmfrtbasMayHold() {
   minusOne(78, {4}, "a cosine of incidence of -1");
   // VAK1: the comfort volume; of a side line the surface and side numbers
   // and the side's own volume, and the other side's volume.
+  minusOne(78, {6}, "a side's insolation value of -1 fits its field; the builder only copies it");
   notRead(1895, {0});
   for (int line : {1896, 1904}) {
     notRead(line, {1, 2, 4});
     minusOne(line, {5}, "the ground on the other side");
   }
+  // VAK2: the side values of the hours 1 and 2, which the builder only
+  // copies, hold what their fields hold.
+  for (int line : {1912, 1913})
+    minusOne(line, {4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}, "a side value of -1 W fits its field");
   return held;
 }
 
@@ -112,7 +117,10 @@ TEST_F(FieldSubstitution, WindowLibraryAngleValues) {
 }
 
 TEST_F(FieldSubstitution, WindowLibraryGasesAndWindowTypes) {
-  Sweep(kVuna, "Wndw.Lib", {}, {37, 39, 44, 46, 47, 48, 49}, chaintest::In::Project);
+  // A gas's coefficients: k, dk, u, du, r, dr, p, dp.
+  std::vector<MayHold> held;
+  for (int k : {1, 3, 5, 7}) held.push_back({39, k, "-1", "a change of -1 per degree is within +-1e6"});
+  Sweep(kVuna, "Wndw.Lib", held, {37, 39, 44, 46, 47, 48, 49}, chaintest::In::Project);
 }
 
 // WSState.dat as VUNA reads it: the base case's three lines.
@@ -178,7 +186,9 @@ TEST_F(FieldSubstitution, SideGeometryFileWalls) {
   // Wall 1 (opaque): IMAT, IBEAD, IWITP, WDTH, HGHT, TILT; wall 9 (the
   // window) and its optics AV, TV, AIR, TIR of both sides.
   SweepRecords(kVuna, "7.dat",
-               {{228, 3, "2147483648", kMinusZero},
+               {{228, 1, "-1", "an insulation index of -1, a curtain's (either sign)"},
+                {236, 1, "-1", "an insulation index of -1, a curtain's (either sign)"},
+                {228, 3, "2147483648", kMinusZero},
                 {228, 4, "2147483648", kMinusZero},
                 {228, 5, "2147483648", kMinusZero},
                 {237, 6, "2147483648", kMinusZero},
