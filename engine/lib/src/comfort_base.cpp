@@ -86,8 +86,8 @@ constexpr GggField kSunField{7, 3};       // the insolation values
 // The ranges of what the sections and Surf_Tmp.TXT hold: side numbers of
 // at most 400 sides, the engines' surface type codes, a volume (-1 the
 // ground, 0 outdoors, at most 9 volumes), a rotation in degrees, the
-// components of a unit vector, fractions (radiation properties), irradiance
-// that is never negative, and temperatures of
+// components of a unit vector, fractions (radiation properties), and
+// temperatures of
 // surfaces and air, degrees C.
 constexpr int kMaxSideNumber = 400;
 constexpr int kMaxTypeCode = 6;
@@ -524,8 +524,7 @@ int build_comfort_ggg(EngineRun& run, int baseUnit, int surfUnit, int gggUnit, s
                         " " + where(run, baseUnit) + ": VAK2 record of hour " + std::to_string(vak2Hour) +
                             ", expected hour " + std::to_string(hour));
         wholeIn(fields.readInt(3), 1, kMaxVolume, run, baseUnit, [] { return std::string("volume of the VAK2 record"); });
-        const float irradianceWm2 = realIn(fields.readReal(10, 3), 0.0, kHourField.high(), run, baseUnit,
-                                           [] { return std::string("irradiance (W/m2)"); });
+        const float irradianceWm2 = intoGgg(fields.readReal(10, 3), kHourField, run, baseUnit, [] { return std::string("irradiance"); });
         const int count = fields.readInt(3);
         if (count != sideCount)
           limit(where(run, baseUnit) + ": VAK2 record with " + std::to_string(count) +

@@ -51,10 +51,12 @@ std::vector<MayHold> KmfrtbasMayHold() {
     notRead(line, {1, 2, 4});
     minusOne(line, {5}, "the ground on the other side");
   }
-  // VAK2: the side values of the hours 1 and 2, which the builder only
-  // copies, hold what their fields hold.
-  for (int line : {1912, 1913})
+  // VAK2: the irradiance and the side values of the hours 1 and 2, which
+  // the builder only copies, hold what their fields hold.
+  for (int line : {1912, 1913}) {
+    minusOne(line, {2}, "an irradiance of -1 W/m2 fits its field");
     minusOne(line, {4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}, "a side value of -1 W fits its field");
+  }
   return held;
 }
 
