@@ -109,7 +109,7 @@ ComfortOutcome run_comfort(enginelib::EngineRun& run) {
   enginelib::ComfortGggHours hours;
   const std::string stagedGgg = platform::stagedFileOf(pair[0]).string();
   outcome.buildStatus =
-      enginelib::build_comfort_ggg(run, kBaseUnit, kSecondUnit, kGeometryUnit, nullptr, &hours, stagedGgg);
+      enginelib::build_comfort_ggg(run, kBaseUnit, kSecondUnit, kGeometryUnit, &outcome.problem, &hours, stagedGgg);
   if (outcome.buildStatus != enginelib::kComfortGggWritten) return outcome;
   outcome.records = convertFiles(run, stagedGgg, platform::stagedFileOf(pair[1]).string(), &hours);
   if (!platform::replaceTogether(pair, &error)) enginelib::stop(" Output error: " + error);
@@ -118,7 +118,11 @@ ComfortOutcome run_comfort(enginelib::EngineRun& run) {
 
 void comfort_body(enginelib::EngineRun& run) {
   run.listingName.clear();  // Comfort keeps no listing: its messages go to the screen
-  run_comfort(run);
+  const ComfortOutcome outcome = run_comfort(run);
+  // Input files that do not match each other end the run with the file and
+  // line where they part; nothing was written.
+  if (outcome.buildStatus != enginelib::kComfortGggWritten && outcome.buildStatus != enginelib::kComfortGggNothingToDo)
+    enginelib::stop(outcome.problem);
 }
 
 }  // namespace comfort

@@ -80,10 +80,34 @@ struct GggField {
   double high() const { return std::pow(10.0, width - decimals - 2) - std::pow(10.0, -decimals); }
 };
 constexpr GggField kCornerField{7, 2};    // the corners, m
-constexpr GggField kPropertyField{10, 2}; // the rotation, r1 and r2
-constexpr GggField kHourField{10, 3};     // temperatures, irradiance, the VAK2 side values
-constexpr GggField kSunField{7, 3};       // the sun direction and the insolation values
-constexpr int kWholeWidth = 10;           // I10: -99999999 to 999999999
+constexpr GggField kHourField{10, 3};     // the irradiance and the VAK2 side values
+constexpr GggField kSunField{7, 3};       // the insolation values
+
+// The ranges of what the sections and Surf_Tmp.TXT hold: side numbers of
+// at most 400 sides, the engines' surface type codes, a volume (-1 the
+// ground, 0 outdoors, at most 9 volumes), a rotation in degrees, the
+// components of a unit vector, fractions (radiation properties), and
+// temperatures of
+// surfaces and air, degrees C.
+constexpr int kMaxSideNumber = 400;
+constexpr int kMaxTypeCode = 6;
+constexpr int kMaxVolume = 9;
+constexpr double kMaxRotationDeg = 360.0;
+constexpr double kLowestTemperatureC = -100.0;
+constexpr double kHighestTemperatureC = 200.0;
+
+// A value read on `unit` that must lie from low to high, refused naming the
+// file and line it was read from.
+template <typename What>
+float realIn(float value, double low, double high, const EngineRun& run, int unit, What what) {
+  if (value >= static_cast<float>(low) && value <= static_cast<float>(high)) return value;
+  return real_in_range(value, low, high, where(run, unit) + ": " + what());
+}
+template <typename What>
+int wholeIn(int value, int low, int high, const EngineRun& run, int unit, What what) {
+  if (value >= low && value <= high) return value;
+  return in_range(value, low, high, where(run, unit) + ": " + what());
+}
 
 // The value as it was read: shortest form, NaN and the infinities by name.
 std::string shownValue(float value) {
@@ -110,12 +134,6 @@ float intoGgg(float value, GggField field, const EngineRun& run, int unit, What 
   if ((v >= field.low() && v <= field.high()) || fortio::readBackF(v, field.width, field.decimals)) return value;
   refuseGgg(where(run, unit), what(), shownValue(value), fortio::formatF(field.low(), 0, field.decimals),
             fortio::formatF(field.high(), 0, field.decimals), field.width);
-}
-template <typename What>
-int intoGgg(int value, const EngineRun& run, int unit, What what) {
-  constexpr long long low = -99999999, high = 999999999;
-  if (value >= low && value <= high) return value;
-  refuseGgg(where(run, unit), what(), std::to_string(value), std::to_string(low), std::to_string(high), kWholeWidth);
 }
 
 // What the builder keeps of one side of the comfort volume.
@@ -164,18 +182,23 @@ void readSunBlocks(EngineRun& run, int unit, const DayIntervalTable& table, cons
       int status = 0;
       if (!period_overlaps(table, period, month, quarter, status)) continue;
       if (!run.units.readRecord(unit))
-        throw Error(Error::Kind::EndOfFile, run.units.fileOf(unit).string() + ": the insolation section ends before the day block of month " +
+        throw Error(Error::Kind::EndOfFile, where(run, unit) + ": the insolation section ends before the day block of month " +
                                                 std::to_string(month) + ", interval " + std::to_string(quarter));
       for (int hour = 1; hour <= kHours; ++hour) {
         SunHour& h = sun.at(month, quarter, hour);
         h = SunHour{};
         {
           auto list = run.units.list(unit);
-          list.readInt();
-          list.readInt();
-          h.s1 = intoGgg(list.readReal(), kSunField, run, unit, [] { return std::string("sun direction s1"); });
-          h.s2 = intoGgg(list.readReal(), kSunField, run, unit, [] { return std::string("sun direction s2"); });
-          h.s3 = intoGgg(list.readReal(), kSunField, run, unit, [] { return std::string("sun direction s3"); });
+          const int lineHour = list.readInt();
+          const int kind = list.readInt();
+          if (lineHour != hour || kind != 0)
+            throw Error(Error::Kind::BadValue, where(run, unit) + ": the sun line \"" + std::to_string(lineHour) + " " +
+                                                   std::to_string(kind) + "\" stands where the sun line of hour " +
+                                                   std::to_string(hour) + " (\"" + std::to_string(hour) +
+                                                   " 0\") belongs");
+          h.s1 = realIn(list.readReal(), -1.0, 1.0, run, unit, [] { return std::string("sun direction s1"); });
+          h.s2 = realIn(list.readReal(), -1.0, 1.0, run, unit, [] { return std::string("sun direction s2"); });
+          h.s3 = realIn(list.readReal(), -1.0, 1.0, run, unit, [] { return std::string("sun direction s3"); });
         }
         for (;;) {
           const auto record = run.units.readRecord(unit);
@@ -192,10 +215,11 @@ void readSunBlocks(EngineRun& run, int unit, const DayIntervalTable& table, cons
           }
           fortio::FieldReader fields(*record, run.units.origin(unit, true));
           fields.readInt(4);
-          fields.readInt(2);
+          wholeIn(fields.readInt(2), 1, 1, run, unit, [] { return std::string("kind of a side record"); });
           fields.readInt(4);
-          const int side = fields.readInt(4);
-          fields.readReal(10, 3);
+          const int side = wholeIn(fields.readInt(4), 1, kMaxSideNumber, run, unit,
+                                   [] { return std::string("side number of a side record"); });
+          realIn(fields.readReal(10, 3), -1.0, 1.0, run, unit, [] { return std::string("cosine of incidence"); });
           fields.readReal(10, 3);
           const float value = fields.readReal(10, 3);
           const auto found = sideIndex.find(side);
@@ -222,13 +246,13 @@ void seek_kmfrtbas_section(EngineRun& run, int unit, std::string_view marker, in
     const auto record = run.units.readRecord(unit);
     if (!record)
       throw Error(Error::Kind::EndOfFile,
-                  run.units.fileOf(unit).string() + ": no section marker " + std::string(marker));
+                  where(run, unit) + ": the file ends there, with no section marker " + std::string(marker));
     if (kmfrtbas_marker_matches(*record, marker)) break;
   }
   for (int i = 0; i < skipLines; ++i)
     if (!run.units.readRecord(unit))
       throw Error(Error::Kind::EndOfFile,
-                  run.units.fileOf(unit).string() + ": the file ends after the marker " + std::string(marker));
+                  where(run, unit) + ": the file ends there, after the marker " + std::string(marker));
 }
 
 int build_comfort_ggg(EngineRun& run, int baseUnit, int surfUnit, int gggUnit, std::string* problem) {
@@ -261,7 +285,8 @@ int build_comfort_ggg(EngineRun& run, int baseUnit, int surfUnit, int gggUnit, s
   float rotationDeg = 0.0f;
   {
     auto list = run.units.list(baseUnit);
-    rotationDeg = intoGgg(list.readReal(), kPropertyField, run, baseUnit, [] { return std::string("the building's rotation"); });
+    rotationDeg = realIn(list.readReal(), -kMaxRotationDeg, kMaxRotationDeg, run, baseUnit,
+                         [] { return std::string("the building's rotation (degrees)"); });
   }
   run.units.close(baseUnit);
 
@@ -280,7 +305,7 @@ int build_comfort_ggg(EngineRun& run, int baseUnit, int surfUnit, int gggUnit, s
   for (int i = 0; i < sideCount; ++i) {
     auto list = run.units.list(baseUnit);
     list.readInt();
-    sides[i].side = list.readInt();
+    sides[i].side = wholeIn(list.readInt(), 1, kMaxSideNumber, run, baseUnit, [] { return std::string("side number"); });
     sideIndex.emplace(sides[i].side, i);
   }
   run.units.close(baseUnit);
@@ -297,11 +322,11 @@ int build_comfort_ggg(EngineRun& run, int baseUnit, int surfUnit, int gggUnit, s
     list.readInt();  // surface
     list.readInt();  // side
     const auto of = [&](const char* what) { return [&sides, i, what] { return "side " + std::to_string(sides[i].side) + " " + what; }; };
-    sides[i].typeCode = intoGgg(list.readInt(), run, baseUnit, of("type code"));
+    sides[i].typeCode = wholeIn(list.readInt(), 0, kMaxTypeCode, run, baseUnit, of("type code"));
     list.readInt();  // the comfort volume
-    sides[i].otherVolume = intoGgg(list.readInt(), run, baseUnit, of("other volume"));
-    sides[i].r1 = intoGgg(list.readReal(), kPropertyField, run, baseUnit, of("r1"));
-    sides[i].r2 = intoGgg(list.readReal(), kPropertyField, run, baseUnit, of("r2"));
+    sides[i].otherVolume = wholeIn(list.readInt(), -1, kMaxVolume, run, baseUnit, of("other volume"));
+    sides[i].r1 = realIn(list.readReal(), 0.0, 1.0, run, baseUnit, of("r1"));
+    sides[i].r2 = realIn(list.readReal(), 0.0, 1.0, run, baseUnit, of("r2"));
   }
   run.units.close(baseUnit);
 
@@ -310,10 +335,10 @@ int build_comfort_ggg(EngineRun& run, int baseUnit, int surfUnit, int gggUnit, s
   int volumeE = 0;
   {
     auto list = run.units.list(baseUnit);
-    volumeE = intoGgg(list.readInt(), run, baseUnit, [] { return std::string("the comfort volume"); });
+    volumeE = wholeIn(list.readInt(), 1, kMaxVolume, run, baseUnit, [] { return std::string("the comfort volume"); });
   }
   if (!run.units.readRecord(baseUnit))
-    throw Error(Error::Kind::EndOfFile, run.units.fileOf(baseUnit).string() + ": no side count after C***VEZ-S");
+    throw Error(Error::Kind::EndOfFile, where(run, baseUnit) + ": the file ends there, with no side count after C***VEZ-S");
   for (int i = 0; i < sideCount; ++i) {
     auto list = run.units.list(baseUnit);
     const int number = list.readInt();
@@ -399,16 +424,16 @@ int build_comfort_ggg(EngineRun& run, int baseUnit, int surfUnit, int gggUnit, s
   seek_kmfrtbas_section(run, baseUnit, kmfrtbas::kVak2Start, 0);
   for (int i = 0; i < kSurfTmpHeaderLines; ++i)
     if (!run.units.readRecord(surfUnit))
-      throw Error(Error::Kind::EndOfFile, run.units.fileOf(surfUnit).string() + ": the file ends in its header");
+      throw Error(Error::Kind::EndOfFile, where(run, surfUnit) + ": the file ends there, in its header");
   int selected = 0;
   {
     auto list = run.units.list(surfUnit);
-    selected = list.readInt();
+    selected = wholeIn(list.readInt(), 0, kMaxVolume, run, surfUnit, [] { return std::string("number of selected volumes"); });
   }
   std::map<int, int> surfaceCount;  // volume -> NSF
   for (int i = 0; i < selected; ++i) {
     auto list = run.units.list(surfUnit);
-    const int volume = list.readInt();
+    const int volume = wholeIn(list.readInt(), 1, kMaxVolume, run, surfUnit, [] { return std::string("selected volume"); });
     // A volume holds at most 27 surfaces, so an hour's temperatures of it
     // stand on the first line of its values.
     surfaceCount[volume] = in_range(list.readInt(), 0, kComfortMaxSides,
@@ -417,10 +442,10 @@ int build_comfort_ggg(EngineRun& run, int baseUnit, int surfUnit, int gggUnit, s
   }
   const auto comfortSurfaces = surfaceCount.find(comfortVolume);
   if (comfortSurfaces == surfaceCount.end())
-    limit(run.units.fileOf(surfUnit).string() + " holds no temperatures of the comfort volume " +
+    limit(where(run, surfUnit) + ": the file holds no temperatures of the comfort volume " +
           std::to_string(comfortVolume));
   if (comfortSurfaces->second < sideCount)
-    limit(run.units.fileOf(surfUnit).string() + ": the comfort volume " + std::to_string(comfortVolume) + " has " +
+    limit(where(run, surfUnit) + ": the comfort volume " + std::to_string(comfortVolume) + " has " +
           std::to_string(comfortSurfaces->second) + " surface temperatures for " + std::to_string(sideCount) +
           " sides");
 
@@ -498,7 +523,7 @@ int build_comfort_ggg(EngineRun& run, int baseUnit, int surfUnit, int gggUnit, s
           return stopAt(end, n, kComfortGggVak2Hour,
                         " " + where(run, baseUnit) + ": VAK2 record of hour " + std::to_string(vak2Hour) +
                             ", expected hour " + std::to_string(hour));
-        fields.readInt(3);
+        wholeIn(fields.readInt(3), 1, kMaxVolume, run, baseUnit, [] { return std::string("volume of the VAK2 record"); });
         const float irradianceWm2 = intoGgg(fields.readReal(10, 3), kHourField, run, baseUnit, [] { return std::string("irradiance"); });
         const int count = fields.readInt(3);
         if (count != sideCount)
@@ -507,6 +532,10 @@ int build_comfort_ggg(EngineRun& run, int baseUnit, int surfUnit, int gggUnit, s
         for (std::size_t i = 0; i < vak2.size(); ++i)
           vak2[i] = intoGgg(fields.readReal(8, 3), kHourField, run, baseUnit,
                             [&] { return "value of side " + std::to_string(sides[i].side); });
+        // Text after the last field puts the columns out of step.
+        if (const std::string rest = fields.readText(0); rest.find_first_not_of(' ') != std::string::npos)
+          throw Error(Error::Kind::BadValue, where(run, baseUnit) + ": \"" + rest + "\" after the " +
+                                                 std::to_string(sideCount) + " side values of the VAK2 record");
 
         const SunHour& s = sun.at(hit.row, hit.column, hour);
         batch.times[static_cast<std::size_t>(n)] = {hit.month, hit.day, hour};
@@ -543,7 +572,8 @@ int build_comfort_ggg(EngineRun& run, int baseUnit, int surfUnit, int gggUnit, s
           // with the hour, the volume and its line number in front; the
           // temperatures read here stand on line 1, so a line 2 (the values
           // after them, from 24 surfaces on) is passed over.
-          if (list.readInt() != 1) continue;
+          if (wholeIn(list.readInt(), 1, 2, run, surfUnit, [] { return std::string("line number of the hour's values"); }) != 1)
+            continue;
           const auto nsf = surfaceCount.find(volume);
           if (nsf == surfaceCount.end())
             throw Error(Error::Kind::BadValue, where(run, surfUnit) + ": volume " + std::to_string(volume) +
@@ -553,9 +583,10 @@ int build_comfort_ggg(EngineRun& run, int baseUnit, int surfUnit, int gggUnit, s
           const float node = list.readReal();
           if (volume == comfortVolume) {
             for (std::size_t i = 0; i < std::min(temperatures.size(), sides.size()); ++i)
-              intoGgg(temperatures[i], kHourField, run, surfUnit,
-                      [i] { return "temperature of surface " + std::to_string(i + 1); });
-            intoGgg(node, kHourField, run, surfUnit, [] { return std::string("node temperature"); });
+              realIn(temperatures[i], kLowestTemperatureC, kHighestTemperatureC, run, surfUnit,
+                     [i] { return "temperature of surface " + std::to_string(i + 1) + " (degrees C)"; });
+            realIn(node, kLowestTemperatureC, kHighestTemperatureC, run, surfUnit,
+                   [] { return std::string("node temperature (degrees C)"); });
           }
           list.readReal();  // operative temperature
           if (volume == comfortVolume) {

@@ -3,6 +3,10 @@
 #include "enginelib/binrec.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <limits>
+#include <span>
 #include <stdexcept>
 
 namespace enginelib {
@@ -31,6 +35,32 @@ std::int32_t countInRange(const RecordParser& p, std::int32_t value, std::int32_
     badRecord(p, std::string(name) + " = " + std::to_string(value) + " outside " + std::to_string(low) + ".." +
                      std::to_string(high));
   return value;
+}
+
+// The ranges of 7.dat's values, in feet: coordinates (origins, grid points,
+// corners, window sizes) within the +-999 999 m of the input's corners,
+// areas and the plane's normal (scaled by the area) within what such
+// corners can enclose, axes of unit length, a tilt from 0 to pi, fractions
+// for the optics. A wall's material code is 0 to 10; its insulation index
+// (either sign) stays far enough from the int range that the engine's sum
+// over 200 walls cannot overflow.
+constexpr double kMaxCoordinateFt = 999999.0 / 0.3048;
+constexpr double kMaxAreaFt2 = 4.0 * kMaxCoordinateFt * kMaxCoordinateFt;
+constexpr double kUnitComponent = 1.0001;  // a unit vector's component, with its rounding
+constexpr double kMaxTiltRad = 3.1416;
+constexpr int kMaxMaterialCode = 10;
+constexpr std::int32_t kMaxInsulationIndex = 1000000;
+
+float realInRange(const RecordParser& p, float value, double low, double high, const std::string& name) {
+  if (value >= static_cast<float>(low) && value <= static_cast<float>(high)) return value;
+  std::array<char, 32> text{};
+  const auto r = std::to_chars(text.data(), text.data() + text.size(), value);
+  badRecord(p, name + " = " + std::string(text.data(), r.ptr) + " outside " + std::to_string(low) + " to " +
+                   std::to_string(high));
+}
+
+void coordinates(const RecordParser& p, std::span<const float> values, const std::string& name) {
+  for (float v : values) realInRange(p, v, -kMaxCoordinateFt, kMaxCoordinateFt, name + " (ft)");
 }
 
 [[noreturn]] void badInput(std::string_view file, const std::string& what) {
@@ -285,30 +315,38 @@ SideGeometryFile read_side_geometry_file(fortio::Units& units, int unit) {
   for (auto& s : b.sides) {
     auto p = fortio::readRecordItems(units, unit);
     expectBytes(p, 32);
-    s.a = p.r4();
-    s.b = p.r4();
-    s.c = p.r4();
+    for (float* v : {&s.a, &s.b, &s.c}) *v = realInRange(p, p.r4(), -kMaxAreaFt2, kMaxAreaFt2, "A, B, C (ft2)");
     s.nopts = countInRange(p, p.i4(), 0, illumination::kMaxCorners, "NOPTS");
-    s.darea = p.r4();
-    s.ivol = p.i4();
+    s.darea = realInRange(p, p.r4(), 0.0, kMaxAreaFt2, "DAREA (ft2)");
+    s.ivol = countInRange(p, p.i4(), -1, illumination::kMaxVolumes, "IVOL");
     s.nval = countInRange(p, p.i4(), 0, illumination::kMaxGridPoints, "NVAL");
-    s.area = p.r4();
+    s.area = realInRange(p, p.r4(), 0.0, kMaxAreaFt2, "AR (ft2)");
   }
   for (auto& s : b.sides) {
     auto p = fortio::readRecordItems(units, unit);
     expectBytes(p, 12);
     p.r4s(s.origin);
+    coordinates(p, s.origin, "R");
   }
   for (auto& s : b.sides) {
     auto p = fortio::readRecordItems(units, unit);
     expectBytes(p, 36);
-    for (auto& axis : s.axes) p.r4s(axis);
+    for (auto& axis : s.axes) {
+      p.r4s(axis);
+      for (float v : axis) realInRange(p, v, -kUnitComponent, kUnitComponent, "U");
+    }
   }
   {
     auto p = fortio::readRecordItems(units, unit);
     expectBytes(p, 4);
-    b.nv = p.i4();
+    b.nv = countInRange(p, p.i4(), 0, illumination::kMaxVolumes, "NV");
   }
+  // A side faces a volume of the case, the outdoor air (0) or the ground (-1).
+  for (std::size_t i = 0; i < b.sides.size(); ++i)
+    if (b.sides[i].ivol > b.nv)
+      throw Error(Error::Kind::BadValue, "IVOL = " + std::to_string(b.sides[i].ivol) + " outside -1.." +
+                                             std::to_string(b.nv) + " (NV) in unit " + std::to_string(unit) + " (" +
+                                             units.fileOf(unit).string() + "), record " + std::to_string(i + 3));
   for (auto& s : b.sides) {
     auto p = fortio::readRecordItems(units, unit);
     expectBytes(p, 8 * static_cast<std::size_t>(s.nval) + 12 * static_cast<std::size_t>(s.nopts));
@@ -316,17 +354,19 @@ SideGeometryFile read_side_geometry_file(fortio::Units& units, int unit) {
     for (auto& g : s.grid) p.r4s(g);
     s.corners.resize(static_cast<std::size_t>(s.nopts));
     for (auto& c : s.corners) p.r4s(c);
+    for (const auto& g : s.grid) coordinates(p, g, "VAL");
+    for (const auto& c : s.corners) coordinates(p, c, "XL");
   }
   b.walls.resize(b.sides.size() / 2);
   for (auto& w : b.walls) {
     auto p = fortio::readRecordItems(units, unit);
     expectBytes(p, 24);
-    w.imat = p.i4();
-    w.ibead = p.i4();
-    w.iwitp = p.i4();
-    w.width = p.r4();
-    w.height = p.r4();
-    w.tilt = p.r4();
+    w.imat = countInRange(p, p.i4(), 0, kMaxMaterialCode, "IMAT");
+    w.ibead = countInRange(p, p.i4(), -kMaxInsulationIndex, kMaxInsulationIndex, "IBEAD");
+    w.iwitp = countInRange(p, p.i4(), 0, std::numeric_limits<std::int32_t>::max(), "IWITP");
+    w.width = realInRange(p, p.r4(), 0.0, kMaxCoordinateFt, "WDTH (ft)");
+    w.height = realInRange(p, p.r4(), 0.0, kMaxCoordinateFt, "HGHT (ft)");
+    w.tilt = realInRange(p, p.r4(), 0.0, kMaxTiltRad, "TILT (rad)");
     if (wall_window_has_optics(w.imat)) {
       auto q = fortio::readRecordItems(units, unit);
       expectBytes(q, 32);
@@ -335,6 +375,8 @@ SideGeometryFile read_side_geometry_file(fortio::Units& units, int unit) {
       q.r4s(o.tv);
       q.r4s(o.air);
       q.r4s(o.tir);
+      for (const auto* values : {&o.av, &o.tv, &o.air, &o.tir})
+        for (float v : *values) realInRange(q, v, 0.0, 1.0, "AV, TV, AIR, TIR");
     }
   }
   return f;

@@ -143,6 +143,14 @@ std::string shortest(float value) {
   return std::string(text.data(), result.ptr);
 }
 
+// The ranges of the library's values where the writer's forms give them
+// (a slab glass's thickness in mm and its two optical values, a gap's width
+// in mm), and for the gas coefficients those where the gap's heat transfer
+// is defined: the properties positive, every coefficient within +-1e6.
+constexpr float kMaxSlabValue = 9999.99f;
+constexpr std::array<float, 2> kGapWidthMm{0.1f, 1000.0f};
+constexpr float kMaxGasCoefficient = 1e6f;
+
 // A value of the library outside the range it must have.
 [[noreturn]] void badValue(const LibraryTokenizer& tokens, const std::string& path, const ItemName& what,
                            float value, std::string_view rule) {
@@ -267,13 +275,19 @@ void readGlassData(EngineRun& run, GlazingTables& tables, LibraryTokenizer& toke
     case 2: {
       const float thicknessMm = tokens.next_real({label, " thickness"});
       if (!(thicknessMm > 0.0f)) badValue(tokens, path, {label, " thickness (mm)"}, thicknessMm, "must be above 0");
+      if (thicknessMm > 100.0f) badValue(tokens, path, {label, " thickness (mm)"}, thicknessMm, "must be at most 100");
       glass.pane_thickness = thicknessMm / 1000.0f;
       glass.refractive_index = tokens.next_real({label, " refractive index"});
       if (!(glass.refractive_index >= 1.0f))
         badValue(tokens, path, {label, " refractive index"}, glass.refractive_index, "must be 1 or more");
+      if (glass.refractive_index > kMaxSlabValue)
+        badValue(tokens, path, {label, " refractive index"}, glass.refractive_index, "must be at most 9999.99");
       glass.extinction_coefficient = tokens.next_real({label, " extinction coefficient"});
       if (!(glass.extinction_coefficient >= 0.0f))
         badValue(tokens, path, {label, " extinction coefficient"}, glass.extinction_coefficient, "must be 0 or more");
+      if (glass.extinction_coefficient > kMaxSlabValue)
+        badValue(tokens, path, {label, " extinction coefficient"}, glass.extinction_coefficient,
+                 "must be at most 9999.99");
       glass.coating_class = 0;
       // The normal values are those of the given slab.
       const SlabOptics normal =
@@ -664,14 +678,17 @@ class OpticsOfTypes {
 
 // The reader; `opticsType` null: the optics of every window type, else of
 // that type only and the checks of check_window_angle_optics for the others.
-void readLibrary(EngineRun& run, GlazingTables& tables, int unit, const std::string& path, const int* opticsType) {
+void readLibrary(EngineRun& run, GlazingTables& tables, int unit, const std::string& libraryPath,
+                 const int* opticsType) {
   StaleGlassBands stale(tables);
   clearTables(tables);
   stale.watch(tables);
   std::array<bool, kMaxGlassTypes + 1> boundedGlass{};  // [glass], for the checks
-  tables.library_path = path;
-  run.units.open(unit, path, fortio::Status::Old);
+  tables.library_path = libraryPath;
+  run.units.open(unit, libraryPath, fortio::Status::Old);
   const fortio::ScopedClose closeLibrary(run.units, unit);
+  // The messages name the library as it is spelt on disk.
+  const std::string path = run.units.fileOf(unit).string();
   LibraryTokenizer tokens(run.units, unit);
 
   const int glassCount = readCount(tokens, path, "the number of glass types", "glass types", kMaxGlassTypes);
@@ -696,8 +713,13 @@ void readLibrary(EngineRun& run, GlazingTables& tables, int unit, const std::str
     gas.gas_name = tokens.next_word(kGasNameLength, {"gas ", "", g, " name"});
     const std::string label = "gas " + std::to_string(g) + " (" + gas.gas_name + ") ";
     for (auto [value, name] : {std::pair{&gas.k, "k"}, {&gas.dk, "dk"}, {&gas.u, "u"}, {&gas.du, "du"},
-                               {&gas.r, "r"}, {&gas.dr, "dr"}, {&gas.p, "p"}, {&gas.dp, "dp"}})
+                               {&gas.r, "r"}, {&gas.dr, "dr"}, {&gas.p, "p"}, {&gas.dp, "dp"}}) {
       *value = tokens.next_real({label, name});
+      if (!(std::abs(*value) <= kMaxGasCoefficient)) badValue(tokens, path, {label, name}, *value, "must be -1e6 to 1e6");
+    }
+    // The properties themselves (not their changes per degree) are positive.
+    for (auto [value, name] : {std::pair{gas.k, "k"}, {gas.u, "u"}, {gas.r, "r"}, {gas.p, "p"}})
+      if (!(value > 0.0f)) badValue(tokens, path, {label, name}, value, "must be above 0");
     tables.gas_count = g;
   }
 
@@ -719,11 +741,17 @@ void readLibrary(EngineRun& run, GlazingTables& tables, int unit, const std::str
         const std::string glassName = tokens.next_word(kGlassNameLength, {label, " pane ", l, " glass name"});
         const long glassLine = tokens.line();
         type.layer_turned[l] = tokens.next_int({label, " pane ", l, " turned flag"});
+        if (type.layer_turned[l] != 0 && type.layer_turned[l] != 1)
+          badValue(tokens, path, {label, " pane ", l, " turned flag"}, static_cast<float>(type.layer_turned[l]),
+                   "must be 0 or 1");
         type.layer_glass[l] = find_glass(tables, glassName);
         // The optics and the heat balance need every pane's glass and every gap's gas.
         if (type.layer_glass[l] == 0) notInLibrary(path, glassLine, {label, " pane ", l, " glass"}, glassName);
         if (l < layers) {
-          type.gap_width[l] = tokens.next_real({label, " gap ", l, " width"}) / 1000.0f;
+          const float widthMm = tokens.next_real({label, " gap ", l, " width"});
+          if (!(widthMm >= kGapWidthMm[0] && widthMm <= kGapWidthMm[1]))
+            badValue(tokens, path, {label, " gap ", l, " width (mm)"}, widthMm, "must be 0.1 to 1000");
+          type.gap_width[l] = widthMm / 1000.0f;
           const std::string gasName = tokens.next_word(kGlassNameLength, {label, " gap ", l, " gas name"});
           type.gap_gas[l] = find_gas(tables, gasName);
           if (type.gap_gas[l] == 0) notInLibrary(path, tokens.line(), {label, " gap ", l, " gas"}, gasName);

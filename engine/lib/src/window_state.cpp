@@ -257,8 +257,8 @@ void read_wsstate_file(EngineRun& run, const fs::path& file, WindowStateBlock& b
         case 1: {
           auto r = run.units.list(unit);
           r >> kind >> b.window_type >> b.window_layer_count;
-          if (b.window_type < 1 || b.window_type > kMaxWindowTypes)
-            stop(" " + where(run, f) + ": window type " + std::to_string(b.window_type) + ", must be 1 to " +
+          if (b.window_type < 0 || b.window_type > kMaxWindowTypes)
+            stop(" " + where(run, f) + ": window type " + std::to_string(b.window_type) + ", must be 0 to " +
                  std::to_string(kMaxWindowTypes));
           // An interior device becomes the layer after the last pane.
           if (b.window_layer_count < 0 || b.window_layer_count > kMaxTypeLayers)

@@ -18,9 +18,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <limits>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -169,6 +173,72 @@ inline std::vector<std::string> NonFiniteNumbers(const std::string& text) {
   return found;
 }
 
+// The folder that holds the swept file: the case's, or the project's (the
+// window library, read by the engines from there).
+enum class In { Case, Project };
+
+// The items of an unformatted sequential file (gfortran's framing: each
+// record's byte length before and after it), each record's body split into
+// 4-byte items. A record whose length is no multiple of 4 (a text) has none.
+struct Item {
+  int record = 0;          // from 1
+  int index = 0;           // from 0
+  std::size_t offset = 0;  // of the item in the file
+  bool whole = false;      // read as an int32 rather than a real32
+};
+
+inline std::vector<std::string> UnformattedRecords(const std::string& bytes) {
+  std::vector<std::string> records;
+  for (std::size_t at = 0; at + 4 <= bytes.size();) {
+    std::uint32_t length = 0;
+    std::memcpy(&length, bytes.data() + at, 4);
+    if (at + 8 + length > bytes.size()) break;
+    records.push_back(bytes.substr(at + 4, length));
+    at += 8 + length;
+  }
+  return records;
+}
+
+// An item is taken for a whole number when its bits read as an int32 are
+// a small number (0 included): a real32 of that bit pattern would be a
+// denormal, which the writers of these files never write.
+inline std::vector<Item> UnformattedItems(const std::string& bytes) {
+  std::vector<Item> items;
+  int record = 0;
+  for (std::size_t at = 0; at + 4 <= bytes.size();) {
+    std::uint32_t length = 0;
+    std::memcpy(&length, bytes.data() + at, 4);
+    if (at + 8 + length > bytes.size()) break;
+    ++record;
+    if (length % 4 == 0)
+      for (std::size_t k = 0; k < length / 4; ++k) {
+        std::int32_t v = 0;
+        std::memcpy(&v, bytes.data() + at + 4 + 4 * k, 4);
+        items.push_back({record, static_cast<int>(k), at + 4 + 4 * k, v > -(1 << 23) && v < (1 << 23)});
+      }
+    at += 8 + length;
+  }
+  return items;
+}
+
+// The bytes of `value` as the item holds it, or nothing where an int32 has
+// no such value (NaN, Inf, 1e308). 2147483648 is the int32 of that bit
+// pattern (-2^31); 1e308, beyond the singles, is the largest single.
+inline std::optional<std::string> ItemBytes(const Item& item, const std::string& value) {
+  std::string out(4, '\0');
+  if (item.whole) {
+    std::int32_t v = 0;
+    if (value == "-1") v = -1;
+    else if (value == "2147483648") v = std::numeric_limits<std::int32_t>::min();
+    else return std::nullopt;
+    std::memcpy(out.data(), &v, 4);
+  } else {
+    float v = value == "1e308" ? std::numeric_limits<float>::max() : std::strtof(value.c_str(), nullptr);
+    std::memcpy(out.data(), &v, 4);
+  }
+  return out;
+}
+
 // What a sweep may be given beyond the file and its lines.
 struct SweepOptions {
   // The file's text to sweep in place of the delivered case's (a line the
@@ -178,6 +248,8 @@ struct SweepOptions {
   // listing writes "Infinity" for an unlimited power): a run may write as
   // many of them there, and only more count.
   std::set<std::string> countedNonFinite;
+  // The folder that holds the swept file.
+  In in = In::Case;
 };
 
 class FieldSubstitution : public WholeChain {
@@ -188,63 +260,112 @@ class FieldSubstitution : public WholeChain {
                     const std::set<int>& lines = {}, const SweepOptions& options = {}) {
     ASSERT_TRUE(chainOk_);
     const auto c = copyCase();
-    if (!options.text.empty()) ReplaceFile(c->folder, file, options.text);
-    const std::string original = testenv::readRaw(c->folder / file);
-    const auto caseBefore = Snapshot(c->folder);
-    const auto projectBefore = Snapshot(c->project);
-    const bool engine = p.name[0] != '\0';
+    const In in = options.in;
+    const fs::path home = in == In::Project ? c->project : c->folder;
+    if (!options.text.empty()) ReplaceFile(home, file, options.text);
+    const std::string original = testenv::readRaw(home / file);
+    const Before before{Snapshot(c->folder), Snapshot(c->project)};
     int runs = 0;
     for (const Field& f : NumericFields(original)) {
       if (!lines.empty() && !lines.count(f.line)) continue;
       for (const std::string& value : kHostileValues) {
-        const std::string where = file + " line " + std::to_string(f.line) + " number " + std::to_string(f.index + 1) +
-                                  " (\"" + f.text + "\") := " + value;
-        SCOPED_TRACE(where);
-        const auto held = std::find_if(mayHold.begin(), mayHold.end(), [&](const MayHold& m) {
-          return m.line == f.line && m.index == f.index && (m.value == "*" || m.value == value);
-        });
-        ReplaceFile(c->folder, file, Substituted(original, f, value));
-        enginecase::WriteStartStatus(c->folder);
-        const auto r = platform::runAndWait({(fs::path(CORVANE_BINARY_DIR) / p.path).string(), c->folder.string()});
+        SCOPED_TRACE(file + " line " + std::to_string(f.line) + " number " + std::to_string(f.index + 1) + " (\"" +
+                     f.text + "\") := " + value);
         ++runs;
-        ASSERT_TRUE(r.started && r.exited) << r.describe(p.path);  // no crash
-        const std::string report = testenv::readRaw(c->folder / "Screen.lis") +
-                                   (engine ? testenv::readRaw(c->folder / p.listing) : std::string());
-        if (r.exitStatus == 0) {
-          EXPECT_TRUE(held != mayHold.end()) << "accepted";
-          for (const auto& [name, bytes] : Snapshot(c->folder)) {
-            const auto before = caseBefore.find(name);
-            if (before != caseBefore.end() && before->second == bytes) continue;
-            if (name == file) continue;
-            const auto bad = NonFiniteNumbers(bytes);
-            const std::size_t own = before != caseBefore.end() && options.countedNonFinite.count(name)
-                                        ? NonFiniteNumbers(before->second).size()
-                                        : 0;
-            EXPECT_LE(bad.size(), own) << name << " holds " << (bad.empty() ? std::string() : bad.back());
-          }
-        } else if (held == mayHold.end()) {
-          const std::string line = std::to_string(f.line);
-          EXPECT_NE(report.find(file), std::string::npos) << "the message does not name " << file << ":\n" << report;
-          EXPECT_TRUE(report.find("line " + line) != std::string::npos ||
-                      report.find("record " + line) != std::string::npos ||
-                      report.find("lines ") != std::string::npos)
-              << "the message does not name line " << line << ":\n" << report;
-          std::set<std::string> mayChange = {"ECM.Dat", "Screen.lis", file};
-          if (engine) mayChange.insert(p.listing);
-          const auto after = Snapshot(c->folder);
-          for (const auto& [name, bytes] : caseBefore)
-            if (!mayChange.count(name)) {
-              const auto a = after.find(name);
-              EXPECT_TRUE(a != after.end() && a->second == bytes) << name << " was changed by a refused run";
-            }
-          EXPECT_EQ(Snapshot(c->project), projectBefore) << "a project file was changed by a refused run";
-        }
-        Restore(c->folder, caseBefore);
-        Restore(c->project, projectBefore);
+        TryOne(p, *c, in, file, Substituted(original, f, value), Held(mayHold, f.line, f.index, value), f.line,
+               before, options.countedNonFinite);
         if (::testing::Test::HasFatalFailure()) return;
       }
     }
     EXPECT_GT(runs, 0) << "no number in " << file;
+  }
+
+  // The same for an unformatted sequential file of the case: each item of
+  // the given records (all, when none are given) in turn; a MayHold's line
+  // is the record and its index the item's place in it, from 0. A refusal
+  // must name the file and "record N".
+  static void SweepRecords(const Program& p, const std::string& file, const std::vector<MayHold>& mayHold,
+                           const std::set<int>& records = {}) {
+    ASSERT_TRUE(chainOk_);
+    const auto c = copyCase();
+    const std::string original = testenv::readRaw(c->folder / file);
+    const Before before{Snapshot(c->folder), Snapshot(c->project)};
+    int runs = 0;
+    for (const Item& item : UnformattedItems(original)) {
+      if (!records.empty() && !records.count(item.record)) continue;
+      for (const std::string& value : kHostileValues) {
+        const auto bytes = ItemBytes(item, value);
+        if (!bytes) continue;
+        SCOPED_TRACE(file + " record " + std::to_string(item.record) + " item " + std::to_string(item.index + 1) +
+                     (item.whole ? " (int32)" : " (real32)") + " := " + value);
+        std::string text = original;
+        text.replace(item.offset, 4, *bytes);
+        ++runs;
+        TryOne(p, *c, In::Case, file, text, Held(mayHold, item.record, item.index, value), item.record, before, {},
+               {"record "});
+        if (::testing::Test::HasFatalFailure()) return;
+      }
+    }
+    EXPECT_GT(runs, 0) << "no item in " << file;
+  }
+
+ private:
+  struct Before {
+    std::map<std::string, std::string> caseFiles, projectFiles;
+  };
+
+  static bool Held(const std::vector<MayHold>& mayHold, int line, int index, const std::string& value) {
+    return std::any_of(mayHold.begin(), mayHold.end(), [&](const MayHold& m) {
+      return m.line == line && m.index == index && (m.value == "*" || m.value == value);
+    });
+  }
+
+  // Runs the program with `file` holding `text` and judges the run: a
+  // refusal names the file and its line (or one of `lineWords` and the
+  // number) and changes nothing else; an accepted value must be one the
+  // field may hold, and the run writes no non-finite number.
+  static void TryOne(const Program& p, Copy& c, In in, const std::string& file, const std::string& text, bool held,
+                     int line, const Before& before, const std::set<std::string>& countedNonFinite = {},
+                     const std::vector<std::string>& lineWords = {"line ", "record "}) {
+    const fs::path home = in == In::Project ? c.project : c.folder;
+    const bool engine = p.name[0] != '\0';
+    ReplaceFile(home, file, text);
+    enginecase::WriteStartStatus(c.folder);
+    const auto r = platform::runAndWait({(fs::path(CORVANE_BINARY_DIR) / p.path).string(), c.folder.string()});
+    ASSERT_TRUE(r.started && r.exited) << r.describe(p.path);  // no crash
+    const std::string report = testenv::readRaw(c.folder / "Screen.lis") +
+                               (engine ? testenv::readRaw(c.folder / p.listing) : std::string());
+    if (r.exitStatus == 0) {
+      EXPECT_TRUE(held) << "accepted";
+      for (const auto& [name, bytes] : Snapshot(c.folder)) {
+        const auto was = before.caseFiles.find(name);
+        if (was != before.caseFiles.end() && was->second == bytes) continue;
+        if (name == file) continue;
+        const auto bad = NonFiniteNumbers(bytes);
+        const std::size_t own =
+            was != before.caseFiles.end() && countedNonFinite.count(name) ? NonFiniteNumbers(was->second).size() : 0;
+        EXPECT_LE(bad.size(), own) << name << " holds " << (bad.empty() ? std::string() : bad.back());
+      }
+    } else if (!held) {
+      const std::string number = std::to_string(line);
+      EXPECT_NE(report.find(file), std::string::npos) << "the message does not name " << file << ":\n" << report;
+      bool named = report.find("lines ") != std::string::npos;
+      for (const auto& word : lineWords) named = named || report.find(word + number) != std::string::npos;
+      EXPECT_TRUE(named) << "the message does not name line " << number << ":\n" << report;
+      std::set<std::string> mayChange = {"ECM.Dat", "Screen.lis", file};
+      if (engine) mayChange.insert(p.listing);
+      const auto after = Snapshot(c.folder);
+      for (const auto& [name, bytes] : before.caseFiles)
+        if (!mayChange.count(name)) {
+          const auto a = after.find(name);
+          EXPECT_TRUE(a != after.end() && a->second == bytes) << name << " was changed by a refused run";
+        }
+      auto projectAfter = Snapshot(c.project);
+      if (in == In::Project) projectAfter[file] = before.projectFiles.at(file);
+      EXPECT_EQ(projectAfter, before.projectFiles) << "a project file was changed by a refused run";
+    }
+    Restore(c.folder, before.caseFiles);
+    Restore(c.project, before.projectFiles);
   }
 };
 

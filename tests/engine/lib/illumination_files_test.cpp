@@ -81,14 +81,14 @@ SideGeometryFile makeGeometry() {
     s.ivol = i - 2;
     s.area = 10 * x;
     s.origin = {x, x + 1, x + 2};
-    s.axes = {{{1, 0, 0}, {0, x, 0}, {0, 0, -1}}};
+    s.axes = {{{1, 0, 0}, {0, 1 / x, 0}, {0, 0, -1}}};
     for (int n = 0; n < i; ++n) s.grid.push_back({x + n, x - n});
     for (int p = 0; p < 3 + (i % 2); ++p) s.corners.push_back({x * p, x + p, 0.0f});
     s.nval = static_cast<std::int32_t>(s.grid.size());
     s.nopts = static_cast<std::int32_t>(s.corners.size());
     b.sides.push_back(s);
   }
-  b.nv = 2;
+  b.nv = 3;  // side 5 faces volume 3
   WallWindowData screen;
   screen.imat = 0;
   WallWindowData window;
@@ -358,10 +358,10 @@ TEST(SideGeometryFile, RecordsInOrderWithTheirLengthsAndItems) {
     EXPECT_EQ(f4(side, 28), 10.0f * float(i + 1));
     EXPECT_EQ(r[7 + i].size(), 12u);
     EXPECT_EQ(r[12 + i].size(), 36u);
-    EXPECT_EQ(f4(r[12 + i], 16), float(i + 1));  // U(i,2,2)
+    EXPECT_EQ(f4(r[12 + i], 16), 1 / float(i + 1));  // U(i,2,2)
     EXPECT_EQ(r[18 + i].size(), 8u * (i + 1) + 12u * (3 + (i + 1) % 2));
   }
-  EXPECT_EQ(i4(r[17], 0), 2);
+  EXPECT_EQ(i4(r[17], 0), 3);
   EXPECT_EQ(r[23].size(), 24u);
   EXPECT_EQ(i4(r[23], 0), 0);
   EXPECT_EQ(r[24].size(), 24u);
@@ -388,7 +388,7 @@ TEST(SideGeometryFile, RecordsInOrderWithTheirLengthsAndItems) {
     EXPECT_EQ(x.grid, y.grid);
     EXPECT_EQ(x.corners, y.corners);
   }
-  EXPECT_EQ(back.body.nv, 2);
+  EXPECT_EQ(back.body.nv, 3);
   ASSERT_EQ(back.body.walls.size(), 2u);
   EXPECT_EQ(back.body.walls[0].imat, 0);
   EXPECT_EQ(back.body.walls[0].optics.air, (std::array<float, 2>{0.0f, 0.0f}));

@@ -6,18 +6,21 @@
 //
 // When Comfort.GGG is not built (no comfort volume, input missing, input
 // files that do not match) the run ends at once and Comfort.DDD stays as it
-// was. Otherwise Comfort.DDD is written whole: it holds exactly the records
+// was; input files that do not match end the program with a message naming
+// the file and line and exit status 1. Otherwise Comfort.DDD is written whole: it holds exactly the records
 // of this run. The pair is read as one, so it is replaced together
 // (platform::replaceTogether): both files are written to their staged names
 // and put in place only when both are complete; a run killed on the way
 // leaves the old pair or the new one, and a replacement it left half done
 // is completed by the next run or reader. An hourly line that cannot be read ends the conversion there;
-// the records before it are kept. Comfort shows nothing and leaves the
+// the records before it are kept. Comfort shows nothing else and leaves the
 // run-status file ECM.Dat alone.
 #pragma once
 
 #include "enginelib/comfort_base.h"
 #include "enginelib/run.h"
+
+#include <string>
 
 namespace comfort {
 
@@ -31,6 +34,7 @@ inline constexpr int kGeometryUnit = 3;
 // What the run did.
 struct ComfortOutcome {
   int buildStatus = 0;  // build_comfort_ggg's status; 0 when Comfort.GGG was written
+  std::string problem;  // build_comfort_ggg's message when it was not
   long records = 0;     // records written to Comfort.DDD
 };
 

@@ -100,10 +100,19 @@ void register_windows(EngineRun& run, State& st) {
   st.registered.assign(walls.size(), false);
   const auto& b = st.windowState;
   st.deviceKind = b.device_layer_index > 0 ? b.device_layer_model : 0;
-  for (int w = 1; w <= st.walls(); ++w) {
+  // 7.dat's record of wall 1: after the title, NS, three records per side,
+  // NV and a grid record per side.
+  int record = 4 * st.sides() + 4;
+  for (int w = 1; w <= st.walls(); ++w, ++record) {
     const auto& wall = walls[ix(w - 1)];
     const int imat = wall.imat;
+    const int wallRecord = record;
+    if (enginelib::wall_window_has_optics(imat)) ++record;
     if (!(imat >= 2 && imat <= 4) && imat != 6) continue;
+    if (wall.iwitp < 1 || wall.iwitp > st.tables->window_type_count)
+      enginelib::stop(" " + run.units.fileOf(kGeometryUnit).string() + ", record " + std::to_string(wallRecord) +
+                      ": wall " + std::to_string(w) + " is a window of type " + std::to_string(wall.iwitp) +
+                      ", the window library holds types 1 to " + std::to_string(st.tables->window_type_count));
     enginelib::register_window(st.registry, *st.tables, w, wall.iwitp, wall.height, wall.width, wall.tilt);
     st.registered[ix(w - 1)] = true;
     if (enginelib::smart_window_active(st.registry)) {
@@ -129,8 +138,9 @@ void device_codes(EngineRun& run, State& st) {
   if (!run.product_mode) return;
   const auto& g = *st.shading;
   if (g.side_count != n) {
-    enginelib::stop(" Vuna: DAT1.DAT gives the shading module " + std::to_string(g.side_count) + " sides, but 7.dat " +
-                    std::to_string(n) + ": 7.dat does not belong to this case's geometry");
+    enginelib::stop(" " + run.units.fileOf(kGeometryUnit).string() + ", record 2: NS = " + std::to_string(n) +
+                    ", but DAT1.DAT gives the shading module " + std::to_string(g.side_count) +
+                    " sides: 7.dat does not belong to this case's geometry");
   }
   for (int s = 1; s <= n; ++s) {
     const auto& side = g.sides[ix(s)];
