@@ -115,26 +115,31 @@ std::vector<Layer> VornRun::read_layers(int type) {
     const double mat = std::trunc(static_cast<double>(f.readReal(10, 3)));
     const std::string where = line_of(run, u);
     if (mat < 1 || mat > kMaxMaterials) subscript_stop("CDI", mat, kMaxMaterials, where + ": material of wall type " + std::to_string(type));
-    if (!(cm > 0.0f))
-      enginelib::stop(" Wall type " + std::to_string(type) + ", layer " + std::to_string(j) + ": thickness " +
-                      shortest(cm) + " cm, must be above 0 (" + where + ")");
+    enginelib::real_in_range(cm, kLayerThicknessCm.low, kLayerThicknessCm.high,
+                             where + ": layer " + std::to_string(j) + " of wall type " + std::to_string(type) +
+                                 ": thickness (cm)");
     const int m = enginelib::to_int(mat, where + ": material of wall type " + std::to_string(type));
     Material& material = materials[static_cast<std::size_t>(m - 1)];
     if (!material.defined) {
       auto name = run.units.readFields(u);
       material.name = name.readText(10);
       auto props = run.units.list(u);
-      material.cdi = props.readReal();
-      material.cpi = props.readReal();
-      material.dni = props.readReal();
+      // Each property checked on the line it was read from (they may run
+      // over several lines). The air space's are checked too, although its
+      // own values replace them: they are still an entry of the library.
+      std::string shown = material.name;
+      shown.erase(shown.find_last_not_of(' ') + 1);
+      const std::string what = ": material " + std::to_string(m) + " (" + shown + "): ";
+      auto property = [&](const char* label, const FieldRange& range) {
+        const float v = props.readReal();
+        return enginelib::real_in_range(v, range.low, range.high, line_of(run, u) + what + label);
+      };
+      material.cdi = property("conductivity (W/(m K))", kConductivityRange);
+      material.cpi = property("specific heat (Wh/(kg K))", kSpecificHeatRange);
+      material.dni = property("density (kg/m3)", kDensityRange);
       props.end();
       material.defined = true;
       material.line = run.units.recordNumber(u);
-      if (m != kAirSpaceMaterial && !(material.cdi > 0.0f && material.cpi > 0.0f && material.dni > 0.0f))
-        enginelib::stop(" Material " + std::to_string(m) + " (" + material.name + "): conductivity " +
-                        shortest(material.cdi) + " W/(m K), specific heat " + shortest(material.cpi) +
-                        " Wh/(kg K) and density " + shortest(material.dni) +
-                        " kg/m3 must all be above 0 (" + line_of(run, u) + ")");
     }
     layers.push_back({centimetres_to_feet(cm), m});
   }
@@ -327,7 +332,8 @@ void VornRun::read_walls() {
       w.iwtyp = t;
       w.ib = in.insulation;
       if (t < 1 || t > enginelib::kMaxWallTypes)
-        subscript_stop("CON", t, enginelib::kMaxWallTypes, file + ": wall type of wall " + std::to_string(i));
+        subscript_stop("CON", t, enginelib::kMaxWallTypes,
+                       file + ", line " + std::to_string(in.typeLine) + ": wall type of wall " + std::to_string(i));
       if (t > typeCount)
         enginelib::stop(RecordWriter()
                             .x(1)
