@@ -39,12 +39,24 @@ void abort_run(State& s, const RecordWriter& message, const std::string& where) 
   enginelib::stop("");
 }
 
+void end_of_fields(State& s, fortio::FieldReader& record) {
+  const std::size_t column = record.column();
+  const std::string rest = record.readText(0);
+  const auto first = rest.find_first_not_of(" \t\r");
+  if (first == std::string::npos) return;
+  throw fortio::Error(fortio::Error::Kind::BadValue,
+                      enginelib::line_of(s.run.units, kInputUnit) + ": text after the record's fields, from column " +
+                          std::to_string(column + first) + ": \"" + rest.substr(first) + "\"");
+}
+
 void read_window_type(State& s) {
   const float t = s.plane.typeCode;
   s.plane.windowType = 0;
   if ((t >= 2.0f && t <= 4.0f) || t == 6.0f) {
+    // A window of the library names one of its types; glass of 2 to 4
+    // panes may have none (0).
     s.plane.windowType = s.run.units.list(kInputUnit).readInt();
-    enginelib::in_range(s.plane.windowType, 1, enginelib::kMaxWindowTypes,
+    enginelib::in_range(s.plane.windowType, t == 6.0f ? 1 : 0, enginelib::kMaxWindowTypes,
                         enginelib::line_of(s.run.units, kInputUnit) + ": window type");
   }
 }
@@ -153,7 +165,9 @@ void read_head(State& s) {
   enginelib::write_volume_count(units, kOpticsUnit, s.volumeCount);
 
   for (int v = 0; v < s.volumeCount; ++v) {
-    const float code = units.readFields(kInputUnit).readReal(7, 2);
+    auto line = units.readFields(kInputUnit);
+    const float code = line.readReal(7, 2);
+    end_of_fields(s, line);
     const int whole = enginelib::to_int(code, enginelib::line_of(units, kInputUnit) + ": container code of volume " +
                                                   std::to_string(v + 1));
     s.fluid[static_cast<std::size_t>(v)] = whole;
@@ -166,6 +180,7 @@ void read_head(State& s) {
       auto line = units.readFields(kInputUnit);
       const float distance = line.readReal(7, 2) * kFeetPerMetre;
       const float area = line.readReal(7, 2) * kSquareFeetPerSquareMetre;
+      end_of_fields(s, line);
       const std::string at = enginelib::line_of(units, kInputUnit) + ": volumes " + std::to_string(i) + " and " +
                              std::to_string(j);
       enginelib::real_in_range(distance, 0.0, kUnbounded, at + " distance");
@@ -189,6 +204,7 @@ void read_plane(State& s) {
     for (float& v : p.origin) v = rec.readReal(10, 2);
     p.oddVolume = rec.readReal(5, 2);
     p.evenVolume = rec.readReal(5, 2);
+    end_of_fields(s, rec);
     p.recordLine = units.recordNumber(kInputUnit);
     const std::string at = enginelib::line_of(units, kInputUnit);
     p.shapeNumber = enginelib::to_int(p.shape, at + ": shape code");
@@ -213,6 +229,7 @@ void read_plane(State& s) {
     p.oddAbsorptance = rec.readReal(5, 2);
     p.evenAbsorptance = rec.readReal(5, 2);
     p.insulation = rec.readReal(5, 2);
+    end_of_fields(s, rec);
     p.dimensionLine = units.recordNumber(kInputUnit);
     const std::string at = enginelib::line_of(units, kInputUnit);
     for (float v : p.dim) enginelib::real_in_range(v, 0.0, kMaxCoordinateM, at + ": dimension");

@@ -125,6 +125,10 @@ inline float metres(float feet) { return feet / kFeetPerMetre; }
 std::string input_line(const State& s, long line);
 
 // ------------------------------------------------------------------ input
+// A record of fixed fields as the front end writes it holds nothing after
+// its last field: text there means its fields are out of their columns, so
+// the record is refused, naming its line and the column the text starts.
+void end_of_fields(State& s, fortio::FieldReader& record);
 // Reads the free-format window type (type codes 2 to 4 and 6) and the
 // emissivity pair (type codes other than 0 and 6) of the current type code.
 void read_window_type(State& s);

@@ -377,6 +377,21 @@ TEST(VaspChecks, BrokenInputIsReportedWithFileAndLine) {
          return text;
        },
        "record 7: columns 21-30"},
+      // A number wider than its field puts every field after it out of its
+      // columns (here the dimension record would read as a shading screen's).
+      {"a number wider than its field",
+       [](std::string text) {
+         const auto at = text.find("\r\n", text.find("Second")) + 2;
+         text.insert(at, "2147");
+         return text;
+       },
+       "DAT1.DAT, line 8: text after the record's fields, from column 68"},
+      {"a plane record running on",
+       [](std::string text) {
+         text.insert(text.find("\r\n", text.find("Second")), " 1.00");
+         return text;
+       },
+       "DAT1.DAT, line 7: text after the record's fields, from column 82: \"1.00\""},
   };
   for (const auto& r : rows) {
     CaseFolder c(twoPlanes());

@@ -306,8 +306,8 @@ TEST(VornRun, BadInputStopsWithAMessageAndLeavesThePreviousWallFile) {
 // A specific heat of 5000 Wh/(kg K) and a density of 100000 kg/m3 are each
 // within the library's range, but the layer's gamma then overflows the
 // exponentials of the periodic response: the wall type is refused, naming
-// the layer and the line of its material, instead of a NaN attenuation and
-// a wall without mass.
+// the layer with its line and the line of its material, instead of a NaN
+// attenuation and a wall without mass.
 TEST(VornRun, AWallTypeBeyondTheWallModelNamesItsLayerAndMaterialLine) {
   Case c(replaced(kDat2, "0.037, 0.23, 30", "0.037, 5000, 100000"));
   EXPECT_EQ(c.run(), 1);
@@ -321,8 +321,8 @@ TEST(VornRun, AWallTypeBeyondTheWallModelNamesItsLayerAndMaterialLine) {
             0u)
       << first;
   EXPECT_EQ(second.rfind(" Layer 2 (Wool, gamma ", 0), 0u) << second;
-  EXPECT_NE(second.find(": conductivity 0.037 W/(m K), specific heat 5000 Wh/(kg K), density 1e+05 kg/m3, DAT2.DAT, "
-                        "line 9)"),
+  EXPECT_NE(second.find(": thickness 10 cm, DAT2.DAT, line 7; conductivity 0.037 W/(m K), specific heat 5000 Wh/(kg K), "
+                        "density 1e+05 kg/m3, DAT2.DAT, line 9)"),
             std::string::npos)
       << second;
   EXPECT_EQ(testenv::readRaw(c.dir / "ECM.Dat"), "-1       Vorn\r\n");
