@@ -227,7 +227,9 @@ TEST(VaspChecks, TwoHundredWallsAtMost) {
     EXPECT_NE(c.run(), 0) << r.name;
     const auto lis = c.lines("Vasp.lis");
     ASSERT_GE(lis.size(), 2u) << r.name;
-    if (*r.message) EXPECT_EQ(lis[lis.size() - 2], r.message) << r.name;
+    if (*r.message) {
+      EXPECT_EQ(lis[lis.size() - 2], r.message) << r.name;
+    }
     EXPECT_NE(lis.back().find(r.last), std::string::npos) << r.name << ": " << lis.back();
     EXPECT_EQ(c.lines("ECM.Dat"), std::vector<std::string>{"-1       Vasp"}) << r.name;
   }
