@@ -2,7 +2,7 @@
 #include "enginelib/geometry_files.h"
 
 #include "enginelib/checked_int.h"
-
+#include "enginelib/glazing_tables.h"
 #include "enginelib/runservices.h"
 
 #include <cmath>
@@ -81,6 +81,19 @@ WallRecord readWallRecord(fortio::Units& units, int unit) {
   w.height = list.readReal();
   w.tilt = list.readReal();
   return w;
+}
+
+// The ranges of a wall record as VASP writes it: a window type of the
+// window library or 0, a width and height of no more than the span of the
+// corners 1.DAT can hold, the tilt of a zenith angle of -180 to 180 degrees.
+void check_wall_record(fortio::Units& units, int unit, const WallRecord& w) {
+  const std::string at = where(units, unit) + ": ";
+  constexpr double kSpanFt = kCornerFieldHighFt - kCornerFieldLowFt;
+  constexpr double kPiShape = 3.14159;  // as shape_dimensions turns degrees into radians
+  enginelib::in_range(w.windowType, 0, kMaxWindowTypes, at + "window type");
+  enginelib::real_in_range(w.width, 0.0, kSpanFt, at + "width (ft)");
+  enginelib::real_in_range(w.height, 0.0, kSpanFt, at + "height (ft)");
+  enginelib::real_in_range(w.tilt, -kPiShape, kPiShape, at + "tilt (radians)");
 }
 
 float readF103(fortio::Units& units, int unit) { return units.readFields(unit).readReal(10, 3); }
@@ -284,13 +297,23 @@ WallThermalFile read_wall_thermal_file(fortio::Units& units, int unit) {
   for (int pass = 0; pass <= gf::kMaxWalls; ++pass) {
     WallThermal w;
     w.wall = readWallRecord(units, unit);
-    if (w.wall.imat < 0) return file;
+    if (w.wall.imat < 0) {
+      // The end line ends the file: a wall after it would be lost unseen.
+      const std::string end = where(units, unit);
+      while (const auto more = units.readRecord(unit))
+        if (more->find_first_not_of(" \t\r") != std::string::npos)
+          badValue(units, unit, "a wall record after the end of the wall list (" + end + ", kind " +
+                                    std::to_string(w.wall.imat) + ")");
+      return file;
+    }
     if (pass == gf::kMaxWalls)
       badValue(units, unit, "more than " + std::to_string(gf::kMaxWalls) + " walls before the end line");
+    check_wall_record(units, unit, w.wall);
     if (w.wall.imat > 0) {
       w.typeValue = readI5(units, unit);
       w.typeLine = units.recordNumber(unit);
       w.insulation = readI5(units, unit);
+      enginelib::in_range(w.insulation, 0, 1, where(units, unit) + ": moveable-insulation index");
     }
     file.walls.push_back(w);
   }

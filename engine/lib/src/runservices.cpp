@@ -2,6 +2,8 @@
 // check and the header readers of DAT1.DAT, DAT3.DAT and DAT4.DAT.
 #include "enginelib/runservices.h"
 
+#include "enginelib/checked_int.h"
+
 #include "platform/paths.h"
 #include "platform/textfile.h"
 
@@ -271,6 +273,9 @@ void corvane_check(EngineRun& run, std::string_view folder) {
   if (!absorptancePct || !emittancePct)
     throw Error(Error::Kind::BadValue, shown + ", line 2, columns 15-128: \"" + std::string(trimRight(product.substr(product.find_first_not_of(' ')))) +
                                            "\" does not hold two numbers (outer-layer absorptance and emittance, %)");
+  const std::string at = shown + ", line 2, columns 15-128: ";
+  real_in_range(*absorptancePct, 0.0, 100.0, at + "outer-layer absorptance (%)");
+  real_in_range(*emittancePct, 0.0, 100.0, at + "outer-layer emittance (%)");
   run.product_mode = true;
   run.outer_layer_absorptance = *absorptancePct / 100.0f;
   run.outer_layer_emittance = *emittancePct / 100.0f;

@@ -238,10 +238,10 @@ TEST_F(DamagedInput, ARefusedFieldIsReportedAndThePreviousResultsStay) {
        false},
       {kVasp, "DAT1.DAT", 6, "180.00", "999.00", {"DAT1.DAT, line 6: zenith angle 999 is outside -180 to 180"}},
       // A conductivity of 2^31 had given a wall conductance of Infinity and
-      // eight non-finite numbers in 8.DAT, with status 0.
+      // eight non-finite numbers in 8.DAT, with status 0; it is refused on
+      // its line, beyond the opaque-material library's range.
       {kVorn, "DAT2.DAT", 6, "0.13 ", "2147483648 ",
-       {" Wall type 10: the response to the daily temperature swing cannot be computed (wall conductance Infinity",
-        "DAT2.DAT, line 6)"}},
+       {"DAT2.DAT, line 6: material 8 (Softwood (): conductivity (W/(m K)) 2147483648 is outside 0.01 to 500"}},
       {kVorn, "DAT2.DAT", 2, "13.", "-1.", {"DAT2.DAT, line 2: number of wall types -1 is outside 0 to 25"}},
       {kVito, "2.DAT", 7, "     0.870", "       NaN", {"2.DAT), record 7: columns 1-10: not a finite number 'NaN'"}},
       {kComfort, "Surf_tmp.TXT", 25, "   19.7", "    NaN", {"Surf_tmp.TXT), record 25: 'NaN' is not a finite number"}},

@@ -84,6 +84,8 @@ bool wall_type_has_emissivity_record(int imat);
 // Whether a corner coordinate (feet) can be written in F7.2 and read back:
 // rounded to two decimals it fits seven columns (-999.99 .. 9999.99).
 bool corner_fits_field(float value);
+inline constexpr double kCornerFieldLowFt = -999.99;
+inline constexpr double kCornerFieldHighFt = 9999.99;
 
 // ------------------------------------------------------------------ 1.DAT
 struct GeometrySurface {
@@ -185,8 +187,11 @@ void write_wall_list_end(fortio::Units& units, int unit);
 void write_wall_thermal_file(fortio::Units& units, int unit, const WallThermalFile& file);
 // Reads from the unit's current position: title, then wall records until
 // one whose IMAT is negative (the end line). After IMAT > 0 the two I5
-// lines are read. More than 200 walls, or the file's end before the end
-// line, throws fortio::Error naming the file.
+// lines are read. More than 200 walls, the file's end before the end line,
+// a record after it, or a value outside its range (a window type 0 to 40,
+// width and height 0 to the span of 1.DAT's corners, a tilt of -pi to pi, a
+// moveable-insulation index 0 or 1) throws fortio::Error naming the file and
+// record.
 WallThermalFile read_wall_thermal_file(fortio::Units& units, int unit);
 
 // ------------------------------------------------------------------ 4.DAT

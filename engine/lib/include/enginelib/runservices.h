@@ -83,7 +83,7 @@ void finishEngine(EngineRun& run);
 // run.product_mode and gives two percentages, the outer layer's absorptance
 // and emittance, stored as fractions. Stops with a message when no unit is
 // free, the file is missing or already open; an input error when that text
-// does not hold two numbers.
+// does not hold two numbers, or one outside 0 to 100.
 void corvane_check(EngineRun& run, std::string_view folder);
 
 struct SiteHeader {

@@ -14,8 +14,18 @@ using fortio::RecordWriter;
 
 std::string limitLine(const std::string& text) { return "  ABORT  " + text; }
 
-[[noreturn]] void abort_limit(State& s, const std::string& text) {
-  abort_run(s, RecordWriter().slash().slash().lit(limitLine(text)));
+[[noreturn]] void abort_limit(State& s, const std::string& text, const std::string& where = {}) {
+  abort_run(s, RecordWriter().slash().slash().lit(limitLine(text)), where);
+}
+
+// The records of dat1.dat a plane's checks name.
+std::string planeRecord(const State& s) { return input_line(s, s.plane.recordLine); }
+std::string dimensionRecord(const State& s) { return input_line(s, s.plane.dimensionLine); }
+std::string typeRecord(const State& s) { return input_line(s, s.plane.typeLine); }
+// Corners come from the origin and angles of the plane record and from the
+// dimension record.
+std::string cornerRecords(const State& s) {
+  return planeRecord(s) + " (origin and angles) and line " + std::to_string(s.plane.dimensionLine) + " (dimensions)";
 }
 
 // A number in its shortest form, without the list-directed leading blanks.
@@ -82,26 +92,30 @@ void check_type_code(State& s) {
                      .lit("*WARNING : Wall type 10, wall without thermal ").lit("properties, should not be used . ")
                      .slash()
                      .lit("           Program ASP will stop ").slash()
-                     .lit(" "));
+                     .lit(" "),
+              typeRecord(s));
   }
   // The later engines read the records of 2.DAT and 3.DAT by these codes
   // only: any other code would put their reading out of step.
   const int imat = s.plane.imat();
   if (imat == 0 || imat == 1 || (imat >= 2 && imat <= 4) || imat == 6) return;
   abort_limit(s, planeRef(s) + " HAS TYPE CODE" + fortio::formatF(t, 6, 2) +
-                     ", ONLY 0, 1, 2, 3, 4 AND 6 CAN BE USED");
+                     ", ONLY 0, 1, 2, 3, 4 AND 6 CAN BE USED",
+              typeRecord(s));
 }
 
 void check_dimensions(State& s) {
   const Plane& p = s.plane;
   if (p.a() * p.b() > 0.0f || p.shapeCode() == 2) return;
-  abort_run(s, RecordWriter().slash().slash().x(15).lit("ABORT  ABORT").slash().x(5).lit("A PLANE DIMENSION IS 0"));
+  abort_run(s, RecordWriter().slash().slash().x(15).lit("ABORT  ABORT").slash().x(5).lit("A PLANE DIMENSION IS 0"),
+            dimensionRecord(s));
 }
 
 void check_surface_room(State& s, int surfacesNeeded) {
   if (s.surfaceCount + surfacesNeeded <= gf::kMaxSurfaces) return;
   abort_limit(s, planeRef(s) + " WOULD MAKE MORE THAN " + std::to_string(gf::kMaxSurfaces) + " SURFACES (" +
-                     std::to_string(gf::kMaxWalls) + " WALLS)");
+                     std::to_string(gf::kMaxWalls) + " WALLS)",
+              planeRecord(s));
 }
 
 void check_insulation_index(State& s, int index) {
@@ -111,7 +125,8 @@ void check_insulation_index(State& s, int index) {
                    .x(5).lit("ABORT  SHAPE").i(s.wallNumber, 3).lit(" HAS AN INCORRECTLY ASSIGNED").slash()
                    .x(5).lit("VALUE (").i(index, 3).lit(") TO THE MOVEABLE INSULATION INDEX").slash()
                    .x(5).lit("NOTE THAT IT SHOULD HAVE A VALUE OF 1 IF IT IS EQUIPED WITH IT").slash()
-                   .x(5).lit("OR A VALUE OF 0 IF IT IS NOT TO BE EQUIPED WITH IT"));
+                   .x(5).lit("OR A VALUE OF 0 IF IT IS NOT TO BE EQUIPED WITH IT"),
+            typeRecord(s));
 }
 
 float check_window_in_wall(State& s) {
@@ -126,7 +141,8 @@ float check_window_in_wall(State& s) {
   abort_run(s, RecordWriter()
                    .x(1).lit(" A B O R T  REMEMBER A.GT.F AND F.GT.D").f(p.a(), 6, 2).f(p.f(), 6, 2).f(p.d(), 6, 2)
                    .x(1).lit("        AND            B.GT.E AND E.GT.C").f(p.b(), 6, 2).f(p.e(), 6, 2)
-                   .f(p.c(), 6, 2));
+                   .f(p.c(), 6, 2),
+            dimensionRecord(s));
 }
 
 void check_corner_fields(State& s, int surface) {
@@ -138,7 +154,8 @@ void check_corner_fields(State& s, int surface) {
       if (enginelib::corner_fits_field(v)) continue;
       abort_limit(s, planeRef(s) + " WALL" + fortio::formatI(s.wallNumber, 4) + " CORNER" + fortio::formatI(c + 1, 3) +
                          ": " + kAxis[k] + " = " + numberText(v) +
-                         " FT DOES NOT FIT THE FIELD F7.2 OF 1.DAT (-999.99 TO 9999.99 FT)");
+                         " FT DOES NOT FIT THE FIELD F7.2 OF 1.DAT (-999.99 TO 9999.99 FT)",
+                  cornerRecords(s));
     }
   }
 }
@@ -176,7 +193,8 @@ void special_information(State& s, int planeCount, int volumesPlusOne, int scree
                        .slash().slash().slash()
                        .x(5).lit("    ----PROGRAM ABORT----").lit("    ----PROGRAM ABORT----").slash()
                        .x(10).lit("VOLUME").i(v, 3).lit(" HAS").i(faced, 2).lit(" WHICH IS MORE THAN ")
-                       .i(kMaxSidesPerVolume, 3).lit(" SURFACES"));
+                       .i(kMaxSidesPerVolume, 3).lit(" SURFACES"),
+                input_line(s, s.crowdedAt[static_cast<std::size_t>(v - 1)]) + " (the plane that passed the limit)");
     }
   }
 

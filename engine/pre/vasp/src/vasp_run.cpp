@@ -4,7 +4,9 @@
 
 #include "enginelib/checked_int.h"
 #include "enginelib/comfort_base.h"
+#include "enginelib/glazing_tables.h"
 #include "enginelib/runservices.h"
+#include "enginelib/wall_network_file.h"
 #include "enginelib/window_state.h"
 #include "enginelib/zone_helpers.h"
 
@@ -27,26 +29,55 @@ void put(State& s, std::string_view record) { s.run.units.writeRecord(kListingUn
 
 void put(State& s, const RecordWriter& records) { s.run.units.writeRecords(kListingUnit, records.records()); }
 
-// The message, then the input file and the record last read, where the
-// value that failed its check came from; both to the listing only.
-void abort_run(State& s, const RecordWriter& message) {
+std::string input_line(const State& s, long line) {
+  return s.run.units.fileOf(kInputUnit).string() + ", line " + std::to_string(line);
+}
+
+void abort_run(State& s, const RecordWriter& message, const std::string& where) {
   put(s, message);
-  put(s, " Read from " + enginelib::line_of(s.run.units, kInputUnit));
+  put(s, " Read from " + (where.empty() ? enginelib::line_of(s.run.units, kInputUnit) : where));
   enginelib::stop("");
+}
+
+void end_of_fields(State& s, fortio::FieldReader& record) {
+  const std::size_t column = record.column();
+  const std::string rest = record.readText(0);
+  const auto first = rest.find_first_not_of(" \t\r");
+  if (first == std::string::npos) return;
+  throw fortio::Error(fortio::Error::Kind::BadValue,
+                      enginelib::line_of(s.run.units, kInputUnit) + ": text after the record's fields, from column " +
+                          std::to_string(column + first) + ": \"" + rest.substr(first) + "\"");
 }
 
 void read_window_type(State& s) {
   const float t = s.plane.typeCode;
   s.plane.windowType = 0;
-  if ((t >= 2.0f && t <= 4.0f) || t == 6.0f) s.plane.windowType = s.run.units.list(kInputUnit).readInt();
+  if ((t >= 2.0f && t <= 4.0f) || t == 6.0f) {
+    // A window of the library names one of its types; glass of 2 to 4
+    // panes may have none (0).
+    s.plane.windowType = s.run.units.list(kInputUnit).readInt();
+    enginelib::in_range(s.plane.windowType, t == 6.0f ? 1 : 0, enginelib::kMaxWindowTypes,
+                        enginelib::line_of(s.run.units, kInputUnit) + ": window type");
+  }
 }
 
 void take_type_numbers(State& s) {
   Plane& p = s.plane;
+  p.typeLine = s.run.units.recordNumber(kInputUnit);
   const std::string at = enginelib::line_of(s.run.units, kInputUnit);
   p.typeNumber = enginelib::to_int(p.typeCode, at + ": type code");
   p.typeValueNumber = enginelib::to_int(p.typeValue, at + ": type value");
   p.insulationIndex = enginelib::to_int(p.insulation, at + ": moveable-insulation index");
+  // Absorptances (a shading screen's absorptance and transmittance) are
+  // fractions whatever the type code; the second value is the wall type of
+  // DAT2.DAT for an opaque wall and the number of panes for glass, which
+  // 3.DAT carries as I5 (for a screen it is a device reference and for a
+  // library window a placeholder, neither read by any engine from here).
+  enginelib::real_in_range(p.oddAbsorptance, 0.0, 1.0, at + ": odd-side absorptance");
+  enginelib::real_in_range(p.evenAbsorptance, 0.0, 1.0,
+                           at + (p.typeNumber == 0 ? ": transmittance" : ": even-side absorptance"));
+  if (p.typeNumber == 1) enginelib::in_range(p.typeValueNumber, 1, enginelib::kMaxWallTypes, at + ": wall type");
+  if (p.typeNumber >= 2 && p.typeNumber <= 4) enginelib::in_range(p.typeValueNumber, 1, 99999, at + ": number of panes");
 }
 
 void read_emissivities(State& s) {
@@ -128,12 +159,15 @@ void read_head(State& s) {
   s.volumeCount = enginelib::to_int(volumes, countLine + ": number of volumes");
   s.planeCount = enginelib::to_int(planes, countLine + ": number of planes");
   enginelib::in_range(s.volumeCount, 1, std::numeric_limits<int>::max(), countLine + ": number of volumes");
-  enginelib::in_range(s.planeCount, 1, std::numeric_limits<int>::max(), countLine + ": number of planes");
+  // Every plane makes at least one wall.
+  enginelib::in_range(s.planeCount, 1, gf::kMaxWalls, countLine + ": number of planes");
   check_volume_count(s);
   enginelib::write_volume_count(units, kOpticsUnit, s.volumeCount);
 
   for (int v = 0; v < s.volumeCount; ++v) {
-    const float code = units.readFields(kInputUnit).readReal(7, 2);
+    auto line = units.readFields(kInputUnit);
+    const float code = line.readReal(7, 2);
+    end_of_fields(s, line);
     const int whole = enginelib::to_int(code, enginelib::line_of(units, kInputUnit) + ": container code of volume " +
                                                   std::to_string(v + 1));
     s.fluid[static_cast<std::size_t>(v)] = whole;
@@ -146,6 +180,7 @@ void read_head(State& s) {
       auto line = units.readFields(kInputUnit);
       const float distance = line.readReal(7, 2) * kFeetPerMetre;
       const float area = line.readReal(7, 2) * kSquareFeetPerSquareMetre;
+      end_of_fields(s, line);
       const std::string at = enginelib::line_of(units, kInputUnit) + ": volumes " + std::to_string(i) + " and " +
                              std::to_string(j);
       enginelib::real_in_range(distance, 0.0, kUnbounded, at + " distance");
@@ -169,6 +204,8 @@ void read_plane(State& s) {
     for (float& v : p.origin) v = rec.readReal(10, 2);
     p.oddVolume = rec.readReal(5, 2);
     p.evenVolume = rec.readReal(5, 2);
+    end_of_fields(s, rec);
+    p.recordLine = units.recordNumber(kInputUnit);
     const std::string at = enginelib::line_of(units, kInputUnit);
     p.shapeNumber = enginelib::to_int(p.shape, at + ": shape code");
     p.oddVol = enginelib::to_int(p.oddVolume, at + ": odd-side volume");
@@ -192,12 +229,10 @@ void read_plane(State& s) {
     p.oddAbsorptance = rec.readReal(5, 2);
     p.evenAbsorptance = rec.readReal(5, 2);
     p.insulation = rec.readReal(5, 2);
+    end_of_fields(s, rec);
+    p.dimensionLine = units.recordNumber(kInputUnit);
     const std::string at = enginelib::line_of(units, kInputUnit);
     for (float v : p.dim) enginelib::real_in_range(v, 0.0, kMaxCoordinateM, at + ": dimension");
-    if (p.typeCode == 1.0f) {
-      enginelib::real_in_range(p.oddAbsorptance, 0.0, 1.0, at + ": odd-side absorptance");
-      enginelib::real_in_range(p.evenAbsorptance, 0.0, 1.0, at + ": even-side absorptance");
-    }
   }
   take_type_numbers(s);
   read_window_type(s);
@@ -219,9 +254,13 @@ void read_plane(State& s) {
   read_emissivities(s);
 
   const int sides = p.shapeCode() == 3 ? 2 : 1;
+  auto face = [&](int volume) {
+    const auto v = static_cast<std::size_t>(volume - 1);
+    if (++s.lsafe[v] > kMaxSidesPerVolume && s.crowdedAt[v] == 0) s.crowdedAt[v] = p.recordLine;
+  };
   for (int k = 0; k < sides; ++k) {
-    if (p.oddVol > 0) ++s.lsafe[static_cast<std::size_t>(p.oddVol - 1)];
-    if (p.evenVol > 0) ++s.lsafe[static_cast<std::size_t>(p.evenVol - 1)];
+    if (p.oddVol > 0) face(p.oddVol);
+    if (p.evenVol > 0) face(p.evenVol);
     ++s.sideCount;
   }
   if (p.typeCode < 1.0f) ++s.screenCount;

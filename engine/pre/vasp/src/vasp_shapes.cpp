@@ -186,6 +186,7 @@ void read_window_records(State& s) {
   p.oddAbsorptance = rec.readReal(5, 2);
   p.evenAbsorptance = rec.readReal(5, 2);
   p.insulation = rec.readReal(5, 2);
+  end_of_fields(s, rec);
   take_type_numbers(s);
   read_window_type(s);
   read_emissivities(s);

@@ -64,6 +64,13 @@ struct Plane {
   int windowType = 0;
   float oddEmissivity = 0.0f;
   float evenEmissivity = 0.0f;
+  // The lines of dat1.dat the values came from, for the messages of checks
+  // made after later lines were read: the plane record, the dimension
+  // record, and the record of the type values in use (the dimension record,
+  // or the window's record for the window of a shape-3 plane).
+  long recordLine = 0;
+  long dimensionLine = 0;
+  long typeLine = 0;
 
   int shapeCode() const { return shapeNumber; }
   int imat() const { return typeNumber; }
@@ -81,6 +88,8 @@ struct State {
 
   std::array<int, gf::kMaxVolumes> fluid{};  // IFLUID
   std::array<int, gf::kMaxVolumes> lsafe{};  // plane sides facing each volume
+  // The plane record that made a volume's side count pass the limit (0: none).
+  std::array<long, gf::kMaxVolumes> crowdedAt{};
   std::array<int, kShapeCodes> ifig{};       // planes per shape code
   std::array<enginelib::GeometrySurface, gf::kMaxSurfaces> surfaces{};
 
@@ -108,11 +117,18 @@ void put(State& s, std::string_view record);
 void put(State& s, const fortio::RecordWriter& records);
 inline float metres(float feet) { return feet / kFeetPerMetre; }
 
-// Writes the message to the listing and stops the run without a further
-// message (VASP's messages go to the listing only).
-[[noreturn]] void abort_run(State& s, const fortio::RecordWriter& message);
+// Writes the message to the listing, then where the refused value was read
+// (`where`; by default the record of dat1.dat last read), and stops the run
+// without a further message (VASP's messages go to the listing only).
+[[noreturn]] void abort_run(State& s, const fortio::RecordWriter& message, const std::string& where = {});
+// "<dat1.dat path>, line N".
+std::string input_line(const State& s, long line);
 
 // ------------------------------------------------------------------ input
+// A record of fixed fields as the front end writes it holds nothing after
+// its last field: text there means its fields are out of their columns, so
+// the record is refused, naming its line and the column the text starts.
+void end_of_fields(State& s, fortio::FieldReader& record);
 // Reads the free-format window type (type codes 2 to 4 and 6) and the
 // emissivity pair (type codes other than 0 and 6) of the current type code.
 void read_window_type(State& s);

@@ -65,6 +65,12 @@ struct VornRun {
   std::vector<enginelib::WallNetworkRecord> walls;     // every wall of 3.DAT
   int activeWalls = 0;
   int nodeTotal = 0;
+  // Each layer of the current type as read: its DAT2.DAT line and thickness (cm).
+  struct LayerRead {
+    long line;
+    float cm;
+  };
+  std::vector<LayerRead> layersRead;
 
   void read_wall_types();
   std::vector<Layer> read_layers(int type);
@@ -109,47 +115,56 @@ std::vector<Layer> VornRun::read_layers(int type) {
   print(run, RecordWriter().x(1).lit("ORN TYPE").i(type, 3).lit(" HAS").i(n, 3).lit(" MATERIALS"));
 
   std::vector<Layer> layers;
+  layersRead.clear();
   for (int j = 1; j <= n; ++j) {
     auto f = run.units.readFields(u);
     const float cm = f.readReal(10, 3);
     const double mat = std::trunc(static_cast<double>(f.readReal(10, 3)));
     const std::string where = line_of(run, u);
+    const long layerLine = run.units.recordNumber(u);
     if (mat < 1 || mat > kMaxMaterials) subscript_stop("CDI", mat, kMaxMaterials, where + ": material of wall type " + std::to_string(type));
-    if (!(cm > 0.0f))
-      enginelib::stop(" Wall type " + std::to_string(type) + ", layer " + std::to_string(j) + ": thickness " +
-                      shortest(cm) + " cm, must be above 0 (" + where + ")");
+    enginelib::real_in_range(cm, kLayerThicknessCm.low, kLayerThicknessCm.high,
+                             where + ": layer " + std::to_string(j) + " of wall type " + std::to_string(type) +
+                                 ": thickness (cm)");
     const int m = enginelib::to_int(mat, where + ": material of wall type " + std::to_string(type));
     Material& material = materials[static_cast<std::size_t>(m - 1)];
     if (!material.defined) {
       auto name = run.units.readFields(u);
       material.name = name.readText(10);
       auto props = run.units.list(u);
-      material.cdi = props.readReal();
-      material.cpi = props.readReal();
-      material.dni = props.readReal();
+      // Each property checked on the line it was read from (they may run
+      // over several lines). The air space's are checked too, although its
+      // own values replace them: they are still an entry of the library.
+      std::string shown = material.name;
+      shown.erase(shown.find_last_not_of(' ') + 1);
+      const std::string what = ": material " + std::to_string(m) + " (" + shown + "): ";
+      auto property = [&](const char* label, const FieldRange& range) {
+        const float v = props.readReal();
+        return enginelib::real_in_range(v, range.low, range.high, line_of(run, u) + what + label);
+      };
+      material.cdi = property("conductivity (W/(m K))", kConductivityRange);
+      material.cpi = property("specific heat (Wh/(kg K))", kSpecificHeatRange);
+      material.dni = property("density (kg/m3)", kDensityRange);
       props.end();
       material.defined = true;
       material.line = run.units.recordNumber(u);
-      if (m != kAirSpaceMaterial && !(material.cdi > 0.0f && material.cpi > 0.0f && material.dni > 0.0f))
-        enginelib::stop(" Material " + std::to_string(m) + " (" + material.name + "): conductivity " +
-                        shortest(material.cdi) + " W/(m K), specific heat " + shortest(material.cpi) +
-                        " Wh/(kg K) and density " + shortest(material.dni) +
-                        " kg/m3 must all be above 0 (" + line_of(run, u) + ")");
     }
     layers.push_back({centimetres_to_feet(cm), m});
+    layersRead.push_back({layerLine, cm});
   }
   if (layers.size() < 2) {  // one layer is computed as two equal halves
     layers[0].dt = layers[0].dt / 2.0f;
     layers.push_back(layers[0]);
+    layersRead.push_back(layersRead[0]);
   }
   return layers;
 }
 
-// Finite but extreme layers (a specific heat of 99999 Wh/(kg K), say) give
-// a thermal thickness whose exponentials overflow the response computation:
-// its attenuation and time lag are then no numbers. Such a wall type is
-// refused, naming the layer of the largest gamma and the line of its
-// material, rather than passed on as a wall without mass.
+// Finite but extreme layers (20 m of concrete, say, every value within its
+// range) give a thermal thickness whose exponentials overflow the response
+// computation: its attenuation and time lag are then no numbers. Such a wall
+// type is refused, naming the layer of the largest gamma, its line and the
+// line of its material, rather than passed on as a wall without mass.
 void VornRun::response_stop(int type, const std::vector<Layer>& layers, const WallThermalParameters& p) const {
   std::size_t worst = 0;
   float total = 0.0f;
@@ -161,12 +176,14 @@ void VornRun::response_stop(int type, const std::vector<Layer>& layers, const Wa
   const Material& material = materials[static_cast<std::size_t>(m - 1)];
   std::string name = p.layers[worst].name;
   name.erase(name.find_last_not_of(' ') + 1);
+  const std::string file = run.units.fileOf(kWallTypeUnit).filename().string();
   std::string layer = " Layer " + std::to_string(worst + 1) + " (" + name + ", gamma " +
-                      shortest(p.layers[worst].gama);
+                      shortest(p.layers[worst].gama) + ": thickness " + shortest(layersRead[worst].cm) + " cm, " +
+                      file + ", line " + std::to_string(layersRead[worst].line);
   if (m != kAirSpaceMaterial)
-    layer += ": conductivity " + shortest(material.cdi) + " W/(m K), specific heat " + shortest(material.cpi) +
-             " Wh/(kg K), density " + shortest(material.dni) + " kg/m3, " +
-             run.units.fileOf(kWallTypeUnit).filename().string() + ", line " + std::to_string(material.line);
+    layer += "; conductivity " + shortest(material.cdi) + " W/(m K), specific heat " + shortest(material.cpi) +
+             " Wh/(kg K), density " + shortest(material.dni) + " kg/m3, " + file + ", line " +
+             std::to_string(material.line);
   enginelib::stop(" Wall type " + std::to_string(type) + ": the response to the daily temperature swing cannot be " +
                   "computed (wall conductance " + shortest(kConductanceSi * p.conductance) + ", dynamic attenuation " + shortest(p.attenuation) + ", time lag " + shortest(p.timeLag) +
                   "): its layers' gamma of " + shortest(total) +
@@ -327,7 +344,8 @@ void VornRun::read_walls() {
       w.iwtyp = t;
       w.ib = in.insulation;
       if (t < 1 || t > enginelib::kMaxWallTypes)
-        subscript_stop("CON", t, enginelib::kMaxWallTypes, file + ": wall type of wall " + std::to_string(i));
+        subscript_stop("CON", t, enginelib::kMaxWallTypes,
+                       file + ", line " + std::to_string(in.typeLine) + ": wall type of wall " + std::to_string(i));
       if (t > typeCount)
         enginelib::stop(RecordWriter()
                             .x(1)

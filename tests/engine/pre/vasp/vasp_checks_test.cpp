@@ -205,16 +205,20 @@ TEST(VaspChecks, TwoHundredWallsAtMost) {
   struct Row {
     const char* name;
     std::function<void(CaseSpec&)> change;
-    const char* message;
+    const char* message;  // the line before the last, empty when the last says it all
+    const char* last;     // what the last line holds: where the refused value was read
   } rows[] = {
-      {"a 201st wall", [](CaseSpec& c) { c.planes.push_back(c.planes.back()); },
-       "  ABORT  PLANE 201 (Wall      ) WOULD MAKE MORE THAN 400 SURFACES (200 WALLS)"},
+      // More planes than walls can be are refused on the count line itself.
+      {"a 201st plane", [](CaseSpec& c) { c.planes.push_back(c.planes.back()); }, "",
+       "DAT1.DAT, line 2: number of planes 201 is outside 1 to 200"},
+      // The window wall's record (plane 200, line 402 after 199 screens of
+      // two lines) would make the 401st surface.
       {"a window wall as the 200th plane",
        [](CaseSpec& c) {
          c.planes.back() = windowWall({4, 2.5f, 0.5f, 1, 2, 3});
          c.planes.back().oddVolume = c.planes.back().evenVolume = 0;
        },
-       "  ABORT  PLANE 200 (Wall      ) WOULD MAKE MORE THAN 400 SURFACES (200 WALLS)"},
+       "  ABORT  PLANE 200 (Wall      ) WOULD MAKE MORE THAN 400 SURFACES (200 WALLS)", "DAT1.DAT, line 402"},
   };
   for (const auto& r : rows) {
     CaseSpec changed = spec;
@@ -223,8 +227,10 @@ TEST(VaspChecks, TwoHundredWallsAtMost) {
     EXPECT_NE(c.run(), 0) << r.name;
     const auto lis = c.lines("Vasp.lis");
     ASSERT_GE(lis.size(), 2u) << r.name;
-    EXPECT_EQ(lis[lis.size() - 2], r.message) << r.name;
-    EXPECT_NE(lis.back().find("DAT1.DAT, line "), std::string::npos) << r.name;
+    if (*r.message) {
+      EXPECT_EQ(lis[lis.size() - 2], r.message) << r.name;
+    }
+    EXPECT_NE(lis.back().find(r.last), std::string::npos) << r.name << ": " << lis.back();
     EXPECT_EQ(c.lines("ECM.Dat"), std::vector<std::string>{"-1       Vasp"}) << r.name;
   }
 }
@@ -251,7 +257,9 @@ TEST(VaspChecks, VolumeFacedByMoreThan27SidesStopsInTheSummary) {
   };
   ASSERT_GE(lis.size(), tail.size() + 1);
   EXPECT_EQ(std::vector<std::string>(lis.end() - static_cast<long>(tail.size()) - 1, lis.end() - 1), tail);
-  EXPECT_NE(lis.back().find("DAT1.DAT, line "), std::string::npos);
+  // The window wall (plane 27, its record on line 4 + 26 x 3) brought the
+  // 28th side.
+  EXPECT_NE(lis.back().find("DAT1.DAT, line 82 (the plane that passed the limit)"), std::string::npos) << lis.back();
   EXPECT_EQ(c.lines("ECM.Dat"), std::vector<std::string>{"-1       Vasp"});
   // The files made before the summary do not go out: the stop comes after
   // the last plane, but the run stopped all the same.
@@ -261,6 +269,93 @@ TEST(VaspChecks, VolumeFacedByMoreThan27SidesStopsInTheSummary) {
   spec.planes.erase(spec.planes.begin());
   c.write(spec);
   testenv::writeRaw(c.path("ECM.Dat"), " 0      Start\r\n");
+  EXPECT_EQ(c.run(), 0) << c.text("Vasp.lis");
+}
+
+// A check made after later lines were read names the record its value came
+// from. In twoPlanes() the second plane's record is line 7, its dimension
+// record line 8 and what follows it line 9 (a window wall's window record
+// line 10, the window type line 11).
+TEST(VaspChecks, RefusalsNameTheRecordTheValueCameFrom) {
+  struct Row {
+    const char* name;
+    std::function<void(CaseSpec&)> change;
+    const char* message;  // in the listing
+    const char* where;    // in the listing's last line
+  };
+  const Row rows[] = {
+      {"moveable-insulation index 2 of an opaque wall", [](CaseSpec& c) { c.planes[1].wall.insulation = 2; },
+       "VALUE (  2) TO THE MOVEABLE INSULATION INDEX", "DAT1.DAT, line 8"},
+      {"a dimension of 0 on a library window, whose window type line follows",
+       [](CaseSpec& c) {
+         c.planes[1].wall.type = 6;
+         c.planes[1].wall.windowType = 1;
+         c.planes[1].dim = {4, 0, 0, 0, 0, 0};
+       },
+       "A PLANE DIMENSION IS 0", "DAT1.DAT, line 8"},
+      {"window corners out of order", [](CaseSpec& c) { c.planes[1] = windowWall({4, 2.5f, 2, 3, 0.5f, 1}); },
+       "A B O R T  REMEMBER A.GT.F AND F.GT.D", "DAT1.DAT, line 8"},
+      {"a window's moveable-insulation index",
+       [](CaseSpec& c) {
+         c.planes[1] = windowWall({4, 2.5f, 0.5f, 1, 2, 3});
+         c.planes[1].window.insulation = 3;
+       },
+       "VALUE (  3) TO THE MOVEABLE INSULATION INDEX", "DAT1.DAT, line 10"},
+      {"a corner beyond 1.DAT's field", [](CaseSpec& c) { c.planes[1].origin = {0, 3049, 0}; },
+       "DOES NOT FIT THE FIELD F7.2 OF 1.DAT", "DAT1.DAT, line 7 (origin and angles) and line 8 (dimensions)"},
+      // Values that went on unchecked: a wall type DAT2.DAT cannot hold, a
+      // screen's transmittance above 1, a window type beyond the library.
+      {"wall type 0 of an opaque wall", [](CaseSpec& c) { c.planes[1].wall.second = 0; },
+       "DAT1.DAT, line 8: wall type 0 is outside 1 to 25", ""},
+      {"wall type 26", [](CaseSpec& c) { c.planes[1].wall.second = 26; },
+       "DAT1.DAT, line 8: wall type 26 is outside 1 to 25", ""},
+      {"a screen's transmittance of 1.5",
+       [](CaseSpec& c) {
+         c.planes[1].oddVolume = c.planes[1].evenVolume = 0;
+         c.planes[1].wall.type = 0;
+         c.planes[1].wall.evenAbsorptance = 1.5f;
+       },
+       "DAT1.DAT, line 8: transmittance 1.5 is outside 0 to 1", ""},
+      {"a library window's window type 41",
+       [](CaseSpec& c) {
+         c.planes[1].wall.type = 6;
+         c.planes[1].wall.windowType = 41;
+       },
+       "DAT1.DAT, line 9: window type 41 is outside 1 to 40", ""},
+      {"no window type", [](CaseSpec& c) { c.planes[1].wall.type = 6; },
+       "DAT1.DAT, line 9: window type 0 is outside 1 to 40", ""},
+  };
+  for (const auto& r : rows) {
+    CaseSpec spec = twoPlanes();
+    r.change(spec);
+    CaseFolder c(spec);
+    EXPECT_NE(c.run(), 0) << r.name;
+    const std::string lis = c.text("Vasp.lis");
+    EXPECT_TRUE(contains(lis, r.message)) << r.name << "\n" << lis;
+    const auto lines = c.lines("Vasp.lis");
+    ASSERT_FALSE(lines.empty()) << r.name;
+    EXPECT_TRUE(contains(lines.back(), r.where)) << r.name << ": " << lines.back();
+    EXPECT_EQ(c.lines("ECM.Dat"), std::vector<std::string>{"-1       Vasp"}) << r.name;
+  }
+}
+
+// The exterior product's absorptance and emittance on line 2 are percentages.
+TEST(VaspChecks, ProductPercentagesOutsideNoughtToAHundredAreRefused) {
+  for (const char* product : {" 101  90", "  19  -1", "  19 2147483648"}) {
+    CaseFolder c(twoPlanes());
+    std::string text = c.text("DAT1.DAT");
+    const auto lineEnd = text.find("\r\n", text.find("\r\n") + 2);
+    text.insert(lineEnd, product);
+    testenv::writeRaw(c.path("DAT1.DAT"), text);
+    EXPECT_NE(c.run(), 0) << product;
+    const std::string lis = c.text("Vasp.lis");
+    EXPECT_TRUE(contains(lis, "DAT1.DAT, line 2, columns 15-128: outer-layer ")) << product << "\n" << lis;
+    EXPECT_TRUE(contains(lis, "is outside 0 to 100")) << product << "\n" << lis;
+  }
+  CaseFolder c(twoPlanes());
+  std::string text = c.text("DAT1.DAT");
+  text.insert(text.find("\r\n", text.find("\r\n") + 2), "   0 100");
+  testenv::writeRaw(c.path("DAT1.DAT"), text);
   EXPECT_EQ(c.run(), 0) << c.text("Vasp.lis");
 }
 
@@ -284,6 +379,21 @@ TEST(VaspChecks, BrokenInputIsReportedWithFileAndLine) {
          return text;
        },
        "record 7: columns 21-30"},
+      // A number wider than its field puts every field after it out of its
+      // columns (here the dimension record would read as a shading screen's).
+      {"a number wider than its field",
+       [](std::string text) {
+         const auto at = text.find("\r\n", text.find("Second")) + 2;
+         text.insert(at, "2147");
+         return text;
+       },
+       "DAT1.DAT, line 8: text after the record's fields, from column 68"},
+      {"a plane record running on",
+       [](std::string text) {
+         text.insert(text.find("\r\n", text.find("Second")), " 1.00");
+         return text;
+       },
+       "DAT1.DAT, line 7: text after the record's fields, from column 82: \"1.00\""},
   };
   for (const auto& r : rows) {
     CaseFolder c(twoPlanes());

@@ -240,28 +240,56 @@ TEST(VornRun, BadInputStopsWithAMessageAndLeavesThePreviousWallFile) {
        "DAT2.DAT), record 2: columns 1-10: not a finite number '-inf'"},
       // Finite but extreme: the exponentials of the response overflow, which
       // printed a NaN attenuation and went on with a wall without mass.
-      {"a specific heat the wall model cannot take", replaced(kDat2, "0.037, 0.23, 30", "0.037, 99999, 300"), k3Dat, 1,
-       " Wall type 1: the response to the daily temperature swing cannot be computed (wall conductance "},
+      {"a specific heat the wall model cannot take", replaced(kDat2, "0.037, 0.23, 30", "0.037, 5000, 100000"), k3Dat,
+       1, " Wall type 1: the response to the daily temperature swing cannot be computed (wall conductance "},
       // A count below 0 had been taken as no wall type at all.
       {"wall type count of -1", replaced(kDat2, "       400", "      -100"), k3Dat, 1,
        "DAT2.DAT, line 2: number of wall types -1 is outside 0 to 25"},
-      // Values that give no number: refused, never written into 8.DAT.
+      // Values beyond the libraries' ranges, refused on the line they are
+      // read from (they had passed on to the wall model, or into 8.DAT).
       {"a thickness of 2^31", replaced(kDat2, "      12.0       1.0\nBrick", "2147483648       1.0\nBrick"), k3Dat, 1,
-       " Wall type 1: the response to the daily temperature swing cannot be computed"},
+       "DAT2.DAT, line 4: layer 1 of wall type 1: thickness (cm) 2147483.8 is outside 0.1 to 9999.9"},
+      {"a thickness below the library's 1 mm", replaced(kDat2, "      12.0       1.0\nBrick", "      0.09       1.0\nBrick"),
+       k3Dat, 1, "DAT2.DAT, line 4: layer 1 of wall type 1: thickness (cm) 0.09 is outside 0.1 to 9999.9"},
       {"a density of 2^31", replaced(kDat2, "0.6 0.24 1500", "0.6 0.24 2147483648"), k3Dat, 1,
-       " Wall type 1: the response to the daily temperature swing cannot be computed"},
+       "DAT2.DAT, line 6: material 1 (Brick): density (kg/m3) 2147483648 is outside 0.01 to 1e+05"},
       {"a specific heat of 2^31", replaced(kDat2, "0.6 0.24 1500", "0.6 2147483648 1500"), k3Dat, 1,
-       " Wall type 1: the response to the daily temperature swing cannot be computed"},
+       "DAT2.DAT, line 6: material 1 (Brick): specific heat (Wh/(kg K)) 2147483648 is outside 0.01 to 5000"},
+      {"a conductivity of 2^31", replaced(kDat2, "0.6 0.24 1500", "2147483648 0.24 1500"), k3Dat, 1,
+       "DAT2.DAT, line 6: material 1 (Brick): conductivity (W/(m K)) 2147483648 is outside 0.01 to 500"},
+      {"a conductivity of 500.1", replaced(kDat2, "0.6 0.24 1500", "500.1 0.24 1500"), k3Dat, 1,
+       "DAT2.DAT, line 6: material 1 (Brick): conductivity (W/(m K)) 500.1 is outside 0.01 to 500"},
+      // A property on a line of its own is named by that line.
+      {"a density on the line after the others", replaced(kDat2, "1.7 0.25\n2300", "1.7 0.25\n-1"), k3Dat, 1,
+       "DAT2.DAT, line 14: material 3 (Concrete): density (kg/m3) -1 is outside 0.01 to 1e+05"},
+      {"a conductivity of -1 for the air space", replaced(kDat2, "99 99 99", "-1 99 99"), k3Dat, 1,
+       "DAT2.DAT, line 21: material 7 (Air): conductivity (W/(m K)) -1 is outside 0.01 to 500"},
       {"a concrete thickness of 2^31", replaced(kDat2, "     20000      3000", "2147483648      3000"), k3Dat, 1,
-       " Wall type 2: the response to the daily temperature swing cannot be computed"},
+       "DAT2.DAT, line 11: layer 1 of wall type 2: thickness (cm) 2147483.8 is outside 0.1 to 9999.9"},
       {"wall type without layers", replaced(kDat2, "        1.\n     20000", "        0.\n     20000"), k3Dat, 1,
        " Wall type 2 has 0 layers, it needs at least 1 (DAT2.DAT, line 10)"},
       {"zero thickness", replaced(kDat2, "      10.0       2.0\nWool", "       0.0       2.0\nWool"), k3Dat, 1,
-       " Wall type 1, layer 2: thickness 0 cm, must be above 0 (DAT2.DAT, line 7)"},
+       "DAT2.DAT, line 7: layer 2 of wall type 1: thickness (cm) 0 is outside 0.1 to 9999.9"},
       {"zero conductivity", replaced(kDat2, "0.037, 0.23, 30", "0, 0.23, 30"), k3Dat, 1,
-       "must all be above 0 (DAT2.DAT, line 9)"},
+       "DAT2.DAT, line 9: material 2 (Wool): conductivity (W/(m K)) 0 is outside 0.01 to 500"},
       {"short material record", replaced(kDat2, "0.037, 0.23, 30\n        1.", "0.037, 0.23"), k3Dat, 1, " Input error: "},
       {"wall list without its end", kDat2, replaced(k3Dat, "   -3   -3   -3   -3   -3\n", ""), 1, "3.DAT"},
+      // 3.DAT: each value refused on the record it was read from.
+      {"wall type beyond the table, named by its line", kDat2, replaced(k3Dat, "    1\n    0\n0 0", "   26\n    0\n0 0"), 1,
+       "array CON above upper bound of 25 (3.DAT, line 3: wall type of wall 1)"},
+      {"a moveable-insulation index of 2", kDat2, replaced(k3Dat, "    2\n    1\n2 5", "    2\n    2\n2 5"), 1,
+       "3.DAT, record 8: moveable-insulation index 2 is outside 0 to 1"},
+      {"a window type of -1", kDat2, replaced(k3Dat, "2 5 1.2 1.4 1.5708", "2 -1 1.2 1.4 1.5708"), 1,
+       "3.DAT, record 9: window type -1 is outside 0 to 40"},
+      {"a width of -1", kDat2, replaced(k3Dat, "1 0 3.0 2.5 1.5708", "1 0 -1 2.5 1.5708"), 1,
+       "3.DAT, record 2: width (ft) -1 is outside 0 to 10999.98"},
+      {"a height beyond the corners' span", kDat2, replaced(k3Dat, "1 0 3.0 2.5 1.5708", "1 0 3.0 2147483648 1.5708"), 1,
+       "3.DAT, record 2: height (ft) 2147483648 is outside 0 to 10999.98"},
+      {"a tilt beyond pi", kDat2, replaced(k3Dat, "0 0 0 0 1.5708", "0 0 0 0 3.2"), 1,
+       "3.DAT, record 5: tilt (radians) 3.2 is outside -3.14159 to 3.14159"},
+      // A negative kind ends the list: a wall after it would be lost unseen.
+      {"a wall after a negative kind", kDat2, replaced(k3Dat, "0 0 0 0 1.5708", "-1 0 0 0 1.5708"), 1,
+       "3.DAT, record 6: a wall record after the end of the wall list ("},
   };
   for (const auto& r : rows) {
     Case c(r.dat2, r.walls);
@@ -275,12 +303,13 @@ TEST(VornRun, BadInputStopsWithAMessageAndLeavesThePreviousWallFile) {
   }
 }
 
-// A specific heat of 99999 Wh/(kg K) is finite, but the layer's gamma then
-// overflows the exponentials of the periodic response: the wall type is
-// refused, naming the layer and the line of its material, instead of a
-// NaN attenuation and a wall without mass.
+// A specific heat of 5000 Wh/(kg K) and a density of 100000 kg/m3 are each
+// within the library's range, but the layer's gamma then overflows the
+// exponentials of the periodic response: the wall type is refused, naming
+// the layer with its line and the line of its material, instead of a NaN
+// attenuation and a wall without mass.
 TEST(VornRun, AWallTypeBeyondTheWallModelNamesItsLayerAndMaterialLine) {
-  Case c(replaced(kDat2, "0.037, 0.23, 30", "0.037, 99999, 300"));
+  Case c(replaced(kDat2, "0.037, 0.23, 30", "0.037, 5000, 100000"));
   EXPECT_EQ(c.run(), 1);
   const auto lines = c.listing();
   ASSERT_GE(lines.size(), 2u);
@@ -292,8 +321,8 @@ TEST(VornRun, AWallTypeBeyondTheWallModelNamesItsLayerAndMaterialLine) {
             0u)
       << first;
   EXPECT_EQ(second.rfind(" Layer 2 (Wool, gamma ", 0), 0u) << second;
-  EXPECT_NE(second.find(": conductivity 0.037 W/(m K), specific heat 99999 Wh/(kg K), density 300 kg/m3, DAT2.DAT, "
-                        "line 9)"),
+  EXPECT_NE(second.find(": thickness 10 cm, DAT2.DAT, line 7; conductivity 0.037 W/(m K), specific heat 5000 Wh/(kg K), "
+                        "density 1e+05 kg/m3, DAT2.DAT, line 9)"),
             std::string::npos)
       << second;
   EXPECT_EQ(testenv::readRaw(c.dir / "ECM.Dat"), "-1       Vorn\r\n");

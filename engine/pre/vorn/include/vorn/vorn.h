@@ -6,11 +6,12 @@
 //
 // Refused input, each with a message naming the file and line or the wall:
 // more than 25 wall types, a type of no layer or more than 20, a material
-// number outside 1..100, a layer thickness or (except for the air space,
-// material 7) a conductivity, specific heat or density not above 0, a wall
-// naming a wall type outside 1..25 or one DAT2.DAT does not define, glazing
-// with fewer than one pane (stop code 400 for the two wall checks), more than
-// 200 walls. A stop leaves 8.DAT with its title record only.
+// number outside 1..100, a layer thickness, conductivity, specific heat or
+// density outside the ranges below, a wall naming a wall type outside 1..25
+// or one DAT2.DAT does not define, glazing with fewer than one pane (stop
+// code 400 for the two wall checks), more than 200 walls, and the values of
+// 3.DAT outside theirs (enginelib::read_wall_thermal_file). A stop leaves
+// 8.DAT with its title record only.
 #pragma once
 
 #include "enginelib/run.h"
@@ -26,6 +27,18 @@ inline constexpr std::string_view kWallTypeFileName = "dat2.dat";
 inline constexpr int kWallDataStop = 400;       // stop code of the wall checks
 inline constexpr int kMaxActiveWalls = 200;     // printed in the summary
 inline constexpr int kMaxInternalNodes = 2000;  // warning above
+
+// The ranges of DAT2.DAT's layer fields, those of the wall and opaque-material
+// libraries the file is written from: a layer of 1 to 99999 mm (written in
+// centimetres), a conductivity of 0.01 to 500 W/(m K), a specific heat of
+// 0.01 to 5000 Wh/(kg K) and a density of 0.01 to 100000 kg/m3.
+struct FieldRange {
+  double low, high;
+};
+inline constexpr FieldRange kLayerThicknessCm{0.1, 9999.9};
+inline constexpr FieldRange kConductivityRange{0.01, 500};
+inline constexpr FieldRange kSpecificHeatRange{0.01, 5000};
+inline constexpr FieldRange kDensityRange{0.01, 100000};
 
 // File units of the run.
 inline constexpr int kWallListUnit = 10;   // 3.DAT
