@@ -5,6 +5,7 @@
 
 #include <clocale>
 #include <map>
+#include <string>
 
 namespace fuzz {
 
@@ -22,15 +23,39 @@ std::unique_ptr<enginelib::EngineRun> engineRun(const std::string& name, const f
   return run;
 }
 
+namespace {
+
+// Every file of the case copy, read once; the units of each input's run
+// read them from here (fortio::Units::hold), the fuzzed file as the input's
+// bytes.
+struct CaseFiles {
+  std::map<fs::path, std::string> contents;
+  fortio::HeldFiles held;
+  CaseFiles() {
+    for (const auto& e : fs::recursive_directory_iterator(caseCopy().root)) {
+      if (!e.is_regular_file()) continue;
+      const std::string& bytes = contents[e.path()] = readFile(e.path());
+      held.add(e.path(), bytes);
+    }
+  }
+};
+
+CaseFiles& caseFiles() {
+  static CaseFiles files;
+  return files;
+}
+
+}  // namespace
+
 void caseTargetSetUp() {
   std::setlocale(LC_NUMERIC, "C");
   quietStreams();
   caseCopy();
-  // The reading passes make, rename and remove no file of the case (the
-  // fuzzed file is rewritten in place), so its folders are listed once for
-  // the whole process instead of at every open of every input. The inputs
-  // run on this (the main) thread.
+  // The reading passes make, rename and remove no file of the case, so its
+  // folders are listed once for the whole process instead of at every open
+  // of every input. The inputs run on this (the main) thread.
   static platform::ResolveScope lookups;
+  caseFiles();
 }
 
 std::unique_ptr<enginelib::EngineRun> caseInput(const char* file, std::string_view bytes, const std::string& program,
@@ -40,8 +65,16 @@ std::unique_ptr<enginelib::EngineRun> caseInput(const char* file, std::string_vi
   static std::map<std::string, fs::path> paths;
   auto it = paths.find(file);
   if (it == paths.end()) it = paths.emplace(file, platform::resolveForWrite(tree.root / file)).first;
-  writeFile(it->second, bytes);
-  return engineRun(program, tree.folder);
+  CaseFiles& files = caseFiles();
+  if (restore) {
+    writeFile(it->second, bytes);
+    files.held.add(it->second, files.contents[it->second] = std::string(bytes));
+  } else {
+    files.held.add(it->second, bytes);  // the input's bytes, alive while the input runs
+  }
+  auto run = engineRun(program, tree.folder);
+  run->units.hold(files.held);
+  return run;
 }
 
 void runBody(enginelib::EngineRun& run, const std::function<void(enginelib::EngineRun&)>& body) {

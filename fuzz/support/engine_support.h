@@ -32,13 +32,16 @@ void runBody(enginelib::EngineRun& run, const std::function<void(enginelib::Engi
 void readPass(enginelib::EngineRun& run, const std::function<void(enginelib::EngineRun&)>& pass);
 
 // The initialisation of a target that runs on the prepared case: numbers
-// read in the C locale, quiet streams, the case tree copied.
+// read in the C locale, quiet streams, the case tree copied and its files
+// read into memory once.
 void caseTargetSetUp();
 
-// The fuzz bytes as `file` (relative to the case copy's root; its path is
-// looked up once) and a run of the program on the case folder. With
-// `restore` the tree is put back first, for a program that writes files of
-// the case; a reading pass that writes none can do without.
+// A run of the program on the case folder whose units read the case's files
+// from memory, with the fuzz bytes as `file` (relative to the case copy's
+// root; its path is looked up once); the fuzzed file on disk stays as
+// prepared. With `restore` the tree is put back first and the bytes are
+// written to the file too, for a program that writes files of the case; a
+// reading pass that writes none can do without.
 std::unique_ptr<enginelib::EngineRun> caseInput(const char* file, std::string_view bytes, const std::string& program,
                                                 bool restore);
 

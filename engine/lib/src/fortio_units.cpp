@@ -25,14 +25,17 @@ namespace fs = std::filesystem;
 struct Units::Connection {
   int unit = 0;
   fs::path file;  // resolved and absolute; as given (maybe empty) for a scratch unit
+  std::string key;  // `file` case-folded (not for a scratch unit), for the already-open check
   Access access = Access::Sequential;
   Form form = Form::Formatted;
   int recordLength = 0;
   bool scratch = false;
 
-  // The file's bytes: `mapped` while the unit has only read them, `data`
-  // once a write changes them (own()).
+  // The file's bytes: `mapped` (or `held`, a file held in memory: see
+  // Units::hold) while the unit has only read them, `data` once a write
+  // changes them (own()).
   std::optional<platform::FileBytes> mapped;
+  std::optional<std::string_view> held;
   std::string data;
   std::size_t offset = 0;  // next byte (sequential)
   long records = 0;        // records before `offset` (sequential)
@@ -47,11 +50,13 @@ struct Units::Connection {
   std::size_t streamed = 0;
   std::size_t size() const { return streamed + bytes().size(); }
 
-  std::string_view bytes() const { return mapped ? mapped->view() : std::string_view(data); }
+  bool readOnly() const { return mapped || held; }
+  std::string_view bytes() const { return mapped ? mapped->view() : held ? *held : std::string_view(data); }
   std::string& own() {
-    if (mapped) {
-      data.assign(mapped->view());
+    if (readOnly()) {
+      data.assign(bytes());
       mapped.reset();
+      held.reset();
     }
     return data;
   }
@@ -59,10 +64,11 @@ struct Units::Connection {
   // those are taken over from the file read (a file written again from its
   // start is not copied first).
   std::string& ownCut(std::size_t keep) {
-    if (mapped) {
-      const std::string_view view = mapped->view();
+    if (readOnly()) {
+      const std::string_view view = bytes();
       data.assign(view.substr(0, std::min(keep, view.size())));
       mapped.reset();
+      held.reset();
     }
     data.resize(keep);
     return data;
@@ -134,6 +140,16 @@ const Units::Connection* Units::find(int unit) const {
   return it == units_.end() ? nullptr : it->second.get();
 }
 
+// The same file (under any case spelling) on two units is refused; the
+// names are compared folded once per connection.
+void Units::refuseOpenTwice(Connection& c, const std::string& shown) const {
+  c.key = platform::foldCase(c.file.generic_string());
+  const std::size_t size = c.file.native().size();
+  for (const auto& [other, conn] : units_)
+    if (!conn->scratch && conn->file.native().size() == size && conn->key == c.key)
+      throw Error(Error::Kind::Open, "cannot open " + shown + ": already open on unit " + std::to_string(other));
+}
+
 void Units::open(int unit, const fs::path& file, Status status, Access access, Form form, int recordLength) {
   close(unit);
   auto c = std::make_unique<Connection>();
@@ -154,18 +170,27 @@ void Units::open(int unit, const fs::path& file, Status status, Access access, F
   }
   if (file.empty()) throw Error(Error::Kind::Open, "cannot open unit " + std::to_string(unit) + ": no file name");
 
+  const bool toRead = status == Status::Old || status == Status::Unknown;
+  if (toRead && held_) {
+    const HeldFiles::File* held = held_->find(file);
+    if (held && (written_.empty() || std::find(written_.begin(), written_.end(), HeldFiles::key(file)) == written_.end())) {
+      c->file = held->name;
+      refuseOpenTwice(*c, shown);
+      c->held = held->bytes;
+      units_[unit] = std::move(c);
+      return;
+    }
+  }
+
   const std::optional<fs::path> existing = platform::resolve(file);
   std::error_code ec;
   const auto isFolder = [&] { return existing && fs::is_directory(*existing, ec); };
   // A file to be read is found to be a folder when its reading fails: no
   // unit can hold a folder and the checks between do not apply to an
   // existing name, so the open fails as it would have failed here.
-  const bool toRead = status == Status::Old || status == Status::Unknown;
   if (!toRead && isFolder()) throw Error(Error::Kind::Open, "cannot open " + shown + ": is a folder");
   c->file = existing ? absoluteNormal(*existing) : absoluteNormal(platform::resolveForWrite(file));
-  for (const auto& [other, conn] : units_)
-    if (!conn->scratch && samePath(conn->file, c->file))
-      throw Error(Error::Kind::Open, "cannot open " + shown + ": already open on unit " + std::to_string(other));
+  refuseOpenTwice(*c, shown);
 
   if (status == Status::Old && !existing) throw Error(Error::Kind::Open, "cannot open " + shown + ": file not found");
   if (status == Status::New && existing) throw Error(Error::Kind::Open, "cannot open " + shown + ": file already exists");
@@ -186,6 +211,7 @@ void Units::open(int unit, const fs::path& file, Status status, Access access, F
 
 void Units::writeOut(Connection& c) {
   if (c.scratch || !c.dirty) return;
+  unhold(c.file);  // the file on disk is newer than the bytes held
   std::string error;
   if (c.stream) {
     const bool written = c.stream->append(c.data, &error) && c.stream->commit(&error);
@@ -202,7 +228,7 @@ void Units::writeOut(Connection& c) {
 }
 
 void Units::spill(Connection& c) {
-  if (c.scratch || c.mapped || c.data.size() < kSpillBytes) return;
+  if (c.scratch || c.readOnly() || c.data.size() < kSpillBytes) return;
   std::string error;
   if (!c.stream) {
     auto stream = std::make_unique<platform::AtomicFileStream>();
@@ -241,6 +267,7 @@ void Units::close(int unit, bool deleteFile) {
   units_.erase(it);
   if (c->scratch) return;
   if (deleteFile) {
+    unhold(c->file);
     c->stream.reset();
     std::error_code ec;
     fs::remove(c->file, ec);
@@ -248,6 +275,22 @@ void Units::close(int unit, bool deleteFile) {
     return;
   }
   writeOut(*c);
+}
+
+void HeldFiles::add(const fs::path& file, std::string_view bytes) {
+  const fs::path name = absoluteNormal(file);
+  files_.insert_or_assign(platform::foldCase(name.generic_string()), File{name, bytes});
+}
+
+std::string HeldFiles::key(const fs::path& file) { return platform::foldCase(absoluteNormal(file).generic_string()); }
+
+const HeldFiles::File* HeldFiles::find(const fs::path& file) const {
+  const auto it = files_.find(key(file));
+  return it == files_.end() ? nullptr : &it->second;
+}
+
+void Units::unhold(const fs::path& file) {
+  if (held_ && held_->find(file)) written_.push_back(HeldFiles::key(file));
 }
 
 void Units::discard(int unit) {

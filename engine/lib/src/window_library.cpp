@@ -188,9 +188,7 @@ void requireFraction(const LibraryTokenizer& tokens, const std::string& path, co
 // when the file cannot hold the values it announces (each value takes at
 // least two bytes: a digit and a separator).
 void requireRoomForValues(const LibraryTokenizer& tokens, const ItemName& what, int count, int valuesPerCount) {
-  std::error_code error;
-  const auto bytes = std::filesystem::file_size(tokens.file(), error);
-  if (error) return;  // the reads below meet what is there
+  const std::uintmax_t bytes = tokens.fileBytes();
   const auto values = static_cast<std::uintmax_t>(count) * static_cast<std::uintmax_t>(valuesPerCount);
   if (values <= bytes / 2 + 1) return;
   throw fortio::Error(fortio::Error::Kind::BadValue,

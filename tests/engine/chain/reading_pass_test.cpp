@@ -60,6 +60,17 @@ TEST(ReadingPass, ReadsTheBaseCaseWithoutWritingAndMakesWhatTheRunWrites) {
   const std::vector<Pass> passes = {
       {"Vuna", [](enginelib::EngineRun& run) { vuna::read_vuna_input(run); }, {}},
       {"Vorn", vorn::read_vorn_input, {"8.DAT"}},
+      // The wall types read on their own and given: the same 8.DAT.
+      {"Vorn",
+       [](enginelib::EngineRun& run) {
+         vorn::WallTypes types;
+         {
+           enginelib::EngineRun alone("Vorn", run.arguments);
+           types = vorn::read_vorn_wall_types(alone);
+         }
+         vorn::read_vorn_input_with_types(run, types);
+       },
+       {"8.DAT"}},
       {"Vasp", vasp::read_vasp_input, {"1.DAT", "2.DAT", "3.DAT", "4.DAT"}},
   };
   auto before = folderFiles(chain.folder);

@@ -90,6 +90,64 @@ TEST_F(UnitsTest, NamesAreResolvedWithoutRegardToCase) {
   EXPECT_EQ(namesIn(dir / "Case"), std::vector<std::string>{"new.dat"});
 }
 
+// A file held in memory reads as the file would, under any case spelling and
+// whether or not it is on disk, through every kind of read; a write takes a
+// copy, goes to the disk and ends the hold.
+TEST_F(UnitsTest, FilesHeldInMemoryReadAsTheFileWould) {
+  const fs::path onDisk = file("DAT4.DAT", "disk\r\n");
+  const std::string text = " 1 2\r\nthird\nlast";
+  std::string framed;
+  for (const std::string rec : {"ab", "cde"}) {
+    const char len[4] = {static_cast<char>(rec.size()), 0, 0, 0};
+    framed.append(len, 4).append(rec).append(len, 4);
+  }
+  fortio::HeldFiles held;
+  held.add(dir / "dat4.dat", "replaced");
+  held.add(dir / "DAT4.dat", text);
+  held.add(dir / "8.DAT", framed);  // not on disk
+  held.add(dir / "Direct.dat", "abcdefgh");
+  units.hold(held);
+
+  units.open(11, dir / "Dat4.Dat", Status::Old);
+  EXPECT_EQ(units.fileOf(11), fs::absolute(dir / "DAT4.dat").lexically_normal());  // as last held
+  EXPECT_EQ(units.list(11).readInt(), 1);
+  EXPECT_EQ(units.readRecord(11), "third");
+  EXPECT_EQ(units.readFields(11).readText(4), "last");
+  EXPECT_EQ(units.recordNumber(11), 3);
+  EXPECT_EQ(units.readRecord(11), std::nullopt);
+  EXPECT_EQ(units.contents(11), text);
+  units.rewind(11);
+  EXPECT_EQ(units.readRecord(11), " 1 2");
+  const Error twice = errorOf([&] { units.open(12, onDisk, Status::Old); });
+  EXPECT_NE(std::string(twice.what()).find("already open on unit 11"), std::string::npos) << twice.what();
+
+  units.open(13, dir / "8.dat", Status::Unknown, Access::Sequential, Form::Unformatted);
+  EXPECT_EQ(units.readBinary(13), "ab");
+  EXPECT_EQ(units.readBinary(13), "cde");
+  EXPECT_EQ(units.readBinary(13), std::nullopt);
+  units.open(14, dir / "direct.dat", Status::Old, Access::Direct, Form::Unformatted, 4);
+  EXPECT_EQ(units.readDirect(14, 2), "efgh");
+  units.discardAll();
+  EXPECT_EQ(readRaw(onDisk), "disk\r\n");
+  EXPECT_FALSE(fs::exists(dir / "8.DAT"));
+
+  // Held bytes are read again by each open; a write goes to the disk, after
+  // which the disk is read.
+  units.open(11, onDisk, Status::Old);
+  EXPECT_EQ(units.readRecord(11), " 1 2");
+  units.writeRecord(11, "new");
+  units.close(11);
+  EXPECT_EQ(readRaw(onDisk), " 1 2\r\nnew\r\n");
+  units.open(11, onDisk, Status::Old);
+  EXPECT_EQ(units.readRecord(11), " 1 2");
+  EXPECT_EQ(units.readRecord(11), "new");
+  units.close(11);
+  // Replace and New do not take the held bytes.
+  units.open(15, dir / "8.DAT", Status::Replace);
+  units.close(15);
+  EXPECT_EQ(readRaw(dir / "8.DAT"), "");
+}
+
 TEST_F(UnitsTest, StatusesNewReplaceAndScratch) {
   const fs::path old = file("Old.dat", "keep\r\n");
   const Error e = errorOf([&] { units.open(11, dir / "OLD.DAT", Status::New); });

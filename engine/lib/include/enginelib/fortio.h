@@ -174,6 +174,23 @@ enum class Form { Formatted, Unformatted };
 
 class Units;
 
+// Files whose bytes are held in memory, for Units::hold; names are looked
+// up without regard to case.
+class HeldFiles {
+ public:
+  // Holds `bytes` (not copied) as the file; holding a file again replaces them.
+  void add(const std::filesystem::path& file, std::string_view bytes);
+  struct File {
+    std::filesystem::path name;  // absolute, as added
+    std::string_view bytes;
+  };
+  const File* find(const std::filesystem::path& file) const;
+  static std::string key(const std::filesystem::path& file);
+
+ private:
+  std::map<std::string, File> files_;
+};
+
 // List-directed reading of one read statement: values separated by blanks,
 // commas, TABs and line ends; text values are apostrophe- (or quote-)
 // quoted strings, '' standing for one apostrophe, or the next word; a
@@ -251,6 +268,14 @@ class Units {
   // throws Error::Write.
   void open(int unit, const std::filesystem::path& file, Status status, Access access = Access::Sequential,
             Form form = Form::Formatted, int recordLength = 0);
+  // Reads the files of `files` from memory: an open of one of them (any
+  // case spelling) for reading (Old, Unknown) takes its held bytes instead
+  // of the disk, and its records read as the file's would. The table and
+  // its bytes stay the caller's and must outlive the units. A unit that
+  // writes such a file takes a copy and writes it to the disk as for any
+  // file; once written (or deleted) the file is read from the disk again.
+  // For a caller that reads the same files many times over (a fuzz target).
+  void hold(const HeldFiles& files) { held_ = &files; }
   void close(int unit, bool deleteFile = false);  // an unconnected unit: nothing
   void closeAll();   // writes out every unit; used on every stop path
   void discard(int unit);  // disconnects without writing: the file stays as it was
@@ -315,7 +340,11 @@ class Units {
   void writeOut(Connection& c);
   void spill(Connection& c);  // a long written file's bytes so far to its temporary file
   void whole(Connection& c);  // those bytes back into the unit
+  void unhold(const std::filesystem::path& file);
+  void refuseOpenTwice(Connection& c, const std::string& shown) const;
   std::map<int, std::unique_ptr<Connection>> units_;
+  const HeldFiles* held_ = nullptr;
+  std::vector<std::string> written_;  // keys of held files written or deleted since
   friend class ListReader;
 };
 

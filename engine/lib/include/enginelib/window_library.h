@@ -94,6 +94,7 @@ class LibraryTokenizer {
 
   long line() const { return line_; }  // line of the last token, from 1
   std::filesystem::path file() const { return units_.fileOf(unit_); }  // the file as opened
+  std::size_t fileBytes() const { return units_.contents(unit_).size(); }  // its size as read
 
  private:
   // The next token, valid until the next call.

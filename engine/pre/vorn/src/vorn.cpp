@@ -11,6 +11,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -416,7 +417,9 @@ void VornRun::summary() {
 
 }  // namespace
 
-void read_vorn_input(EngineRun& run) {
+namespace {
+
+void read_input(EngineRun& run, const WallTypes* given) {
   enginelib::read_wsstate(run);  // read as every engine does; VORN uses none of it
 
   auto& units = run.units;
@@ -433,11 +436,36 @@ void read_vorn_input(EngineRun& run) {
   enginelib::write_wall_file_title(units, kWallFileUnit, title);
   enginelib::program_banner(run, kProgramName, kVersion, title);
 
-  state.read_wall_types();
+  if (given) {
+    state.typeCount = given->count;
+    state.con = given->con;
+    state.networks = given->networks;
+  } else {
+    state.read_wall_types();
+  }
   state.read_walls();
   state.summary();
 
   enginelib::write_wall_file(units, kWallFileUnit, state.networks, state.walls);
+}
+
+}  // namespace
+
+void read_vorn_input(EngineRun& run) { read_input(run, nullptr); }
+
+void read_vorn_input_with_types(EngineRun& run, const WallTypes& types) { read_input(run, &types); }
+
+WallTypes read_vorn_wall_types(EngineRun& run) {
+  run.units.open(kWallTypeUnit, enginelib::work_file_path(run, kWallTypeFileName), fortio::Status::Unknown);
+  fortio::ScopedClose closer(run.units, kWallTypeUnit);
+  std::optional<fortio::ScopedClose> listing;  // a listing of its own, dropped
+  if (!run.units.isConnected(enginelib::kListingUnit)) {
+    run.units.open(enginelib::kListingUnit, "", fortio::Status::Scratch);
+    listing.emplace(run.units, enginelib::kListingUnit);
+  }
+  VornRun state(run);
+  state.read_wall_types();
+  return {state.typeCount, std::move(state.con), std::move(state.networks)};
 }
 
 void vorn_body(EngineRun& run) {

@@ -15,8 +15,10 @@
 #pragma once
 
 #include "enginelib/run.h"
+#include "enginelib/wall_network_file.h"
 
 #include <string_view>
+#include <vector>
 
 namespace vorn {
 
@@ -53,5 +55,23 @@ void vorn_body(enginelib::EngineRun& run);
 // made on their units in memory (written out by the caller's closeAll, left
 // unwritten by discardAll).
 void read_vorn_input(enginelib::EngineRun& run);
+
+// The wall types of dat2.dat as the program reads them: their U-values and
+// conduction networks.
+struct WallTypes {
+  int count = 0;
+  std::vector<float> con;                            // per type, BTU/(h ft2 F)
+  std::vector<enginelib::WallTypeNetwork> networks;  // per type
+};
+
+// dat2.dat read and checked on its unit as read_vorn_input reads it, and
+// its wall types computed (their listing lines go to the listing unit if
+// one is open, else nowhere).
+WallTypes read_vorn_wall_types(enginelib::EngineRun& run);
+
+// read_vorn_input with the wall types given instead of read from dat2.dat,
+// for a caller that reads many 3.DAT against the same dat2.dat; the listing
+// then lacks the wall types' lines.
+void read_vorn_input_with_types(enginelib::EngineRun& run, const WallTypes& types);
 
 }  // namespace vorn
