@@ -1,21 +1,14 @@
 #include "enginelib/blind_optics.h"
 
+#include "enginelib/checked_int.h"
 #include "enginelib/run.h"
 
 #include <algorithm>
 #include <cmath>
-#include <charconv>
 #include <string>
 
 namespace enginelib {
 namespace {
-
-// A length as a user reads it: the shortest form that gives the value back.
-std::string number_text(float value) {
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
-}
 
 // The angles as the blind tables have always been computed, constants and
 // order of operations included.
@@ -49,10 +42,10 @@ FaceValues face_values(const SlatValues& v, int offset) {
 
 void check_geometry(const BlindGeometry& g) {
   if (!(g[kSlatWidthMm] > 0.0f)) {
-    stop(" Venetian blind: slat width " + number_text(g[kSlatWidthMm]) + " mm, must be above 0");
+    stop(" Venetian blind: slat width " + shortest_text(g[kSlatWidthMm]) + " mm, must be above 0");
   }
   if (!(g[kSlatSpacingMm] > 0.0f)) {
-    stop(" Venetian blind: slat spacing " + number_text(g[kSlatSpacingMm]) + " mm, must be above 0");
+    stop(" Venetian blind: slat spacing " + shortest_text(g[kSlatSpacingMm]) + " mm, must be above 0");
   }
 }
 

@@ -8,7 +8,6 @@
 #include "enginelib/band_data.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -20,12 +19,6 @@ constexpr float kPi = 3.14159265f;
 constexpr float kDegToRad = kPi / 180.0f;
 constexpr float kStepDeg = 90.0f / kTableSteps;   // 5 degrees
 constexpr int kComputedSteps = kTableSteps - 1;   // steps beyond 17 are never computed
-
-std::string text(float v) {
-  char buf[32];
-  auto res = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, res.ptr);
-}
 
 std::size_t ix(int i) { return static_cast<std::size_t>(i); }
 
@@ -283,9 +276,9 @@ HemisphereAverages blind_hemispherical(std::span<const float> table, int n, floa
   // Halves away from zero.
   const int m = to_int_rounded(static_cast<float>(n) * splitDeg / 90.0f, "the split step of a blind table");
   if (m <= -n || m >= n) {
-    stop(" blind_hemispherical: split angle " + text(splitDeg) + " degrees rounds to the pole, so one part of the "
-         "hemisphere has no weight; the split must lie between -" + text(90.0f - 45.0f / n) + " and " +
-         text(90.0f - 45.0f / n) + " degrees");
+    stop(" blind_hemispherical: split angle " + shortest_text(splitDeg) +
+         " degrees rounds to the pole, so one part of the hemisphere has no weight; the split must lie between -" +
+         shortest_text(90.0f - 45.0f / n) + " and " + shortest_text(90.0f - 45.0f / n) + " degrees");
   }
   const float step = kPi / (2.0f * static_cast<float>(n));
   auto value = [&](int A, int Z) { return table[ix((A + n) * (n + 1) + Z)]; };
@@ -335,8 +328,9 @@ void blind_window_optics(EngineRun& run, GlazingTables& tables, const BlindLayer
          std::to_string(kOpticsSlots - 1));
   }
   if (!(std::fabs(tiltDeg) < kMaxBlindWindowTiltDeg)) {
-    stop(" blind_window_optics: window tilt " + text(tiltDeg) + " degrees from vertical; a window with a venetian "
-         "blind must be tilted less than " + text(kMaxBlindWindowTiltDeg) + " degrees either way");
+    stop(" blind_window_optics: window tilt " + shortest_text(tiltDeg) +
+         " degrees from vertical; a window with a venetian blind must be tilted less than " +
+         shortest_text(kMaxBlindWindowTiltDeg) + " degrees either way");
   }
   BlindWindowStack stack(tables, blinds, layers, "blind_window_optics");
   const int positions = stack.count();

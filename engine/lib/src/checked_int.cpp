@@ -48,4 +48,10 @@ void refuseReal(double value, bool single, std::string_view what, double low, do
 }
 
 }  // namespace checked_detail
+std::string shortest_text(float value) {
+  char buffer[32];
+  const auto r = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, r.ptr);
+}
+
 }  // namespace enginelib

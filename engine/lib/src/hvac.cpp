@@ -1,10 +1,10 @@
 #include "enginelib/hvac.h"
 
 #include "enginelib/calendar.h"
+#include "enginelib/checked_int.h"
 #include "enginelib/fortio.h"
 
 #include <algorithm>
-#include <charconv>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,15 +37,10 @@ constexpr float kSetpointLimitC = 100.0f;
 constexpr float kMinInternalLoadsW = -99999.0f;
 constexpr float kMaxInternalLoadsW = 999999.0f;
 
-std::string shownValue(float value) {
-  char buffer[32];
-  const auto r = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, r.ptr);
-}
-
 void checkRange(std::vector<std::string>& problems, const std::string& what, float value, float low, float high) {
   if (value >= low && value <= high) return;
-  problems.push_back(what + " " + shownValue(value) + " is outside " + shownValue(low) + " to " + shownValue(high));
+  problems.push_back(what + " " + shortest_text(value) + " is outside " + shortest_text(low) + " to " +
+                     shortest_text(high));
 }
 
 // A maximum power from 0 up to the unlimited 1E+20.

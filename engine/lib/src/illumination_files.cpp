@@ -1,10 +1,10 @@
 #include "enginelib/illumination_files.h"
 
 #include "enginelib/binrec.h"
+#include "enginelib/checked_int.h"
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <limits>
 #include <span>
 #include <stdexcept>
@@ -53,9 +53,7 @@ constexpr std::int32_t kMaxInsulationIndex = 1000000;
 
 float realInRange(const RecordParser& p, float value, double low, double high, const std::string& name) {
   if (value >= static_cast<float>(low) && value <= static_cast<float>(high)) return value;
-  std::array<char, 32> text{};
-  const auto r = std::to_chars(text.data(), text.data() + text.size(), value);
-  badRecord(p, name + " = " + std::string(text.data(), r.ptr) + " outside " + std::to_string(low) + " to " +
+  badRecord(p, name + " = " + shortest_text(value) + " outside " + std::to_string(low) + " to " +
                    std::to_string(high));
 }
 

@@ -1,21 +1,14 @@
 #include "enginelib/slat_radiosity.h"
 
+#include "enginelib/checked_int.h"
 #include "enginelib/lu.h"
 #include "enginelib/run.h"
 
 #include <cmath>
-#include <charconv>
 #include <string>
 
 namespace enginelib {
 namespace {
-
-// A length as a user reads it: the shortest form that gives the value back.
-std::string number_text(float value) {
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
-}
 
 constexpr int kPoints = kMaxSlatSegments + 1;
 using PointSquare = std::array<std::array<float, kPoints>, kPoints>;
@@ -24,8 +17,8 @@ void check_gap(float width, float spacing, int n) {
   if (n < 1 || n > kMaxSlatSegments) {
     stop(" Slat gap: " + std::to_string(n) + " segments per slat, must be 1 to " + std::to_string(kMaxSlatSegments));
   }
-  if (!(width > 0.0f)) stop(" Slat gap: slat width " + number_text(width) + ", must be above 0");
-  if (!(spacing > 0.0f)) stop(" Slat gap: slat spacing " + number_text(spacing) + ", must be above 0");
+  if (!(width > 0.0f)) stop(" Slat gap: slat width " + shortest_text(width) + ", must be above 0");
+  if (!(spacing > 0.0f)) stop(" Slat gap: slat spacing " + shortest_text(spacing) + ", must be above 0");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "enginelib/window_library.h"
 
 #include "enginelib/band_data.h"
+#include "enginelib/checked_int.h"
 #include "enginelib/constants.h"
 #include "enginelib/window_optics.h"
 #include "enginelib/window_registry.h"
@@ -12,7 +13,6 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <exception>
@@ -137,12 +137,6 @@ void clearTables(GlazingTables& tables) {
 
 std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
-std::string shortest(float value) {
-  std::array<char, 32> text{};
-  const auto result = std::to_chars(text.data(), text.data() + text.size(), value);
-  return std::string(text.data(), result.ptr);
-}
-
 // The ranges of the library's values where the writer's forms give them
 // (a slab glass's thickness in mm and its two optical values, a gap's width
 // in mm), and for the gas coefficients those where the gap's heat transfer
@@ -156,7 +150,7 @@ constexpr float kMaxGasCoefficient = 1e6f;
                            float value, std::string_view rule) {
   throw fortio::Error(fortio::Error::Kind::BadValue,
                       path + ", line " + std::to_string(tokens.line()) + ": " + what.text() + " " +
-                          shortest(value) + ", " + std::string(rule));
+                          shortest_text(value) + ", " + std::string(rule));
 }
 
 [[noreturn]] void overCapacity(const LibraryTokenizer& tokens, const std::string& path, int count,

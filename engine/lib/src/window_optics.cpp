@@ -8,7 +8,6 @@
 #include "window_model_shared.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -24,12 +23,6 @@ constexpr float kOpaqueTransmittance = 1.0e-9f;
 // Work values below this are taken as 0.
 constexpr float kNegligible = 1.0e-6f;
 
-std::string text(float v) {
-  char buf[32];
-  auto res = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, res.ptr);
-}
-
 float square(float x) { return x * x; }
 
 // One polarisation of the slab: incoherent sum of the reflections between
@@ -41,7 +34,7 @@ SlabPolarisation slab_polarisation(float r, float tau, const char* name) {
   const float denominator = 1.0f - r * r * tau * tau;
   if (!(denominator > 0.0f)) {
     stop(std::string(" Slab optics: the ") + name + "-polarised reflections do not converge (interface reflectance " +
-         text(r) + ", internal transmittance " + text(tau) + ")");
+         shortest_text(r) + ", internal transmittance " + shortest_text(tau) + ")");
   }
   const float t = square(1.0f - r) * tau / denominator;
   const float rr = r * (1.0f + tau * t);
@@ -60,14 +53,14 @@ void require_table(std::span<const float> table, int n, const char* routine) {
 
 SlabOptics slab_fresnel(float thicknessM, float refractiveIndex, float extinctionPerM, float cosIncidence) {
   if (!(cosIncidence > 0.0f) || !std::isfinite(cosIncidence)) {
-    stop(" Slab optics: cos(incidence) " + text(cosIncidence) +
+    stop(" Slab optics: cos(incidence) " + shortest_text(cosIncidence) +
          " must be above 0; the slab is not defined at grazing incidence");
   }
   if (!(refractiveIndex >= 1.0f) || !std::isfinite(refractiveIndex)) {
-    stop(" Slab optics: refractive index " + text(refractiveIndex) + " must be at least 1");
+    stop(" Slab optics: refractive index " + shortest_text(refractiveIndex) + " must be at least 1");
   }
   if (!std::isfinite(thicknessM) || !std::isfinite(extinctionPerM)) {
-    stop(" Slab optics: thickness " + text(thicknessM) + " m and extinction " + text(extinctionPerM) +
+    stop(" Slab optics: thickness " + shortest_text(thicknessM) + " m and extinction " + shortest_text(extinctionPerM) +
          " 1/m must be finite");
   }
   const float n = refractiveIndex;
@@ -148,7 +141,7 @@ StackOptics layer_stack_optics(int layerCount, std::span<const DiffuseLayerRecor
           if (!(dh > 0.0f)) {
             stop(" Layer stack: layer " + std::to_string(layer + 1) +
                  " and the layers behind it reflect all diffuse radiation between them (reflectances " +
-                 text(rhO) + " and " + text(bh) + ")");
+                 shortest_text(rhO) + " and " + shortest_text(bh) + ")");
           }
           th = thS / dh;
         }
@@ -157,8 +150,8 @@ StackOptics layer_stack_optics(int layerCount, std::span<const DiffuseLayerRecor
           const float db = 1.0f - bd * dq[kRd];
           if (!(db > 0.0f)) {
             stop(" Layer stack: layer " + std::to_string(layer + 1) +
-                 " and the layers behind it reflect the whole beam between them (reflectances " + text(dq[kRd]) +
-                 " and " + text(bd) + ")");
+                 " and the layers behind it reflect the whole beam between them (reflectances " +
+                 shortest_text(dq[kRd]) + " and " + shortest_text(bd) + ")");
           }
           td = ds[kTd] / db;
         }

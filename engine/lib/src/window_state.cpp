@@ -8,7 +8,6 @@
 #include "enginelib/runservices.h"
 #include "platform/paths.h"
 
-#include <charconv>
 #include <string>
 #include <string_view>
 
@@ -65,13 +64,8 @@ std::string where(const EngineRun& run, const OpenFile& f) {
 // A field of the record last read that must lie from `low` to `high` (NaN never does).
 void check_field(const EngineRun& run, const OpenFile& f, std::string_view what, float value, float low, float high) {
   if (value >= low && value <= high) return;
-  auto shown = [](float v) {
-    char buffer[32];
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
-    return std::string(buffer, r.ptr);
-  };
-  stop(" " + where(run, f) + ": " + std::string(what) + " " + shown(value) + ", must be " + shown(low) + " to " +
-       shown(high));
+  stop(" " + where(run, f) + ": " + std::string(what) + " " + shortest_text(value) + ", must be " +
+       shortest_text(low) + " to " + shortest_text(high));
 }
 
 // The PV and shutter fields of an exterior device line (fields 7 to 14).

@@ -85,6 +85,10 @@ inline std::int32_t in_range(long long value, long long low, long long high, std
   checked_detail::refuseWhole(value, what, low, high);
 }
 
+// A single in a message: its shortest form that reads back as the same
+// value ("0.13", "1e+20", "nan", "inf").
+std::string shortest_text(float value);
+
 // A real read from a file that must lie from `low` to `high` (NaN and the
 // infinities never do): the value, or a refusal naming `what`, the value and
 // the range. The limits are compared as singles, as the value was read, so
