@@ -2,6 +2,7 @@
 // of the step settle, with extrapolation of slowly converging nodes.
 #include "vak/vak.h"
 
+#include "enginelib/float_lanes.h"
 #include "enginelib/window_heat_balance.h"
 
 #include <algorithm>
@@ -45,8 +46,9 @@ int iterate_nodes(EngineRun& run, const SolverControl& control, int n, std::vect
     int stable = 0;
     float ratioSum = 0.0f;
     bool notConverged = false;
-    for (int i = 1; i <= n; ++i) {
-      const auto k = static_cast<std::size_t>(i);
+    // The nodes' ratios are independent of each other: four nodes at a
+    // time, the sum of the stable ratios still in node order.
+    const auto node = [&](std::size_t k) {
       if (std::fabs(T[k] - P1[k]) > control.temperatureTolerance) notConverged = true;
       R0[k] = R[k];
       const float d = P1[k] - P2[k];
@@ -57,7 +59,35 @@ int iterate_nodes(EngineRun& run, const SolverControl& control, int n, std::vect
       }
       P2[k] = P1[k];
       P1[k] = T[k];
+    };
+    const enginelib::FloatLanes tolerance = enginelib::lanes_of(control.temperatureTolerance);
+    const enginelib::FloatLanes ratioTolerance = enginelib::lanes_of(control.ratioTolerance);
+    enginelib::LaneMask moved = {0, 0, 0, 0};
+    int i = 1;
+    for (; i + enginelib::kLaneCount - 1 <= n; i += enginelib::kLaneCount) {
+      const auto k = static_cast<std::size_t>(i);
+      const enginelib::FloatLanes t = enginelib::load_lanes(&T[k]), p1 = enginelib::load_lanes(&P1[k]);
+      const enginelib::FloatLanes p2 = enginelib::load_lanes(&P2[k]), r0 = enginelib::load_lanes(&R[k]);
+      const enginelib::FloatLanes step = t - p1;
+      moved |= enginelib::abs_lanes(step) > tolerance;
+      const enginelib::FloatLanes d = p1 - p2;
+      const enginelib::FloatLanes r =
+          enginelib::select_lanes(enginelib::abs_lanes(d) > 1.0e-6f, step / d, enginelib::lanes_of(0.0f));
+      const enginelib::LaneMask steady = (r >= 0.01f) & (enginelib::abs_lanes(r0 - r) <= ratioTolerance);
+      if (enginelib::any_lane(steady)) {
+        for (int l = 0; l < enginelib::kLaneCount; ++l) {
+          if (steady[l] == 0) continue;
+          ++stable;
+          ratioSum += r[l];
+        }
+      }
+      enginelib::store_lanes(&R0[k], r0);
+      enginelib::store_lanes(&R[k], r);
+      enginelib::store_lanes(&P2[k], p1);
+      enginelib::store_lanes(&P1[k], t);
     }
+    if (enginelib::any_lane(moved)) notConverged = true;
+    for (; i <= n; ++i) node(static_cast<std::size_t>(i));
     if (!notConverged) return passes;
     if (stable < 10) continue;
 
@@ -97,6 +127,18 @@ void for_each_radiant_term(const Model& m, const Volume& v, int s, const Side& s
     if (other == s || wall(m, wall_of(other)).kind == kKindOpening) continue;
     f(v.hrAt(sd.position, j), m.T[static_cast<std::size_t>(side(m, other).node)]);
   }
+}
+
+// The part of internal node i's R_i that comes from the previous step:
+// sum_j AIB(i,j) T_j + AIB0(i,1) S1 + AIB0(i,2) S2, added in that order.
+float wallHistory(const Model& m, int w, const enginelib::WallTypeNetwork& t, int i) {
+  const Wall& wl = wall(m, w);
+  const int n = wl.mu;
+  float sum = 0.0f;
+  for (int j = 1; j <= n; ++j) sum += t.AIB(i, j) * m.TPrev[static_cast<std::size_t>(wl.firstNode + j)];
+  const float s1p = m.TPrev[static_cast<std::size_t>(side(m, 2 * w - 1).node)];
+  const float s2p = m.TPrev[static_cast<std::size_t>(side(m, 2 * w).node)];
+  return sum + t.AIB0(i, 1) * s1p + t.AIB0(i, 2) * s2p;
 }
 
 // E of a surface node with the newest temperatures of its neighbours.
@@ -199,15 +241,13 @@ void wall_pass(EngineRun& run, Model& m) {
     if (wl.kind == kKindMassive && wl.mu > 0) {
       const auto& t = m.wallTypes[static_cast<std::size_t>(wl.wallType - 1)];
       const int n = wl.mu;
-      const float s1p = m.TPrev[static_cast<std::size_t>(a.node)];
-      const float s2p = m.TPrev[static_cast<std::size_t>(b.node)];
-      // R_i from the previous step's node temperatures and the surfaces' E.
+      // R_i from the previous step's node temperatures and the surfaces' E;
+      // the part from the previous step is the same in every pass of it.
       std::array<float, enginelib::kMaxWallTypeNodes + 1> r{};
+      const float* history = m.wallHistoryReady ? &m.wallHistory[static_cast<std::size_t>(wl.firstNode)] : nullptr;
       for (int i = 1; i <= n; ++i) {
-        float sum = 0.0f;
-        for (int j = 1; j <= n; ++j) sum += t.AIB(i, j) * m.TPrev[static_cast<std::size_t>(wl.firstNode + j)];
-        r[static_cast<std::size_t>(i)] = sum + t.AIB0(i, 1) * s1p + t.AIB0(i, 2) * s2p + t.AIBN(i, 1) * e1 +
-                                         t.AIBN(i, 2) * e2;
+        const float h = history ? history[i] : wallHistory(m, w, t, i);
+        r[static_cast<std::size_t>(i)] = h + t.AIBN(i, 1) * e1 + t.AIBN(i, 2) * e2;
       }
       const float k1 = a.K, k2 = b.K;
       float t1, tn;
@@ -308,6 +348,20 @@ void rcsoln(EngineRun& run, Model& m, int repetition, int repetitions) {
       }
     }
   }
+  // The previous step's part of every massive wall's R_i, for all passes.
+  m.wallHistory.resize(m.TPrev.size());
+  for (int w = 1; w <= m.nw; ++w) {
+    const Wall& wl = wall(m, w);
+    if (wl.kind != kKindMassive || wl.mu <= 0) continue;
+    const auto& t = m.wallTypes[static_cast<std::size_t>(wl.wallType - 1)];
+    for (int i = 1; i <= wl.mu; ++i)
+      m.wallHistory[static_cast<std::size_t>(wl.firstNode + i)] = wallHistory(m, w, t, i);
+  }
+  m.wallHistoryReady = true;
+  struct Forget {
+    Model& m;
+    ~Forget() { m.wallHistoryReady = false; }
+  } forget{m};
   iterate_nodes(run, control, m.nodeCount, m.T, m.P1, m.P2, m.ratio, m.ratioPrev,
                 [&] {
                   wall_pass(run, m);

@@ -1,0 +1,50 @@
+// Four single-precision lanes (the GCC/Clang vector extension). Every
+// arithmetic operation on them is the same IEEE operation on each lane,
+// rounded as the scalar one would be (the engines build without
+// contraction), so a loop may run four independent sums side by side and
+// give each the bits it had when summed alone. Comparisons give lane masks
+// of all ones where they hold.
+#pragma once
+
+#include <cstring>
+
+namespace enginelib {
+
+using FloatLanes = float __attribute__((vector_size(16)));
+using LaneMask = int __attribute__((vector_size(16)));
+
+inline constexpr int kLaneCount = 4;
+
+inline FloatLanes load_lanes(const float* p) {
+  FloatLanes v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+inline void store_lanes(float* p, FloatLanes v) { std::memcpy(p, &v, sizeof v); }
+
+inline FloatLanes lanes_of(float x) { return FloatLanes{x, x, x, x}; }
+
+// |v| per lane: the sign bit cleared, as std::fabs does.
+inline FloatLanes abs_lanes(FloatLanes v) {
+  LaneMask bits;
+  std::memcpy(&bits, &v, sizeof v);
+  bits &= LaneMask{0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff};
+  std::memcpy(&v, &bits, sizeof v);
+  return v;
+}
+
+// Per lane: a where the mask is set, b elsewhere (bit for bit).
+inline FloatLanes select_lanes(LaneMask mask, FloatLanes a, FloatLanes b) {
+  LaneMask ia, ib;
+  std::memcpy(&ia, &a, sizeof a);
+  std::memcpy(&ib, &b, sizeof b);
+  const LaneMask r = (ia & mask) | (ib & ~mask);
+  FloatLanes out;
+  std::memcpy(&out, &r, sizeof r);
+  return out;
+}
+
+inline bool any_lane(LaneMask mask) { return (mask[0] | mask[1] | mask[2] | mask[3]) != 0; }
+
+}  // namespace enginelib
