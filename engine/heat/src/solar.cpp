@@ -3,6 +3,7 @@
 // radiation inside the volumes, and the beam distribution of a quarter.
 #include "vak/vak.h"
 
+#include "enginelib/float_lanes.h"
 #include "enginelib/optics_access.h"
 #include "enginelib/shading_control.h"
 #include "enginelib/zone_helpers.h"
@@ -468,44 +469,128 @@ void window_block(Model& m) {
   }
 }
 
+namespace {
+
+// Four places of a volume's pair tables: lane l holds the pair of the side
+// at position positions[l] with the side at position j.
+struct PairLanes {
+  std::array<const std::uint16_t*, enginelib::kLaneCount> rows{};
+  enginelib::FloatLanes of(const std::vector<float>& table, int j) const {
+    const auto k = static_cast<std::size_t>(j - 1);
+    return enginelib::FloatLanes{table[rows[0][k]], table[rows[1][k]], table[rows[2][k]], table[rows[3][k]]};
+  }
+};
+
+// What reaches side s from the other sides of its volume, one side at a
+// time (volumes whose pair lookup is not built).
+void insideRadiationOfSide(Model& m, int s, float as, float es, const std::vector<float>& emissivity) {
+  Side& sd = side(m, s);
+  Volume& vol = volume(m, sd.volume);
+  const int n = static_cast<int>(vol.sides.size());
+  for (int j = 1; j <= n; ++j) {
+    const int other = vol.sides[static_cast<std::size_t>(j - 1)];
+    const Side& sj = side(m, other);
+    const std::size_t pair = vol.pairAt(sd.position, j);
+    const float fv = vol.visible[pair];
+    const float fir = vol.longwave[pair];
+    const float ej = emissivity[static_cast<std::size_t>(other)];
+    float dq = as * sj.leavingSW * fv;
+    float di = sj.leavingSW * fv;
+    if (ej > 0.0f) {
+      dq += sj.leavingLW * fir / (ej * kStefanBoltzmannBtu);
+      if (es > 0.0f) di += sj.leavingLW * fir / (ej * es * kStefanBoltzmannBtu);
+    }
+    sd.Q += dq;
+    sd.incident += di;
+    vol.solarAbsorbed += dq * kBtuhToW;
+  }
+}
+
+}  // namespace
+
 void inside_radiation(EngineRun& run, Model& m, bool gather) {
+  using enginelib::FloatLanes;
+  using enginelib::kLaneCount;
+  using enginelib::lanes_of;
   // The hour's emissivities of all sides, read once.
   std::vector<float>& emissivity = m.hourEmissivity;
   emissivity.assign(static_cast<std::size_t>(m.ns + 1), 0.0f);
   for (int s = 1; s <= m.ns; ++s) emissivity[static_cast<std::size_t>(s)] = sideEmissivity(m, s);
+  auto receives = [&](int s, int v) {
+    const Side& sd = side(m, s);
+    return sd.volume == v && wall(m, wall_of(s)).kind != kKindScreen;
+  };
   for (int s = 1; s <= m.ns; ++s) {
     Side& sd = side(m, s);
-    const Wall& wl = wall(m, wall_of(s));
-    if (sd.volume < 0 || wl.kind == kKindScreen) continue;
-    const float area = wl.area;
-    const float as = sideAbsorptance(m, s);
-    const float es = emissivity[static_cast<std::size_t>(s)];
-    if (sd.volume == 0) {
-      if (m.settings.skyFlag == 0) {
-        sd.Q += es * area * sd.longwave;
-        sd.incident += area * sd.longwave;
-      }
+    if (!receives(s, 0) || m.settings.skyFlag != 0) continue;
+    const float area = wall(m, wall_of(s)).area;
+    sd.Q += emissivity[static_cast<std::size_t>(s)] * area * sd.longwave;
+    sd.incident += area * sd.longwave;
+  }
+  // The sides facing a volume: each side's sums over the volume's sides run
+  // in their own order, four sides side by side; the volume's absorbed sum
+  // takes the terms side by side, in side order, after.
+  std::vector<float>& absorbed = m.hourAbsorbed;
+  for (int v = 1; v <= m.nv; ++v) {
+    Volume& vol = volume(m, v);
+    const int n = static_cast<int>(vol.sides.size());
+    if (vol.pairRow(1) == nullptr) {
+      for (int s = 1; s <= m.ns; ++s)
+        if (receives(s, v)) insideRadiationOfSide(m, s, sideAbsorptance(m, s), emissivity[static_cast<std::size_t>(s)], emissivity);
       continue;
     }
-    Volume& vol = volume(m, sd.volume);
-    const int n = static_cast<int>(vol.sides.size());
-    const std::uint16_t* row = vol.pairRow(sd.position);
-    for (int j = 1; j <= n; ++j) {
-      const int other = vol.sides[static_cast<std::size_t>(j - 1)];
-      const Side& sj = side(m, other);
-      const std::size_t pair = row ? row[j - 1] : vol.pairAt(sd.position, j);
-      const float fv = vol.visible[pair];
-      const float fir = vol.longwave[pair];
-      const float ej = emissivity[static_cast<std::size_t>(other)];
-      float dq = as * sj.leavingSW * fv;
-      float di = sj.leavingSW * fv;
-      if (ej > 0.0f) {
-        dq += sj.leavingLW * fir / (ej * kStefanBoltzmannBtu);
-        if (es > 0.0f) di += sj.leavingLW * fir / (ej * es * kStefanBoltzmannBtu);
+    // [batch][j][lane]: the terms of the batch's sides.
+    absorbed.resize(static_cast<std::size_t>(((m.ns + kLaneCount) / kLaneCount) * n * kLaneCount));
+    std::vector<int>& order = m.hourReceivers;
+    order.clear();
+    int s = 1;
+    for (float* terms = absorbed.data(); s <= m.ns; terms += n * kLaneCount) {
+      std::array<int, kLaneCount> lane{};
+      int used = 0;
+      for (; s <= m.ns && used < kLaneCount; ++s)
+        if (receives(s, v)) lane[static_cast<std::size_t>(used++)] = s;
+      if (used == 0) break;
+      PairLanes pairs;
+      FloatLanes as = lanes_of(0.0f), es = lanes_of(0.0f), q = lanes_of(0.0f), incident = lanes_of(0.0f);
+      for (int l = 0; l < kLaneCount; ++l) {
+        const int sl = l < used ? lane[static_cast<std::size_t>(l)] : lane[0];
+        pairs.rows[static_cast<std::size_t>(l)] = vol.pairRow(side(m, sl).position);
+        if (l >= used) continue;
+        as[l] = sideAbsorptance(m, sl);
+        es[l] = emissivity[static_cast<std::size_t>(sl)];
+        q[l] = side(m, sl).Q;
+        incident[l] = side(m, sl).incident;
       }
-      sd.Q += dq;
-      sd.incident += di;
-      vol.solarAbsorbed += dq * kBtuhToW;
+      const enginelib::LaneMask emits = es > 0.0f;
+      for (int j = 1; j <= n; ++j) {
+        const int other = vol.sides[static_cast<std::size_t>(j - 1)];
+        const Side& sj = side(m, other);
+        const float ej = emissivity[static_cast<std::size_t>(other)];
+        const FloatLanes fv = pairs.of(vol.visible, j);
+        const FloatLanes sw = lanes_of(sj.leavingSW);
+        FloatLanes dq = as * sw * fv;
+        FloatLanes di = sw * fv;
+        if (ej > 0.0f) {
+          const FloatLanes lw = lanes_of(sj.leavingLW) * pairs.of(vol.longwave, j);
+          dq += lw / lanes_of(ej * kStefanBoltzmannBtu);
+          di = enginelib::select_lanes(emits, di + lw / (lanes_of(ej) * es * kStefanBoltzmannBtu), di);
+        }
+        q += dq;
+        incident += di;
+        enginelib::store_lanes(terms + (j - 1) * kLaneCount, dq * kBtuhToW);
+      }
+      for (int l = 0; l < used; ++l) {
+        Side& sd = side(m, lane[static_cast<std::size_t>(l)]);
+        sd.Q = q[l];
+        sd.incident = incident[l];
+      }
+      order.push_back(used);
+    }
+    const float* terms = absorbed.data();
+    for (const int used : order) {
+      for (int l = 0; l < used; ++l)
+        for (int j = 0; j < n; ++j) vol.solarAbsorbed += terms[j * kLaneCount + l];
+      terms += n * kLaneCount;
     }
   }
 
@@ -514,16 +599,32 @@ void inside_radiation(EngineRun& run, Model& m, bool gather) {
   if (cv < 1 || cv > m.nv) return;
   Volume& vol = volume(m, cv);
   const int n = static_cast<int>(vol.sides.size());
-  for (int k = 1; k <= n; ++k) {
-    const int s = vol.sides[static_cast<std::size_t>(k - 1)];
-    Side& sd = side(m, s);
-    const float rs = sideReflectance(m, s);
-    float value = sd.leavingSW * wall(m, wall_of(s)).area;
-    const std::uint16_t* row = vol.pairRow(k);
-    for (int j = 1; j <= n; ++j)
-      value += rs * side(m, vol.sides[static_cast<std::size_t>(j - 1)]).leavingSW *
-               vol.visible[row ? row[j - 1] : vol.pairAt(k, j)];
-    sd.comfortSW = value;
+  if (vol.pairRow(1) == nullptr) {
+    for (int k = 1; k <= n; ++k) {
+      const int s = vol.sides[static_cast<std::size_t>(k - 1)];
+      Side& sd = side(m, s);
+      const float rs = sideReflectance(m, s);
+      float value = sd.leavingSW * wall(m, wall_of(s)).area;
+      for (int j = 1; j <= n; ++j)
+        value += rs * side(m, vol.sides[static_cast<std::size_t>(j - 1)]).leavingSW * vol.visible[vol.pairAt(k, j)];
+      sd.comfortSW = value;
+    }
+  } else {
+    for (int k = 1; k <= n; k += kLaneCount) {
+      const int used = std::min(kLaneCount, n - k + 1);
+      PairLanes pairs;
+      FloatLanes rs = lanes_of(0.0f), value = lanes_of(0.0f);
+      for (int l = 0; l < kLaneCount; ++l) {
+        pairs.rows[static_cast<std::size_t>(l)] = vol.pairRow(l < used ? k + l : k);
+        if (l >= used) continue;
+        const int s = vol.sides[static_cast<std::size_t>(k + l - 1)];
+        rs[l] = sideReflectance(m, s);
+        value[l] = side(m, s).leavingSW * wall(m, wall_of(s)).area;
+      }
+      for (int j = 1; j <= n; ++j)
+        value += rs * lanes_of(side(m, vol.sides[static_cast<std::size_t>(j - 1)]).leavingSW) * pairs.of(vol.visible, j);
+      for (int l = 0; l < used; ++l) side(m, vol.sides[static_cast<std::size_t>(k + l - 1)]).comfortSW = value[l];
+    }
   }
   if (gather && run.units.isConnected(kKmfrtbasUnit)) {
     fortio::RecordWriter w;
