@@ -3,6 +3,7 @@
 #include "vak/vak.h"
 
 #include "enginelib/checked_int.h"
+#include "enginelib/float_lanes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,11 +51,14 @@ float interior_film_coefficient(float dT, float c) {
 }
 
 void step_coefficients(Model& m) {
+  using enginelib::FloatLanes;
+  using enginelib::kLaneCount;
+  using enginelib::lanes_of;
   // Radiation conductances of every pair of the volumes' sides.
   // Each side's absolute temperature and whether it is in an opening, found
   // once per volume rather than once per pair.
-  std::vector<float> absolute;
-  std::vector<char> opening;
+  std::vector<float>& absolute = m.stepAbsolute;
+  std::vector<char>& opening = m.stepOpening;
   for (int v = 1; v <= m.nv; ++v) {
     Volume& vol = volume(m, v);
     const int n = static_cast<int>(vol.sides.size());
@@ -69,7 +73,20 @@ void step_coefficients(Model& m) {
       const bool openJ = opening[static_cast<std::size_t>(j - 1)] != 0;
       const float tj = absolute[static_cast<std::size_t>(j - 1)];
       const std::uint16_t* row = vol.pairRow(j);
-      for (int k = j; k <= n; ++k) {
+      int k = j;
+      // Four pairs (j, k..k+3) at a time where the lookup is built.
+      if (row) {
+        const FloatLanes tjLanes = lanes_of(tj), tj2 = lanes_of(tj * tj);
+        for (; k + kLaneCount - 1 <= n; k += kLaneCount) {
+          const std::uint16_t* at = row + (k - 1);
+          const FloatLanes tk = enginelib::load_lanes(&absolute[static_cast<std::size_t>(k - 1)]);
+          const FloatLanes lw = {vol.longwave[at[0]], vol.longwave[at[1]], vol.longwave[at[2]], vol.longwave[at[3]]};
+          const FloatLanes h = lw * (tjLanes + tk) * (tj2 + tk * tk);
+          for (int l = 0; l < kLaneCount; ++l)
+            vol.hr[at[l]] = openJ || opening[static_cast<std::size_t>(k - 1 + l)] != 0 ? 0.0f : h[l];
+        }
+      }
+      for (; k <= n; ++k) {
         const std::size_t pair = row ? row[k - 1] : vol.pairAt(j, k);
         float& h = vol.hr[pair];
         if (openJ || opening[static_cast<std::size_t>(k - 1)] != 0) {
@@ -81,7 +98,10 @@ void step_coefficients(Model& m) {
       }
     }
   }
-  // Convection and total conductances.
+  // Convection and total conductances: first each side's own part, then
+  // the radiation conductances of the sides facing a volume added to it.
+  std::vector<float>& own = m.stepConductance;
+  own.assign(static_cast<std::size_t>(m.ns + 1), 0.0f);
   for (int s = 1; s <= m.ns; ++s) {
     Side& sd = side(m, s);
     const Wall& w = wall(m, wall_of(s));
@@ -103,16 +123,66 @@ void step_coefficients(Model& m) {
       sd.hA = area * kFilmToImperial * h;
     }
     const float cond = w.conductance[static_cast<std::size_t>(m.insulationState)][static_cast<std::size_t>((s + 1) % 2)];
-    float g = cond + sd.hA;
-    if (sd.volume > 0) {
-      const Volume& vol = volume(m, sd.volume);
-      const int n = static_cast<int>(vol.sides.size());
-      const std::uint16_t* row = vol.pairRow(sd.position);
-      for (int j = 1; j <= n; ++j)
-        if (vol.sides[static_cast<std::size_t>(j - 1)] != s) g += vol.hr[row ? row[j - 1] : vol.pairAt(sd.position, j)];
-    }
+    own[static_cast<std::size_t>(s)] = cond;
+    const float g = cond + sd.hA;
+    sd.G = g;
+    if (sd.volume > 0) continue;
+    sd.K = g > 0.0f ? cond / g : 0.0f;
+  }
+  auto sums = [&](int s, int v) {
+    const Side& sd = side(m, s);
+    const int kind = wall(m, wall_of(s)).kind;
+    return sd.volume == v && kind != kKindScreen && kind != kKindOpening;
+  };
+  auto finish = [&](Side& sd, int s, float g) {
+    const float cond = own[static_cast<std::size_t>(s)];
     sd.G = g;
     sd.K = g > 0.0f ? cond / g : 0.0f;
+  };
+  for (int v = 1; v <= m.nv; ++v) {
+    const Volume& vol = volume(m, v);
+    const int n = static_cast<int>(vol.sides.size());
+    int s = 1;
+    while (s <= m.ns) {
+      std::array<int, kLaneCount> lane{};
+      int used = 0;
+      for (; s <= m.ns && used < kLaneCount; ++s)
+        if (sums(s, v)) lane[static_cast<std::size_t>(used++)] = s;
+      if (used == 0) break;
+      if (vol.pairRow(1) == nullptr) {
+        for (int l = 0; l < used; ++l) {
+          const int sl = lane[static_cast<std::size_t>(l)];
+          Side& sd = side(m, sl);
+          float g = sd.G;
+          for (int j = 1; j <= n; ++j)
+            if (vol.sides[static_cast<std::size_t>(j - 1)] != sl) g += vol.hr[vol.pairAt(sd.position, j)];
+          finish(sd, sl, g);
+        }
+        continue;
+      }
+      // Four sides' sums side by side, each over the volume's sides in order.
+      std::array<const std::uint16_t*, kLaneCount> rows{};
+      std::array<int, kLaneCount> who{};
+      FloatLanes g = lanes_of(0.0f);
+      for (int l = 0; l < kLaneCount; ++l) {
+        const int sl = lane[static_cast<std::size_t>(l < used ? l : 0)];
+        rows[static_cast<std::size_t>(l)] = vol.pairRow(side(m, sl).position);
+        who[static_cast<std::size_t>(l)] = l < used ? sl : -1;
+        g[l] = side(m, sl).G;
+      }
+      for (int j = 1; j <= n; ++j) {
+        const auto k = static_cast<std::size_t>(j - 1);
+        const int other = vol.sides[k];
+        const FloatLanes h = {vol.hr[rows[0][k]], vol.hr[rows[1][k]], vol.hr[rows[2][k]], vol.hr[rows[3][k]]};
+        const enginelib::LaneMask self = {who[0] == other ? -1 : 0, who[1] == other ? -1 : 0, who[2] == other ? -1 : 0,
+                                          who[3] == other ? -1 : 0};
+        g = enginelib::select_lanes(self, g, g + h);
+      }
+      for (int l = 0; l < used; ++l) {
+        const int sl = lane[static_cast<std::size_t>(l)];
+        finish(side(m, sl), sl, g[l]);
+      }
+    }
   }
 }
 

@@ -333,6 +333,8 @@ struct Model {
   std::vector<float> ratio, ratioPrev;  // solver ratios
   std::vector<float> hourEmissivity;    // [side]: work table of inside_radiation
   std::vector<float> hourAbsorbed;      // work tables of inside_radiation
+  std::vector<float> stepAbsolute, stepConductance;  // work tables of step_coefficients
+  std::vector<char> stepOpening;
   std::vector<int> hourReceivers;
   // [node]: the previous step's part of each internal wall node's R_i,
   // filled by rcsoln for the passes of its step (wallHistoryReady then).
