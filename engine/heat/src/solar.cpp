@@ -174,9 +174,23 @@ float roomShortwaveOn(const Model& m, int s) {
   return sum;
 }
 
-int assemblyOf(const Model& m, int s) {
-  const int full = side(m, s).fullSide;
-  return full > 0 ? enginelib::assembly_position(*m.shading, full) : 0;
+// The sides' assembly positions (0 for none) into m.sideAssembly, made
+// again whenever the module's assembly list or a side's full number is not
+// what they were made from.
+void sideAssemblies(Model& m) {
+  auto& key = m.sideAssemblyFrom;
+  const auto& list = m.shading->assembly;
+  bool same = key.size() == list.size() + static_cast<std::size_t>(m.ns) &&
+              std::equal(list.begin(), list.end(), key.begin());
+  for (int k = 1; same && k <= m.ns; ++k) same = key[list.size() + static_cast<std::size_t>(k - 1)] == side(m, k).fullSide;
+  if (same) return;
+  key.assign(list.begin(), list.end());
+  m.sideAssembly.assign(static_cast<std::size_t>(m.ns + 1), 0);
+  for (int k = 1; k <= m.ns; ++k) {
+    const int full = side(m, k).fullSide;
+    key.push_back(full);
+    m.sideAssembly[static_cast<std::size_t>(k)] = full > 0 ? enginelib::assembly_position(*m.shading, full) : 0;
+  }
 }
 
 void pvModules(Model& m) {
@@ -366,6 +380,7 @@ void surface_solar(EngineRun& run, Model& m) {
   }
 
   // 5. Every side.
+  sideAssemblies(m);
   for (int s = 1; s <= m.ns; ++s) {
     Side& sd = side(m, s);
     const int w = wall_of(s);
@@ -376,12 +391,12 @@ void surface_solar(EngineRun& run, Model& m) {
     Side& od = side(m, other);
     sd.Ib = area > 0.0f ? m.directNormal * insolated(m, set, s, hour) / area : 0.0f;
     if (sd.volume == 0) {
-      if (const int p = assemblyOf(m, s)) {
-        sd.Id = enginelib::shading_diffuse_value(*m.shading, p);
-        const auto parts = enginelib::shading_surface_values(*m.shading, p);
-        sd.Isky = parts.sky;
-        sd.Iground = parts.ground;
-        sd.longwave = enginelib::shading_lw_value(*m.shading, p);
+      if (const int p = m.sideAssembly[static_cast<std::size_t>(s)]) {
+        const auto values = enginelib::shading_outdoor_values(*m.shading, p);
+        sd.Id = values.diffuse;
+        sd.Isky = values.sky;
+        sd.Iground = values.ground;
+        sd.longwave = values.longwave;
       }
     }
     const float rest = sd.Id - sd.Isky - sd.Iground;

@@ -416,6 +416,11 @@ float shading_diffuse_value(const ShadingGeometry& g, int p) { return assembly_s
 
 float shading_lw_value(const ShadingGeometry& g, int p) { return assembly_side(g, p).lw_incident; }
 
+OutdoorSideValues shading_outdoor_values(const ShadingGeometry& g, int p) {
+  const ShadingSide& s = assembly_side(g, p);
+  return {s.diffuse_incident, s.sky_part, s.ground_part, s.lw_incident};
+}
+
 SkyGroundFactors shading_surface_values(const ShadingGeometry& g, int p) {
   const ShadingSide& s = assembly_side(g, p);
   return {s.sky_part, s.ground_part};

@@ -87,7 +87,8 @@ WindowSurfaceTemperatures window_heat_balance_with(WindowRegistry& registry, con
   const int n = type.layer_count;
   const int c = w.device_position;
   const float area = window_conductance_factor(w.window_height, w.window_width);
-  const std::string who = " Window " + std::to_string(window_id) + " heat balance: ";
+  // The head of a stop's message, made only when one is given.
+  const auto who = [window_id] { return " Window " + std::to_string(window_id) + " heat balance: "; };
   // The room side as one conductance and source: its total and the
   // matching sum of conductance x temperature; Tm their mean temperature.
   float roomTotal = 0.0f, roomTotalSource = 0.0f;
@@ -102,7 +103,7 @@ WindowSurfaceTemperatures window_heat_balance_with(WindowRegistry& registry, con
     tm = roomTotal > 0.0f ? roomTotalSource / roomTotal : room.radiant_temperature;
   } else {
     if (!(room.conductance > 0.0f)) {
-      stop(who + "the room-side conductance is " + decimal_text(room.conductance, 3) +
+      stop(who() + "the room-side conductance is " + decimal_text(room.conductance, 3) +
            " BTU/(h F), it must be above 0");
     }
     roomTotal = room.conductance;
@@ -125,19 +126,19 @@ WindowSurfaceTemperatures window_heat_balance_with(WindowRegistry& registry, con
   int layers = n;
   if (deviceOn) {
     if (c > n + 1) {
-      stop(who + "device position " + std::to_string(c) + " for " + std::to_string(n) + " panes");
+      stop(who() + "device position " + std::to_string(c) + " for " + std::to_string(n) + " panes");
     }
     layers = c == 1 && twoNodes ? n + 2 : n + 1;
   } else if (extraOn) {
     layers = n + 1;
   }
   if (deviceOn && c == 1 && !twoNodes && vent && registry.vent_gap_position == 0) {
-    stop(who + "an exterior device taken as one layer has no ventilated cavity behind it; the cavity needs the "
+    stop(who() + "an exterior device taken as one layer has no ventilated cavity behind it; the cavity needs the "
                "device's two faces");
   }
   const int unknowns = layers + (vent ? 1 : 0);
   if (unknowns > kMaxUnknowns) {
-    stop(who + "the layers and the gap air make " + std::to_string(unknowns) + " unknowns, at most " +
+    stop(who() + "the layers and the gap air make " + std::to_string(unknowns) + " unknowns, at most " +
          std::to_string(kMaxUnknowns) + " can be solved");
   }
 
@@ -148,7 +149,7 @@ WindowSurfaceTemperatures window_heat_balance_with(WindowRegistry& registry, con
     } else if (c == 1) {
       const float r = registry.settings.exterior_device_resistance;
       if (!(r > 0.0f)) {
-        stop(who + "the exterior device has a thermal resistance of " + decimal_text(r, 3) +
+        stop(who() + "the exterior device has a thermal resistance of " + decimal_text(r, 3) +
              " m2K/W, it must be above 0");
       }
       w.layer_coupling[1] = area / r;  // conduction from the device's outer to its inner face
@@ -259,7 +260,7 @@ WindowSurfaceTemperatures window_heat_balance_with(WindowRegistry& registry, con
     const bool deviceInGap = deviceOn && c == registry.vent_gap_position + 1 && registry.vent_gap_position >= 1;
     const int coupled = deviceInGap ? 3 : 2;
     if (g < 1 || g + coupled - 1 > layers) {
-      stop(who + "the ventilated gap after layer slot " + std::to_string(g) + " is not between two of its " +
+      stop(who() + "the ventilated gap after layer slot " + std::to_string(g) + " is not between two of its " +
            std::to_string(layers) + " layers");
     }
     m[air][air] = w.vent_coupling[3];
@@ -277,7 +278,7 @@ WindowSurfaceTemperatures window_heat_balance_with(WindowRegistry& registry, con
   // 8. Solve.
   Vector x = rhs;
   if (!solve_system(m, x, unknowns)) {
-    stop(who + "the layer system is singular (a layer without any coupling)");
+    stop(who() + "the layer system is singular (a layer without any coupling)");
   }
   for (int k = 1; k <= unknowns; ++k) w.layer_temperature[k] = x[k];
   if (vent) w.vent_air_temperature = x[air];
@@ -292,7 +293,7 @@ WindowSurfaceTemperatures window_heat_balance_with(WindowRegistry& registry, con
     Vector r2 = rhs;
     for (int k = 1; k <= layers; ++k) r2[k] -= m[k][air] * fixedAir;
     if (!solve_system(m, r2, layers)) {
-      stop(who + "the layer system with the gap air fixed is singular");
+      stop(who() + "the layer system with the gap air fixed is singular");
     }
     result = r2;
   }

@@ -365,6 +365,10 @@ struct Model {
   enginelib::WindowSolarTables windowSolar;
   int windowWall = 0;  // the registered window's wall (0 none)
   ShadingColumns columns;
+  // [side]: the side's assembly position in the shading module (0 none);
+  // made from the module's assembly list and the sides' full numbers, kept
+  // in sideAssemblyFrom.
+  std::vector<int> sideAssembly, sideAssemblyFrom;
 
   // The day: climate, HVAC, internal loads [volume][hour-1] (BTU/h).
   ClimateDay climate;

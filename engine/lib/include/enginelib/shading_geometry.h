@@ -462,6 +462,11 @@ void shading_lw_exchange(EngineRun& run, ShadingGeometry& geometry, int hour, co
 float shading_diffuse_value(const ShadingGeometry& geometry, int p);       // diffuse incident per area
 float shading_lw_value(const ShadingGeometry& geometry, int p);            // long-wave incident per area
 SkyGroundFactors shading_surface_values(const ShadingGeometry& geometry, int p);  // sky and ground part per area
+// The three above at once, for one look-up of p.
+struct OutdoorSideValues {
+  float diffuse = 0.0f, sky = 0.0f, ground = 0.0f, longwave = 0.0f;
+};
+OutdoorSideValues shading_outdoor_values(const ShadingGeometry& geometry, int p);
 
 // Variants no engine calls.
 // The solar balance with the sunlit areas from an hour table
