@@ -50,6 +50,21 @@ TEST(NodeSolver, FewerThanTenNodesNeverExtrapolate) {
   EXPECT_FLOAT_EQ(x.T[1], 71.75f);
 }
 
+TEST(NodeSolver, OneMovingNodeAnywhereKeepsTheStepGoing) {
+  // Eleven nodes: the first, middle and last of the groups the check takes
+  // together and the ones after them. Only the named node moves (halving
+  // its distance to 72 F), so it alone must keep the passes going.
+  for (int moving : {1, 4, 5, 8, 9, 10, 11}) {
+    Nodes x(11, 68.0f);
+    SolverControl c;
+    const int passes = x.solve(c, [&] { x.T[moving] = 72.0f + 0.5f * (x.T[moving] - 72.0f); });
+    EXPECT_EQ(passes, 4) << "node " << moving;
+    EXPECT_FLOAT_EQ(x.T[moving], 71.75f) << "node " << moving;
+    for (int i = 1; i <= 11; ++i)
+      if (i != moving) EXPECT_EQ(x.T[i], 68.0f) << "node " << i << " beside " << moving;
+  }
+}
+
 TEST(NodeSolver, AFirstPassWithoutChangeEndsTheStep) {
   Nodes x(12, 72.0f);
   int calls = 0;
