@@ -536,12 +536,18 @@ int clip_convex(PolygonStore& s, int a, int b, int n) {
 
 }  // namespace
 
-PolygonCut qmv_polcut(PolygonStore& s, int a, int b, int count) {
-  // 1. Boxes.
-  if (!(s.xmin[ix(b)] + kBoxOverlap < s.xmax[ix(a)] && s.xmax[ix(b)] - kBoxOverlap > s.xmin[ix(a)] &&
-        s.ymin[ix(b)] + kBoxOverlap < s.ymax[ix(a)] && s.ymax[ix(b)] - kBoxOverlap > s.ymin[ix(a)]))
-    return {};
+namespace {
 
+// Step 1 of the cut: whether the boxes of a and b overlap by more than
+// kBoxOverlap both ways.
+bool boxes_overlap(const PolygonStore& s, int a, int b) {
+  return s.xmin[ix(b)] + kBoxOverlap < s.xmax[ix(a)] && s.xmax[ix(b)] - kBoxOverlap > s.xmin[ix(a)] &&
+         s.ymin[ix(b)] + kBoxOverlap < s.ymax[ix(a)] && s.ymax[ix(b)] - kBoxOverlap > s.ymin[ix(a)];
+}
+
+// Steps 2 to 8 of the cut of a and b whose boxes overlap; `walked` tells
+// whether it went on to make a new polygon as count+1.
+PolygonCut cut_overlapping(PolygonStore& s, int a, int b, int count, bool& walked) {
   // 2. Marks: only those of the two polygons are read during this cut.
   for (int i = s.first(a); i <= s.last(a); ++i) s.mark[ix(i)] = kMarkNone;
   for (int i = s.first(b); i <= s.last(b); ++i) s.mark[ix(i)] = kMarkNone;
@@ -562,6 +568,7 @@ PolygonCut qmv_polcut(PolygonStore& s, int a, int b, int count) {
     else result = -1;
   }
 
+  walked = result == -1;
   if (result == -1) {
     // 3. The intersection becomes polygon n.
     const int n = count + 1;
@@ -599,6 +606,91 @@ PolygonCut qmv_polcut(PolygonStore& s, int a, int b, int count) {
   return {result, area};
 }
 
+}  // namespace
+
+PolygonCut qmv_polcut(PolygonStore& s, int a, int b, int count) {
+  // 1. Boxes.
+  if (!boxes_overlap(s, a, b)) return {};
+  bool walked = false;
+  return cut_overlapping(s, a, b, count, walked);
+}
+
+namespace {
+constexpr std::size_t kMemoSlots = 4096;  // outcomes kept, one per slot (a pair takes a fixed slot)
+std::size_t memo_slot(int a, int b) { return (ix(a) * 271u + ix(b)) & (kMemoSlots - 1); }
+}  // namespace
+
+CutMemo::CutMemo() : version_(ix(kPolygonCapacity) + 2), outcomes_(kMemoSlots) {}
+
+void CutMemo::renew() {
+  ++epoch_;
+  pool_.clear();
+}
+
+PolygonCut CutMemo::cut(PolygonStore& s, int a, int b, int count) {
+  if (!boxes_overlap(s, a, b)) return {};
+  const int n = count + 1;
+  Outcome& o = outcomes_[memo_slot(a, b)];
+  if (a != b && o.epoch == epoch_ && o.a == a && o.b == b && o.version_a == version_[ix(a)] &&
+      o.version_b == version_[ix(b)]) {
+    if (o.walked) check_polygon_capacity(s, n, s.vertex_count(a) + s.vertex_count(b));
+    switch (o.kind) {
+      case 1: return {a, o.area};
+      case 2: return {b, o.area};
+      case 3: break;
+      default: return {};
+    }
+    // The kept intersection becomes polygon n again, with its box.
+    const float* r = pool_.data() + o.corners;
+    const int m = o.corner_count;
+    const int base = s.start[ix(n)];
+    s.xmax[ix(n)] = r[0];
+    s.xmin[ix(n)] = r[1];
+    s.ymax[ix(n)] = r[2];
+    s.ymin[ix(n)] = r[3];
+    for (int i = 0; i < m; ++i) {
+      s.x[ix(base + 1 + i)] = r[4 + 2 * i];
+      s.y[ix(base + 1 + i)] = r[5 + 2 * i];
+    }
+    s.start[ix(n) + 1] = base + m;
+    version_[ix(n)] = ++tick_;
+    return {n, o.area};
+  }
+  bool walked = false;
+  const PolygonCut cut = cut_overlapping(s, a, b, count, walked);
+  // Polygon n may have been written (also by a walk that came to nothing).
+  if (walked) version_[ix(n)] = ++tick_;
+  if (a == b || a == n || b == n) return cut;
+  o.epoch = epoch_;
+  o.a = a;
+  o.b = b;
+  o.version_a = version_[ix(a)];
+  o.version_b = version_[ix(b)];
+  o.walked = walked;
+  o.area = cut.area;
+  if (cut.result == 0) {
+    o.kind = 0;
+  } else if (cut.result == a) {
+    o.kind = 1;
+  } else if (cut.result == b) {
+    o.kind = 2;
+  } else {
+    o.kind = 3;
+    o.corners = pool_.size();
+    const int f = s.first(n), m = s.vertex_count(n);
+    o.corner_count = m;
+    pool_.push_back(s.xmax[ix(n)]);
+    pool_.push_back(s.xmin[ix(n)]);
+    pool_.push_back(s.ymax[ix(n)]);
+    pool_.push_back(s.ymin[ix(n)]);
+    for (int i = 0; i < m; ++i) {
+      pool_.push_back(s.x[ix(f + i)]);
+      pool_.push_back(s.y[ix(f + i)]);
+    }
+  }
+  return cut;
+}
+
 std::vector<std::string> dump_polygon(const PolygonStore& s, int p) {
   std::vector<std::string> lines;
   if (p < 1 || p > kPolygonCapacity) return lines;
@@ -620,14 +712,16 @@ ProjectionState::ProjectionState()
       shadow_candidate(ix(kPolygonCapacity) + 2),
       order(ix(kPolygonCapacity) + 2) {}
 
-bool shadow_in_front(ProjectionState& st, int i, int k) {
+namespace {
+
+bool in_front(ProjectionState& st, int i, int k, CutMemo* cuts) {
   PolygonStore& s = st.polygons;
   const int pi = st.order[ix(i)], pk = st.order[ix(k)];
   const CandidateSide& ci = st.candidates[ix(st.shadow_candidate[ix(pi)])];
   const CandidateSide& ck = st.candidates[ix(st.shadow_candidate[ix(pk)])];
   if (ck.host != 0 && ck.host == ci.side) return true;
   if (!(ci.zmax - ck.zmin > 0.001f)) return false;
-  const PolygonCut cut = qmv_polcut(s, pi, pk, s.count);
+  const PolygonCut cut = cuts != nullptr ? cuts->cut(s, pi, pk, s.count) : qmv_polcut(s, pi, pk, s.count);
   if (cut.result == 0) return false;
   float cx = 0.0f, cy = 0.0f;
   const int f = s.first(cut.result), l = s.last(cut.result);
@@ -646,7 +740,11 @@ bool shadow_in_front(ProjectionState& st, int i, int k) {
   return tk < ti;
 }
 
-void qmv_polproj(ProjectionState& st) {
+}  // namespace
+
+bool shadow_in_front(ProjectionState& st, int i, int k) { return in_front(st, i, k, nullptr); }
+
+void qmv_polproj(ProjectionState& st, CutMemo* cuts) {
   PolygonStore& s = st.polygons;
   const Vec3& d = st.direction;
   float sx = 0.0f, sy = 0.0f;
@@ -724,9 +822,10 @@ void qmv_polproj(ProjectionState& st) {
   }
 
   // Near to far.
+  if (cuts != nullptr) cuts->renew();
   for (int i = st.base_count + 1; i <= s.count - 1; ++i) {
     for (int k = i + 1; k <= s.count; ++k) {
-      if (shadow_in_front(st, i, k)) {
+      if (in_front(st, i, k, cuts)) {
         const int moved = st.order[ix(k)];
         for (int j = k; j > i; --j) st.order[ix(j)] = st.order[ix(j - 1)];
         st.order[ix(i)] = moved;

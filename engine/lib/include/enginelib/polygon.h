@@ -136,6 +136,44 @@ struct PolygonCut {
 // walk and on capacity.
 PolygonCut qmv_polcut(PolygonStore& store, int a, int b, int count);
 
+// The outcomes of cuts that are asked again while the two polygons stay as
+// they were (the shadows of one direction are cut against each other by the
+// ordering and by the visible-area recursion, often with the same pair). An
+// outcome is kept per pair and given again only while neither polygon was
+// written since: a polygon below the count passed to renew stays as it is
+// until the next renew, and one above it is written only by the cuts made
+// here. A new intersection polygon is kept with its corners and box and
+// written again as count+1; the capacity check of such a cut is made again,
+// since count may differ. The marks are left as they were (they mean
+// nothing outside a cut).
+class CutMemo {
+ public:
+  CutMemo();
+  // The polygons of the store hold new contents: every kept outcome is
+  // given up.
+  void renew();
+  // qmv_polcut(store, a, b, count), or the same from an earlier cut of a
+  // and b since renew.
+  PolygonCut cut(PolygonStore& store, int a, int b, int count);
+
+ private:
+  struct Outcome {
+    std::uint32_t epoch = 0;
+    std::uint32_t version_a = 0, version_b = 0;
+    int a = 0, b = 0;
+    int kind = 0;         // 0 nothing, 1 a, 2 b, 3 a new polygon
+    bool walked = false;  // the cut went on to make a new polygon (and checked its capacity)
+    float area = 0.0f;
+    int corner_count = 0;
+    std::size_t corners = 0;  // kind 3: its box and then its corners in pool_
+  };
+  std::uint32_t epoch_ = 1;
+  std::uint32_t tick_ = 0;
+  std::vector<std::uint32_t> version_;  // [polygon]: when it was last written in this epoch
+  std::vector<Outcome> outcomes_;
+  std::vector<float> pool_;
+};
+
 // Where the edge from vertex `from` to vertex `to` of the current polygon
 // leaves polygon `other`, trying other's edges from the one after `link`
 // (the vertex or edge of other that the current point touches, 0 none).
@@ -192,7 +230,9 @@ struct ProjectionState {
 // plane, clips it to polygon 1 and keeps the shadows that cover more than
 // 0.001 of the receiving area, then orders them near to far. Leaves the
 // polygon count at the last shadow. Throws PolygonFault.
-void qmv_polproj(ProjectionState& state);
+// With `cuts`, the ordering's cuts go through it, renewed once the shadows
+// are made.
+void qmv_polproj(ProjectionState& state, CutMemo* cuts = nullptr);
 
 // The order rule of qmv_polproj: whether the shadow at order position k must
 // go in front of the one at position i (k's side is an opening of i's side,
