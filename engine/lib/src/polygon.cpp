@@ -538,13 +538,6 @@ int clip_convex(PolygonStore& s, int a, int b, int n) {
 
 namespace {
 
-// Step 1 of the cut: whether the boxes of a and b overlap by more than
-// kBoxOverlap both ways.
-bool boxes_overlap(const PolygonStore& s, int a, int b) {
-  return s.xmin[ix(b)] + kBoxOverlap < s.xmax[ix(a)] && s.xmax[ix(b)] - kBoxOverlap > s.xmin[ix(a)] &&
-         s.ymin[ix(b)] + kBoxOverlap < s.ymax[ix(a)] && s.ymax[ix(b)] - kBoxOverlap > s.ymin[ix(a)];
-}
-
 // Steps 2 to 8 of the cut of a and b whose boxes overlap; `walked` tells
 // whether it went on to make a new polygon as count+1.
 PolygonCut cut_overlapping(PolygonStore& s, int a, int b, int count, bool& walked) {
@@ -627,8 +620,7 @@ void CutMemo::renew() {
   pool_.clear();
 }
 
-PolygonCut CutMemo::cut(PolygonStore& s, int a, int b, int count) {
-  if (!boxes_overlap(s, a, b)) return {};
+PolygonCut CutMemo::cut_known_overlap(PolygonStore& s, int a, int b, int count) {
   const int n = count + 1;
   Outcome& o = outcomes_[memo_slot(a, b)];
   if (a != b && o.epoch == epoch_ && o.a == a && o.b == b && o.version_a == version_[ix(a)] &&
@@ -679,13 +671,15 @@ PolygonCut CutMemo::cut(PolygonStore& s, int a, int b, int count) {
     o.corners = pool_.size();
     const int f = s.first(n), m = s.vertex_count(n);
     o.corner_count = m;
-    pool_.push_back(s.xmax[ix(n)]);
-    pool_.push_back(s.xmin[ix(n)]);
-    pool_.push_back(s.ymax[ix(n)]);
-    pool_.push_back(s.ymin[ix(n)]);
+    pool_.resize(o.corners + 4 + 2 * ix(m));
+    float* r = pool_.data() + o.corners;
+    r[0] = s.xmax[ix(n)];
+    r[1] = s.xmin[ix(n)];
+    r[2] = s.ymax[ix(n)];
+    r[3] = s.ymin[ix(n)];
     for (int i = 0; i < m; ++i) {
-      pool_.push_back(s.x[ix(f + i)]);
-      pool_.push_back(s.y[ix(f + i)]);
+      r[4 + 2 * i] = s.x[ix(f + i)];
+      r[5 + 2 * i] = s.y[ix(f + i)];
     }
   }
   return cut;
@@ -801,7 +795,7 @@ void qmv_polproj(ProjectionState& st, CutMemo* cuts) {
     const float area = 0.5f * sum;
     if (area < -0.001f) throw PolygonFault(kMsgNegativeProjection, n, 0);
     if (area <= 0.001f) continue;
-    const PolygonCut cut = qmv_polcut(s, 1, n, n);
+    const PolygonCut cut = boxes_overlap(s, 1, n) ? qmv_polcut(s, 1, n, n) : PolygonCut{};
     if (cut.result == 0) continue;
     if (cut.area / area1 <= 0.001f) continue;
     s.count = n;

@@ -136,6 +136,14 @@ struct PolygonCut {
 // walk and on capacity.
 PolygonCut qmv_polcut(PolygonStore& store, int a, int b, int count);
 
+// The first test of the cut: whether the boxes of a and b overlap by more
+// than kBoxOverlap both ways (the cut gives nothing when they do not).
+inline bool boxes_overlap(const PolygonStore& s, int a, int b) {
+  const auto ua = static_cast<std::size_t>(a), ub = static_cast<std::size_t>(b);
+  return s.xmin[ub] + kBoxOverlap < s.xmax[ua] && s.xmax[ub] - kBoxOverlap > s.xmin[ua] &&
+         s.ymin[ub] + kBoxOverlap < s.ymax[ua] && s.ymax[ub] - kBoxOverlap > s.ymin[ua];
+}
+
 // The outcomes of cuts that are asked again while the two polygons stay as
 // they were (the shadows of one direction are cut against each other by the
 // ordering and by the visible-area recursion, often with the same pair). An
@@ -154,9 +162,12 @@ class CutMemo {
   void renew();
   // qmv_polcut(store, a, b, count), or the same from an earlier cut of a
   // and b since renew.
-  PolygonCut cut(PolygonStore& store, int a, int b, int count);
+  PolygonCut cut(PolygonStore& store, int a, int b, int count) {
+    return boxes_overlap(store, a, b) ? cut_known_overlap(store, a, b, count) : PolygonCut{};
+  }
 
  private:
+  PolygonCut cut_known_overlap(PolygonStore& store, int a, int b, int count);
   struct Outcome {
     std::uint32_t epoch = 0;
     std::uint32_t version_a = 0, version_b = 0;
