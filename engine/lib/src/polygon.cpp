@@ -20,9 +20,13 @@ constexpr float kTinyDet = 1.1754944e-38f;  // smallest normal single
 
 std::size_t ix(int i) { return static_cast<std::size_t>(i); }
 
-void check_polygon_capacity(const PolygonStore& s, int p, int vertices) {
-  if (p > kPolygonCapacity) throw PolygonFault(kMsgPolygonCapacity, 0, 0);
-  if (s.start[ix(p)] + vertices > kPolygonVertexCapacity) throw PolygonFault(kMsgVertexCapacity, 0, 0);
+[[noreturn, gnu::cold, gnu::noinline]] void polygon_capacity_fault(bool polygons) {
+  throw PolygonFault(polygons ? kMsgPolygonCapacity : kMsgVertexCapacity, 0, 0);
+}
+
+inline void check_polygon_capacity(const PolygonStore& s, int p, int vertices) {
+  if (p > kPolygonCapacity) polygon_capacity_fault(true);
+  if (s.start[ix(p)] + vertices > kPolygonVertexCapacity) polygon_capacity_fault(false);
 }
 
 void widen_box(PolygonStore& s, int p, float x, float y) {
@@ -704,6 +708,7 @@ ProjectionState::ProjectionState()
     : candidates(ix(kCandidateCapacity) + 1),
       candidate_vertices(ix(kCandidateVertexCapacity) + 1),
       shadow_candidate(ix(kPolygonCapacity) + 2),
+      shadow_area(ix(kPolygonCapacity) + 2),
       order(ix(kPolygonCapacity) + 2) {}
 
 namespace {
@@ -801,6 +806,8 @@ void qmv_polproj(ProjectionState& st, CutMemo* cuts) {
     s.count = n;
     st.order[ix(n)] = n;
     st.shadow_candidate[ix(n)] = c;
+    // The cut's area is polygon_area of the outline the shadow takes over.
+    st.shadow_area[ix(n)] = cut.area;
     if (cut.result != n) {
       const int from = s.first(cut.result), m = s.vertex_count(cut.result);
       for (int v = 0; v < m; ++v) {

@@ -123,7 +123,7 @@ void sample_direction(ProjectionState& st, CutMemo& cuts, const Vec3& up_local, 
     const int poly = st.order[ix(b)];
     const int cand = st.shadow_candidate[ix(poly)];
     if (st.candidates[ix(cand)].volume != 0) continue;
-    shadows.push_back({cand, uncovered(st, &cuts, poly, polygon_area(st.polygons, poly), 2, b - 1, true)});
+    shadows.push_back({cand, uncovered(st, &cuts, poly, st.shadow_area[ix(poly)], 2, b - 1, true)});
   }
   r.shadow_count = static_cast<int>(shadows.size()) - r.first_shadow;
 }

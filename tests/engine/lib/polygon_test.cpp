@@ -555,6 +555,28 @@ TEST(PolygonProjection, ShadowsAreOrderedNearToFarAndOpeningsBeforeTheirHost) {
   }
 }
 
+TEST(PolygonProjection, EachShadowKeepsItsOwnArea) {
+  // Clipped by the receiving side, inside it, holding it, and several at
+  // once along a slanted direction: the kept area is polygon_area of the
+  // shadow's outline, to the bit.
+  struct Plate {
+    double x0, y0, w, h;
+  };
+  const std::vector<std::vector<Plate>> scenes = {
+      {{0.5, 0.5, 1, 0.4}}, {{0.2, 0.3, 0.4, 0.5}}, {{-1, -1, 3, 0.6}},
+      {{0.1, 0.1, 0.5, 0.3}, {0.4, -0.2, 0.9, 0.7}, {-0.5, 0.6, 1, 1.2}}};
+  for (std::size_t i = 0; i < scenes.size(); ++i) {
+    Scene sc;
+    for (const Plate& p : scenes[i]) sc.candidate(plate_at(p.x0, p.y0, p.w, p.h), {0, 0, -1}, 3);
+    sc.project({0.3f, -0.2f, 0.9327379f});
+    ASSERT_GE(sc.st.polygons.count, 2) << "scene " << i;
+    for (int p = 2; p <= sc.st.polygons.count; ++p)
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(sc.st.shadow_area[p]),
+                std::bit_cast<std::uint32_t>(polygon_area(sc.st.polygons, p)))
+          << "scene " << i << " shadow " << p;
+  }
+}
+
 TEST(PolygonProjection, NegativeProjectedAreaIsAFault) {
   Scene sc;
   // Clockwise as seen from the receiving side: a broken candidate outline.

@@ -232,6 +232,7 @@ struct ProjectionState {
   // candidate; order[i] the polygon at position i (positions 1..count),
   // near to far after qmv_polproj.
   std::vector<int> shadow_candidate;  // [polygon]
+  std::vector<float> shadow_area;     // [polygon]: polygon_area of the shadow
   std::vector<int> order;             // [position]
 
   ProjectionState();
