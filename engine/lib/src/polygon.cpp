@@ -29,14 +29,14 @@ inline void check_polygon_capacity(const PolygonStore& s, int p, int vertices) {
   if (s.start[ix(p)] + vertices > kPolygonVertexCapacity) polygon_capacity_fault(false);
 }
 
-void widen_box(PolygonStore& s, int p, float x, float y) {
+[[gnu::always_inline]] inline void widen_box(PolygonStore& s, int p, float x, float y) {
   s.xmax[ix(p)] = std::max(s.xmax[ix(p)], x);
   s.xmin[ix(p)] = std::min(s.xmin[ix(p)], x);
   s.ymax[ix(p)] = std::max(s.ymax[ix(p)], y);
   s.ymin[ix(p)] = std::min(s.ymin[ix(p)], y);
 }
 
-void start_box(PolygonStore& s, int p, float x, float y) {
+[[gnu::always_inline]] inline void start_box(PolygonStore& s, int p, float x, float y) {
   s.xmax[ix(p)] = s.xmin[ix(p)] = x;
   s.ymax[ix(p)] = s.ymin[ix(p)] = y;
 }
@@ -86,15 +86,24 @@ void set_polygon_box(PolygonStore& s, int p) {
   for (int i = f + 1; i <= l; ++i) widen_box(s, p, s.x[ix(i)], s.y[ix(i)]);
 }
 
-float polygon_area(const PolygonStore& s, int p) {
+namespace {
+
+// polygon_area: the terms of the corners in their order, the last corner's
+// (to the first) at the end.
+[[gnu::always_inline]] inline float area_of(const PolygonStore& s, int p) {
   const int f = s.first(p), l = s.last(p);
+  if (l < f) return 0.0f;
+  const float* x = s.x.data();
+  const float* y = s.y.data();
   float sum = 0.0f;
-  for (int i = f; i <= l; ++i) {
-    const int j = i == l ? f : i + 1;
-    sum += s.x[ix(i)] * s.y[ix(j)] - s.x[ix(j)] * s.y[ix(i)];
-  }
+  for (int i = f; i < l; ++i) sum += x[i] * y[i + 1] - x[i + 1] * y[i];
+  sum += x[l] * y[f] - x[f] * y[l];
   return 0.5f * sum;
 }
+
+}  // namespace
+
+float polygon_area(const PolygonStore& s, int p) { return area_of(s, p); }
 
 void drop_close_corners(std::span<float> xs, std::span<float> ys, int& count) {
   int m = count;
@@ -597,7 +606,7 @@ PolygonCut cut_overlapping(PolygonStore& s, int a, int b, int count, bool& walke
 
   // 8. Area.
   if (result == 0) return {};
-  const float area = polygon_area(s, result);
+  const float area = area_of(s, result);
   if (area < -0.001f) throw PolygonFault(kMsgNegativeCut, a, b);
   if (area <= 0.0f) return {};
   return {result, area};
