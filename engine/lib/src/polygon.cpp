@@ -305,7 +305,7 @@ constexpr int kLaneVertexLimit = 64;  // polygons of at most this many vertices 
 
 // The classification of a against b that the cut uses: four vertices at a
 // time where that applies, the same marks and verdict as one at a time.
-VertexClassification classify_for_cut(PolygonStore& s, int a, int b, int outside) {
+[[gnu::always_inline]] inline VertexClassification classify_for_cut(PolygonStore& s, int a, int b, int outside) {
 #if defined(__SSE2__)
   const int na = s.vertex_count(a);
   const int nb = s.vertex_count(b);
@@ -553,7 +553,7 @@ namespace {
 
 // Steps 2 to 8 of the cut of a and b whose boxes overlap; `walked` tells
 // whether it went on to make a new polygon as count+1.
-PolygonCut cut_overlapping(PolygonStore& s, int a, int b, int count, bool& walked) {
+[[gnu::always_inline]] inline PolygonCut cut_overlapping(PolygonStore& s, int a, int b, int count, bool& walked) {
   // 2. Marks: only those of the two polygons are read during this cut.
   for (int i = s.first(a); i <= s.last(a); ++i) s.mark[ix(i)] = kMarkNone;
   for (int i = s.first(b); i <= s.last(b); ++i) s.mark[ix(i)] = kMarkNone;
