@@ -105,7 +105,11 @@ namespace {
 
 float polygon_area(const PolygonStore& s, int p) { return area_of(s, p); }
 
-void drop_close_corners(std::span<float> xs, std::span<float> ys, int& count) {
+namespace {
+
+// drop_close_corners on corners held in spans or from two pointers.
+template <class Corners>
+[[gnu::always_inline]] inline void drop_close(Corners xs, Corners ys, int& count) {
   int m = count;
   if (m < 1) return;
   float px = xs[ix(m - 1)], py = ys[ix(m - 1)];
@@ -129,12 +133,22 @@ void drop_close_corners(std::span<float> xs, std::span<float> ys, int& count) {
   count = m;
 }
 
-float line_distance(const PolygonStore& s, int l, int k, int k2) {
+}  // namespace
+
+void drop_close_corners(std::span<float> xs, std::span<float> ys, int& count) { drop_close(xs, ys, count); }
+
+namespace {
+
+[[gnu::always_inline]] inline float distance_to_line(const PolygonStore& s, int l, int k, int k2) {
   const float ex = s.x[ix(k2)] - s.x[ix(k)], ey = s.y[ix(k2)] - s.y[ix(k)];
   const float q = ex * ex + ey * ey;
   if (q <= 0.0f) return 0.0f;  // no line through one point
   return (ex * (s.y[ix(k)] - s.y[ix(l)]) - ey * (s.x[ix(k)] - s.x[ix(l)])) * reciprocal_length(q);
 }
+
+}  // namespace
+
+float line_distance(const PolygonStore& s, int l, int k, int k2) { return distance_to_line(s, l, k, k2); }
 
 namespace {
 
@@ -331,7 +345,9 @@ VertexClassification classify_polygon_vertices(PolygonStore& s, int a, int b) {
   return classify_marked(s, a, b, outside);
 }
 
-LeavingPoint find_leaving_point(const PolygonStore& s, int from, int to, int other, int link) {
+namespace {
+
+[[gnu::always_inline]] inline LeavingPoint leaving_point(const PolygonStore& s, int from, int to, int other, int link) {
   LeavingPoint out;
   const int fo = s.first(other), lo = s.last(other), no = lo - fo + 1;
   const float px = s.x[ix(from)], py = s.y[ix(from)];
@@ -361,6 +377,12 @@ LeavingPoint find_leaving_point(const PolygonStore& s, int from, int to, int oth
     }
   }
   return out;
+}
+
+}  // namespace
+
+LeavingPoint find_leaving_point(const PolygonStore& s, int from, int to, int other, int link) {
+  return leaving_point(s, from, to, other, link);
 }
 
 namespace {
@@ -395,7 +417,7 @@ int walk_intersection(PolygonStore& s, int a, int b, int n, const VertexClassifi
     bool found = false;
     for (int v = s.first(a); v <= s.last(a) && !found; ++v) {
       const int vn = s.next(a, v);
-      const LeavingPoint lp = find_leaving_point(s, v, vn, b, 0);
+      const LeavingPoint lp = leaving_point(s, v, vn, b, 0);
       if (lp.found) {
         found = true;
         pos = v;
@@ -424,7 +446,7 @@ int walk_intersection(PolygonStore& s, int a, int b, int n, const VertexClassifi
     if (f != 0 && s.mark[ix(r)] == kMarkOutside) {
       const int linked = std::abs(f);
       const int after = s.next(oth, linked);
-      const bool change = s.mark[ix(after)] != kMarkOutside || line_distance(s, after, pos, r) < 0.0f;
+      const bool change = s.mark[ix(after)] != kMarkOutside || distance_to_line(s, after, pos, r) < 0.0f;
       if (change) {
         std::swap(cur, oth);
         pos = linked;
@@ -435,7 +457,7 @@ int walk_intersection(PolygonStore& s, int a, int b, int n, const VertexClassifi
     }
     float px = 0.0f, py = 0.0f;
     if (s.mark[ix(r)] == kMarkOutside) {
-      const LeavingPoint lp = find_leaving_point(s, pos, r, oth, std::abs(f));
+      const LeavingPoint lp = leaving_point(s, pos, r, oth, std::abs(f));
       if (!lp.found) {
         fault = kMsgCrossError;
         return 0;
@@ -468,7 +490,7 @@ int walk_intersection(PolygonStore& s, int a, int b, int n, const VertexClassifi
 
 // Whether the m points from vertex f on turn left (or run straight) at
 // every corner.
-bool convex_points(const PolygonStore& s, int f, int m) {
+[[gnu::always_inline]] inline bool convex_points(const PolygonStore& s, int f, int m) {
   const int l = f + m - 1;
   auto next = [&](int v) { return v == l ? f : v + 1; };
   for (int v = f; v <= l; ++v) {
@@ -595,7 +617,7 @@ namespace {
     }
     // 7. Close.
     const int base = s.start[ix(n)];
-    drop_close_corners(std::span<float>(&s.x[ix(base + 1)], ix(m)), std::span<float>(&s.y[ix(base + 1)], ix(m)), m);
+    drop_close(s.x.data() + base + 1, s.y.data() + base + 1, m);
     if (m >= 3) {
       s.start[ix(n) + 1] = base + m;
       result = n;
