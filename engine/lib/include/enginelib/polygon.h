@@ -148,9 +148,9 @@ inline bool boxes_overlap(const PolygonStore& s, int a, int b) {
 // they were (the shadows of one direction are cut against each other by the
 // ordering and by the visible-area recursion, often with the same pair). An
 // outcome is kept per pair and given again only while neither polygon was
-// written since: a polygon below the count passed to renew stays as it is
-// until the next renew, and one above it is written only by the cuts made
-// here. A new intersection polygon is kept with its corners and box and
+// written since: between two renews, the polygons are written only by the
+// cuts made here, each of which gives the polygon it writes (count+1) a new
+// version. A new intersection polygon is kept with its corners and box and
 // written again as count+1; the capacity check of such a cut is made again,
 // since count may differ. The marks are left as they were (they mean
 // nothing outside a cut).
