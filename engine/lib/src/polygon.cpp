@@ -20,19 +20,23 @@ constexpr float kTinyDet = 1.1754944e-38f;  // smallest normal single
 
 std::size_t ix(int i) { return static_cast<std::size_t>(i); }
 
-void check_polygon_capacity(const PolygonStore& s, int p, int vertices) {
-  if (p > kPolygonCapacity) throw PolygonFault(kMsgPolygonCapacity, 0, 0);
-  if (s.start[ix(p)] + vertices > kPolygonVertexCapacity) throw PolygonFault(kMsgVertexCapacity, 0, 0);
+[[noreturn, gnu::cold, gnu::noinline]] void polygon_capacity_fault(bool polygons) {
+  throw PolygonFault(polygons ? kMsgPolygonCapacity : kMsgVertexCapacity, 0, 0);
 }
 
-void widen_box(PolygonStore& s, int p, float x, float y) {
+inline void check_polygon_capacity(const PolygonStore& s, int p, int vertices) {
+  if (p > kPolygonCapacity) polygon_capacity_fault(true);
+  if (s.start[ix(p)] + vertices > kPolygonVertexCapacity) polygon_capacity_fault(false);
+}
+
+[[gnu::always_inline]] inline void widen_box(PolygonStore& s, int p, float x, float y) {
   s.xmax[ix(p)] = std::max(s.xmax[ix(p)], x);
   s.xmin[ix(p)] = std::min(s.xmin[ix(p)], x);
   s.ymax[ix(p)] = std::max(s.ymax[ix(p)], y);
   s.ymin[ix(p)] = std::min(s.ymin[ix(p)], y);
 }
 
-void start_box(PolygonStore& s, int p, float x, float y) {
+[[gnu::always_inline]] inline void start_box(PolygonStore& s, int p, float x, float y) {
   s.xmax[ix(p)] = s.xmin[ix(p)] = x;
   s.ymax[ix(p)] = s.ymin[ix(p)] = y;
 }
@@ -82,17 +86,30 @@ void set_polygon_box(PolygonStore& s, int p) {
   for (int i = f + 1; i <= l; ++i) widen_box(s, p, s.x[ix(i)], s.y[ix(i)]);
 }
 
-float polygon_area(const PolygonStore& s, int p) {
+namespace {
+
+// polygon_area: the terms of the corners in their order, the last corner's
+// (to the first) at the end.
+[[gnu::always_inline]] inline float area_of(const PolygonStore& s, int p) {
   const int f = s.first(p), l = s.last(p);
+  if (l < f) return 0.0f;
+  const float* x = s.x.data();
+  const float* y = s.y.data();
   float sum = 0.0f;
-  for (int i = f; i <= l; ++i) {
-    const int j = i == l ? f : i + 1;
-    sum += s.x[ix(i)] * s.y[ix(j)] - s.x[ix(j)] * s.y[ix(i)];
-  }
+  for (int i = f; i < l; ++i) sum += x[i] * y[i + 1] - x[i + 1] * y[i];
+  sum += x[l] * y[f] - x[f] * y[l];
   return 0.5f * sum;
 }
 
-void drop_close_corners(std::span<float> xs, std::span<float> ys, int& count) {
+}  // namespace
+
+float polygon_area(const PolygonStore& s, int p) { return area_of(s, p); }
+
+namespace {
+
+// drop_close_corners on corners held in spans or from two pointers.
+template <class Corners>
+[[gnu::always_inline]] inline void drop_close(Corners xs, Corners ys, int& count) {
   int m = count;
   if (m < 1) return;
   float px = xs[ix(m - 1)], py = ys[ix(m - 1)];
@@ -116,12 +133,22 @@ void drop_close_corners(std::span<float> xs, std::span<float> ys, int& count) {
   count = m;
 }
 
-float line_distance(const PolygonStore& s, int l, int k, int k2) {
+}  // namespace
+
+void drop_close_corners(std::span<float> xs, std::span<float> ys, int& count) { drop_close(xs, ys, count); }
+
+namespace {
+
+[[gnu::always_inline]] inline float distance_to_line(const PolygonStore& s, int l, int k, int k2) {
   const float ex = s.x[ix(k2)] - s.x[ix(k)], ey = s.y[ix(k2)] - s.y[ix(k)];
   const float q = ex * ex + ey * ey;
   if (q <= 0.0f) return 0.0f;  // no line through one point
   return (ex * (s.y[ix(k)] - s.y[ix(l)]) - ey * (s.x[ix(k)] - s.x[ix(l)])) * reciprocal_length(q);
 }
+
+}  // namespace
+
+float line_distance(const PolygonStore& s, int l, int k, int k2) { return distance_to_line(s, l, k, k2); }
 
 namespace {
 
@@ -292,7 +319,7 @@ constexpr int kLaneVertexLimit = 64;  // polygons of at most this many vertices 
 
 // The classification of a against b that the cut uses: four vertices at a
 // time where that applies, the same marks and verdict as one at a time.
-VertexClassification classify_for_cut(PolygonStore& s, int a, int b, int outside) {
+[[gnu::always_inline]] inline VertexClassification classify_for_cut(PolygonStore& s, int a, int b, int outside) {
 #if defined(__SSE2__)
   const int na = s.vertex_count(a);
   const int nb = s.vertex_count(b);
@@ -318,7 +345,9 @@ VertexClassification classify_polygon_vertices(PolygonStore& s, int a, int b) {
   return classify_marked(s, a, b, outside);
 }
 
-LeavingPoint find_leaving_point(const PolygonStore& s, int from, int to, int other, int link) {
+namespace {
+
+[[gnu::always_inline]] inline LeavingPoint leaving_point(const PolygonStore& s, int from, int to, int other, int link) {
   LeavingPoint out;
   const int fo = s.first(other), lo = s.last(other), no = lo - fo + 1;
   const float px = s.x[ix(from)], py = s.y[ix(from)];
@@ -348,6 +377,12 @@ LeavingPoint find_leaving_point(const PolygonStore& s, int from, int to, int oth
     }
   }
   return out;
+}
+
+}  // namespace
+
+LeavingPoint find_leaving_point(const PolygonStore& s, int from, int to, int other, int link) {
+  return leaving_point(s, from, to, other, link);
 }
 
 namespace {
@@ -382,7 +417,7 @@ int walk_intersection(PolygonStore& s, int a, int b, int n, const VertexClassifi
     bool found = false;
     for (int v = s.first(a); v <= s.last(a) && !found; ++v) {
       const int vn = s.next(a, v);
-      const LeavingPoint lp = find_leaving_point(s, v, vn, b, 0);
+      const LeavingPoint lp = leaving_point(s, v, vn, b, 0);
       if (lp.found) {
         found = true;
         pos = v;
@@ -411,7 +446,7 @@ int walk_intersection(PolygonStore& s, int a, int b, int n, const VertexClassifi
     if (f != 0 && s.mark[ix(r)] == kMarkOutside) {
       const int linked = std::abs(f);
       const int after = s.next(oth, linked);
-      const bool change = s.mark[ix(after)] != kMarkOutside || line_distance(s, after, pos, r) < 0.0f;
+      const bool change = s.mark[ix(after)] != kMarkOutside || distance_to_line(s, after, pos, r) < 0.0f;
       if (change) {
         std::swap(cur, oth);
         pos = linked;
@@ -422,7 +457,7 @@ int walk_intersection(PolygonStore& s, int a, int b, int n, const VertexClassifi
     }
     float px = 0.0f, py = 0.0f;
     if (s.mark[ix(r)] == kMarkOutside) {
-      const LeavingPoint lp = find_leaving_point(s, pos, r, oth, std::abs(f));
+      const LeavingPoint lp = leaving_point(s, pos, r, oth, std::abs(f));
       if (!lp.found) {
         fault = kMsgCrossError;
         return 0;
@@ -455,7 +490,7 @@ int walk_intersection(PolygonStore& s, int a, int b, int n, const VertexClassifi
 
 // Whether the m points from vertex f on turn left (or run straight) at
 // every corner.
-bool convex_points(const PolygonStore& s, int f, int m) {
+[[gnu::always_inline]] inline bool convex_points(const PolygonStore& s, int f, int m) {
   const int l = f + m - 1;
   auto next = [&](int v) { return v == l ? f : v + 1; };
   for (int v = f; v <= l; ++v) {
@@ -536,12 +571,11 @@ int clip_convex(PolygonStore& s, int a, int b, int n) {
 
 }  // namespace
 
-PolygonCut qmv_polcut(PolygonStore& s, int a, int b, int count) {
-  // 1. Boxes.
-  if (!(s.xmin[ix(b)] + kBoxOverlap < s.xmax[ix(a)] && s.xmax[ix(b)] - kBoxOverlap > s.xmin[ix(a)] &&
-        s.ymin[ix(b)] + kBoxOverlap < s.ymax[ix(a)] && s.ymax[ix(b)] - kBoxOverlap > s.ymin[ix(a)]))
-    return {};
+namespace {
 
+// Steps 2 to 8 of the cut of a and b whose boxes overlap; `walked` tells
+// whether it went on to make a new polygon as count+1.
+[[gnu::always_inline]] inline PolygonCut cut_overlapping(PolygonStore& s, int a, int b, int count, bool& walked) {
   // 2. Marks: only those of the two polygons are read during this cut.
   for (int i = s.first(a); i <= s.last(a); ++i) s.mark[ix(i)] = kMarkNone;
   for (int i = s.first(b); i <= s.last(b); ++i) s.mark[ix(i)] = kMarkNone;
@@ -562,6 +596,7 @@ PolygonCut qmv_polcut(PolygonStore& s, int a, int b, int count) {
     else result = -1;
   }
 
+  walked = result == -1;
   if (result == -1) {
     // 3. The intersection becomes polygon n.
     const int n = count + 1;
@@ -582,7 +617,7 @@ PolygonCut qmv_polcut(PolygonStore& s, int a, int b, int count) {
     }
     // 7. Close.
     const int base = s.start[ix(n)];
-    drop_close_corners(std::span<float>(&s.x[ix(base + 1)], ix(m)), std::span<float>(&s.y[ix(base + 1)], ix(m)), m);
+    drop_close(s.x.data() + base + 1, s.y.data() + base + 1, m);
     if (m >= 3) {
       s.start[ix(n) + 1] = base + m;
       result = n;
@@ -593,10 +628,96 @@ PolygonCut qmv_polcut(PolygonStore& s, int a, int b, int count) {
 
   // 8. Area.
   if (result == 0) return {};
-  const float area = polygon_area(s, result);
+  const float area = area_of(s, result);
   if (area < -0.001f) throw PolygonFault(kMsgNegativeCut, a, b);
   if (area <= 0.0f) return {};
   return {result, area};
+}
+
+}  // namespace
+
+PolygonCut qmv_polcut(PolygonStore& s, int a, int b, int count) {
+  // 1. Boxes.
+  if (!boxes_overlap(s, a, b)) return {};
+  bool walked = false;
+  return cut_overlapping(s, a, b, count, walked);
+}
+
+namespace {
+constexpr std::size_t kMemoSlots = 4096;  // outcomes kept, one per slot (a pair takes a fixed slot)
+std::size_t memo_slot(int a, int b) { return (ix(a) * 271u + ix(b)) & (kMemoSlots - 1); }
+}  // namespace
+
+CutMemo::CutMemo() : version_(ix(kPolygonCapacity) + 2), outcomes_(kMemoSlots) {}
+
+void CutMemo::renew() {
+  ++epoch_;
+  pool_.clear();
+}
+
+PolygonCut CutMemo::cut_known_overlap(PolygonStore& s, int a, int b, int count) {
+  const int n = count + 1;
+  Outcome& o = outcomes_[memo_slot(a, b)];
+  if (a != b && o.epoch == epoch_ && o.a == a && o.b == b && o.version_a == version_[ix(a)] &&
+      o.version_b == version_[ix(b)]) {
+    if (o.walked) check_polygon_capacity(s, n, s.vertex_count(a) + s.vertex_count(b));
+    switch (o.kind) {
+      case 1: return {a, o.area};
+      case 2: return {b, o.area};
+      case 3: break;
+      default: return {};
+    }
+    // The kept intersection becomes polygon n again, with its box.
+    const float* r = pool_.data() + o.corners;
+    const int m = o.corner_count;
+    const int base = s.start[ix(n)];
+    s.xmax[ix(n)] = r[0];
+    s.xmin[ix(n)] = r[1];
+    s.ymax[ix(n)] = r[2];
+    s.ymin[ix(n)] = r[3];
+    for (int i = 0; i < m; ++i) {
+      s.x[ix(base + 1 + i)] = r[4 + 2 * i];
+      s.y[ix(base + 1 + i)] = r[5 + 2 * i];
+    }
+    s.start[ix(n) + 1] = base + m;
+    version_[ix(n)] = ++tick_;
+    return {n, o.area};
+  }
+  bool walked = false;
+  const PolygonCut cut = cut_overlapping(s, a, b, count, walked);
+  // Polygon n may have been written (also by a walk that came to nothing).
+  if (walked) version_[ix(n)] = ++tick_;
+  if (a == b || a == n || b == n) return cut;
+  o.epoch = epoch_;
+  o.a = a;
+  o.b = b;
+  o.version_a = version_[ix(a)];
+  o.version_b = version_[ix(b)];
+  o.walked = walked;
+  o.area = cut.area;
+  if (cut.result == 0) {
+    o.kind = 0;
+  } else if (cut.result == a) {
+    o.kind = 1;
+  } else if (cut.result == b) {
+    o.kind = 2;
+  } else {
+    o.kind = 3;
+    o.corners = pool_.size();
+    const int f = s.first(n), m = s.vertex_count(n);
+    o.corner_count = m;
+    pool_.resize(o.corners + 4 + 2 * ix(m));
+    float* r = pool_.data() + o.corners;
+    r[0] = s.xmax[ix(n)];
+    r[1] = s.xmin[ix(n)];
+    r[2] = s.ymax[ix(n)];
+    r[3] = s.ymin[ix(n)];
+    for (int i = 0; i < m; ++i) {
+      r[4 + 2 * i] = s.x[ix(f + i)];
+      r[5 + 2 * i] = s.y[ix(f + i)];
+    }
+  }
+  return cut;
 }
 
 std::vector<std::string> dump_polygon(const PolygonStore& s, int p) {
@@ -618,16 +739,19 @@ ProjectionState::ProjectionState()
     : candidates(ix(kCandidateCapacity) + 1),
       candidate_vertices(ix(kCandidateVertexCapacity) + 1),
       shadow_candidate(ix(kPolygonCapacity) + 2),
+      shadow_area(ix(kPolygonCapacity) + 2),
       order(ix(kPolygonCapacity) + 2) {}
 
-bool shadow_in_front(ProjectionState& st, int i, int k) {
+namespace {
+
+bool in_front(ProjectionState& st, int i, int k, CutMemo* cuts) {
   PolygonStore& s = st.polygons;
   const int pi = st.order[ix(i)], pk = st.order[ix(k)];
   const CandidateSide& ci = st.candidates[ix(st.shadow_candidate[ix(pi)])];
   const CandidateSide& ck = st.candidates[ix(st.shadow_candidate[ix(pk)])];
   if (ck.host != 0 && ck.host == ci.side) return true;
   if (!(ci.zmax - ck.zmin > 0.001f)) return false;
-  const PolygonCut cut = qmv_polcut(s, pi, pk, s.count);
+  const PolygonCut cut = cuts != nullptr ? cuts->cut(s, pi, pk, s.count) : qmv_polcut(s, pi, pk, s.count);
   if (cut.result == 0) return false;
   float cx = 0.0f, cy = 0.0f;
   const int f = s.first(cut.result), l = s.last(cut.result);
@@ -646,7 +770,11 @@ bool shadow_in_front(ProjectionState& st, int i, int k) {
   return tk < ti;
 }
 
-void qmv_polproj(ProjectionState& st) {
+}  // namespace
+
+bool shadow_in_front(ProjectionState& st, int i, int k) { return in_front(st, i, k, nullptr); }
+
+void qmv_polproj(ProjectionState& st, CutMemo* cuts) {
   PolygonStore& s = st.polygons;
   const Vec3& d = st.direction;
   float sx = 0.0f, sy = 0.0f;
@@ -703,12 +831,14 @@ void qmv_polproj(ProjectionState& st) {
     const float area = 0.5f * sum;
     if (area < -0.001f) throw PolygonFault(kMsgNegativeProjection, n, 0);
     if (area <= 0.001f) continue;
-    const PolygonCut cut = qmv_polcut(s, 1, n, n);
+    const PolygonCut cut = boxes_overlap(s, 1, n) ? qmv_polcut(s, 1, n, n) : PolygonCut{};
     if (cut.result == 0) continue;
     if (cut.area / area1 <= 0.001f) continue;
     s.count = n;
     st.order[ix(n)] = n;
     st.shadow_candidate[ix(n)] = c;
+    // The cut's area is polygon_area of the outline the shadow takes over.
+    st.shadow_area[ix(n)] = cut.area;
     if (cut.result != n) {
       const int from = s.first(cut.result), m = s.vertex_count(cut.result);
       for (int v = 0; v < m; ++v) {
@@ -724,9 +854,10 @@ void qmv_polproj(ProjectionState& st) {
   }
 
   // Near to far.
+  if (cuts != nullptr) cuts->renew();
   for (int i = st.base_count + 1; i <= s.count - 1; ++i) {
     for (int k = i + 1; k <= s.count; ++k) {
-      if (shadow_in_front(st, i, k)) {
+      if (in_front(st, i, k, cuts)) {
         const int moved = st.order[ix(k)];
         for (int j = k; j > i; --j) st.order[ix(j)] = st.order[ix(j - 1)];
         st.order[ix(i)] = moved;

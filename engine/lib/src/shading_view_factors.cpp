@@ -62,19 +62,21 @@ const SampleDirections& sample_directions() {
 // The uncovered part of polygon p, of the given area (polygon_area), by the
 // shadows at order positions first..last; `top` for the polygon the caller
 // asked about.
-float uncovered(ProjectionState& st, int p, float area, int first, int last, bool top) {
+// `cuts`, when given, answers cuts asked again (the shadows stay as they are
+// while the visible areas of a direction are found).
+float uncovered(ProjectionState& st, CutMemo* cuts, int p, float area, int first, int last, bool top) {
   PolygonStore& s = st.polygons;
   float remaining = area;
   for (int k = first; k <= last && remaining > 0.0f; ++k) {
     const int shadow = st.order[ix(k)];
     const int count = s.count;
-    const PolygonCut cut = qmv_polcut(s, p, shadow, count);
+    const PolygonCut cut = cuts != nullptr ? cuts->cut(s, p, shadow, count) : qmv_polcut(s, p, shadow, count);
     if (cut.result == 0) continue;
     if (top && cut.result == p) return 0.0f;
     int piece = cut.result;
     if (piece == count + 1) s.count = piece;  // the new polygon is kept while the deeper level runs
     // The cut's area is polygon_area of the piece, which stays as it is.
-    const float part = uncovered(st, piece, cut.area, k + 1, last, false);
+    const float part = uncovered(st, cuts, piece, cut.area, k + 1, last, false);
     s.count = count;  // polygons of the deeper level are given up
     remaining = std::max(0.0f, remaining - part);
   }
@@ -103,25 +105,25 @@ struct ShadowArea {
 // `shadows`, the list of share `share`; throws PolygonFault. What a
 // direction gives depends on the direction alone, not on what `st` sampled
 // before it.
-void sample_direction(ProjectionState& st, const Vec3& up_local, int n, int share, std::vector<DirectionAreas>& out,
-                      std::vector<ShadowArea>& shadows) {
+void sample_direction(ProjectionState& st, CutMemo& cuts, const Vec3& up_local, int n, int share,
+                      std::vector<DirectionAreas>& out, std::vector<ShadowArea>& shadows) {
   const SampleDirections& dirs = sample_directions();
   const int base = st.base_count;
   const Vec3& d = dirs.d[ix(n)];
   st.direction = d;
   st.polygons.count = base;
-  qmv_polproj(st);
+  qmv_polproj(st, &cuts);
   const int count = st.polygons.count;
   DirectionAreas& r = out[ix(n)];
   r.level = dot3(d, up_local) == 0.0f;
   r.share = share;
-  if (!r.level) r.own = uncovered(st, 1, polygon_area(st.polygons, 1), 2, count, true);
+  if (!r.level) r.own = uncovered(st, &cuts, 1, polygon_area(st.polygons, 1), 2, count, true);
   r.first_shadow = static_cast<int>(shadows.size());
   for (int b = base + 1; b <= count; ++b) {
     const int poly = st.order[ix(b)];
     const int cand = st.shadow_candidate[ix(poly)];
     if (st.candidates[ix(cand)].volume != 0) continue;
-    shadows.push_back({cand, uncovered(st, poly, polygon_area(st.polygons, poly), 2, b - 1, true)});
+    shadows.push_back({cand, uncovered(st, &cuts, poly, st.shadow_area[ix(poly)], 2, b - 1, true)});
   }
   r.shadow_count = static_cast<int>(shadows.size()) - r.first_shadow;
 }
@@ -129,7 +131,8 @@ void sample_direction(ProjectionState& st, const Vec3& up_local, int n, int shar
 // Samples every direction on `st`, one after another; throws PolygonFault.
 void sample_directions_on(ProjectionState& st, const Vec3& up_local, std::vector<DirectionAreas>& out,
                           std::vector<ShadowArea>& shadows) {
-  for (int n = 0; n < kDirections; ++n) sample_direction(st, up_local, n, 0, out, shadows);
+  CutMemo cuts;
+  for (int n = 0; n < kDirections; ++n) sample_direction(st, cuts, up_local, n, 0, out, shadows);
 }
 
 // The sampling of the sides of a geometry on a crew of threads, each
@@ -139,6 +142,7 @@ class SamplingCrew {
   // `threads`: at most this many share the directions, this one included.
   explicit SamplingCrew(unsigned threads) : crew_(std::min(threads, kSamplingThreads)) {
     states_.resize(ix(helpers()));
+    cuts_.resize(ix(crew_.shares()));
   }
   int helpers() const { return crew_.shares() - 1; }
 
@@ -156,7 +160,7 @@ class SamplingCrew {
     try {
       crew_.runEach(ix(kDirections), [&](std::size_t n, int k) {
         ProjectionState& state = k + 1 == shares ? st : states_[ix(k)];
-        sample_direction(state, up_local, static_cast<int>(n), k, out, lists[ix(k)]);
+        sample_direction(state, cuts_[ix(k)], up_local, static_cast<int>(n), k, out, lists[ix(k)]);
       });
     } catch (...) {
       return false;
@@ -167,6 +171,7 @@ class SamplingCrew {
  private:
   WorkCrew crew_;
   std::vector<ProjectionState> states_;  // [helper]
+  std::vector<CutMemo> cuts_;            // [share]
 };
 
 }  // namespace
@@ -317,7 +322,7 @@ bool add_candidate_plate(EngineRun& run, ShadingGeometry& g, int& side) {
 
 float visible_area(EngineRun& run, ShadingGeometry& g, int polygon, int first_position, int last_position) {
   return guarded(run, g, [&] {
-    return uncovered(g.projection, polygon, polygon_area(g.projection.polygons, polygon), first_position,
+    return uncovered(g.projection, nullptr, polygon, polygon_area(g.projection.polygons, polygon), first_position,
                      last_position, true);
   });
 }

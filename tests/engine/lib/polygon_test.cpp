@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -329,6 +332,101 @@ TEST(PolygonCut, CapacityOfPolygonsAndVerticesIsCheckedBeforeStoring) {
   }
 }
 
+// The outcome of a cut and, for a new polygon, its corners and box, bit for bit.
+void expect_same_cut(const PolygonStore& got_store, const PolygonCut& got, const PolygonStore& want_store,
+                     const PolygonCut& want, const std::string& what) {
+  ASSERT_EQ(got.result, want.result) << what;
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(got.area), std::bit_cast<std::uint32_t>(want.area)) << what;
+  const int n = want.result;
+  if (n <= 0 || n != want_store.count + 1) return;
+  ASSERT_EQ(got_store.vertex_count(n), want_store.vertex_count(n)) << what;
+  for (int v = want_store.first(n); v <= want_store.last(n); ++v) {
+    EXPECT_EQ(got_store.x[v], want_store.x[v]) << what << " vertex " << v;
+    EXPECT_EQ(got_store.y[v], want_store.y[v]) << what << " vertex " << v;
+  }
+  EXPECT_EQ(got_store.xmax[n], want_store.xmax[n]) << what;
+  EXPECT_EQ(got_store.xmin[n], want_store.xmin[n]) << what;
+  EXPECT_EQ(got_store.ymax[n], want_store.ymax[n]) << what;
+  EXPECT_EQ(got_store.ymin[n], want_store.ymin[n]) << what;
+}
+
+// Overlapping, nested, touching and apart convex polygons.
+PolygonStore memo_fixture() {
+  PolygonStore s;
+  add(s, square(0, 0, 2));
+  add(s, square(0.5, 0.5, 1));                 // inside 1
+  add(s, regular(2, 1, 0.8, 5, 0.3));          // across an edge of 1
+  add(s, regular(1, 1, 3, 6, 0.1));            // holds 1
+  add(s, square(2, 0, 1));                     // shares an edge with 1
+  add(s, regular(1.9, 1.9, 0.5, 3, 1.0));      // over a corner of 1
+  add(s, square(5, 5, 1));                     // apart
+  return s;
+}
+
+TEST(PolygonCutMemo, RepeatedCutsGiveWhatTheCutGives) {
+  PolygonStore with = memo_fixture(), plain = memo_fixture();
+  const int stable = with.count;
+  CutMemo memo;
+  memo.renew();
+  // Every ordered pair twice, the second time one polygon later, as the
+  // recursion asks them.
+  for (int round = 0; round < 2; ++round)
+    for (int a = 1; a <= stable; ++a)
+      for (int b = 1; b <= stable; ++b) {
+        const int count = stable + round;
+        const PolygonCut got = memo.cut(with, a, b, count);
+        const PolygonCut want = qmv_polcut(plain, a, b, count);
+        plain.count = count;
+        expect_same_cut(with, got, plain, want,
+                        "round " + std::to_string(round) + " cut " + std::to_string(a) + "," + std::to_string(b));
+        plain.count = stable;
+      }
+}
+
+TEST(PolygonCutMemo, APieceWrittenAgainIsCutAfresh) {
+  PolygonStore with = memo_fixture(), plain = memo_fixture();
+  const int stable = with.count;
+  CutMemo memo;
+  memo.renew();
+  // Two different pieces of polygon 3 take polygon stable+1 in turn; each is
+  // then cut against 3 again, and the second must not get the first one's
+  // outcome (its own area).
+  for (const auto& [a, b] : {std::pair{1, 3}, std::pair{5, 3}, std::pair{1, 3}}) {
+    const PolygonCut piece = memo.cut(with, a, b, stable);
+    const PolygonCut want_piece = qmv_polcut(plain, a, b, stable);
+    expect_same_cut(with, piece, plain, want_piece, "piece " + std::to_string(a));
+    ASSERT_EQ(piece.result, stable + 1);
+    with.count = plain.count = stable + 1;
+    const PolygonCut got = memo.cut(with, stable + 1, 3, stable + 1);
+    const PolygonCut want = qmv_polcut(plain, stable + 1, 3, stable + 1);
+    plain.count = stable + 1;
+    expect_same_cut(with, got, plain, want, "piece of " + std::to_string(a) + " against 3");
+    with.count = plain.count = stable;
+  }
+  // New contents of a stable polygon count after renew.
+  EXPECT_EQ(memo.cut(with, 1, 2, stable).result, 2);
+  const float xs[] = {-1, 3, 3, -1}, ys[] = {-1, -1, 3, 3};
+  set_polygon(with, 2, xs, ys);
+  memo.renew();
+  EXPECT_EQ(memo.cut(with, 1, 2, stable).result, 1);
+}
+
+TEST(PolygonCutMemo, AKeptIntersectionChecksTheCapacityForItsNewPlace) {
+  PolygonStore s = memo_fixture();
+  CutMemo memo;
+  memo.renew();
+  ASSERT_EQ(memo.cut(s, 1, 3, s.count).result, s.count + 1);
+  try {
+    memo.cut(s, 1, 3, kPolygonCapacity);
+    FAIL() << "no capacity fault";
+  } catch (const PolygonFault& f) {
+    EXPECT_STREQ(f.what(), "p_dim (qmvshade.inc) exceeded");
+  }
+  // A whole polygon as the outcome needs no room.
+  ASSERT_EQ(memo.cut(s, 1, 2, s.count).result, 2);
+  EXPECT_EQ(memo.cut(s, 1, 2, kPolygonCapacity).result, 2);
+}
+
 TEST(PolygonDump, LayoutOfTheDiagnostic) {
   PolygonStore s;
   const int p = add(s, {{0, 0}, {2, 0}, {2, 1.5}});
@@ -454,6 +552,28 @@ TEST(PolygonProjection, ShadowsAreOrderedNearToFarAndOpeningsBeforeTheirHost) {
     sc.project({0, 0, 1});
     ASSERT_EQ(sc.st.polygons.count, 3);
     EXPECT_EQ(sc.st.shadow_candidate[sc.st.order[2]], 2);
+  }
+}
+
+TEST(PolygonProjection, EachShadowKeepsItsOwnArea) {
+  // Clipped by the receiving side, inside it, holding it, and several at
+  // once along a slanted direction: the kept area is polygon_area of the
+  // shadow's outline, to the bit.
+  struct Plate {
+    double x0, y0, w, h;
+  };
+  const std::vector<std::vector<Plate>> scenes = {
+      {{0.5, 0.5, 1, 0.4}}, {{0.2, 0.3, 0.4, 0.5}}, {{-1, -1, 3, 0.6}},
+      {{0.1, 0.1, 0.5, 0.3}, {0.4, -0.2, 0.9, 0.7}, {-0.5, 0.6, 1, 1.2}}};
+  for (std::size_t i = 0; i < scenes.size(); ++i) {
+    Scene sc;
+    for (const Plate& p : scenes[i]) sc.candidate(plate_at(p.x0, p.y0, p.w, p.h), {0, 0, -1}, 3);
+    sc.project({0.3f, -0.2f, 0.9327379f});
+    ASSERT_GE(sc.st.polygons.count, 2) << "scene " << i;
+    for (int p = 2; p <= sc.st.polygons.count; ++p)
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(sc.st.shadow_area[p]),
+                std::bit_cast<std::uint32_t>(polygon_area(sc.st.polygons, p)))
+          << "scene " << i << " shadow " << p;
   }
 }
 

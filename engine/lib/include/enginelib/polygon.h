@@ -136,6 +136,55 @@ struct PolygonCut {
 // walk and on capacity.
 PolygonCut qmv_polcut(PolygonStore& store, int a, int b, int count);
 
+// The first test of the cut: whether the boxes of a and b overlap by more
+// than kBoxOverlap both ways (the cut gives nothing when they do not).
+inline bool boxes_overlap(const PolygonStore& s, int a, int b) {
+  const auto ua = static_cast<std::size_t>(a), ub = static_cast<std::size_t>(b);
+  return s.xmin[ub] + kBoxOverlap < s.xmax[ua] && s.xmax[ub] - kBoxOverlap > s.xmin[ua] &&
+         s.ymin[ub] + kBoxOverlap < s.ymax[ua] && s.ymax[ub] - kBoxOverlap > s.ymin[ua];
+}
+
+// The outcomes of cuts that are asked again while the two polygons stay as
+// they were (the shadows of one direction are cut against each other by the
+// ordering and by the visible-area recursion, often with the same pair). An
+// outcome is kept per pair and given again only while neither polygon was
+// written since: between two renews, the polygons are written only by the
+// cuts made here, each of which gives the polygon it writes (count+1) a new
+// version. A new intersection polygon is kept with its corners and box and
+// written again as count+1; the capacity check of such a cut is made again,
+// since count may differ. The marks are left as they were (they mean
+// nothing outside a cut).
+class CutMemo {
+ public:
+  CutMemo();
+  // The polygons of the store hold new contents: every kept outcome is
+  // given up.
+  void renew();
+  // qmv_polcut(store, a, b, count), or the same from an earlier cut of a
+  // and b since renew.
+  PolygonCut cut(PolygonStore& store, int a, int b, int count) {
+    return boxes_overlap(store, a, b) ? cut_known_overlap(store, a, b, count) : PolygonCut{};
+  }
+
+ private:
+  PolygonCut cut_known_overlap(PolygonStore& store, int a, int b, int count);
+  struct Outcome {
+    std::uint32_t epoch = 0;
+    std::uint32_t version_a = 0, version_b = 0;
+    int a = 0, b = 0;
+    int kind = 0;         // 0 nothing, 1 a, 2 b, 3 a new polygon
+    bool walked = false;  // the cut went on to make a new polygon (and checked its capacity)
+    float area = 0.0f;
+    int corner_count = 0;
+    std::size_t corners = 0;  // kind 3: its box and then its corners in pool_
+  };
+  std::uint32_t epoch_ = 1;
+  std::uint32_t tick_ = 0;
+  std::vector<std::uint32_t> version_;  // [polygon]: when it was last written in this epoch
+  std::vector<Outcome> outcomes_;
+  std::vector<float> pool_;
+};
+
 // Where the edge from vertex `from` to vertex `to` of the current polygon
 // leaves polygon `other`, trying other's edges from the one after `link`
 // (the vertex or edge of other that the current point touches, 0 none).
@@ -183,6 +232,7 @@ struct ProjectionState {
   // candidate; order[i] the polygon at position i (positions 1..count),
   // near to far after qmv_polproj.
   std::vector<int> shadow_candidate;  // [polygon]
+  std::vector<float> shadow_area;     // [polygon]: polygon_area of the shadow
   std::vector<int> order;             // [position]
 
   ProjectionState();
@@ -192,7 +242,9 @@ struct ProjectionState {
 // plane, clips it to polygon 1 and keeps the shadows that cover more than
 // 0.001 of the receiving area, then orders them near to far. Leaves the
 // polygon count at the last shadow. Throws PolygonFault.
-void qmv_polproj(ProjectionState& state);
+// With `cuts`, the ordering's cuts go through it, renewed once the shadows
+// are made.
+void qmv_polproj(ProjectionState& state, CutMemo* cuts = nullptr);
 
 // The order rule of qmv_polproj: whether the shadow at order position k must
 // go in front of the one at position i (k's side is an opening of i's side,
