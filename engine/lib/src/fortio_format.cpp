@@ -226,54 +226,93 @@ class Digits {
 // when the field is not of that kind.
 constexpr int kWidestSmallF = 64;
 
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The two digits of `pair` (below 100) before `p`.
+inline char* putPair(char* p, std::size_t pair) {
+  p -= 2;
+  std::memcpy(p, kPairs + 2 * pair, 2);
+  return p;
+}
+
 // The digits of `scaled` right to left before `p`: `decimals` of them,
 // the point, and the digits before it (none for a zero there when
-// decimals follow). Two digits a division where it can.
-template <class Whole>
-char* scaledDigits(char* p, Whole scaled, int decimals, bool& optionalZero) {
-  static constexpr char kPairs[] =
-      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-      "8081828384858687888990919293949596979899";
+// decimals follow). Two digits a division where it can. D >= 0: decimals
+// is D, known when compiled, so that the loops over the decimals unroll.
+template <int D, class Whole>
+char* scaledDigitsOf(char* p, Whole scaled, int decimals, bool& optionalZero) {
+  const int count = D >= 0 ? D : decimals;
   int k = 0;
-  for (; k + 2 <= decimals; k += 2) {
-    const auto pair = static_cast<std::size_t>(scaled % 100);
+  for (; k + 2 <= count; k += 2) {
+    p = putPair(p, static_cast<std::size_t>(scaled % 100));
     scaled /= 100;
-    *--p = kPairs[2 * pair + 1];
-    *--p = kPairs[2 * pair];
   }
-  for (; k < decimals; ++k) {
+  for (; k < count; ++k) {
     *--p = static_cast<char>('0' + scaled % 10);
     scaled /= 10;
   }
   *--p = '.';
-  optionalZero = decimals > 0 && scaled == 0;
+  optionalZero = count > 0 && scaled == 0;
   if (!optionalZero) {
     while (scaled >= 100) {
-      const auto pair = static_cast<std::size_t>(scaled % 100);
+      p = putPair(p, static_cast<std::size_t>(scaled % 100));
       scaled /= 100;
-      *--p = kPairs[2 * pair + 1];
-      *--p = kPairs[2 * pair];
     }
-    if (scaled >= 10) {
-      *--p = kPairs[2 * scaled + 1];
-      *--p = kPairs[2 * scaled];
-    } else {
-      *--p = static_cast<char>('0' + scaled);
-    }
+    if (scaled >= 10) p = putPair(p, static_cast<std::size_t>(scaled));
+    else *--p = static_cast<char>('0' + scaled);
   }
   return p;
+}
+
+template <class Whole>
+char* scaledDigits(char* p, Whole scaled, int decimals, bool& optionalZero) {
+  switch (decimals) {
+    case 0: return scaledDigitsOf<0>(p, scaled, decimals, optionalZero);
+    case 1: return scaledDigitsOf<1>(p, scaled, decimals, optionalZero);
+    case 2: return scaledDigitsOf<2>(p, scaled, decimals, optionalZero);
+    case 3: return scaledDigitsOf<3>(p, scaled, decimals, optionalZero);
+    case 4: return scaledDigitsOf<4>(p, scaled, decimals, optionalZero);
+    default: return scaledDigitsOf<-1>(p, scaled, decimals, optionalZero);
+  }
+}
+
+constexpr int kWidestShortF = 16;
+
+// A field of 1 to kWidestShortF columns whose scaled value (scaleFixed)
+// fits 32 bits, laid on blanks put down at once and appended in one go:
+// the common fields, kept apart so that they take few steps. Gives the
+// columns its sign and digits take (more than the width when the field is
+// stars).
+[[gnu::always_inline]] inline int appendShortF(std::string& out, bool negative, std::uint32_t scaled, int width,
+                                               int decimals) {
+  char buf[kWidestShortF + 24];
+  char* const end = buf + sizeof buf;
+  std::memset(end - kWidestShortF, ' ', kWidestShortF);
+  bool optionalZero = false;
+  char* p = scaledDigits(end, scaled, decimals, optionalZero);
+  const int required = (negative ? 1 : 0) + static_cast<int>(end - p);
+  if (required > width) {
+    appendStars(out, width);
+    return required;
+  }
+  if (optionalZero && required < width) *--p = '0';
+  if (negative) *--p = '-';
+  out.append(end - width, static_cast<std::size_t>(width));
+  return static_cast<int>(end - p);
 }
 
 // The field of appendSmallF from the value already scaled (scaleFixed).
 // Gives the columns its sign and digits take (more than the width when the
 // field is stars).
 int appendScaledF(std::string& out, bool negative, std::uint64_t scaled, int width, int decimals) {
+  if (width > 0 && width <= kWidestShortF && scaled <= 0xFFFFFFFFu)
+    return appendShortF(out, negative, static_cast<std::uint32_t>(scaled), width, decimals);
   constexpr int kWidest = kWidestSmallF;
-  constexpr int kBlanks = 16;  // fields up to this wide are laid on blanks put down at once
   char buf[kWidest + 24];
   char* const end = buf + sizeof buf;
-  if (width > 0 && width <= kBlanks) std::memset(end - kBlanks, ' ', kBlanks);
   bool optionalZero = false;
   char* p = scaled <= 0xFFFFFFFFu ? scaledDigits(end, static_cast<std::uint32_t>(scaled), decimals, optionalZero)
                                   : scaledDigits(end, scaled, decimals, optionalZero);
@@ -288,9 +327,7 @@ int appendScaledF(std::string& out, bool negative, std::uint64_t scaled, int wid
     if (optionalZero && required < width) *--p = '0';
     if (negative) *--p = '-';
     const int used = static_cast<int>(end - p);
-    if (width <= kBlanks) p = end - width;
-    else
-      while (end - p < width) *--p = ' ';
+    while (end - p < width) *--p = ' ';
     out.append(p, static_cast<std::size_t>(end - p));
     return used;
   }
@@ -463,8 +500,17 @@ std::optional<double> readBackF(double value, int width, int decimals) {
 }
 
 std::optional<double> appendFReadBack(std::string& out, double value, int width, int decimals) {
-  checkField(width, decimals, "F");
   std::uint64_t scaled = 0;
+  // The common fields first, in few steps: what the general path below
+  // gives them, the read-back from the columns the field took.
+  if (width > 0 && width <= kWidestShortF && decimals >= 0 && std::isfinite(value) &&
+      detail::scaleFixed(std::fabs(value), decimals, scaled) && scaled <= 0xFFFFFFFFu) {
+    const bool negative = std::signbit(value);
+    if (appendShortF(out, negative, static_cast<std::uint32_t>(scaled), width, decimals) >= width) return std::nullopt;
+    const double magnitude = static_cast<double>(scaled) / static_cast<double>(detail::kPowersOfTen[decimals]);
+    return negative ? -magnitude : magnitude;
+  }
+  checkField(width, decimals, "F");
   if (std::isfinite(value) && width <= kWidestSmallF && detail::scaleFixed(std::fabs(value), decimals, scaled)) {
     const bool negative = std::signbit(value);
     const int used = appendScaledF(out, negative, scaled, width, decimals);

@@ -173,7 +173,7 @@ NumberResult parseInt(std::string_view text, bool emptyIsZero, std::int32_t& out
   return NumberResult::Ok;
 }
 
-bool scaleFixed(double magnitude, int decimals, std::uint64_t& scaled) {
+bool scaleFixedWide(double magnitude, int decimals, std::uint64_t& scaled) {
   if (decimals < 0 || decimals > 19) return false;
   // |magnitude| = m x 2^e with a whole m below 2^53.
   const auto bits = std::bit_cast<std::uint64_t>(magnitude);
