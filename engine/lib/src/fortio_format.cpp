@@ -576,14 +576,16 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 // The text without its blanks: a part of it when blanks only lead or
 // trail, else a copy in `scratch`.
 std::string_view withoutBlanks(std::string_view text, std::string& scratch) {
-  std::size_t first = 0, last = text.size();
-  while (first < last && isBlank(text[first])) ++first;
-  while (last > first && isBlank(text[last - 1])) --last;
-  const std::string_view core = text.substr(first, last - first);
-  if (std::none_of(core.begin(), core.end(), isBlank)) return core;
-  scratch.clear();
-  for (char c : core)
-    if (!isBlank(c)) scratch += c;
+  const char* first = text.data();
+  const char* last = first + text.size();
+  while (first < last && isBlank(*first)) ++first;
+  while (last > first && isBlank(last[-1])) --last;
+  const char* p = first;
+  while (p < last && !isBlank(*p)) ++p;
+  if (p == last) return std::string_view(first, static_cast<std::size_t>(last - first));
+  scratch.assign(first, p);
+  for (; p < last; ++p)
+    if (!isBlank(*p)) scratch += *p;
   return scratch;
 }
 

@@ -111,6 +111,47 @@ TEST(FieldReader, RealsAreTheNearestValueOfTheirDigits) {
   }
 }
 
+// The texts where counting the significant digits decides between the
+// exact one-step rounding and the general conversion: leading zeros of the
+// whole part and of the fraction, trailing zeros, digit counts just below
+// and above what a single and a double hold exactly, and implied decimals
+// beyond the exact powers of ten. Each must read as from_chars reads its
+// digits and power of ten.
+TEST(FieldReader, RealsAtTheEdgesOfTheExactPath) {
+  const char* texts[] = {"007.50",     "0.000123", "000",      "-0.000",   "-0",         "+.5",      "5.",
+                         "0.1234567",  "123456",   "1234567",  "12345678", "1.000000",   "1.00000",  "999999.9",
+                         "99999.9",    "0.000000001234",       "16777217", "16777216.0", "0.30000001192092896",
+                         "123456789012345",        "1234567890123456", "100000000000000000000000", "00000000001",
+                         "-0.0000000000000000000000001", "4.5",   "0.0",      "10",       "-1234.567"};
+  for (const char* text : texts) {
+    for (const int implied : {0, 3, 10, 11, 22, 23}) {
+      const std::string t = text;
+      const bool negative = t[0] == '-';
+      const std::string unsigned_ = t[0] == '-' || t[0] == '+' ? t.substr(1) : t;
+      const auto point = unsigned_.find('.');
+      const std::string digits = point == std::string::npos ? unsigned_ : unsigned_.substr(0, point) + unsigned_.substr(point + 1);
+      const int scale = point == std::string::npos ? implied : static_cast<int>(unsigned_.size() - point - 1);
+      const std::string plain = (negative ? "-" : "") + digits + "e" + std::to_string(-scale);
+      float f = 0;
+      double d = 0;
+      std::from_chars(plain.data(), plain.data() + plain.size(), f);
+      std::from_chars(plain.data(), plain.data() + plain.size(), d);
+      const int width = static_cast<int>(t.size()) + 1;
+      FieldReader fields(" " + t + " " + t);
+      const float readF = fields.readReal(width, implied);
+      const double readD = fields.readDouble(width, implied);
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(readF), std::bit_cast<std::uint32_t>(f)) << text << " implied " << implied;
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(readD), std::bit_cast<std::uint64_t>(d)) << text << " implied " << implied;
+      // The same text read list-directed (no implied decimals there).
+      if (implied == 0) {
+        fortio::ListReader list(t + ", " + t);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(list.readReal()), std::bit_cast<std::uint32_t>(f)) << text;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(list.readDouble()), std::bit_cast<std::uint64_t>(d)) << text;
+      }
+    }
+  }
+}
+
 TEST(FieldReader, TextSkipAndTabWalkTheRecord) {
   FieldReader r("C***VASP-S  12 3.5");
   EXPECT_EQ(r.readText(10), "C***VASP-S");
