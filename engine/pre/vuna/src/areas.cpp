@@ -93,6 +93,8 @@ inline bool rectangle_holds(const PolygonRectangle& r, float u, float v) {
   // tolerance of an upright edge, the point is inside; otherwise it counts
   // the upright edges to the right of it.
   if (v < r.lowY || v > r.highY) return false;
+  // From the low x up to the high x every branch below says inside.
+  if (u >= r.lowX && u < r.highX) return true;
   if ((v == r.lowY || v == r.highY) && u >= r.lowX && u <= r.highX) return true;
   if (std::fabs(u - r.lowX) < kEdgeTolerance || std::fabs(u - r.highX) < kEdgeTolerance) return true;
   return (u < r.lowX) != (u < r.highX);
@@ -276,12 +278,14 @@ void SunlitAreas::compute(std::span<const SidePass> pass, const Vec3& sun, std::
   const int n = static_cast<int>(sides_.size());
   if (pass.size() < ix(n) || cosi.size() < ix(n) || esun.size() < ix(n) || esuno.size() < ix(n))
     throw std::invalid_argument("SunlitAreas::compute: tables shorter than the " + std::to_string(n) + " sides");
+  // What the point-wise test takes of a candidate, held together so that
+  // the loop over the points reads it from one place.
   struct Candidate {
-    const SideGeometry* side;
-    const PolygonBounds* bounds;
-    const SidePass* pass;
+    Vec3 origin, axisU, axisV;
+    PolygonBounds bounds;
+    PolygonRectangle rectangle;
+    SidePass pass;
     const std::vector<PolygonEdge>* edges;
-    const PolygonRectangle* rectangle;
     const float* ahead;  // facingAhead_ of the pair
     float towardsSun;    // a . sun
   };
@@ -303,35 +307,37 @@ void SunlitAreas::compute(std::span<const SidePass> pass, const Vec3& sun, std::
       // A candidate that no grid point's test can reach leaves every
       // point's product as it is.
       if (!may_shade(s, k, sun, towards, facingBoxAhead_[ix(s - 1)][at])) continue;
-      list.push_back({&o, &bounds_[ix(k - 1)], &pass[ix(k - 1)], &edges_[ix(k - 1)], &rectangles_[ix(k - 1)],
-                      facingAhead_[ix(s - 1)][at].data(), towards});
+      // Outside a side without corners every point is (inside_side_polygon
+      // counts no crossing there): the point-wise test passes over it.
+      if (!bounds_[ix(k - 1)].any) continue;
+      list.push_back({o.origin, o.axes[0], o.axes[1], bounds_[ix(k - 1)], rectangles_[ix(k - 1)], pass[ix(k - 1)],
+                      &edges_[ix(k - 1)], facingAhead_[ix(s - 1)][at].data(), towards});
     }
     float sumOn = 0.0f, sumOff = 0.0f;
     const auto& points = points_[ix(s - 1)];
+    const Vec3 ray = sun;
     for (std::size_t i = 0; i < points.size(); ++i) {
       const Vec3& p = points[i];
       float f = 1.0f, h = 1.0f;
       bool shadow = false;
       for (const Candidate& cand : list) {
-        const SideGeometry& o = *cand.side;
         const float along = cand.ahead[i] / cand.towardsSun;
         // The point lies on the sun's side of the candidate's plane: its ray
         // towards the sun never meets it (the meeting point found lies away
         // from the sun).
         if (along > 0.0f) continue;
-        const Vec3 q{p[0] - sun[0] * along, p[1] - sun[1] * along, p[2] - sun[2] * along};
-        const Vec3 d{q[0] - o.origin[0], q[1] - o.origin[1], q[2] - o.origin[2]};
+        const Vec3 q{p[0] - ray[0] * along, p[1] - ray[1] * along, p[2] - ray[2] * along};
+        const Vec3 d{q[0] - cand.origin[0], q[1] - cand.origin[1], q[2] - cand.origin[2]};
         // Outside the polygon's band of v, or beyond its largest u, the
         // point is outside (inside_side_polygon counts no crossing there).
-        const PolygonBounds& b = *cand.bounds;
-        if (!b.any) continue;
-        const float v = dot(d, o.axes[1]);
+        const PolygonBounds& b = cand.bounds;
+        const float v = dot(d, cand.axisV);
         if (v < b.lowY || v > b.highY) continue;
-        const float u = dot(d, o.axes[0]);
+        const float u = dot(d, cand.axisU);
         if (u > b.beyondX) continue;
-        if (!(cand.rectangle->any ? rectangle_holds(*cand.rectangle, u, v) : inside_polygon_edges(*cand.edges, u, v)))
+        if (!(cand.rectangle.any ? rectangle_holds(cand.rectangle, u, v) : inside_polygon_edges(*cand.edges, u, v)))
           continue;
-        const SidePass& through = *cand.pass;
+        const SidePass& through = cand.pass;
         if (through.opaque) {
           shadow = true;
           break;
