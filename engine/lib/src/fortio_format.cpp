@@ -268,7 +268,7 @@ char* scaledDigitsOf(char* p, Whole scaled, int decimals, bool& optionalZero) {
 }
 
 template <class Whole>
-char* scaledDigits(char* p, Whole scaled, int decimals, bool& optionalZero) {
+[[gnu::always_inline]] inline char* scaledDigits(char* p, Whole scaled, int decimals, bool& optionalZero) {
   switch (decimals) {
     case 0: return scaledDigitsOf<0>(p, scaled, decimals, optionalZero);
     case 1: return scaledDigitsOf<1>(p, scaled, decimals, optionalZero);
@@ -363,6 +363,14 @@ void appendI(std::string& out, long long value, int width) {
 }
 
 void appendF(std::string& out, double value, int width, int decimals) {
+  // The common fields first, in few steps (appendSmallF below would lay
+  // them out the same).
+  std::uint64_t scaled = 0;
+  if (width > 0 && width <= kWidestShortF && decimals >= 0 && std::isfinite(value) &&
+      detail::scaleFixed(std::fabs(value), decimals, scaled) && scaled <= 0xFFFFFFFFu) {
+    appendShortF(out, std::signbit(value), static_cast<std::uint32_t>(scaled), width, decimals);
+    return;
+  }
   checkField(width, decimals, "F");
   if (!std::isfinite(value)) {
     appendNonFinite(out, value, width);
@@ -573,20 +581,23 @@ namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-// The text without its blanks: a part of it when blanks only lead or
-// trail, else a copy in `scratch`.
-std::string_view withoutBlanks(std::string_view text, std::string& scratch) {
+// `parse` (a number parser) on the text without its blanks. Blanks that
+// lead or trail are passed over; a blank inside makes every number parser
+// say Malformed, so only then is the text parsed again without its blanks,
+// from a copy.
+template <class Parse>
+detail::NumberResult parseWithoutBlanks(std::string_view text, Parse parse) {
   const char* first = text.data();
   const char* last = first + text.size();
   while (first < last && isBlank(*first)) ++first;
   while (last > first && isBlank(last[-1])) --last;
-  const char* p = first;
-  while (p < last && !isBlank(*p)) ++p;
-  if (p == last) return std::string_view(first, static_cast<std::size_t>(last - first));
-  scratch.assign(first, p);
-  for (; p < last; ++p)
-    if (!isBlank(*p)) scratch += *p;
-  return scratch;
+  const std::string_view core(first, static_cast<std::size_t>(last - first));
+  const detail::NumberResult result = parse(core);
+  if (result != detail::NumberResult::Malformed || std::none_of(first, last, isBlank)) return result;
+  std::string scratch;
+  for (; first < last; ++first)
+    if (!isBlank(*first)) scratch += *first;
+  return parse(std::string_view(scratch));
 }
 
 }  // namespace
@@ -594,9 +605,8 @@ std::string_view withoutBlanks(std::string_view text, std::string& scratch) {
 std::int32_t FieldReader::readInt(int width) {
   const std::size_t first = pos_;
   const std::string_view text = numberField(width);
-  std::string scratch;
   std::int32_t value = 0;
-  switch (detail::parseInt(withoutBlanks(text, scratch), true, value)) {
+  switch (parseWithoutBlanks(text, [&](std::string_view t) { return detail::parseInt(t, true, value); })) {
     case detail::NumberResult::Ok: return value;
     case detail::NumberResult::OutOfRange: bad("integer out of range", first, width, text);
     case detail::NumberResult::NonFinite:
@@ -605,12 +615,12 @@ std::int32_t FieldReader::readInt(int width) {
   bad("not an integer", first, width, text);
 }
 
-float FieldReader::readReal(int width, int decimals) {
+template <class T>
+T FieldReader::readFloating(int width, int decimals) {
   const std::size_t first = pos_;
   const std::string_view text = numberField(width);
-  std::string scratch;
-  float value = 0;
-  switch (detail::parseInputReal(withoutBlanks(text, scratch), decimals, true, value)) {
+  T value = 0;
+  switch (parseWithoutBlanks(text, [&](std::string_view t) { return detail::parseInputReal(t, decimals, true, value); })) {
     case detail::NumberResult::Ok: return value;
     case detail::NumberResult::OutOfRange: bad("number out of range", first, width, text);
     case detail::NumberResult::NonFinite: bad("not a finite number", first, width, text);
@@ -619,19 +629,8 @@ float FieldReader::readReal(int width, int decimals) {
   bad("not a number", first, width, text);
 }
 
-double FieldReader::readDouble(int width, int decimals) {
-  const std::size_t first = pos_;
-  const std::string_view text = numberField(width);
-  std::string scratch;
-  double value = 0;
-  switch (detail::parseInputReal(withoutBlanks(text, scratch), decimals, true, value)) {
-    case detail::NumberResult::Ok: return value;
-    case detail::NumberResult::OutOfRange: bad("number out of range", first, width, text);
-    case detail::NumberResult::NonFinite: bad("not a finite number", first, width, text);
-    case detail::NumberResult::Malformed: break;
-  }
-  bad("not a number", first, width, text);
-}
+float FieldReader::readReal(int width, int decimals) { return readFloating<float>(width, decimals); }
+double FieldReader::readDouble(int width, int decimals) { return readFloating<double>(width, decimals); }
 
 std::string FieldReader::readText(int width) {
   if (width == 0) {

@@ -137,7 +137,15 @@ struct ListReader::State {
       repeatLeft = r - 1;
       return t;
     }
-    return single();
+    if (j == pos) return single();
+    // A value that starts with digits: the rest of it after them.
+    Token t;
+    t.null = false;
+    const std::size_t start = pos;
+    pos = j;
+    while (pos < record.size() && !isSeparator(record[pos])) ++pos;
+    t.text = std::string_view(record).substr(start, pos - start);
+    return t;
   }
 
   Token next() {

@@ -57,24 +57,30 @@ NumberResult parseRealT(std::string_view text, int impliedDecimals, bool emptyIs
   const char* const end = p + text.size();
   bool negative = false;
   if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+  // The whole part, its leading zeros first; then the fraction, its zeros
+  // after the point leading too when the whole part is all zeros. The
+  // digits beyond a 64-bit value are counted but make no value: there are
+  // more than kExactDigits of them then.
   std::uint64_t digits = 0;
-  std::size_t significant = 0, mantissaDigits = 0;
+  const char* const wholeFirst = p;
+  while (p < end && *p == '0') ++p;
+  const char* const leadFirst = p;
+  while (p < end && isDigit(*p)) digits = digits * 10 + static_cast<std::uint64_t>(*p++ - '0');
+  std::size_t significant = static_cast<std::size_t>(p - leadFirst);
+  std::size_t mantissaDigits = static_cast<std::size_t>(p - wholeFirst);
   long fractionDigits = 0;
-  bool point = false;
-  for (; p < end; ++p) {
-    const char c = *p;
-    if (isDigit(c)) {
-      ++mantissaDigits;
-      if (point) ++fractionDigits;
-      if (significant == 0 && c == '0') continue;
-      if (++significant > kExactDigits<T>) break;
-      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
-    } else if (c == '.' && !point) {
-      point = true;
-    } else {
-      break;
-    }
+  const bool point = p < end && *p == '.';
+  if (point) {
+    const char* const fractionFirst = ++p;
+    if (significant == 0)
+      while (p < end && *p == '0') ++p;
+    const char* const tailFirst = p;
+    while (p < end && isDigit(*p)) digits = digits * 10 + static_cast<std::uint64_t>(*p++ - '0');
+    significant += static_cast<std::size_t>(p - tailFirst);
+    fractionDigits = p - fractionFirst;
+    mantissaDigits += static_cast<std::size_t>(fractionDigits);
   }
+  if (significant > kExactDigits<T>) return parseRealSlow(text, impliedDecimals, emptyIsZero, out);
   const long decimalExponent = point ? -fractionDigits : -static_cast<long>(impliedDecimals);
   if (p != end || mantissaDigits == 0 || decimalExponent < -kExactPower<T> || decimalExponent > kExactPower<T>)
     return parseRealSlow(text, impliedDecimals, emptyIsZero, out);

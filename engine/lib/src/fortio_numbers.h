@@ -60,6 +60,10 @@ inline bool scaleFixed(double magnitude, int decimals, std::uint64_t& scaled) {
   const int biased = static_cast<int>((bits >> 52) & 0x7FF);
   const int shift = 1075 - biased;  // |magnitude| = m x 2^-shift
   std::uint64_t product = 0;
+  if ((bits << 1) == 0 && decimals >= 0 && decimals <= 19) {  // zero
+    scaled = 0;
+    return true;
+  }
   if (decimals >= 0 && decimals <= 19 && biased != 0 && shift > 0 && shift < 64 &&
       !__builtin_mul_overflow((bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52),
                               kPowersOfTen[decimals], &product)) {

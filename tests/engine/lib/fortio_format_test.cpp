@@ -63,6 +63,11 @@ TEST(FieldReader, NumericFields) {
       {"abc  42", 'I', 6, 2, 0, 42},           // Tn positions the field
       {"xxxx 0.1", 'F', 5, 4, 0, 0.1},
       {"  .", 'D', 1, 3, 0, 0.0},
+      {" 1 2.5 ", 'F', 1, 7, 0, 12.5},          // blanks inside a real, too
+      {"- 1.5", 'F', 1, 5, 0, -1.5},
+      {"1 .\t5", 'D', 1, 5, 0, 1.5},
+      {" - \t ", 'F', 1, 5, 2, 0.0},            // a lone sign among blanks
+      {"12 34", 'F', 1, 5, 2, 12.34},          // implied decimals of the digits without the blank
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("record '") + c.record + "' type " + c.type + " col " + std::to_string(c.column) +
@@ -184,7 +189,8 @@ TEST(FieldReader, MalformedFieldNamesColumnsAndText) {
     bool integer;
   };
   for (const Bad b : {Bad{"1.5", true}, Bad{"--1", true}, Bad{"99999999999", true}, Bad{"1.5E", false},
-                      Bad{"1e5e", false}, Bad{"1.2.3", false}, Bad{"E5", false}}) {
+                      Bad{"1e5e", false}, Bad{"1.2.3", false}, Bad{"E5", false}, Bad{"1 x", false},
+                      Bad{"9 999 999 999", true}, Bad{"in f", false}, Bad{"1.5 E 99999", false}}) {
     SCOPED_TRACE(b.text);
     FieldReader f(std::string("xx") + b.text);
     f.skip(2);

@@ -92,6 +92,8 @@ class FieldReader {
   std::string field(int width);  // the next `width` columns, blanks past the end
   std::string_view numberField(int width);  // the same without the blanks past the end
   [[noreturn]] void bad(std::string_view what, std::size_t first, int width, std::string_view text) const;
+  template <class T>
+  T readFloating(int width, int decimals);  // readReal and readDouble
 
   std::string record_;
   RecordOrigin origin_;
