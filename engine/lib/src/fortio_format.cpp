@@ -5,6 +5,7 @@
 #include "fortio_numbers.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -243,7 +244,7 @@ inline char* putPair(char* p, std::size_t pair) {
 // decimals follow). Two digits a division where it can. D >= 0: decimals
 // is D, known when compiled, so that the loops over the decimals unroll.
 template <int D, class Whole>
-char* scaledDigitsOf(char* p, Whole scaled, int decimals, bool& optionalZero) {
+[[gnu::always_inline]] inline char* scaledDigitsOf(char* p, Whole scaled, int decimals, bool& optionalZero) {
   const int count = D >= 0 ? D : decimals;
   int k = 0;
   for (; k + 2 <= count; k += 2) {
@@ -362,15 +363,8 @@ void appendI(std::string& out, long long value, int width) {
   else appendPadded(out, text, width);
 }
 
-void appendF(std::string& out, double value, int width, int decimals) {
-  // The common fields first, in few steps (appendSmallF below would lay
-  // them out the same).
-  std::uint64_t scaled = 0;
-  if (width > 0 && width <= kWidestShortF && decimals >= 0 && std::isfinite(value) &&
-      detail::scaleFixed(std::fabs(value), decimals, scaled) && scaled <= 0xFFFFFFFFu) {
-    appendShortF(out, std::signbit(value), static_cast<std::uint32_t>(scaled), width, decimals);
-    return;
-  }
+// appendF for the fields appendShortF does not lay out.
+[[gnu::noinline]] void appendLongF(std::string& out, double value, int width, int decimals) {
   checkField(width, decimals, "F");
   if (!std::isfinite(value)) {
     appendNonFinite(out, value, width);
@@ -386,6 +380,24 @@ void appendF(std::string& out, double value, int width, int decimals) {
   const bool optionalZero = decimals > 0 && buf.begin()[0] == '0' && buf.begin()[1] == '.';
   const char* first = optionalZero ? buf.begin() + 1 : buf.begin();
   appendFit(out, negative, optionalZero, std::string_view(first, static_cast<std::size_t>(end - first)), width);
+}
+
+// Whether appendShortF lays out the field: then its scaled value.
+bool shortScaled(double value, int width, int decimals, std::uint32_t& scaled) {
+  std::uint64_t wide = 0;
+  if (!(width > 0 && width <= kWidestShortF && decimals >= 0 && std::isfinite(value) &&
+        detail::scaleFixed(std::fabs(value), decimals, wide) && wide <= 0xFFFFFFFFu))
+    return false;
+  scaled = static_cast<std::uint32_t>(wide);
+  return true;
+}
+
+void appendF(std::string& out, double value, int width, int decimals) {
+  // The common fields in few steps (appendSmallF would lay them out the
+  // same), the others apart.
+  std::uint32_t scaled = 0;
+  if (shortScaled(value, width, decimals, scaled)) appendShortF(out, std::signbit(value), scaled, width, decimals);
+  else appendLongF(out, value, width, decimals);
 }
 
 void appendE(std::string& out, double value, int width, int decimals) {
@@ -507,18 +519,12 @@ std::optional<double> readBackF(double value, int width, int decimals) {
   return readBackScaled(std::signbit(value), scaled, width, decimals);
 }
 
-std::optional<double> appendFReadBack(std::string& out, double value, int width, int decimals) {
-  std::uint64_t scaled = 0;
-  // The common fields first, in few steps: what the general path below
-  // gives them, the read-back from the columns the field took.
-  if (width > 0 && width <= kWidestShortF && decimals >= 0 && std::isfinite(value) &&
-      detail::scaleFixed(std::fabs(value), decimals, scaled) && scaled <= 0xFFFFFFFFu) {
-    const bool negative = std::signbit(value);
-    if (appendShortF(out, negative, static_cast<std::uint32_t>(scaled), width, decimals) >= width) return std::nullopt;
-    const double magnitude = static_cast<double>(scaled) / static_cast<double>(detail::kPowersOfTen[decimals]);
-    return negative ? -magnitude : magnitude;
-  }
+namespace {
+
+// appendFReadBack for the fields appendShortF does not lay out.
+[[gnu::noinline]] std::optional<double> appendLongFReadBack(std::string& out, double value, int width, int decimals) {
   checkField(width, decimals, "F");
+  std::uint64_t scaled = 0;
   if (std::isfinite(value) && width <= kWidestSmallF && detail::scaleFixed(std::fabs(value), decimals, scaled)) {
     const bool negative = std::signbit(value);
     const int used = appendScaledF(out, negative, scaled, width, decimals);
@@ -530,6 +536,27 @@ std::optional<double> appendFReadBack(std::string& out, double value, int width,
   }
   appendF(out, value, width, decimals);
   return readBackF(value, width, decimals);
+}
+
+// 10^0 to 10^19 as doubles (each exact, as kPowersOfTen converted).
+constexpr auto kPowersOfTenD = [] {
+  std::array<double, 20> powers{};
+  for (std::size_t k = 0; k < powers.size(); ++k) powers[k] = static_cast<double>(detail::kPowersOfTen[k]);
+  return powers;
+}();
+
+}  // namespace
+
+std::optional<double> appendFReadBack(std::string& out, double value, int width, int decimals) {
+  // The common fields in few steps: what the general path gives them, the
+  // read-back from the columns the field took (the scaled value and the
+  // power of ten are exact doubles, as there).
+  std::uint32_t scaled = 0;
+  if (!shortScaled(value, width, decimals, scaled)) return appendLongFReadBack(out, value, width, decimals);
+  const bool negative = std::signbit(value);
+  if (appendShortF(out, negative, scaled, width, decimals) >= width) return std::nullopt;
+  const double magnitude = static_cast<double>(scaled) / kPowersOfTenD[static_cast<std::size_t>(decimals)];
+  return negative ? -magnitude : magnitude;
 }
 
 std::string formatA(std::string_view text, int width) {
