@@ -426,9 +426,18 @@ void SunlitAreas::compute(std::span<const SidePass> pass, const Vec3& sun, std::
       // The lanes past the last point start in the shadow.
       const PointLanes& lanes = lanes_[ix(s - 1)];
       const std::size_t padded = lanes.x.size();
-      on.assign(padded, 1.0f);
-      off.assign(padded, 1.0f);
-      shadow.assign(padded, 0);
+      if (on.size() < padded) {
+        on.resize(padded);
+        off.resize(padded);
+        shadow.resize(padded);
+      }
+      const Lanes ones = splat(1.0f);
+      const Mask lit{0, 0, 0, 0};
+      for (std::size_t i = 0; i < padded; i += 4) {
+        std::memcpy(on.data() + i, &ones, sizeof ones);
+        std::memcpy(off.data() + i, &ones, sizeof ones);
+        std::memcpy(shadow.data() + i, &lit, sizeof lit);
+      }
       for (std::size_t i = count; i < padded; ++i) shadow[i] = -1;
       for (const Candidate& cand : list) pass_lanes(cand, lanes, sun, on.data(), off.data(), shadow.data());
       for (std::size_t i = 0; i < count; ++i) {
