@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,37 @@ TEST(FieldReader, NumericFields) {
   }
 }
 
+// A text read as a single and as a double, compared bit for bit.
+struct Readings {
+  float single;
+  double twice;
+  bool operator==(const Readings& o) const {
+    return std::bit_cast<std::uint32_t>(single) == std::bit_cast<std::uint32_t>(o.single) &&
+           std::bit_cast<std::uint64_t>(twice) == std::bit_cast<std::uint64_t>(o.twice);
+  }
+};
+std::ostream& operator<<(std::ostream& out, const Readings& r) {
+  return out << std::hexfloat << r.single << " / " << r.twice << std::defaultfloat;
+}
+
+// What from_chars makes of `plain` ("<digits>e<exponent>").
+Readings fromChars(const std::string& plain) {
+  Readings r{0.0f, 0.0};
+  std::from_chars(plain.data(), plain.data() + plain.size(), r.single);
+  std::from_chars(plain.data(), plain.data() + plain.size(), r.twice);
+  return r;
+}
+
+// `text` read as a fixed-column real and double, each field `blanks`
+// blanks and the text.
+Readings fieldReadings(const std::string& text, int blanks, int implied) {
+  const std::string field = std::string(static_cast<std::size_t>(blanks), ' ') + text;
+  FieldReader fields(field + field);
+  const int width = static_cast<int>(field.size());
+  const float single = fields.readReal(width, implied);
+  return {single, fields.readDouble(width, implied)};
+}
+
 // Numbers read from their digits: what from_chars makes of the same decimal
 // value, for few digits (rounded once in the target type) and many.
 TEST(FieldReader, RealsAreTheNearestValueOfTheirDigits) {
@@ -103,16 +135,7 @@ TEST(FieldReader, RealsAreTheNearestValueOfTheirDigits) {
     const int scale = withPoint ? static_cast<int>(digits.size()) - point : implied;
     const int e = (text.find('E') == std::string::npos ? 0 : exponent) - scale;
     const std::string plain = (negative ? "-" : "") + digits + "e" + std::to_string(e);
-    float f = 0;
-    double d = 0;
-    std::from_chars(plain.data(), plain.data() + plain.size(), f);
-    std::from_chars(plain.data(), plain.data() + plain.size(), d);
-    const int width = static_cast<int>(text.size()) + 2;
-    FieldReader fields("  " + text + "  " + text);
-    const float readF = fields.readReal(width, implied);
-    const double readD = fields.readDouble(width, implied);
-    ASSERT_EQ(std::bit_cast<std::uint32_t>(readF), std::bit_cast<std::uint32_t>(f)) << text << " implied " << implied;
-    ASSERT_EQ(std::bit_cast<std::uint64_t>(readD), std::bit_cast<std::uint64_t>(d)) << text << " implied " << implied;
+    ASSERT_EQ(fieldReadings(text, 2, implied), fromChars(plain)) << text << " implied " << implied;
   }
 }
 
@@ -136,22 +159,13 @@ TEST(FieldReader, RealsAtTheEdgesOfTheExactPath) {
       const auto point = unsigned_.find('.');
       const std::string digits = point == std::string::npos ? unsigned_ : unsigned_.substr(0, point) + unsigned_.substr(point + 1);
       const int scale = point == std::string::npos ? implied : static_cast<int>(unsigned_.size() - point - 1);
-      const std::string plain = (negative ? "-" : "") + digits + "e" + std::to_string(-scale);
-      float f = 0;
-      double d = 0;
-      std::from_chars(plain.data(), plain.data() + plain.size(), f);
-      std::from_chars(plain.data(), plain.data() + plain.size(), d);
-      const int width = static_cast<int>(t.size()) + 1;
-      FieldReader fields(" " + t + " " + t);
-      const float readF = fields.readReal(width, implied);
-      const double readD = fields.readDouble(width, implied);
-      EXPECT_EQ(std::bit_cast<std::uint32_t>(readF), std::bit_cast<std::uint32_t>(f)) << text << " implied " << implied;
-      EXPECT_EQ(std::bit_cast<std::uint64_t>(readD), std::bit_cast<std::uint64_t>(d)) << text << " implied " << implied;
+      const Readings expected = fromChars((negative ? "-" : "") + digits + "e" + std::to_string(-scale));
+      EXPECT_EQ(fieldReadings(t, 1, implied), expected) << text << " implied " << implied;
       // The same text read list-directed (no implied decimals there).
       if (implied == 0) {
         fortio::ListReader list(t + ", " + t);
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(list.readReal()), std::bit_cast<std::uint32_t>(f)) << text;
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(list.readDouble()), std::bit_cast<std::uint64_t>(d)) << text;
+        const Readings listed{list.readReal(), list.readDouble()};
+        EXPECT_EQ(listed, expected) << text;
       }
     }
   }
