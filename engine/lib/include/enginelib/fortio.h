@@ -128,6 +128,9 @@ std::optional<double> appendFReadBack(std::string& out, double value, int width,
 // Builds formatted records item by item; slash() ends a record.
 class RecordWriter {
  public:
+  // Room for a usual record at once, so that a record is not copied as it
+  // grows field by field.
+  RecordWriter() { current_.reserve(kRecordRoom); }
   RecordWriter& i(long long value, int width);
   RecordWriter& f(double value, int width, int decimals);
   // f's field, returning readBackF of it.
@@ -143,6 +146,7 @@ class RecordWriter {
   std::vector<std::string> takeRecords();
 
  private:
+  static constexpr std::size_t kRecordRoom = 256;
   std::vector<std::string> done_;
   std::string current_;
 };
