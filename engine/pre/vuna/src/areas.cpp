@@ -226,6 +226,10 @@ SunlitAreas::SunlitAreas(const std::vector<SideGeometry>& sides) : sides_(sides)
       const double ad[3] = {o.a, o.b, o.c};
       const double origin[3] = {o.origin[0], o.origin[1], o.origin[2]};
       BoxAhead& boxAhead = facingBoxAhead_[ix(s - 1)].emplace_back();
+      const double originSize = std::fabs(origin[0]) + std::fabs(origin[1]) + std::fabs(origin[2]);
+      const double normalSize = std::fabs(ad[0]) + std::fabs(ad[1]) + std::fabs(ad[2]);
+      boxAhead.slantSize = normalSize * (box.reach + originSize);
+      boxAhead.marginSize = 1.0 + 5.0 * box.reach + 2.0 * originSize;
       for (std::size_t c = 0; c < 4; ++c) {
         const auto& p = box.corners[c];
         boxAhead.ahead[c] = ad[0] * (p[0] - origin[0]) + ad[1] * (p[1] - origin[1]) + ad[2] * (p[2] - origin[2]);
@@ -255,8 +259,6 @@ bool SunlitAreas::may_shade(int s, int k, const Vec3& sun, float towardsSun, con
   // rectangle: each of its values is an affine function of the point, so
   // its range over the grid lies within its range over the four corners.
   const double ts = towardsSun;
-  const double a[3] = {o.a, o.b, o.c};
-  const double origin[3] = {o.origin[0], o.origin[1], o.origin[2]};
   std::array<double, 4> along{};
   for (std::size_t c = 0; c < 4; ++c) along[c] = boxAhead.ahead[c] / ts;
   const double alongLow = std::min(std::min(along[0], along[1]), std::min(along[2], along[3]));
@@ -268,11 +270,9 @@ bool SunlitAreas::may_shade(int s, int k, const Vec3& sun, float towardsSun, con
   // the candidate's slant to the sun; the meeting point and its offset
   // from the origin are bounded by these): the margin is about a thousand
   // times that.
-  const double originSize = std::fabs(origin[0]) + std::fabs(origin[1]) + std::fabs(origin[2]);
-  const double normalSize = std::fabs(a[0]) + std::fabs(a[1]) + std::fabs(a[2]);
   const double alongSize = std::max(std::fabs(alongLow), std::fabs(alongHigh));
-  const double slant = normalSize * (box.reach + originSize) / std::fabs(ts);
-  const double margin = 1.0e-4 * (1.0 + 5.0 * box.reach + 2.0 * originSize + 5.0 * alongSize + slant);
+  const double slant = boxAhead.slantSize / std::fabs(ts);
+  const double margin = 1.0e-4 * (boxAhead.marginSize + 5.0 * alongSize + slant);
   if (alongLow > margin) return false;  // every point on the sun's side of the plane
   // The meeting point p - sun along - origin in k's frame, from the
   // corner's own offsets and the sun's components in that frame.

@@ -207,6 +207,10 @@ class SunlitAreas {
   // corner's offset from that origin along the candidate's v and u axes.
   struct BoxAhead {
     std::array<double, 4> ahead{}, v{}, u{};
+    // The sun-independent parts of may_shade's margin: the candidate's
+    // normal size x (the grid's reach + the candidate's origin size), and
+    // 1 + 5 reach + 2 origin size.
+    double slantSize = 0.0, marginSize = 0.0;
   };
   // Whether the rays of some grid point of side s may meet candidate side k
   // (towardsSun: k's un-normalised normal . sun, as compute uses it). False
