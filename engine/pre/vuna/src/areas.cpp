@@ -7,7 +7,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE__)
 #include <immintrin.h>
+#endif
 #include <stdexcept>
 
 namespace vuna {
@@ -314,7 +316,13 @@ Lanes select(Mask m, Lanes yes, Lanes no) {
   return reinterpret_cast<Lanes>((reinterpret_cast<Mask>(yes) & m) | (reinterpret_cast<Mask>(no) & ~m));
 }
 // The lanes' sign bits, lane 0 lowest: which lanes of a mask are set.
-int setLanes(Mask m) { return _mm_movemask_ps(reinterpret_cast<__m128>(m)); }
+int setLanes(Mask m) {
+#if defined(__SSE__)
+  return _mm_movemask_ps(reinterpret_cast<__m128>(m));
+#else
+  return (m[0] < 0 ? 1 : 0) | (m[1] < 0 ? 2 : 0) | (m[2] < 0 ? 4 : 0) | (m[3] < 0 ? 8 : 0);
+#endif
+}
 bool none(Mask m) { return setLanes(m) == 0; }
 
 }  // namespace
