@@ -5,6 +5,7 @@
 #include "fortio_numbers.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -226,54 +227,93 @@ class Digits {
 // when the field is not of that kind.
 constexpr int kWidestSmallF = 64;
 
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The two digits of `pair` (below 100) before `p`.
+inline char* putPair(char* p, std::size_t pair) {
+  p -= 2;
+  std::memcpy(p, kPairs + 2 * pair, 2);
+  return p;
+}
+
 // The digits of `scaled` right to left before `p`: `decimals` of them,
 // the point, and the digits before it (none for a zero there when
-// decimals follow). Two digits a division where it can.
-template <class Whole>
-char* scaledDigits(char* p, Whole scaled, int decimals, bool& optionalZero) {
-  static constexpr char kPairs[] =
-      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-      "8081828384858687888990919293949596979899";
+// decimals follow). Two digits a division where it can. D >= 0: decimals
+// is D, known when compiled, so that the loops over the decimals unroll.
+template <int D, class Whole>
+[[gnu::always_inline]] inline char* scaledDigitsOf(char* p, Whole scaled, int decimals, bool& optionalZero) {
+  const int count = D >= 0 ? D : decimals;
   int k = 0;
-  for (; k + 2 <= decimals; k += 2) {
-    const auto pair = static_cast<std::size_t>(scaled % 100);
+  for (; k + 2 <= count; k += 2) {
+    p = putPair(p, static_cast<std::size_t>(scaled % 100));
     scaled /= 100;
-    *--p = kPairs[2 * pair + 1];
-    *--p = kPairs[2 * pair];
   }
-  for (; k < decimals; ++k) {
+  for (; k < count; ++k) {
     *--p = static_cast<char>('0' + scaled % 10);
     scaled /= 10;
   }
   *--p = '.';
-  optionalZero = decimals > 0 && scaled == 0;
+  optionalZero = count > 0 && scaled == 0;
   if (!optionalZero) {
     while (scaled >= 100) {
-      const auto pair = static_cast<std::size_t>(scaled % 100);
+      p = putPair(p, static_cast<std::size_t>(scaled % 100));
       scaled /= 100;
-      *--p = kPairs[2 * pair + 1];
-      *--p = kPairs[2 * pair];
     }
-    if (scaled >= 10) {
-      *--p = kPairs[2 * scaled + 1];
-      *--p = kPairs[2 * scaled];
-    } else {
-      *--p = static_cast<char>('0' + scaled);
-    }
+    if (scaled >= 10) p = putPair(p, static_cast<std::size_t>(scaled));
+    else *--p = static_cast<char>('0' + scaled);
   }
   return p;
+}
+
+template <class Whole>
+[[gnu::always_inline]] inline char* scaledDigits(char* p, Whole scaled, int decimals, bool& optionalZero) {
+  switch (decimals) {
+    case 0: return scaledDigitsOf<0>(p, scaled, decimals, optionalZero);
+    case 1: return scaledDigitsOf<1>(p, scaled, decimals, optionalZero);
+    case 2: return scaledDigitsOf<2>(p, scaled, decimals, optionalZero);
+    case 3: return scaledDigitsOf<3>(p, scaled, decimals, optionalZero);
+    case 4: return scaledDigitsOf<4>(p, scaled, decimals, optionalZero);
+    default: return scaledDigitsOf<-1>(p, scaled, decimals, optionalZero);
+  }
+}
+
+constexpr int kWidestShortF = 16;
+
+// A field of 1 to kWidestShortF columns whose scaled value (scaleFixed)
+// fits 32 bits, laid on blanks put down at once and appended in one go:
+// the common fields, kept apart so that they take few steps. Gives the
+// columns its sign and digits take (more than the width when the field is
+// stars).
+[[gnu::always_inline]] inline int appendShortF(std::string& out, bool negative, std::uint32_t scaled, int width,
+                                               int decimals) {
+  char buf[kWidestShortF + 24];
+  char* const end = buf + sizeof buf;
+  std::memset(end - kWidestShortF, ' ', kWidestShortF);
+  bool optionalZero = false;
+  char* p = scaledDigits(end, scaled, decimals, optionalZero);
+  const int required = (negative ? 1 : 0) + static_cast<int>(end - p);
+  if (required > width) {
+    appendStars(out, width);
+    return required;
+  }
+  if (optionalZero && required < width) *--p = '0';
+  if (negative) *--p = '-';
+  out.append(end - width, static_cast<std::size_t>(width));
+  return static_cast<int>(end - p);
 }
 
 // The field of appendSmallF from the value already scaled (scaleFixed).
 // Gives the columns its sign and digits take (more than the width when the
 // field is stars).
 int appendScaledF(std::string& out, bool negative, std::uint64_t scaled, int width, int decimals) {
+  if (width > 0 && width <= kWidestShortF && scaled <= 0xFFFFFFFFu)
+    return appendShortF(out, negative, static_cast<std::uint32_t>(scaled), width, decimals);
   constexpr int kWidest = kWidestSmallF;
-  constexpr int kBlanks = 16;  // fields up to this wide are laid on blanks put down at once
   char buf[kWidest + 24];
   char* const end = buf + sizeof buf;
-  if (width > 0 && width <= kBlanks) std::memset(end - kBlanks, ' ', kBlanks);
   bool optionalZero = false;
   char* p = scaled <= 0xFFFFFFFFu ? scaledDigits(end, static_cast<std::uint32_t>(scaled), decimals, optionalZero)
                                   : scaledDigits(end, scaled, decimals, optionalZero);
@@ -288,9 +328,7 @@ int appendScaledF(std::string& out, bool negative, std::uint64_t scaled, int wid
     if (optionalZero && required < width) *--p = '0';
     if (negative) *--p = '-';
     const int used = static_cast<int>(end - p);
-    if (width <= kBlanks) p = end - width;
-    else
-      while (end - p < width) *--p = ' ';
+    while (end - p < width) *--p = ' ';
     out.append(p, static_cast<std::size_t>(end - p));
     return used;
   }
@@ -325,7 +363,8 @@ void appendI(std::string& out, long long value, int width) {
   else appendPadded(out, text, width);
 }
 
-void appendF(std::string& out, double value, int width, int decimals) {
+// appendF for the fields appendShortF does not lay out.
+[[gnu::noinline]] void appendLongF(std::string& out, double value, int width, int decimals) {
   checkField(width, decimals, "F");
   if (!std::isfinite(value)) {
     appendNonFinite(out, value, width);
@@ -341,6 +380,24 @@ void appendF(std::string& out, double value, int width, int decimals) {
   const bool optionalZero = decimals > 0 && buf.begin()[0] == '0' && buf.begin()[1] == '.';
   const char* first = optionalZero ? buf.begin() + 1 : buf.begin();
   appendFit(out, negative, optionalZero, std::string_view(first, static_cast<std::size_t>(end - first)), width);
+}
+
+// Whether appendShortF lays out the field: then its scaled value.
+bool shortScaled(double value, int width, int decimals, std::uint32_t& scaled) {
+  std::uint64_t wide = 0;
+  if (!(width > 0 && width <= kWidestShortF && decimals >= 0 && std::isfinite(value) &&
+        detail::scaleFixed(std::fabs(value), decimals, wide) && wide <= 0xFFFFFFFFu))
+    return false;
+  scaled = static_cast<std::uint32_t>(wide);
+  return true;
+}
+
+void appendF(std::string& out, double value, int width, int decimals) {
+  // The common fields in few steps (appendSmallF would lay them out the
+  // same), the others apart.
+  std::uint32_t scaled = 0;
+  if (shortScaled(value, width, decimals, scaled)) appendShortF(out, std::signbit(value), scaled, width, decimals);
+  else appendLongF(out, value, width, decimals);
 }
 
 void appendE(std::string& out, double value, int width, int decimals) {
@@ -462,7 +519,10 @@ std::optional<double> readBackF(double value, int width, int decimals) {
   return readBackScaled(std::signbit(value), scaled, width, decimals);
 }
 
-std::optional<double> appendFReadBack(std::string& out, double value, int width, int decimals) {
+namespace {
+
+// appendFReadBack for the fields appendShortF does not lay out.
+[[gnu::noinline]] std::optional<double> appendLongFReadBack(std::string& out, double value, int width, int decimals) {
   checkField(width, decimals, "F");
   std::uint64_t scaled = 0;
   if (std::isfinite(value) && width <= kWidestSmallF && detail::scaleFixed(std::fabs(value), decimals, scaled)) {
@@ -476,6 +536,27 @@ std::optional<double> appendFReadBack(std::string& out, double value, int width,
   }
   appendF(out, value, width, decimals);
   return readBackF(value, width, decimals);
+}
+
+// 10^0 to 10^19 as doubles (each exact, as kPowersOfTen converted).
+constexpr auto kPowersOfTenD = [] {
+  std::array<double, 20> powers{};
+  for (std::size_t k = 0; k < powers.size(); ++k) powers[k] = static_cast<double>(detail::kPowersOfTen[k]);
+  return powers;
+}();
+
+}  // namespace
+
+std::optional<double> appendFReadBack(std::string& out, double value, int width, int decimals) {
+  // The common fields in few steps: what the general path gives them, the
+  // read-back from the columns the field took (the scaled value and the
+  // power of ten are exact doubles, as there).
+  std::uint32_t scaled = 0;
+  if (!shortScaled(value, width, decimals, scaled)) return appendLongFReadBack(out, value, width, decimals);
+  const bool negative = std::signbit(value);
+  if (appendShortF(out, negative, scaled, width, decimals) >= width) return std::nullopt;
+  const double magnitude = static_cast<double>(scaled) / kPowersOfTenD[static_cast<std::size_t>(decimals)];
+  return negative ? -magnitude : magnitude;
 }
 
 std::string formatA(std::string_view text, int width) {
@@ -527,18 +608,23 @@ namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-// The text without its blanks: a part of it when blanks only lead or
-// trail, else a copy in `scratch`.
-std::string_view withoutBlanks(std::string_view text, std::string& scratch) {
-  std::size_t first = 0, last = text.size();
-  while (first < last && isBlank(text[first])) ++first;
-  while (last > first && isBlank(text[last - 1])) --last;
-  const std::string_view core = text.substr(first, last - first);
-  if (std::none_of(core.begin(), core.end(), isBlank)) return core;
-  scratch.clear();
-  for (char c : core)
-    if (!isBlank(c)) scratch += c;
-  return scratch;
+// `parse` (a number parser) on the text without its blanks. Blanks that
+// lead or trail are passed over; a blank inside makes every number parser
+// say Malformed, so only then is the text parsed again without its blanks,
+// from a copy.
+template <class Parse>
+detail::NumberResult parseWithoutBlanks(std::string_view text, Parse parse) {
+  const char* first = text.data();
+  const char* last = first + text.size();
+  while (first < last && isBlank(*first)) ++first;
+  while (last > first && isBlank(last[-1])) --last;
+  const std::string_view core(first, static_cast<std::size_t>(last - first));
+  const detail::NumberResult result = parse(core);
+  if (result != detail::NumberResult::Malformed || std::none_of(first, last, isBlank)) return result;
+  std::string scratch;
+  for (; first < last; ++first)
+    if (!isBlank(*first)) scratch += *first;
+  return parse(std::string_view(scratch));
 }
 
 }  // namespace
@@ -546,9 +632,8 @@ std::string_view withoutBlanks(std::string_view text, std::string& scratch) {
 std::int32_t FieldReader::readInt(int width) {
   const std::size_t first = pos_;
   const std::string_view text = numberField(width);
-  std::string scratch;
   std::int32_t value = 0;
-  switch (detail::parseInt(withoutBlanks(text, scratch), true, value)) {
+  switch (parseWithoutBlanks(text, [&](std::string_view t) { return detail::parseInt(t, true, value); })) {
     case detail::NumberResult::Ok: return value;
     case detail::NumberResult::OutOfRange: bad("integer out of range", first, width, text);
     case detail::NumberResult::NonFinite:
@@ -557,12 +642,12 @@ std::int32_t FieldReader::readInt(int width) {
   bad("not an integer", first, width, text);
 }
 
-float FieldReader::readReal(int width, int decimals) {
+template <class T>
+T FieldReader::readFloating(int width, int decimals) {
   const std::size_t first = pos_;
   const std::string_view text = numberField(width);
-  std::string scratch;
-  float value = 0;
-  switch (detail::parseInputReal(withoutBlanks(text, scratch), decimals, true, value)) {
+  T value = 0;
+  switch (parseWithoutBlanks(text, [&](std::string_view t) { return detail::parseInputReal(t, decimals, true, value); })) {
     case detail::NumberResult::Ok: return value;
     case detail::NumberResult::OutOfRange: bad("number out of range", first, width, text);
     case detail::NumberResult::NonFinite: bad("not a finite number", first, width, text);
@@ -571,19 +656,8 @@ float FieldReader::readReal(int width, int decimals) {
   bad("not a number", first, width, text);
 }
 
-double FieldReader::readDouble(int width, int decimals) {
-  const std::size_t first = pos_;
-  const std::string_view text = numberField(width);
-  std::string scratch;
-  double value = 0;
-  switch (detail::parseInputReal(withoutBlanks(text, scratch), decimals, true, value)) {
-    case detail::NumberResult::Ok: return value;
-    case detail::NumberResult::OutOfRange: bad("number out of range", first, width, text);
-    case detail::NumberResult::NonFinite: bad("not a finite number", first, width, text);
-    case detail::NumberResult::Malformed: break;
-  }
-  bad("not a number", first, width, text);
-}
+float FieldReader::readReal(int width, int decimals) { return readFloating<float>(width, decimals); }
+double FieldReader::readDouble(int width, int decimals) { return readFloating<double>(width, decimals); }
 
 std::string FieldReader::readText(int width) {
   if (width == 0) {

@@ -6,10 +6,13 @@
 namespace fortio {
 namespace {
 
+// A value as read: its text lies in the record being read, or in the
+// reader's own copy of a quoted text or a repeated value. Valid until the
+// next value is read.
 struct Token {
   bool null = true;  // a null value: "r*", nothing between commas, or after "/"
   bool quoted = false;
-  std::string text;
+  std::string_view text;
 };
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
@@ -51,6 +54,8 @@ struct ListReader::State {
   bool afterValue = false;  // a comma now only separates
   int repeatLeft = 0;
   Token repeat;
+  std::string quotedText;  // the text of the last quoted value
+  std::string repeatText;  // the text of `repeat`
 
   long recordNumber() const { return units ? units->recordNumber(unit) : static_cast<long>(nextLine); }
 
@@ -84,6 +89,7 @@ struct ListReader::State {
     Token t;
     t.null = false;
     t.quoted = true;
+    quotedText.clear();
     for (;;) {
       if (pos >= record.size()) {  // a quoted text goes on in the next record
         fetch();
@@ -92,13 +98,14 @@ struct ListReader::State {
       const char c = record[pos++];
       if (c == quote) {
         if (pos < record.size() && record[pos] == quote) {
-          t.text += quote;
+          quotedText += quote;
           ++pos;
           continue;
         }
+        t.text = quotedText;
         return t;
       }
-      t.text += c;
+      quotedText += c;
     }
   }
 
@@ -108,7 +115,7 @@ struct ListReader::State {
     t.null = false;
     const std::size_t start = pos;
     while (pos < record.size() && !isSeparator(record[pos])) ++pos;
-    t.text = record.substr(start, pos - start);
+    t.text = std::string_view(record).substr(start, pos - start);
     return t;
   }
 
@@ -116,18 +123,29 @@ struct ListReader::State {
     std::size_t j = pos;
     while (j < record.size() && isDigit(record[j])) ++j;
     if (j > pos && j < record.size() && record[j] == '*') {
-      const std::string count = record.substr(pos, j - pos);
-      if (count.size() > kMaxRepeatDigits) bad("repeat count " + count + " is too large");
-      const int r = std::stoi(count);
-      if (r == 0) bad("repeat count 0 in '" + count + "*'");
+      const std::string_view count = std::string_view(record).substr(pos, j - pos);
+      if (count.size() > kMaxRepeatDigits) bad("repeat count " + std::string(count) + " is too large");
+      int r = 0;
+      for (char c : count) r = r * 10 + (c - '0');
+      if (r == 0) bad("repeat count 0 in '" + std::string(count) + "*'");
       pos = j + 1;
       Token t;  // "r*" alone: r null values
       if (pos < record.size() && !isSeparator(record[pos])) t = single();
+      repeatText.assign(t.text);
       repeat = t;
+      repeat.text = repeatText;
       repeatLeft = r - 1;
       return t;
     }
-    return single();
+    if (j == pos) return single();
+    // A value that starts with digits: the rest of it after them.
+    Token t;
+    t.null = false;
+    const std::size_t start = pos;
+    pos = j;
+    while (pos < record.size() && !isSeparator(record[pos])) ++pos;
+    t.text = std::string_view(record).substr(start, pos - start);
+    return t;
   }
 
   Token next() {
@@ -181,12 +199,12 @@ struct ListReader::State {
     if (!t.quoted) {
       switch (detail::parseInputReal(t.text, 0, false, value)) {
         case detail::NumberResult::Ok: return value;
-        case detail::NumberResult::OutOfRange: bad("'" + t.text + "' is out of range for a " + kind);
-        case detail::NumberResult::NonFinite: bad("'" + t.text + "' is not a finite number");
+        case detail::NumberResult::OutOfRange: bad("'" + std::string(t.text) + "' is out of range for a " + kind);
+        case detail::NumberResult::NonFinite: bad("'" + std::string(t.text) + "' is not a finite number");
         case detail::NumberResult::Malformed: break;
       }
     }
-    bad("'" + t.text + "' is not a number");
+    bad("'" + std::string(t.text) + "' is not a number");
   }
 };
 
@@ -217,12 +235,12 @@ std::optional<std::int32_t> ListReader::optInt() {
   if (!t.quoted) {
     switch (detail::parseInt(t.text, false, value)) {
       case detail::NumberResult::Ok: return value;
-      case detail::NumberResult::OutOfRange: state_->bad("'" + t.text + "' is out of range for an integer");
+      case detail::NumberResult::OutOfRange: state_->bad("'" + std::string(t.text) + "' is out of range for an integer");
       case detail::NumberResult::NonFinite:
       case detail::NumberResult::Malformed: break;
     }
   }
-  state_->bad("'" + t.text + "' is not an integer");
+  state_->bad("'" + std::string(t.text) + "' is not an integer");
 }
 
 std::optional<float> ListReader::optReal() { return state_->real<float>("real"); }
@@ -231,7 +249,7 @@ std::optional<double> ListReader::optDouble() { return state_->real<double>("dou
 std::optional<std::string> ListReader::optText() {
   Token t = state_->next();
   if (t.null) return std::nullopt;
-  return std::move(t.text);
+  return std::string(t.text);
 }
 
 std::int32_t ListReader::readInt(std::int32_t fallback) { return optInt().value_or(fallback); }

@@ -27,8 +27,74 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
 // exponent digits cannot overflow the sum.
 constexpr long kExponentClamp = 1'000'000;
 
+// Few digits and a small exponent: the digits and the power of ten are
+// exact in T, so one multiplication or division rounds the decimal value
+// once, to nearest, as from_chars does.
+template <class T>
+constexpr std::size_t kExactDigits = std::numeric_limits<T>::digits10;  // 6 (float), 15 (double)
+template <class T>
+constexpr long kExactPower = std::is_same_v<T, float> ? 10 : 22;
+
+template <class T>
+T exactValue(std::uint64_t digits, long decimalExponent) {
+  // 10^0 to 10^22, each exact in T up to the power used with it.
+  static constexpr T kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const T power = kPowers[decimalExponent < 0 ? -decimalExponent : decimalExponent];
+  return decimalExponent < 0 ? static_cast<T>(digits) / power : static_cast<T>(digits) * power;
+}
+
+template <class T>
+NumberResult parseRealSlow(std::string_view text, int impliedDecimals, bool emptyIsZero, T& out);
+
+// The usual numbers, [sign] digits [. digits] with few significant digits,
+// in one pass over the text: the digits, their count without leading
+// zeros and the power of ten that parseRealSlow finds, and so its value.
+// Every other text is left to parseRealSlow.
 template <class T>
 NumberResult parseRealT(std::string_view text, int impliedDecimals, bool emptyIsZero, T& out) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  bool negative = false;
+  if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+  // The whole part, its leading zeros first; then the fraction, its zeros
+  // after the point leading too when the whole part is all zeros. The
+  // digits beyond a 64-bit value are counted but make no value: there are
+  // more than kExactDigits of them then.
+  std::uint64_t digits = 0;
+  const char* const wholeFirst = p;
+  while (p < end && *p == '0') ++p;
+  const char* const leadFirst = p;
+  while (p < end && isDigit(*p)) digits = digits * 10 + static_cast<std::uint64_t>(*p++ - '0');
+  std::size_t significant = static_cast<std::size_t>(p - leadFirst);
+  std::size_t mantissaDigits = static_cast<std::size_t>(p - wholeFirst);
+  long fractionDigits = 0;
+  const bool point = p < end && *p == '.';
+  if (point) {
+    const char* const fractionFirst = ++p;
+    if (significant == 0)
+      while (p < end && *p == '0') ++p;
+    const char* const tailFirst = p;
+    while (p < end && isDigit(*p)) digits = digits * 10 + static_cast<std::uint64_t>(*p++ - '0');
+    significant += static_cast<std::size_t>(p - tailFirst);
+    fractionDigits = p - fractionFirst;
+    mantissaDigits += static_cast<std::size_t>(fractionDigits);
+  }
+  if (significant > kExactDigits<T>) return parseRealSlow(text, impliedDecimals, emptyIsZero, out);
+  const long decimalExponent = point ? -fractionDigits : -static_cast<long>(impliedDecimals);
+  if (p != end || mantissaDigits == 0 || decimalExponent < -kExactPower<T> || decimalExponent > kExactPower<T>)
+    return parseRealSlow(text, impliedDecimals, emptyIsZero, out);
+  if (significant == 0) {
+    out = negative ? -T(0) : T(0);
+    return NumberResult::Ok;
+  }
+  const T value = exactValue<T>(digits, decimalExponent);
+  out = negative ? -value : value;
+  return NumberResult::Ok;
+}
+
+template <class T>
+NumberResult parseRealSlow(std::string_view text, int impliedDecimals, bool emptyIsZero, T& out) {
   std::size_t i = 0;
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
@@ -100,20 +166,11 @@ NumberResult parseRealT(std::string_view text, int impliedDecimals, bool emptyIs
   const std::size_t significant = lead.size() + tail.size();
   const long decimalExponent = exponent - (point ? static_cast<long>(fraction.size()) : impliedDecimals);
 
-  // Few digits and a small exponent: the digits and the power of ten are
-  // exact in T, so one multiplication or division rounds the decimal value
-  // once, to nearest, as from_chars does.
-  constexpr std::size_t kExactDigits = std::numeric_limits<T>::digits10;  // 6 (float), 15 (double)
-  constexpr long kExactPower = std::is_same_v<T, float> ? 10 : 22;
-  if (significant <= kExactDigits && decimalExponent >= -kExactPower && decimalExponent <= kExactPower) {
+  if (significant <= kExactDigits<T> && decimalExponent >= -kExactPower<T> && decimalExponent <= kExactPower<T>) {
     std::uint64_t digits = 0;
     for (char c : lead) digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
     for (char c : tail) digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
-    // 10^0 to 10^22, each exact in T up to the power used with it.
-    static constexpr T kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    const T power = kPowers[decimalExponent < 0 ? -decimalExponent : decimalExponent];
-    const T value = decimalExponent < 0 ? static_cast<T>(digits) / power : static_cast<T>(digits) * power;
+    const T value = exactValue<T>(digits, decimalExponent);
     out = negative ? -value : value;
     return NumberResult::Ok;
   }
@@ -173,7 +230,7 @@ NumberResult parseInt(std::string_view text, bool emptyIsZero, std::int32_t& out
   return NumberResult::Ok;
 }
 
-bool scaleFixed(double magnitude, int decimals, std::uint64_t& scaled) {
+bool scaleFixedWide(double magnitude, int decimals, std::uint64_t& scaled) {
   if (decimals < 0 || decimals > 19) return false;
   // |magnitude| = m x 2^e with a whole m below 2^53.
   const auto bits = std::bit_cast<std::uint64_t>(magnitude);

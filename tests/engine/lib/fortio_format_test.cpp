@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,11 @@ TEST(FieldReader, NumericFields) {
       {"abc  42", 'I', 6, 2, 0, 42},           // Tn positions the field
       {"xxxx 0.1", 'F', 5, 4, 0, 0.1},
       {"  .", 'D', 1, 3, 0, 0.0},
+      {" 1 2.5 ", 'F', 1, 7, 0, 12.5},          // blanks inside a real, too
+      {"- 1.5", 'F', 1, 5, 0, -1.5},
+      {"1 .\t5", 'D', 1, 5, 0, 1.5},
+      {" - \t ", 'F', 1, 5, 2, 0.0},            // a lone sign among blanks
+      {"12 34", 'F', 1, 5, 2, 12.34},          // implied decimals of the digits without the blank
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("record '") + c.record + "' type " + c.type + " col " + std::to_string(c.column) +
@@ -76,6 +82,37 @@ TEST(FieldReader, NumericFields) {
     }
     EXPECT_EQ(r.column(), static_cast<std::size_t>(c.column + c.width));
   }
+}
+
+// A text read as a single and as a double, compared bit for bit.
+struct Readings {
+  float single;
+  double twice;
+  bool operator==(const Readings& o) const {
+    return std::bit_cast<std::uint32_t>(single) == std::bit_cast<std::uint32_t>(o.single) &&
+           std::bit_cast<std::uint64_t>(twice) == std::bit_cast<std::uint64_t>(o.twice);
+  }
+};
+std::ostream& operator<<(std::ostream& out, const Readings& r) {
+  return out << std::hexfloat << r.single << " / " << r.twice << std::defaultfloat;
+}
+
+// What from_chars makes of `plain` ("<digits>e<exponent>").
+Readings fromChars(const std::string& plain) {
+  Readings r{0.0f, 0.0};
+  std::from_chars(plain.data(), plain.data() + plain.size(), r.single);
+  std::from_chars(plain.data(), plain.data() + plain.size(), r.twice);
+  return r;
+}
+
+// `text` read as a fixed-column real and double, each field `blanks`
+// blanks and the text.
+Readings fieldReadings(const std::string& text, int blanks, int implied) {
+  const std::string field = std::string(static_cast<std::size_t>(blanks), ' ') + text;
+  FieldReader fields(field + field);
+  const int width = static_cast<int>(field.size());
+  const float single = fields.readReal(width, implied);
+  return {single, fields.readDouble(width, implied)};
 }
 
 // Numbers read from their digits: what from_chars makes of the same decimal
@@ -98,16 +135,39 @@ TEST(FieldReader, RealsAreTheNearestValueOfTheirDigits) {
     const int scale = withPoint ? static_cast<int>(digits.size()) - point : implied;
     const int e = (text.find('E') == std::string::npos ? 0 : exponent) - scale;
     const std::string plain = (negative ? "-" : "") + digits + "e" + std::to_string(e);
-    float f = 0;
-    double d = 0;
-    std::from_chars(plain.data(), plain.data() + plain.size(), f);
-    std::from_chars(plain.data(), plain.data() + plain.size(), d);
-    const int width = static_cast<int>(text.size()) + 2;
-    FieldReader fields("  " + text + "  " + text);
-    const float readF = fields.readReal(width, implied);
-    const double readD = fields.readDouble(width, implied);
-    ASSERT_EQ(std::bit_cast<std::uint32_t>(readF), std::bit_cast<std::uint32_t>(f)) << text << " implied " << implied;
-    ASSERT_EQ(std::bit_cast<std::uint64_t>(readD), std::bit_cast<std::uint64_t>(d)) << text << " implied " << implied;
+    ASSERT_EQ(fieldReadings(text, 2, implied), fromChars(plain)) << text << " implied " << implied;
+  }
+}
+
+// The texts where counting the significant digits decides between the
+// exact one-step rounding and the general conversion: leading zeros of the
+// whole part and of the fraction, trailing zeros, digit counts just below
+// and above what a single and a double hold exactly, and implied decimals
+// beyond the exact powers of ten. Each must read as from_chars reads its
+// digits and power of ten.
+TEST(FieldReader, RealsAtTheEdgesOfTheExactPath) {
+  const char* texts[] = {"007.50",     "0.000123", "000",      "-0.000",   "-0",         "+.5",      "5.",
+                         "0.1234567",  "123456",   "1234567",  "12345678", "1.000000",   "1.00000",  "999999.9",
+                         "99999.9",    "0.000000001234",       "16777217", "16777216.0", "0.30000001192092896",
+                         "123456789012345",        "1234567890123456", "100000000000000000000000", "00000000001",
+                         "-0.0000000000000000000000001", "4.5",   "0.0",      "10",       "-1234.567"};
+  for (const char* text : texts) {
+    for (const int implied : {0, 3, 10, 11, 22, 23}) {
+      const std::string t = text;
+      const bool negative = t[0] == '-';
+      const std::string unsigned_ = t[0] == '-' || t[0] == '+' ? t.substr(1) : t;
+      const auto point = unsigned_.find('.');
+      const std::string digits = point == std::string::npos ? unsigned_ : unsigned_.substr(0, point) + unsigned_.substr(point + 1);
+      const int scale = point == std::string::npos ? implied : static_cast<int>(unsigned_.size() - point - 1);
+      const Readings expected = fromChars((negative ? "-" : "") + digits + "e" + std::to_string(-scale));
+      EXPECT_EQ(fieldReadings(t, 1, implied), expected) << text << " implied " << implied;
+      // The same text read list-directed (no implied decimals there).
+      if (implied == 0) {
+        fortio::ListReader list(t + ", " + t);
+        const Readings listed{list.readReal(), list.readDouble()};
+        EXPECT_EQ(listed, expected) << text;
+      }
+    }
   }
 }
 
@@ -143,7 +203,8 @@ TEST(FieldReader, MalformedFieldNamesColumnsAndText) {
     bool integer;
   };
   for (const Bad b : {Bad{"1.5", true}, Bad{"--1", true}, Bad{"99999999999", true}, Bad{"1.5E", false},
-                      Bad{"1e5e", false}, Bad{"1.2.3", false}, Bad{"E5", false}}) {
+                      Bad{"1e5e", false}, Bad{"1.2.3", false}, Bad{"E5", false}, Bad{"1 x", false},
+                      Bad{"9 999 999 999", true}, Bad{"in f", false}, Bad{"1.5 E 99999", false}}) {
     SCOPED_TRACE(b.text);
     FieldReader f(std::string("xx") + b.text);
     f.skip(2);

@@ -71,6 +71,21 @@ TEST(ListReader, RepeatsNullsAndSlash) {
   EXPECT_EQ(f.readDouble(), 0.0);  // the plain reads give 0 for a null value
 }
 
+// Repeated values, one of them a quoted text that runs over a record end
+// (its repeats come after the reader has moved on to the next record), and
+// null repeats at a record's end.
+TEST(ListReader, RepeatedAndQuotedValuesOutliveTheirRecord) {
+  ListReader r("1 2*2.5\n2*'Stock\nholm' 3*\n7 x");
+  EXPECT_EQ(r.readInt(), 1);
+  EXPECT_EQ(r.readReal(), 2.5f);
+  EXPECT_EQ(r.readReal(), 2.5f);
+  EXPECT_EQ(r.readText(), "Stockholm");
+  EXPECT_EQ(r.readText(), "Stockholm");
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(r.optInt(), std::nullopt);
+  EXPECT_EQ(r.readInt(), 7);
+  EXPECT_EQ(r.readText(), "x");
+}
+
 TEST(ListReader, WrongKindOfValueNamesSourceAndRecord) {
   struct Bad {
     const char* text;

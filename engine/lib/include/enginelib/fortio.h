@@ -92,6 +92,8 @@ class FieldReader {
   std::string field(int width);  // the next `width` columns, blanks past the end
   std::string_view numberField(int width);  // the same without the blanks past the end
   [[noreturn]] void bad(std::string_view what, std::size_t first, int width, std::string_view text) const;
+  template <class T>
+  T readFloating(int width, int decimals);  // readReal and readDouble
 
   std::string record_;
   RecordOrigin origin_;
@@ -126,6 +128,9 @@ std::optional<double> appendFReadBack(std::string& out, double value, int width,
 // Builds formatted records item by item; slash() ends a record.
 class RecordWriter {
  public:
+  // Room for a usual record at once, so that a record is not copied as it
+  // grows field by field.
+  RecordWriter() { current_.reserve(kRecordRoom); }
   RecordWriter& i(long long value, int width);
   RecordWriter& f(double value, int width, int decimals);
   // f's field, returning readBackF of it.
@@ -141,6 +146,7 @@ class RecordWriter {
   std::vector<std::string> takeRecords();
 
  private:
+  static constexpr std::size_t kRecordRoom = 256;
   std::vector<std::string> done_;
   std::string current_;
 };

@@ -5,6 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#if defined(__SSE__)
+#include <immintrin.h>
+#endif
 #include <stdexcept>
 
 namespace vuna {
@@ -93,6 +98,8 @@ inline bool rectangle_holds(const PolygonRectangle& r, float u, float v) {
   // tolerance of an upright edge, the point is inside; otherwise it counts
   // the upright edges to the right of it.
   if (v < r.lowY || v > r.highY) return false;
+  // From the low x up to the high x every branch below says inside.
+  if (u >= r.lowX && u < r.highX) return true;
   if ((v == r.lowY || v == r.highY) && u >= r.lowX && u <= r.highX) return true;
   if (std::fabs(u - r.lowX) < kEdgeTolerance || std::fabs(u - r.highX) < kEdgeTolerance) return true;
   return (u < r.lowX) != (u < r.highX);
@@ -192,6 +199,20 @@ SunlitAreas::SunlitAreas(const std::vector<SideGeometry>& sides) : sides_(sides)
       if (seen) facing_[ix(s - 1)].push_back(k);
     }
   }
+  // The grid points by coordinate, padded to whole groups of four lanes.
+  lanes_.resize(sides.size());
+  for (std::size_t s = 0; s < sides.size(); ++s) {
+    PointLanes& l = lanes_[s];
+    const std::size_t padded = (points_[s].size() + 3) / 4 * 4;
+    l.x.assign(padded, 0.0f);
+    l.y.assign(padded, 0.0f);
+    l.z.assign(padded, 0.0f);
+    for (std::size_t i = 0; i < points_[s].size(); ++i) {
+      l.x[i] = points_[s][i][0];
+      l.y[i] = points_[s][i][1];
+      l.z[i] = points_[s][i][2];
+    }
+  }
   facingAhead_.resize(sides.size());
   facingBoxAhead_.resize(sides.size());
   for (int s = 1; s <= n; ++s) {
@@ -201,11 +222,16 @@ SunlitAreas::SunlitAreas(const std::vector<SideGeometry>& sides) : sides_(sides)
       const SideGeometry& o = sides_[ix(k - 1)];
       const Vec3 a{o.a, o.b, o.c};
       std::vector<float>& ahead = facingAhead_[ix(s - 1)].emplace_back();
-      ahead.reserve(points.size());
+      ahead.reserve(lanes_[ix(s - 1)].x.size());
       for (const Vec3& p : points) ahead.push_back(dot(a, Vec3{p[0] - o.origin[0], p[1] - o.origin[1], p[2] - o.origin[2]}));
+      ahead.resize(lanes_[ix(s - 1)].x.size(), 0.0f);  // the lanes past the last point
       const double ad[3] = {o.a, o.b, o.c};
       const double origin[3] = {o.origin[0], o.origin[1], o.origin[2]};
       BoxAhead& boxAhead = facingBoxAhead_[ix(s - 1)].emplace_back();
+      const double originSize = std::fabs(origin[0]) + std::fabs(origin[1]) + std::fabs(origin[2]);
+      const double normalSize = std::fabs(ad[0]) + std::fabs(ad[1]) + std::fabs(ad[2]);
+      boxAhead.slantSize = normalSize * (box.reach + originSize);
+      boxAhead.marginSize = 1.0 + 5.0 * box.reach + 2.0 * originSize;
       for (std::size_t c = 0; c < 4; ++c) {
         const auto& p = box.corners[c];
         boxAhead.ahead[c] = ad[0] * (p[0] - origin[0]) + ad[1] * (p[1] - origin[1]) + ad[2] * (p[2] - origin[2]);
@@ -235,8 +261,6 @@ bool SunlitAreas::may_shade(int s, int k, const Vec3& sun, float towardsSun, con
   // rectangle: each of its values is an affine function of the point, so
   // its range over the grid lies within its range over the four corners.
   const double ts = towardsSun;
-  const double a[3] = {o.a, o.b, o.c};
-  const double origin[3] = {o.origin[0], o.origin[1], o.origin[2]};
   std::array<double, 4> along{};
   for (std::size_t c = 0; c < 4; ++c) along[c] = boxAhead.ahead[c] / ts;
   const double alongLow = std::min(std::min(along[0], along[1]), std::min(along[2], along[3]));
@@ -248,11 +272,9 @@ bool SunlitAreas::may_shade(int s, int k, const Vec3& sun, float towardsSun, con
   // the candidate's slant to the sun; the meeting point and its offset
   // from the origin are bounded by these): the margin is about a thousand
   // times that.
-  const double originSize = std::fabs(origin[0]) + std::fabs(origin[1]) + std::fabs(origin[2]);
-  const double normalSize = std::fabs(a[0]) + std::fabs(a[1]) + std::fabs(a[2]);
   const double alongSize = std::max(std::fabs(alongLow), std::fabs(alongHigh));
-  const double slant = normalSize * (box.reach + originSize) / std::fabs(ts);
-  const double margin = 1.0e-4 * (1.0 + 5.0 * box.reach + 2.0 * originSize + 5.0 * alongSize + slant);
+  const double slant = boxAhead.slantSize / std::fabs(ts);
+  const double margin = 1.0e-4 * (boxAhead.marginSize + 5.0 * alongSize + slant);
   if (alongLow > margin) return false;  // every point on the sun's side of the plane
   // The meeting point p - sun along - origin in k's frame, from the
   // corner's own offsets and the sun's components in that frame.
@@ -271,21 +293,109 @@ bool SunlitAreas::may_shade(int s, int k, const Vec3& sun, float towardsSun, con
   return true;
 }
 
+namespace {
+
+// Four single-precision values, and four lane masks (-1 true, 0 false):
+// each lane's operations are those of one value, rounded the same.
+using Lanes = float __attribute__((vector_size(16)));
+using Mask = std::int32_t __attribute__((vector_size(16)));
+
+Lanes lanesAt(const float* p) {
+  Lanes v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+Mask maskAt(const std::int32_t* p) {
+  Mask m;
+  std::memcpy(&m, p, sizeof m);
+  return m;
+}
+Lanes splat(float x) { return Lanes{x, x, x, x}; }
+Lanes absLanes(Lanes x) { return reinterpret_cast<Lanes>(reinterpret_cast<Mask>(x) & 0x7FFFFFFF); }
+Lanes select(Mask m, Lanes yes, Lanes no) {
+  return reinterpret_cast<Lanes>((reinterpret_cast<Mask>(yes) & m) | (reinterpret_cast<Mask>(no) & ~m));
+}
+// The lanes' sign bits, lane 0 lowest: which lanes of a mask are set.
+int setLanes(Mask m) {
+#if defined(__SSE__)
+  return _mm_movemask_ps(reinterpret_cast<__m128>(m));
+#else
+  return (m[0] < 0 ? 1 : 0) | (m[1] < 0 ? 2 : 0) | (m[2] < 0 ? 4 : 0) | (m[3] < 0 ? 8 : 0);
+#endif
+}
+bool none(Mask m) { return setLanes(m) == 0; }
+
+}  // namespace
+
+// The point-wise test of one candidate over the grid points of a side, four
+// points at a time, with the operations of the test of one point: the
+// points it lets light through to multiply their products, those it
+// shadows marked.
+void SunlitAreas::pass_lanes(const Candidate& cand, const PointLanes& lanes, const Vec3& sun, float* on, float* off,
+                             std::int32_t* shadow) {
+  const Lanes towardsSun = splat(cand.towardsSun);
+  const Lanes sx = splat(sun[0]), sy = splat(sun[1]), sz = splat(sun[2]);
+  const Lanes ox = splat(cand.origin[0]), oy = splat(cand.origin[1]), oz = splat(cand.origin[2]);
+  const Lanes ux = splat(cand.axisU[0]), uy = splat(cand.axisU[1]), uz = splat(cand.axisU[2]);
+  const Lanes vx = splat(cand.axisV[0]), vy = splat(cand.axisV[1]), vz = splat(cand.axisV[2]);
+  const Lanes lowY = splat(cand.bounds.lowY), highY = splat(cand.bounds.highY), beyondX = splat(cand.bounds.beyondX);
+  const PolygonRectangle& r = cand.rectangle;
+  const Lanes rLowX = splat(r.lowX), rHighX = splat(r.highX), rLowY = splat(r.lowY), rHighY = splat(r.highY);
+  const Lanes tolerance = splat(kEdgeTolerance);
+  const Lanes passOn = splat(cand.pass.on), passOff = splat(cand.pass.off);
+  const std::size_t padded = lanes.x.size();
+  for (std::size_t i = 0; i < padded; i += 4) {
+    const Mask dead = maskAt(shadow + i);
+    if (setLanes(dead) == 0xF) continue;
+    const Lanes along = lanesAt(cand.ahead + i) / towardsSun;
+    // A point on the sun's side of the candidate's plane: its ray towards
+    // the sun never meets it (the meeting point found lies away from the
+    // sun).
+    const Mask meets = ~(along > splat(0.0f));
+    const Lanes qx = lanesAt(lanes.x.data() + i) - sx * along;
+    const Lanes qy = lanesAt(lanes.y.data() + i) - sy * along;
+    const Lanes qz = lanesAt(lanes.z.data() + i) - sz * along;
+    const Lanes dx = qx - ox, dy = qy - oy, dz = qz - oz;
+    // Outside the polygon's band of v, or beyond its largest u, the point
+    // is outside (inside_side_polygon counts no crossing there).
+    const Lanes v = dx * vx + dy * vy + dz * vz;
+    const Lanes u = dx * ux + dy * uy + dz * uz;
+    const Mask reach = ~dead & meets & ~((v < lowY) | (v > highY)) & ~(u > beyondX);
+    if (none(reach)) continue;
+    Mask hit;
+    if (r.any) {
+      // rectangle_holds, lane by lane.
+      Mask inside = (u >= rLowX) & (u < rHighX);
+      inside |= ((v == rLowY) | (v == rHighY)) & (u >= rLowX) & (u <= rHighX);
+      inside |= (absLanes(u - rLowX) < tolerance) | (absLanes(u - rHighX) < tolerance);
+      inside |= (u < rLowX) ^ (u < rHighX);
+      hit = reach & inside & ~((v < rLowY) | (v > rHighY));
+    } else {
+      hit = Mask{0, 0, 0, 0};
+      for (int l = 0; l < 4; ++l)
+        if (reach[l] && inside_polygon_edges(*cand.edges, u[l], v[l])) hit[l] = -1;
+    }
+    if (none(hit)) continue;
+    if (cand.pass.opaque) {
+      const Mask marked = dead | hit;
+      std::memcpy(shadow + i, &marked, sizeof marked);
+      continue;
+    }
+    const Lanes newOn = select(hit, lanesAt(on + i) * passOn, lanesAt(on + i));
+    const Lanes newOff = select(hit, lanesAt(off + i) * passOff, lanesAt(off + i));
+    std::memcpy(on + i, &newOn, sizeof newOn);
+    std::memcpy(off + i, &newOff, sizeof newOff);
+  }
+}
+
 void SunlitAreas::compute(std::span<const SidePass> pass, const Vec3& sun, std::span<const float> cosi,
                           std::span<float> esun, std::span<float> esuno) const {
   const int n = static_cast<int>(sides_.size());
   if (pass.size() < ix(n) || cosi.size() < ix(n) || esun.size() < ix(n) || esuno.size() < ix(n))
     throw std::invalid_argument("SunlitAreas::compute: tables shorter than the " + std::to_string(n) + " sides");
-  struct Candidate {
-    const SideGeometry* side;
-    const PolygonBounds* bounds;
-    const SidePass* pass;
-    const std::vector<PolygonEdge>* edges;
-    const PolygonRectangle* rectangle;
-    const float* ahead;  // facingAhead_ of the pair
-    float towardsSun;    // a . sun
-  };
   std::vector<Candidate> list;
+  std::vector<float> on, off;        // per grid point: the products of the light let through
+  std::vector<std::int32_t> shadow;  // per grid point: -1 in the shadow of an opaque candidate
   for (int s = 1; s <= n; ++s) {
     const SideGeometry& g = sides_[ix(s - 1)];
     const float c = cosi[ix(s - 1)];
@@ -303,45 +413,46 @@ void SunlitAreas::compute(std::span<const SidePass> pass, const Vec3& sun, std::
       // A candidate that no grid point's test can reach leaves every
       // point's product as it is.
       if (!may_shade(s, k, sun, towards, facingBoxAhead_[ix(s - 1)][at])) continue;
-      list.push_back({&o, &bounds_[ix(k - 1)], &pass[ix(k - 1)], &edges_[ix(k - 1)], &rectangles_[ix(k - 1)],
-                      facingAhead_[ix(s - 1)][at].data(), towards});
+      // Outside a side without corners every point is (inside_side_polygon
+      // counts no crossing there): the point-wise test passes over it.
+      if (!bounds_[ix(k - 1)].any) continue;
+      list.push_back({o.origin, o.axes[0], o.axes[1], bounds_[ix(k - 1)], rectangles_[ix(k - 1)], pass[ix(k - 1)],
+                      &edges_[ix(k - 1)], facingAhead_[ix(s - 1)][at].data(), towards});
     }
     float sumOn = 0.0f, sumOff = 0.0f;
-    const auto& points = points_[ix(s - 1)];
-    for (std::size_t i = 0; i < points.size(); ++i) {
-      const Vec3& p = points[i];
-      float f = 1.0f, h = 1.0f;
-      bool shadow = false;
-      for (const Candidate& cand : list) {
-        const SideGeometry& o = *cand.side;
-        const float along = cand.ahead[i] / cand.towardsSun;
-        // The point lies on the sun's side of the candidate's plane: its ray
-        // towards the sun never meets it (the meeting point found lies away
-        // from the sun).
-        if (along > 0.0f) continue;
-        const Vec3 q{p[0] - sun[0] * along, p[1] - sun[1] * along, p[2] - sun[2] * along};
-        const Vec3 d{q[0] - o.origin[0], q[1] - o.origin[1], q[2] - o.origin[2]};
-        // Outside the polygon's band of v, or beyond its largest u, the
-        // point is outside (inside_side_polygon counts no crossing there).
-        const PolygonBounds& b = *cand.bounds;
-        if (!b.any) continue;
-        const float v = dot(d, o.axes[1]);
-        if (v < b.lowY || v > b.highY) continue;
-        const float u = dot(d, o.axes[0]);
-        if (u > b.beyondX) continue;
-        if (!(cand.rectangle->any ? rectangle_holds(*cand.rectangle, u, v) : inside_polygon_edges(*cand.edges, u, v)))
-          continue;
-        const SidePass& through = *cand.pass;
-        if (through.opaque) {
-          shadow = true;
-          break;
-        }
-        f *= through.on;
-        h *= through.off;
+    const std::size_t count = points_[ix(s - 1)].size();
+    if (list.empty()) {
+      for (std::size_t i = 0; i < count; ++i) {
+        sumOn += 1.0f;
+        sumOff += 1.0f;
       }
-      if (shadow) continue;
-      sumOn += f;
-      sumOff += h;
+    } else {
+      // Candidate by candidate over the grid points, four at a time: each
+      // point takes the candidates' factors in the candidates' order, as it
+      // would taking its candidates in turn, and a point in the shadow of
+      // an opaque one takes no further ones (it adds nothing to the sums).
+      // The lanes past the last point start in the shadow.
+      const PointLanes& lanes = lanes_[ix(s - 1)];
+      const std::size_t padded = lanes.x.size();
+      if (on.size() < padded) {
+        on.resize(padded);
+        off.resize(padded);
+        shadow.resize(padded);
+      }
+      const Lanes ones = splat(1.0f);
+      const Mask lit{0, 0, 0, 0};
+      for (std::size_t i = 0; i < padded; i += 4) {
+        std::memcpy(on.data() + i, &ones, sizeof ones);
+        std::memcpy(off.data() + i, &ones, sizeof ones);
+        std::memcpy(shadow.data() + i, &lit, sizeof lit);
+      }
+      for (std::size_t i = count; i < padded; ++i) shadow[i] = -1;
+      for (const Candidate& cand : list) pass_lanes(cand, lanes, sun, on.data(), off.data(), shadow.data());
+      for (std::size_t i = 0; i < count; ++i) {
+        if (shadow[i]) continue;
+        sumOn += on[i];
+        sumOff += off[i];
+      }
     }
     esun[ix(s - 1)] = sumOn * c * g.darea;
     esuno[ix(s - 1)] = sumOff * c * g.darea;

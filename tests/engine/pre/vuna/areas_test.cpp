@@ -284,7 +284,7 @@ TEST(VunaAreas, PassingOverCandidatesChangesNoArea) {
       if (l > 0.1f && l <= 1.0f) return Vec3{d[0] / l, d[1] / l, d[2] / l};
     }
   };
-  int shaded = 0;
+  int shaded = 0, shadedByTriangles = 0;
   for (int scene = 0; scene < 40; ++scene) {
     std::vector<SideGeometry> sides;
     std::vector<SidePass> pass;
@@ -298,6 +298,13 @@ TEST(VunaAreas, PassingOverCandidatesChangesNoArea) {
       if (!(l > 0.05f)) continue;
       ey = {ey[0] / l, ey[1] / l, ey[2] / l};
       sides.push_back(rectangle({place(random), place(random), place(random)}, ex, ey, size(random), size(random), 0));
+      // Some triangles (the edge loop, not the rectangle short cut), and
+      // grids whose points do not fill whole groups of four.
+      if (k % 4 == 1) {
+        sides.back().corners.pop_back();
+        sides.back().nopts = 3;
+      }
+      if (k % 5 == 2) sides.back().grid.resize(61 - static_cast<std::size_t>(k % 3));
       SidePass p;
       p.opaque = k % 3 == 0;
       p.on = 0.5f + 0.04f * static_cast<float>(k);
@@ -335,6 +342,7 @@ TEST(VunaAreas, PassingOverCandidatesChangesNoArea) {
               const float u = dq[0] * o.axes[0][0] + dq[1] * o.axes[0][1] + dq[2] * o.axes[0][2];
               if (!vuna::inside_side_polygon(o, u, v)) continue;
               ++shaded;
+              if (o.corners.size() == 3) ++shadedByTriangles;
               if (pass[static_cast<std::size_t>(k - 1)].opaque) {
                 shadow = true;
                 break;
@@ -355,6 +363,7 @@ TEST(VunaAreas, PassingOverCandidatesChangesNoArea) {
     }
   }
   EXPECT_GT(shaded, 1000);  // the scenes do cast shadows
+  EXPECT_GT(shadedByTriangles, 100);
 }
 
 }  // namespace

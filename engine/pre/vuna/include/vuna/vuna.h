@@ -23,6 +23,7 @@
 #include "enginelib/run.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -206,6 +207,10 @@ class SunlitAreas {
   // corner's offset from that origin along the candidate's v and u axes.
   struct BoxAhead {
     std::array<double, 4> ahead{}, v{}, u{};
+    // The sun-independent parts of may_shade's margin: the candidate's
+    // normal size x (the grid's reach + the candidate's origin size), and
+    // 1 + 5 reach + 2 origin size.
+    double slantSize = 0.0, marginSize = 0.0;
   };
   // Whether the rays of some grid point of side s may meet candidate side k
   // (towardsSun: k's un-normalised normal . sun, as compute uses it). False
@@ -214,6 +219,22 @@ class SunlitAreas {
   // point lies outside k's band: then the point-wise test passes over k at
   // every grid point. boxAhead: facingBoxAhead_ of the pair.
   bool may_shade(int s, int k, const Vec3& sun, float towardsSun, const BoxAhead& boxAhead) const;
+  // What compute's point-wise test takes of a candidate.
+  struct Candidate {
+    Vec3 origin, axisU, axisV;
+    PolygonBounds bounds;
+    PolygonRectangle rectangle;
+    SidePass pass;
+    const std::vector<PolygonEdge>* edges;
+    const float* ahead;  // facingAhead_ of the pair
+    float towardsSun;    // a . sun
+  };
+  // A side's grid point coordinates, each padded to a multiple of four.
+  struct PointLanes {
+    std::vector<float> x, y, z;
+  };
+  static void pass_lanes(const Candidate& cand, const PointLanes& lanes, const Vec3& sun, float* on, float* off,
+                         std::int32_t* shadow);
 
   const std::vector<enginelib::SideGeometry>& sides_;
   std::vector<std::vector<Vec3>> corners_;  // [side - 1][corner]
@@ -229,7 +250,8 @@ class SunlitAreas {
   // distance along the ray that does not depend on the sun (the candidate's
   // un-normalised normal . (point - its origin)), and the BoxAhead of the
   // grid's rectangle.
-  std::vector<std::vector<std::vector<float>>> facingAhead_;
+  std::vector<std::vector<std::vector<float>>> facingAhead_;  // padded as lanes_
+  std::vector<PointLanes> lanes_;  // [side - 1]
   std::vector<std::vector<BoxAhead>> facingBoxAhead_;
 };
 
