@@ -93,6 +93,7 @@ void prepare_layout(const ShadingGeometry& g, ExchangeLayout& layout, Takes&& ta
   layout.sent_before.assign(slots, 0.0f);
   layout.outgoing.assign(slots, 0.0f);
   layout.reflectance.assign(slots, 0.0f);
+  layout.partner_transmittance.assign(slots, 0.0f);
 }
 
 // One pass of an exchange: each receiving side gets what its sending sides
@@ -255,12 +256,29 @@ void solar_balance(ShadingGeometry& g, const ShadingSolarInputs& in, const Solar
     return g.sides[ix(p.from)].volume == 0 && g.sides[ix(p.to)].volume == 0;
   });
   for (int k = 1; k <= ns; ++k) layout.outgoing[ix(k)] = g.sides[ix(k)].first_outgoing;
+  // A plate's side re-emits its reflection of what arrived on it plus what
+  // passes through from the plate's other side.
+  float* rd = layout.reflectance.data();
+  float* tp = layout.partner_transmittance.data();
+  for (int k = 1; k + 1 <= ns; k += 2) {
+    const ShadingSide& fs = g.sides[ix(k)];
+    const ShadingSide& bs = g.sides[ix(k + 1)];
+    rd[k] = fs.r_diffuse;
+    tp[k] = bs.t_diffuse;
+    rd[k + 1] = bs.r_diffuse;
+    tp[k + 1] = fs.t_diffuse;
+  }
+  const int paired = ns - ns % 2;
   exchange_passes(layout, ns, opt.passes, off, true, arrival, re, [&] {
-    for (int k = 1; k + 1 <= ns; k += 2) {
-      const ShadingSide& fs = g.sides[ix(k)];
-      const ShadingSide& bs = g.sides[ix(k + 1)];
-      re[ix(k)] = fs.r_diffuse * arrival[ix(k)] + bs.t_diffuse * arrival[ix(k + 1)];
-      re[ix(k + 1)] = bs.r_diffuse * arrival[ix(k + 1)] + fs.t_diffuse * arrival[ix(k)];
+    // Two plates (four sides) at a time, then one plate at a time.
+    int k = 1;
+    for (; k + kLaneCount - 1 <= paired; k += kLaneCount) {
+      const Lanes a = load_lanes(arrival.data() + k);
+      store_lanes(re.data() + k, load_lanes(rd + k) * a + load_lanes(tp + k) * swap_lane_pairs(a));
+    }
+    for (; k + 1 <= ns; k += 2) {
+      re[ix(k)] = rd[k] * arrival[ix(k)] + tp[k] * arrival[ix(k + 1)];
+      re[ix(k + 1)] = rd[k + 1] * arrival[ix(k + 1)] + tp[k + 1] * arrival[ix(k)];
     }
   });
 

@@ -230,6 +230,7 @@ struct ExchangeLayout {
   // re-emitted) in this pass and the one before.
   std::vector<float> sent, sent_before;
   std::vector<float> outgoing, reflectance;  // [side 0..side_count]
+  std::vector<float> partner_transmittance;  // [side 0..side_count]: of the plate's other side
 };
 
 // The module's state for one run.
