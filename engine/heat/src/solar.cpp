@@ -128,15 +128,16 @@ void windowOptics(Model& m, int w) {
 }
 
 // Solar absorptance, reflectance of an opaque side, blended with its
-// moveable insulation by the curtain fraction.
-float opaqueAbsorptance(const Model& m, int s) {
+// moveable insulation by the curtain fraction. These small look-ups run
+// per side and hour in the hot loops and are inlined there.
+[[gnu::always_inline]] inline float opaqueAbsorptance(const Model& m, int s) {
   const Wall& w = wall(m, wall_of(s));
   const float a = side(m, s).av;
   const float cm = w.insulated == 1 ? m.curtainFraction : 0.0f;
   return a + cm * (w.insEmissivity - a);
 }
 
-float opaqueReflectance(const Model& m, int s) {
+[[gnu::always_inline]] inline float opaqueReflectance(const Model& m, int s) {
   const Wall& w = wall(m, wall_of(s));
   const Side& sd = side(m, s);
   const float r = 1.0f - sd.av - sd.tv;
@@ -145,20 +146,20 @@ float opaqueReflectance(const Model& m, int s) {
   return r + cm * (rc - r);
 }
 
-float sideAbsorptance(const Model& m, int s) {
+[[gnu::always_inline]] inline float sideAbsorptance(const Model& m, int s) {
   const Wall& w = wall(m, wall_of(s));
   const Side& sd = side(m, s);
   if (is_transparent(w.kind)) return 1.0f - sd.td - sd.rd;
   return opaqueAbsorptance(m, s);
 }
 
-float sideReflectance(const Model& m, int s) {
+[[gnu::always_inline]] inline float sideReflectance(const Model& m, int s) {
   const Wall& w = wall(m, wall_of(s));
   if (is_transparent(w.kind)) return side(m, s).rd;
   return opaqueReflectance(m, s);
 }
 
-float sideEmissivity(const Model& m, int s) {
+[[gnu::always_inline]] inline float sideEmissivity(const Model& m, int s) {
   const Wall& w = wall(m, wall_of(s));
   return is_transparent(w.kind) ? side(m, s).emissivity : side(m, s).air;
 }

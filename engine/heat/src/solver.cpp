@@ -116,7 +116,7 @@ namespace {
 // opening, in the order of the volume's surface list: the radiation
 // conductance of the pair and that side's newest temperature.
 template <class F>
-void for_each_radiant_term(const Model& m, const Volume& v, int s, const Side& sd, F&& f) {
+[[gnu::always_inline]] inline void for_each_radiant_term(const Model& m, const Volume& v, int s, const Side& sd, F&& f) {
   if (v.radiant.size() == v.sides.size() && sd.position >= 1 && sd.position <= static_cast<int>(v.sides.size())) {
     for (const Volume::RadiantTerm& t : v.radiant[static_cast<std::size_t>(sd.position - 1)]) f(v.hr[t.pair], m.T[t.node]);
     return;
@@ -142,9 +142,9 @@ float wallHistory(const Model& m, int w, const enginelib::WallTypeNetwork& t, in
 }
 
 // E of a surface node with the newest temperatures of its neighbours.
-float surfaceE(const Model& m, int s) {
+// Inlined into the wall pass, which calls it twice per wall and pass.
+[[gnu::always_inline]] inline float surfaceE(const Model& m, int s) {
   const Side& sd = side(m, s);
-  const Wall& w = wall(m, wall_of(s));
   if (sd.G == 0.0f) return m.T[static_cast<std::size_t>(sd.node)];
   if (sd.volume > 0) {
     const Volume& v = volume(m, sd.volume);
@@ -155,7 +155,7 @@ float surfaceE(const Model& m, int s) {
   float e = sd.source;
   if (sd.volume == 0 && m.settings.skyFlag == 0) {
     const float t = m.P1[static_cast<std::size_t>(sd.node)] + kRankineOffset;
-    e -= kStefanBoltzmannBtu * w.area * sd.air * t * t * t * t / sd.G;
+    e -= kStefanBoltzmannBtu * wall(m, wall_of(s)).area * sd.air * t * t * t * t / sd.G;
   }
   return e;
 }

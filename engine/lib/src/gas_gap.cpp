@@ -238,10 +238,12 @@ void gap_conductance_with(WindowRegistry& registry, const GlazingTables& tables,
     stop(" Window " + std::to_string(w.window_id) + ": gap " + std::to_string(k) + " at layer slot " +
          std::to_string(s) + " is not a gap of its " + std::to_string(n) + " panes");
   }
-  const std::string gapName = k == 0   ? "the gap between the exterior device and pane 1"
-                              : k == n ? "the gap between pane " + std::to_string(n) + " and the interior device"
-                                       : "window type " + std::to_string(w.window_type) + ", gap " +
-                                             std::to_string(k);
+  // The gap's name, made only for a stop.
+  const auto gapName = [&]() -> std::string {
+    return k == 0   ? "the gap between the exterior device and pane 1"
+           : k == n ? "the gap between pane " + std::to_string(n) + " and the interior device"
+                    : "window type " + std::to_string(w.window_type) + ", gap " + std::to_string(k);
+  };
 
   const auto& t = w.layer_temperature;
   const float t1 = fahrenheit_to_celsius(t[s]);
@@ -257,10 +259,10 @@ void gap_conductance_with(WindowRegistry& registry, const GlazingTables& tables,
     width = type.gap_width[k];
     gas = type.gap_gas[k];
   }
-  if (!(width > 0.0f)) stop(" Window " + std::to_string(w.window_id) + ", " + gapName + ": width " +
+  if (!(width > 0.0f)) stop(" Window " + std::to_string(w.window_id) + ", " + gapName() + ": width " +
                             mm_text(width) + " mm, must be above 0");
   if (gas < 1 || gas > tables.gas_count) {
-    stop(" Window " + std::to_string(w.window_id) + ", " + gapName + ": its gas is not in the window library");
+    stop(" Window " + std::to_string(w.window_id) + ", " + gapName() + ": its gas is not in the window library");
   }
   const bool deviceInThisGap = devicesOn && k == c - 1;
   const float fullWidth = width;

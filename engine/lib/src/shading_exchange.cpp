@@ -2,6 +2,7 @@
 #include "enginelib/shading_geometry.h"
 #include "enginelib/shading_control.h"
 
+#include "enginelib/float_lanes.h"
 #include "enginelib/fortio.h"
 #include "enginelib/run.h"
 
@@ -28,9 +29,7 @@ bool takes_part(const ShadingSide& s, bool device_off) {
 
 bool is_window_code(int code) { return (code >= 2 && code <= 4) || code == 6; }
 
-// Four lanes of single-precision values; each operation on them is the
-// same operation on each lane, rounded as the scalar one.
-using Lanes = float __attribute__((vector_size(16)));
+using Lanes = FloatLanes;
 
 // Makes `layout` hold the pairs that `takes` selects. The layout is kept
 // between calls while the pair table (view factors included) and the
@@ -77,6 +76,7 @@ void prepare_layout(const ShadingGeometry& g, ExchangeLayout& layout, Takes&& ta
   layout.row_from.assign(4 * ix(rows), layout.zero_slot);
   layout.row_vf_on.assign(4 * ix(rows), 0.0f);
   layout.row_vf_off.assign(4 * ix(rows), 0.0f);
+  layout.finite_vf_on = layout.finite_vf_off = true;
   std::vector<int> next(ix(ns + 1), 0);
   for (const FinalPair& p : g.pairs) {
     if (!usable(p)) continue;
@@ -84,6 +84,8 @@ void prepare_layout(const ShadingGeometry& g, ExchangeLayout& layout, Takes&& ta
     layout.row_from[slot] = p.from;
     layout.row_vf_on[slot] = p.vf_on;
     layout.row_vf_off[slot] = p.vf_off;
+    layout.finite_vf_on = layout.finite_vf_on && std::isfinite(p.vf_on);
+    layout.finite_vf_off = layout.finite_vf_off && std::isfinite(p.vf_off);
   }
   // Room for whole lanes of sides 1..side_count.
   const std::size_t slots = ix(ns + 2) + 4;
@@ -91,6 +93,7 @@ void prepare_layout(const ShadingGeometry& g, ExchangeLayout& layout, Takes&& ta
   layout.sent_before.assign(slots, 0.0f);
   layout.outgoing.assign(slots, 0.0f);
   layout.reflectance.assign(slots, 0.0f);
+  layout.partner_transmittance.assign(slots, 0.0f);
 }
 
 // One pass of an exchange: each receiving side gets what its sending sides
@@ -120,14 +123,38 @@ void arrive(const ExchangeLayout& layout, bool device_off, std::vector<float>& a
   }
 }
 
+// Whether arrive() would give +0 to every receiving side: when sides
+// 1..ns all send out +0 or -0 (the zero slot holds +0) and every view
+// factor of the set is finite, each product is +0 or -0, and a sum started
+// at +0 and added only zeros stays +0 (round to nearest: +0 + -0 = +0).
+bool nothing_arrives(const ExchangeLayout& layout, int ns, bool device_off) {
+  if (!(device_off ? layout.finite_vf_off : layout.finite_vf_on)) return false;
+  const float* sent = layout.sent.data();
+  LaneMask bits = {0, 0, 0, 0};
+  int k = 1;
+  for (; k + kLaneCount - 1 <= ns; k += kLaneCount) {
+    LaneMask x;
+    std::memcpy(&x, sent + k, sizeof x);
+    bits |= x;
+  }
+  for (; k <= ns; ++k) {
+    int x;
+    std::memcpy(&x, sent + k, sizeof x);
+    bits[0] |= x;
+  }
+  bits &= LaneMask{0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff};
+  return !any_lane(bits);
+}
+
 // The passes of an exchange: `reemit` sets what each side re-emits from
 // what arrived. A pass is a function of what the sides send out in it
 // (outgoing plus re-emitted), so when that is, bit for bit, what they sent
 // in the pass before, this and every later pass give what the last one
-// gave: the passes stop there.
+// gave: the passes stop there. `may_send_nothing` says whether all sides
+// may send out zero in the first pass (the solar exchange in the dark).
 template <typename Reemit>
-void exchange_passes(ExchangeLayout& layout, int ns, int passes, bool device_off, std::vector<float>& arrival,
-                     std::vector<float>& re, Reemit&& reemit) {
+void exchange_passes(ExchangeLayout& layout, int ns, int passes, bool device_off, bool may_send_nothing,
+                     std::vector<float>& arrival, std::vector<float>& re, Reemit&& reemit) {
   if (passes > 0) std::fill(arrival.begin(), arrival.begin() + ns + 1, 0.0f);
   const std::size_t bytes = sizeof(float) * ix(ns + 2);
   for (int pass = 0; pass < passes; ++pass) {
@@ -144,7 +171,9 @@ void exchange_passes(ExchangeLayout& layout, int ns, int passes, bool device_off
     sent[0] = 0.0f;
     sent[ns + 1] = 0.0f;
     if (pass > 0 && std::memcmp(sent, layout.sent_before.data(), bytes) == 0) break;
-    arrive(layout, device_off, arrival);
+    // A first pass with nothing sent out (a solar hour without sun) would
+    // give every receiving side +0, which the arrivals hold from the fill.
+    if (pass > 0 || !may_send_nothing || !nothing_arrives(layout, ns, device_off)) arrive(layout, device_off, arrival);
     reemit();
     layout.sent.swap(layout.sent_before);
   }
@@ -227,12 +256,29 @@ void solar_balance(ShadingGeometry& g, const ShadingSolarInputs& in, const Solar
     return g.sides[ix(p.from)].volume == 0 && g.sides[ix(p.to)].volume == 0;
   });
   for (int k = 1; k <= ns; ++k) layout.outgoing[ix(k)] = g.sides[ix(k)].first_outgoing;
-  exchange_passes(layout, ns, opt.passes, off, arrival, re, [&] {
-    for (int k = 1; k + 1 <= ns; k += 2) {
-      const ShadingSide& fs = g.sides[ix(k)];
-      const ShadingSide& bs = g.sides[ix(k + 1)];
-      re[ix(k)] = fs.r_diffuse * arrival[ix(k)] + bs.t_diffuse * arrival[ix(k + 1)];
-      re[ix(k + 1)] = bs.r_diffuse * arrival[ix(k + 1)] + fs.t_diffuse * arrival[ix(k)];
+  // A plate's side re-emits its reflection of what arrived on it plus what
+  // passes through from the plate's other side.
+  float* rd = layout.reflectance.data();
+  float* tp = layout.partner_transmittance.data();
+  for (int k = 1; k + 1 <= ns; k += 2) {
+    const ShadingSide& fs = g.sides[ix(k)];
+    const ShadingSide& bs = g.sides[ix(k + 1)];
+    rd[k] = fs.r_diffuse;
+    tp[k] = bs.t_diffuse;
+    rd[k + 1] = bs.r_diffuse;
+    tp[k + 1] = fs.t_diffuse;
+  }
+  const int paired = ns - ns % 2;
+  exchange_passes(layout, ns, opt.passes, off, true, arrival, re, [&] {
+    // Two plates (four sides) at a time, then one plate at a time.
+    int k = 1;
+    for (; k + kLaneCount - 1 <= paired; k += kLaneCount) {
+      const Lanes a = load_lanes(arrival.data() + k);
+      store_lanes(re.data() + k, load_lanes(rd + k) * a + load_lanes(tp + k) * swap_lane_pairs(a));
+    }
+    for (; k + 1 <= ns; k += 2) {
+      re[ix(k)] = rd[k] * arrival[ix(k)] + tp[k] * arrival[ix(k + 1)];
+      re[ix(k + 1)] = rd[k + 1] * arrival[ix(k + 1)] + tp[k + 1] * arrival[ix(k)];
     }
   });
 
@@ -332,7 +378,7 @@ void lw_exchange(EngineRun& run, ShadingGeometry& g, const ShadingLongwaveInputs
     layout.outgoing[ix(k)] = g.sides[ix(k)].lw_outgoing;
     layout.reflectance[ix(k)] = g.sides[ix(k)].lw_reflectance;
   }
-  exchange_passes(layout, ns, kExchangePasses, off, arrival, re, [&] {
+  exchange_passes(layout, ns, kExchangePasses, off, false, arrival, re, [&] {
     // Four sides at a time; what lands past side ns is never read.
     for (int k = 1; k <= ns; k += 4) {
       Lanes r, a;

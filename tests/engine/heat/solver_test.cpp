@@ -60,8 +60,11 @@ TEST(NodeSolver, OneMovingNodeAnywhereKeepsTheStepGoing) {
     const int passes = x.solve(c, [&] { x.T[moving] = 72.0f + 0.5f * (x.T[moving] - 72.0f); });
     EXPECT_EQ(passes, 4) << "node " << moving;
     EXPECT_FLOAT_EQ(x.T[moving], 71.75f) << "node " << moving;
-    for (int i = 1; i <= 11; ++i)
-      if (i != moving) EXPECT_EQ(x.T[i], 68.0f) << "node " << i << " beside " << moving;
+    for (int i = 1; i <= 11; ++i) {
+      if (i != moving) {
+        EXPECT_EQ(x.T[i], 68.0f) << "node " << i << " beside " << moving;
+      }
+    }
   }
 }
 

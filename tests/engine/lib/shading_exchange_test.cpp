@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -88,6 +89,76 @@ TEST_F(ShadingExchange, InterReflectionBetweenTwoPlatesMatchesTheLinearSolution)
   shading_solar_balance_single_pass(geometry, 12, solar(e, d, J, rho_g));
   EXPECT_NEAR(side(4).diffuse_incident, (side(4).sky_af_on * e / A + side(4).ground_af_on * f / A) + first1 * F14 / A,
               1e-4 * incident4);
+}
+
+// Three translucent plates stacked: what passes through the middle plate
+// carries light from the top plate's underside to the bottom plate. Each
+// side has its own reflectance and transmittance, so a side that re-emits
+// with its own transmittance, or with the wrong side's arrival, shows. The
+// reference solves the same exchange to convergence in double precision.
+TEST_F(ShadingExchange, LightPassesThroughTranslucentPlatesAsTheConvergedExchangeGives) {
+  write({horizontal("Low", 0, 0, 1, 0, true), horizontal("Mid", 0, 0, 1, 0.5, true),
+         horizontal("High", 0, 0, 1, 1.0, true)});
+  compute();
+  const int ns = geometry.side_count;
+  ASSERT_EQ(ns, 6);
+  std::vector<float> r(ns), t(ns);
+  for (int k = 1; k <= ns; ++k) {
+    r[k - 1] = 0.2f + 0.02f * k;
+    t[k - 1] = 0.1f + 0.03f * k;
+  }
+  ShadingSolarInputs in = solar(40, 250, 0.6f, 0.2f);
+  sunlit[4] = 1.0f;  // the top of the high plate
+  in.band1_r = r;
+  in.band2_r = r;
+  in.band1_t = t;
+  in.band2_t = t;
+  shading_solar_balance(geometry, 12, in);
+
+  const auto partner = [](int k) { return k % 2 == 1 ? k + 1 : k - 1; };
+  std::vector<double> out(ns + 1, 0.0), arrived(ns + 1, 0.0);
+  for (int k = 1; k <= ns; ++k) out[k] = side(k).first_outgoing;
+  for (int pass = 0; pass < 200; ++pass) {
+    std::fill(arrived.begin(), arrived.end(), 0.0);
+    for (const FinalPair& p : geometry.pairs) arrived[p.to] += double(p.vf_on) * out[p.from];
+    for (int k = 1; k <= ns; ++k)
+      out[k] = side(k).first_outgoing + double(r[k - 1]) * arrived[k] + double(t[partner(k) - 1]) * arrived[partner(k)];
+  }
+  ASSERT_GT(arrived[1], 0.0);  // light reaches the bottom plate's top
+  for (int k = 1; k <= ns; ++k) {
+    const double expected = side(k).sky_part + side(k).ground_part + arrived[k] / side(k).area;
+    EXPECT_NEAR(side(k).diffuse_incident, expected, 1e-4 * expected) << "side " << k;
+  }
+}
+
+// An hour without sun sends nothing out: every side gets +0 (not -0, not
+// what a sunny hour before left), unless a view factor is not finite, which
+// must still reach the side it points to as it does in a sunny hour.
+TEST_F(ShadingExchange, AnHourWithoutSunGivesPlusZeroAndKeepsANonFiniteViewFactor) {
+  write({horizontal("Low", 0, 0, 1, 0, true), horizontal("High", 0, 0, 1, 0.5, true)});
+  compute();
+  ASSERT_GT(vf(1, 4), 0.3f);
+  const auto dark = [&] { return solar(0.0f, 0.0f, -0.4f, 0.2f); };  // sun below the horizon
+  sunlit[0] = 2.0f;
+  shading_solar_balance(geometry, 12, solar(40, 250, 0.6f, 0.2f));
+  ASSERT_GT(side(4).diffuse_incident, 0.0f);
+  sunlit[0] = 0.0f;
+  shading_solar_balance(geometry, 22, dark());
+  for (int k = 1; k <= 4; ++k) {
+    for (const float v : {side(k).diffuse_incident, side(k).sky_part, side(k).ground_part, side(k).first_outgoing}) {
+      EXPECT_EQ(v, 0.0f) << "side " << k;
+      EXPECT_FALSE(std::signbit(v)) << "side " << k;
+    }
+  }
+
+  for (FinalPair& p : geometry.pairs)
+    if (p.from == 1 && p.to == 4) p.vf_on = std::numeric_limits<float>::quiet_NaN();
+  shading_solar_balance(geometry, 23, dark());
+  EXPECT_TRUE(std::isnan(side(4).diffuse_incident));
+  for (FinalPair& p : geometry.pairs)
+    if (p.from == 1 && p.to == 4) p.vf_on = std::numeric_limits<float>::infinity();
+  shading_solar_balance(geometry, 24, dark());
+  EXPECT_TRUE(std::isnan(side(4).diffuse_incident));
 }
 
 TEST_F(ShadingExchange, HourlyOpticalValuesReplaceOnlyWhenPositive) {

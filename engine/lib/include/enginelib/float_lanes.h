@@ -45,6 +45,9 @@ inline FloatLanes select_lanes(LaneMask mask, FloatLanes a, FloatLanes b) {
   return out;
 }
 
+// Lanes 0 and 1 swapped, and lanes 2 and 3: each lane gets its pair's value.
+inline FloatLanes swap_lane_pairs(FloatLanes v) { return __builtin_shufflevector(v, v, 1, 0, 3, 2); }
+
 inline bool any_lane(LaneMask mask) { return (mask[0] | mask[1] | mask[2] | mask[3]) != 0; }
 
 }  // namespace enginelib

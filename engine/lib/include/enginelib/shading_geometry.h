@@ -224,11 +224,13 @@ struct ExchangeLayout {
   std::vector<int> block_end;  // [block]: one past its last row
   std::vector<int> row_from;   // [4 row + lane]: sending side; zero_slot for none
   std::vector<float> row_vf_on, row_vf_off;  // [4 row + lane]: view factor of each set; 0 for none
+  bool finite_vf_on = true, finite_vf_off = true;  // every view factor of the set is finite
   int zero_slot = 0;           // the sending slot that always holds 0
   // Per pass, [slot 0..zero_slot]: what each side sends out (outgoing plus
   // re-emitted) in this pass and the one before.
   std::vector<float> sent, sent_before;
   std::vector<float> outgoing, reflectance;  // [side 0..side_count]
+  std::vector<float> partner_transmittance;  // [side 0..side_count]: of the plate's other side
 };
 
 // The module's state for one run.
