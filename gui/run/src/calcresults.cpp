@@ -341,6 +341,7 @@ using SurfTmpHour = std::array<double, kSurfTmpValues + 1>;  // values 1..21
 constexpr int kRoomSurfaces = 14;  // the surfaces of the room the values 1..14 stand for
 constexpr int kOutdoorValue = kRoomSurfaces + 3;  // after the air and operative temperatures
 constexpr std::size_t kSurfTmpHead = 24;
+constexpr int kPvPower = 19, kPvSolar = 20;
 
 // The values of one hour after its three leading fields (the hour, the
 // volume, the line number). The room's own `surfaces` temperatures come
@@ -350,7 +351,8 @@ constexpr std::size_t kSurfTmpHead = 24;
 // speed, PV and intake air. The intake air is the air of the window's
 // ventilated cavity; a window without one leaves that field blank, and the
 // air then comes in at the outdoor temperature (value 17).
-SurfTmpHour readSurfTmpLine(std::string_view line, int surfaces) {
+// Without `pv` the PV values 19 and 20 are passed over (they stay 0).
+SurfTmpHour readSurfTmpLine(std::string_view line, int surfaces, bool pv) {
   RowCutter row(line);
   row.skip(3);
   SurfTmpHour values{};
@@ -364,9 +366,42 @@ SurfTmpHour readSurfTmpLine(std::string_view line, int surfaces) {
       row.skip();
   }
   row.skip();
-  for (int k = kRoomSurfaces + 2; k < kSurfTmpValues; ++k) values[static_cast<std::size_t>(k)] = row.next();
+  for (int k = kRoomSurfaces + 2; k < kSurfTmpValues; ++k) {
+    if (!pv && (k == kPvPower || k == kPvSolar))
+      row.skip();
+    else
+      values[static_cast<std::size_t>(k)] = row.next();
+  }
   values[kSurfTmpValues] = row.nextIsBlank() ? values[kOutdoorValue] : row.next();
   return values;
+}
+
+// The fields of a Vol_load.txt row the detailed calculation uses: all but
+// the absorbed insolation and the second volume's temperature, and for the
+// case without shading (no `outdoorTemperature`) neither the outdoor values
+// nor the outer insolation; what is passed over stays 0.
+VolLoadHour readEnergyFields(std::string_view line, double* outdoorTemperature, double* globalIrradiance) {
+  RowCutter row(line);
+  row.skip();  // the hour
+  if (outdoorTemperature) {
+    *outdoorTemperature = row.next();
+    *globalIrradiance = row.next();
+  } else {
+    row.skip(2);
+  }
+  VolLoadHour hour;
+  hour.Temperature = row.next();
+  hour.Heating = row.next();
+  hour.Cooling = row.next();
+  if (outdoorTemperature)
+    hour.OuterInsolation = row.next();
+  else
+    row.skip();
+  hour.TransmittedInsolation = row.next();
+  row.skip(2);  // the absorbed insolation, the second volume's temperature
+  hour.Heating2 = row.next();
+  hour.Cooling2 = row.next();
+  return hour;
 }
 
 // A Surf_tmp.txt read as hours: the room's surface count from the last head
@@ -553,11 +588,11 @@ bool ReadEnergyBalanceResults(const EnergyBalanceInput& input, std::vector<Daily
 
   for (std::size_t n = 1; n <= rowCount; ++n) {
     const std::size_t at = n - 1;
-    double outdoor = 0, global = 0, unused = 0;
-    VolLoadHour without = ReadVolLoadLine(rows(NoShadeLoad)[at], unused, unused);
-    VolLoadHour with = ReadVolLoadLine(rows(WorkLoad)[at], outdoor, global);
-    const SurfTmpHour surfWith = readSurfTmpLine(rows(WorkSurf)[at], files[WorkSurf].surfaces);
-    const SurfTmpHour surfWithout = readSurfTmpLine(rows(NoShadeSurf)[at], files[NoShadeSurf].surfaces);
+    double outdoor = 0, global = 0;
+    VolLoadHour without = readEnergyFields(rows(NoShadeLoad)[at], nullptr, nullptr);
+    VolLoadHour with = readEnergyFields(rows(WorkLoad)[at], &outdoor, &global);
+    const SurfTmpHour surfWith = readSurfTmpLine(rows(WorkSurf)[at], files[WorkSurf].surfaces, true);
+    const SurfTmpHour surfWithout = readSurfTmpLine(rows(NoShadeSurf)[at], files[NoShadeSurf].surfaces, false);
     clock += hours(1);
 
     const sys_days today = floor<days>(clock);
