@@ -6,6 +6,7 @@
 #include <utility>
 
 #include <dirent.h>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -351,6 +352,27 @@ std::vector<fs::path> listFolder(const fs::path& folder, std::string_view patter
             [](const std::string& a, const std::string& b) { return nameLessNoCase(a, b); });
   out.reserve(names.size());
   for (const auto& n : names) out.push_back(*dir / n);
+  return out;
+}
+
+FileStamp fileStamp(const fs::path& file) {
+  FileStamp stamp;
+  struct stat info {};
+  if (::stat(file.c_str(), &info) != 0) return stamp;
+  stamp.exists = true;
+  stamp.inode = static_cast<std::uint64_t>(info.st_ino);
+  stamp.size = static_cast<std::int64_t>(info.st_size);
+  stamp.seconds = static_cast<std::int64_t>(info.st_mtim.tv_sec);
+  stamp.nanoseconds = static_cast<std::int64_t>(info.st_mtim.tv_nsec);
+  return stamp;
+}
+
+std::vector<std::pair<std::string, FileStamp>> folderStamps(const fs::path& folder) {
+  std::vector<std::pair<std::string, FileStamp>> out;
+  const auto entries = readEntries(folder);
+  if (!entries) return out;
+  for (const FolderEntry& e : *entries) out.emplace_back(e.name, fileStamp(folder / e.name));
+  std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   return out;
 }
 

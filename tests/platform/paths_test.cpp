@@ -6,6 +6,8 @@
 
 #include <unistd.h>
 
+#include <functional>
+
 namespace fs = std::filesystem;
 using namespace platform;
 using testenv::TempDir;
@@ -253,4 +255,38 @@ TEST(LeadingPartThrough, WholeComponentAnyCaseSpelledAsGiven) {
       {"Corvane/PROJECT/shade", fs::path("Corvane/PROJECT")},  // a relative path stays relative
   };
   for (const Row& r : rows) EXPECT_EQ(leadingPartThrough(r.path, "PROJECT"), r.expected) << r.path;
+}
+
+// A folder's stamps tell whether anything in it was made, removed or written
+// since, whichever way it was written.
+TEST(FolderStamps, ChangeWithEveryWriteOfTheFolder) {
+  TempDir tmp;
+  writeRaw(tmp / "a.txt", "one");
+  writeRaw(tmp / "b.txt", "two");
+  const auto before = folderStamps(tmp.path());
+  ASSERT_EQ(before.size(), 2u);
+  EXPECT_EQ(before[0].first, "a.txt");
+  EXPECT_EQ(folderStamps(tmp.path()), before) << "reading changes nothing";
+  (void)readRaw(tmp / "a.txt");
+  EXPECT_EQ(folderStamps(tmp.path()), before);
+
+  const std::function<void()> writes[] = {
+      [&] { writeRaw(tmp / "c.txt", ""); },                            // a new file
+      [&] { fs::remove(tmp / "b.txt"); },                              // one removed
+      [&] { writeRaw(tmp / "a.txt", "one more"); },                    // rewritten in place
+      [&] {                                                            // replaced through a temporary file
+        writeRaw(tmp / ".a.tmp", "one");
+        fs::rename(tmp / ".a.tmp", tmp / "a.txt");
+      },
+  };
+  for (const auto& write : writes) {
+    writeRaw(tmp / "a.txt", "one");
+    writeRaw(tmp / "b.txt", "two");
+    fs::remove(tmp / "c.txt");
+    const auto stamps = folderStamps(tmp.path());
+    write();
+    EXPECT_NE(folderStamps(tmp.path()), stamps);
+  }
+  EXPECT_TRUE(folderStamps(tmp / "missing").empty());
+  EXPECT_FALSE(fileStamp(tmp / "missing").exists);
 }

@@ -530,6 +530,9 @@ void syncFolder(const fs::path& folder) {
 
 }  // namespace
 
+// The project libraries a saved case gets its own copies of.
+constexpr const char* kCaseLibraries[] = {"Walls.Lib", "DLLInput.dat"};
+
 StoreResult SaveCaseFolder(std::string_view source, std::string_view target, std::string_view headline) {
   StoreResult r;
   if (ProjectPath.empty()) return r.add("No project is open: the case " + inQuotes(u8(target)) + " is not saved.");
@@ -549,9 +552,13 @@ StoreResult SaveCaseFolder(std::string_view source, std::string_view target, std
   const auto build = [&] {
     if (existing && !linkTree(*existing, staged, built.problems)) return false;
     if (!listed && !built.add(WriteRunStatus(staged, kAllModulesMarked)).ok()) return false;
-    if (!DIRCtrlSubs::CopyTree(CaseFolder(source), staged, &built.problems)) return false;
+    // The project's libraries replace the case's own copies.
+    std::vector<fs::path> libraries;
+    for (const char* file : kCaseLibraries)
+      if (platform::resolve(fs::path(ProjectPath) / file)) libraries.push_back(fs::path(staged) / file);
+    if (!DIRCtrlSubs::CopyTree(CaseFolder(source), staged, &built.problems, libraries)) return false;
     if (!built.add(DeleteResultFiles(staged)).ok()) return false;
-    for (const char* file : {"Walls.Lib", "DLLInput.dat"}) {
+    for (const char* file : kCaseLibraries) {
       const fs::path library = fs::path(ProjectPath) / file;
       if (!platform::resolve(library)) {
         r.add("The project library " + library.string() + " does not exist: it is not copied into the case.");
@@ -778,7 +785,8 @@ StoreResult DeleteResultFiles(const std::string& caseFolder) {
 
 namespace DIRCtrlSubs {
 
-bool CopyTree(const std::string& source, const std::string& target, std::vector<std::string>* problems) {
+bool CopyTree(const std::string& source, const std::string& target, std::vector<std::string>* problems,
+              const std::vector<fs::path>& replacedLater) {
   const auto from = platform::resolve(source);
   std::error_code ec;
   if (!from || !fs::is_directory(*from, ec)) {
@@ -793,10 +801,11 @@ bool CopyTree(const std::string& source, const std::string& target, std::vector<
     if (problems) problems->push_back("The folder " + source + " cannot be copied into its own sub-folder " + target + ".");
     return false;
   }
-  return CopyDirTree(from->string(), to.string(), problems);
+  return CopyDirTree(from->string(), to.string(), problems, replacedLater);
 }
 
-bool CopyDirTree(const std::string& source, const std::string& target, std::vector<std::string>* problems) {
+bool CopyDirTree(const std::string& source, const std::string& target, std::vector<std::string>* problems,
+                 const std::vector<fs::path>& replacedLater) {
   std::error_code ec;
   const auto from = platform::resolve(source);
   if (!from || !fs::is_directory(*from, ec)) {
@@ -832,9 +841,22 @@ bool CopyDirTree(const std::string& source, const std::string& target, std::vect
     }
   }
   for (const auto& folder : folders)
-    if (!CopyDirTree(folder.string(), (to / folder.filename()).string(), problems)) ok = false;
-  for (const auto& file : files)
-    if (!copyFileAtomic(file, platform::resolveForWrite(to / file.filename()), problems)) ok = false;
+    if (!CopyDirTree(folder.string(), (to / folder.filename()).string(), problems, replacedLater)) ok = false;
+  // A file the caller replaces is left out; with a twin spelling beside it
+  // the twins would land in one another's name, so then all are copied.
+  const auto replaced = [&](const fs::path& file, const fs::path& there) {
+    if (std::find(replacedLater.begin(), replacedLater.end(), there) == replacedLater.end()) return false;
+    const std::string name = file.filename().string();
+    return std::none_of(files.begin(), files.end(), [&](const fs::path& other) {
+      const std::string otherName = other.filename().string();
+      return otherName != name && platform::namesEqualNoCase(otherName, name);
+    });
+  };
+  for (const auto& file : files) {
+    const fs::path there = platform::resolveForWrite(to / file.filename());
+    if (replaced(file, there)) continue;
+    if (!copyFileAtomic(file, there, problems)) ok = false;
+  }
   return ok;
 }
 

@@ -149,15 +149,24 @@ QString TitleOf(const QString& caption) {
 
 void SetTitle(QWidget& window, const QString& caption) { window.setWindowTitle(TitleOf(caption)); }
 
+namespace {
+std::uint64_t asked = 0;
+}  // namespace
+
+std::uint64_t AskedCount() { return asked; }
+
 int MsgBox(const QString& prompt, int style, const QString& title) {
+  ++asked;
   return seam().messageBox(prompt, style, TitleOf(title));
 }
 
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) {
+  ++asked;
   return seam().inputBox(prompt, TitleOf(title), defaultText);
 }
 
 int ShowModal(QDialog& form) {
+  ++asked;
   // A form its caller did not place opens over the window it opens from;
   // every form lies wholly on the screen, whatever size it took since.
   if (!form.testAttribute(Qt::WA_Moved))

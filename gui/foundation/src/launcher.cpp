@@ -14,7 +14,6 @@
 #include <QWidget>
 
 #include <atomic>
-#include <sys/stat.h>
 #include <cctype>
 #include <cstring>
 #include <thread>
@@ -121,31 +120,6 @@ std::vector<std::string> lastBlock(const fs::path& listing) {
   return {begin, end};
 }
 
-// What a file was before a run, to tell whether the run wrote it: a
-// rewrite through a temporary file gives a new inode, one in place a new
-// time or size.
-struct FileStamp {
-  bool exists = false;
-  ino_t inode = 0;
-  off_t size = 0;
-  timespec modified{};
-  bool operator==(const FileStamp& o) const {
-    return exists == o.exists && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec &&
-           modified.tv_nsec == o.modified.tv_nsec;
-  }
-};
-
-FileStamp stampOf(const fs::path& file) {
-  FileStamp stamp;
-  struct stat info {};
-  if (::stat(file.c_str(), &info) != 0) return stamp;
-  stamp.exists = true;
-  stamp.inode = info.st_ino;
-  stamp.size = info.st_size;
-  stamp.modified = info.st_mtim;
-  return stamp;
-}
-
 }  // namespace
 
 bool IsChildRunning() { return childRunning; }
@@ -241,10 +215,10 @@ RunResult runEngine(const char* program) {
   }
   const std::vector<std::string> command = EngineCommand(program);
   const fs::path folder = command[1];
-  const FileStamp before = stampOf(EngineListing(folder, program));
+  const platform::FileStamp before = platform::fileStamp(EngineListing(folder, program));
   RunResult result = RunAndWait(command, kShowMinimizedNoActivate, /*keepScreen=*/true);
   result.listing = EngineListing(folder, program);
-  const FileStamp after = stampOf(result.listing);
+  const platform::FileStamp after = platform::fileStamp(result.listing);
   result.listingWritten = after.exists && !(after == before);
   return result;
 }

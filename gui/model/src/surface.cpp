@@ -25,7 +25,6 @@
 #include <QMetaObject>
 #include <QPalette>
 #include <QPushButton>
-#include <QStyle>
 
 #include <cstdlib>
 #include <filesystem>
@@ -63,6 +62,13 @@ QLineEdit* box(QWidget* parent, const char* name, int left, int top, int width =
 
 QComboBox* combo(QWidget* parent, const char* name, int left, int top, int width, int height = 315) {
   auto* c = new QComboBox(parent);
+  c->setObjectName(QString::fromLatin1(name));
+  return FormWidgets::placeTwips(c, left, top, width, height);
+}
+
+// A combo of library entries, whose list drops down as wide as they are.
+QComboBox* libraryCombo(QWidget* parent, const char* name, int left, int top, int width, int height = 315) {
+  auto* c = new FormWidgets::WideListComboBox(parent);
   c->setObjectName(QString::fromLatin1(name));
   return FormWidgets::placeTwips(c, left, top, width, height);
 }
@@ -182,7 +188,7 @@ Surface::Surface() {
 
   MainWallFrame = frame(this, "MainWallFrame", kFrameOpaqueMain, 1980, 2880, 4215, 1335);
   Label1 = label(MainWallFrame, "Label1", "Construction type:", 120, 240, 1600);
-  M_Wall = combo(MainWallFrame, "M_Wall", 1800, 240, 2175);
+  M_Wall = libraryCombo(MainWallFrame, "M_Wall", 1800, 240, 2175);
   Label22 = label(MainWallFrame, "Label22", "Absorptance front:", 120, 600, 1600);
   M_AbsF = box(MainWallFrame, "M_AbsF", 1800, 600);
   Label23 = label(MainWallFrame, "Label23", " %  back:", 2460, 600, 760);
@@ -196,13 +202,13 @@ Surface::Surface() {
 
   MainWinFrame = frame(this, "MainWinFrame", "Main wall ( if transparent )", 6180, 2880, 3375 + kWideLists, 1335);
   Label35 = label(MainWinFrame, "Label35", "Window type:", 120, 240);
-  M_Wind = combo(MainWinFrame, "M_Wind", 1440, 240, 1815 + kWideLists);
+  M_Wind = libraryCombo(MainWinFrame, "M_Wind", 1440, 240, 1815 + kWideLists);
   Label36 = label(MainWinFrame, "Label36", "Curtain type:", 120, 600);
-  M_MovIns = combo(MainWinFrame, "M_MovIns", 1440, 600, 1815 + kWideLists);
+  M_MovIns = libraryCombo(MainWinFrame, "M_MovIns", 1440, 600, 1815 + kWideLists);
 
   HoleWallFrame = frame(this, "HoleWallFrame", "The hole ( if opaque )", 1980, 4200, 4215, 1335);
   Label34 = label(HoleWallFrame, "Label34", "Construction type:", 120, 240, 1600);
-  H_Wall = combo(HoleWallFrame, "H_Wall", 1800, 240, 2175);
+  H_Wall = libraryCombo(HoleWallFrame, "H_Wall", 1800, 240, 2175);
   Label33 = label(HoleWallFrame, "Label33", "Absorptance front:", 120, 600, 1600);
   H_AbsF = box(HoleWallFrame, "H_AbsF", 1800, 600);
   Label32 = label(HoleWallFrame, "Label32", " %  back:", 2460, 600, 760);
@@ -216,9 +222,9 @@ Surface::Surface() {
 
   HoleWinFrame = frame(this, "HoleWinFrame", "The hole ( if transparent )", 6180, 4200, 3375 + kWideLists, 1335);
   Label38 = label(HoleWinFrame, "Label38", "Window type:", 120, 240);
-  H_Wind = combo(HoleWinFrame, "H_Wind", 1440, 240, 1815 + kWideLists);
+  H_Wind = libraryCombo(HoleWinFrame, "H_Wind", 1440, 240, 1815 + kWideLists);
   Label37 = label(HoleWinFrame, "Label37", "Curtain type:", 120, 600);
-  H_MovIns = combo(HoleWinFrame, "H_MovIns", 1440, 600, 1815 + kWideLists);
+  H_MovIns = libraryCombo(HoleWinFrame, "H_MovIns", 1440, 600, 1815 + kWideLists);
 
   fillVolumeCombos();
 
@@ -421,11 +427,6 @@ void Surface::fillLibraryCombos() {
     for (const auto& e : entries) c->addItem(e);
     c->setCurrentIndex(0);
     c->blockSignals(was);
-    // The library names are longer than the box is wide: the list drops
-    // down wide enough to show each of them whole.
-    QAbstractItemView* list = c->view();
-    list->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth() +
-                          list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list));
   };
   fill(M_Wall, constructions, true);
   fill(H_Wall, constructions, false);

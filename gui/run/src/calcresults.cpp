@@ -25,12 +25,13 @@ namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The value of a field with a point as separator; 0 when there is none (the
-// old language's Val, and 0 where that would overflow). The engines write
-// blank-padded plain decimals ("    12.5"): those are converted straight from
-// the file's bytes to the nearest double, as Val converts the same digits;
-// any other text takes Val itself.
-double fieldValue(std::string_view text) {
+// A plain decimal at the start of `text`, as the engines write them
+// ("    12.5"): blanks, a sign, digits, a point with at least one digit
+// after it (or no point), blanks. Where it ends (text.size() when it takes
+// all of it), or npos for any other text; `value` is then untouched. The
+// digits are converted straight from the bytes to the nearest double, as
+// Val converts the same digits.
+std::size_t plainDecimal(std::string_view text, double& value) {
   const std::size_t n = text.size();
   std::size_t i = 0;
   while (i < n && text[i] == ' ') ++i;
@@ -38,33 +39,40 @@ double fieldValue(std::string_view text) {
   if (i < n && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
   const std::size_t first = i;
   std::uint64_t mantissa = 0;
-  int fractionDigits = 0;
   while (i < n && isDigit(text[i])) mantissa = mantissa * 10 + static_cast<std::uint64_t>(text[i++] - '0');
-  bool plain = i > first;
-  if (plain && i < n && text[i] == '.') {
+  if (i == first) return std::string_view::npos;
+  int fractionDigits = 0;
+  if (i < n && text[i] == '.') {
     const std::size_t fraction = ++i;
     while (i < n && isDigit(text[i])) mantissa = mantissa * 10 + static_cast<std::uint64_t>(text[i++] - '0');
     fractionDigits = static_cast<int>(i - fraction);
-    plain = fractionDigits > 0;
+    if (fractionDigits == 0) return std::string_view::npos;
   }
   const std::size_t last = i;
   while (i < n && text[i] == ' ') ++i;
-  if (plain && i == n) {
-    double value = 0;
-    const std::size_t digits = last - first - (fractionDigits > 0 ? 1 : 0);
-    if (digits <= 15) {
-      // Both the digits and the power of ten are exact doubles, so the one
-      // division rounds to the nearest double, as a full conversion does.
-      static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                           1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-      value = static_cast<double>(mantissa) / kPowers[fractionDigits];
-    } else {
-      const char* end = text.data() + last;
-      const auto read = std::from_chars(text.data() + first, end, value, std::chars_format::general);
-      if (read.ec != std::errc() || read.ptr != end) return TORVE1::SafeVal(text).value_or(0.0);
-    }
-    return value == 0 ? 0.0 : negative ? -value : value;
+  double magnitude = 0;
+  const std::size_t digits = last - first - (fractionDigits > 0 ? 1 : 0);
+  if (digits <= 15) {
+    // Both the digits and the power of ten are exact doubles, so the one
+    // division rounds to the nearest double, as a full conversion does.
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    magnitude = static_cast<double>(mantissa) / kPowers[fractionDigits];
+  } else {
+    const char* end = text.data() + last;
+    const auto read = std::from_chars(text.data() + first, end, magnitude, std::chars_format::general);
+    if (read.ec != std::errc() || read.ptr != end) return std::string_view::npos;
   }
+  value = magnitude == 0 ? 0.0 : negative ? -magnitude : magnitude;
+  return i;
+}
+
+// The value of a field with a point as separator; 0 when there is none (the
+// old language's Val, and 0 where that would overflow): a plain decimal as
+// plainDecimal reads it, any other text as Val reads it.
+double fieldValue(std::string_view text) {
+  double value = 0;
+  if (plainDecimal(text, value) == text.size()) return value;
   return TORVE1::SafeVal(text).value_or(0.0);
 }
 
@@ -74,12 +82,20 @@ class RowCutter {
  public:
   explicit RowCutter(std::string_view rest) : rest_(rest) {}
   double next() {
+    // A plain decimal right before the TAB is read as the field is cut (it
+    // cannot run over the TAB).
+    double value = 0;
+    const std::size_t end = plainDecimal(rest_, value);
+    if (end < rest_.size() && rest_[end] == '\t') {
+      rest_.remove_prefix(end + 1);
+      return value;
+    }
     const std::size_t at = rest_.find('\t');
     if (at == std::string_view::npos) {
       rest_ = {};
       return 0.0;
     }
-    const double value = fieldValue(rest_.substr(0, at));
+    value = fieldValue(rest_.substr(0, at));
     rest_.remove_prefix(at + 1);
     return value;
   }
@@ -325,6 +341,7 @@ using SurfTmpHour = std::array<double, kSurfTmpValues + 1>;  // values 1..21
 constexpr int kRoomSurfaces = 14;  // the surfaces of the room the values 1..14 stand for
 constexpr int kOutdoorValue = kRoomSurfaces + 3;  // after the air and operative temperatures
 constexpr std::size_t kSurfTmpHead = 24;
+constexpr int kPvPower = 19, kPvSolar = 20;
 
 // The values of one hour after its three leading fields (the hour, the
 // volume, the line number). The room's own `surfaces` temperatures come
@@ -334,7 +351,8 @@ constexpr std::size_t kSurfTmpHead = 24;
 // speed, PV and intake air. The intake air is the air of the window's
 // ventilated cavity; a window without one leaves that field blank, and the
 // air then comes in at the outdoor temperature (value 17).
-SurfTmpHour readSurfTmpLine(std::string_view line, int surfaces) {
+// Without `pv` the PV values 19 and 20 are passed over (they stay 0).
+SurfTmpHour readSurfTmpLine(std::string_view line, int surfaces, bool pv) {
   RowCutter row(line);
   row.skip(3);
   SurfTmpHour values{};
@@ -348,9 +366,42 @@ SurfTmpHour readSurfTmpLine(std::string_view line, int surfaces) {
       row.skip();
   }
   row.skip();
-  for (int k = kRoomSurfaces + 2; k < kSurfTmpValues; ++k) values[static_cast<std::size_t>(k)] = row.next();
+  for (int k = kRoomSurfaces + 2; k < kSurfTmpValues; ++k) {
+    if (!pv && (k == kPvPower || k == kPvSolar))
+      row.skip();
+    else
+      values[static_cast<std::size_t>(k)] = row.next();
+  }
   values[kSurfTmpValues] = row.nextIsBlank() ? values[kOutdoorValue] : row.next();
   return values;
+}
+
+// The fields of a Vol_load.txt row the detailed calculation uses: all but
+// the absorbed insolation and the second volume's temperature, and for the
+// case without shading (no `outdoorTemperature`) neither the outdoor values
+// nor the outer insolation; what is passed over stays 0.
+VolLoadHour readEnergyFields(std::string_view line, double* outdoorTemperature, double* globalIrradiance) {
+  RowCutter row(line);
+  row.skip();  // the hour
+  if (outdoorTemperature) {
+    *outdoorTemperature = row.next();
+    *globalIrradiance = row.next();
+  } else {
+    row.skip(2);
+  }
+  VolLoadHour hour;
+  hour.Temperature = row.next();
+  hour.Heating = row.next();
+  hour.Cooling = row.next();
+  if (outdoorTemperature)
+    hour.OuterInsolation = row.next();
+  else
+    row.skip();
+  hour.TransmittedInsolation = row.next();
+  row.skip(2);  // the absorbed insolation, the second volume's temperature
+  hour.Heating2 = row.next();
+  hour.Cooling2 = row.next();
+  return hour;
 }
 
 // A Surf_tmp.txt read as hours: the room's surface count from the last head
@@ -537,11 +588,11 @@ bool ReadEnergyBalanceResults(const EnergyBalanceInput& input, std::vector<Daily
 
   for (std::size_t n = 1; n <= rowCount; ++n) {
     const std::size_t at = n - 1;
-    double outdoor = 0, global = 0, unused = 0;
-    VolLoadHour without = ReadVolLoadLine(rows(NoShadeLoad)[at], unused, unused);
-    VolLoadHour with = ReadVolLoadLine(rows(WorkLoad)[at], outdoor, global);
-    const SurfTmpHour surfWith = readSurfTmpLine(rows(WorkSurf)[at], files[WorkSurf].surfaces);
-    const SurfTmpHour surfWithout = readSurfTmpLine(rows(NoShadeSurf)[at], files[NoShadeSurf].surfaces);
+    double outdoor = 0, global = 0;
+    VolLoadHour without = readEnergyFields(rows(NoShadeLoad)[at], nullptr, nullptr);
+    VolLoadHour with = readEnergyFields(rows(WorkLoad)[at], &outdoor, &global);
+    const SurfTmpHour surfWith = readSurfTmpLine(rows(WorkSurf)[at], files[WorkSurf].surfaces, true);
+    const SurfTmpHour surfWithout = readSurfTmpLine(rows(NoShadeSurf)[at], files[NoShadeSurf].surfaces, false);
     clock += hours(1);
 
     const sys_days today = floor<days>(clock);

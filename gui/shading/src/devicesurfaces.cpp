@@ -2,13 +2,17 @@
 
 #include "foundation/elementfile.h"
 #include "foundation/helpers.h"
+#include "foundation/dialogs.h"
+#include "foundation/settings.h"
 #include "model/surface.h"
+#include "platform/paths.h"
 #include "run/calcsupport.h"
 
 #include <QLineEdit>
 
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace Shade {
 
@@ -167,13 +171,39 @@ class Builder {
 }  // namespace
 
 void BuildShadingSurfaces(const DeviceGeometryRecord& record) {
-  BuildWindowAwningSurfaces(record);
-  BuildArmAwningSurfaces(record);
-  BuildItalianAwningSurfaces(record);
-  BuildFacadeBlindSurfaces(record);
-  BuildFixedScreenSurfaces(record);
-  BuildScreenSurfaces(record);
-  BuildPvAwningSurfaces(record);
+  // Each builder, and the element its work starts from: without it the
+  // builder only loads the element table and writes it back.
+  struct Step {
+    void (*build)(const DeviceGeometryRecord&);
+    const char* element;
+  };
+  static constexpr Step kSteps[] = {{BuildWindowAwningSurfaces, "XAwnup"}, {BuildArmAwningSurfaces, "XAAwnup"},
+                                    {BuildItalianAwningSurfaces, "XIAwnupV"}, {BuildFacadeBlindSurfaces, "XFacve"},
+                                    {BuildFixedScreenSurfaces, "XFixve"}, {BuildScreenSurfaces, "XScree"},
+                                    {BuildPvAwningSurfaces, "XPVup"}};
+  // Such a round that asked nothing and left the case's files as they were
+  // is what every later such round does while the files stay the same (the
+  // table and its form are loaded from them): those rounds are left out.
+  // The elements present, as the last quiet round's table had them.
+  std::optional<std::vector<bool>> quiet;
+  const std::filesystem::path caseFolder = platform::resolve(TORVE1::CasePath).value_or(TORVE1::CasePath);
+  for (const Step& step : kSteps) {
+    const std::size_t k = static_cast<std::size_t>(&step - kSteps);
+    if (quiet && !(*quiet)[k]) continue;
+    const auto files = platform::folderStamps(caseFolder);
+    const std::uint64_t asked = Dialogs::AskedCount();
+    // The builder takes this loaded form.
+    const Surface& table = Surface::Load();
+    std::vector<bool> present;
+    for (const Step& other : kSteps) present.push_back(table.ElementContaining(other.element) != 0);
+    step.build(record);
+    const bool unchanged = !present[k] && !Surface::IsLoaded() && Dialogs::AskedCount() == asked &&
+                           !files.empty() && platform::folderStamps(caseFolder) == files;
+    if (unchanged)
+      quiet = std::move(present);
+    else
+      quiet.reset();
+  }
 }
 
 void BuildWindowAwningSurfaces(const DeviceGeometryRecord& record) {

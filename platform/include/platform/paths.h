@@ -11,11 +11,13 @@
 // (so "Å" matches "å", "Ö" matches "ö"). Nothing else is folded.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -94,5 +96,22 @@ enum class EntryKind { Any, Files, Folders };
 std::vector<std::filesystem::path> listFolder(const std::filesystem::path& folder,
                                               std::string_view pattern = {},
                                               EntryKind kind = EntryKind::Any);
+
+// What a file is on disk, to tell whether it has been written since: a
+// rewrite through a temporary file gives a new inode, one in place a new
+// time or size. A missing file has exists false.
+struct FileStamp {
+  bool exists = false;
+  std::uint64_t inode = 0;
+  std::int64_t size = 0;
+  std::int64_t seconds = 0, nanoseconds = 0;  // last modification
+  bool operator==(const FileStamp&) const = default;
+};
+FileStamp fileStamp(const std::filesystem::path& file);
+
+// The stamps of the entries of a folder (not below it), by name; empty when
+// it cannot be read. Equal lists: nothing in the folder was made, removed or
+// written in between.
+std::vector<std::pair<std::string, FileStamp>> folderStamps(const std::filesystem::path& folder);
 
 }  // namespace platform

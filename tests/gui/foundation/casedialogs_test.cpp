@@ -152,6 +152,28 @@ TEST_F(CaseDialogsTest, CalculationsMakeTheRunCasesThroughTheSameAction) {
   EXPECT_FALSE(fs::exists(project() / "sunon"));
 }
 
+// The project's libraries replace the copies the source case holds, also
+// where the source holds one under two spellings.
+TEST_F(CaseDialogsTest, TheCopiedCaseHoldsTheProjectLibrariesInsteadOfTheSourcesOwn) {
+  struct Case {
+    const char* target;
+    Names sourceLibraries;
+  };
+  const Case cases[] = {{"TNoSun", {"Walls.Lib", "DLLInput.dat"}},
+                        {"TNoShade", {"Walls.Lib", "walls.lib", "DLLInput.dat", "dllinput.DAT"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    for (const std::string& name : c.sourceLibraries) writeRaw(project() / "Temporar" / name, "the case's own\r\n");
+    const auto result = CopyCase::SaveCase("temporar", c.target);
+    ASSERT_TRUE(result.ok()) << result.message();
+    EXPECT_EQ(namesIn(project() / c.target),
+              (Names{"DLLInput.dat", "Extra.dat", "SITE.INP", "THERMAL.INP", "Walls.Lib"}));
+    EXPECT_EQ(readRaw(project() / c.target / "Walls.Lib"), "project walls\r\n");
+    EXPECT_EQ(readRaw(project() / c.target / "DLLInput.dat"), "project dll input\r\n");
+    for (const std::string& name : c.sourceLibraries) fs::remove(project() / "Temporar" / name);
+  }
+}
+
 TEST_F(CaseDialogsTest, CopyReportsAMissingProjectLibrary) {
   fs::remove(project() / "DLLInput.dat");
   const auto result = CopyCase::SaveCase("base1", "Temporar");

@@ -51,6 +51,21 @@ std::vector<double> delicateValues() {
                                 -std::numeric_limits<double>::quiet_NaN(),
                                 std::numeric_limits<double>::infinity(),
                                 -std::numeric_limits<double>::infinity()};
+  // Exact ties at the fifteenth significant digit, and their neighbours; and
+  // the powers of ten, where the exponent is easily missed.
+  for (const double tie : {12345678901234.5, 99999999999999.5, 10000000000000.5, 12345678901233.5, 1234567890123.25,
+                           1234567890123.75, 0.5, 2.5, 999999999999999.5, 100000000000000.5}) {
+    for (const double v : {tie, std::nextafter(tie, 0.0), std::nextafter(tie, 1e300)}) {
+      values.push_back(v);
+      values.push_back(-v);
+    }
+  }
+  for (int p = -25; p <= 22; ++p) {
+    const double ten = std::pow(10.0, p);
+    for (const double v : {ten, std::nextafter(ten, 0.0), std::nextafter(ten, 1e300), 9.999999999999995 * ten,
+                           9.9999999999999995 * ten})
+      values.push_back(v);
+  }
   // Every half of the last decimal from -20 to 20 (as near as a double gets),
   // and its two neighbours.
   for (int k = -40000; k <= 40000; ++k) {

@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -339,8 +340,11 @@ TEST_F(SurfaceTest, PictureWithTheDeliveredWindowTypes) {
   EXPECT_EQ(s.M_Wind->itemText(3), "8  | Triple_lowe_4-16-4-16-4_argon");
   EXPECT_TRUE(s.grab().save(QString::fromStdString((fs::path(CORVANE_BINARY_DIR) / "surface_form.png").string())));
   corvane::test::ExpectSoundLayout(s, "surface_form.png");
+  // The lists are sized as they drop down, for what they hold then.
   s.M_Wind->showPopup();
   QCoreApplication::processEvents();
+  const QFontMetrics metrics(s.M_Wind->view()->font());
+  EXPECT_GT(s.M_Wind->view()->viewport()->width(), metrics.horizontalAdvance(s.M_Wind->itemText(3)));
   EXPECT_TRUE(s.M_Wind->view()->window()->grab().save(
       QString::fromStdString((fs::path(CORVANE_BINARY_DIR) / "surface_form_window_types.png").string())));
   s.M_Wind->hidePopup();

@@ -6,6 +6,8 @@
 
 #include "shading/devicesurfaces.h"
 
+#include "platform/textfile.h"
+
 #include <cmath>
 
 namespace fs = std::filesystem;
@@ -232,6 +234,43 @@ TEST_F(DeviceSurfacesTest, WithoutDevicesEveryBuilderStillCommits) {
         << "the engines are marked to run again";
     EXPECT_EQ(testenv::readRaw(caseDir() / "SURFACE.INP"), surface);
   }
+}
+
+// All builders in turn, as the frame form's OK runs them: a builder whose
+// device the table lacks still marks the engines, and one that has its
+// device re-places it after the rounds before it changed nothing.
+TEST_F(DeviceSurfacesTest, AllBuildersInTurnMarkTheEnginesAndRePlaceThePresentDevice) {
+  ASSERT_TRUE(Surface::Load().Command1_Click());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  const std::string surface = testenv::readRaw(caseDir() / "SURFACE.INP");
+  testenv::writeRaw(*platform::resolve(caseDir() / "THERMAL.INP"), "------\r\n");
+  build(Shade::BuildShadingSurfaces, frameRecord(100));
+  EXPECT_EQ(testenv::readRaw(*platform::resolve(caseDir() / "THERMAL.INP")), "XXXXXX\r\n");
+  EXPECT_EQ(testenv::readRaw(caseDir() / "SURFACE.INP"), surface);
+
+  // The PV awning's builder comes last.
+  useDeeperNiche();
+  usePvAwning();
+  build(Shade::BuildShadingSurfaces, frameRecord(100));
+  expect({{"XPVup", DimA, 1.6}, {"XPVup", CornerX, 0.65}, {"XPVup", CornerY, 1}, {"XPVup", CornerZ, 2.3}});
+}
+
+// A builder's round that asks something is each builder's own: a library
+// number the element form does not list is reported at every load, so once
+// for each of the seven builders.
+TEST_F(DeviceSurfacesTest, EveryBuilderReportsAnUnlistedLibraryNumberOfItsOwn) {
+  ASSERT_TRUE(Surface::Load().Command1_Click());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  std::vector<std::string> lines = platform::splitLines(testenv::readRaw(caseDir() / "SURFACE.INP"));
+  ASSERT_GT(lines.size(), 16u);
+  // The first element becomes a window of a type Wndtp.LIB lacks.
+  lines[TORVE1::SurfaceAttr::MainConstruction] = "\t";
+  lines[TORVE1::SurfaceAttr::MainWindowType] = "\t77";
+  testenv::writeRaw(caseDir() / "SURFACE.INP", platform::joinLinesCrlf(lines));
+  for (int k = 0; k < 7; ++k) script().answerMessage(Dialogs::vbOK, "Error in GetListIndex");
+  build(Shade::BuildShadingSurfaces, frameRecord(100));
+  EXPECT_EQ(script().shown().size(), 7u);
+  EXPECT_TRUE(script().allAnswered());
 }
 
 // A builder whose reference elements are missing leaves its device as it is.

@@ -338,13 +338,18 @@ namespace DIRCtrlSubs {
 
 // False, with nothing done, when the source does not exist, the target
 // cannot be made, or the target lies inside the source.
-bool CopyTree(const std::string& source, const std::string& target, std::vector<std::string>* problems = nullptr);
+// `replacedLater`: files the caller writes whole afterwards (exact paths in
+// the target); they are not copied first, unless another file of the
+// source folder differs from theirs only in letter case.
+bool CopyTree(const std::string& source, const std::string& target, std::vector<std::string>* problems = nullptr,
+              const std::vector<std::filesystem::path>& replacedLater = {});
 // The recursive worker: sub-folders first, then the level's files. Entries
 // are taken in name order (case-insensitive). Symbolic links to files are
 // copied as files; symbolic links to folders are not followed (reported).
 // Temporary files that a killed writer left (platform::isAtomicTemporary)
 // are passed over. Each file goes through platform::copyFileAtomic.
-bool CopyDirTree(const std::string& source, const std::string& target, std::vector<std::string>* problems = nullptr);
+bool CopyDirTree(const std::string& source, const std::string& target, std::vector<std::string>* problems = nullptr,
+                 const std::vector<std::filesystem::path>& replacedLater = {});
 
 // False when the folder does not exist or something in it could not be
 // deleted (what could be deleted is gone). Symbolic links are removed, never

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <memory>
+#include <cstdint>
 #include <optional>
 
 class QDialog;
@@ -86,6 +87,10 @@ void SetTitle(QWidget& window, const QString& caption);
 // InputBox take their titles through TitleOf.
 int MsgBox(const QString& prompt, int style = vbOKOnly, const QString& title = kProgramTitle);
 QString InputBox(const QString& prompt, const QString& title = kProgramTitle, const QString& defaultText = {});
+// How many message boxes, input boxes and modal forms the short forms have
+// put before the user (or the script) so far: code that repeats a step can
+// tell whether the step asked anything.
+std::uint64_t AskedCount();
 // Shows a loaded form modally through the seam. A form not placed by its
 // caller is placed by TORVE1::PlaceForm first; a placed one is kept wholly
 // on the screen.

@@ -10,16 +10,19 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QBoxLayout>
+#include <QComboBox>
 #include <QDialog>
 #include <QEvent>
 #include <QFont>
 #include <QFontMetrics>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <initializer_list>
@@ -52,15 +55,46 @@ void widenToText(W& widget) {
 // The system sans-serif is wider than the font the forms were designed in.
 // A text that would not fit its design width (pixels) gets a smaller size
 // of the font instead of being cut, down to `smallest` points.
+// Forms are built again and again with the same captions, so how many
+// quarter points each font, text and width took is remembered; the font is
+// then made smaller by the same steps (a caption that fits keeps its font
+// untouched, as it would without the memory).
 inline QFont fittingFont(QFont font, const QString& text, int width, double smallest = 6.5) {
-  while (font.pointSizeF() > smallest && QFontMetrics(font).horizontalAdvance(text) > width)
+  static QHash<QString, int> steps;  // [font, width, smallest, text]
+  const QString key = font.toString() + QLatin1Char('\n') + QString::number(width) + QLatin1Char('\n') +
+                      QString::number(smallest, 'g', 17) + QLatin1Char('\n') + text;
+  const auto known = steps.find(key);
+  if (known != steps.end()) {
+    for (int k = 0; k < *known; ++k) font.setPointSizeF(font.pointSizeF() - 0.25);
+    return font;
+  }
+  int taken = 0;
+  while (font.pointSizeF() > smallest && QFontMetrics(font).horizontalAdvance(text) > width) {
     font.setPointSizeF(font.pointSizeF() - 0.25);
+    ++taken;
+  }
+  steps.insert(key, taken);
   return font;
 }
 // A label's caption in its parent's font, made to fit the label's width.
 inline void fitCaption(QLabel* l) {
   l->setFont(fittingFont(l->parentWidget() ? l->parentWidget()->font() : l->font(), l->text(), l->width()));
 }
+
+// A drop-down list whose entries are longer than the box is wide: the list
+// drops down wide enough to show each of them whole. It is sized as it
+// drops down, not as it is filled: making a list's view is costly, and
+// forms driven by code never drop one down.
+class WideListComboBox : public QComboBox {
+ public:
+  using QComboBox::QComboBox;
+  void showPopup() override {
+    QAbstractItemView* list = view();
+    list->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth() +
+                          list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list));
+    QComboBox::showPopup();
+  }
+};
 
 // Selects a box's whole text whenever it takes the focus, after the click
 // that gave it the focus has placed the cursor.
