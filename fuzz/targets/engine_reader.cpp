@@ -61,15 +61,21 @@ enginelib::GlazingTables& libraryTables(EngineRun& run) {
 
 // VITO: 2.DAT (head, then its walls by the surface count of 5.DAT), 5.DAT
 // and the walls' optics with their windows registered. Left out: the
-// tensors, which read nothing, and the window state, as for VEZ.
-[[maybe_unused]] void readVito(EngineRun& run) {
+// tensors, which read nothing, and the window state, as for VEZ. With
+// `factors` 5.DAT is not read again: the target that fuzzes 2.DAT reads the
+// prepared case's once (caseFactors).
+void readVitoWith(EngineRun& run, const enginelib::FactorFile* factors) {
   const enginelib::GlazingTables& tables = libraryTables(run);
   enginelib::WindowRegistry registry;
   open(run, 14, "2.dat");
-  open(run, 15, "5.dat", Form::Unformatted);
   enginelib::read_wall_optics_file(run.units, 14, 0);
-  const enginelib::FactorFile factors = enginelib::read_factor_file(run.units, 15);
-  const int ns = static_cast<int>(factors.surfaces.size());
+  enginelib::FactorFile read;
+  if (!factors) {
+    open(run, 15, "5.dat", Form::Unformatted);
+    read = enginelib::read_factor_file(run.units, 15);
+    factors = &read;
+  }
+  const int ns = static_cast<int>(factors->surfaces.size());
   run.units.rewind(14);
   const auto wallFile = enginelib::read_wall_optics_file(run.units, 14, ns / 2);
   vito::case_walls(wallFile.walls, ns, [&](int w, const vito::Wall& wall) {
@@ -77,6 +83,20 @@ enginelib::GlazingTables& libraryTables(EngineRun& run) {
     return enginelib::window_diffuse_optics(tables, registry, w);
   });
 }
+
+const enginelib::FactorFile& caseFactors() {
+  static const enginelib::FactorFile factors = [] {
+    auto run = fuzz::engineRun("Vito", fuzz::caseCopy().folder);
+    open(*run, 15, "5.dat", Form::Unformatted);
+    enginelib::FactorFile f = enginelib::read_factor_file(run->units, 15);
+    run->units.discardAll();
+    return f;
+  }();
+  return factors;
+}
+
+[[maybe_unused]] void readVito(EngineRun& run) { readVitoWith(run, nullptr); }
+[[maybe_unused]] void readVitoWalls(EngineRun& run) { readVitoWith(run, &caseFactors()); }
 
 // Comfort: Kmfrtbas.DAT and Surf_Tmp.TXT made into the comfort geometry
 // and hours (written to a scratch file instead of Comfort.GGG).
@@ -90,6 +110,9 @@ enginelib::GlazingTables& libraryTables(EngineRun& run) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::caseTargetSetUp();
+#ifdef FUZZ_PREPARE
+  FUZZ_PREPARE();
+#endif
   return 0;
 }
 
