@@ -1,6 +1,7 @@
 #include "engine_support.h"
 
 #include "enginelib/fortio.h"
+#include "enginelib/work_crew.h"
 #include "platform/paths.h"
 
 #include <clocale>
@@ -74,6 +75,11 @@ std::unique_ptr<enginelib::EngineRun> caseInput(const char* file, std::string_vi
   }
   auto run = engineRun(program, tree.folder);
   run->units.hold(files.held);
+  // The input runs on this thread alone: the parallel steps (the window
+  // library's optics, the comfort geometry's hour lines) share a crew
+  // without helpers instead of starting and waking threads for each input.
+  static enginelib::WorkCrew crew(1);
+  run->crew = &crew;
   return run;
 }
 

@@ -24,6 +24,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -100,10 +102,37 @@ const enginelib::FactorFile& caseFactors() {
 
 // Comfort: Kmfrtbas.DAT and Surf_Tmp.TXT made into the comfort geometry
 // and hours (written to a scratch file instead of Comfort.GGG).
-[[maybe_unused]] void readComfort(EngineRun& run) {
+const std::string& scratchGgg() {
   static const std::string ggg = (fuzz::scratch() / "Comfort.GGG").string();
+  return ggg;
+}
+
+[[maybe_unused]] void readComfort(EngineRun& run) {
   enginelib::ComfortGggHours hours;
-  enginelib::build_comfort_ggg(run, 1, 2, 3, nullptr, &hours, ggg);
+  enginelib::build_comfort_ggg(run, 1, 2, 3, nullptr, &hours, scratchGgg());
+}
+
+// What the comfort geometry takes from the prepared case before Surf_Tmp.TXT
+// (DAT4.DAT, Kmfrtbas.DAT but its VAK2 section, DAT1.DAT), read once for
+// the target that fuzzes Surf_Tmp.TXT.
+const enginelib::ComfortGggBase& comfortBase() {
+  static const enginelib::ComfortGggBase base = [] {
+    auto run = fuzz::engineRun("Comfort", fuzz::caseCopy().folder);
+    enginelib::ComfortGggBase b;
+    if (enginelib::read_comfort_ggg_base(*run, 1, 2, 3, nullptr, b) != enginelib::kComfortGggWritten)
+      throw std::runtime_error("the prepared case has no comfort geometry");
+    run->units.discardAll();
+    return b;
+  }();
+  return base;
+}
+
+// Surf_Tmp.TXT, opened as the comfort base's reading opens it, and the rest
+// of the comfort geometry.
+[[maybe_unused]] void readSurfTmp(EngineRun& run) {
+  run.units.open(2, enginelib::work_file_path(run, enginelib::kSurfaceTemperatureFileName), Status::Old);
+  enginelib::ComfortGggHours hours;
+  enginelib::finish_comfort_ggg(run, comfortBase(), 1, 2, 3, nullptr, &hours, scratchGgg());
 }
 
 }  // namespace

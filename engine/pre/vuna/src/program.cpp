@@ -325,7 +325,8 @@ void month_loop(EngineRun& run, State& st, bool sunAndAreas) {
   write_insolation_period(units, kInsolationUnit, head);
 
   st.curtain = CurtainSchedule{};
-  st.crew = std::make_unique<enginelib::WorkCrew>(kAreaThreads);
+  // The crew finds the sunlit areas; a pass without them needs none.
+  if (sunAndAreas) st.crew = std::make_unique<enginelib::WorkCrew>(kAreaThreads);
   for (int m = 1; m <= months.rows(); ++m) {
     if (st.readCurtains) st.curtain = read_curtain_month(run);
     write_insolation_curtain(units, kInsolationUnit, st.curtain);
