@@ -58,14 +58,6 @@ struct Lent {
   ~Lent() { pass.lend(tables); }
 };
 
-// What the product check of the prepared run found (start runs it); each
-// input's run gets the same.
-struct {
-  bool product_mode = false;
-  float outer_layer_absorptance = 0.0f;
-  float outer_layer_emittance = 0.9f;
-} productCheck;
-
 // The steps before the fuzzed file's, and those after it that do not
 // depend on it (the walls, for DAT3.DAT), on the prepared case.
 const vuna::InputPass& preparedPass() {
@@ -84,9 +76,6 @@ const vuna::InputPass& preparedPass() {
     } else {
       pass.readGeometry(*run);
     }
-    productCheck.product_mode = run->product_mode;
-    productCheck.outer_layer_absorptance = run->outer_layer_absorptance;
-    productCheck.outer_layer_emittance = run->outer_layer_emittance;
     run->units.discardAll();
     return pass;
   }();
@@ -96,9 +85,7 @@ const vuna::InputPass& preparedPass() {
 void readFile(enginelib::EngineRun& run) {
   static vuna::InputPass pass;
   pass = preparedPass();
-  run.product_mode = productCheck.product_mode;
-  run.outer_layer_absorptance = productCheck.outer_layer_absorptance;
-  run.outer_layer_emittance = productCheck.outer_layer_emittance;
+  fuzz::applyCaseProductCheck(run);  // start checks it
   pass.continueOn(run);
   switch (fuzzed()) {
     case Fuzzed::Site: {

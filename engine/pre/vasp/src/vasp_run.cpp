@@ -298,9 +298,12 @@ void write_comfort_body(State& s) {
 }  // namespace detail
 
 void read_vasp_input(enginelib::EngineRun& run) {
-  using namespace detail;
   (void)enginelib::read_wsstate(run);
+  read_vasp_files(run);
+}
 
+void read_vasp_files(enginelib::EngineRun& run) {
+  using namespace detail;
   // The state holds the fixed surface tables: one allocation for the run.
   auto state = std::make_unique<State>(run);
   State& s = *state;
