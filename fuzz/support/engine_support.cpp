@@ -1,11 +1,14 @@
 #include "engine_support.h"
 
 #include "enginelib/fortio.h"
+#include "enginelib/runservices.h"
+#include "enginelib/work_crew.h"
 #include "platform/paths.h"
 
 #include <clocale>
 #include <map>
 #include <string>
+#include <tuple>
 
 namespace fuzz {
 
@@ -74,7 +77,21 @@ std::unique_ptr<enginelib::EngineRun> caseInput(const char* file, std::string_vi
   }
   auto run = engineRun(program, tree.folder);
   run->units.hold(files.held);
+  // The input runs on this thread alone: the parallel steps (the window
+  // library's optics, the comfort geometry's hour lines) share a crew
+  // without helpers instead of starting and waking threads for each input.
+  static enginelib::WorkCrew crew(1);
+  run->crew = &crew;
   return run;
+}
+
+void applyCaseProductCheck(enginelib::EngineRun& run) {
+  static const auto checked = [] {
+    auto r = engineRun("Corvane", caseCopy().folder);
+    enginelib::corvane_check(*r, enginelib::work_folder(*r));
+    return std::make_tuple(r->product_mode, r->outer_layer_absorptance, r->outer_layer_emittance);
+  }();
+  std::tie(run.product_mode, run.outer_layer_absorptance, run.outer_layer_emittance) = checked;
 }
 
 void runBody(enginelib::EngineRun& run, const std::function<void(enginelib::EngineRun&)>& body) {

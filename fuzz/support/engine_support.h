@@ -45,6 +45,11 @@ void caseTargetSetUp();
 std::unique_ptr<enginelib::EngineRun> caseInput(const char* file, std::string_view bytes, const std::string& program,
                                                 bool restore);
 
+// What the product check (enginelib::corvane_check) finds on the prepared
+// case, checked once: a target whose inputs' runs leave the check out (the
+// fuzzed file is not DAT1.DAT) gives each run this.
+void applyCaseProductCheck(enginelib::EngineRun& run);
+
 // The same around a reader of the engine library called on its own.
 template <typename F>
 void documented(enginelib::EngineRun& run, F&& reader) {

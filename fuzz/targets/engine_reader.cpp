@@ -24,6 +24,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -61,15 +63,21 @@ enginelib::GlazingTables& libraryTables(EngineRun& run) {
 
 // VITO: 2.DAT (head, then its walls by the surface count of 5.DAT), 5.DAT
 // and the walls' optics with their windows registered. Left out: the
-// tensors, which read nothing, and the window state, as for VEZ.
-[[maybe_unused]] void readVito(EngineRun& run) {
+// tensors, which read nothing, and the window state, as for VEZ. With
+// `factors` 5.DAT is not read again: the target that fuzzes 2.DAT reads the
+// prepared case's once (caseFactors).
+void readVitoWith(EngineRun& run, const enginelib::FactorFile* factors) {
   const enginelib::GlazingTables& tables = libraryTables(run);
   enginelib::WindowRegistry registry;
   open(run, 14, "2.dat");
-  open(run, 15, "5.dat", Form::Unformatted);
   enginelib::read_wall_optics_file(run.units, 14, 0);
-  const enginelib::FactorFile factors = enginelib::read_factor_file(run.units, 15);
-  const int ns = static_cast<int>(factors.surfaces.size());
+  enginelib::FactorFile read;
+  if (!factors) {
+    open(run, 15, "5.dat", Form::Unformatted);
+    read = enginelib::read_factor_file(run.units, 15);
+    factors = &read;
+  }
+  const int ns = static_cast<int>(factors->surfaces.size());
   run.units.rewind(14);
   const auto wallFile = enginelib::read_wall_optics_file(run.units, 14, ns / 2);
   vito::case_walls(wallFile.walls, ns, [&](int w, const vito::Wall& wall) {
@@ -78,18 +86,62 @@ enginelib::GlazingTables& libraryTables(EngineRun& run) {
   });
 }
 
+const enginelib::FactorFile& caseFactors() {
+  static const enginelib::FactorFile factors = [] {
+    auto run = fuzz::engineRun("Vito", fuzz::caseCopy().folder);
+    open(*run, 15, "5.dat", Form::Unformatted);
+    enginelib::FactorFile f = enginelib::read_factor_file(run->units, 15);
+    run->units.discardAll();
+    return f;
+  }();
+  return factors;
+}
+
+[[maybe_unused]] void readVito(EngineRun& run) { readVitoWith(run, nullptr); }
+[[maybe_unused]] void readVitoWalls(EngineRun& run) { readVitoWith(run, &caseFactors()); }
+
 // Comfort: Kmfrtbas.DAT and Surf_Tmp.TXT made into the comfort geometry
 // and hours (written to a scratch file instead of Comfort.GGG).
-[[maybe_unused]] void readComfort(EngineRun& run) {
+const std::string& scratchGgg() {
   static const std::string ggg = (fuzz::scratch() / "Comfort.GGG").string();
+  return ggg;
+}
+
+[[maybe_unused]] void readComfort(EngineRun& run) {
   enginelib::ComfortGggHours hours;
-  enginelib::build_comfort_ggg(run, 1, 2, 3, nullptr, &hours, ggg);
+  enginelib::build_comfort_ggg(run, 1, 2, 3, nullptr, &hours, scratchGgg());
+}
+
+// What the comfort geometry takes from the prepared case before Surf_Tmp.TXT
+// (DAT4.DAT, Kmfrtbas.DAT but its VAK2 section, DAT1.DAT), read once for
+// the target that fuzzes Surf_Tmp.TXT.
+const enginelib::ComfortGggBase& comfortBase() {
+  static const enginelib::ComfortGggBase base = [] {
+    auto run = fuzz::engineRun("Comfort", fuzz::caseCopy().folder);
+    enginelib::ComfortGggBase b;
+    if (enginelib::read_comfort_ggg_base(*run, 1, 2, 3, nullptr, b) != enginelib::kComfortGggWritten)
+      throw std::runtime_error("the prepared case has no comfort geometry");
+    run->units.discardAll();
+    return b;
+  }();
+  return base;
+}
+
+// Surf_Tmp.TXT, opened as the comfort base's reading opens it, and the rest
+// of the comfort geometry.
+[[maybe_unused]] void readSurfTmp(EngineRun& run) {
+  run.units.open(2, enginelib::work_file_path(run, enginelib::kSurfaceTemperatureFileName), Status::Old);
+  enginelib::ComfortGggHours hours;
+  enginelib::finish_comfort_ggg(run, comfortBase(), 1, 2, 3, nullptr, &hours, scratchGgg());
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::caseTargetSetUp();
+#ifdef FUZZ_PREPARE
+  FUZZ_PREPARE();
+#endif
   return 0;
 }
 

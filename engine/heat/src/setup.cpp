@@ -152,7 +152,7 @@ void read_internal_loads_settings(EngineRun& run, Model& m) {
   m.settings.internalLoadsRecord = enginelib::line_of(units, kDat4Unit);
 }
 
-void room_setup(EngineRun& run, Model& m) {
+void read_room_input(EngineRun& run, Model& m) {
   auto& units = run.units;
   // 6.DAT records 1 to 3, then the internal-loads settings and the HVAC
   // calendar of dat4.dat.
@@ -281,7 +281,10 @@ void room_setup(EngineRun& run, Model& m) {
       enginelib::stop(" " + m.settings.groundResistanceRecord + ": side " + std::to_string(s) +
                       " lies against the ground, but the ground heat resistance " +
                       (fortio::ListWriter() << m.settings.groundResistance).record() + " is not above 0");
+}
 
+void room_setup(EngineRun& run, Model& m) {
+  read_room_input(run, m);
   write_comfort_records(run, m);
   setup_openings(run, m);
   open_surface_files(run, m);

@@ -162,6 +162,9 @@ class SunTable {
   SunHour& at(int month, int quarter, int hour) {
     return hours_[static_cast<std::size_t>(((month - 1) * kQuarters + (quarter - 1)) * kHours + (hour - 1))];
   }
+  const SunHour& at(int month, int quarter, int hour) const {
+    return hours_[static_cast<std::size_t>(((month - 1) * kQuarters + (quarter - 1)) * kHours + (hour - 1))];
+  }
 
  private:
   std::vector<SunHour> hours_;
@@ -259,9 +262,27 @@ int build_comfort_ggg(EngineRun& run, int baseUnit, int surfUnit, int gggUnit, s
   return build_comfort_ggg(run, baseUnit, surfUnit, gggUnit, problem, nullptr);
 }
 
-int build_comfort_ggg(EngineRun& run, int baseUnit, int surfUnit, int gggUnit, std::string* problem,
-                      ComfortGggHours* hours, const std::string& writeTo) {
-  UnitsCloser closer(run.units, {baseUnit, surfUnit});
+// What the first part of build_comfort_ggg (steps 1 to 9) made for the rest.
+struct ComfortGggBase::Data {
+  int comfortVolume = 0;
+  int sideCount = 0;
+  std::vector<ComfortSide> sides;
+  fortio::RecordWriter out;  // the records of the comfort geometry so far
+  int firstDay = 0, lastDay = 0;
+  DayIntervalTable table;
+  SunTable sun{0};
+};
+
+ComfortGggBase::ComfortGggBase() : d_(std::make_unique<Data>()) {}
+ComfortGggBase::~ComfortGggBase() = default;
+ComfortGggBase::ComfortGggBase(const ComfortGggBase& o) : d_(std::make_unique<Data>(*o.d_)) {}
+ComfortGggBase& ComfortGggBase::operator=(const ComfortGggBase& o) {
+  if (this != &o) *d_ = *o.d_;
+  return *this;
+}
+
+int read_comfort_ggg_base(EngineRun& run, int baseUnit, int surfUnit, int gggUnit, std::string* problem,
+                          ComfortGggBase& base) {
   const std::string gggPath = work_file_path(run, kComfortGeometryFileName);
 
   // 1. The comfort volume; without one an old comfort geometry goes.
@@ -419,6 +440,30 @@ int build_comfort_ggg(EngineRun& run, int baseUnit, int surfUnit, int gggUnit, s
   SunTable sun(table.rows());
   readSunBlocks(run, baseUnit, table, period, sideIndex, sun);
   run.units.close(baseUnit);
+
+  ComfortGggBase::Data& d = *base.d_;
+  d.comfortVolume = comfortVolume;
+  d.sideCount = sideCount;
+  d.sides = std::move(sides);
+  d.out = std::move(out);
+  d.firstDay = firstDay;
+  d.lastDay = lastDay;
+  d.table = table;
+  d.sun = std::move(sun);
+  return kComfortGggWritten;
+}
+
+int finish_comfort_ggg(EngineRun& run, const ComfortGggBase& base, int baseUnit, int surfUnit, int gggUnit,
+                       std::string* problem, ComfortGggHours* hours, const std::string& writeTo) {
+  const std::string gggPath = work_file_path(run, kComfortGeometryFileName);
+  const ComfortGggBase::Data& d = *base.d_;
+  const int comfortVolume = d.comfortVolume;
+  const int sideCount = d.sideCount;
+  const std::vector<ComfortSide>& sides = d.sides;
+  fortio::RecordWriter out = d.out;
+  const int firstDay = d.firstDay, lastDay = d.lastDay;
+  const DayIntervalTable& table = d.table;
+  const SunTable& sun = d.sun;
 
   // 10. Thermal hourly part, and the volumes of Surf_Tmp.TXT.
   seek_kmfrtbas_section(run, baseUnit, kmfrtbas::kVak2Start, 0);
@@ -677,7 +722,8 @@ int build_comfort_ggg(EngineRun& run, int baseUnit, int surfUnit, int gggUnit, s
   // opened or closed meanwhile. With fewer threads the shares take on more.
   // The reading ends where a line-by-line reading would have: at the first
   // line whose VAK2 record or, after it, whose temperatures are wrong.
-  WorkCrew crew(4);
+  std::optional<WorkCrew> ownCrew;
+  WorkCrew& crew = run.crew ? *run.crew : ownCrew.emplace(4);
   const int shares = crew.shares();
   const int mainShare = shares - 1;  // the calling thread
   const int surfShare = shares >= 2 ? shares - 2 : mainShare;
@@ -732,6 +778,15 @@ int build_comfort_ggg(EngineRun& run, int baseUnit, int surfUnit, int gggUnit, s
   run.units.close(gggUnit);
   if (hours) *hours = std::move(readBack);
   return kComfortGggWritten;
+}
+
+int build_comfort_ggg(EngineRun& run, int baseUnit, int surfUnit, int gggUnit, std::string* problem,
+                      ComfortGggHours* hours, const std::string& writeTo) {
+  UnitsCloser closer(run.units, {baseUnit, surfUnit});
+  ComfortGggBase base;
+  const int status = read_comfort_ggg_base(run, baseUnit, surfUnit, gggUnit, problem, base);
+  if (status != kComfortGggWritten) return status;
+  return finish_comfort_ggg(run, base, baseUnit, surfUnit, gggUnit, problem, hours, writeTo);
 }
 
 }  // namespace enginelib

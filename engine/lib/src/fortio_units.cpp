@@ -97,10 +97,6 @@ fs::path located(const fs::path& file) {
   return absoluteNormal(platform::resolveForWrite(file));
 }
 
-bool samePath(const fs::path& a, const fs::path& b) {
-  return platform::namesEqualNoCase(a.generic_string(), b.generic_string());
-}
-
 void putLength(std::string& out, std::uint32_t n) {
   for (int k = 0; k < 4; ++k) out += static_cast<char>((n >> (8 * k)) & 0xFFu);
 }
@@ -285,8 +281,12 @@ void HeldFiles::add(const fs::path& file, std::string_view bytes) {
 std::string HeldFiles::key(const fs::path& file) { return platform::foldCase(absoluteNormal(file).generic_string()); }
 
 const HeldFiles::File* HeldFiles::find(const fs::path& file) const {
+  if (file.is_absolute())
+    if (const auto known = found_.find(file.native()); known != found_.end()) return known->second;
   const auto it = files_.find(key(file));
-  return it == files_.end() ? nullptr : &it->second;
+  if (it == files_.end()) return nullptr;
+  if (file.is_absolute()) found_.emplace(file.native(), &it->second);
+  return &it->second;
 }
 
 void Units::unhold(const fs::path& file) {
@@ -323,9 +323,11 @@ bool Units::isConnected(int unit) const { return find(unit) != nullptr; }
 
 std::optional<int> Units::unitOf(const fs::path& file) const {
   if (file.empty()) return std::nullopt;
-  const fs::path target = located(file);
+  // Compared as refuseOpenTwice compares: the folded names (folding keeps
+  // the length), each connection's made when it was opened.
+  const std::string key = platform::foldCase(located(file).generic_string());
   for (const auto& [unit, conn] : units_)
-    if (!conn->scratch && samePath(conn->file, target)) return unit;
+    if (!conn->scratch && conn->key == key) return unit;
   return std::nullopt;
 }
 

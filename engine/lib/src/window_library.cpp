@@ -649,7 +649,9 @@ class OpticsOfTypes {
         }
       }
     };
-    if (types.size() > 1) {
+    if (types.size() > 1 && run_.crew) {
+      run_.crew->run(work);
+    } else if (types.size() > 1) {
       WorkCrew crew(std::min<unsigned>(kThreads, static_cast<unsigned>(types.size())));
       crew.run(work);
     } else {

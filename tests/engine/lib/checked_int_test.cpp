@@ -12,6 +12,8 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -105,6 +107,41 @@ TEST(CheckedInt, TheRefusalNamesWhatAndTheValueAsRead) {
             where + " -Infinity is beyond the whole numbers -2147483648 to 2147483647");
   EXPECT_EQ(outcome([] { return static_cast<long long>(to_size(-3, 400, "side count")); }).message,
             "side count -3 is outside 0 to 400");
+}
+
+TEST(CheckedInt, TheTwoPartSubjectGivesTheSameValueAndRefusalAsTheJoinedOne) {
+  // A reader that names the record once and the field per check.
+  const std::string at = "/case/DAT1.DAT, line 12";
+  const std::string what = ": zenith angle";
+  const std::string joined = at + what;
+  struct Row {
+    const char* name;
+    std::function<long long(std::string_view)> joinedCheck;
+    std::function<long long()> twoPartCheck;
+  };
+  const std::vector<Row> rows = {
+      {"to_int float within", [](std::string_view w) { return to_int(-7.9f, w); },
+       [&] { return to_int(-7.9f, at, what); }},
+      {"to_int float beyond", [](std::string_view w) { return to_int(3.0e9f, w); },
+       [&] { return to_int(3.0e9f, at, what); }},
+      {"to_int double NaN", [](std::string_view w) { return to_int(kNaN, w); }, [&] { return to_int(kNaN, at, what); }},
+      {"in_range within", [](std::string_view w) { return in_range(5, -1, 5, w); },
+       [&] { return in_range(5, -1, 5, at, what); }},
+      {"in_range below", [](std::string_view w) { return in_range(-2, -1, 5, w); },
+       [&] { return in_range(-2, -1, 5, at, what); }},
+      {"real_in_range at the limit", [](std::string_view w) { return static_cast<long long>(real_in_range(0.01f, 0.0, 0.01, w) * 100); },
+       [&] { return static_cast<long long>(real_in_range(0.01f, 0.0, 0.01, at, what) * 100); }},
+      {"real_in_range above", [](std::string_view w) { return static_cast<long long>(real_in_range(181.0f, -180.0, 180.0, w)); },
+       [&] { return static_cast<long long>(real_in_range(181.0f, -180.0, 180.0, at, what)); }},
+      {"real_in_range NaN", [](std::string_view w) { return static_cast<long long>(real_in_range(static_cast<float>(kNaN), -1.0, 1.0, w)); },
+       [&] { return static_cast<long long>(real_in_range(static_cast<float>(kNaN), -1.0, 1.0, at, what)); }},
+  };
+  for (const Row& r : rows) {
+    const Outcome one = outcome([&] { return r.joinedCheck(joined); });
+    const Outcome two = outcome(r.twoPartCheck);
+    EXPECT_EQ(two.value, one.value) << r.name;
+    EXPECT_EQ(two.message, one.message) << r.name;
+  }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // hand-made set of engine files for a comfort volume.
 #include "enginelib/comfort_base.h"
 #include "enginelib/fortio.h"
+#include "enginelib/runservices.h"
+#include "enginelib/work_crew.h"
 
 #include "kmfrtbas_case.h"
 #include "platform/textfile.h"
@@ -13,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -244,6 +247,70 @@ TEST_F(ComfortBaseTest, MismatchesKeepTheOldGeometry) {
     EXPECT_EQ(build(&problem), c.status);
     EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
     EXPECT_EQ(readRaw(caseFolder / "Comfort.GGG"), "last good run\r\n");
+  }
+}
+
+// The two parts, the first run once and its base copied for every later
+// run (as the fuzz target of Surf_Tmp.TXT does), on a run whose parallel
+// steps share a crew without helpers: the same status, problem, comfort
+// geometry and hours as the whole builder, for a good Surf_Tmp.TXT and
+// damaged ones.
+TEST_F(ComfortBaseTest, TheTwoPartsOnACopiedBaseBuildWhatTheWholeBuilds) {
+  writeCase(CaseFiles{});
+  enginelib::ComfortGggBase prepared;
+  {
+    EngineRun first("Comfort", run.arguments);
+    ASSERT_EQ(enginelib::read_comfort_ggg_base(first, kBaseUnit, kSurfUnit, kGggUnit, nullptr, prepared),
+              enginelib::kComfortGggWritten);
+    first.units.discardAll();
+  }
+  const std::string goodSurf = readRaw(caseFolder / "Surf_Tmp.TXT");
+  struct Case {
+    const char* what;
+    std::string from, to;
+  };
+  const std::vector<Case> cases = {
+      {"good", "", ""},
+      {"another hour", " 3 1 1 20.03", " 4 1 1 20.03"},
+      {"a temperature beyond the range", " 3 1 1 20.03", " 3 1 1 2000.03"},
+      {"not a number", " 3 1 1 20.03", " 3 1 1 x0.03"},
+      {"the comfort volume not selected", " 2 2\r\n 1 ", " 2 2\r\n 3 "},
+  };
+  enginelib::WorkCrew alone(1);
+  enginelib::ComfortGggBase base;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeRaw(caseFolder / "Surf_Tmp.TXT", goodSurf);
+    if (!c.from.empty()) replaceIn("Surf_Tmp.TXT", c.from, c.to);
+    const auto outcome = [&](const std::function<int(EngineRun&, std::string*, enginelib::ComfortGggHours*)>& build) {
+      fs::remove(caseFolder / "Comfort.GGG");
+      EngineRun r("Comfort", run.arguments);
+      std::string problem, stopped;
+      enginelib::ComfortGggHours hours;
+      int status = -1;
+      try {
+        status = build(r, &problem, &hours);
+      } catch (const enginelib::EngineStop& e) {
+        stopped = e.message();
+      } catch (const fortio::Error& e) {
+        stopped = e.what();
+      }
+      r.units.discardAll();
+      const std::string ggg = fs::exists(caseFolder / "Comfort.GGG") ? readRaw(caseFolder / "Comfort.GGG") : "none";
+      return std::tuple{status, problem, stopped, ggg, hours.lineCount, hours.times, hours.values};
+    };
+    const auto whole = outcome([&](EngineRun& r, std::string* problem, enginelib::ComfortGggHours* hours) {
+      return enginelib::build_comfort_ggg(r, kBaseUnit, kSurfUnit, kGggUnit, problem, hours);
+    });
+    const auto parts = outcome([&](EngineRun& r, std::string* problem, enginelib::ComfortGggHours* hours) {
+      base = prepared;
+      r.crew = &alone;
+      r.units.open(kSurfUnit, enginelib::work_file_path(r, enginelib::kSurfaceTemperatureFileName), fortio::Status::Old);
+      return enginelib::finish_comfort_ggg(r, base, kBaseUnit, kSurfUnit, kGggUnit, problem, hours);
+    });
+    EXPECT_EQ(parts, whole);
+    const bool written = std::get<0>(whole) == enginelib::kComfortGggWritten;
+    EXPECT_EQ(written, c.from.empty()) << std::get<1>(whole) << std::get<2>(whole);
   }
 }
 

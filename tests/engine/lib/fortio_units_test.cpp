@@ -305,6 +305,31 @@ TEST_F(UnitsTest, WritesAreKeptUntilCloseAllOrDestruction) {
   EXPECT_FALSE(fs::exists(dir / "Out.txt"));
 }
 
+TEST_F(UnitsTest, AFileHeldAgainIsReadWithItsNewBytesUnderEverySpelling) {
+  // The fuzz targets hold each input's bytes as the same file again and
+  // again: every open after that must read the new bytes, whichever name it
+  // was found under before.
+  fortio::HeldFiles held;
+  const std::string first = "first\n", second = "second\n";
+  held.add(dir / "9.DAT", first);
+  units.hold(held);
+  units.open(11, dir / "9.DAT", Status::Old);
+  EXPECT_EQ(units.readRecord(11), "first");
+  units.discard(11);
+  held.add(dir / "9.dat", second);
+  for (const fs::path& name : {dir / "9.DAT", dir / "9.dat", dir / "." / "9.Dat"}) {
+    units.open(11, name, Status::Old);
+    EXPECT_EQ(units.readRecord(11), "second") << name;
+    EXPECT_EQ(units.fileOf(11), fs::absolute(dir / "9.dat").lexically_normal()) << name;
+    units.discard(11);
+  }
+  // A name looked up before its file was held finds it afterwards.
+  EXPECT_EQ(held.find(dir / "7.dat"), nullptr);
+  held.add(dir / "7.DAT", first);
+  ASSERT_NE(held.find(dir / "7.dat"), nullptr);
+  EXPECT_EQ(held.find(dir / "7.dat")->bytes, first);
+}
+
 TEST_F(UnitsTest, ReopeningAUnitWritesOutWhatItHeld) {
   units.open(11, dir / "first.txt", Status::Unknown);
   units.writeRecord(11, "1");

@@ -18,6 +18,7 @@
 #pragma once
 
 #include "enginelib/control_schedule.h"
+#include "enginelib/deep_copy_ptr.h"
 #include "enginelib/blind_optics.h"
 #include "enginelib/glazing_tables.h"
 #include "enginelib/hvac.h"
@@ -294,6 +295,8 @@ struct ShadingColumns {
   void clear();
 };
 
+// A copy copies the heap parts too (DeepCopyPtr) but the glazing tables, so
+// a model prepared once can be copied into a working one that is lent them.
 struct Model {
   Model();
 
@@ -342,13 +345,13 @@ struct Model {
   bool wallHistoryReady = false;
 
   // Window model.
-  std::unique_ptr<enginelib::GlazingTables> tables;
+  enginelib::UncopiedPtr<enginelib::GlazingTables> tables;  // 90 MB: a copy of the model holds none
   enginelib::WindowRegistry registry;
-  std::unique_ptr<enginelib::BlindLayerTables> blinds;
+  enginelib::DeepCopyPtr<enginelib::BlindLayerTables> blinds;
   enginelib::WindowStateBlock windowState;
   enginelib::ControlSchedule control;
   bool controlRead = false;
-  std::unique_ptr<enginelib::ShadingGeometry> shading;
+  enginelib::DeepCopyPtr<enginelib::ShadingGeometry> shading;
   bool hasDevice = false;       // the window has a device layer
   int deviceCount = 0;          // shading devices of the case (positions 1..3)
 

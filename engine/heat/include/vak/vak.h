@@ -52,6 +52,11 @@ void furniture_values(enginelib::EngineRun& run, Model& m, int v, float massKg, 
 
 // ------------------------------------------------------------ room set-up
 void room_setup(enginelib::EngineRun& run, Model& m);
+// The reading part of room_setup: 6.DAT, the internal-loads settings and the
+// HVAC calendar of dat4.dat and 8.DAT into the model, with their checks;
+// room_setup goes on with the comfort records, the openings and the
+// surface-temperature files.
+void read_room_input(enginelib::EngineRun& run, Model& m);
 // The internal-loads flag and file name of dat4.dat (the two records before
 // the HVAC calendar); the file itself is not opened here.
 void read_internal_loads_settings(enginelib::EngineRun& run, Model& m);

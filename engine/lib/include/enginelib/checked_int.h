@@ -98,4 +98,27 @@ inline float real_in_range(float value, double low, double high, std::string_vie
   checked_detail::refuseReal(value, true, what, low, high);
 }
 
+// The checks above with the message's subject in two parts, `at` (where the
+// value was read) and `what` (appended as it is), joined only for a
+// refusal: a reader that checks every field of every record builds no
+// message for the values that pass.
+inline int to_int(double value, std::string_view at, std::string_view what) {
+  if (value > -2147483649.0 && value < 2147483648.0) return static_cast<int>(value);
+  return to_int(value, std::string(at).append(what));
+}
+inline int to_int(float value, std::string_view at, std::string_view what) {
+  if (static_cast<double>(value) > -2147483649.0 && static_cast<double>(value) < 2147483648.0)
+    return static_cast<int>(value);
+  return to_int(value, std::string(at).append(what));
+}
+inline std::int32_t in_range(long long value, long long low, long long high, std::string_view at,
+                             std::string_view what) {
+  if (value >= low && value <= high) return static_cast<std::int32_t>(value);
+  return in_range(value, low, high, std::string(at).append(what));
+}
+inline float real_in_range(float value, double low, double high, std::string_view at, std::string_view what) {
+  if (value >= static_cast<float>(low) && value <= static_cast<float>(high)) return value;
+  return real_in_range(value, low, high, std::string(at).append(what));
+}
+
 }  // namespace enginelib

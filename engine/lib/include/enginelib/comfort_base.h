@@ -31,6 +31,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -128,7 +129,37 @@ struct ComfortGggHours {
 // A complete comfort geometry is written to `writeTo` when it is given (a
 // file the caller puts in place of Comfort.GGG itself), else to the work
 // folder's Comfort.GGG.
+// The hour lines are read and laid out by four threads (the run's crew when
+// it has one).
 int build_comfort_ggg(EngineRun& run, int baseUnit, int surfUnit, int gggUnit, std::string* problem,
                       ComfortGggHours* hours, const std::string& writeTo = {});
+
+// build_comfort_ggg in two parts, for a fuzz target that reads Surf_Tmp.TXT
+// again and again against a comfort base read once. read_comfort_ggg_base
+// runs the steps before Surf_Tmp.TXT's header is read (DAT4.DAT, every
+// section of Kmfrtbas.DAT but VAK2, DAT1.DAT's title; Surf_Tmp.TXT opened
+// on `surfUnit`) into `base` and returns a status (0: go on);
+// finish_comfort_ggg runs the rest on a run whose `surfUnit` stands at the
+// start of Surf_Tmp.TXT. The parts leave the units to the caller
+// (build_comfort_ggg closes them).
+class ComfortGggBase {
+ public:
+  ComfortGggBase();
+  ~ComfortGggBase();
+  ComfortGggBase(const ComfortGggBase& other);
+  ComfortGggBase& operator=(const ComfortGggBase& other);
+
+  struct Data;
+
+ private:
+  std::unique_ptr<Data> d_;
+  friend int read_comfort_ggg_base(EngineRun&, int, int, int, std::string*, ComfortGggBase&);
+  friend int finish_comfort_ggg(EngineRun&, const ComfortGggBase&, int, int, int, std::string*, ComfortGggHours*,
+                                const std::string&);
+};
+int read_comfort_ggg_base(EngineRun& run, int baseUnit, int surfUnit, int gggUnit, std::string* problem,
+                          ComfortGggBase& base);
+int finish_comfort_ggg(EngineRun& run, const ComfortGggBase& base, int baseUnit, int surfUnit, int gggUnit,
+                       std::string* problem, ComfortGggHours* hours, const std::string& writeTo = {});
 
 }  // namespace enginelib

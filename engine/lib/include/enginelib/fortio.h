@@ -195,6 +195,10 @@ class HeldFiles {
 
  private:
   std::map<std::string, File> files_;
+  // The files found under an absolute name as asked for: the same names
+  // are asked for at every open, and an entry of files_ stays where it is
+  // when its bytes are replaced.
+  mutable std::map<std::string, const File*, std::less<>> found_;
 };
 
 // List-directed reading of one read statement: values separated by blanks,

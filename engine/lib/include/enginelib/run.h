@@ -32,6 +32,8 @@
 
 namespace enginelib {
 
+class WorkCrew;
+
 inline constexpr int kListingUnit = 6;
 
 struct EngineRun {
@@ -57,6 +59,12 @@ struct EngineRun {
   // run: keyed by the path asked for, each entry holds what its reader made
   // of the file, or that there is none. Only for files no engine writes.
   std::map<std::string, std::any, std::less<>> readOnce;
+
+  // Helper threads that the run's parallel steps (the window library's
+  // optics, the comfort geometry's hour lines) share instead of starting
+  // their own for each step; none in a program's run. A caller that runs
+  // one step again and again (a fuzz target) keeps one crew for them all.
+  WorkCrew* crew = nullptr;
 
   // One record to the listing (unit 6); to the screen when no listing is open.
   void listing(std::string_view record);

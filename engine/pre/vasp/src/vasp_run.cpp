@@ -65,19 +65,19 @@ void take_type_numbers(State& s) {
   Plane& p = s.plane;
   p.typeLine = s.run.units.recordNumber(kInputUnit);
   const std::string at = enginelib::line_of(s.run.units, kInputUnit);
-  p.typeNumber = enginelib::to_int(p.typeCode, at + ": type code");
-  p.typeValueNumber = enginelib::to_int(p.typeValue, at + ": type value");
-  p.insulationIndex = enginelib::to_int(p.insulation, at + ": moveable-insulation index");
+  p.typeNumber = enginelib::to_int(p.typeCode, at, ": type code");
+  p.typeValueNumber = enginelib::to_int(p.typeValue, at, ": type value");
+  p.insulationIndex = enginelib::to_int(p.insulation, at, ": moveable-insulation index");
   // Absorptances (a shading screen's absorptance and transmittance) are
   // fractions whatever the type code; the second value is the wall type of
   // DAT2.DAT for an opaque wall and the number of panes for glass, which
   // 3.DAT carries as I5 (for a screen it is a device reference and for a
   // library window a placeholder, neither read by any engine from here).
-  enginelib::real_in_range(p.oddAbsorptance, 0.0, 1.0, at + ": odd-side absorptance");
-  enginelib::real_in_range(p.evenAbsorptance, 0.0, 1.0,
-                           at + (p.typeNumber == 0 ? ": transmittance" : ": even-side absorptance"));
-  if (p.typeNumber == 1) enginelib::in_range(p.typeValueNumber, 1, enginelib::kMaxWallTypes, at + ": wall type");
-  if (p.typeNumber >= 2 && p.typeNumber <= 4) enginelib::in_range(p.typeValueNumber, 1, 99999, at + ": number of panes");
+  enginelib::real_in_range(p.oddAbsorptance, 0.0, 1.0, at, ": odd-side absorptance");
+  enginelib::real_in_range(p.evenAbsorptance, 0.0, 1.0, at,
+                           p.typeNumber == 0 ? ": transmittance" : ": even-side absorptance");
+  if (p.typeNumber == 1) enginelib::in_range(p.typeValueNumber, 1, enginelib::kMaxWallTypes, at, ": wall type");
+  if (p.typeNumber >= 2 && p.typeNumber <= 4) enginelib::in_range(p.typeValueNumber, 1, 99999, at, ": number of panes");
 }
 
 void read_emissivities(State& s) {
@@ -91,8 +91,8 @@ void read_emissivities(State& s) {
   s.plane.oddEmissivity = list.readReal();
   s.plane.evenEmissivity = list.readReal();
   const std::string at = enginelib::line_of(s.run.units, kInputUnit);
-  enginelib::real_in_range(s.plane.oddEmissivity, 0.0, 1.0, at + ": odd-side emittance");
-  enginelib::real_in_range(s.plane.evenEmissivity, 0.0, 1.0, at + ": even-side emittance");
+  enginelib::real_in_range(s.plane.oddEmissivity, 0.0, 1.0, at, ": odd-side emittance");
+  enginelib::real_in_range(s.plane.evenEmissivity, 0.0, 1.0, at, ": even-side emittance");
 }
 
 void plane_properties(State& s) {
@@ -183,8 +183,8 @@ void read_head(State& s) {
       end_of_fields(s, line);
       const std::string at = enginelib::line_of(units, kInputUnit) + ": volumes " + std::to_string(i) + " and " +
                              std::to_string(j);
-      enginelib::real_in_range(distance, 0.0, kUnbounded, at + " distance");
-      enginelib::real_in_range(area, 0.0, kUnbounded, at + " area");
+      enginelib::real_in_range(distance, 0.0, kUnbounded, at, " distance");
+      enginelib::real_in_range(area, 0.0, kUnbounded, at, " area");
       check_connection_fields(s, i, j, distance, area);
       enginelib::write_connection_record(units, kOpticsUnit, {distance, area});
     }
@@ -207,16 +207,16 @@ void read_plane(State& s) {
     end_of_fields(s, rec);
     p.recordLine = units.recordNumber(kInputUnit);
     const std::string at = enginelib::line_of(units, kInputUnit);
-    p.shapeNumber = enginelib::to_int(p.shape, at + ": shape code");
-    p.oddVol = enginelib::to_int(p.oddVolume, at + ": odd-side volume");
-    p.evenVol = enginelib::to_int(p.evenVolume, at + ": even-side volume");
+    p.shapeNumber = enginelib::to_int(p.shape, at, ": shape code");
+    p.oddVol = enginelib::to_int(p.oddVolume, at, ": odd-side volume");
+    p.evenVol = enginelib::to_int(p.evenVolume, at, ": even-side volume");
     // The element form's ranges (volumes above the table are refused below
     // with their own message; -1 is the ground).
-    enginelib::real_in_range(p.zenith, -180.0, 180.0, at + ": zenith angle");
-    enginelib::real_in_range(p.azimuth, -360.0, 360.0, at + ": azimuth angle");
-    for (float v : p.origin) enginelib::real_in_range(v, -kMaxCoordinateM, kMaxCoordinateM, at + ": corner coordinate");
-    enginelib::in_range(p.oddVol, -1, std::numeric_limits<int>::max(), at + ": odd-side volume");
-    enginelib::in_range(p.evenVol, -1, std::numeric_limits<int>::max(), at + ": even-side volume");
+    enginelib::real_in_range(p.zenith, -180.0, 180.0, at, ": zenith angle");
+    enginelib::real_in_range(p.azimuth, -360.0, 360.0, at, ": azimuth angle");
+    for (float v : p.origin) enginelib::real_in_range(v, -kMaxCoordinateM, kMaxCoordinateM, at, ": corner coordinate");
+    enginelib::in_range(p.oddVol, -1, std::numeric_limits<int>::max(), at, ": odd-side volume");
+    enginelib::in_range(p.evenVol, -1, std::numeric_limits<int>::max(), at, ": even-side volume");
   }
   check_facing(s);
   check_volume_numbers(s);
@@ -232,7 +232,7 @@ void read_plane(State& s) {
     end_of_fields(s, rec);
     p.dimensionLine = units.recordNumber(kInputUnit);
     const std::string at = enginelib::line_of(units, kInputUnit);
-    for (float v : p.dim) enginelib::real_in_range(v, 0.0, kMaxCoordinateM, at + ": dimension");
+    for (float v : p.dim) enginelib::real_in_range(v, 0.0, kMaxCoordinateM, at, ": dimension");
   }
   take_type_numbers(s);
   read_window_type(s);
@@ -298,9 +298,12 @@ void write_comfort_body(State& s) {
 }  // namespace detail
 
 void read_vasp_input(enginelib::EngineRun& run) {
-  using namespace detail;
   (void)enginelib::read_wsstate(run);
+  read_vasp_files(run);
+}
 
+void read_vasp_files(enginelib::EngineRun& run) {
+  using namespace detail;
   // The state holds the fixed surface tables: one allocation for the run.
   auto state = std::make_unique<State>(run);
   State& s = *state;

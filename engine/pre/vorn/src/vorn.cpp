@@ -421,7 +421,14 @@ namespace {
 
 void read_input(EngineRun& run, const WallTypes* given) {
   enginelib::read_wsstate(run);  // read as every engine does; VORN uses none of it
+  open_vorn_files(run);
+  enginelib::corvane_check(run, enginelib::work_folder(run));
+  read_vorn_files(run, given);
+}
 
+}  // namespace
+
+void open_vorn_files(EngineRun& run) {
   auto& units = run.units;
   units.open(kWallListUnit, enginelib::work_file_path(run, enginelib::geometry_files::kWallThermalFileName),
              fortio::Status::Unknown);
@@ -429,8 +436,10 @@ void read_input(EngineRun& run, const WallTypes* given) {
              fortio::Access::Sequential, fortio::Form::Unformatted);
   units.open(kWallTypeUnit, enginelib::work_file_path(run, kWallTypeFileName), fortio::Status::Unknown);
   units.open(enginelib::kListingUnit, enginelib::work_file_path(run, kListingName), fortio::Status::Replace);
-  enginelib::corvane_check(run, enginelib::work_folder(run));
+}
 
+void read_vorn_files(EngineRun& run, const WallTypes* given) {
+  auto& units = run.units;
   VornRun state(run);
   const std::string title = units.readFields(kWallListUnit).readText(enginelib::kWallNetworkTitleWidth);
   enginelib::write_wall_file_title(units, kWallFileUnit, title);
@@ -448,8 +457,6 @@ void read_input(EngineRun& run, const WallTypes* given) {
 
   enginelib::write_wall_file(units, kWallFileUnit, state.networks, state.walls);
 }
-
-}  // namespace
 
 void read_vorn_input(EngineRun& run) { read_input(run, nullptr); }
 

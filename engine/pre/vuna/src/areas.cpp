@@ -113,7 +113,7 @@ bool inside_side_polygon(const SideGeometry& side, float u, float v) {
   return inside_polygon_edges(polygon_edges(side), u, v);
 }
 
-SunlitAreas::SunlitAreas(const std::vector<SideGeometry>& sides) : sides_(sides) {
+SunlitAreas::SunlitAreas(const std::vector<SideGeometry>& sides) : sides_(&sides) {
   corners_.resize(sides.size());
   points_.resize(sides.size());
   bounds_.resize(sides.size());
@@ -175,12 +175,12 @@ SunlitAreas::SunlitAreas(const std::vector<SideGeometry>& sides) : sides_(sides)
   const int n = static_cast<int>(sides.size());
   facing_.resize(sides.size());
   for (int s = 1; s <= n; ++s) {
-    const SideGeometry& self = sides_[ix(s - 1)];
+    const SideGeometry& self = (*sides_)[ix(s - 1)];
     const auto& own = corners_[ix(s - 1)];
     if (own.empty()) continue;
     for (int k = 1; k <= n; ++k) {
       if (k == s) continue;
-      const SideGeometry& other = sides_[ix(k - 1)];
+      const SideGeometry& other = (*sides_)[ix(k - 1)];
       bool ahead = false;
       for (const Vec3& c : corners_[ix(k - 1)]) {
         if (in_front(self.axes[2], self.origin, c) >= kFacingLimit) {
@@ -219,7 +219,7 @@ SunlitAreas::SunlitAreas(const std::vector<SideGeometry>& sides) : sides_(sides)
     const auto& points = points_[ix(s - 1)];
     const GridBox& box = grid_boxes_[ix(s - 1)];
     for (int k : facing_[ix(s - 1)]) {
-      const SideGeometry& o = sides_[ix(k - 1)];
+      const SideGeometry& o = (*sides_)[ix(k - 1)];
       const Vec3 a{o.a, o.b, o.c};
       std::vector<float>& ahead = facingAhead_[ix(s - 1)].emplace_back();
       ahead.reserve(lanes_[ix(s - 1)].x.size());
@@ -253,7 +253,7 @@ std::vector<int> SunlitAreas::candidates(int s, std::span<const float> cosi) con
 
 bool SunlitAreas::may_shade(int s, int k, const Vec3& sun, float towardsSun, const BoxAhead& boxAhead) const {
   const GridBox& box = grid_boxes_[ix(s - 1)];
-  const SideGeometry& o = sides_[ix(k - 1)];
+  const SideGeometry& o = (*sides_)[ix(k - 1)];
   const PolygonBounds& b = bounds_[ix(k - 1)];
   if (!b.any) return false;  // the point-wise test passes over a side without corners
   if (!box.any || !(towardsSun != 0.0f) || !std::isfinite(towardsSun)) return true;
@@ -390,14 +390,14 @@ void SunlitAreas::pass_lanes(const Candidate& cand, const PointLanes& lanes, con
 
 void SunlitAreas::compute(std::span<const SidePass> pass, const Vec3& sun, std::span<const float> cosi,
                           std::span<float> esun, std::span<float> esuno) const {
-  const int n = static_cast<int>(sides_.size());
+  const int n = static_cast<int>(sides_->size());
   if (pass.size() < ix(n) || cosi.size() < ix(n) || esun.size() < ix(n) || esuno.size() < ix(n))
     throw std::invalid_argument("SunlitAreas::compute: tables shorter than the " + std::to_string(n) + " sides");
   std::vector<Candidate> list;
   std::vector<float> on, off;        // per grid point: the products of the light let through
   std::vector<std::int32_t> shadow;  // per grid point: -1 in the shadow of an opaque candidate
   for (int s = 1; s <= n; ++s) {
-    const SideGeometry& g = sides_[ix(s - 1)];
+    const SideGeometry& g = (*sides_)[ix(s - 1)];
     const float c = cosi[ix(s - 1)];
     esun[ix(s - 1)] = esuno[ix(s - 1)] = 0.0f;
     if (c <= kFacingLimit || g.grid.empty()) continue;
@@ -407,7 +407,7 @@ void SunlitAreas::compute(std::span<const SidePass> pass, const Vec3& sun, std::
     for (std::size_t at = 0; at < facing.size(); ++at) {
       const int k = facing[at];
       if (!(cosi[ix(k - 1)] < -kFacingLimit)) continue;
-      const SideGeometry& o = sides_[ix(k - 1)];
+      const SideGeometry& o = (*sides_)[ix(k - 1)];
       const Vec3 a{o.a, o.b, o.c};
       const float towards = dot(a, sun);
       // A candidate that no grid point's test can reach leaves every

@@ -161,7 +161,7 @@ void prepare_day_tables(State& st) {
 
 namespace detail {
 
-State::State()
+StateData::StateData()
     : tables(enginelib::make_glazing_tables()),
       blinds(std::make_unique<enginelib::BlindLayerTables>()),
       shading(std::make_unique<enginelib::ShadingGeometry>()) {}
@@ -206,46 +206,49 @@ std::vector<std::string> period_error_lines(const PeriodDates& p) {
 
 namespace {
 
-void vuna_body(EngineRun& run, bool sunAndAreas, std::unique_ptr<enginelib::GlazingTables>* library) {
+// The steps of a run, in its order; vuna_body runs them one after the other,
+// InputPass one by one.
+
+// 7.dat, 9.DAT, DAT3.DAT and the listing.
+void open_input_units(EngineRun& run) {
   using namespace enginelib;
   using fortio::Access;
   using fortio::Form;
   using fortio::Status;
-
-  // 2. The window-and-shading state (1, the run status, is run_vuna's).
-  State st;
-  st.windowState = read_wsstate(run);
-
-  // 3-4. Files, the product check.
   auto& units = run.units;
   units.open(kGeometryUnit, work_file_path(run, illumination::kSideGeometryFileName), Status::Unknown,
              Access::Sequential, Form::Unformatted);
   units.open(kInsolationUnit, work_file_path(run, "9.DAT"), Status::Unknown, Access::Sequential, Form::Unformatted);
   units.open(kSiteUnit, work_file_path(run, "dat3.dat"), Status::Unknown);
   units.open(kListingUnit, work_file_path(run, kListingName), Status::Unknown);
+}
+
+// 2-6. The window-and-shading state (1, the run status, is run_vuna's), the
+// files, the product check, the comfort volume and the start of the comfort
+// section.
+void start_input(EngineRun& run, State& st) {
+  using namespace enginelib;
+  using fortio::Access;
+  using fortio::Form;
+  using fortio::Status;
+  st.windowState = read_wsstate(run);
+
+  open_input_units(run);
   corvane_check(run, work_folder(run));
 
-  // 5-6. The comfort volume and the start of the comfort section.
   st.comfortVolume = read_dat4_header(run, free_unit_or_stop(run, "DAT4.DAT"));
   seek_kmfrtbas_section(run, kComfortUnit, kmfrtbas::kVezEnd, 0);
   comfort_line(run, kmfrtbas::kVunaStart);
   comfort_line(run, (ListWriter() << st.comfortVolume).record());
+}
 
-  // 7-8. The window library and, in a product run, the shading devices.
-  // A library read before is lent to the run and taken back at its end.
-  struct Lent {
-    std::unique_ptr<GlazingTables>* library;
-    std::unique_ptr<GlazingTables>& tables;
-    ~Lent() {
-      if (library) library->swap(tables);
-    }
-  } lent{library, st.tables};
-  if (library) {
-    library->swap(st.tables);
-  } else {
+// 7-8. The window library (unless the run was lent tables read before) and,
+// in a product run, the shading devices.
+void read_library_and_devices(EngineRun& run, State& st, bool readLibrary) {
+  using namespace enginelib;
+  if (readLibrary)
     read_window_library(run, *st.tables, st.registry, free_unit_or_stop(run, "the window library"),
                         case_file_path(run, "wndw.lib", 2));
-  }
   if (run.product_mode) {
     ShadingInputs inputs;
     inputs.window_state = &st.windowState;
@@ -253,15 +256,19 @@ void vuna_body(EngineRun& run, bool sunAndAreas, std::unique_ptr<enginelib::Glaz
     inputs.blinds = st.blinds.get();
     read_surfdata(run, *st.shading, inputs, kListingUnit, work_folder(run));
   }
+}
 
-  // 9. 7.dat, the banner.
-  st.geometry = read_side_geometry_file(units, kGeometryUnit);
-  program_banner(run, kProgramName, kVersion, st.geometry.title);
-  run.units.writeRecords(kListingUnit,
+// 9. 7.dat, the banner.
+void read_geometry(EngineRun& run, State& st) {
+  st.geometry = enginelib::read_side_geometry_file(run.units, kGeometryUnit);
+  enginelib::program_banner(run, kProgramName, kVersion, st.geometry.title);
+  run.units.writeRecords(enginelib::kListingUnit,
                          RecordWriter().slash().x(4).lit("Solar angles calculated ").i(kQuartersPerMonth, 2)
                              .lit(" times per month").records());
+}
 
-  // DAT3.DAT and the period check.
+// DAT3.DAT and the period check.
+void read_site_and_period(EngineRun& run, State& st) {
   const SiteInput site = read_site(run);
   st.site = site.site;
   comfort_line(run, fortio::formatF(st.site.rotationDeg, 10, 3));
@@ -270,26 +277,34 @@ void vuna_body(EngineRun& run, bool sunAndAreas, std::unique_ptr<enginelib::Glaz
     for (float d : site.dates) dates << d;
     comfort_line(run, dates.record());
   }
-  const auto& d = site.dates;
+  st.siteDates = site.dates;
   const auto& w = site.wholeDates;
-  const PeriodDates period{w[0], w[1], w[2], w[3], w[4], w[5]};
-  if (!period_accepted(period)) {
+  st.period = PeriodDates{w[0], w[1], w[2], w[3], w[4], w[5]};
+  if (!period_accepted(st.period)) {
     std::string message = " " + run.units.fileOf(kSiteUnit).string() + " lines 4 to 9: the period's dates";
-    for (const auto& line : period_error_lines(period)) message += "\n" + line;
-    stop(message);
+    for (const auto& line : period_error_lines(st.period)) message += "\n" + line;
+    enginelib::stop(message);
   }
+}
 
-  // The walls: windows registered, the curtain schedule switched on.
+// The walls: windows registered, the curtain schedule switched on.
+void set_up_walls(EngineRun& run, State& st) {
   register_windows(run, st);
   device_codes(run, st);
   int curtains = 0;
   for (const auto& w : st.geometry.body.walls) curtains += w.ibead;
-  const bool readCurtains = curtains >= 1;
+  st.readCurtains = curtains >= 1;
   st.volumes = volume_sizes(st.geometry.body.sides, st.geometry.body.nv);
   st.kept = kept_sides(st.geometry.body);
   prepare_day_tables(st);
+}
 
-  // Main loop.
+// Main loop.
+void month_loop(EngineRun& run, State& st, bool sunAndAreas) {
+  using namespace enginelib;
+  auto& units = run.units;
+  const auto& d = st.siteDates;
+  const PeriodDates& period = st.period;
   run.listing("");
   PeriodRecord record;
   record.firstYear = period.startYear;
@@ -310,9 +325,10 @@ void vuna_body(EngineRun& run, bool sunAndAreas, std::unique_ptr<enginelib::Glaz
   write_insolation_period(units, kInsolationUnit, head);
 
   st.curtain = CurtainSchedule{};
-  st.crew = std::make_unique<enginelib::WorkCrew>(kAreaThreads);
+  // The crew finds the sunlit areas; a pass without them needs none.
+  if (sunAndAreas) st.crew = std::make_unique<enginelib::WorkCrew>(kAreaThreads);
   for (int m = 1; m <= months.rows(); ++m) {
-    if (readCurtains) st.curtain = read_curtain_month(run);
+    if (st.readCurtains) st.curtain = read_curtain_month(run);
     write_insolation_curtain(units, kInsolationUnit, st.curtain);
     int quarterCounter = 0;
     for (int j = 1; j <= kQuartersPerMonth; ++j) {
@@ -340,6 +356,32 @@ void vuna_body(EngineRun& run, bool sunAndAreas, std::unique_ptr<enginelib::Glaz
   if (sunAndAreas) units.close(kComfortUnit);
 }
 
+// A library read before is lent to the run and taken back at its end.
+struct Lent {
+  std::unique_ptr<enginelib::GlazingTables>* library;
+  enginelib::UncopiedPtr<enginelib::GlazingTables>& tables;
+  Lent(std::unique_ptr<enginelib::GlazingTables>* l, enginelib::UncopiedPtr<enginelib::GlazingTables>& t)
+      : library(l), tables(t) {
+    if (library) tables.swap(*library);
+  }
+  ~Lent() {
+    if (library) tables.swap(*library);
+  }
+  Lent(const Lent&) = delete;
+  Lent& operator=(const Lent&) = delete;
+};
+
+void vuna_body(EngineRun& run, bool sunAndAreas, std::unique_ptr<enginelib::GlazingTables>* library) {
+  State st;
+  start_input(run, st);
+  const Lent lent(library, st.tables);
+  read_library_and_devices(run, st, library == nullptr);
+  read_geometry(run, st);
+  read_site_and_period(run, st);
+  set_up_walls(run, st);
+  month_loop(run, st, sunAndAreas);
+}
+
 }  // namespace
 
 void run_vuna(EngineRun& run) {
@@ -351,5 +393,26 @@ void run_vuna(EngineRun& run) {
 void read_vuna_input(EngineRun& run, std::unique_ptr<enginelib::GlazingTables>* library) {
   vuna_body(run, false, library);
 }
+
+InputPass::InputPass() : st_(std::make_unique<State>()) {}
+InputPass::~InputPass() = default;
+InputPass::InputPass(const InputPass& o) : st_(std::make_unique<State>(*o.st_)) {}
+InputPass& InputPass::operator=(const InputPass& o) {
+  if (this != &o) *st_ = *o.st_;
+  return *this;
+}
+void InputPass::lend(std::unique_ptr<enginelib::GlazingTables>& tables) { st_->tables.swap(tables); }
+void InputPass::start(EngineRun& run) { start_input(run, *st_); }
+void InputPass::continueOn(EngineRun& run) {
+  open_input_units(run);
+  run.units.open(kComfortUnit, "", fortio::Status::Scratch);
+}
+void InputPass::readLibraryAndDevices(EngineRun& run, bool readLibrary) {
+  read_library_and_devices(run, *st_, readLibrary);
+}
+void InputPass::readGeometry(EngineRun& run) { read_geometry(run, *st_); }
+void InputPass::readSite(EngineRun& run) { read_site_and_period(run, *st_); }
+void InputPass::setUpWalls(EngineRun& run) { set_up_walls(run, *st_); }
+void InputPass::readMonths(EngineRun& run) { month_loop(run, *st_, false); }
 
 }  // namespace vuna

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "enginelib/blind_optics.h"
+#include "enginelib/deep_copy_ptr.h"
 #include "enginelib/glazing_tables.h"
 #include "enginelib/insolation_file.h"
 #include "enginelib/run.h"
@@ -12,6 +13,7 @@
 #include "enginelib/work_crew.h"
 #include "vuna/vuna.h"
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -24,20 +26,24 @@ inline constexpr int kInsolationUnit = 19;  // 9.dat
 inline constexpr int kSiteUnit = 13;        // dat3.dat
 inline constexpr int kComfortUnit = 25;     // Kmfrtbas.DAT
 
-struct State {
-  State();
+// Everything of the state but the sunlit areas (State below).
+struct StateData {
+  StateData();
 
   // Input.
   Site site;
   enginelib::SideGeometryFile geometry;  // 7.dat
   int comfortVolume = -2;
+  std::array<float, 6> siteDates{};  // DAT3.DAT's period dates as read
+  PeriodDates period;                // their whole parts
+  bool readCurtains = false;         // a wall of 7.dat has a curtain: DAT3.DAT holds a schedule per month
   std::vector<float> volumes;            // ft3, [v - 1]
   std::vector<int> kept;                 // kept side numbers
 
   // The window model and the shading module.
-  std::unique_ptr<enginelib::GlazingTables> tables;
-  std::unique_ptr<enginelib::BlindLayerTables> blinds;
-  std::unique_ptr<enginelib::ShadingGeometry> shading;
+  enginelib::UncopiedPtr<enginelib::GlazingTables> tables;  // 90 MB: a copy of the state holds none
+  enginelib::DeepCopyPtr<enginelib::BlindLayerTables> blinds;
+  enginelib::DeepCopyPtr<enginelib::ShadingGeometry> shading;
   enginelib::WindowRegistry registry;
   enginelib::WindowStateBlock windowState;
   int deviceKind = 0;                    // between-pane or interior device: 0 none, 1 venetian blind, 2 other
@@ -53,7 +59,6 @@ struct State {
   std::vector<std::array<float, kHours>> cosi;  // [s - 1][h - 1]
   enginelib::HourValues cosdev{};        // cosine on the exterior device handled last in the hour
   std::vector<float> ton, toff;          // [w - 1], the current hour
-  std::optional<SunlitAreas> areas;
   // The hours of the day whose sunlit areas are still to be found, and the
   // threads that find them.
   struct PendingAreas {
@@ -63,10 +68,28 @@ struct State {
     std::vector<float> cosi, on, off;  // [s - 1]
   };
   std::vector<PendingAreas> pending;
-  std::unique_ptr<enginelib::WorkCrew> crew;
+  enginelib::UncopiedPtr<enginelib::WorkCrew> crew;  // a copy of the state has no threads
 
   int sides() const { return static_cast<int>(geometry.body.sides.size()); }
   int walls() const { return static_cast<int>(geometry.body.walls.size()); }
+};
+
+struct State : StateData {
+  // The sunlit areas of the sides (prepare_day_tables makes them); they
+  // refer to the state's own geometry, so a copy points its own at its copy.
+  std::optional<SunlitAreas> areas;
+
+  State() = default;
+  State(const State& o) : StateData(o), areas(o.areas) {
+    if (areas) areas->refer_to(geometry.body.sides);
+  }
+  State& operator=(const State& o) {
+    if (this == &o) return *this;
+    StateData::operator=(o);
+    areas = o.areas;
+    if (areas) areas->refer_to(geometry.body.sides);
+    return *this;
+  }
 };
 
 // The day's constants; COSDEV cleared.

@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <optional>
 #include <random>
 
 namespace {
@@ -139,6 +141,29 @@ TEST(VunaAreas, AnOverhangShadesTheWallAsItsGeometrySays) {
     EXPECT_EQ(a.on[1], 0.0f);
     EXPECT_NEAR(a.on[2], o.sides[2].area * sun[2], 1e-3f);
   }
+}
+
+TEST(VunaAreas, ACopyPointedAtCopiedSidesComputesAsTheOriginalWhateverBecomesOfTheOriginalSides) {
+  // A state that is copied copies its sides and its areas together; the
+  // copied areas must read the copied sides, not the ones they were made
+  // from.
+  auto made = std::make_unique<Overhang>(30.0f);
+  std::vector<SidePass> pass(made->sides.size());
+  const Vec3 sun = sun_from(40, 20);
+  const auto expected = compute(made->sides, pass, sun);
+  const std::vector<SideGeometry> copiedSides = made->sides;
+  std::optional<vuna::SunlitAreas> areas;
+  areas.emplace(made->sides);
+  std::optional<vuna::SunlitAreas> copy;
+  copy = areas;
+  copy->refer_to(copiedSides);
+  areas.reset();
+  // The original sides change (as a state's do when it reads a new 7.dat).
+  for (auto& side : made->sides) side = SideGeometry{};
+  Areas a{std::vector<float>(copiedSides.size()), std::vector<float>(copiedSides.size())};
+  copy->compute(pass, sun, cosines(copiedSides, sun), a.on, a.off);
+  EXPECT_EQ(a.on, expected.on);
+  EXPECT_EQ(a.off, expected.off);
 }
 
 TEST(VunaAreas, TheShadowMovesRowByRowAsTheSunRises) {

@@ -22,6 +22,9 @@ void run_vasp(enginelib::EngineRun& run);
 // every check made, the output files and the listing made on their units in
 // memory (written out by the caller's closeAll, left unwritten by discardAll).
 void read_vasp_input(enginelib::EngineRun& run);
+// read_vasp_input after the window state (which VASP reads and does not
+// use): dat1.dat and every other file (for the fuzz target of dat1.dat).
+void read_vasp_files(enginelib::EngineRun& run);
 
 inline constexpr float kFeetPerMetre = 3.2808f;
 inline constexpr float kSquareFeetPerSquareMetre = 10.764f;

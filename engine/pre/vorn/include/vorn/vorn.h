@@ -74,4 +74,12 @@ WallTypes read_vorn_wall_types(enginelib::EngineRun& run);
 // then lacks the wall types' lines.
 void read_vorn_input_with_types(enginelib::EngineRun& run, const WallTypes& types);
 
+// read_vorn_input in its parts: the window state, open_vorn_files (3.DAT,
+// 8.DAT, dat2.dat and the listing), the product check
+// (enginelib::corvane_check) and read_vorn_files (the reading, the checks
+// and the wall networks; with `given` wall types dat2.dat is not read). For
+// the fuzz targets, which check the product once.
+void open_vorn_files(enginelib::EngineRun& run);
+void read_vorn_files(enginelib::EngineRun& run, const WallTypes* given);
+
 }  // namespace vorn

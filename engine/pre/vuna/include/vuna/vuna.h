@@ -171,6 +171,9 @@ struct SidePass {
 class SunlitAreas {
  public:
   explicit SunlitAreas(const std::vector<enginelib::SideGeometry>& sides);
+  // The object refers to the sides it was made from; a copy made for a copy
+  // of them is pointed at that copy here.
+  void refer_to(const std::vector<enginelib::SideGeometry>& sides) { sides_ = &sides; }
 
   // ESUN and ESUNO of every side (ft2): over the side's grid points, the
   // product of the passes of the candidate sides whose polygon the ray to
@@ -236,7 +239,7 @@ class SunlitAreas {
   static void pass_lanes(const Candidate& cand, const PointLanes& lanes, const Vec3& sun, float* on, float* off,
                          std::int32_t* shadow);
 
-  const std::vector<enginelib::SideGeometry>& sides_;
+  const std::vector<enginelib::SideGeometry>* sides_;
   std::vector<std::vector<Vec3>> corners_;  // [side - 1][corner]
   std::vector<std::vector<Vec3>> points_;   // [side - 1][grid point]
   std::vector<PolygonBounds> bounds_;       // [side - 1]
@@ -287,5 +290,43 @@ void run_vuna(enginelib::EngineRun& run);
 // read_window_library from the case's window library) the window library is
 // not read again: the run borrows those tables and gives them back.
 void read_vuna_input(enginelib::EngineRun& run, std::unique_ptr<enginelib::GlazingTables>* library = nullptr);
+
+namespace detail {
+struct State;
+}
+
+// read_vuna_input step by step on a state that can be copied (without its
+// window library tables), for a fuzz target that prepares a case once and
+// then runs only the steps that read one file. The steps, in the order
+// read_vuna_input runs them: start (the window state, the files, the
+// product check, the DAT4.DAT header), readLibraryAndDevices (the window
+// library unless it was lent, the shading devices of a product run),
+// readGeometry (7.dat), readSite (DAT3.DAT and the period check),
+// setUpWalls (the windows registered, the day tables) and readMonths (the
+// curtain schedules, without the sun and the areas).
+class InputPass {
+ public:
+  InputPass();
+  ~InputPass();
+  InputPass(const InputPass& other);
+  InputPass& operator=(const InputPass& other);
+
+  // Exchanges the state's window library tables with `tables` (lend them,
+  // and take them back).
+  void lend(std::unique_ptr<enginelib::GlazingTables>& tables);
+  void start(enginelib::EngineRun& run);
+  // Opens on a new run the files start opens, for the steps after start on
+  // a state prepared on another run; the comfort file is a scratch unit
+  // there (what the steps write to it is dropped).
+  void continueOn(enginelib::EngineRun& run);
+  void readLibraryAndDevices(enginelib::EngineRun& run, bool readLibrary);
+  void readGeometry(enginelib::EngineRun& run);
+  void readSite(enginelib::EngineRun& run);
+  void setUpWalls(enginelib::EngineRun& run);
+  void readMonths(enginelib::EngineRun& run);
+
+ private:
+  std::unique_ptr<detail::State> st_;
+};
 
 }  // namespace vuna
