@@ -313,12 +313,15 @@ constexpr int kWidestShortF = 16;
 
 // appendShortF's field written at `at`, which has room for kWidestShortF
 // bytes: the field's columns, and after them bytes that are no part of it.
-[[gnu::always_inline]] inline void putShortF(char* at, bool negative, std::uint32_t scaled, int width, int decimals) {
+// Gives the columns as appendShortF.
+[[gnu::always_inline]] inline int putShortF(char* at, bool negative, std::uint32_t scaled, int width, int decimals) {
   char buf[kWidestShortF + 24 + kWidestShortF];
   char* const end = buf + kWidestShortF + 24;
   std::memset(end - kWidestShortF, ' ', 2 * kWidestShortF);
-  if (layShortF(end, negative, scaled, width, decimals) > width) std::memset(at, '*', static_cast<std::size_t>(width));
+  const int used = layShortF(end, negative, scaled, width, decimals);
+  if (used > width) std::memset(at, '*', static_cast<std::size_t>(width));
   else std::memcpy(at, end - width, kWidestShortF);  // one fixed-size copy, the width and what follows it
+  return used;
 }
 
 // The field of appendSmallF from the value already scaled (scaleFixed).
@@ -777,6 +780,23 @@ RowBuffer& RowBuffer::f(double value, int width, int decimals) {
   std::string field;
   appendLongF(field, value, width, decimals);
   return text(field);
+}
+
+std::optional<double> RowBuffer::fReadBack(double value, int width, int decimals) {
+  // As appendFReadBack: the read-back from the columns the field took.
+  std::uint32_t scaled = 0;
+  if (shortScaled(value, width, decimals, scaled)) {
+    const bool negative = std::signbit(value);
+    const int used = putShortF(room(static_cast<std::size_t>(width)), negative, scaled, width, decimals);
+    size_ += static_cast<std::size_t>(width);
+    if (used >= width) return std::nullopt;
+    const double magnitude = static_cast<double>(scaled) / kPowersOfTenD[static_cast<std::size_t>(decimals)];
+    return negative ? -magnitude : magnitude;
+  }
+  std::string field;
+  const std::optional<double> back = appendLongFReadBack(field, value, width, decimals);
+  text(field);
+  return back;
 }
 
 RowBuffer& RowBuffer::text(std::string_view text) {

@@ -660,6 +660,11 @@ TEST(RowBuffer, RecordsAreTheBytesOfTheFormattingFunctions) {
       if (next() % 4 == 0) {
         expected += fortio::formatI(static_cast<long long>(value), width);
         row.i(static_cast<long long>(value), width);
+      } else if (next() % 3 == 0) {
+        // The read-back of the field, as appendFReadBack gives it.
+        const auto back = row.fReadBack(value, width, decimals);
+        ASSERT_EQ(back, fortio::appendFReadBack(expected, value, width, decimals))
+            << "F" << width << "." << decimals << " of " << value;
       } else {
         expected += fortio::formatF(value, width, decimals);
         row.f(value, width, decimals);

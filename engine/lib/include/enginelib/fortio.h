@@ -138,6 +138,8 @@ class RowBuffer {
   }
   RowBuffer& i(long long value, int width);
   RowBuffer& f(double value, int width, int decimals);
+  // f's field, returning readBackF of it.
+  std::optional<double> fReadBack(double value, int width, int decimals);
   RowBuffer& text(std::string_view text);
   RowBuffer& put(char c) {
     *room(1) = c;
