@@ -73,18 +73,18 @@ std::vector<std::pair<int, int>> outputColumns(const Model& m) {
 }
 
 // Appends v as at least `digits` digits, zeros in front.
-void appendZeroPadded(std::string& out, int v, int digits) {
+void putZeroPadded(fortio::RowBuffer& row, int v, int digits) {
   char buf[16];
   const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
   const int n = static_cast<int>(end - buf);
-  if (n < digits) out.append(static_cast<std::size_t>(digits - n), '0');
-  out.append(buf, end);
+  if (n < digits) row.text(std::string_view("0000000000000000", static_cast<std::size_t>(digits - n)));
+  row.text(std::string_view(buf, static_cast<std::size_t>(end - buf)));
 }
 
 std::string zeroPadded(int v, int digits) {
-  std::string s;
-  appendZeroPadded(s, v, digits);
-  return s;
+  fortio::RowBuffer row;
+  putZeroPadded(row, v, digits);
+  return row.str();
 }
 
 float columnValue(const Model& m, int v, int digit) {
@@ -159,19 +159,22 @@ std::vector<std::string> vol_load_head(const Model& m) {
   return head;
 }
 
-std::string vol_load_row(const Model& m, int hourNumber) {
-  std::string row;
-  row.reserve(6 + 11 * kMaxOutputColumns);
-  fortio::appendFormatI(row, hourNumber, 5);
-  row += kTab;
-  auto value = [&](float v) {
-    fortio::appendFormatF(row, v, 10, 1);
-    row += kTab;
-  };
+namespace {
+
+void layVolLoadRow(fortio::RowBuffer& row, const Model& m, int hourNumber) {
+  row.clear().i(hourNumber, 5).put(kTab);
+  auto value = [&](float v) { row.f(v, 10, 1).put(kTab); };
   value(to_celsius(m.T[static_cast<std::size_t>(m.nodeCount + 1)]));
   value(global_irradiance(m));
   forEachOutputColumn(m, [&](int v, int d) { value(columnValue(m, v, d)); });
-  return row;
+}
+
+}  // namespace
+
+std::string vol_load_row(const Model& m, int hourNumber) {
+  fortio::RowBuffer row;
+  layVolLoadRow(row, m, hourNumber);
+  return row.str();
 }
 
 void write_vol_load_head(EngineRun& run, Model& m) { writeTo(run, kVolLoadUnit, vol_load_head(m)); }
@@ -264,9 +267,12 @@ std::optional<float> cavity_temperature(const Model& m) {
   return to_celsius(m.registry.window(1).vent_air_temperature);
 }
 
-std::vector<std::string> surf_tmp_rows(const Model& m) {
-  std::vector<std::string> rows;
-  std::vector<std::optional<float>> values;
+namespace {
+
+// Calls put(row) for each Surf_tmp.TXT row of the hour, laid out in `row`;
+// `values` is room for one volume's values.
+template <class Put>
+void laySurfTmpRows(const Model& m, fortio::RowBuffer& row, std::vector<std::optional<float>>& values, Put&& put) {
   for (int v = 1; v <= std::min(m.nv, kMaxVolumes); ++v) {
     if (m.settings.surfaceSelect[static_cast<std::size_t>(v)] != 1) continue;
     const Volume& vol = volume(m, v);
@@ -282,28 +288,24 @@ std::vector<std::string> surf_tmp_rows(const Model& m) {
     // stands where none exists, and the columns keep their places.
     values.push_back(cavity_temperature(m));
     for (std::size_t start = 0, lineNo = 1; start < values.size(); start += 30, ++lineNo) {
-      std::string& r = rows.emplace_back();
-      r.reserve(264);
-      appendZeroPadded(r, m.hour, 2);
-      r += kTab;
-      appendZeroPadded(r, v, 2);
-      r += kTab;
-      r += std::to_string(lineNo);
-      r += kTab;
+      row.clear();
+      putZeroPadded(row, m.hour, 2);
+      row.put(kTab);
+      putZeroPadded(row, v, 2);
+      row.put(kTab).i(static_cast<long long>(lineNo), 0).put(kTab);
       for (std::size_t k = start; k < std::min(values.size(), start + 30); ++k) {
-        if (values[k]) fortio::appendFormatF(r, *values[k], 7, 1);
-        else r.append(7, ' ');
-        r += kTab;
+        if (values[k]) row.f(*values[k], 7, 1);
+        else row.blanks(7);
+        row.put(kTab);
       }
-      if (r.size() < 264) r.append(264 - r.size(), ' ');
+      if (row.size() < 264) row.blanks(264 - row.size());
+      put(row.view());
     }
   }
-  return rows;
 }
 
-std::string outer_surf_row(const Model& m) {
-  std::string r = formatI(m.hour, 3);
-  r += kTab;
+void layOuterSurfRow(fortio::RowBuffer& row, const Model& m) {
+  row.clear().i(m.hour, 3).put(kTab);
   // Every wall whose odd side faces outdoors. A shading screen has no surface
   // node in the network and takes no part in the balance, so it stands at
   // the outdoor air temperature.
@@ -312,10 +314,24 @@ std::string outer_surf_row(const Model& m) {
     const Side& s = side(m, 2 * w - 1);
     if (s.volume != 0) continue;
     const float t = wall(m, w).kind == kKindScreen ? outdoor : m.T[static_cast<std::size_t>(s.node)];
-    r += formatF(to_celsius(t), 5, 1);
-    r += kTab;
+    row.f(to_celsius(t), 5, 1).put(kTab);
   }
-  return r;
+}
+
+}  // namespace
+
+std::vector<std::string> surf_tmp_rows(const Model& m) {
+  std::vector<std::string> rows;
+  fortio::RowBuffer row;
+  std::vector<std::optional<float>> values;
+  laySurfTmpRows(m, row, values, [&](std::string_view r) { rows.emplace_back(r); });
+  return rows;
+}
+
+std::string outer_surf_row(const Model& m) {
+  fortio::RowBuffer row;
+  layOuterSurfRow(row, m);
+  return row.str();
 }
 
 void open_surface_files(EngineRun& run, Model& m) {
@@ -345,23 +361,22 @@ void dayHeading(EngineRun& run, const Model& m) {
               std::string(13, ' ') + "(Wh)" + std::string(6, ' ') + "(Wh)");
 }
 
-void hourLine(EngineRun& run, const Model& m) {
-  std::string l = "   ";
-  fortio::appendFormatI(l, m.hour, 2) += "    ";
-  fortio::appendFormatF(l, to_celsius(m.T[static_cast<std::size_t>(m.nodeCount + 1)]), 5, 1) += "   ";
-  fortio::appendFormatF(l, global_irradiance(m), 6, 1);
+void hourLine(EngineRun& run, fortio::RowBuffer& l, const Model& m) {
+  l.clear().blanks(3).i(m.hour, 2).blanks(4);
+  l.f(to_celsius(m.T[static_cast<std::size_t>(m.nodeCount + 1)]), 5, 1).blanks(3);
+  l.f(global_irradiance(m), 6, 1);
   for (int v = 1; v <= m.nv; ++v) {
     if (v > 2 && v % 2 == 1) {
-      run.listing(l);
-      l.assign(23, ' ');
+      run.listing(l.view());
+      l.clear().blanks(23);
     }
     const Volume& vol = volume(m, v);
-    l += "  ";
-    fortio::appendFormatF(l, to_celsius(m.T[static_cast<std::size_t>(v)]), 5, 1);
-    fortio::appendFormatF(l, vol.heating * kBtuhToW, 10, 0);
-    fortio::appendFormatF(l, vol.cooling * kBtuhToW, 10, 0);
+    l.blanks(2);
+    l.f(to_celsius(m.T[static_cast<std::size_t>(v)]), 5, 1);
+    l.f(vol.heating * kBtuhToW, 10, 0);
+    l.f(vol.cooling * kBtuhToW, 10, 0);
   }
-  run.listing(l);
+  run.listing(l.view());
 }
 
 void summaryTables(EngineRun& run, const Model& m, const std::array<VolumeStats, kMaxVolumes + 1>& stats, bool whole) {
@@ -409,13 +424,18 @@ void result_writer(EngineRun& run, Model& m, int code) {
       dayHeading(run, m);
       break;
     case kHourRow:
-      hourLine(run, m);
-      if (m.outerSurfOpen) run.units.writeRecord(kOuterSurfUnit, outer_surf_row(m));
+      hourLine(run, m.row, m);
+      if (m.outerSurfOpen) {
+        layOuterSurfRow(m.row, m);
+        run.units.writeRecord(kOuterSurfUnit, m.row.view());
+      }
       if (m.settings.firstOutputVolume >= 1) {
         ++m.writtenHours;
-        run.units.writeRecord(kVolLoadUnit, vol_load_row(m, m.writtenHours));
+        layVolLoadRow(m.row, m, m.writtenHours);
+        run.units.writeRecord(kVolLoadUnit, m.row.view());
       }
-      if (m.surfFilesOpen) writeTo(run, kSurfTmpUnit, surf_tmp_rows(m));
+      if (m.surfFilesOpen)
+        laySurfTmpRows(m, m.row, m.rowValues, [&](std::string_view r) { run.units.writeRecord(kSurfTmpUnit, r); });
       break;
     case kMonthSummary: {
       run.listing("");

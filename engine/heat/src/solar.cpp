@@ -643,11 +643,11 @@ void inside_radiation(EngineRun& run, Model& m, bool gather) {
     }
   }
   if (gather && run.units.isConnected(kKmfrtbasUnit)) {
-    fortio::RecordWriter w;
-    w.i(m.hour, 3).i(cv, 3).f(m.directNormal * 3.155, 10, 3).i(n, 3);
+    fortio::RowBuffer& w = m.row;
+    w.clear().i(m.hour, 3).i(cv, 3).f(m.directNormal * 3.155, 10, 3).i(n, 3);
     for (int k = 1; k <= std::min(n, kMaxVolumeSides); ++k)
       w.f(side(m, vol.sides[static_cast<std::size_t>(k - 1)]).comfortSW * 0.2932, 8, 3);
-    run.units.writeRecords(kKmfrtbasUnit, w.records());
+    run.units.writeRecord(kKmfrtbasUnit, w.view());
   }
 }
 

@@ -655,11 +655,14 @@ int finish_comfort_ggg(EngineRun& run, const ComfortGggBase& base, int baseUnit,
   // The lines n0 .. n1 - 1 of a batch laid out, each with what a read of its
   // fields gives back when every field came back (its I3 fields included).
   struct Laid {
-    fortio::RecordWriter lines;
+    fortio::RowBuffer lines;         // the lines one after another
+    std::vector<std::size_t> ends;  // where each line ends in `lines`
     std::vector<char> whole;     // per line: every field came back
     std::vector<double> values;  // the fields read back, of the whole lines
   };
   auto layOut = [&](const Batch& batch, long n0, long n1, Laid& laid) {
+    laid.lines.clear();
+    laid.ends.clear();
     laid.whole.clear();
     laid.values.clear();
     for (long n = n0; n < n1; ++n) {
@@ -687,7 +690,7 @@ int finish_comfort_ggg(EngineRun& run, const ComfortGggBase& base, int baseUnit,
         field(side[1], 10, 3);
         field(side[2], 7, 3);
       }
-      laid.lines.slash();
+      laid.ends.push_back(laid.lines.size());
       if (!whole) laid.values.resize(before);
       laid.whole.push_back(whole ? 1 : 0);
     }
@@ -709,10 +712,12 @@ int finish_comfort_ggg(EngineRun& run, const ComfortGggBase& base, int baseUnit,
       at += perLine;
     }
   };
-  auto takeLines = [](fortio::RecordWriter& writer, std::vector<std::string>& into) {
-    std::vector<std::string> records = writer.takeRecords();
-    records.pop_back();  // every record above was ended; this is the empty one after the last
-    into.insert(into.end(), std::make_move_iterator(records.begin()), std::make_move_iterator(records.end()));
+  auto writeLaid = [&](const Laid& laid) {
+    std::size_t start = 0;
+    for (const std::size_t end : laid.ends) {
+      run.units.writeRecord(gggUnit, laid.lines.view().substr(start, end - start));
+      start = end;
+    }
   };
 
   // Round r reads batch r, the two files side by side, lays out batch r - 1
@@ -729,9 +734,12 @@ int finish_comfort_ggg(EngineRun& run, const ComfortGggBase& base, int baseUnit,
   const int surfShare = shares >= 2 ? shares - 2 : mainShare;
   const int layShare1 = shares >= 3 ? shares - 3 : mainShare;
   const int layShare2 = shares >= 4 ? 0 : layShare1;
-  std::array<Laid, 2> halves;
-  std::vector<std::string> toWrite;  // laid out in the round before
-  takeLines(out, toWrite);           // the header records
+  // The halves laid out in a round are written in the next one, while the
+  // next batch is laid out in the other pair.
+  std::array<std::array<Laid, 2>, 2> laidPairs;
+  const std::array<Laid, 2>* toWrite = nullptr;  // laid out in the round before
+  std::vector<std::string> header = out.takeRecords();
+  header.pop_back();  // every record above was ended; this is the empty one after the last
   long nextLine = 0;
   for (int round = 0;; ++round) {
     Batch& reading = batches[static_cast<std::size_t>(round % 2)];
@@ -741,19 +749,23 @@ int finish_comfort_ggg(EngineRun& run, const ComfortGggBase& base, int baseUnit,
     reading.times.assign(static_cast<std::size_t>(reading.count), {});
     reading.values.assign(static_cast<std::size_t>(reading.count) * perLine, 0.0f);
     const bool lay = round > 0 && made.count > 0;
-    if (reading.count == 0 && !lay && toWrite.empty()) break;
+    if (reading.count == 0 && !lay && !toWrite && header.empty()) break;
+    std::array<Laid, 2>& halves = laidPairs[static_cast<std::size_t>(round % 2)];
     const long half = made.count / 2;
     ReadEnd vak2End{reading.count, kComfortGggWritten, {}, {}}, surfEnd{reading.count, kComfortGggWritten, {}, {}};
     crew.run([&](int share) {
       if (share == mainShare) {
         if (reading.count > 0) readVak2(reading, vak2End);
-        run.units.writeRecords(gggUnit, toWrite);
+        run.units.writeRecords(gggUnit, header);
+        if (toWrite)
+          for (const Laid& laid : *toWrite) writeLaid(laid);
       }
       if (share == surfShare && reading.count > 0) readSurf(reading, surfEnd);
       if (share == layShare1 && lay) layOut(made, 0, half, halves[0]);
       if (share == layShare2 && lay) layOut(made, half, made.count, halves[1]);
     });
-    toWrite.clear();
+    header.clear();
+    toWrite = nullptr;
     // The end of the reading that comes first line by line.
     const bool vak2Stopped = vak2End.error || vak2End.status != kComfortGggWritten;
     const bool surfStopped = surfEnd.error || surfEnd.status != kComfortGggWritten;
@@ -765,8 +777,7 @@ int finish_comfort_ggg(EngineRun& run, const ComfortGggBase& base, int baseUnit,
     if (lay) {
       keepLaid(made, 0, halves[0]);
       keepLaid(made, half, halves[1]);
-      takeLines(halves[0].lines, toWrite);
-      takeLines(halves[1].lines, toWrite);
+      toWrite = &halves;
     }
     nextLine += reading.count;
   }

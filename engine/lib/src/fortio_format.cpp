@@ -287,22 +287,41 @@ constexpr int kWidestShortF = 16;
 // the common fields, kept apart so that they take few steps. Gives the
 // columns its sign and digits take (more than the width when the field is
 // stars).
+// The field is laid before `end`, on kWidestShortF blanks the caller put
+// down there; gives the columns as above (the field is left unlaid when it
+// is stars).
+[[gnu::always_inline]] inline int layShortF(char* end, bool negative, std::uint32_t scaled, int width, int decimals) {
+  bool optionalZero = false;
+  char* p = scaledDigits(end, scaled, decimals, optionalZero);
+  const int required = (negative ? 1 : 0) + static_cast<int>(end - p);
+  if (required > width) return required;
+  if (optionalZero && required < width) *--p = '0';
+  if (negative) *--p = '-';
+  return static_cast<int>(end - p);
+}
+
 [[gnu::always_inline]] inline int appendShortF(std::string& out, bool negative, std::uint32_t scaled, int width,
                                                int decimals) {
   char buf[kWidestShortF + 24];
   char* const end = buf + sizeof buf;
   std::memset(end - kWidestShortF, ' ', kWidestShortF);
-  bool optionalZero = false;
-  char* p = scaledDigits(end, scaled, decimals, optionalZero);
-  const int required = (negative ? 1 : 0) + static_cast<int>(end - p);
-  if (required > width) {
-    appendStars(out, width);
-    return required;
-  }
-  if (optionalZero && required < width) *--p = '0';
-  if (negative) *--p = '-';
-  out.append(end - width, static_cast<std::size_t>(width));
-  return static_cast<int>(end - p);
+  const int used = layShortF(end, negative, scaled, width, decimals);
+  if (used > width) appendStars(out, width);
+  else out.append(end - width, static_cast<std::size_t>(width));
+  return used;
+}
+
+// appendShortF's field written at `at`, which has room for kWidestShortF
+// bytes: the field's columns, and after them bytes that are no part of it.
+// Gives the columns as appendShortF.
+[[gnu::always_inline]] inline int putShortF(char* at, bool negative, std::uint32_t scaled, int width, int decimals) {
+  char buf[kWidestShortF + 24 + kWidestShortF];
+  char* const end = buf + kWidestShortF + 24;
+  std::memset(end - kWidestShortF, ' ', 2 * kWidestShortF);
+  const int used = layShortF(end, negative, scaled, width, decimals);
+  if (used > width) std::memset(at, '*', static_cast<std::size_t>(width));
+  else std::memcpy(at, end - width, kWidestShortF);  // one fixed-size copy, the width and what follows it
+  return used;
 }
 
 // The field of appendSmallF from the value already scaled (scaleFixed).
@@ -721,6 +740,75 @@ std::vector<std::string> RecordWriter::takeRecords() {
   done_.clear();
   current_.clear();
   return all;
+}
+
+// --------------------------------------------------------------- RowBuffer
+
+void RowBuffer::grow(std::size_t count) {
+  bytes_.resize(std::max(2 * bytes_.size(), size_ + count + kSpare));
+}
+
+RowBuffer& RowBuffer::i(long long value, int width) {
+  if (width < 0) {
+    std::string refused;
+    appendI(refused, value, width);  // throws, as for every writer
+  }
+  char buf[24];
+  const auto length = static_cast<std::size_t>(std::to_chars(buf, buf + sizeof buf, value).ptr - buf);
+  const std::size_t columns = width == 0 ? length : static_cast<std::size_t>(width);
+  char* at = room(columns);
+  if (width == 0) {
+    std::memcpy(at, buf, length);
+  } else if (length > columns) {
+    std::memset(at, '*', columns);
+  } else {
+    std::memset(at, ' ', columns - length);
+    std::memcpy(at + (columns - length), buf, length);
+  }
+  size_ += columns;
+  return *this;
+}
+
+RowBuffer& RowBuffer::f(double value, int width, int decimals) {
+  std::uint32_t scaled = 0;
+  if (shortScaled(value, width, decimals, scaled)) {
+    static_assert(kSpare >= kWidestShortF);
+    putShortF(room(static_cast<std::size_t>(width)), std::signbit(value), scaled, width, decimals);
+    size_ += static_cast<std::size_t>(width);
+    return *this;
+  }
+  std::string field;
+  appendLongF(field, value, width, decimals);
+  return text(field);
+}
+
+std::optional<double> RowBuffer::fReadBack(double value, int width, int decimals) {
+  // As appendFReadBack: the read-back from the columns the field took.
+  std::uint32_t scaled = 0;
+  if (shortScaled(value, width, decimals, scaled)) {
+    const bool negative = std::signbit(value);
+    const int used = putShortF(room(static_cast<std::size_t>(width)), negative, scaled, width, decimals);
+    size_ += static_cast<std::size_t>(width);
+    if (used >= width) return std::nullopt;
+    const double magnitude = static_cast<double>(scaled) / kPowersOfTenD[static_cast<std::size_t>(decimals)];
+    return negative ? -magnitude : magnitude;
+  }
+  std::string field;
+  const std::optional<double> back = appendLongFReadBack(field, value, width, decimals);
+  text(field);
+  return back;
+}
+
+RowBuffer& RowBuffer::text(std::string_view text) {
+  if (!text.empty()) std::memcpy(room(text.size()), text.data(), text.size());
+  size_ += text.size();
+  return *this;
+}
+
+RowBuffer& RowBuffer::blanks(std::size_t count) {
+  std::memset(room(count), ' ', count);
+  size_ += count;
+  return *this;
 }
 
 // -------------------------------------------------------------- ListWriter

@@ -600,6 +600,83 @@ TEST(RecordWriter, BuildsRecordsItemByItem) {
   EXPECT_EQ(fortio::RecordWriter().records(), std::vector<std::string>{""});
 }
 
+// A row buffer lays down the same bytes as the formatting functions, record
+// after record on one buffer: a short record after a long one keeps nothing
+// of it, fields that are written a little wider and cut back leave no trace,
+// and the buffer grows with its contents kept.
+TEST(RowBuffer, RecordsAreTheBytesOfTheFormattingFunctions) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Field {
+    char type;  // 'F', 'I', 'T' text, 'B' blanks
+    double value;
+    int width;
+    int decimals;
+  };
+  const std::vector<std::vector<Field>> records = {
+      {{'F', 0.25, 5, 1}, {'F', -0.5, 4, 2}, {'F', -0.5, 3, 2}, {'F', 123456.0, 5, 1}, {'T', 0, 0, 0}},
+      {{'F', -0.0, 7, 1}, {'F', 1e9, 16, 3}, {'F', 1e9, 17, 3}, {'F', 4.5e9, 12, 0}, {'F', nan, 6, 2}},
+      {{'I', -10, 2, 0}, {'I', -77, 0, 0}, {'I', 7, 5, 0}, {'B', 0, 3, 0}, {'F', 2.5, 0, 2}, {'F', 1e300, 8, 1}},
+      {{'F', 0.4, 1, 0}, {'F', 99.96, 16, 19}, {'F', 42.125, 10, 2}},
+  };
+  fortio::RowBuffer row;
+  for (int round = 0; round < 3; ++round) {
+    for (const auto& fields : records) {
+      std::string expected;
+      row.clear();
+      for (const auto& f : fields) {
+        switch (f.type) {
+          case 'F':
+            expected += fortio::formatF(f.value, f.width, f.decimals);
+            row.f(f.value, f.width, f.decimals);
+            break;
+          case 'I':
+            expected += fortio::formatI(static_cast<long long>(f.value), f.width);
+            row.i(static_cast<long long>(f.value), f.width);
+            break;
+          case 'T':
+            expected += "\tend";
+            row.put('\t').text("end");
+            break;
+          default:
+            expected.append(static_cast<std::size_t>(f.width), ' ');
+            row.blanks(static_cast<std::size_t>(f.width));
+        }
+      }
+      EXPECT_EQ(row.view(), expected);
+      EXPECT_EQ(row.size(), expected.size());
+    }
+  }
+
+  // Random fields, one long record and then short ones on the same buffer.
+  Lcg next{777};
+  for (int r = 0; r < 400; ++r) {
+    std::string expected;
+    row.clear();
+    const int count = r == 0 ? 300 : static_cast<int>(next() % 12);
+    for (int k = 0; k < count; ++k) {
+      const int width = static_cast<int>(next() % 20);
+      const int decimals = static_cast<int>(next() % 6);
+      const double value = (static_cast<double>(next() % 4000000) - 2000000.0) / std::pow(10.0, next() % 7);
+      if (next() % 4 == 0) {
+        expected += fortio::formatI(static_cast<long long>(value), width);
+        row.i(static_cast<long long>(value), width);
+      } else if (next() % 3 == 0) {
+        // The read-back of the field, as appendFReadBack gives it.
+        const auto back = row.fReadBack(value, width, decimals);
+        ASSERT_EQ(back, fortio::appendFReadBack(expected, value, width, decimals))
+            << "F" << width << "." << decimals << " of " << value;
+      } else {
+        expected += fortio::formatF(value, width, decimals);
+        row.f(value, width, decimals);
+      }
+    }
+    ASSERT_EQ(row.view(), expected) << "record " << r;
+  }
+
+  EXPECT_THROW(row.f(1.0, -1, 0), Error);
+  EXPECT_THROW(row.i(1, -1), Error);
+}
+
 TEST(ListWriter, OneLeadingBlankAndSimpleNumbers) {
   EXPECT_EQ(fortio::ListWriter().record(), " ");
   EXPECT_EQ((fortio::ListWriter() << "** Error : Can't open file").record(), " ** Error : Can't open file");

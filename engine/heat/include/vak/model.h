@@ -35,6 +35,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -409,6 +410,10 @@ struct Model {
   bool loadsOpen = false;
   std::vector<PlaneName> planes;   // DAT1.DAT names (empty when unreadable)
   bool planesRead = false;
+  // The hourly records are laid out here, one after another, so that their
+  // buffers are made once for the run.
+  fortio::RowBuffer row;
+  std::vector<std::optional<float>> rowValues;
 };
 
 // Node temperature accessors in the engine's numbering.

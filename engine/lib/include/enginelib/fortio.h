@@ -125,6 +125,45 @@ std::optional<double> readBackF(double value, int width, int decimals);
 // formatF's field appended to `out`, and readBackF of it, in one go.
 std::optional<double> appendFReadBack(std::string& out, double value, int width, int decimals);
 
+// One record built field by field in a buffer kept from record to record:
+// each field is written in place, and the buffer grows only when a record
+// is longer than every one before it. Its fields are the bytes formatI,
+// formatF and formatA give. For records written many times over (an hourly
+// row).
+class RowBuffer {
+ public:
+  RowBuffer& clear() {
+    size_ = 0;
+    return *this;
+  }
+  RowBuffer& i(long long value, int width);
+  RowBuffer& f(double value, int width, int decimals);
+  // f's field, returning readBackF of it.
+  std::optional<double> fReadBack(double value, int width, int decimals);
+  RowBuffer& text(std::string_view text);
+  RowBuffer& put(char c) {
+    *room(1) = c;
+    ++size_;
+    return *this;
+  }
+  RowBuffer& blanks(std::size_t count);
+  std::string_view view() const { return {bytes_.data(), size_}; }
+  std::size_t size() const { return size_; }
+  std::string str() const { return std::string(view()); }
+
+ private:
+  // Room for `count` more bytes and some to spare (a field may be laid
+  // down a few bytes wider than it is and then cut back).
+  char* room(std::size_t count) {
+    if (size_ + count + kSpare > bytes_.size()) grow(count);
+    return bytes_.data() + size_;
+  }
+  void grow(std::size_t count);
+  static constexpr std::size_t kSpare = 32;
+  std::string bytes_;
+  std::size_t size_ = 0;
+};
+
 // Builds formatted records item by item; slash() ends a record.
 class RecordWriter {
  public:
