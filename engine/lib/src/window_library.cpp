@@ -7,6 +7,7 @@
 #include "enginelib/window_optics.h"
 #include "enginelib/window_registry.h"
 #include "enginelib/work_crew.h"
+#include "enginelib/float_lanes.h"
 #include "fortio_numbers.h"
 #include "window_model_shared.h"
 
@@ -197,31 +198,23 @@ std::string typeLabel(int t, const std::string& name) {
   return "window type " + std::to_string(t) + " (" + name + ")";
 }
 
-// Rows of a pane table four points at a time (GCC/Clang vector extension):
-// each point is the same single multiplication or sum as one at a time.
-using FourPoints = float __attribute__((vector_size(16)));
-constexpr std::size_t kLanes = sizeof(FourPoints) / sizeof(float);
-
-FourPoints load(const float* p) {
-  FourPoints v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-void store(float* p, FourPoints v) { std::memcpy(p, &v, sizeof v); }
+// Rows of a pane table four points at a time: each point is the same
+// single multiplication or sum as one at a time.
+constexpr auto kLanes = static_cast<std::size_t>(kLaneCount);
 
 // out[i] = value * shape[i].
 void scaled_row(PointTable& out, float value, const PointTable& shape) {
-  const FourPoints v = {value, value, value, value};
+  const FloatLanes v = lanes_of(value);
   std::size_t i = 0;
-  for (; i + kLanes <= out.size(); i += kLanes) store(&out[i], v * load(&shape[i]));
+  for (; i + kLanes <= out.size(); i += kLanes) store_lanes(&out[i], v * load_lanes(&shape[i]));
   for (; i < out.size(); ++i) out[i] = value * shape[i];
 }
 
 // out[i] = 0.5 (a[i] + b[i]).
 void mean_row(PointTable& out, const PointTable& a, const PointTable& b) {
-  const FourPoints half = {0.5f, 0.5f, 0.5f, 0.5f};
+  const FloatLanes half = lanes_of(0.5f);
   std::size_t i = 0;
-  for (; i + kLanes <= out.size(); i += kLanes) store(&out[i], half * (load(&a[i]) + load(&b[i])));
+  for (; i + kLanes <= out.size(); i += kLanes) store_lanes(&out[i], half * (load_lanes(&a[i]) + load_lanes(&b[i])));
   for (; i < out.size(); ++i) out[i] = 0.5f * (a[i] + b[i]);
 }
 

@@ -5,6 +5,7 @@
 #include "enginelib/checked_int.h"
 #include "enginelib/run.h"
 #include "enginelib/band_data.h"
+#include "enginelib/float_lanes.h"
 #include "window_model_shared.h"
 
 #include <algorithm>
@@ -348,10 +349,6 @@ WindowLayout window_layout(const GlazingTables& tables, const WindowLayerAdditio
 // records form them. Written without branches: it runs over every band.
 constexpr float kBoundedReflectance = 0.99f;
 constexpr float kLeastReflectance = -0.5f;
-// Four records at a time (GCC/Clang vector extension; the comparisons give
-// lane masks of all ones where they hold).
-using FourFloats = float __attribute__((vector_size(16)));
-using FourMasks = int __attribute__((vector_size(16)));
 
 template <class V>
 auto within_bounds(V t, V af, V ab) {
@@ -365,16 +362,11 @@ auto within_bounds(V t, V af, V ab) {
 }
 
 bool bounded_records(const float* t, const float* af, const float* ab, std::size_t n) {
-  constexpr std::size_t kLanes = sizeof(FourFloats) / sizeof(float);
-  FourMasks inside = {-1, -1, -1, -1};
+  // Four records at a time.
+  constexpr auto kLanes = static_cast<std::size_t>(kLaneCount);
+  LaneMask inside = {-1, -1, -1, -1};
   std::size_t i = 0;
-  for (; i + kLanes <= n; i += kLanes) {
-    FourFloats vt, vaf, vab;
-    std::memcpy(&vt, t + i, sizeof vt);
-    std::memcpy(&vaf, af + i, sizeof vaf);
-    std::memcpy(&vab, ab + i, sizeof vab);
-    inside &= within_bounds(vt, vaf, vab);
-  }
+  for (; i + kLanes <= n; i += kLanes) inside &= within_bounds(load_lanes(t + i), load_lanes(af + i), load_lanes(ab + i));
   bool bounded = inside[0] != 0 && inside[1] != 0 && inside[2] != 0 && inside[3] != 0;
   for (; i < n; ++i) bounded &= within_bounds(t[i], af[i], ab[i]);
   return bounded;

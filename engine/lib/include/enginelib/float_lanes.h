@@ -6,12 +6,16 @@
 // of all ones where they hold.
 #pragma once
 
+#include <cstdint>
 #include <cstring>
+#if defined(__SSE__)
+#include <immintrin.h>
+#endif
 
 namespace enginelib {
 
 using FloatLanes = float __attribute__((vector_size(16)));
-using LaneMask = int __attribute__((vector_size(16)));
+using LaneMask = std::int32_t __attribute__((vector_size(16)));
 
 inline constexpr int kLaneCount = 4;
 
@@ -22,6 +26,14 @@ inline FloatLanes load_lanes(const float* p) {
 }
 
 inline void store_lanes(float* p, FloatLanes v) { std::memcpy(p, &v, sizeof v); }
+
+inline LaneMask load_mask(const std::int32_t* p) {
+  LaneMask m;
+  std::memcpy(&m, p, sizeof m);
+  return m;
+}
+
+inline void store_mask(std::int32_t* p, LaneMask m) { std::memcpy(p, &m, sizeof m); }
 
 inline FloatLanes lanes_of(float x) { return FloatLanes{x, x, x, x}; }
 
@@ -49,5 +61,14 @@ inline FloatLanes select_lanes(LaneMask mask, FloatLanes a, FloatLanes b) {
 inline FloatLanes swap_lane_pairs(FloatLanes v) { return __builtin_shufflevector(v, v, 1, 0, 3, 2); }
 
 inline bool any_lane(LaneMask mask) { return (mask[0] | mask[1] | mask[2] | mask[3]) != 0; }
+
+// The lanes' sign bits, lane 0 lowest: which lanes of a mask are set.
+inline int set_lanes(LaneMask m) {
+#if defined(__SSE__)
+  return _mm_movemask_ps(reinterpret_cast<__m128>(m));
+#else
+  return (m[0] < 0 ? 1 : 0) | (m[1] < 0 ? 2 : 0) | (m[2] < 0 ? 4 : 0) | (m[3] < 0 ? 8 : 0);
+#endif
+}
 
 }  // namespace enginelib

@@ -3,13 +3,12 @@
 // polygons, and the enclosed volumes of the volumes.
 #include "vuna/vuna.h"
 
+#include "enginelib/float_lanes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#if defined(__SSE__)
-#include <immintrin.h>
-#endif
 #include <stdexcept>
 
 namespace vuna {
@@ -295,35 +294,16 @@ bool SunlitAreas::may_shade(int s, int k, const Vec3& sun, float towardsSun, con
 
 namespace {
 
-// Four single-precision values, and four lane masks (-1 true, 0 false):
-// each lane's operations are those of one value, rounded the same.
-using Lanes = float __attribute__((vector_size(16)));
-using Mask = std::int32_t __attribute__((vector_size(16)));
+using Lanes = enginelib::FloatLanes;
+using Mask = enginelib::LaneMask;
+using enginelib::abs_lanes;
+using enginelib::lanes_of;
+using enginelib::load_lanes;
+using enginelib::load_mask;
+using enginelib::select_lanes;
+using enginelib::set_lanes;
 
-Lanes lanesAt(const float* p) {
-  Lanes v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-Mask maskAt(const std::int32_t* p) {
-  Mask m;
-  std::memcpy(&m, p, sizeof m);
-  return m;
-}
-Lanes splat(float x) { return Lanes{x, x, x, x}; }
-Lanes absLanes(Lanes x) { return reinterpret_cast<Lanes>(reinterpret_cast<Mask>(x) & 0x7FFFFFFF); }
-Lanes select(Mask m, Lanes yes, Lanes no) {
-  return reinterpret_cast<Lanes>((reinterpret_cast<Mask>(yes) & m) | (reinterpret_cast<Mask>(no) & ~m));
-}
-// The lanes' sign bits, lane 0 lowest: which lanes of a mask are set.
-int setLanes(Mask m) {
-#if defined(__SSE__)
-  return _mm_movemask_ps(reinterpret_cast<__m128>(m));
-#else
-  return (m[0] < 0 ? 1 : 0) | (m[1] < 0 ? 2 : 0) | (m[2] < 0 ? 4 : 0) | (m[3] < 0 ? 8 : 0);
-#endif
-}
-bool none(Mask m) { return setLanes(m) == 0; }
+bool none(Mask m) { return set_lanes(m) == 0; }
 
 }  // namespace
 
@@ -333,28 +313,28 @@ bool none(Mask m) { return setLanes(m) == 0; }
 // shadows marked.
 void SunlitAreas::pass_lanes(const Candidate& cand, const PointLanes& lanes, const Vec3& sun, float* on, float* off,
                              std::int32_t* shadow) {
-  const Lanes towardsSun = splat(cand.towardsSun);
-  const Lanes sx = splat(sun[0]), sy = splat(sun[1]), sz = splat(sun[2]);
-  const Lanes ox = splat(cand.origin[0]), oy = splat(cand.origin[1]), oz = splat(cand.origin[2]);
-  const Lanes ux = splat(cand.axisU[0]), uy = splat(cand.axisU[1]), uz = splat(cand.axisU[2]);
-  const Lanes vx = splat(cand.axisV[0]), vy = splat(cand.axisV[1]), vz = splat(cand.axisV[2]);
-  const Lanes lowY = splat(cand.bounds.lowY), highY = splat(cand.bounds.highY), beyondX = splat(cand.bounds.beyondX);
+  const Lanes towardsSun = lanes_of(cand.towardsSun);
+  const Lanes sx = lanes_of(sun[0]), sy = lanes_of(sun[1]), sz = lanes_of(sun[2]);
+  const Lanes ox = lanes_of(cand.origin[0]), oy = lanes_of(cand.origin[1]), oz = lanes_of(cand.origin[2]);
+  const Lanes ux = lanes_of(cand.axisU[0]), uy = lanes_of(cand.axisU[1]), uz = lanes_of(cand.axisU[2]);
+  const Lanes vx = lanes_of(cand.axisV[0]), vy = lanes_of(cand.axisV[1]), vz = lanes_of(cand.axisV[2]);
+  const Lanes lowY = lanes_of(cand.bounds.lowY), highY = lanes_of(cand.bounds.highY), beyondX = lanes_of(cand.bounds.beyondX);
   const PolygonRectangle& r = cand.rectangle;
-  const Lanes rLowX = splat(r.lowX), rHighX = splat(r.highX), rLowY = splat(r.lowY), rHighY = splat(r.highY);
-  const Lanes tolerance = splat(kEdgeTolerance);
-  const Lanes passOn = splat(cand.pass.on), passOff = splat(cand.pass.off);
+  const Lanes rLowX = lanes_of(r.lowX), rHighX = lanes_of(r.highX), rLowY = lanes_of(r.lowY), rHighY = lanes_of(r.highY);
+  const Lanes tolerance = lanes_of(kEdgeTolerance);
+  const Lanes passOn = lanes_of(cand.pass.on), passOff = lanes_of(cand.pass.off);
   const std::size_t padded = lanes.x.size();
   for (std::size_t i = 0; i < padded; i += 4) {
-    const Mask dead = maskAt(shadow + i);
-    if (setLanes(dead) == 0xF) continue;
-    const Lanes along = lanesAt(cand.ahead + i) / towardsSun;
+    const Mask dead = load_mask(shadow + i);
+    if (set_lanes(dead) == 0xF) continue;
+    const Lanes along = load_lanes(cand.ahead + i) / towardsSun;
     // A point on the sun's side of the candidate's plane: its ray towards
     // the sun never meets it (the meeting point found lies away from the
     // sun).
-    const Mask meets = ~(along > splat(0.0f));
-    const Lanes qx = lanesAt(lanes.x.data() + i) - sx * along;
-    const Lanes qy = lanesAt(lanes.y.data() + i) - sy * along;
-    const Lanes qz = lanesAt(lanes.z.data() + i) - sz * along;
+    const Mask meets = ~(along > lanes_of(0.0f));
+    const Lanes qx = load_lanes(lanes.x.data() + i) - sx * along;
+    const Lanes qy = load_lanes(lanes.y.data() + i) - sy * along;
+    const Lanes qz = load_lanes(lanes.z.data() + i) - sz * along;
     const Lanes dx = qx - ox, dy = qy - oy, dz = qz - oz;
     // Outside the polygon's band of v, or beyond its largest u, the point
     // is outside (inside_side_polygon counts no crossing there).
@@ -367,7 +347,7 @@ void SunlitAreas::pass_lanes(const Candidate& cand, const PointLanes& lanes, con
       // rectangle_holds, lane by lane.
       Mask inside = (u >= rLowX) & (u < rHighX);
       inside |= ((v == rLowY) | (v == rHighY)) & (u >= rLowX) & (u <= rHighX);
-      inside |= (absLanes(u - rLowX) < tolerance) | (absLanes(u - rHighX) < tolerance);
+      inside |= (abs_lanes(u - rLowX) < tolerance) | (abs_lanes(u - rHighX) < tolerance);
       inside |= (u < rLowX) ^ (u < rHighX);
       hit = reach & inside & ~((v < rLowY) | (v > rHighY));
     } else {
@@ -381,8 +361,8 @@ void SunlitAreas::pass_lanes(const Candidate& cand, const PointLanes& lanes, con
       std::memcpy(shadow + i, &marked, sizeof marked);
       continue;
     }
-    const Lanes newOn = select(hit, lanesAt(on + i) * passOn, lanesAt(on + i));
-    const Lanes newOff = select(hit, lanesAt(off + i) * passOff, lanesAt(off + i));
+    const Lanes newOn = select_lanes(hit, load_lanes(on + i) * passOn, load_lanes(on + i));
+    const Lanes newOff = select_lanes(hit, load_lanes(off + i) * passOff, load_lanes(off + i));
     std::memcpy(on + i, &newOn, sizeof newOn);
     std::memcpy(off + i, &newOff, sizeof newOff);
   }
@@ -439,7 +419,7 @@ void SunlitAreas::compute(std::span<const SidePass> pass, const Vec3& sun, std::
         off.resize(padded);
         shadow.resize(padded);
       }
-      const Lanes ones = splat(1.0f);
+      const Lanes ones = lanes_of(1.0f);
       const Mask lit{0, 0, 0, 0};
       for (std::size_t i = 0; i < padded; i += 4) {
         std::memcpy(on.data() + i, &ones, sizeof ones);
