@@ -40,8 +40,13 @@ void prepare_layout(const ShadingGeometry& g, ExchangeLayout& layout, Takes&& ta
   const std::size_t np = g.pairs.size();
   bool same = layout.built_pairs.size() == np && layout.built_outdoor.size() == ix(ns + 1) &&
               (np == 0 || std::memcmp(layout.built_pairs.data(), g.pairs.data(), np * sizeof(FinalPair)) == 0);
-  for (int k = 0; same && k <= ns; ++k) same = layout.built_outdoor[ix(k)] == (g.sides[ix(k)].volume == 0 ? 1 : 0);
-  if (same) return;
+  if (same) {
+    // Every side looked at, without a branch per side.
+    const int* outdoor = layout.built_outdoor.data();
+    int changed = 0;
+    for (int k = 0; k <= ns; ++k) changed |= outdoor[k] ^ (g.sides[ix(k)].volume == 0 ? 1 : 0);
+    if (changed == 0) return;
+  }
 
   layout.built_pairs = g.pairs;
   layout.built_outdoor.resize(ix(ns + 1));
@@ -101,25 +106,31 @@ void prepare_layout(const ShadingGeometry& g, ExchangeLayout& layout, Takes&& ta
 // from 0. Four receiving sides are summed side by side; a row without a
 // pair for a side adds 0 times 0, which leaves a sum as it is (a sum that
 // starts from +0 never becomes -0). Sides that receive nothing are not
-// written.
+// written: a lane without a side (lane_side 0, in the last block only) adds
+// only 0 times 0 and so ends at +0, which lands in slot 0; that slot holds
+// +0 from the fill before the passes and is read by no one.
 void arrive(const ExchangeLayout& layout, bool device_off, std::vector<float>& arrival) {
   const float* sent = layout.sent.data();
   const int* from = layout.row_from.data();
   const float* vf = device_off ? layout.row_vf_off.data() : layout.row_vf_on.data();
+  const int* lane_side = layout.lane_side.data();
+  float* out = arrival.data();
+  const int* end = layout.block_end.data();
+  const int* const last = end + layout.block_end.size();
   int row = 0;
-  for (std::size_t b = 0; b < layout.block_end.size(); ++b) {
+  for (; end != last; ++end, lane_side += 4) {
     Lanes sum = {0.0f, 0.0f, 0.0f, 0.0f};
-    for (const int end = layout.block_end[b]; row < end; ++row) {
+    for (; row < *end; ++row) {
       const int* f = from + 4 * row;
       const Lanes x = {sent[f[0]], sent[f[1]], sent[f[2]], sent[f[3]]};
       Lanes v;
       std::memcpy(&v, vf + 4 * row, sizeof v);
       sum += x * v;
     }
-    for (int l = 0; l < 4; ++l) {
-      const int side = layout.lane_side[4 * b + ix(l)];
-      if (side != 0) arrival[ix(side)] = sum[l];
-    }
+    out[lane_side[0]] = sum[0];
+    out[lane_side[1]] = sum[1];
+    out[lane_side[2]] = sum[2];
+    out[lane_side[3]] = sum[3];
   }
 }
 
@@ -156,21 +167,44 @@ template <typename Reemit>
 void exchange_passes(ExchangeLayout& layout, int ns, int passes, bool device_off, bool may_send_nothing,
                      std::vector<float>& arrival, std::vector<float>& re, Reemit&& reemit) {
   if (passes > 0) std::fill(arrival.begin(), arrival.begin() + ns + 1, 0.0f);
-  const std::size_t bytes = sizeof(float) * ix(ns + 2);
+  // The lanes of sides 1..ns in the last group of four; those past ns are
+  // left out of the comparison.
+  const int tail = ns % 4 == 0 ? 4 : ns % 4;
+  const LaneMask tail_lanes = {-1, tail > 1 ? -1 : 0, tail > 2 ? -1 : 0, tail > 3 ? -1 : 0};
   for (int pass = 0; pass < passes; ++pass) {
-    // Sides 1..ns, four at a time; the slots past ns are set to 0 after.
+    // Sides 1..ns, four at a time, each group's bits compared with the pass
+    // before as it is made; the slots past ns are set to 0 after (slot 0
+    // and the zero slot are always 0, in both passes).
     float* sent = layout.sent.data();
+    const float* before = layout.sent_before.data();
     const float* out = layout.outgoing.data();
-    for (int k = 1; k <= ns; k += 4) {
+    LaneMask differs = {0, 0, 0, 0};
+    int k = 1;
+    for (; k + 3 < ns; k += 4) {
       Lanes a, b;
       std::memcpy(&a, out + k, sizeof a);
       std::memcpy(&b, re.data() + k, sizeof b);
       a += b;
       std::memcpy(sent + k, &a, sizeof a);
+      LaneMask x, y;
+      std::memcpy(&x, &a, sizeof x);
+      std::memcpy(&y, before + k, sizeof y);
+      differs |= x ^ y;
+    }
+    if (k <= ns) {
+      Lanes a, b;
+      std::memcpy(&a, out + k, sizeof a);
+      std::memcpy(&b, re.data() + k, sizeof b);
+      a += b;
+      std::memcpy(sent + k, &a, sizeof a);
+      LaneMask x, y;
+      std::memcpy(&x, &a, sizeof x);
+      std::memcpy(&y, before + k, sizeof y);
+      differs |= (x ^ y) & tail_lanes;
     }
     sent[0] = 0.0f;
     sent[ns + 1] = 0.0f;
-    if (pass > 0 && std::memcmp(sent, layout.sent_before.data(), bytes) == 0) break;
+    if (pass > 0 && !any_lane(differs)) break;
     // A first pass with nothing sent out (a solar hour without sun) would
     // give every receiving side +0, which the arrivals hold from the fill.
     if (pass > 0 || !may_send_nothing || !nothing_arrives(layout, ns, device_off)) arrive(layout, device_off, arrival);
