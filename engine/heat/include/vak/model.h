@@ -344,6 +344,12 @@ struct Model {
   // filled by rcsoln for the passes of its step (wallHistoryReady then).
   std::vector<float> wallHistory;
   bool wallHistoryReady = false;
+  // [wall]: the surface-node system of each massive wall from its sides'
+  // K of the step (rcsoln again after the conductances change).
+  struct WallSolve {
+    float a11 = 0.0f, a12 = 0.0f, a21 = 0.0f, a22 = 0.0f, det = 0.0f;  // a11: the one node's divisor
+  };
+  std::vector<WallSolve> wallSolve;
 
   // Window model.
   enginelib::UncopiedPtr<enginelib::GlazingTables> tables;  // 90 MB: a copy of the model holds none
