@@ -121,6 +121,19 @@ void expectSameSums(bool withOpening) {
   else EXPECT_GT(vak::side(lanes, 5).G, vak::side(lanes, 5).hA);
   EXPECT_EQ(bits(vak::side(lanes, 9).Q), bits(0.5f * 9.0f));
   EXPECT_GT(vak::volume(lanes, 1).solarAbsorbed, 0.0f);
+
+  // A later hour in which side 8 no longer receives (its wall became a
+  // screen): the lanes are laid out again for the sides that do.
+  for (vak::Model* m : {&lanes, &single}) {
+    vak::wall(*m, 4).kind = 0;
+    vak::inside_radiation(run, *m, false);
+  }
+  EXPECT_EQ(bits(vak::volume(lanes, 1).solarAbsorbed), bits(vak::volume(single, 1).solarAbsorbed));
+  for (int s = 1; s <= 14; ++s) {
+    SCOPED_TRACE("second hour, side " + std::to_string(s));
+    EXPECT_EQ(bits(vak::side(lanes, s).Q), bits(vak::side(single, s).Q));
+    EXPECT_EQ(bits(vak::side(lanes, s).incident), bits(vak::side(single, s).incident));
+  }
 }
 
 TEST(RoomSums, FourSidesAtATimeGiveTheBitsOfOneSideAtATime) {
