@@ -129,16 +129,21 @@ template <class F>
   }
 }
 
-// The part of internal node i's R_i that comes from the previous step:
-// sum_j AIB(i,j) T_j + AIB0(i,1) S1 + AIB0(i,2) S2, added in that order.
-float wallHistory(const Model& m, int w, const enginelib::WallTypeNetwork& t, int i) {
+// The part of internal nodes 1..mu's R_i that comes from the previous step,
+// into out[1..mu]: sum_j AIB(i,j) T_j + AIB0(i,1) S1 + AIB0(i,2) S2, added
+// in that order.
+void wallHistories(const Model& m, int w, const enginelib::WallTypeNetwork& t, float* out) {
   const Wall& wl = wall(m, w);
   const int n = wl.mu;
-  float sum = 0.0f;
-  for (int j = 1; j <= n; ++j) sum += t.AIB(i, j) * m.TPrev[static_cast<std::size_t>(wl.firstNode + j)];
+  const float* prev = m.TPrev.data() + wl.firstNode;  // node j at prev[j]
   const float s1p = m.TPrev[static_cast<std::size_t>(side(m, 2 * w - 1).node)];
   const float s2p = m.TPrev[static_cast<std::size_t>(side(m, 2 * w).node)];
-  return sum + t.AIB0(i, 1) * s1p + t.AIB0(i, 2) * s2p;
+  for (int i = 1; i <= n; ++i) {
+    const float* row = t.aib.data() + static_cast<std::size_t>((i - 1) * t.mu);  // AIB(i, j) at row[j - 1]
+    float sum = 0.0f;
+    for (int j = 1; j <= n; ++j) sum += row[j - 1] * prev[j];
+    out[i] = sum + t.AIB0(i, 1) * s1p + t.AIB0(i, 2) * s2p;
+  }
 }
 
 // The system of a massive wall's two surface nodes from its sides' K: for
@@ -273,13 +278,9 @@ void wall_pass(EngineRun& run, Model& m) {
       // R_i from the previous step's node temperatures and the surfaces' E;
       // the part from the previous step is the same in every pass of it.
       std::array<float, enginelib::kMaxWallTypeNodes + 1> r{};
-      if (m.wallHistoryReady) {
-        const float* history = &m.wallHistory[static_cast<std::size_t>(wl.firstNode)];
-        for (int i = 1; i <= n; ++i) r[static_cast<std::size_t>(i)] = history[i] + t.AIBN(i, 1) * e1 + t.AIBN(i, 2) * e2;
-      } else {
-        for (int i = 1; i <= n; ++i)
-          r[static_cast<std::size_t>(i)] = wallHistory(m, w, t, i) + t.AIBN(i, 1) * e1 + t.AIBN(i, 2) * e2;
-      }
+      if (!m.wallHistoryReady) wallHistories(m, w, t, r.data());
+      const float* history = m.wallHistoryReady ? &m.wallHistory[static_cast<std::size_t>(wl.firstNode)] : r.data();
+      for (int i = 1; i <= n; ++i) r[static_cast<std::size_t>(i)] = history[i] + t.AIBN(i, 1) * e1 + t.AIBN(i, 2) * e2;
       const float k1 = a.K, k2 = b.K;
       // The system is the step's while rcsoln keeps it, else made here.
       const Model::WallSolve q = m.wallHistoryReady ? m.wallSolve[static_cast<std::size_t>(w)] : wallSolveOf(m, w, t);
@@ -385,9 +386,8 @@ void rcsoln(EngineRun& run, Model& m, int repetition, int repetitions) {
   for (int w = 1; w <= m.nw; ++w) {
     const Wall& wl = wall(m, w);
     if (wl.kind != kKindMassive || wl.mu <= 0) continue;
-    const auto& t = m.wallTypes[static_cast<std::size_t>(wl.wallType - 1)];
-    for (int i = 1; i <= wl.mu; ++i)
-      m.wallHistory[static_cast<std::size_t>(wl.firstNode + i)] = wallHistory(m, w, t, i);
+    wallHistories(m, w, m.wallTypes[static_cast<std::size_t>(wl.wallType - 1)],
+                  &m.wallHistory[static_cast<std::size_t>(wl.firstNode)]);
   }
   wallSolves(m);
   m.wallHistoryReady = true;
