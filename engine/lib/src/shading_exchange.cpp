@@ -182,27 +182,19 @@ void exchange_passes(ExchangeLayout& layout, int ns, int passes, bool device_off
     const float* before = layout.sent_before.data();
     const float* out = layout.outgoing.data();
     LaneMask differs = {0, 0, 0, 0};
+    const auto send = [&](int k, LaneMask compared) {
+      Lanes a;
+      std::memcpy(&a, out + k, sizeof a);
+      a += pass == 0 ? none : reemitted(k);
+      std::memcpy(sent + k, &a, sizeof a);
+      LaneMask x, y;
+      std::memcpy(&x, &a, sizeof x);
+      std::memcpy(&y, before + k, sizeof y);
+      differs |= (x ^ y) & compared;
+    };
     int k = 1;
-    for (; k + 3 < ns; k += 4) {
-      Lanes a;
-      std::memcpy(&a, out + k, sizeof a);
-      a += pass == 0 ? none : reemitted(k);
-      std::memcpy(sent + k, &a, sizeof a);
-      LaneMask x, y;
-      std::memcpy(&x, &a, sizeof x);
-      std::memcpy(&y, before + k, sizeof y);
-      differs |= x ^ y;
-    }
-    if (k <= ns) {
-      Lanes a;
-      std::memcpy(&a, out + k, sizeof a);
-      a += pass == 0 ? none : reemitted(k);
-      std::memcpy(sent + k, &a, sizeof a);
-      LaneMask x, y;
-      std::memcpy(&x, &a, sizeof x);
-      std::memcpy(&y, before + k, sizeof y);
-      differs |= (x ^ y) & tail_lanes;
-    }
+    for (; k + 3 < ns; k += 4) send(k, LaneMask{-1, -1, -1, -1});
+    if (k <= ns) send(k, tail_lanes);
     sent[0] = 0.0f;
     sent[ns + 1] = 0.0f;
     if (pass > 0 && !any_lane(differs)) break;
