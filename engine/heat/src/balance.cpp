@@ -64,9 +64,12 @@ void step_coefficients(Model& m) {
     const int n = static_cast<int>(vol.sides.size());
     absolute.resize(static_cast<std::size_t>(n));
     opening.resize(static_cast<std::size_t>(n));
+    bool anyOpening = false;
     for (int j = 1; j <= n; ++j) {
       const int sj = vol.sides[static_cast<std::size_t>(j - 1)];
-      opening[static_cast<std::size_t>(j - 1)] = wall(m, wall_of(sj)).kind == kKindOpening ? 1 : 0;
+      const bool open = wall(m, wall_of(sj)).kind == kKindOpening;
+      anyOpening = anyOpening || open;
+      opening[static_cast<std::size_t>(j - 1)] = open ? 1 : 0;
       absolute[static_cast<std::size_t>(j - 1)] = m.T[static_cast<std::size_t>(side(m, sj).node)] + kRankineOffset;
     }
     for (int j = 1; j <= n; ++j) {
@@ -82,6 +85,10 @@ void step_coefficients(Model& m) {
           const FloatLanes tk = enginelib::load_lanes(&absolute[static_cast<std::size_t>(k - 1)]);
           const FloatLanes lw = {vol.longwave[at[0]], vol.longwave[at[1]], vol.longwave[at[2]], vol.longwave[at[3]]};
           const FloatLanes h = lw * (tjLanes + tk) * (tj2 + tk * tk);
+          if (!anyOpening) {
+            for (int l = 0; l < kLaneCount; ++l) vol.hr[at[l]] = h[l];
+            continue;
+          }
           for (int l = 0; l < kLaneCount; ++l)
             vol.hr[at[l]] = openJ || opening[static_cast<std::size_t>(k - 1 + l)] != 0 ? 0.0f : h[l];
         }

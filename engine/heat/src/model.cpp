@@ -22,6 +22,9 @@ void Volume::build_pair_lookup() {
     for (int k = 1; k <= n; ++k)
       lookup[static_cast<std::size_t>((j - 1) * n + (k - 1))] =
           static_cast<std::uint16_t>(enginelib::exchange_pair_index(n, j, k));
+  laneReceivers.clear();
+  laneVisible.clear();
+  laneLongwave.clear();
 }
 
 Model::Model() : tables(enginelib::make_glazing_tables()), blinds(std::make_unique<enginelib::BlindLayerTables>()),

@@ -171,7 +171,11 @@ float roomShortwaveOn(const Model& m, int s) {
   const Volume& v = volume(m, sd.volume);
   float sum = 0.0f;
   const int n = static_cast<int>(v.sides.size());
-  for (int j = 1; j <= n; ++j) sum += v.visibleAt(sd.position, j) * side(m, v.sides[static_cast<std::size_t>(j - 1)]).leavingSW;
+  const std::uint16_t* row = v.pairRow(sd.position);
+  for (int j = 1; j <= n; ++j) {
+    const std::size_t pair = row ? row[j - 1] : v.pairAt(sd.position, j);
+    sum += v.visible[pair] * side(m, v.sides[static_cast<std::size_t>(j - 1)]).leavingSW;
+  }
   return sum;
 }
 
@@ -555,45 +559,67 @@ void inside_radiation(EngineRun& run, Model& m, bool gather) {
         if (receives(s, v)) insideRadiationOfSide(m, s, sideAbsorptance(m, s), emissivity[static_cast<std::size_t>(s)], emissivity);
       continue;
     }
+    // The receiving sides in side order, four to a batch, and the batches'
+    // factors laid out lane by lane (again only when the sides change).
+    std::vector<int>& receivers = m.hourReceiving;
+    receivers.clear();
+    for (int s = 1; s <= m.ns; ++s)
+      if (receives(s, v)) receivers.push_back(s);
+    const int batches = static_cast<int>((receivers.size() + kLaneCount - 1) / kLaneCount);
+    if (vol.laneReceivers != receivers) {
+      vol.laneReceivers = receivers;
+      const auto size = static_cast<std::size_t>(batches * n * kLaneCount);
+      vol.laneVisible.assign(size, 0.0f);
+      vol.laneLongwave.assign(size, 0.0f);
+      for (int b = 0; b < batches; ++b) {
+        const int used = std::min(kLaneCount, static_cast<int>(receivers.size()) - b * kLaneCount);
+        for (int l = 0; l < kLaneCount; ++l) {
+          // A lane without a side repeats the batch's first (its terms are not kept).
+          const int sl = receivers[static_cast<std::size_t>(b * kLaneCount + (l < used ? l : 0))];
+          const std::uint16_t* row = vol.pairRow(side(m, sl).position);
+          for (int j = 1; j <= n; ++j) {
+            const auto at = static_cast<std::size_t>((b * n + j - 1) * kLaneCount + l);
+            vol.laneVisible[at] = vol.visible[row[j - 1]];
+            vol.laneLongwave[at] = vol.longwave[row[j - 1]];
+          }
+        }
+      }
+    }
     // [batch][j][lane]: the terms of the batch's sides.
     absorbed.resize(static_cast<std::size_t>(((m.ns + kLaneCount) / kLaneCount) * n * kLaneCount));
     std::vector<int>& order = m.hourReceivers;
     order.clear();
-    int s = 1;
-    for (float* terms = absorbed.data(); s <= m.ns; terms += n * kLaneCount) {
-      std::array<int, kLaneCount> lane{};
-      int used = 0;
-      for (; s <= m.ns && used < kLaneCount; ++s)
-        if (receives(s, v)) lane[static_cast<std::size_t>(used++)] = s;
-      if (used == 0) break;
-      PairLanes pairs;
+    float* batchTerms = absorbed.data();
+    for (int b = 0; b < batches; ++b, batchTerms += n * kLaneCount) {
+      const int used = std::min(kLaneCount, static_cast<int>(receivers.size()) - b * kLaneCount);
+      const int* lane = receivers.data() + b * kLaneCount;
       FloatLanes as = lanes_of(0.0f), es = lanes_of(0.0f), q = lanes_of(0.0f), incident = lanes_of(0.0f);
-      for (int l = 0; l < kLaneCount; ++l) {
-        const int sl = l < used ? lane[static_cast<std::size_t>(l)] : lane[0];
-        pairs.rows[static_cast<std::size_t>(l)] = vol.pairRow(side(m, sl).position);
-        if (l >= used) continue;
+      for (int l = 0; l < used; ++l) {
+        const int sl = lane[l];
         as[l] = sideAbsorptance(m, sl);
         es[l] = emissivity[static_cast<std::size_t>(sl)];
         q[l] = side(m, sl).Q;
         incident[l] = side(m, sl).incident;
       }
       const enginelib::LaneMask emits = es > 0.0f;
+      const float* visibleLanes = vol.laneVisible.data() + static_cast<std::size_t>(b * n * kLaneCount);
+      const float* longwaveLanes = vol.laneLongwave.data() + static_cast<std::size_t>(b * n * kLaneCount);
       for (int j = 1; j <= n; ++j) {
         const int other = vol.sides[static_cast<std::size_t>(j - 1)];
         const Side& sj = side(m, other);
         const float ej = emissivity[static_cast<std::size_t>(other)];
-        const FloatLanes fv = pairs.of(vol.visible, j);
+        const FloatLanes fv = enginelib::load_lanes(visibleLanes + (j - 1) * kLaneCount);
         const FloatLanes sw = lanes_of(sj.leavingSW);
         FloatLanes dq = as * sw * fv;
         FloatLanes di = sw * fv;
         if (ej > 0.0f) {
-          const FloatLanes lw = lanes_of(sj.leavingLW) * pairs.of(vol.longwave, j);
+          const FloatLanes lw = lanes_of(sj.leavingLW) * enginelib::load_lanes(longwaveLanes + (j - 1) * kLaneCount);
           dq += lw / lanes_of(ej * kStefanBoltzmannBtu);
           di = enginelib::select_lanes(emits, di + lw / (lanes_of(ej) * es * kStefanBoltzmannBtu), di);
         }
         q += dq;
         incident += di;
-        enginelib::store_lanes(terms + (j - 1) * kLaneCount, dq * kBtuhToW);
+        enginelib::store_lanes(batchTerms + (j - 1) * kLaneCount, dq * kBtuhToW);
       }
       for (int l = 0; l < used; ++l) {
         Side& sd = side(m, lane[static_cast<std::size_t>(l)]);
@@ -602,11 +628,11 @@ void inside_radiation(EngineRun& run, Model& m, bool gather) {
       }
       order.push_back(used);
     }
-    const float* terms = absorbed.data();
+    const float* kept = absorbed.data();
     for (const int used : order) {
       for (int l = 0; l < used; ++l)
-        for (int j = 0; j < n; ++j) vol.solarAbsorbed += terms[j * kLaneCount + l];
-      terms += n * kLaneCount;
+        for (int j = 0; j < n; ++j) vol.solarAbsorbed += kept[j * kLaneCount + l];
+      kept += n * kLaneCount;
     }
   }
 

@@ -129,16 +129,50 @@ template <class F>
   }
 }
 
-// The part of internal node i's R_i that comes from the previous step:
-// sum_j AIB(i,j) T_j + AIB0(i,1) S1 + AIB0(i,2) S2, added in that order.
-float wallHistory(const Model& m, int w, const enginelib::WallTypeNetwork& t, int i) {
+// The part of internal nodes 1..mu's R_i that comes from the previous step,
+// into out[1..mu]: sum_j AIB(i,j) T_j + AIB0(i,1) S1 + AIB0(i,2) S2, added
+// in that order.
+void wallHistories(const Model& m, int w, const enginelib::WallTypeNetwork& t, float* out) {
   const Wall& wl = wall(m, w);
   const int n = wl.mu;
-  float sum = 0.0f;
-  for (int j = 1; j <= n; ++j) sum += t.AIB(i, j) * m.TPrev[static_cast<std::size_t>(wl.firstNode + j)];
+  const float* prev = m.TPrev.data() + wl.firstNode;  // node j at prev[j]
   const float s1p = m.TPrev[static_cast<std::size_t>(side(m, 2 * w - 1).node)];
   const float s2p = m.TPrev[static_cast<std::size_t>(side(m, 2 * w).node)];
-  return sum + t.AIB0(i, 1) * s1p + t.AIB0(i, 2) * s2p;
+  for (int i = 1; i <= n; ++i) {
+    const float* row = t.aib.data() + static_cast<std::size_t>((i - 1) * t.mu);  // AIB(i, j) at row[j - 1]
+    float sum = 0.0f;
+    for (int j = 1; j <= n; ++j) sum += row[j - 1] * prev[j];
+    out[i] = sum + t.AIB0(i, 1) * s1p + t.AIB0(i, 2) * s2p;
+  }
+}
+
+// The system of a massive wall's two surface nodes from its sides' K: for
+// one node its divisor (in a11), else the 2 x 2 matrix and determinant.
+Model::WallSolve wallSolveOf(const Model& m, int w, const enginelib::WallTypeNetwork& t) {
+  const Wall& wl = wall(m, w);
+  const int n = wl.mu;
+  const float k1 = side(m, 2 * w - 1).K, k2 = side(m, 2 * w).K;
+  Model::WallSolve s;
+  if (n == 1) {
+    s.a11 = 1.0f - t.AIBN(1, 1) * k1 - t.AIBN(1, 2) * k2;
+    return s;
+  }
+  s.a11 = 1.0f - t.AIBN(1, 1) * k1;
+  s.a12 = -t.AIBN(1, 2) * k2;
+  s.a21 = -t.AIBN(n, 1) * k1;
+  s.a22 = 1.0f - t.AIBN(n, 2) * k2;
+  s.det = s.a11 * s.a22 - s.a12 * s.a21;
+  return s;
+}
+
+// wallSolveOf of every massive wall into m.wallSolve.
+void wallSolves(Model& m) {
+  m.wallSolve.resize(static_cast<std::size_t>(m.nw + 1));
+  for (int w = 1; w <= m.nw; ++w) {
+    const Wall& wl = wall(m, w);
+    if (wl.kind != kKindMassive || wl.mu <= 0) continue;
+    m.wallSolve[static_cast<std::size_t>(w)] = wallSolveOf(m, w, m.wallTypes[static_cast<std::size_t>(wl.wallType - 1)]);
+  }
 }
 
 // E of a surface node with the newest temperatures of its neighbours.
@@ -244,23 +278,19 @@ void wall_pass(EngineRun& run, Model& m) {
       // R_i from the previous step's node temperatures and the surfaces' E;
       // the part from the previous step is the same in every pass of it.
       std::array<float, enginelib::kMaxWallTypeNodes + 1> r{};
-      const float* history = m.wallHistoryReady ? &m.wallHistory[static_cast<std::size_t>(wl.firstNode)] : nullptr;
-      for (int i = 1; i <= n; ++i) {
-        const float h = history ? history[i] : wallHistory(m, w, t, i);
-        r[static_cast<std::size_t>(i)] = h + t.AIBN(i, 1) * e1 + t.AIBN(i, 2) * e2;
-      }
+      if (!m.wallHistoryReady) wallHistories(m, w, t, r.data());
+      const float* history = m.wallHistoryReady ? &m.wallHistory[static_cast<std::size_t>(wl.firstNode)] : r.data();
+      for (int i = 1; i <= n; ++i) r[static_cast<std::size_t>(i)] = history[i] + t.AIBN(i, 1) * e1 + t.AIBN(i, 2) * e2;
       const float k1 = a.K, k2 = b.K;
+      // The system is the step's while rcsoln keeps it, else made here.
+      const Model::WallSolve q = m.wallHistoryReady ? m.wallSolve[static_cast<std::size_t>(w)] : wallSolveOf(m, w, t);
       float t1, tn;
       if (n == 1) {
         // One node: T1 (1 - AIBN11 K1 - AIBN12 K2) = R1.
-        const float den = 1.0f - t.AIBN(1, 1) * k1 - t.AIBN(1, 2) * k2;
-        t1 = tn = r[1] / den;
+        t1 = tn = r[1] / q.a11;
       } else {
-        const float a11 = 1.0f - t.AIBN(1, 1) * k1, a12 = -t.AIBN(1, 2) * k2;
-        const float a21 = -t.AIBN(n, 1) * k1, a22 = 1.0f - t.AIBN(n, 2) * k2;
-        const float det = a11 * a22 - a12 * a21;
-        t1 = (r[1] * a22 - a12 * r[static_cast<std::size_t>(n)]) / det;
-        tn = (a11 * r[static_cast<std::size_t>(n)] - a21 * r[1]) / det;
+        t1 = (r[1] * q.a22 - q.a12 * r[static_cast<std::size_t>(n)]) / q.det;
+        tn = (q.a11 * r[static_cast<std::size_t>(n)] - q.a21 * r[1]) / q.det;
       }
       m.T[static_cast<std::size_t>(wl.firstNode + 1)] = t1;
       m.T[static_cast<std::size_t>(wl.firstNode + n)] = tn;
@@ -330,6 +360,7 @@ void rcsoln(EngineRun& run, Model& m, int repetition, int repetitions) {
     if (control.mode >= 3) {
       between = [&] {
         step_coefficients(m);
+        wallSolves(m);
         volume_coefficients(m);
         source_terms(m);
       };
@@ -337,6 +368,7 @@ void rcsoln(EngineRun& run, Model& m, int repetition, int repetitions) {
       if (m.stepCounter <= 3) {
         between = [&] {
           step_coefficients(m);
+          wallSolves(m);
           volume_coefficients(m);
           source_terms(m);
         };
@@ -348,15 +380,16 @@ void rcsoln(EngineRun& run, Model& m, int repetition, int repetitions) {
       }
     }
   }
-  // The previous step's part of every massive wall's R_i, for all passes.
+  // The previous step's part of every massive wall's R_i, for all passes,
+  // and the walls' surface-node systems while the conductances stay.
   m.wallHistory.resize(m.TPrev.size());
   for (int w = 1; w <= m.nw; ++w) {
     const Wall& wl = wall(m, w);
     if (wl.kind != kKindMassive || wl.mu <= 0) continue;
-    const auto& t = m.wallTypes[static_cast<std::size_t>(wl.wallType - 1)];
-    for (int i = 1; i <= wl.mu; ++i)
-      m.wallHistory[static_cast<std::size_t>(wl.firstNode + i)] = wallHistory(m, w, t, i);
+    wallHistories(m, w, m.wallTypes[static_cast<std::size_t>(wl.wallType - 1)],
+                  &m.wallHistory[static_cast<std::size_t>(wl.firstNode)]);
   }
+  wallSolves(m);
   m.wallHistoryReady = true;
   struct Forget {
     Model& m;

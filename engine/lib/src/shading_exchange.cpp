@@ -40,8 +40,13 @@ void prepare_layout(const ShadingGeometry& g, ExchangeLayout& layout, Takes&& ta
   const std::size_t np = g.pairs.size();
   bool same = layout.built_pairs.size() == np && layout.built_outdoor.size() == ix(ns + 1) &&
               (np == 0 || std::memcmp(layout.built_pairs.data(), g.pairs.data(), np * sizeof(FinalPair)) == 0);
-  for (int k = 0; same && k <= ns; ++k) same = layout.built_outdoor[ix(k)] == (g.sides[ix(k)].volume == 0 ? 1 : 0);
-  if (same) return;
+  if (same) {
+    // Every side looked at, without a branch per side.
+    const int* outdoor = layout.built_outdoor.data();
+    int changed = 0;
+    for (int k = 0; k <= ns; ++k) changed |= outdoor[k] ^ (g.sides[ix(k)].volume == 0 ? 1 : 0);
+    if (changed == 0) return;
+  }
 
   layout.built_pairs = g.pairs;
   layout.built_outdoor.resize(ix(ns + 1));
@@ -101,25 +106,31 @@ void prepare_layout(const ShadingGeometry& g, ExchangeLayout& layout, Takes&& ta
 // from 0. Four receiving sides are summed side by side; a row without a
 // pair for a side adds 0 times 0, which leaves a sum as it is (a sum that
 // starts from +0 never becomes -0). Sides that receive nothing are not
-// written.
+// written: a lane without a side (lane_side 0, in the last block only) adds
+// only 0 times 0 and so ends at +0, which lands in slot 0; that slot holds
+// +0 from the fill before the passes and is read by no one.
 void arrive(const ExchangeLayout& layout, bool device_off, std::vector<float>& arrival) {
   const float* sent = layout.sent.data();
   const int* from = layout.row_from.data();
   const float* vf = device_off ? layout.row_vf_off.data() : layout.row_vf_on.data();
+  const int* lane_side = layout.lane_side.data();
+  float* out = arrival.data();
+  const int* end = layout.block_end.data();
+  const int* const last = end + layout.block_end.size();
   int row = 0;
-  for (std::size_t b = 0; b < layout.block_end.size(); ++b) {
+  for (; end != last; ++end, lane_side += 4) {
     Lanes sum = {0.0f, 0.0f, 0.0f, 0.0f};
-    for (const int end = layout.block_end[b]; row < end; ++row) {
+    for (; row < *end; ++row) {
       const int* f = from + 4 * row;
       const Lanes x = {sent[f[0]], sent[f[1]], sent[f[2]], sent[f[3]]};
       Lanes v;
       std::memcpy(&v, vf + 4 * row, sizeof v);
       sum += x * v;
     }
-    for (int l = 0; l < 4; ++l) {
-      const int side = layout.lane_side[4 * b + ix(l)];
-      if (side != 0) arrival[ix(side)] = sum[l];
-    }
+    out[lane_side[0]] = sum[0];
+    out[lane_side[1]] = sum[1];
+    out[lane_side[2]] = sum[2];
+    out[lane_side[3]] = sum[3];
   }
 }
 
@@ -146,35 +157,50 @@ bool nothing_arrives(const ExchangeLayout& layout, int ns, bool device_off) {
   return !any_lane(bits);
 }
 
-// The passes of an exchange: `reemit` sets what each side re-emits from
-// what arrived. A pass is a function of what the sides send out in it
-// (outgoing plus re-emitted), so when that is, bit for bit, what they sent
-// in the pass before, this and every later pass give what the last one
-// gave: the passes stop there. `may_send_nothing` says whether all sides
-// may send out zero in the first pass (the solar exchange in the dark).
-template <typename Reemit>
+// The passes of an exchange: `reemitted(k)` gives what sides k..k+3
+// re-emit from what arrived on them in the pass before (nothing in the
+// first pass); it is added to what they send out as the pass starts. A pass
+// is a function of what the sides send out in it (outgoing plus
+// re-emitted), so when that is, bit for bit, what they sent in the pass
+// before, this and every later pass give what the last one gave: the passes
+// stop there. `may_send_nothing` says whether all sides may send out zero
+// in the first pass (the solar exchange in the dark).
+template <typename Reemitted>
 void exchange_passes(ExchangeLayout& layout, int ns, int passes, bool device_off, bool may_send_nothing,
-                     std::vector<float>& arrival, std::vector<float>& re, Reemit&& reemit) {
+                     std::vector<float>& arrival, Reemitted&& reemitted) {
   if (passes > 0) std::fill(arrival.begin(), arrival.begin() + ns + 1, 0.0f);
-  const std::size_t bytes = sizeof(float) * ix(ns + 2);
+  // The lanes of sides 1..ns in the last group of four; those past ns are
+  // left out of the comparison.
+  const int tail = ns % 4 == 0 ? 4 : ns % 4;
+  const LaneMask tail_lanes = {-1, tail > 1 ? -1 : 0, tail > 2 ? -1 : 0, tail > 3 ? -1 : 0};
+  const Lanes none = {0.0f, 0.0f, 0.0f, 0.0f};
   for (int pass = 0; pass < passes; ++pass) {
-    // Sides 1..ns, four at a time; the slots past ns are set to 0 after.
+    // Sides 1..ns, four at a time, each group's bits compared with the pass
+    // before as it is made; the slots past ns are set to 0 after (slot 0
+    // and the zero slot are always 0, in both passes).
     float* sent = layout.sent.data();
+    const float* before = layout.sent_before.data();
     const float* out = layout.outgoing.data();
-    for (int k = 1; k <= ns; k += 4) {
-      Lanes a, b;
+    LaneMask differs = {0, 0, 0, 0};
+    const auto send = [&](int k, LaneMask compared) {
+      Lanes a;
       std::memcpy(&a, out + k, sizeof a);
-      std::memcpy(&b, re.data() + k, sizeof b);
-      a += b;
+      a += pass == 0 ? none : reemitted(k);
       std::memcpy(sent + k, &a, sizeof a);
-    }
+      LaneMask x, y;
+      std::memcpy(&x, &a, sizeof x);
+      std::memcpy(&y, before + k, sizeof y);
+      differs |= (x ^ y) & compared;
+    };
+    int k = 1;
+    for (; k + 3 < ns; k += 4) send(k, LaneMask{-1, -1, -1, -1});
+    if (k <= ns) send(k, tail_lanes);
     sent[0] = 0.0f;
     sent[ns + 1] = 0.0f;
-    if (pass > 0 && std::memcmp(sent, layout.sent_before.data(), bytes) == 0) break;
+    if (pass > 0 && !any_lane(differs)) break;
     // A first pass with nothing sent out (a solar hour without sun) would
     // give every receiving side +0, which the arrivals hold from the fill.
     if (pass > 0 || !may_send_nothing || !nothing_arrives(layout, ns, device_off)) arrive(layout, device_off, arrival);
-    reemit();
     layout.sent.swap(layout.sent_before);
   }
 }
@@ -249,8 +275,6 @@ void solar_balance(ShadingGeometry& g, const ShadingSolarInputs& in, const Solar
 
   // Inter-reflection with a fixed number of passes.
   std::vector<float>& arrival = g.arrival;
-  std::vector<float>& re = g.reemission;
-  std::fill(re.begin(), re.begin() + ns + 1, 0.0f);
   ExchangeLayout& layout = g.solar_layout;
   prepare_layout(g, layout, [&](const FinalPair& p) {
     return g.sides[ix(p.from)].volume == 0 && g.sides[ix(p.to)].volume == 0;
@@ -269,17 +293,15 @@ void solar_balance(ShadingGeometry& g, const ShadingSolarInputs& in, const Solar
     tp[k + 1] = fs.t_diffuse;
   }
   const int paired = ns - ns % 2;
-  exchange_passes(layout, ns, opt.passes, off, true, arrival, re, [&] {
-    // Two plates (four sides) at a time, then one plate at a time.
-    int k = 1;
-    for (; k + kLaneCount - 1 <= paired; k += kLaneCount) {
-      const Lanes a = load_lanes(arrival.data() + k);
-      store_lanes(re.data() + k, load_lanes(rd + k) * a + load_lanes(tp + k) * swap_lane_pairs(a));
-    }
-    for (; k + 1 <= ns; k += 2) {
-      re[ix(k)] = rd[k] * arrival[ix(k)] + tp[k] * arrival[ix(k + 1)];
-      re[ix(k + 1)] = rd[k + 1] * arrival[ix(k + 1)] + tp[k + 1] * arrival[ix(k)];
-    }
+  exchange_passes(layout, ns, opt.passes, off, true, arrival, [&](int k) {
+    // Two plates (four sides) at a time; a side without a plate partner
+    // (the last of an odd count) re-emits +0.
+    const Lanes a = load_lanes(arrival.data() + k);
+    const Lanes r = load_lanes(rd + k) * a + load_lanes(tp + k) * swap_lane_pairs(a);
+    if (k + 3 <= paired) return r;
+    const int kept = paired - k + 1;
+    const LaneMask plate = {kept > 0 ? -1 : 0, kept > 1 ? -1 : 0, kept > 2 ? -1 : 0, 0};
+    return select_lanes(plate, r, Lanes{0.0f, 0.0f, 0.0f, 0.0f});
   });
 
   for (int k = 1; k <= ns; ++k) {
@@ -370,23 +392,14 @@ void lw_exchange(EngineRun& run, ShadingGeometry& g, const ShadingLongwaveInputs
   }
 
   std::vector<float>& arrival = g.arrival;
-  std::vector<float>& re = g.reemission;
-  std::fill(re.begin(), re.begin() + ns + 1, 0.0f);
   ExchangeLayout& layout = g.lw_layout;
   prepare_layout(g, layout, [&](const FinalPair& p) { return g.sides[ix(p.to)].volume == 0; });
   for (int k = 1; k <= ns; ++k) {
     layout.outgoing[ix(k)] = g.sides[ix(k)].lw_outgoing;
     layout.reflectance[ix(k)] = g.sides[ix(k)].lw_reflectance;
   }
-  exchange_passes(layout, ns, kExchangePasses, off, false, arrival, re, [&] {
-    // Four sides at a time; what lands past side ns is never read.
-    for (int k = 1; k <= ns; k += 4) {
-      Lanes r, a;
-      std::memcpy(&r, layout.reflectance.data() + k, sizeof r);
-      std::memcpy(&a, arrival.data() + k, sizeof a);
-      r *= a;
-      std::memcpy(re.data() + k, &r, sizeof r);
-    }
+  exchange_passes(layout, ns, kExchangePasses, off, false, arrival, [&](int k) {
+    return load_lanes(layout.reflectance.data() + k) * load_lanes(arrival.data() + k);
   });
   for (int k = 1; k <= ns; ++k) {
     ShadingSide& s = g.sides[ix(k)];

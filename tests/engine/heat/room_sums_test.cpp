@@ -14,11 +14,12 @@ namespace {
 // Two volumes whose sides interleave in side order: volume 1 has seven
 // sides (a batch of four and one of three), among them a window, an
 // opening, a screen and a side without emissivity; volume 2 has three.
+// Without the opening, wall 3 is a plain wall between the volumes.
 //   wall 1 window (1 outdoors, 2 room 1)   wall 5 screen (9, 10 both room 1)
 //   wall 2 (3 room 1, 4 room 2)            wall 6 (11 outdoors, 12 room 2)
 //   wall 3 opening (5 room 1, 6 room 2)    wall 7 (13 ground, 14 room 1)
 //   wall 4 (7 outdoors, 8 room 1)
-void buildRoom(vak::Model& m, bool lookup) {
+void buildRoom(vak::Model& m, bool lookup, bool withOpening) {
   m.nv = 2;
   m.nf = 3;
   m.nw = 7;
@@ -30,7 +31,7 @@ void buildRoom(vak::Model& m, bool lookup) {
   const float tilts[8] = {0, 0.0f, 1.0f, 0.0f, 0.3f, 0.0f, -0.995f, 0.005f};
   for (int w = 1; w <= 7; ++w) {
     vak::Wall& wl = vak::wall(m, w);
-    wl.kind = kinds[w];
+    wl.kind = w == 3 && !withOpening ? 5 : kinds[w];
     wl.area = 10.0f + 3.7f * static_cast<float>(w);
     wl.tiltCos = tilts[w];
     wl.insulated = w == 4 ? 1 : 0;
@@ -81,11 +82,12 @@ void buildRoom(vak::Model& m, bool lookup) {
 
 std::uint32_t bits(float x) { return std::bit_cast<std::uint32_t>(x); }
 
-TEST(RoomSums, FourSidesAtATimeGiveTheBitsOfOneSideAtATime) {
+void expectSameSums(bool withOpening) {
+  SCOPED_TRACE(withOpening ? "with the opening" : "without an opening");
   enginelib::EngineRun run("Vak", {"vak"});
   vak::Model lanes, single;
-  buildRoom(lanes, true);
-  buildRoom(single, false);
+  buildRoom(lanes, true, withOpening);
+  buildRoom(single, false, withOpening);
   ASSERT_NE(vak::volume(lanes, 1).pairRow(1), nullptr);
   ASSERT_EQ(vak::volume(single, 1).pairRow(1), nullptr);
 
@@ -111,12 +113,32 @@ TEST(RoomSums, FourSidesAtATimeGiveTheBitsOfOneSideAtATime) {
     EXPECT_EQ(bits(a.comfortSW), bits(b.comfortSW));
   }
   // The sums did something: the room sides gained radiation and
-  // conductance, the opening and the screen stayed out.
+  // conductance, the screen stayed out, and so did the opening where
+  // there is one (it couples like any wall where there is none).
   EXPECT_GT(vak::side(lanes, 3).G, vak::side(lanes, 3).hA + 1.0f);
   EXPECT_GT(vak::side(lanes, 3).Q, 1.5f);
-  EXPECT_EQ(vak::side(lanes, 5).G, 0.0f);
+  if (withOpening) EXPECT_EQ(vak::side(lanes, 5).G, 0.0f);
+  else EXPECT_GT(vak::side(lanes, 5).G, vak::side(lanes, 5).hA);
   EXPECT_EQ(bits(vak::side(lanes, 9).Q), bits(0.5f * 9.0f));
   EXPECT_GT(vak::volume(lanes, 1).solarAbsorbed, 0.0f);
+
+  // A later hour in which side 8 no longer receives (its wall became a
+  // screen): the lanes are laid out again for the sides that do.
+  for (vak::Model* m : {&lanes, &single}) {
+    vak::wall(*m, 4).kind = 0;
+    vak::inside_radiation(run, *m, false);
+  }
+  EXPECT_EQ(bits(vak::volume(lanes, 1).solarAbsorbed), bits(vak::volume(single, 1).solarAbsorbed));
+  for (int s = 1; s <= 14; ++s) {
+    SCOPED_TRACE("second hour, side " + std::to_string(s));
+    EXPECT_EQ(bits(vak::side(lanes, s).Q), bits(vak::side(single, s).Q));
+    EXPECT_EQ(bits(vak::side(lanes, s).incident), bits(vak::side(single, s).incident));
+  }
+}
+
+TEST(RoomSums, FourSidesAtATimeGiveTheBitsOfOneSideAtATime) {
+  expectSameSums(true);
+  expectSameSums(false);
 }
 
 }  // namespace

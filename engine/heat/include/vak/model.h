@@ -161,6 +161,14 @@ struct Volume {
   // build_pair_lookup (the tables are read through the packed index until then).
   std::vector<std::uint16_t> lookup;
   void build_pair_lookup();
+  // The inside radiation's sides that receive, four to a batch, and for
+  // each batch, position K and lane the visible and long-wave factors of the
+  // lane's side with the side at K, [(batch n + K - 1) 4 + lane]; made from
+  // the tables on first use after build_pair_lookup (which clears them; the
+  // tables stay as they are from then on) and again when the receiving sides
+  // change.
+  std::vector<int> laneReceivers;
+  std::vector<float> laneVisible, laneLongwave;
   // Read in every pass of the hourly balance: inline.
   std::size_t pairAt(int j, int k) const {
     const auto n = sides.size();
@@ -339,11 +347,17 @@ struct Model {
   std::vector<float> hourAbsorbed;      // work tables of inside_radiation
   std::vector<float> stepAbsolute, stepConductance;  // work tables of step_coefficients
   std::vector<char> stepOpening;
-  std::vector<int> hourReceivers;
+  std::vector<int> hourReceivers, hourReceiving;
   // [node]: the previous step's part of each internal wall node's R_i,
   // filled by rcsoln for the passes of its step (wallHistoryReady then).
   std::vector<float> wallHistory;
   bool wallHistoryReady = false;
+  // [wall]: the surface-node system of each massive wall from its sides'
+  // K of the step (rcsoln again after the conductances change).
+  struct WallSolve {
+    float a11 = 0.0f, a12 = 0.0f, a21 = 0.0f, a22 = 0.0f, det = 0.0f;  // a11: the one node's divisor
+  };
+  std::vector<WallSolve> wallSolve;
 
   // Window model.
   enginelib::UncopiedPtr<enginelib::GlazingTables> tables;  // 90 MB: a copy of the model holds none
