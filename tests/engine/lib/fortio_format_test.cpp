@@ -673,6 +673,24 @@ TEST(RowBuffer, RecordsAreTheBytesOfTheFormattingFunctions) {
     ASSERT_EQ(row.view(), expected) << "record " << r;
   }
 
+  // Widths and decimals known where the row is laid (the field laid in
+  // place, folded for them): the same bytes and read-backs, at rounding
+  // ties, signed zeros, the widest values that fit and the first that do not.
+  for (const double v : {0.0, -0.0, 0.0005, -0.0005, 0.0015, 0.0025, 19.7, -4.5, 999.9995, 99999.9995, -9999.9995,
+                         -99999.9995, 1e12, 4294967.295, 4294967.2955, nan}) {
+    row.clear();
+    row.f(v, 10, 3).f(v, 7, 3).f(v, 5, 1).f(v, 6, 0);
+    EXPECT_EQ(row.view(), fortio::formatF(v, 10, 3) + fortio::formatF(v, 7, 3) + fortio::formatF(v, 5, 1) +
+                              fortio::formatF(v, 6, 0))
+        << v;
+    row.clear();
+    const auto back10 = row.fReadBack(v, 10, 3);
+    const auto back7 = row.fReadBack(v, 7, 3);
+    EXPECT_EQ(back10, fortio::readBackF(v, 10, 3)) << v;
+    EXPECT_EQ(back7, fortio::readBackF(v, 7, 3)) << v;
+    EXPECT_EQ(row.view(), fortio::formatF(v, 10, 3) + fortio::formatF(v, 7, 3)) << v;
+  }
+
   EXPECT_THROW(row.f(1.0, -1, 0), Error);
   EXPECT_THROW(row.i(1, -1), Error);
 }
