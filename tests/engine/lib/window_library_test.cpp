@@ -744,34 +744,34 @@ TEST(ReadWindowLibrary, TheFirstFailingTypeEndsTheWholeReading) {
     if (c.expected == std::string("input error: ")) {
       EXPECT_NE(got.find("nosuchglass"), std::string::npos) << got;
     }
+    // The same library in another run's folder, and the outcome expected
+    // there (its messages name that folder).
+    auto sameLibrary = [&](LibraryRun& other) {
+      writeSpectralFiles(other);
+      if (!c.spectrum) std::filesystem::remove(other.dir / "SpectralData" / "SunSpectra.dat");
+      testenv::writeRaw(other.dir / "Wndw.Lib", "4\r\n" + glasses + kGasSection + lines(types));
+      std::string expected = got;
+      for (std::size_t at; (at = expected.find(r.dir.path().string())) != std::string::npos;)
+        expected.replace(at, r.dir.path().string().size(), other.dir.path().string());
+      return expected;
+    };
     // The types read one at a time (a one-type reading computes the asked
     // type at its place) end the same way.
     for (int asked = 1; asked <= static_cast<int>(c.types.size()) + 1; ++asked) {
       LibraryRun one;
-      writeSpectralFiles(one);
-      if (!c.spectrum) std::filesystem::remove(one.dir / "SpectralData" / "SunSpectra.dat");
-      testenv::writeRaw(one.dir / "Wndw.Lib", "4\r\n" + glasses + kGasSection + lines(types));
-      std::string expected = got;
-      for (std::size_t at; (at = expected.find(r.dir.path().string())) != std::string::npos;)
-        expected.replace(at, r.dir.path().string().size(), one.dir.path().string());
+      const std::string expected = sameLibrary(one);
       EXPECT_EQ(outcome([&] { read_window_library(one.run, *one.tables, kLibraryUnit, one.path(), asked); }), expected)
           << c.types.front() << ", type " << asked;
     }
-    {
-      LibraryRun deferred;
-      writeSpectralFiles(deferred);
-      if (!c.spectrum) std::filesystem::remove(deferred.dir / "SpectralData" / "SunSpectra.dat");
-      testenv::writeRaw(deferred.dir / "Wndw.Lib", "4\r\n" + glasses + kGasSection + lines(types));
-      std::string expected = got;
-      for (std::size_t at; (at = expected.find(r.dir.path().string())) != std::string::npos;)
-        expected.replace(at, r.dir.path().string().size(), deferred.dir.path().string());
-      WindowRegistry registry;
-      EXPECT_EQ(outcome([&] {
-                  read_window_library(deferred.run, *deferred.tables, registry, kLibraryUnit, deferred.path());
-                }),
-                expected)
-          << c.types.front() << ", deferred";
-    }
+    // So does the engines' reading, every type's optics deferred.
+    LibraryRun deferred;
+    const std::string expected = sameLibrary(deferred);
+    WindowRegistry registry;
+    EXPECT_EQ(outcome([&] {
+                read_window_library(deferred.run, *deferred.tables, registry, kLibraryUnit, deferred.path());
+              }),
+              expected)
+        << c.types.front() << ", deferred";
     if (std::string(c.expected) == "ok") {
       // Every type's optics as a one-type reading gives them.
       for (int asked = 1; asked <= 4; ++asked) {
