@@ -505,7 +505,9 @@ void complete_window_type_optics(const GlazingTables& tables, int type) {
 }
 
 void complete_all_window_type_optics(const GlazingTables& tables) {
-  for (int t = 1; t <= kMaxWindowTypes; ++t) complete_window_type_optics(tables, t);
+  // Only the types read can be deferred.
+  const int count = std::min(tables.window_type_count, kMaxWindowTypes);
+  for (int t = 1; t <= count; ++t) complete_window_type_optics(tables, t);
 }
 
 void window_angle_optics(EngineRun& run, GlazingTables& tables, const WindowLayerAdditions* additions,
