@@ -6,6 +6,7 @@
 #include "enginelib/checked_int.h"
 #include "enginelib/run.h"
 #include "enginelib/band_data.h"
+#include "enginelib/window_optics.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,6 +47,7 @@ BlindWindowStack::BlindWindowStack(const GlazingTables& tables, const BlindLayer
          std::to_string(tables.window_type_count) + ")");
   }
   window_type_ = s;
+  complete_window_type_optics(tables, s);  // its layer records are read
   const WindowType& type = tables.window_types[ix(s)];
   const int n = type.layer_count;
   if (n < 0 || n > kMaxTypeLayers) {

@@ -15,6 +15,13 @@
 namespace fortio {
 namespace {
 
+using detail::kPowersOfTenD;
+using detail::kWidestShortF;
+using detail::layShortF;
+using detail::putShortF;
+using detail::scaledDigits;
+using detail::shortScaled;
+
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -227,79 +234,6 @@ class Digits {
 // when the field is not of that kind.
 constexpr int kWidestSmallF = 64;
 
-constexpr char kPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
-// The two digits of `pair` (below 100) before `p`.
-inline char* putPair(char* p, std::size_t pair) {
-  p -= 2;
-  std::memcpy(p, kPairs + 2 * pair, 2);
-  return p;
-}
-
-// The digits of `scaled` right to left before `p`: `decimals` of them,
-// the point, and the digits before it (none for a zero there when
-// decimals follow). Two digits a division where it can. D >= 0: decimals
-// is D, known when compiled, so that the loops over the decimals unroll.
-template <int D, class Whole>
-[[gnu::always_inline]] inline char* scaledDigitsOf(char* p, Whole scaled, int decimals, bool& optionalZero) {
-  const int count = D >= 0 ? D : decimals;
-  int k = 0;
-  for (; k + 2 <= count; k += 2) {
-    p = putPair(p, static_cast<std::size_t>(scaled % 100));
-    scaled /= 100;
-  }
-  for (; k < count; ++k) {
-    *--p = static_cast<char>('0' + scaled % 10);
-    scaled /= 10;
-  }
-  *--p = '.';
-  optionalZero = count > 0 && scaled == 0;
-  if (!optionalZero) {
-    while (scaled >= 100) {
-      p = putPair(p, static_cast<std::size_t>(scaled % 100));
-      scaled /= 100;
-    }
-    if (scaled >= 10) p = putPair(p, static_cast<std::size_t>(scaled));
-    else *--p = static_cast<char>('0' + scaled);
-  }
-  return p;
-}
-
-template <class Whole>
-[[gnu::always_inline]] inline char* scaledDigits(char* p, Whole scaled, int decimals, bool& optionalZero) {
-  switch (decimals) {
-    case 0: return scaledDigitsOf<0>(p, scaled, decimals, optionalZero);
-    case 1: return scaledDigitsOf<1>(p, scaled, decimals, optionalZero);
-    case 2: return scaledDigitsOf<2>(p, scaled, decimals, optionalZero);
-    case 3: return scaledDigitsOf<3>(p, scaled, decimals, optionalZero);
-    case 4: return scaledDigitsOf<4>(p, scaled, decimals, optionalZero);
-    default: return scaledDigitsOf<-1>(p, scaled, decimals, optionalZero);
-  }
-}
-
-constexpr int kWidestShortF = 16;
-
-// A field of 1 to kWidestShortF columns whose scaled value (scaleFixed)
-// fits 32 bits, laid on blanks put down at once and appended in one go:
-// the common fields, kept apart so that they take few steps. Gives the
-// columns its sign and digits take (more than the width when the field is
-// stars).
-// The field is laid before `end`, on kWidestShortF blanks the caller put
-// down there; gives the columns as above (the field is left unlaid when it
-// is stars).
-[[gnu::always_inline]] inline int layShortF(char* end, bool negative, std::uint32_t scaled, int width, int decimals) {
-  bool optionalZero = false;
-  char* p = scaledDigits(end, scaled, decimals, optionalZero);
-  const int required = (negative ? 1 : 0) + static_cast<int>(end - p);
-  if (required > width) return required;
-  if (optionalZero && required < width) *--p = '0';
-  if (negative) *--p = '-';
-  return static_cast<int>(end - p);
-}
-
 [[gnu::always_inline]] inline int appendShortF(std::string& out, bool negative, std::uint32_t scaled, int width,
                                                int decimals) {
   char buf[kWidestShortF + 24];
@@ -308,19 +242,6 @@ constexpr int kWidestShortF = 16;
   const int used = layShortF(end, negative, scaled, width, decimals);
   if (used > width) appendStars(out, width);
   else out.append(end - width, static_cast<std::size_t>(width));
-  return used;
-}
-
-// appendShortF's field written at `at`, which has room for kWidestShortF
-// bytes: the field's columns, and after them bytes that are no part of it.
-// Gives the columns as appendShortF.
-[[gnu::always_inline]] inline int putShortF(char* at, bool negative, std::uint32_t scaled, int width, int decimals) {
-  char buf[kWidestShortF + 24 + kWidestShortF];
-  char* const end = buf + kWidestShortF + 24;
-  std::memset(end - kWidestShortF, ' ', 2 * kWidestShortF);
-  const int used = layShortF(end, negative, scaled, width, decimals);
-  if (used > width) std::memset(at, '*', static_cast<std::size_t>(width));
-  else std::memcpy(at, end - width, kWidestShortF);  // one fixed-size copy, the width and what follows it
   return used;
 }
 
@@ -399,16 +320,6 @@ void appendI(std::string& out, long long value, int width) {
   const bool optionalZero = decimals > 0 && buf.begin()[0] == '0' && buf.begin()[1] == '.';
   const char* first = optionalZero ? buf.begin() + 1 : buf.begin();
   appendFit(out, negative, optionalZero, std::string_view(first, static_cast<std::size_t>(end - first)), width);
-}
-
-// Whether appendShortF lays out the field: then its scaled value.
-bool shortScaled(double value, int width, int decimals, std::uint32_t& scaled) {
-  std::uint64_t wide = 0;
-  if (!(width > 0 && width <= kWidestShortF && decimals >= 0 && std::isfinite(value) &&
-        detail::scaleFixed(std::fabs(value), decimals, wide) && wide <= 0xFFFFFFFFu))
-    return false;
-  scaled = static_cast<std::uint32_t>(wide);
-  return true;
 }
 
 void appendF(std::string& out, double value, int width, int decimals) {
@@ -557,12 +468,6 @@ namespace {
   return readBackF(value, width, decimals);
 }
 
-// 10^0 to 10^19 as doubles (each exact, as kPowersOfTen converted).
-constexpr auto kPowersOfTenD = [] {
-  std::array<double, 20> powers{};
-  for (std::size_t k = 0; k < powers.size(); ++k) powers[k] = static_cast<double>(detail::kPowersOfTen[k]);
-  return powers;
-}();
 
 }  // namespace
 
@@ -769,30 +674,13 @@ RowBuffer& RowBuffer::i(long long value, int width) {
   return *this;
 }
 
-RowBuffer& RowBuffer::f(double value, int width, int decimals) {
-  std::uint32_t scaled = 0;
-  if (shortScaled(value, width, decimals, scaled)) {
-    static_assert(kSpare >= kWidestShortF);
-    putShortF(room(static_cast<std::size_t>(width)), std::signbit(value), scaled, width, decimals);
-    size_ += static_cast<std::size_t>(width);
-    return *this;
-  }
+RowBuffer& RowBuffer::fLong(double value, int width, int decimals) {
   std::string field;
   appendLongF(field, value, width, decimals);
   return text(field);
 }
 
-std::optional<double> RowBuffer::fReadBack(double value, int width, int decimals) {
-  // As appendFReadBack: the read-back from the columns the field took.
-  std::uint32_t scaled = 0;
-  if (shortScaled(value, width, decimals, scaled)) {
-    const bool negative = std::signbit(value);
-    const int used = putShortF(room(static_cast<std::size_t>(width)), negative, scaled, width, decimals);
-    size_ += static_cast<std::size_t>(width);
-    if (used >= width) return std::nullopt;
-    const double magnitude = static_cast<double>(scaled) / kPowersOfTenD[static_cast<std::size_t>(decimals)];
-    return negative ? -magnitude : magnitude;
-  }
+std::optional<double> RowBuffer::fLongReadBack(double value, int width, int decimals) {
   std::string field;
   const std::optional<double> back = appendLongFReadBack(field, value, width, decimals);
   text(field);

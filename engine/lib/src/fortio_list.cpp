@@ -114,14 +114,27 @@ struct ListReader::State {
     Token t;
     t.null = false;
     const std::size_t start = pos;
-    while (pos < record.size() && !isSeparator(record[pos])) ++pos;
+    pos = separatorFrom(pos);
     t.text = std::string_view(record).substr(start, pos - start);
     return t;
   }
 
+  // The first separator from `at` on, or the end of the record; the scans
+  // keep their place in a local, not in the member written on every step.
+  std::size_t separatorFrom(std::size_t at) const {
+    const char* const data = record.data();
+    const std::size_t size = record.size();
+    while (at < size && !isSeparator(data[at])) ++at;
+    return at;
+  }
+
   Token value() {
     std::size_t j = pos;
-    while (j < record.size() && isDigit(record[j])) ++j;
+    {
+      const char* const data = record.data();
+      const std::size_t size = record.size();
+      while (j < size && isDigit(data[j])) ++j;
+    }
     if (j > pos && j < record.size() && record[j] == '*') {
       const std::string_view count = std::string_view(record).substr(pos, j - pos);
       if (count.size() > kMaxRepeatDigits) bad("repeat count " + std::string(count) + " is too large");
@@ -142,8 +155,7 @@ struct ListReader::State {
     Token t;
     t.null = false;
     const std::size_t start = pos;
-    pos = j;
-    while (pos < record.size() && !isSeparator(record[pos])) ++pos;
+    pos = separatorFrom(j);
     t.text = std::string_view(record).substr(start, pos - start);
     return t;
   }
@@ -157,7 +169,13 @@ struct ListReader::State {
     }
     if (!haveRecord) fetch();
     for (;;) {
-      while (pos < record.size() && isBlank(record[pos])) ++pos;
+      {
+        const char* const data = record.data();
+        const std::size_t size = record.size();
+        std::size_t at = pos;
+        while (at < size && isBlank(data[at])) ++at;
+        pos = at;
+      }
       if (pos >= record.size()) {  // too few values: the statement goes on
         fetch();
         continue;

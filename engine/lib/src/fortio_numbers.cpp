@@ -47,44 +47,50 @@ T exactValue(std::uint64_t digits, long decimalExponent) {
 template <class T>
 NumberResult parseRealSlow(std::string_view text, int impliedDecimals, bool emptyIsZero, T& out);
 
-// The usual numbers, [sign] digits [. digits] with few significant digits,
-// in one pass over the text: the digits, their count without leading
-// zeros and the power of ten that parseRealSlow finds, and so its value.
-// Every other text is left to parseRealSlow.
+// The digits from `p` on, up to the first other character, added to
+// `digits`; gives where they end.
+inline const char* addDigits(const char* p, const char* end, std::uint64_t& digits) {
+  for (; p < end; ++p) {
+    const unsigned d = static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0';
+    if (d > 9) break;
+    digits = digits * 10 + d;
+  }
+  return p;
+}
+
+// 10^kExactDigits: the digits without their leading zeros are at most
+// kExactDigits when their value is below it.
+template <class T>
+constexpr std::uint64_t kExactLimit = kPowersOfTen[kExactDigits<T>];
+
+// The usual numbers, [sign] digits [. digits] with at most 19 digits of
+// which few are significant, in one pass over the text: their value (the
+// leading zeros add nothing to it, and its decimal digits are the
+// significant ones) and the power of ten that parseRealSlow finds, and so
+// its value. Every other text is left to parseRealSlow.
 template <class T>
 NumberResult parseRealT(std::string_view text, int impliedDecimals, bool emptyIsZero, T& out) {
   const char* p = text.data();
   const char* const end = p + text.size();
   bool negative = false;
   if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
-  // The whole part, its leading zeros first; then the fraction, its zeros
-  // after the point leading too when the whole part is all zeros. The
-  // digits beyond a 64-bit value are counted but make no value: there are
-  // more than kExactDigits of them then.
   std::uint64_t digits = 0;
   const char* const wholeFirst = p;
-  while (p < end && *p == '0') ++p;
-  const char* const leadFirst = p;
-  while (p < end && isDigit(*p)) digits = digits * 10 + static_cast<std::uint64_t>(*p++ - '0');
-  std::size_t significant = static_cast<std::size_t>(p - leadFirst);
+  p = addDigits(p, end, digits);
   std::size_t mantissaDigits = static_cast<std::size_t>(p - wholeFirst);
   long fractionDigits = 0;
   const bool point = p < end && *p == '.';
   if (point) {
     const char* const fractionFirst = ++p;
-    if (significant == 0)
-      while (p < end && *p == '0') ++p;
-    const char* const tailFirst = p;
-    while (p < end && isDigit(*p)) digits = digits * 10 + static_cast<std::uint64_t>(*p++ - '0');
-    significant += static_cast<std::size_t>(p - tailFirst);
+    p = addDigits(p, end, digits);
     fractionDigits = p - fractionFirst;
     mantissaDigits += static_cast<std::size_t>(fractionDigits);
   }
-  if (significant > kExactDigits<T>) return parseRealSlow(text, impliedDecimals, emptyIsZero, out);
   const long decimalExponent = point ? -fractionDigits : -static_cast<long>(impliedDecimals);
-  if (p != end || mantissaDigits == 0 || decimalExponent < -kExactPower<T> || decimalExponent > kExactPower<T>)
+  if (p != end || mantissaDigits == 0 || mantissaDigits > 19 || decimalExponent < -kExactPower<T> ||
+      decimalExponent > kExactPower<T> || digits >= kExactLimit<T>)
     return parseRealSlow(text, impliedDecimals, emptyIsZero, out);
-  if (significant == 0) {
+  if (digits == 0) {
     out = negative ? -T(0) : T(0);
     return NumberResult::Ok;
   }

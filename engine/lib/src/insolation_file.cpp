@@ -30,9 +30,10 @@ void readHours(fortio::Units& units, int unit, HourValues& out) {
   expectEnd(p);
 }
 
-void writeHours(fortio::Units& units, int unit, const HourValues& v) {
-  fortio::RecordBuilder b;
-  b.r4s(v);
+// The writers take a builder to lay each record in: one builder serves a
+// whole day group, its room kept from record to record.
+void writeHours(fortio::Units& units, int unit, const HourValues& v, fortio::RecordBuilder& b) {
+  b.clear().r4s(v);
   units.writeBinary(unit, b.bytes());
 }
 
@@ -55,9 +56,8 @@ PeriodRecord wholeDates(const InsolationPeriod& period, const std::string& at) {
   return r;
 }
 
-void writeInsolation(fortio::Units& units, int unit, const SideInsolation& s) {
-  fortio::RecordBuilder b;
-  b.reserve(sizeof s.esun + sizeof s.esuno).r4s(s.esun).r4s(s.esuno);
+void writeInsolation(fortio::Units& units, int unit, const SideInsolation& s, fortio::RecordBuilder& b) {
+  b.clear().reserve(sizeof s.esun + sizeof s.esuno).r4s(s.esun).r4s(s.esuno);
   units.writeBinary(unit, b.bytes());
 }
 
@@ -121,37 +121,29 @@ void write_insolation_day_group(fortio::Units& units, int unit, const Insolation
   if (day.sides.size() > static_cast<std::size_t>(kMaxSides))
     writeFault("day group with " + std::to_string(day.sides.size()) + " sides (at most 400)");
 
-  for (const auto& s : day.kept) writeInsolation(units, unit, s);  // D1
-  {
-    fortio::RecordBuilder b;  // D2
-    b.i4(static_cast<std::int32_t>(day.sides.size()));
-    units.writeBinary(unit, b.bytes());
-  }
-  for (const auto& s : day.sides) writeInsolation(units, unit, s);  // D3
-  {
-    fortio::RecordBuilder b;  // D4
-    for (const auto& v : day.sun) b.r4s(v);
-    units.writeBinary(unit, b.bytes());
-  }
-  for (const auto& c : day.keptCosine) writeHours(units, unit, c);  // D5
-  writeHours(units, unit, day.sunUp);                                // D6
-  for (const auto& o : day.optics) {                                 // D7
-    fortio::RecordBuilder b;
-    b.reserve(6 * sizeof o.shd1 + o.blv.size() * sizeof o.blv[0]);
+  fortio::RecordBuilder b;
+  for (const auto& s : day.kept) writeInsolation(units, unit, s, b);  // D1
+  b.clear().i4(static_cast<std::int32_t>(day.sides.size()));          // D2
+  units.writeBinary(unit, b.bytes());
+  for (const auto& s : day.sides) writeInsolation(units, unit, s, b);  // D3
+  b.clear();                                                           // D4
+  for (const auto& v : day.sun) b.r4s(v);
+  units.writeBinary(unit, b.bytes());
+  for (const auto& c : day.keptCosine) writeHours(units, unit, c, b);  // D5
+  writeHours(units, unit, day.sunUp, b);                                // D6
+  for (const auto& o : day.optics) {                                    // D7
+    b.clear().reserve(6 * sizeof o.shd1 + o.blv.size() * sizeof o.blv[0]);
     b.r4s(o.shd1).r4s(o.shd2).r4s(o.shd3).r4s(o.cosdev).r4s(o.tdir).r4s(o.rdir);
     for (const auto& v : o.blv) b.r4s(v);
     units.writeBinary(unit, b.bytes());
   }
   for (const auto& s : day.layers)  // D8
     for (int l = 0; l < kInsolationLayers; ++l) {
-      fortio::RecordBuilder b;
-      b.reserve(sizeof s.alay[0] + sizeof s.blay[0]);
-      b.r4s(s.alay[static_cast<std::size_t>(l)]).r4s(s.blay[static_cast<std::size_t>(l)]);
+      b.clear().r4s(s.alay[static_cast<std::size_t>(l)]).r4s(s.blay[static_cast<std::size_t>(l)]);
       units.writeBinary(unit, b.bytes());
     }
-  for (const auto& v : day.blindLayer) writeHours(units, unit, v);  // D9
-  fortio::RecordBuilder b;                                          // D10
-  b.r4s(day.slat).i4(day.blindControlState).i4(day.latestGlazedWall);
+  for (const auto& v : day.blindLayer) writeHours(units, unit, v, b);  // D9
+  b.clear().r4s(day.slat).i4(day.blindControlState).i4(day.latestGlazedWall);  // D10
   units.writeBinary(unit, b.bytes());
 }
 

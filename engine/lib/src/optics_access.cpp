@@ -322,6 +322,7 @@ DiffuseOptics window_type_optics(const GlazingTables& tables, int window_type) {
     stop(" Window optics: window type " + std::to_string(window_type) + " is not in the library (1 to " +
          std::to_string(tables.window_type_count) + ")");
   }
+  complete_window_type_optics(tables, window_type);
   const WindowOptics& o = tables.optics[static_cast<std::size_t>(window_type)];
   const int n = tables.window_types[static_cast<std::size_t>(window_type)].layer_count;
   DiffuseOptics out;

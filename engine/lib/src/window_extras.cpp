@@ -6,6 +6,7 @@
 #include "enginelib/band_data.h"
 #include "enginelib/window_heat_balance.h"
 #include "enginelib/window_library.h"
+#include "enginelib/window_optics.h"
 #include "enginelib/window_registry.h"
 #include "window_model_shared.h"
 
@@ -44,6 +45,7 @@ int switchable_glass_of(const WindowRegistry& registry, const GlazingTables& tab
 }
 
 void set_switchable_glass(WindowRegistry& registry, GlazingTables& tables, int index, int state, int base_glass) {
+  complete_all_window_type_optics(tables);  // before a pane of a type changes
   check_window_index(registry, index, "set_switchable_glass");
   RegisteredWindow& w = registry.window(index);
   const std::string who = " Window " + std::to_string(w.window_id) + ": ";
@@ -126,6 +128,7 @@ SlabModel glass_index_from_tr(float thicknessM, float t, float r) {
 }
 
 void reread_spectral_file(EngineRun& run, GlazingTables& tables, int glass, int code) {
+  complete_all_window_type_optics(tables);  // before a glass changes
   if (glass < 1 || glass > tables.glass_count) {
     stop(" reread_spectral_file: glass " + std::to_string(glass) + " is not in the window library (glasses 1 to " +
          std::to_string(tables.glass_count) + ")");

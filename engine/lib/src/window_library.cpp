@@ -134,6 +134,8 @@ void clearTables(GlazingTables& tables) {
   for (auto& type : tables.window_types) type = WindowType{};
   tables.blind.reset();
   tables.spectrum = SolarSpectrum{};
+  for (auto& deferred : tables.optics_deferred) deferred.store(false, std::memory_order_relaxed);
+  tables.deferred_spectrum = SolarSpectrum{};
 }
 
 std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
@@ -665,8 +667,10 @@ class OpticsOfTypes {
 
 // The reader; `opticsType` null: the optics of every window type, else of
 // that type only and the checks of check_window_angle_optics for the others.
+// `deferOptics` (with opticsType null): every type's checks, its optics left
+// for complete_window_type_optics (defer_window_angle_optics).
 void readLibrary(EngineRun& run, GlazingTables& tables, int unit, const std::string& libraryPath,
-                 const int* opticsType) {
+                 const int* opticsType, bool deferOptics = false) {
   StaleGlassBands stale(tables);
   clearTables(tables);
   stale.watch(tables);
@@ -690,7 +694,7 @@ void readLibrary(EngineRun& run, GlazingTables& tables, int unit, const std::str
     glass.glass_code = tokens.next_int({label, " data-type code"});
     tables.glass_count = g;
     readGlassData(run, tables, tokens, path, g);
-    if (opticsType != nullptr) boundedGlass[static_cast<std::size_t>(g)] = glass_records_bounded(glass);
+    if (opticsType != nullptr || deferOptics) boundedGlass[static_cast<std::size_t>(g)] = glass_records_bounded(glass);
   }
   stale.clear();
 
@@ -746,7 +750,9 @@ void readLibrary(EngineRun& run, GlazingTables& tables, int unit, const std::str
       }
       derive_gap_radiation(tables, type);
       tables.window_type_count = t;
-      if (opticsType == nullptr) {
+      if (deferOptics) {
+        defer_window_angle_optics(run, tables, t, boundedGlass);
+      } else if (opticsType == nullptr) {
         everyType.add(t);
       } else if (*opticsType == t) {
         window_angle_optics(run, tables, nullptr, t, t);
@@ -775,7 +781,7 @@ void read_window_library(EngineRun& run, GlazingTables& tables, int unit, const 
 
 void read_window_library(EngineRun& run, GlazingTables& tables, WindowRegistry& registry, int unit,
                          const std::string& path) {
-  read_window_library(run, tables, unit, path);
+  readLibrary(run, tables, unit, path, nullptr, true);
   clear_window_registry(registry);
 }
 

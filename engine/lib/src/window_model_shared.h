@@ -99,5 +99,11 @@ bool glass_records_bounded(const GlassType& glass);
 // its band count (kept when already read for as many bands) and its weight
 // checked, as the weighting needs them.
 void check_window_angle_optics(EngineRun& run, GlazingTables& tables, int type, std::span<const bool> boundedGlass);
+// The same, with the spectrum read afresh for a window of several bands as
+// the weighting does, so that the tables' spectrum ends as after
+// window_angle_optics; the optics themselves, when they did not have to be
+// computed, are left for complete_window_type_optics (the type marked
+// deferred, the spectrum kept in tables.deferred_spectrum).
+void defer_window_angle_optics(EngineRun& run, GlazingTables& tables, int type, std::span<const bool> boundedGlass);
 
 }  // namespace enginelib

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <utility>
 
@@ -396,8 +397,13 @@ bool glass_records_bounded(const GlassType& glass) {
   return bounded;
 }
 
-void check_window_angle_optics(EngineRun& run, GlazingTables& tables, int sourceType,
-                               std::span<const bool> boundedGlass) {
+namespace {
+
+// check_window_angle_optics; `freshSpectrum`: the spectrum is read afresh for
+// a window of several bands, as window_solar_weighting does. True when the
+// optics had to be computed.
+bool checkAngleOptics(EngineRun& run, GlazingTables& tables, int sourceType, std::span<const bool> boundedGlass,
+                      bool freshSpectrum) {
   check_source_type(tables, sourceType);
   const WindowLayout layout = window_layout(tables, nullptr, sourceType);
   for (int k = 0; k < layout.count; ++k) {
@@ -406,14 +412,102 @@ void check_window_angle_optics(EngineRun& run, GlazingTables& tables, int source
       // The layer stack could stop on this window: compute it, so that it
       // stops (or not) as the computation does.
       window_angle_optics(run, tables, nullptr, sourceType, sourceType);
-      return;
+      return true;
     }
   }
   if (layout.band_count > 1) {
     // The solar weighting stops when the spectrum cannot be read for this
     // band count or does not integrate; the values weighted play no part.
+    if (freshSpectrum) tables.spectrum.spectrum_loaded = false;
     spectral_average(run, tables, BandValues{}, layout.band_count);
   }
+  return false;
+}
+
+// Band 1 of every table and value of a slot becomes the average of its
+// bands 1..bandCount that `average` gives.
+template <class Average>
+void weightBandOne(WindowOptics& out, int bandCount, Average average) {
+  BandValues v{};
+  auto weightTable = [&](BandTable& table) {
+    for (std::size_t i = 0; i < kTablePoints; ++i) {
+      for (int b = 1; b <= bandCount; ++b) v[static_cast<std::size_t>(b)] = table[static_cast<std::size_t>(b)][i];
+      table[1][i] = average(v);
+    }
+  };
+  auto weightValues = [&](BandValues& values) { values[1] = average(values); };
+  weightTable(out.win_t_front);
+  weightTable(out.win_r_front);
+  weightTable(out.win_t_back);
+  weightTable(out.win_r_back);
+  for (int k = 1; k <= kMaxLayerPositions; ++k) {
+    const auto ki = static_cast<std::size_t>(k);
+    weightTable(out.win_abs_front[ki]);
+    weightTable(out.win_abs_back[ki]);
+    weightValues(out.win_ad_front[ki]);
+    weightValues(out.win_ad_back[ki]);
+  }
+  weightValues(out.win_td_front);
+  weightValues(out.win_td_back);
+  weightValues(out.win_rd_front);
+  weightValues(out.win_rd_back);
+}
+
+// Completions of deferred types, one at a time: a type is completed once,
+// whichever thread asks first.
+std::mutex deferredCompletion;
+
+// The deferred type's optics as window_angle_optics(run, tables, nullptr,
+// type, type) computes them: the band optics (which cannot stop, the checks
+// having passed on the same tables), and the weighting with the spectrum
+// read for the deferred types, whose lines 1..bandCount are the lines a
+// reading for bandCount gives. The tables' own spectrum is left as it is.
+void completeDeferred(GlazingTables& tables, int type) {
+  const int bandCount = window_band_optics(tables, nullptr, type, type);
+  if (bandCount > 1) {
+    const SolarSpectrum& spectrum = tables.deferred_spectrum;
+    weightBandOne(tables.optics[static_cast<std::size_t>(type)], bandCount, [&](const BandValues& v) {
+      const WeightedAverage average = solar_weighted_average(spectrum.wavelength, spectrum.irradiance, v,
+                                                             std::clamp(bandCount, 0, kMaxBands));
+      if (!average.integrated) stop("\n Could not integrate, sumn equal 0\n");
+      return average.value;
+    });
+  }
+}
+
+}  // namespace
+
+void check_window_angle_optics(EngineRun& run, GlazingTables& tables, int sourceType,
+                               std::span<const bool> boundedGlass) {
+  checkAngleOptics(run, tables, sourceType, boundedGlass, false);
+}
+
+void defer_window_angle_optics(EngineRun& run, GlazingTables& tables, int sourceType,
+                               std::span<const bool> boundedGlass) {
+  if (checkAngleOptics(run, tables, sourceType, boundedGlass, true)) return;
+  tables.optics_deferred[static_cast<std::size_t>(sourceType)].store(true, std::memory_order_relaxed);
+  if (tables.spectrum.spectrum_loaded && tables.spectrum.line_count > tables.deferred_spectrum.line_count)
+    tables.deferred_spectrum = tables.spectrum;
+}
+
+void complete_window_type_optics(const GlazingTables& tables, int type) {
+  if (type < 1 || type > kMaxWindowTypes) return;
+  const auto t = static_cast<std::size_t>(type);
+  if (!tables.optics_deferred[t].load(std::memory_order_acquire)) return;
+  const std::lock_guard lock(deferredCompletion);
+  if (!tables.optics_deferred[t].load(std::memory_order_relaxed)) return;
+  // The tables of a run are never a const object; a caller that only reads
+  // them still gets the optics it reads as they would have been computed
+  // with the library.
+  GlazingTables& writable = const_cast<GlazingTables&>(tables);
+  completeDeferred(writable, type);
+  writable.optics_deferred[t].store(false, std::memory_order_release);
+}
+
+void complete_all_window_type_optics(const GlazingTables& tables) {
+  // Only the types read can be deferred.
+  const int count = std::min(tables.window_type_count, kMaxWindowTypes);
+  for (int t = 1; t <= count; ++t) complete_window_type_optics(tables, t);
 }
 
 void window_angle_optics(EngineRun& run, GlazingTables& tables, const WindowLayerAdditions* additions,
@@ -454,6 +548,8 @@ int window_band_optics(GlazingTables& tables, const WindowLayerAdditions* additi
   const bool keepRecords = additions == nullptr && targetSlot == sourceType;
   TypeLayerRecords* records = keepRecords ? &tables.layer_records[static_cast<std::size_t>(sourceType)] : nullptr;
   if (records != nullptr) {
+    // Computed now: nothing is left to complete for the type.
+    tables.optics_deferred[static_cast<std::size_t>(sourceType)].store(false, std::memory_order_relaxed);
     GlazingTables::WrittenExtent& written = tables.layer_records_written[static_cast<std::size_t>(sourceType)];
     clear_layer_records(*records, written, bandCount, count);
     written = {bandCount, count};
@@ -594,29 +690,7 @@ void window_solar_weighting(EngineRun& run, GlazingTables& tables, int targetSlo
     // Band 1 becomes the solar-weighted value; the spectrum is read afresh
     // with this window's band count.
     tables.spectrum.spectrum_loaded = false;
-    BandValues v{};
-    auto weightTable = [&](BandTable& table) {
-      for (std::size_t i = 0; i < kTablePoints; ++i) {
-        for (int b = 1; b <= bandCount; ++b) v[static_cast<std::size_t>(b)] = table[static_cast<std::size_t>(b)][i];
-        table[1][i] = spectral_average(run, tables, v, bandCount);
-      }
-    };
-    auto weightValues = [&](BandValues& values) { values[1] = spectral_average(run, tables, values, bandCount); };
-    weightTable(out.win_t_front);
-    weightTable(out.win_r_front);
-    weightTable(out.win_t_back);
-    weightTable(out.win_r_back);
-    for (int k = 1; k <= kMaxLayerPositions; ++k) {
-      const auto ki = static_cast<std::size_t>(k);
-      weightTable(out.win_abs_front[ki]);
-      weightTable(out.win_abs_back[ki]);
-      weightValues(out.win_ad_front[ki]);
-      weightValues(out.win_ad_back[ki]);
-    }
-    weightValues(out.win_td_front);
-    weightValues(out.win_td_back);
-    weightValues(out.win_rd_front);
-    weightValues(out.win_rd_back);
+    weightBandOne(out, bandCount, [&](const BandValues& v) { return spectral_average(run, tables, v, bandCount); });
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include "enginelib/checked_int.h"
 #include "enginelib/run.h"
+#include "enginelib/window_optics.h"
 #include "window_model_shared.h"
 
 #include <cmath>
@@ -88,6 +89,7 @@ WindowConfiguration window_configuration(const GlazingTables& tables, int window
 int register_window_entry(WindowRegistry& registry, const GlazingTables& tables, int window_id, int window_type,
                           float height_ft, float width_ft, float tilt_rad) {
   check_window_type(tables, window_type);
+  complete_window_type_optics(tables, window_type);
   int j = 0;
   for (int i = 1; i <= registry.window_count; ++i) {
     if (registry.window(i).window_id == window_id) j = i;
@@ -264,6 +266,7 @@ void set_window_extra_layer(EngineRun& run, WindowRegistry& registry, GlazingTab
 }
 
 void smart_window_states(EngineRun& run, WindowRegistry& registry, GlazingTables& tables, int window_id) {
+  complete_all_window_type_optics(tables);  // before a pane of a type changes
   const int j = window_index(registry, window_id);
   RegisteredWindow& w = registry.window(j);
   WindowType& type = tables.window_types.at(static_cast<std::size_t>(w.window_type));

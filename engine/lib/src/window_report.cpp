@@ -164,6 +164,7 @@ void glass_type_report(EngineRun& run, int unit, GlazingTables& tables, int g) {
 
 void window_type_report(EngineRun& run, int unit, const GlazingTables& tables, int s) {
   check_index(s, std::min(tables.window_type_count, kMaxWindowTypes), "window type");
+  complete_window_type_optics(tables, s);
   const WindowType& type = tables.window_types[ix(s)];
   const WindowOptics& o = tables.optics[ix(s)];
   const int n = std::clamp(type.layer_count, 0, kMaxTypeLayers);

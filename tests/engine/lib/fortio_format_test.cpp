@@ -150,7 +150,13 @@ TEST(FieldReader, RealsAtTheEdgesOfTheExactPath) {
                          "0.1234567",  "123456",   "1234567",  "12345678", "1.000000",   "1.00000",  "999999.9",
                          "99999.9",    "0.000000001234",       "16777217", "16777216.0", "0.30000001192092896",
                          "123456789012345",        "1234567890123456", "100000000000000000000000", "00000000001",
-                         "-0.0000000000000000000000001", "4.5",   "0.0",      "10",       "-1234.567"};
+                         "-0.0000000000000000000000001", "4.5",   "0.0",      "10",       "-1234.567",
+                         // 19 and 20 digits with leading zeros, the largest values of few
+                         // enough significant digits and the first beyond, 64-bit edges.
+                         "0000000000000000001", "00000000000000000001", "0.000000000000000001",
+                         "000000000000000000.1", "-000000000000000000000.5", "999999", "1000000", "999999.",
+                         ".999999", "999999999999999", "1000000000000000", "99999999999999.9",
+                         "18446744073709551615", "18446744073709551616", "0000000000000000000000000000"};
   for (const char* text : texts) {
     for (const int implied : {0, 3, 10, 11, 22, 23}) {
       const std::string t = text;
@@ -671,6 +677,24 @@ TEST(RowBuffer, RecordsAreTheBytesOfTheFormattingFunctions) {
       }
     }
     ASSERT_EQ(row.view(), expected) << "record " << r;
+  }
+
+  // Widths and decimals known where the row is laid (the field laid in
+  // place, folded for them): the same bytes and read-backs, at rounding
+  // ties, signed zeros, the widest values that fit and the first that do not.
+  for (const double v : {0.0, -0.0, 0.0005, -0.0005, 0.0015, 0.0025, 19.7, -4.5, 999.9995, 99999.9995, -9999.9995,
+                         -99999.9995, 1e12, 4294967.295, 4294967.2955, nan}) {
+    row.clear();
+    row.f(v, 10, 3).f(v, 7, 3).f(v, 5, 1).f(v, 6, 0);
+    EXPECT_EQ(row.view(), fortio::formatF(v, 10, 3) + fortio::formatF(v, 7, 3) + fortio::formatF(v, 5, 1) +
+                              fortio::formatF(v, 6, 0))
+        << v;
+    row.clear();
+    const auto back10 = row.fReadBack(v, 10, 3);
+    const auto back7 = row.fReadBack(v, 7, 3);
+    EXPECT_EQ(back10, fortio::readBackF(v, 10, 3)) << v;
+    EXPECT_EQ(back7, fortio::readBackF(v, 7, 3)) << v;
+    EXPECT_EQ(row.view(), fortio::formatF(v, 10, 3) + fortio::formatF(v, 7, 3)) << v;
   }
 
   EXPECT_THROW(row.f(1.0, -1, 0), Error);

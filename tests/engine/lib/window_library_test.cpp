@@ -3,6 +3,7 @@
 #include "enginelib/fortio.h"
 #include "enginelib/run.h"
 #include "enginelib/band_data.h"
+#include "enginelib/optics_access.h"
 #include "enginelib/window_optics.h"
 #include "enginelib/window_registry.h"
 #include "test_env.h"
@@ -679,6 +680,23 @@ TEST(ReadWindowLibrary, OneTypesReadingFailsWhereTheWholeReadingFails) {
         expected.replace(at, whole.dir.path().string().size(), one.dir.path().string());
       }
       EXPECT_EQ(oneOutcome, expected) << c.what << ", type " << asked;
+      if (asked == 1) {
+        // The engines' reading, every type's optics deferred, ends the same way.
+        LibraryRun deferred;
+        TypedLibrary again;
+        writeSpectralFiles(deferred);
+        c.damage(deferred, again);
+        testenv::writeRaw(deferred.dir / "Wndw.Lib", again.text());
+        WindowRegistry registry;
+        std::string deferredExpected = wholeOutcome;
+        for (std::size_t at; (at = deferredExpected.find(whole.dir.path().string())) != std::string::npos;)
+          deferredExpected.replace(at, whole.dir.path().string().size(), deferred.dir.path().string());
+        EXPECT_EQ(outcome([&] {
+                    read_window_library(deferred.run, *deferred.tables, registry, kLibraryUnit, deferred.path());
+                  }),
+                  deferredExpected)
+            << c.what << ", deferred";
+      }
       if (std::string(c.expected) == "ok") {
         const auto ti = static_cast<std::size_t>(asked);
         EXPECT_TRUE(sameBytes(one.tables->optics[ti], whole.tables->optics[ti])) << c.what << ", type " << asked;
@@ -726,19 +744,34 @@ TEST(ReadWindowLibrary, TheFirstFailingTypeEndsTheWholeReading) {
     if (c.expected == std::string("input error: ")) {
       EXPECT_NE(got.find("nosuchglass"), std::string::npos) << got;
     }
+    // The same library in another run's folder, and the outcome expected
+    // there (its messages name that folder).
+    auto sameLibrary = [&](LibraryRun& other) {
+      writeSpectralFiles(other);
+      if (!c.spectrum) std::filesystem::remove(other.dir / "SpectralData" / "SunSpectra.dat");
+      testenv::writeRaw(other.dir / "Wndw.Lib", "4\r\n" + glasses + kGasSection + lines(types));
+      std::string expected = got;
+      for (std::size_t at; (at = expected.find(r.dir.path().string())) != std::string::npos;)
+        expected.replace(at, r.dir.path().string().size(), other.dir.path().string());
+      return expected;
+    };
     // The types read one at a time (a one-type reading computes the asked
     // type at its place) end the same way.
     for (int asked = 1; asked <= static_cast<int>(c.types.size()) + 1; ++asked) {
       LibraryRun one;
-      writeSpectralFiles(one);
-      if (!c.spectrum) std::filesystem::remove(one.dir / "SpectralData" / "SunSpectra.dat");
-      testenv::writeRaw(one.dir / "Wndw.Lib", "4\r\n" + glasses + kGasSection + lines(types));
-      std::string expected = got;
-      for (std::size_t at; (at = expected.find(r.dir.path().string())) != std::string::npos;)
-        expected.replace(at, r.dir.path().string().size(), one.dir.path().string());
+      const std::string expected = sameLibrary(one);
       EXPECT_EQ(outcome([&] { read_window_library(one.run, *one.tables, kLibraryUnit, one.path(), asked); }), expected)
           << c.types.front() << ", type " << asked;
     }
+    // So does the engines' reading, every type's optics deferred.
+    LibraryRun deferred;
+    const std::string expected = sameLibrary(deferred);
+    WindowRegistry registry;
+    EXPECT_EQ(outcome([&] {
+                read_window_library(deferred.run, *deferred.tables, registry, kLibraryUnit, deferred.path());
+              }),
+              expected)
+        << c.types.front() << ", deferred";
     if (std::string(c.expected) == "ok") {
       // Every type's optics as a one-type reading gives them.
       for (int asked = 1; asked <= 4; ++asked) {
@@ -751,6 +784,86 @@ TEST(ReadWindowLibrary, TheFirstFailingTypeEndsTheWholeReading) {
       }
     }
   }
+}
+
+// The engines' reading leaves each type's optics until they are needed;
+// whenever they are completed, and by whichever way, they are the bytes the
+// whole reading computes, and the reading leaves the same solar spectrum.
+TEST(ReadWindowLibrary, DeferredOpticsAreThoseOfTheWholeReading) {
+  // The last type spectral with fewer bands than type 3: the whole reading
+  // ends with the spectrum read for two bands.
+  TypedLibrary library;
+  library.glasses += lines({"Short  0.84  0.10 4"});
+  library.glassCount = 5;
+  library.type4 = "short 1 short 0";
+  auto writeSpectralFiles = [](LibraryRun& r) {
+    ::writeSpectralFiles(r);
+    r.spectralFile("short_4.dat", lines({"h1", "h2", "h3", "h4", "h5", "h6", "0 0.55 0.20 0.22", "wl T Rf Rb",
+                                         "400 0.40 0.30 0.31", "500 0.70 0.20 0.21"}));
+  };
+  LibraryRun whole;
+  writeSpectralFiles(whole);
+  testenv::writeRaw(whole.dir / "Wndw.Lib", library.text());
+  read_window_library(whole.run, *whole.tables, kLibraryUnit, whole.path());
+  auto sameSpectrum = [](const SolarSpectrum& a, const SolarSpectrum& b) {
+    if (a.spectrum_loaded != b.spectrum_loaded || a.line_count != b.line_count) return false;
+    for (int k = 1; k <= a.line_count; ++k)
+      if (!sameBytes(a.wavelength[static_cast<std::size_t>(k)], b.wavelength[static_cast<std::size_t>(k)]) ||
+          !sameBytes(a.irradiance[static_cast<std::size_t>(k)], b.irradiance[static_cast<std::size_t>(k)]))
+        return false;
+    return true;
+  };
+  auto sameType = [&](const GlazingTables& t, int type) {
+    const auto ti = static_cast<std::size_t>(type);
+    return sameBytes(t.optics[ti], whole.tables->optics[ti]) &&
+           sameBytes(t.layer_records[ti], whole.tables->layer_records[ti]);
+  };
+  // How the optics of a type are asked for, each way completing `type`.
+  struct Way {
+    const char* what;
+    std::function<void(LibraryRun&, WindowRegistry&, int type)> ask;
+  };
+  const Way ways[] = {
+      {"a window registered",
+       [](LibraryRun& r, WindowRegistry& registry, int type) {
+         register_window(registry, *r.tables, 7, type, 4.0f, 3.0f, 1.5708f);
+       }},
+      {"its diffuse optics", [](LibraryRun& r, WindowRegistry&, int type) { window_type_optics(*r.tables, type); }},
+      {"asked directly", [](LibraryRun& r, WindowRegistry&, int type) { complete_window_type_optics(*r.tables, type); }},
+  };
+  for (const Way& way : ways) {
+    for (int type = 1; type <= 4; ++type) {
+      LibraryRun r;
+      writeSpectralFiles(r);
+      testenv::writeRaw(r.dir / "Wndw.Lib", library.text());
+      WindowRegistry registry;
+      read_window_library(r.run, *r.tables, registry, kLibraryUnit, r.path());
+      EXPECT_TRUE(sameSpectrum(r.tables->spectrum, whole.tables->spectrum)) << way.what;
+      EXPECT_TRUE(r.tables->optics_deferred[static_cast<std::size_t>(type)]) << way.what << ", type " << type;
+      EXPECT_EQ(r.tables->optics[static_cast<std::size_t>(type)].win_t_front[1][18], 0.0f) << type;
+      way.ask(r, registry, type);
+      EXPECT_FALSE(r.tables->optics_deferred[static_cast<std::size_t>(type)]) << way.what << ", type " << type;
+      EXPECT_TRUE(sameType(*r.tables, type)) << way.what << ", type " << type;
+      // Completing leaves the tables' own spectrum alone.
+      EXPECT_TRUE(sameSpectrum(r.tables->spectrum, whole.tables->spectrum)) << way.what << ", type " << type;
+      for (int other = 1; other <= 4; ++other) {
+        if (other != type) {
+          EXPECT_TRUE(r.tables->optics_deferred[static_cast<std::size_t>(other)]) << other;
+        }
+      }
+    }
+  }
+  // A glass that changes (its spectral file read again, here a different
+  // one) first completes every deferred type with the glass as it was.
+  LibraryRun r;
+  writeSpectralFiles(r);
+  testenv::writeRaw(r.dir / "Wndw.Lib", library.text());
+  WindowRegistry registry;
+  read_window_library(r.run, *r.tables, registry, kLibraryUnit, r.path());
+  r.spectralFile("banded_4.dat", lines({"h1", "h2", "h3", "h4", "h5", "h6", "0 0.50 0.20 0.22", "wl T Rf Rb",
+                                      "400 0.20 0.30 0.31", "500 0.60 0.20 0.21", "600 0.40 0.10 0.12"}));
+  reread_spectral_file(r.run, *r.tables, 3, 4);
+  for (int type = 1; type <= 4; ++type) EXPECT_TRUE(sameType(*r.tables, type)) << "after the reread, type " << type;
 }
 
 TEST(ReadWindowLibrary, FaultsNameTheFileLineAndToken) {

@@ -32,6 +32,11 @@ class RecordBuilder {
     bytes_.reserve(bytes);
     return *this;
   }
+  // Empty again, its room kept for the next record.
+  RecordBuilder& clear() {
+    bytes_.clear();
+    return *this;
+  }
 
  private:
   std::string bytes_;

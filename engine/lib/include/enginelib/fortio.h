@@ -12,6 +12,9 @@
 // ends the file at the last record written.
 #pragma once
 
+#include "enginelib/fortio_fields.h"
+
+#include <cmath>
 #include <concepts>
 #include <cstdint>
 #include <filesystem>
@@ -137,9 +140,29 @@ class RowBuffer {
     return *this;
   }
   RowBuffer& i(long long value, int width);
-  RowBuffer& f(double value, int width, int decimals);
-  // f's field, returning readBackF of it.
-  std::optional<double> fReadBack(double value, int width, int decimals);
+  // The common fields (detail::shortScaled) laid in place here, the others
+  // by the writers' general path.
+  RowBuffer& f(double value, int width, int decimals) {
+    std::uint32_t scaled = 0;
+    if (!detail::shortScaled(value, width, decimals, scaled)) return fLong(value, width, decimals);
+    static_assert(kSpare >= detail::kWidestShortF);
+    detail::putShortF(room(static_cast<std::size_t>(width)), std::signbit(value), scaled, width, decimals);
+    size_ += static_cast<std::size_t>(width);
+    return *this;
+  }
+  // f's field, returning readBackF of it: the read-back from the columns
+  // the field took (the scaled value and the power of ten are exact
+  // doubles, one division rounds as the read does).
+  std::optional<double> fReadBack(double value, int width, int decimals) {
+    std::uint32_t scaled = 0;
+    if (!detail::shortScaled(value, width, decimals, scaled)) return fLongReadBack(value, width, decimals);
+    const bool negative = std::signbit(value);
+    const int used = detail::putShortF(room(static_cast<std::size_t>(width)), negative, scaled, width, decimals);
+    size_ += static_cast<std::size_t>(width);
+    if (used >= width) return std::nullopt;
+    const double magnitude = static_cast<double>(scaled) / detail::kPowersOfTenD[static_cast<std::size_t>(decimals)];
+    return negative ? -magnitude : magnitude;
+  }
   RowBuffer& text(std::string_view text);
   RowBuffer& put(char c) {
     *room(1) = c;
@@ -159,6 +182,8 @@ class RowBuffer {
     return bytes_.data() + size_;
   }
   void grow(std::size_t count);
+  RowBuffer& fLong(double value, int width, int decimals);
+  std::optional<double> fLongReadBack(double value, int width, int decimals);
   static constexpr std::size_t kSpare = 32;
   std::string bytes_;
   std::size_t size_ = 0;

@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -275,6 +276,14 @@ struct GlazingTables {
   };
   std::array<WrittenExtent, kOpticsSlots> optics_written{};                // [slot 0..41]
   std::array<WrittenExtent, kMaxWindowTypes + 1> layer_records_written{};  // [library type 1..40]
+
+  // Library types whose optics slot and layer records are still to be
+  // computed (read_window_library with a registry leaves them until a
+  // window of the type is registered or the type's optics are asked for;
+  // complete_window_type_optics in window_optics.h), and the solar spectrum
+  // as read for them, as many lines as the one of most bands needs.
+  std::array<std::atomic<bool>, kMaxWindowTypes + 1> optics_deferred{};  // [library type 1..40]
+  SolarSpectrum deferred_spectrum;
 };
 
 // A zeroed set of tables on the heap.

@@ -55,6 +55,13 @@ void read_window_library(EngineRun& run, GlazingTables& tables, int unit, const 
 void read_window_library(EngineRun& run, GlazingTables& tables, int unit, const std::string& path, int opticsType);
 // The same, and then empties the window registry (count 0, additional
 // layers off): registrations made against the old library do not survive.
+// The engines' reading: each type's optics are left until a window of the
+// type is registered or its optics are asked for (complete_window_type_optics,
+// window_optics.h), when they are computed with the values the full reading
+// gives. While reading, every type gets what could stop its computation, as
+// for one type above, and the solar spectrum is read as the full reading
+// reads it, so that the reading stops or not with the same message and
+// leaves the same spectrum behind.
 void read_window_library(EngineRun& run, GlazingTables& tables, WindowRegistry& registry, int unit,
                          const std::string& path);
 

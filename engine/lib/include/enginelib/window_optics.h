@@ -124,4 +124,13 @@ void window_angle_optics(EngineRun& run, GlazingTables& tables, const WindowLaye
 int window_band_optics(GlazingTables& tables, const WindowLayerAdditions* additions, int sourceType, int targetSlot);
 void window_solar_weighting(EngineRun& run, GlazingTables& tables, int targetSlot, int bandCount);
 
+// The optics slot and layer records of library type `type` when the library
+// reader left them deferred (tables.optics_deferred): computed now, with
+// the values window_angle_optics gave them while the library was read.
+// Called before the slot or the records of a type are read, and, for every
+// type, before a type's panes or a glass change. Nothing for a type that is
+// not deferred. Safe to call from several threads.
+void complete_window_type_optics(const GlazingTables& tables, int type);
+void complete_all_window_type_optics(const GlazingTables& tables);
+
 }  // namespace enginelib

@@ -250,9 +250,16 @@ std::vector<int> SunlitAreas::candidates(int s, std::span<const float> cosi) con
   return out;
 }
 
-bool SunlitAreas::may_shade(int s, int k, const Vec3& sun, float towardsSun, const BoxAhead& boxAhead) const {
-  const GridBox& box = grid_boxes_[ix(s - 1)];
+SunlitAreas::SunAlongAxes SunlitAreas::sun_along_axes(int k, const Vec3& sun) const {
   const SideGeometry& o = (*sides_)[ix(k - 1)];
+  SunAlongAxes along;
+  along.v = double(sun[0]) * o.axes[1][0] + double(sun[1]) * o.axes[1][1] + double(sun[2]) * o.axes[1][2];
+  along.u = double(sun[0]) * o.axes[0][0] + double(sun[1]) * o.axes[0][1] + double(sun[2]) * o.axes[0][2];
+  return along;
+}
+
+bool SunlitAreas::may_shade(int s, int k, const SunAlongAxes& sun, float towardsSun, const BoxAhead& boxAhead) const {
+  const GridBox& box = grid_boxes_[ix(s - 1)];
   const PolygonBounds& b = bounds_[ix(k - 1)];
   if (!b.any) return false;  // the point-wise test passes over a side without corners
   if (!box.any || !(towardsSun != 0.0f) || !std::isfinite(towardsSun)) return true;
@@ -277,8 +284,8 @@ bool SunlitAreas::may_shade(int s, int k, const Vec3& sun, float towardsSun, con
   if (alongLow > margin) return false;  // every point on the sun's side of the plane
   // The meeting point p - sun along - origin in k's frame, from the
   // corner's own offsets and the sun's components in that frame.
-  const double sunV = double(sun[0]) * o.axes[1][0] + double(sun[1]) * o.axes[1][1] + double(sun[2]) * o.axes[1][2];
-  const double sunU = double(sun[0]) * o.axes[0][0] + double(sun[1]) * o.axes[0][1] + double(sun[2]) * o.axes[0][2];
+  const double sunV = sun.v;
+  const double sunU = sun.u;
   double vLow = 0.0, vHigh = 0.0, uLow = 0.0;
   for (std::size_t c = 0; c < 4; ++c) {
     const double v = boxAhead.v[c] - along[c] * sunV;
@@ -376,6 +383,16 @@ void SunlitAreas::compute(std::span<const SidePass> pass, const Vec3& sun, std::
   std::vector<Candidate> list;
   std::vector<float> on, off;        // per grid point: the products of the light let through
   std::vector<std::int32_t> shadow;  // per grid point: -1 in the shadow of an opaque candidate
+  // What a candidate's tests take of the sun, once per side that can be a
+  // candidate (one facing away from it) rather than once per pair.
+  std::vector<float> towardsSun(ix(n), 0.0f);
+  std::vector<SunAlongAxes> sunAlong(ix(n));
+  for (int k = 1; k <= n; ++k) {
+    if (!(cosi[ix(k - 1)] < -kFacingLimit)) continue;
+    const SideGeometry& o = (*sides_)[ix(k - 1)];
+    towardsSun[ix(k - 1)] = dot(Vec3{o.a, o.b, o.c}, sun);
+    sunAlong[ix(k - 1)] = sun_along_axes(k, sun);
+  }
   for (int s = 1; s <= n; ++s) {
     const SideGeometry& g = (*sides_)[ix(s - 1)];
     const float c = cosi[ix(s - 1)];
@@ -388,11 +405,10 @@ void SunlitAreas::compute(std::span<const SidePass> pass, const Vec3& sun, std::
       const int k = facing[at];
       if (!(cosi[ix(k - 1)] < -kFacingLimit)) continue;
       const SideGeometry& o = (*sides_)[ix(k - 1)];
-      const Vec3 a{o.a, o.b, o.c};
-      const float towards = dot(a, sun);
+      const float towards = towardsSun[ix(k - 1)];
       // A candidate that no grid point's test can reach leaves every
       // point's product as it is.
-      if (!may_shade(s, k, sun, towards, facingBoxAhead_[ix(s - 1)][at])) continue;
+      if (!may_shade(s, k, sunAlong[ix(k - 1)], towards, facingBoxAhead_[ix(s - 1)][at])) continue;
       // Outside a side without corners every point is (inside_side_polygon
       // counts no crossing there): the point-wise test passes over it.
       if (!bounds_[ix(k - 1)].any) continue;

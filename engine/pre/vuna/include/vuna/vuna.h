@@ -208,6 +208,12 @@ class SunlitAreas {
   // Per corner of a grid's rectangle, in double precision: a candidate's
   // un-normalised normal . (corner - the candidate's origin), and the
   // corner's offset from that origin along the candidate's v and u axes.
+  // The sun's components along a candidate's u and v axes, in double
+  // precision, as may_shade uses them: one per candidate and sun.
+  struct SunAlongAxes {
+    double u = 0.0, v = 0.0;
+  };
+  SunAlongAxes sun_along_axes(int k, const Vec3& sun) const;
   struct BoxAhead {
     std::array<double, 4> ahead{}, v{}, u{};
     // The sun-independent parts of may_shade's margin: the candidate's
@@ -220,8 +226,9 @@ class SunlitAreas {
   // only when, by a margin far above the rounding of the point-wise test,
   // every grid point lies on the sun's side of k's plane, or its meeting
   // point lies outside k's band: then the point-wise test passes over k at
-  // every grid point. boxAhead: facingBoxAhead_ of the pair.
-  bool may_shade(int s, int k, const Vec3& sun, float towardsSun, const BoxAhead& boxAhead) const;
+  // every grid point. boxAhead: facingBoxAhead_ of the pair; sun: the sun's
+  // components along k's u and v axes (sun_along_axes).
+  bool may_shade(int s, int k, const SunAlongAxes& sun, float towardsSun, const BoxAhead& boxAhead) const;
   // What compute's point-wise test takes of a candidate.
   struct Candidate {
     Vec3 origin, axisU, axisV;
