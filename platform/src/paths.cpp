@@ -157,6 +157,25 @@ bool entryExists(const fs::path& p) {
   return type != fs::file_type::none && type != fs::file_type::not_found;
 }
 
+// foldCase(name) == folded, without making the folded name.
+bool foldsTo(std::string_view name, std::string_view folded) {
+  if (name.size() != folded.size()) return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    auto b = static_cast<unsigned char>(name[i]);
+    if (b >= 'A' && b <= 'Z') {
+      b = static_cast<unsigned char>(b + 0x20);
+    } else if (b == 0xC3 && i + 1 < name.size()) {
+      if (name[i] != folded[i]) return false;
+      auto n = static_cast<unsigned char>(name[++i]);
+      if (n >= 0x80 && n <= 0x9E && n != 0x97) n = static_cast<unsigned char>(n + 0x20);
+      if (static_cast<char>(n) != folded[i]) return false;
+      continue;
+    }
+    if (static_cast<char>(b) != folded[i]) return false;
+  }
+  return true;
+}
+
 // The entries of `folder` that `name` may stand for, in order of
 // preference: the exact spelling if it exists, then the other spellings
 // that differ only in case, in byte order. `skipExact`: the caller knows
@@ -173,7 +192,7 @@ std::vector<fs::path> candidates(const fs::path& folder, const std::string& name
   std::vector<std::string> others;
   const auto consider = [&](std::string_view entry, unsigned char type) {
     if (entry.size() != name.size() || entry == name) return;
-    if (foldCase(entry) != folded) return;
+    if (!foldsTo(entry, folded)) return;
     if (!knownType(type) && !entryExists(folder / entry)) return;  // dangling link
     others.emplace_back(entry);
   };
@@ -200,36 +219,35 @@ class Search {
   // steps counted and the answer are those of the search from the root.
   static Search forMissing(const fs::path& p) {
     Search search(split(p));
-    // The deepest folder first: the parent of the last component.
     const std::size_t n = search.components_.size();
+    // The leading parts of p spelled as given: [i] holds i components.
+    std::vector<fs::path> lead;
+    lead.reserve(n + 1);
+    lead.push_back(search.root_);
+    for (std::size_t i = 0; i < n; ++i) lead.push_back(lead.back() / search.components_[i]);
+    // The deepest folder first: the parent of the last component. Whether
+    // the leading part one deeper than that folder was found missing (p
+    // itself below p's own folder): it need not be looked for again.
     std::size_t depth = n == 0 ? 0 : n - 1;
-    fs::path known = search.root_;
-    // Whether the leading part one deeper than `known` was found missing
-    // (p itself below p's own folder): it need not be looked for again.
-    bool belowMissing = n > 0 && (known / search.components_[0]).native() == p.native();
+    bool belowMissing = n > 0 && lead[1].native() == p.native();
     for (; depth > 0; --depth) {
-      known = search.root_;
-      for (std::size_t i = 0; i < depth; ++i) known /= search.components_[i];
-      const fs::file_type type = typeOf(known);
+      const fs::file_type type = typeOf(lead[depth]);
       if (type == fs::file_type::directory) {
-        if (depth + 1 == n) belowMissing = (known / search.components_[depth]).native() == p.native();
+        if (depth + 1 == n) belowMissing = lead[n].native() == p.native();
         break;
       }
       belowMissing = type == fs::file_type::not_found || type == fs::file_type::none;
     }
-    if (depth == 0) known = search.root_;
     // Each folder on the way down took one step of the budget.
     search.budget_ -= static_cast<int>(depth);
     search.exactMissingOnce_ = n > 0 && belowMissing;
-    search.found_ = search.step(known, depth);
+    search.found_ = search.step(lead[depth], depth);
     // The leading parts spelled as given are folders (the deepest is), so
     // above it each component's exact spelling has been searched below.
     for (std::size_t i = depth; i-- > 0 && !search.found_;) {
       const std::string& c = search.components_[i];
       if (c == "." || c == "..") continue;
-      fs::path folder = search.root_;
-      for (std::size_t j = 0; j < i; ++j) folder /= search.components_[j];
-      for (const auto& next : candidates(folder, c, true))
+      for (const auto& next : candidates(lead[i], c, true))
         if (search.step(next, i + 1)) {
           search.found_ = true;
           break;

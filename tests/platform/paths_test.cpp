@@ -250,7 +250,8 @@ TEST(Resolve, AnswersAreThoseOfTheSearchThroughEveryFolder) {
     fs::create_directories(tmp / folder);
   for (const char* file : {"Proj/Shade/Base1/A.dat", "Proj/Shade/base1/B.dat", "Proj/SHADE/Base1/C.dat",
                            "PROJ/Shade/BASE1/D.dat", "proj/shade/Temporar/E.dat", "Proj/Shade/Temporar/Sub/F.dat",
-                           "Proj/Shade/base1/a.DAT", "Proj/Shade/Base1/Sub", "PROJ/Shade/BASE1/d.dat"})
+                           "Proj/Shade/base1/a.DAT", "Proj/Shade/Base1/Sub", "PROJ/Shade/BASE1/d.dat",
+                           "Proj/Shade/Base1/MALMÖ.cli", "Proj/Shade/base1/malmö.CLI", "Proj/Shade/Base1/×.dat"})
     writeRaw(tmp / file, file);
   fs::create_symlink(tmp / "gone", tmp / "Proj" / "Shade" / "Base1" / "e.dat");
   CurrentDir cd(tmp.path());
@@ -264,6 +265,10 @@ TEST(Resolve, AnswersAreThoseOfTheSearchThroughEveryFolder) {
       asked.push_back(spelling / ".." / "base1" / "b.dat");
     }
   }
+  // Latin-1 letters fold, the multiplication and division signs do not.
+  for (const char* p : {"Proj/Shade/Base1/malmö.cli", "proj/shade/base1/MALMÖ.CLI", "PROJ/shade/BASE1/Malmö.cli",
+                        "Proj/Shade/Base1/÷.dat", "proj/shade/base1/×.DAT"})
+    asked.push_back(p);
   for (const fs::path& p : asked) {
     std::vector<std::string> parts;
     for (const auto& c : p) parts.push_back(c.string());
