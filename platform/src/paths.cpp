@@ -93,34 +93,46 @@ std::unordered_map<std::string, KeptListing> kept;  // [folder as given]
 
 bool sameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 
-// The entries of a folder, from the kept listing while it is still valid.
-Entries listedEntries(const fs::path& folder) {
+// The entries of a folder from the kept listing while it is still valid,
+// else read and kept when the folder has settled. `read` false: there is
+// no such listing, the caller reads the folder itself (it is missing, no
+// folder, or changed just now).
+struct KeptEntries {
+  bool read = false;
+  Entries entries;  // null when read: the folder could not be read
+};
+KeptEntries keptEntries(const fs::path& folder) {
   const char* name = folder.empty() ? "." : folder.c_str();
   timespec now{};
   ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
   struct stat info {};
-  if (::stat(name, &info) != 0 || !S_ISDIR(info.st_mode)) {
-    auto read = readEntries(folder);
-    return read ? std::make_shared<const std::vector<FolderEntry>>(std::move(*read)) : nullptr;
-  }
+  if (::stat(name, &info) != 0 || !S_ISDIR(info.st_mode)) return {};
   {
     const std::lock_guard lock(keptMutex);
     const auto at = kept.find(folder.native());
     if (at != kept.end()) {
       const KeptListing& k = at->second;
-      if (k.device == info.st_dev && k.inode == info.st_ino && sameTime(k.changed, info.st_ctim)) return k.entries;
+      if (k.device == info.st_dev && k.inode == info.st_ino && sameTime(k.changed, info.st_ctim))
+        return {true, k.entries};
       kept.erase(at);
     }
   }
+  if (info.st_ctim.tv_sec >= now.tv_sec - kSettledSeconds) return {};
   auto read = readEntries(folder);
-  if (!read) return nullptr;
+  if (!read) return {true, nullptr};
   auto entries = std::make_shared<const std::vector<FolderEntry>>(std::move(*read));
-  if (info.st_ctim.tv_sec < now.tv_sec - kSettledSeconds) {
-    const std::lock_guard lock(keptMutex);
-    if (kept.size() >= kListingsKept) kept.clear();
-    kept[folder.native()] = {info.st_dev, info.st_ino, info.st_ctim, entries};
-  }
-  return entries;
+  const std::lock_guard lock(keptMutex);
+  if (kept.size() >= kListingsKept) kept.clear();
+  kept[folder.native()] = {info.st_dev, info.st_ino, info.st_ctim, entries};
+  return {true, std::move(entries)};
+}
+
+// The entries of a folder, from the kept listing while it is still valid.
+Entries listedEntries(const fs::path& folder) {
+  KeptEntries found = keptEntries(folder);
+  if (found.read) return std::move(found.entries);
+  auto read = readEntries(folder);
+  return read ? std::make_shared<const std::vector<FolderEntry>>(std::move(*read)) : nullptr;
 }
 
 // The entries of a folder, listed once in a scope.
@@ -196,9 +208,22 @@ std::vector<fs::path> candidates(const fs::path& folder, const std::string& name
     if (!knownType(type) && !entryExists(folder / entry)) return;  // dangling link
     others.emplace_back(entry);
   };
-  const Entries entries = memory != nullptr ? rememberedEntries(folder) : listedEntries(folder);
-  if (!entries) return out;
-  for (const FolderEntry& e : *entries) consider(e.name, e.type);
+  KeptEntries found;
+  if (memory != nullptr) found = {true, rememberedEntries(folder)};
+  else found = keptEntries(folder);
+  if (found.read) {
+    if (!found.entries) return out;
+    for (const FolderEntry& e : *found.entries) consider(e.name, e.type);
+  } else {
+    // A folder that changes now and then is read as it is, nothing kept.
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr) return out;
+    while (const dirent* e = ::readdir(dir)) {
+      const std::string_view entry(e->d_name);
+      if (entry != "." && entry != "..") consider(entry, e->d_type);
+    }
+    ::closedir(dir);
+  }
   std::sort(others.begin(), others.end());
   for (auto& o : others) out.push_back(folder / o);
   return out;
@@ -220,20 +245,25 @@ class Search {
   static Search forMissing(const fs::path& p) {
     Search search(split(p));
     const std::size_t n = search.components_.size();
-    // The leading parts of p spelled as given: [i] holds i components.
-    std::vector<fs::path> lead;
-    lead.reserve(n + 1);
-    lead.push_back(search.root_);
-    for (std::size_t i = 0; i < n; ++i) lead.push_back(lead.back() / search.components_[i]);
+    // The leading part of p spelled as given with i components (as the
+    // root joined with them one by one gives it).
+    const auto lead = [&search](std::size_t i) {
+      std::string part = search.root_.native();
+      for (std::size_t j = 0; j < i; ++j) {
+        if (!part.empty() && part.back() != '/') part += '/';
+        part += search.components_[j];
+      }
+      return fs::path(std::move(part));
+    };
     // The deepest folder first: the parent of the last component. Whether
     // the leading part one deeper than that folder was found missing (p
     // itself below p's own folder): it need not be looked for again.
     std::size_t depth = n == 0 ? 0 : n - 1;
-    bool belowMissing = n > 0 && lead[1].native() == p.native();
+    bool belowMissing = n == 1 && lead(1).native() == p.native();
     for (; depth > 0; --depth) {
-      const fs::file_type type = typeOf(lead[depth]);
+      const fs::file_type type = typeOf(lead(depth));
       if (type == fs::file_type::directory) {
-        if (depth + 1 == n) belowMissing = lead[n].native() == p.native();
+        if (depth + 1 == n) belowMissing = lead(n).native() == p.native();
         break;
       }
       belowMissing = type == fs::file_type::not_found || type == fs::file_type::none;
@@ -241,13 +271,13 @@ class Search {
     // Each folder on the way down took one step of the budget.
     search.budget_ -= static_cast<int>(depth);
     search.exactMissingOnce_ = n > 0 && belowMissing;
-    search.found_ = search.step(lead[depth], depth);
+    search.found_ = search.step(lead(depth), depth);
     // The leading parts spelled as given are folders (the deepest is), so
     // above it each component's exact spelling has been searched below.
     for (std::size_t i = depth; i-- > 0 && !search.found_;) {
       const std::string& c = search.components_[i];
       if (c == "." || c == "..") continue;
-      for (const auto& next : candidates(lead[i], c, true))
+      for (const auto& next : candidates(lead(i), c, true))
         if (search.step(next, i + 1)) {
           search.found_ = true;
           break;
