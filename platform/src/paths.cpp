@@ -77,9 +77,10 @@ std::optional<std::vector<FolderEntry>> readEntries(const fs::path& folder) {
 // while a status call of the folder gives the same device, inode and change
 // time: adding, removing or renaming an entry sets the change time, and a
 // folder put in the place of another has another inode. A listing is kept
-// only when the folder last changed well before the listing began, so that a
-// change right after it cannot carry the same time stamp (coarse clocks,
-// file systems that keep times to two seconds).
+// only when the folder last changed well before the listing began (by the
+// clock the kernel stamps local files with), so that a change right after it
+// cannot carry the same time stamp (coarse clocks, file systems that keep
+// times to two seconds).
 struct KeptListing {
   dev_t device = 0;
   ino_t inode = 0;
