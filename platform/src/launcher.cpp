@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <poll.h>
+#include <sched.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -71,14 +73,6 @@ bool waitFor(pid_t pid, int& status) {
   }
 }
 
-void closeBoth(int (&fds)[2]) {
-  for (int& fd : fds)
-    if (fd >= 0) {
-      ::close(fd);
-      fd = -1;
-    }
-}
-
 // The files to execute for `program`, in order: itself when it holds a
 // "/", else the name in each folder of PATH (an empty entry being the
 // current folder), "/bin:/usr/bin" when PATH is not set.
@@ -97,6 +91,62 @@ std::vector<std::string> programCandidates(const std::string& program) {
   }
   return out;
 }
+
+// What the child needs between its start and exec, all made beforehand.
+// The child shares the caller's memory until exec, so it writes the reason
+// of a failure into `error` and the caller reads it once the child has
+// exec'd or ended.
+struct ChildStart {
+  const char* folder = nullptr;
+  int errorFd = -1;
+  bool endWithCaller = false;
+  pid_t parent = 0;
+  const std::vector<const char*>* paths = nullptr;
+  char** args = nullptr;
+  sigset_t callerMask{};
+  int error = 0;
+};
+
+int startChild(void* arg) {
+  ChildStart& start = *static_cast<ChildStart*>(arg);
+  // None of the caller's signal handlers may run in the child, whose memory
+  // is the caller's; what exec gives a handled signal, the default, is set
+  // now. The signals were blocked for the start; the caller's mask is what
+  // the program gets.
+  for (int sig = 1; sig < NSIG; ++sig) {
+    struct sigaction action {};
+    if (::sigaction(sig, nullptr, &action) != 0) continue;
+    if (action.sa_handler == SIG_DFL || action.sa_handler == SIG_IGN) continue;
+    action = {};
+    action.sa_handler = SIG_DFL;
+    ::sigaction(sig, &action, nullptr);
+  }
+  ::pthread_sigmask(SIG_SETMASK, &start.callerMask, nullptr);
+  int err = 0;
+  if (start.folder && ::chdir(start.folder) != 0) err = errno;
+  if (!err && start.errorFd >= 0 && ::dup2(start.errorFd, STDERR_FILENO) < 0) err = errno;
+  // The child ends with its caller: killed when the thread that started it
+  // goes, and at once when the caller has gone already.
+  if (!err && start.endWithCaller) {
+    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) err = errno;
+    else if (::getppid() != start.parent) ::_exit(127);
+  }
+  if (!err) {
+    err = ENOENT;
+    for (const char* path : *start.paths) {
+      ::execve(path, start.args, environ);
+      // As a PATH search does: a file found but not executable is the
+      // reason given, unless a later one runs.
+      if (errno != ENOENT && errno != ENOTDIR) err = errno;
+    }
+  }
+  start.error = err;
+  ::_exit(127);
+}
+
+// The child's stack while it shares the caller's memory: it only makes
+// system calls.
+constexpr std::size_t kChildStackBytes = 64 * 1024;
 
 }  // namespace
 
@@ -123,8 +173,8 @@ LaunchResult runAndWait(const std::vector<std::string>& argv, const LaunchOption
   args.reserve(argv.size() + 1);
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
-  // Everything the child needs is made here: between fork and exec it only
-  // makes system calls.
+  // Everything the child needs is made here: between its start and exec it
+  // only makes system calls.
   const std::vector<std::string> candidates = programCandidates(argv.front());
   std::vector<const char*> paths;
   for (const auto& c : candidates) paths.push_back(c.c_str());
@@ -136,60 +186,34 @@ LaunchResult runAndWait(const std::vector<std::string>& argv, const LaunchOption
     result.startErrno = errno;
     return result;
   }
-  // The child reports a failure before or at exec through this pipe; a
-  // successful exec closes it.
-  int startPipe[2] = {-1, -1};
-  if (::pipe2(startPipe, O_CLOEXEC) != 0) {
-    result.startErrno = errno;
-    closeBoth(errorPipe);
-    return result;
-  }
-
-  const pid_t parent = ::getpid();
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::close(startPipe[0]);
-    int err = 0;
-    if (folder && ::chdir(folder) != 0) err = errno;
-    if (!err && errorPipe[1] >= 0 && ::dup2(errorPipe[1], STDERR_FILENO) < 0) err = errno;
-    // The child ends with its caller: killed when the thread that started it
-    // goes, and at once when the caller has gone already.
-    if (!err && options.endWithCaller) {
-      if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) err = errno;
-      else if (::getppid() != parent) ::_exit(127);
-    }
-    if (!err) {
-      err = ENOENT;
-      for (const char* path : paths) {
-        ::execve(path, args.data(), environ);
-        // As a PATH search does: a file found but not executable is the
-        // reason given, unless a later one runs.
-        if (errno != ENOENT && errno != ENOTDIR) err = errno;
-      }
-    }
-    while (::write(startPipe[1], &err, sizeof err) < 0 && errno == EINTR) {
-    }
-    ::_exit(127);
-  }
-  const int forkErrno = errno;
-  ::close(startPipe[1]);
+  // The child starts in the caller's memory, the caller waiting until it
+  // has exec'd or ended (no copy of the caller's memory is made, which for
+  // a large caller costs more than the rest of the start).
+  ChildStart start;
+  start.folder = folder;
+  start.errorFd = errorPipe[1];
+  start.endWithCaller = options.endWithCaller;
+  start.parent = ::getpid();
+  start.paths = &paths;
+  start.args = args.data();
+  const auto stack = std::make_unique<char[]>(kChildStackBytes);
+  sigset_t all;
+  ::sigfillset(&all);
+  ::pthread_sigmask(SIG_BLOCK, &all, &start.callerMask);
+  const pid_t pid = ::clone(startChild, stack.get() + kChildStackBytes, CLONE_VM | CLONE_VFORK | SIGCHLD, &start);
+  const int cloneErrno = errno;
+  ::pthread_sigmask(SIG_SETMASK, &start.callerMask, nullptr);
   if (errorPipe[1] >= 0) ::close(errorPipe[1]);
   if (pid < 0) {
-    ::close(startPipe[0]);
     if (errorPipe[0] >= 0) ::close(errorPipe[0]);
-    result.startErrno = forkErrno;
+    result.startErrno = cloneErrno;
     return result;
   }
-  int childErrno = 0;
-  ssize_t got = 0;
-  do got = ::read(startPipe[0], &childErrno, sizeof childErrno);
-  while (got < 0 && errno == EINTR);
-  ::close(startPipe[0]);
-  if (got == static_cast<ssize_t>(sizeof childErrno)) {
+  if (start.error != 0) {
     if (errorPipe[0] >= 0) ::close(errorPipe[0]);
     int status = 0;
     waitFor(pid, status);
-    result.startErrno = childErrno;
+    result.startErrno = start.error;
     return result;
   }
   result.started = true;

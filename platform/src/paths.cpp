@@ -1,6 +1,8 @@
 #include "platform/paths.h"
 
 #include <algorithm>
+#include <ctime>
+#include <mutex>
 #include <system_error>
 #include <unordered_map>
 #include <utility>
@@ -36,11 +38,13 @@ struct FolderEntry {
   unsigned char type = DT_UNKNOWN;
 };
 
+using Entries = std::shared_ptr<const std::vector<FolderEntry>>;  // null: the folder cannot be read
+
 }  // namespace
 
 struct ResolveScope::Memory {
-  std::unordered_map<std::string, fs::file_type> types;                             // [path]
-  std::unordered_map<std::string, std::optional<std::vector<FolderEntry>>> folders;  // [folder]: its entries
+  std::unordered_map<std::string, fs::file_type> types;  // [path]
+  std::unordered_map<std::string, Entries> folders;      // [folder]: its entries
 };
 
 namespace {
@@ -68,10 +72,74 @@ std::optional<std::vector<FolderEntry>> readEntries(const fs::path& folder) {
   return out;
 }
 
+// Listings of folders kept for the whole process, each with the folder's
+// identity and change time when it was listed. A listing is used again only
+// while a status call of the folder gives the same device, inode and change
+// time: adding, removing or renaming an entry sets the change time, and a
+// folder put in the place of another has another inode. A listing is kept
+// only when the folder last changed well before the listing began (by the
+// clock the kernel stamps local files with), so that a change right after it
+// cannot carry the same time stamp (coarse clocks, file systems that keep
+// times to two seconds).
+struct KeptListing {
+  dev_t device = 0;
+  ino_t inode = 0;
+  timespec changed{};
+  Entries entries;
+};
+constexpr std::time_t kSettledSeconds = 2;
+constexpr std::size_t kListingsKept = 4096;
+std::mutex keptMutex;
+std::unordered_map<std::string, KeptListing> kept;  // [folder as given]
+
+bool sameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+// The entries of a folder from the kept listing while it is still valid,
+// else read and kept when the folder has settled. `read` false: there is
+// no such listing, the caller reads the folder itself (it is missing, no
+// folder, or changed just now).
+struct KeptEntries {
+  bool read = false;
+  Entries entries;  // null when read: the folder could not be read
+};
+KeptEntries keptEntries(const fs::path& folder) {
+  const char* name = folder.empty() ? "." : folder.c_str();
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+  struct stat info {};
+  if (::stat(name, &info) != 0 || !S_ISDIR(info.st_mode)) return {};
+  {
+    const std::lock_guard lock(keptMutex);
+    const auto at = kept.find(folder.native());
+    if (at != kept.end()) {
+      const KeptListing& k = at->second;
+      if (k.device == info.st_dev && k.inode == info.st_ino && sameTime(k.changed, info.st_ctim))
+        return {true, k.entries};
+      kept.erase(at);
+    }
+  }
+  if (info.st_ctim.tv_sec >= now.tv_sec - kSettledSeconds) return {};
+  auto read = readEntries(folder);
+  if (!read) return {true, nullptr};
+  auto entries = std::make_shared<const std::vector<FolderEntry>>(std::move(*read));
+  const std::lock_guard lock(keptMutex);
+  if (kept.size() >= kListingsKept) kept.clear();
+  kept[folder.native()] = {info.st_dev, info.st_ino, info.st_ctim, entries};
+  return {true, std::move(entries)};
+}
+
+// The entries of a folder, from the kept listing while it is still valid.
+Entries listedEntries(const fs::path& folder) {
+  KeptEntries found = keptEntries(folder);
+  if (found.read) return std::move(found.entries);
+  auto read = readEntries(folder);
+  return read ? std::make_shared<const std::vector<FolderEntry>>(std::move(*read)) : nullptr;
+}
+
 // The entries of a folder, listed once in a scope.
-const std::optional<std::vector<FolderEntry>>& rememberedEntries(const fs::path& folder) {
+const Entries& rememberedEntries(const fs::path& folder) {
   auto [at, added] = memory->folders.try_emplace(folder.native());
-  if (added) at->second = readEntries(folder);
+  if (added) at->second = listedEntries(folder);
   return at->second;
 }
 
@@ -102,17 +170,34 @@ bool entryExists(const fs::path& p) {
   return type != fs::file_type::none && type != fs::file_type::not_found;
 }
 
-bool isFolder(const fs::path& p) { return typeOf(p) == fs::file_type::directory; }
+// foldCase(name) == folded, without making the folded name.
+bool foldsTo(std::string_view name, std::string_view folded) {
+  if (name.size() != folded.size()) return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    auto b = static_cast<unsigned char>(name[i]);
+    if (b >= 'A' && b <= 'Z') {
+      b = static_cast<unsigned char>(b + 0x20);
+    } else if (b == 0xC3 && i + 1 < name.size()) {
+      if (name[i] != folded[i]) return false;
+      auto n = static_cast<unsigned char>(name[++i]);
+      if (n >= 0x80 && n <= 0x9E && n != 0x97) n = static_cast<unsigned char>(n + 0x20);
+      if (static_cast<char>(n) != folded[i]) return false;
+      continue;
+    }
+    if (static_cast<char>(b) != folded[i]) return false;
+  }
+  return true;
+}
 
 // The entries of `folder` that `name` may stand for, in order of
 // preference: the exact spelling if it exists, then the other spellings
-// that differ only in case, in byte order. `exactMissing`: the caller has
-// just found that the exact spelling does not exist. The folder is read
-// with readdir, and only entries of the name's length are folded (folding
-// keeps the length), so a folder of many names costs no path per entry.
-std::vector<fs::path> candidates(const fs::path& folder, const std::string& name, bool exactMissing = false) {
+// that differ only in case, in byte order. `skipExact`: the caller knows
+// the exact spelling does not exist, or has searched below it already. Only
+// entries of the name's length are folded (folding keeps the length), so a
+// folder of many names costs no path per entry.
+std::vector<fs::path> candidates(const fs::path& folder, const std::string& name, bool skipExact = false) {
   std::vector<fs::path> out;
-  if (!exactMissing) {
+  if (!skipExact) {
     fs::path exact = folder / name;
     if (entryExists(exact)) out.push_back(std::move(exact));
   }
@@ -120,15 +205,18 @@ std::vector<fs::path> candidates(const fs::path& folder, const std::string& name
   std::vector<std::string> others;
   const auto consider = [&](std::string_view entry, unsigned char type) {
     if (entry.size() != name.size() || entry == name) return;
-    if (foldCase(entry) != folded) return;
+    if (!foldsTo(entry, folded)) return;
     if (!knownType(type) && !entryExists(folder / entry)) return;  // dangling link
     others.emplace_back(entry);
   };
-  if (memory != nullptr) {
-    const auto& entries = rememberedEntries(folder);
-    if (!entries) return out;
-    for (const FolderEntry& e : *entries) consider(e.name, e.type);
+  KeptEntries found;
+  if (memory != nullptr) found = {true, rememberedEntries(folder)};
+  else found = keptEntries(folder);
+  if (found.read) {
+    if (!found.entries) return out;
+    for (const FolderEntry& e : *found.entries) consider(e.name, e.type);
   } else {
+    // A folder that changes now and then is read as it is, nothing kept.
     DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
     if (dir == nullptr) return out;
     while (const dirent* e = ::readdir(dir)) {
@@ -148,34 +236,54 @@ std::vector<fs::path> candidates(const fs::path& folder, const std::string& name
 // resolveForWrite.
 class Search {
  public:
-  explicit Search(const fs::path& p) : Search(split(p)) { found_ = step(root_, 0); }
-
-  // The search below the longest leading part of p, spelled exactly as
-  // given, that is an existing folder: the full search goes down that way
-  // first, since an exact spelling is preferred in every folder, so what it
-  // finds there is what the full search finds. found() is false when the
-  // rest is not found below it (the full search would go on to other
-  // spellings of the leading part then).
-  // `missing`: p itself, spelled as given, was just found not to exist.
-  static Search belowExactPart(const fs::path& p, bool missing) {
+  // The search for p when p, spelled as given, does not exist. The
+  // preferred way down is the exact spelling of each component, so the
+  // search begins below the longest leading part of p spelled as given
+  // that is an existing folder (reached without listing the folders above
+  // it), and only when nothing is found there goes on with the other
+  // spellings of the components above, the deepest first: the order, the
+  // steps counted and the answer are those of the search from the root.
+  static Search forMissing(const fs::path& p) {
     Search search(split(p));
-    // The deepest folder first: the parent of the last component.
-    std::size_t depth = search.components_.empty() ? 0 : search.components_.size() - 1;
-    fs::path known = search.root_;
+    const std::size_t n = search.components_.size();
+    // The leading part of p spelled as given with i components (as the
+    // root joined with them one by one gives it).
+    const auto lead = [&search](std::size_t i) {
+      std::string part = search.root_.native();
+      for (std::size_t j = 0; j < i; ++j) {
+        if (!part.empty() && part.back() != '/') part += '/';
+        part += search.components_[j];
+      }
+      return fs::path(std::move(part));
+    };
+    // The deepest folder first: the parent of the last component. Whether
+    // the leading part one deeper than that folder was found missing (p
+    // itself below p's own folder): it need not be looked for again.
+    std::size_t depth = n == 0 ? 0 : n - 1;
+    bool belowMissing = n == 1 && lead(1).native() == p.native();
     for (; depth > 0; --depth) {
-      known = search.root_;
-      for (std::size_t i = 0; i < depth; ++i) known /= search.components_[i];
-      if (isFolder(known)) break;
+      const fs::file_type type = typeOf(lead(depth));
+      if (type == fs::file_type::directory) {
+        if (depth + 1 == n) belowMissing = lead(n).native() == p.native();
+        break;
+      }
+      belowMissing = type == fs::file_type::not_found || type == fs::file_type::none;
     }
-    if (depth == 0) known = search.root_;
     // Each folder on the way down took one step of the budget.
     search.budget_ -= static_cast<int>(depth);
-    // Below p's own folder the exact spelling of its last component is p,
-    // which need not be looked for again.
-    const std::size_t n = search.components_.size();
-    search.exactMissingOnce_ = missing && n > 0 && depth + 1 == n &&
-                               (known / search.components_[depth]).native() == p.native();
-    search.found_ = search.step(known, depth);
+    search.exactMissingOnce_ = n > 0 && belowMissing;
+    search.found_ = search.step(lead(depth), depth);
+    // The leading parts spelled as given are folders (the deepest is), so
+    // above it each component's exact spelling has been searched below.
+    for (std::size_t i = depth; i-- > 0 && !search.found_;) {
+      const std::string& c = search.components_[i];
+      if (c == "." || c == "..") continue;
+      for (const auto& next : candidates(lead(i), c, true))
+        if (search.step(next, i + 1)) {
+          search.found_ = true;
+          break;
+        }
+    }
     return search;
   }
 
@@ -294,9 +402,7 @@ ResolveScope::~ResolveScope() {
 std::optional<fs::path> resolve(const fs::path& p) {
   if (p.empty()) return std::nullopt;
   if (entryExists(p)) return p;  // exact spelling of every component
-  if (const Search below = Search::belowExactPart(p, true); below.found())
-    return below.best().empty() ? fs::path(".") : below.best();
-  const Search search(p);
+  const Search search = Search::forMissing(p);
   if (!search.found()) return std::nullopt;
   if (search.best().empty()) return fs::path(".");
   return search.best();
@@ -305,7 +411,7 @@ std::optional<fs::path> resolve(const fs::path& p) {
 fs::path resolveForWrite(const fs::path& p) {
   if (p.empty()) return p;
   if (entryExists(p)) return p;
-  const Search search(p);
+  const Search search = Search::forMissing(p);
   fs::path out = search.best();
   for (std::size_t i = search.bestDepth(); i < search.components().size(); ++i)
     out /= search.components()[i];

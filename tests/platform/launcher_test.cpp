@@ -77,6 +77,30 @@ TEST(Launcher, SignalThatEndsTheChildIsReported) {
   EXPECT_NE(r.describe("sh").find("signal 15"), std::string::npos);
 }
 
+// The program gets the signal mask of the thread that starts it: what that
+// thread blocks stays blocked, nothing else is (the start blocks every
+// signal for a moment, in the caller and in the child).
+TEST(Launcher, ChildGetsTheCallersSignalMask) {
+  testenv::TempDir dir;
+  const fs::path out = dir / "status.txt";
+  sigset_t usr2, before;
+  ::sigemptyset(&usr2);
+  ::sigaddset(&usr2, SIGUSR2);
+  ::pthread_sigmask(SIG_BLOCK, &usr2, &before);
+  // cp copies its own status (a shell would reset its mask).
+  const auto r = platform::runAndWait({"/bin/cp", "/proc/self/status", out.string()});
+  ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  ASSERT_TRUE(r.succeeded()) << r.describe("cp");
+  const std::string status = testenv::readRaw(out);
+  const auto from = status.find("SigBlk:");
+  ASSERT_NE(from, std::string::npos) << status;
+  const std::string line = status.substr(from + 7, status.find('\n', from) - from - 7);
+  const auto at = line.find_first_of("0123456789abcdef");
+  ASSERT_NE(at, std::string::npos) << line;
+  const unsigned long long blocked = std::stoull(line.substr(at), nullptr, 16);
+  EXPECT_EQ(blocked, 1ULL << (SIGUSR2 - 1)) << line;
+}
+
 // Every argument arrives as one, byte for byte: nothing is split at blanks,
 // and quotes, semicolons and command substitutions are not interpreted.
 TEST(Launcher, ArgumentsReachTheChildUnchanged) {

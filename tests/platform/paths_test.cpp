@@ -6,7 +6,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 namespace fs = std::filesystem;
 using namespace platform;
@@ -26,6 +30,62 @@ class CurrentDir {
  private:
   fs::path old_;
 };
+
+// The documented answer found the slow way: every folder on the way listed,
+// the spellings of each component tried in order of preference (exact,
+// then the others in byte order), the first that holds the rest taken.
+// `deepest`: the first existing leading part reached at the greatest depth.
+std::optional<fs::path> searchAllSpellings(const fs::path& cur, const std::vector<std::string>& rest, std::size_t i,
+                                           fs::path& deepest, std::size_t& deepestAt) {
+  if (i > deepestAt || deepest.empty()) {
+    deepest = cur;
+    deepestAt = i;
+  }
+  if (i == rest.size()) return cur;
+  std::error_code ec;
+  const std::string& c = rest[i];
+  std::vector<fs::path> next;
+  if (fs::exists(cur / c, ec)) next.push_back(cur / c);
+  if (c != "." && c != "..") {
+    std::vector<std::string> others;
+    for (fs::directory_iterator it(cur.empty() ? fs::path(".") : cur, ec), end; !ec && it != end; it.increment(ec)) {
+      const std::string name = it->path().filename().string();
+      if (name != c && namesEqualNoCase(name, c) && fs::exists(cur / name)) others.push_back(name);
+    }
+    std::sort(others.begin(), others.end());
+    for (const auto& o : others) next.push_back(cur / o);
+  }
+  for (const auto& n : next)
+    if (auto found = searchAllSpellings(n, rest, i + 1, deepest, deepestAt)) return found;
+  return std::nullopt;
+}
+
+// Case variants of a relative path: as given, all lower, all upper, and
+// each component alone upper-cased.
+std::vector<fs::path> spellingsOf(const fs::path& p) {
+  const auto recase = [](const std::string& s, bool upper) {
+    std::string out = s;
+    for (char& ch : out) ch = static_cast<char>(upper ? std::toupper(static_cast<unsigned char>(ch))
+                                                      : std::tolower(static_cast<unsigned char>(ch)));
+    return out;
+  };
+  std::vector<std::string> parts;
+  for (const auto& c : p) parts.push_back(c.string());
+  std::vector<fs::path> out{p};
+  fs::path lower, upper;
+  for (const auto& c : parts) {
+    lower /= recase(c, false);
+    upper /= recase(c, true);
+  }
+  out.push_back(lower);
+  out.push_back(upper);
+  for (std::size_t k = 0; k < parts.size(); ++k) {
+    fs::path one;
+    for (std::size_t j = 0; j < parts.size(); ++j) one /= j == k ? recase(parts[j], true) : parts[j];
+    out.push_back(one);
+  }
+  return out;
+}
 
 }  // namespace
 
@@ -177,6 +237,105 @@ TEST(Resolve, ExactSpellingPreferredElseFirstInByteOrder) {
   writeRaw(tmp / "SUB" / "only-upper.dat", "x");
   EXPECT_EQ(resolve(tmp / "sub" / "ONLY-UPPER.dat"), tmp / "SUB" / "only-upper.dat");
   EXPECT_EQ(resolve(tmp / "sub" / "only-upper.dat"), tmp / "SUB" / "only-upper.dat");
+}
+
+// Twin folders at several depths, each holding part of the files, a file
+// where a folder is asked for and a dangling link: every spelling of every
+// path on disk, and of names missing below each, gets the answer of the
+// search that lists every folder on the way, for reads and for writes.
+TEST(Resolve, AnswersAreThoseOfTheSearchThroughEveryFolder) {
+  TempDir tmp;
+  for (const char* folder : {"Proj/Shade/Base1", "Proj/Shade/base1", "Proj/SHADE/Base1", "PROJ/Shade/BASE1",
+                             "proj/shade/Temporar", "Proj/Shade/Temporar/Sub"})
+    fs::create_directories(tmp / folder);
+  for (const char* file : {"Proj/Shade/Base1/A.dat", "Proj/Shade/base1/B.dat", "Proj/SHADE/Base1/C.dat",
+                           "PROJ/Shade/BASE1/D.dat", "proj/shade/Temporar/E.dat", "Proj/Shade/Temporar/Sub/F.dat",
+                           "Proj/Shade/base1/a.DAT", "Proj/Shade/Base1/Sub", "PROJ/Shade/BASE1/d.dat",
+                           "Proj/Shade/Base1/MALMÖ.cli", "Proj/Shade/base1/malmö.CLI", "Proj/Shade/Base1/×.dat"})
+    writeRaw(tmp / file, file);
+  fs::create_symlink(tmp / "gone", tmp / "Proj" / "Shade" / "Base1" / "e.dat");
+  CurrentDir cd(tmp.path());
+  std::vector<fs::path> asked;
+  for (fs::recursive_directory_iterator it("."), end; it != end; ++it) {
+    const fs::path rel = it->path().lexically_relative(".");
+    for (const auto& spelling : spellingsOf(rel)) {
+      asked.push_back(spelling);
+      asked.push_back(spelling / "missing.dat");
+      asked.push_back(spelling / "Sub" / "f.dat");
+      asked.push_back(spelling / ".." / "base1" / "b.dat");
+    }
+  }
+  // Latin-1 letters fold, the multiplication and division signs do not.
+  for (const char* p : {"Proj/Shade/Base1/malmö.cli", "proj/shade/base1/MALMÖ.CLI", "PROJ/shade/BASE1/Malmö.cli",
+                        "Proj/Shade/Base1/÷.dat", "proj/shade/base1/×.DAT"})
+    asked.push_back(p);
+  for (const fs::path& p : asked) {
+    std::vector<std::string> parts;
+    for (const auto& c : p) parts.push_back(c.string());
+    fs::path deepest;
+    std::size_t deepestAt = 0;
+    const auto expected = searchAllSpellings(fs::path(), parts, 0, deepest, deepestAt);
+    EXPECT_EQ(resolve(p), expected) << p;
+    fs::path write = deepest;
+    for (std::size_t i = deepestAt; i < parts.size(); ++i) write /= parts[i];
+    EXPECT_EQ(resolveForWrite(p), expected ? *expected : write) << p;
+  }
+  // Also from the root, where the folders above the tree are listed too.
+  EXPECT_EQ(resolve(tmp / "proj" / "shade" / "base1" / "c.dat"), tmp / "Proj" / "SHADE" / "Base1" / "C.dat");
+  EXPECT_EQ(resolve(tmp / "Proj" / "Shade" / "Base1" / "D.DAT"), tmp / "PROJ" / "Shade" / "BASE1" / "D.dat");
+  EXPECT_FALSE(resolve(tmp / "Proj" / "Shade" / "Base1" / "Z.dat"));
+}
+
+// Folders listed before keep no answer past a change: files made, removed
+// or renamed in them, a twin folder made beside one, a folder put in the
+// place of another, and a relative path from another current folder. The
+// folders have settled before they are first listed, as a listing of a
+// folder changed only just now is not kept at all.
+TEST(Resolve, ChangesBetweenTwoLookupsAreSeen) {
+  TempDir tmp;
+  for (const char* folder : {"Made", "Gone", "Renamed", "Twin/Sub", "Replaced", "X/Data", "Y/Data"})
+    fs::create_directories(tmp / folder);
+  writeRaw(tmp / "Gone" / "x.dat", "x");
+  writeRaw(tmp / "Renamed" / "old.dat", "x");
+  writeRaw(tmp / "Replaced" / "a.dat", "x");
+  writeRaw(tmp / "X" / "Data" / "a.dat", "x");
+  writeRaw(tmp / "Y" / "Data" / "b.dat", "x");
+  std::this_thread::sleep_for(std::chrono::milliseconds(3100));
+
+  const std::vector<fs::path> first = {tmp / "made" / "new.dat",     tmp / "gone" / "X.DAT",
+                                       tmp / "renamed" / "OLD.dat",  tmp / "twin" / "sub" / "g.dat",
+                                       tmp / "replaced" / "A.dat",   tmp / "replaced" / "b.dat"};
+  for (const auto& p : first) (void)resolve(p);  // every folder listed, the ancestors too
+  EXPECT_EQ(resolve(tmp / "gone" / "X.DAT"), tmp / "Gone" / "x.dat");
+  EXPECT_FALSE(resolve(tmp / "made" / "new.dat"));
+  {
+    CurrentDir cd(tmp / "X");
+    EXPECT_EQ(resolve("data/A.DAT"), fs::path("Data/a.dat"));
+    EXPECT_FALSE(resolve("data/B.DAT"));
+  }
+
+  writeRaw(tmp / "Made" / "New.dat", "x");
+  fs::remove(tmp / "Gone" / "x.dat");
+  fs::rename(tmp / "Renamed" / "old.dat", tmp / "Renamed" / "Other.dat");
+  fs::create_directories(tmp / "Twin" / "SUB");
+  writeRaw(tmp / "Twin" / "SUB" / "g.dat", "x");
+  fs::rename(tmp / "Replaced", tmp / "Older");
+  fs::create_directories(tmp / "Replaced");
+  writeRaw(tmp / "Replaced" / "B.dat", "x");
+
+  EXPECT_EQ(resolve(tmp / "made" / "new.dat"), tmp / "Made" / "New.dat");
+  EXPECT_FALSE(resolve(tmp / "gone" / "X.DAT"));
+  EXPECT_FALSE(resolve(tmp / "renamed" / "OLD.dat"));
+  EXPECT_EQ(resolve(tmp / "renamed" / "other.DAT"), tmp / "Renamed" / "Other.dat");
+  EXPECT_EQ(resolve(tmp / "twin" / "sub" / "g.dat"), tmp / "Twin" / "SUB" / "g.dat");
+  EXPECT_EQ(resolveForWrite(tmp / "twin" / "sub" / "G.DAT"), tmp / "Twin" / "SUB" / "g.dat");
+  EXPECT_FALSE(resolve(tmp / "replaced" / "A.dat"));
+  EXPECT_EQ(resolve(tmp / "replaced" / "b.dat"), tmp / "Replaced" / "B.dat");
+  {
+    CurrentDir cd(tmp / "Y");
+    EXPECT_EQ(resolve("data/B.DAT"), fs::path("Data/b.dat"));
+    EXPECT_FALSE(resolve("data/A.DAT"));
+  }
 }
 
 TEST(Resolve, RelativeDotAndDotDot) {

@@ -45,6 +45,10 @@ bool globMatchNoCase(std::string_view pattern, std::string_view name);
 // the current folder), "." and ".." pass through, empty components (double
 // or trailing slashes) are dropped. Nothing when there is no such entry (or
 // a folder on the way cannot be read). Never throws.
+// A name spelled as on disk costs one status call. The listings of folders
+// are kept for the process and used again while a status call of the folder
+// shows it unchanged (same inode and change time), so what another process
+// makes, removes or renames is seen by the next call.
 std::optional<std::filesystem::path> resolve(const std::filesystem::path& p);
 
 // While a ResolveScope lives, resolve() and resolveForWrite() on its thread
