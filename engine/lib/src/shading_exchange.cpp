@@ -36,7 +36,6 @@ using Lanes = FloatLanes;
 template <typename Takes>
 void prepare_layout(const ShadingGeometry& g, ExchangeLayout& layout, Takes&& takes) {
   if (layout.built_version == g.layout_version) return;
-  layout.built_version = g.layout_version;
   const int ns = g.side_count;
   // Pairs between sides of the table (the sampling makes no others).
   auto usable = [&](const FinalPair& p) { return p.from >= 1 && p.from <= ns && p.to >= 1 && p.to <= ns && takes(p); };
@@ -86,6 +85,7 @@ void prepare_layout(const ShadingGeometry& g, ExchangeLayout& layout, Takes&& ta
   layout.outgoing.assign(slots, 0.0f);
   layout.reflectance.assign(slots, 0.0f);
   layout.partner_transmittance.assign(slots, 0.0f);
+  layout.built_version = g.layout_version;
 }
 
 // One pass of an exchange: each receiving side gets what its sending sides

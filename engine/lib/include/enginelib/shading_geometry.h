@@ -267,9 +267,9 @@ struct ShadingGeometry {
   bool venetian_device = false;
   float blind_tilt_deg = 0.0f;
 
-  // Raised by every change of the pair table (view factors included), of
-  // side_count or of a side's volume: the exchange layouts are built from
-  // them and kept while it stays as it was.
+  // Whoever changes the pair table (view factors included), side_count or a
+  // side's volume raises it: the exchange layouts are built from them and
+  // kept while it stays as it was.
   std::uint64_t layout_version = 1;
 
   // View factors.
