@@ -13,6 +13,7 @@
 #include "platform/textfile.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <iostream>
 #include <limits>
@@ -97,8 +98,11 @@ fs::path located(const fs::path& file) {
   return absoluteNormal(platform::resolveForWrite(file));
 }
 
-void putLength(std::string& out, std::uint32_t n) {
-  for (int k = 0; k < 4; ++k) out += static_cast<char>((n >> (8 * k)) & 0xFFu);
+// The 4-byte little-endian record length of the unformatted framing.
+std::array<char, 4> lengthBytes(std::uint32_t n) {
+  std::array<char, 4> b{};
+  for (int k = 0; k < 4; ++k) b[static_cast<std::size_t>(k)] = static_cast<char>((n >> (8 * k)) & 0xFFu);
+  return b;
 }
 
 std::int64_t getLength(std::string_view data, std::size_t at) {
@@ -467,9 +471,10 @@ void Units::writeBinary(int unit, std::string_view bytes) {
     throw Error(Error::Kind::Write, c.where() + ": record of " + std::to_string(bytes.size()) + " bytes is too long");
   if (c.offset != c.size()) whole(c);
   startWrite(c);
-  putLength(c.data, static_cast<std::uint32_t>(bytes.size()));
-  c.data += bytes;
-  putLength(c.data, static_cast<std::uint32_t>(bytes.size()));
+  // Length, bytes and length again, the room taken once.
+  const std::array<char, 4> length = lengthBytes(static_cast<std::uint32_t>(bytes.size()));
+  c.data.reserve(c.data.size() + bytes.size() + 8);
+  c.data.append(length.data(), length.size()).append(bytes).append(length.data(), length.size());
   c.offset = c.size();
   ++c.records;
   spill(c);

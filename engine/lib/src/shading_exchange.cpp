@@ -32,25 +32,11 @@ bool is_window_code(int code) { return (code >= 2 && code <= 4) || code == 6; }
 using Lanes = FloatLanes;
 
 // Makes `layout` hold the pairs that `takes` selects. The layout is kept
-// between calls while the pair table (view factors included) and the
-// sides' volumes stay as they were.
+// between calls while the geometry's layout_version stays as it was.
 template <typename Takes>
 void prepare_layout(const ShadingGeometry& g, ExchangeLayout& layout, Takes&& takes) {
+  if (layout.built_version == g.layout_version) return;
   const int ns = g.side_count;
-  const std::size_t np = g.pairs.size();
-  bool same = layout.built_pairs.size() == np && layout.built_outdoor.size() == ix(ns + 1) &&
-              (np == 0 || std::memcmp(layout.built_pairs.data(), g.pairs.data(), np * sizeof(FinalPair)) == 0);
-  if (same) {
-    // Every side looked at, without a branch per side.
-    const int* outdoor = layout.built_outdoor.data();
-    int changed = 0;
-    for (int k = 0; k <= ns; ++k) changed |= outdoor[k] ^ (g.sides[ix(k)].volume == 0 ? 1 : 0);
-    if (changed == 0) return;
-  }
-
-  layout.built_pairs = g.pairs;
-  layout.built_outdoor.resize(ix(ns + 1));
-  for (int k = 0; k <= ns; ++k) layout.built_outdoor[ix(k)] = g.sides[ix(k)].volume == 0 ? 1 : 0;
   // Pairs between sides of the table (the sampling makes no others).
   auto usable = [&](const FinalPair& p) { return p.from >= 1 && p.from <= ns && p.to >= 1 && p.to <= ns && takes(p); };
   std::vector<int> count(ix(ns + 1), 0);
@@ -99,6 +85,7 @@ void prepare_layout(const ShadingGeometry& g, ExchangeLayout& layout, Takes&& ta
   layout.outgoing.assign(slots, 0.0f);
   layout.reflectance.assign(slots, 0.0f);
   layout.partner_transmittance.assign(slots, 0.0f);
+  layout.built_version = g.layout_version;
 }
 
 // One pass of an exchange: each receiving side gets what its sending sides

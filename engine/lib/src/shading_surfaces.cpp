@@ -392,6 +392,7 @@ void add_device_surface(EngineRun& run, ShadingGeometry& g, const ShadingInputs&
     s.name.replace(13, 3, number);
   }
   g.side_count = n + 2;
+  ++g.layout_version;  // two sides more, with their volumes
 
   // 5. Close corners. Polygon 1 of the store holds the local polygon.
   std::array<float, kMaxPlateCorners> xs{}, ys{};
@@ -496,6 +497,7 @@ void read_surfdata(EngineRun& run, ShadingGeometry& g, const ShadingInputs& in, 
   g.surface_plate.assign(1, 0);
   g.sampled.clear();
   g.pairs.clear();
+  ++g.layout_version;
   g.assembly.clear();
   g.pv_mode = 0;
   g.pv_efficiency = 0.0f;

@@ -450,6 +450,7 @@ void normalise_side_view_factors(EngineRun& run, ShadingGeometry& g, int d) {
   else f -= D.sky_af_on;
   if (D.ground_sampled) w += D.ground_af_on;
   else f -= D.ground_af_on;
+  ++g.layout_version;  // the side's pairs are added
   const std::size_t first = g.pairs.size();
   for (const SampledPair& e : g.sampled) {
     if (e.from != d && e.to != d) continue;
@@ -473,6 +474,7 @@ void build_shading_off_set(ShadingGeometry& g) {
     s.ground_af_off = s.ground_af_on;
   }
   for (FinalPair& p : g.pairs) p.vf_off = p.vf_on;
+  ++g.layout_version;  // the device-removed view factors are set here
 
   // The chosen side of each named plate: the back of Revup and Revleft, the
   // front of the others; 0 when the plate is absent.

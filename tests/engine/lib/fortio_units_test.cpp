@@ -459,6 +459,23 @@ TEST_F(UnitsTest, UnformattedRecordsAreFramedByTheirLength) {
   EXPECT_EQ(errorOf([&] { units.readRecord(11); }).kind(), Error::Kind::BadFormat);
 }
 
+// Lengths past one byte are written low byte first, in all four bytes; a
+// record longer than what the unit holds in memory goes out whole.
+TEST_F(UnitsTest, LongUnformattedRecordsKeepTheirLengthBytesInOrder) {
+  const fs::path p = dir / "6.DAT";
+  std::string long_record(70000, '\0');
+  for (std::size_t i = 0; i < long_record.size(); ++i) long_record[i] = static_cast<char>(i * 7 % 251);
+  const std::string mid(300, 'm');
+  units.open(11, p, Status::Replace, Access::Sequential, Form::Unformatted);
+  units.writeBinary(11, mid);
+  units.writeBinary(11, long_record);
+  units.writeBinary(11, "e");
+  units.close(11);
+  const std::string mid_length("\x2c\x01\x00\x00", 4), long_length("\x70\x11\x01\x00", 4);
+  EXPECT_EQ(readRaw(p), mid_length + mid + mid_length + long_length + long_record + long_length + bytesOf(1) + "e" +
+                            bytesOf(1));
+}
+
 TEST_F(UnitsTest, CorruptFramingNamesFileAndRecord) {
   const std::string good = bytesOf(2) + "ok" + bytesOf(2);
   struct Corrupt {

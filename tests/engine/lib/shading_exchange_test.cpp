@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -153,12 +155,57 @@ TEST_F(ShadingExchange, AnHourWithoutSunGivesPlusZeroAndKeepsANonFiniteViewFacto
 
   for (FinalPair& p : geometry.pairs)
     if (p.from == 1 && p.to == 4) p.vf_on = std::numeric_limits<float>::quiet_NaN();
+  ++geometry.layout_version;
   shading_solar_balance(geometry, 23, dark());
   EXPECT_TRUE(std::isnan(side(4).diffuse_incident));
   for (FinalPair& p : geometry.pairs)
     if (p.from == 1 && p.to == 4) p.vf_on = std::numeric_limits<float>::infinity();
+  ++geometry.layout_version;
   shading_solar_balance(geometry, 24, dark());
   EXPECT_TRUE(std::isnan(side(4).diffuse_incident));
+}
+
+// The exchange keeps its pair layout from hour to hour. A case read into a
+// geometry that has run the exchange before must give, bit for bit, what a
+// fresh geometry gives: with the same side count the pairs' view factors
+// (a wider gap), one side's volume (a plate's underside in a room) or the
+// pair table itself (a plate more) are what changed.
+TEST_F(ShadingExchange, ANewCaseInAUsedGeometryGivesWhatAFreshGeometryGives) {
+  Surface roomed = horizontal("Low", 0, 0, 1, 0, true);
+  roomed.back_volume = 1;
+  const std::vector<Surface> before = {horizontal("Low", 0, 0, 1, 0, true), horizontal("High", 0, 0, 1, 0.5, true)};
+  const std::vector<std::vector<Surface>> afters = {
+      {horizontal("Low", 0, 0, 1, 0, true), horizontal("High", 0, 0, 1, 0.8, true)},
+      {roomed, horizontal("High", 0, 0, 1, 0.5, true)},
+      {horizontal("Low", 0, 0, 1, 0, true), horizontal("Mid", 0, 0, 1, 0.4, true),
+       horizontal("High", 0, 0, 1, 0.8, true)}};
+  sunlit[0] = 2.0f;
+  sunlit[3] = 1.0f;
+  const auto hour = [&] {
+    shading_solar_balance(geometry, 12, solar(40, 250, 0.6f, 0.2f));
+    ShadingLongwaveInputs lw = longwave(50, 100, 120);
+    lw.direct_normal = 250;
+    shading_lw_exchange(run, geometry, 12, lw);
+    std::vector<std::uint32_t> bits;
+    for (int k = 1; k <= geometry.side_count; ++k)
+      for (const float v : {side(k).diffuse_incident, side(k).lw_incident, side(k).lw_outgoing})
+        bits.push_back(std::bit_cast<std::uint32_t>(v));
+    return bits;
+  };
+  for (std::size_t c = 0; c < afters.size(); ++c) {
+    geometry = ShadingGeometry{};
+    write(afters[c]);
+    compute();
+    const std::vector<std::uint32_t> fresh = hour();
+
+    geometry = ShadingGeometry{};
+    write(before);
+    compute();
+    hour();
+    write(afters[c]);
+    compute();
+    EXPECT_EQ(hour(), fresh) << "case " << c;
+  }
 }
 
 TEST_F(ShadingExchange, HourlyOpticalValuesReplaceOnlyWhenPositive) {
@@ -318,6 +365,7 @@ TEST_F(ShadingExchangeWithDevice, PvModuleRunsCoolerByItsEfficiency) {
   shading_solar_balance(geometry, 1, solar(40, d, 0.8f, 0.2f));
   // The awning's front alone in the exchange: its back side is given a room.
   geometry.sides[8].volume = 1;
+  ++geometry.layout_version;
   ShadingLongwaveInputs lw = longwave(ta, 110, 120);
   lw.direct_normal = d;
   shading_lw_exchange(run, geometry, 1, lw);

@@ -41,6 +41,7 @@
 #include "enginelib/polygon.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -215,11 +216,10 @@ struct ShadingInputs {
 // The pairs of one kind of hourly exchange laid out for its passes: the
 // receiving sides four at a time (a block, the sides with the most pairs
 // first), each row of a block one pair of each of its four sides, the pairs
-// of a side in the order of the pair table. Built again when the pair table
-// or a side's volume is not what it was built from.
+// of a side in the order of the pair table. Built again when the geometry's
+// layout_version is not the one it was built at.
 struct ExchangeLayout {
-  std::vector<FinalPair> built_pairs;  // the pair table it was built from
-  std::vector<int> built_outdoor;      // [side 0..side_count]: volume == 0 then
+  std::uint64_t built_version = 0;  // the geometry's layout_version it was built at; 0 never built
   std::vector<int> lane_side;  // [4 block + lane]: receiving side, 0 for none
   std::vector<int> block_end;  // [block]: one past its last row
   std::vector<int> row_from;   // [4 row + lane]: sending side; zero_slot for none
@@ -266,6 +266,11 @@ struct ShadingGeometry {
   // tables.
   bool venetian_device = false;
   float blind_tilt_deg = 0.0f;
+
+  // Whoever changes the pair table (view factors included), side_count or a
+  // side's volume raises it: the exchange layouts are built from them and
+  // kept while it stays as it was.
+  std::uint64_t layout_version = 1;
 
   // View factors.
   std::vector<SampledPair> sampled;  // at most kSampledPairCapacity
