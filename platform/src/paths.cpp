@@ -170,21 +170,32 @@ bool entryExists(const fs::path& p) {
   return type != fs::file_type::none && type != fs::file_type::not_found;
 }
 
+// The folded bytes of the character at name[i] into `out`: the byte itself
+// or its lower case letter, or for C3 xx both bytes with U+00C0..U+00DE
+// (C3 80..C3 9E, bar U+00D7, the multiplication sign) lowered. Gives how
+// many bytes it took.
+int foldedAt(std::string_view name, std::size_t i, char (&out)[2]) {
+  const auto b = static_cast<unsigned char>(name[i]);
+  if (b >= 'A' && b <= 'Z') {
+    out[0] = static_cast<char>(b + 0x20);
+    return 1;
+  }
+  out[0] = name[i];
+  if (b != 0xC3 || i + 1 >= name.size()) return 1;
+  auto n = static_cast<unsigned char>(name[i + 1]);
+  if (n >= 0x80 && n <= 0x9E && n != 0x97) n = static_cast<unsigned char>(n + 0x20);
+  out[1] = static_cast<char>(n);
+  return 2;
+}
+
 // foldCase(name) == folded, without making the folded name.
 bool foldsTo(std::string_view name, std::string_view folded) {
   if (name.size() != folded.size()) return false;
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    auto b = static_cast<unsigned char>(name[i]);
-    if (b >= 'A' && b <= 'Z') {
-      b = static_cast<unsigned char>(b + 0x20);
-    } else if (b == 0xC3 && i + 1 < name.size()) {
-      if (name[i] != folded[i]) return false;
-      auto n = static_cast<unsigned char>(name[++i]);
-      if (n >= 0x80 && n <= 0x9E && n != 0x97) n = static_cast<unsigned char>(n + 0x20);
-      if (static_cast<char>(n) != folded[i]) return false;
-      continue;
-    }
-    if (static_cast<char>(b) != folded[i]) return false;
+  for (std::size_t i = 0; i < name.size();) {
+    char f[2];
+    const int n = foldedAt(name, i, f);
+    for (int k = 0; k < n; ++k, ++i)
+      if (f[k] != folded[i]) return false;
   }
   return true;
 }
@@ -340,16 +351,10 @@ class Search {
 
 std::string foldCase(std::string_view name) {
   std::string out(name);
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    auto b = static_cast<unsigned char>(out[i]);
-    if (b >= 'A' && b <= 'Z') {
-      out[i] = static_cast<char>(b + 0x20);
-    } else if (b == 0xC3 && i + 1 < out.size()) {
-      // U+00C0..U+00DE are C3 80..C3 9E; U+00D7 (C3 97) is the multiplication sign.
-      auto n = static_cast<unsigned char>(out[i + 1]);
-      if (n >= 0x80 && n <= 0x9E && n != 0x97) out[i + 1] = static_cast<char>(n + 0x20);
-      ++i;
-    }
+  for (std::size_t i = 0; i < name.size();) {
+    char f[2];
+    const int n = foldedAt(name, i, f);
+    for (int k = 0; k < n; ++k, ++i) out[i] = f[k];
   }
   return out;
 }

@@ -15,9 +15,7 @@
 namespace fortio {
 namespace {
 
-using detail::kPowersOfTenD;
 using detail::kWidestShortF;
-using detail::layShortF;
 using detail::putShortF;
 using detail::scaledDigits;
 using detail::shortScaled;
@@ -229,19 +227,15 @@ class Digits {
   std::size_t size_;
 };
 
-// A field built right to left in a buffer on the stack: the common F
-// fields, whose scaled value fits 64 bits and whose width is small. False
-// when the field is not of that kind.
+// The widest field appendSmallF lays out itself.
 constexpr int kWidestSmallF = 64;
 
+// putShortF's field appended to `out`; gives the columns as putShortF.
 [[gnu::always_inline]] inline int appendShortF(std::string& out, bool negative, std::uint32_t scaled, int width,
                                                int decimals) {
-  char buf[kWidestShortF + 24];
-  char* const end = buf + sizeof buf;
-  std::memset(end - kWidestShortF, ' ', kWidestShortF);
-  const int used = layShortF(end, negative, scaled, width, decimals);
-  if (used > width) appendStars(out, width);
-  else out.append(end - width, static_cast<std::size_t>(width));
+  char field[kWidestShortF];
+  const int used = putShortF(field, negative, scaled, width, decimals);
+  out.append(field, static_cast<std::size_t>(width));
   return used;
 }
 
@@ -434,10 +428,7 @@ std::optional<double> readBackScaled(bool negative, std::uint64_t scaled, int wi
   const int required = (negative ? 1 : 0) + wholeDigits + 1 + decimals;
   const int used = required + (optionalZero && required < width ? 1 : 0);
   if (used >= width) return std::nullopt;
-  // The digits and the power of ten are exact doubles: one division rounds
-  // the decimal value once, as the read does.
-  const double magnitude = static_cast<double>(scaled) / static_cast<double>(power);
-  return negative ? -magnitude : magnitude;
+  return detail::scaledValue(negative, scaled, decimals);
 }
 
 }  // namespace
@@ -461,8 +452,7 @@ namespace {
     // What readBackScaled finds, from the columns the field took.
     constexpr std::uint64_t kExact = std::uint64_t{1} << 53;
     if (width <= 0 || scaled >= kExact || used >= width) return std::nullopt;
-    const double magnitude = static_cast<double>(scaled) / static_cast<double>(detail::kPowersOfTen[decimals]);
-    return negative ? -magnitude : magnitude;
+    return detail::scaledValue(negative, scaled, decimals);
   }
   appendF(out, value, width, decimals);
   return readBackF(value, width, decimals);
@@ -479,8 +469,7 @@ std::optional<double> appendFReadBack(std::string& out, double value, int width,
   if (!shortScaled(value, width, decimals, scaled)) return appendLongFReadBack(out, value, width, decimals);
   const bool negative = std::signbit(value);
   if (appendShortF(out, negative, scaled, width, decimals) >= width) return std::nullopt;
-  const double magnitude = static_cast<double>(scaled) / kPowersOfTenD[static_cast<std::size_t>(decimals)];
-  return negative ? -magnitude : magnitude;
+  return detail::scaledValue(negative, scaled, decimals);
 }
 
 std::string formatA(std::string_view text, int width) {

@@ -111,11 +111,15 @@ struct ListReader::State {
 
   Token single() {
     if (record[pos] == '\'' || record[pos] == '"') return quoted();
+    return unquotedTo(separatorFrom(pos));
+  }
+
+  // The unquoted value from pos up to `end`, where the scan stops.
+  Token unquotedTo(std::size_t end) {
     Token t;
     t.null = false;
-    const std::size_t start = pos;
-    pos = separatorFrom(pos);
-    t.text = std::string_view(record).substr(start, pos - start);
+    t.text = std::string_view(record).substr(pos, end - pos);
+    pos = end;
     return t;
   }
 
@@ -152,12 +156,7 @@ struct ListReader::State {
     }
     if (j == pos) return single();
     // A value that starts with digits: the rest of it after them.
-    Token t;
-    t.null = false;
-    const std::size_t start = pos;
-    pos = separatorFrom(j);
-    t.text = std::string_view(record).substr(start, pos - start);
-    return t;
+    return unquotedTo(separatorFrom(j));
   }
 
   Token next() {

@@ -160,8 +160,7 @@ class RowBuffer {
     const int used = detail::putShortF(room(static_cast<std::size_t>(width)), negative, scaled, width, decimals);
     size_ += static_cast<std::size_t>(width);
     if (used >= width) return std::nullopt;
-    const double magnitude = static_cast<double>(scaled) / detail::kPowersOfTenD[static_cast<std::size_t>(decimals)];
-    return negative ? -magnitude : magnitude;
+    return detail::scaledValue(negative, scaled, decimals);
   }
   RowBuffer& text(std::string_view text);
   RowBuffer& put(char c) {

@@ -127,13 +127,10 @@ template <class Whole>
 inline constexpr int kWidestShortF = 16;
 
 // A field of 1 to kWidestShortF columns whose scaled value (scaleFixed)
-// fits 32 bits, laid on blanks put down at once and appended in one go:
-// the common fields, kept apart so that they take few steps. Gives the
-// columns its sign and digits take (more than the width when the field is
-// stars).
+// fits 32 bits: the common fields, kept apart so that they take few steps.
 // The field is laid before `end`, on kWidestShortF blanks the caller put
-// down there; gives the columns as above (the field is left unlaid when it
-// is stars).
+// down there. Gives the columns its sign and digits take (more than the
+// width when the field is stars; it is left unlaid then).
 [[gnu::always_inline]] inline int layShortF(char* end, bool negative, std::uint32_t scaled, int width, int decimals) {
   bool optionalZero = false;
   char* p = scaledDigits(end, scaled, decimals, optionalZero);
@@ -144,9 +141,9 @@ inline constexpr int kWidestShortF = 16;
   return static_cast<int>(end - p);
 }
 
-// appendShortF's field written at `at`, which has room for kWidestShortF
-// bytes: the field's columns, and after them bytes that are no part of it.
-// Gives the columns as appendShortF.
+// layShortF's field written at `at`, which has room for kWidestShortF
+// bytes: the field's columns (stars when it does not fit), and after them
+// bytes that are no part of it. Gives the columns as layShortF.
 [[gnu::always_inline]] inline int putShortF(char* at, bool negative, std::uint32_t scaled, int width, int decimals) {
   char buf[kWidestShortF + 24 + kWidestShortF];
   char* const end = buf + kWidestShortF + 24;
@@ -157,7 +154,7 @@ inline constexpr int kWidestShortF = 16;
   return used;
 }
 
-// Whether appendShortF lays out the field: then its scaled value.
+// Whether putShortF lays out the field: then its scaled value.
 inline bool shortScaled(double value, int width, int decimals, std::uint32_t& scaled) {
   std::uint64_t wide = 0;
   if (!(width > 0 && width <= kWidestShortF && decimals >= 0 && std::isfinite(value) &&
@@ -165,6 +162,14 @@ inline bool shortScaled(double value, int width, int decimals, std::uint32_t& sc
     return false;
   scaled = static_cast<std::uint32_t>(wide);
   return true;
+}
+
+// What a field of `scaled` with `decimals` reads back as, for scaled below
+// 2^53: the digits and the power of ten are exact doubles, so one division
+// rounds the decimal value once, as the read does.
+inline double scaledValue(bool negative, std::uint64_t scaled, int decimals) {
+  const double magnitude = static_cast<double>(scaled) / kPowersOfTenD[static_cast<std::size_t>(decimals)];
+  return negative ? -magnitude : magnitude;
 }
 
 }  // namespace fortio::detail
