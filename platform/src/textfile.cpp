@@ -85,6 +85,8 @@ PendingSyncs& pendingSyncs() {
   return pending;
 }
 
+}  // namespace
+
 void syncFolder(const fs::path& folder) {
   PendingSyncs& pending = pendingSyncs();
   {
@@ -97,6 +99,8 @@ void syncFolder(const fs::path& folder) {
   }
   syncFolderNow(folder);
 }
+
+namespace {
 
 // Temporary names: "." + name + marker + six letters or digits (mkstemp).
 constexpr std::string_view kTemporaryMarker = ".tmp-";
@@ -179,6 +183,28 @@ FolderSyncBatch::~FolderSyncBatch() {
     folders.swap(pending.folders);
   }
   for (const std::string& folder : folders) syncFolderNow(folder);
+}
+
+void syncFolderTreeNow(const fs::path& folder) {
+  PendingSyncs& pending = pendingSyncs();
+  std::vector<std::string> below;
+  {
+    const std::lock_guard lock(pending.mutex);
+    const std::string& top = folder.native();
+    const auto under = [&](const std::string& f) {
+      return f == top || (f.size() > top.size() && f.compare(0, top.size(), top) == 0 &&
+                          (top.back() == '/' || f[top.size()] == '/'));
+    };
+    auto kept = std::stable_partition(pending.folders.begin(), pending.folders.end(),
+                                      [&](const std::string& f) { return !under(f); });
+    below.assign(kept, pending.folders.end());
+    pending.folders.erase(kept, pending.folders.end());
+  }
+  std::stable_sort(below.begin(), below.end(),
+                   [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+  for (const std::string& f : below)
+    if (f != folder.native()) syncFolderNow(f);
+  syncFolderNow(folder);
 }
 
 bool isAtomicTemporary(std::string_view fileName) { return temporaryOwner(fileName).has_value(); }

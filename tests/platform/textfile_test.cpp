@@ -9,8 +9,11 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <climits>
 
 namespace fs = std::filesystem;
 using namespace platform;
@@ -129,6 +132,50 @@ TEST(WriteFileAtomic, InABatchOfFolderSyncsEachWriteIsInPlaceAtOnce) {
     EXPECT_FALSE(writeFileAtomic(tmp / "missing" / "x.Dat", "x", &error));
   }
   EXPECT_EQ(namesIn(tmp.path()), (std::vector<std::string>{"Old.Dat", "Other.Dat"}));
+}
+
+// The folders this test binary syncs, recorded while a test asks for it;
+// every sync still reaches the disk.
+namespace {
+std::vector<std::string>* folderSyncs = nullptr;
+}
+extern "C" int fsync(int fd) {
+  struct stat st {};
+  if (folderSyncs && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    char path[PATH_MAX];
+    const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), path, sizeof path);
+    folderSyncs->emplace_back(path, n > 0 ? static_cast<std::size_t>(n) : 0);
+  }
+  return static_cast<int>(::syscall(SYS_fsync, fd));
+}
+
+// A folder about to be renamed is synced at once with the folders below it
+// that the batch holds, deepest first, and leaves the batch's list; the
+// batch's end syncs only the rest, once each.
+TEST(WriteFileAtomic, AFolderSyncedAheadOfTheBatchLeavesItsList) {
+  TempDir tmp;
+  const fs::path staged = fs::canonical(tmp.path()) / ".Case.tmp-abc123";
+  const fs::path other = fs::canonical(tmp.path()) / "Other";
+  fs::create_directories(staged / "Sub");
+  fs::create_directories(staged.string() + "2");  // shares the name's start, not the folder
+  fs::create_directories(other);
+  std::vector<std::string> syncs;
+  std::string error;
+  {
+    const FolderSyncBatch batch;
+    folderSyncs = &syncs;
+    for (const fs::path& file : {staged / "A.DAT", staged / "Sub" / "B.DAT", staged / "C.DAT",
+                                 fs::path(staged.string() + "2") / "D.DAT", other / "E.DAT"})
+      ASSERT_TRUE(writeFileAtomic(file, "x", &error)) << error;
+    EXPECT_TRUE(syncs.empty());
+    syncFolderTreeNow(staged);
+    EXPECT_EQ(syncs, (std::vector<std::string>{(staged / "Sub").string(), staged.string()}));
+    fs::rename(staged, fs::path(tmp.path()) / "Case");
+    syncs.clear();
+  }
+  folderSyncs = nullptr;
+  EXPECT_EQ(syncs, (std::vector<std::string>{staged.string() + "2", other.string()}));
+  EXPECT_EQ(readRaw(fs::path(tmp.path()) / "Case" / "Sub" / "B.DAT"), "x");
 }
 
 TEST(WriteFileAtomic, CreatesNewFile) {

@@ -161,6 +161,9 @@ void F_Detailed::reportRunProblem(const std::string& problem) {
 void F_Detailed::bDetailed_Click() {
   if (running_) return;
   running_ = true;
+  // Each file is synced as it is written; the folders written into are
+  // synced once each when the calculation ends.
+  const platform::FolderSyncBatch folderSyncs;
   lastRunCompleted_ = false;
   lastRunProblem_.clear();
   const bool edition = TORVE1::IsEditionMode();

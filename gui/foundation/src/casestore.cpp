@@ -521,13 +521,6 @@ void removeLeftoverSaves(const fs::path& place, bool listed) {
   }
 }
 
-void syncFolder(const fs::path& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
 }  // namespace
 
 // The project libraries a saved case gets its own copies of.
@@ -548,8 +541,11 @@ StoreResult SaveCaseFolder(std::string_view source, std::string_view target, std
     return r.add("cannot create a temporary folder in " + place.parent_path().string() + ": " + std::strerror(errno));
 
   // Everything is built in the temporary folder; the first failure ends it.
+  // Its files are synced one by one and the folder once, before it is put
+  // in place.
   StoreResult built;
   const auto build = [&] {
+    const platform::FolderSyncBatch syncs;
     if (existing && !linkTree(*existing, staged, built.problems)) return false;
     if (!listed && !built.add(WriteRunStatus(staged, kAllModulesMarked)).ok()) return false;
     // The project's libraries replace the case's own copies.
@@ -579,6 +575,7 @@ StoreResult SaveCaseFolder(std::string_view source, std::string_view target, std
   };
   if (!build() || !built.ok()) return giveUp(staged);
 
+  platform::syncFolderTreeNow(staged);
   std::string error;
   if (existing) {
     if (!exchangeFolders(staged, *existing, error)) {
@@ -589,7 +586,7 @@ StoreResult SaveCaseFolder(std::string_view source, std::string_view target, std
     built.add("cannot rename " + staged + " to " + place.string() + ": " + std::strerror(errno));
     return giveUp(staged);
   }
-  syncFolder(place.parent_path());
+  platform::syncFolder(place.parent_path());
 
   if (!listed) {
     StoreResult line;

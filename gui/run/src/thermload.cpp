@@ -240,6 +240,9 @@ std::string ThermLoad::CaseFolderOf(const std::string& caseName) {
 void ThermLoad::Command1_Click() {
   if (running_) return;
   running_ = true;
+  // Each file is synced as it is written; the folders written into are
+  // synced once each when the calculation ends.
+  const platform::FolderSyncBatch folderSyncs;
   // Nothing on the form takes input until the run is over (progress steps
   // let events through); the form unloads itself at the end.
   for (QWidget* w : std::initializer_list<QWidget*>{ThermGrid, Command1, Command2, Command4, Command5})

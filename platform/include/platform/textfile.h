@@ -42,6 +42,17 @@ class FolderSyncBatch {
   FolderSyncBatch& operator=(const FolderSyncBatch&) = delete;
 };
 
+// Syncs `folder` (makes the renames in it durable): at once, or at the end
+// of the batch while a FolderSyncBatch lives.
+void syncFolder(const std::filesystem::path& folder);
+
+// Syncs `folder` and every folder below it that a FolderSyncBatch still has
+// to sync, at once, and takes them off the batch's list (the deepest first,
+// `folder` last). For a folder about to be renamed or exchanged into place:
+// what it holds is durable before it is, and the batch's end would no longer
+// find its old path.
+void syncFolderTreeNow(const std::filesystem::path& folder);
+
 // The same write in pieces, for a file too big to build in memory first:
 // open() makes the temporary file (as writeFileAtomic: resolved target,
 // stale temporaries removed, locked), append() adds bytes to it, commit()
