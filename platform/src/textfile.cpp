@@ -479,6 +479,13 @@ bool AtomicFileStream::written(std::string& bytes, std::string* error) const {
   return true;
 }
 
+void AtomicFileStream::sendAhead() {
+  if (fd_ < 0 || appended_ == unsentFrom_) return;
+  ::sync_file_range(fd_, static_cast<off_t>(unsentFrom_), static_cast<off_t>(appended_ - unsentFrom_),
+                    SYNC_FILE_RANGE_WRITE);
+  unsentFrom_ = appended_;
+}
+
 void AtomicFileStream::abandon() noexcept {
   if (fd_ < 0) return;
   ::close(fd_);
@@ -491,7 +498,18 @@ bool writeFileAtomic(const fs::path& target, std::string_view bytes, std::string
   return stream.open(target, error) && stream.append(bytes, error) && stream.commit(error);
 }
 
-bool copyFileAtomic(const fs::path& source, const fs::path& target, std::string* error) {
+namespace {
+
+// A copy in its temporary file, its writing to disk begun, not yet synced
+// and renamed.
+struct PreparedCopy {
+  Temporary temp;
+  fs::path file, folder;
+  mode_t mode = 0;
+  std::string shown;  // the start of its messages
+};
+
+bool prepareCopy(const fs::path& source, const fs::path& target, PreparedCopy& out, std::string* error) {
   const fs::path file = resolveForWrite(target);
   const std::string shown = "cannot copy '" + source.string() + "' to '" + file.string() + "': ";
   if (file.empty() || file.filename().empty() || file.filename() == "." || file.filename() == "..") {
@@ -540,13 +558,120 @@ bool copyFileAtomic(const fs::path& source, const fs::path& target, std::string*
     if (n == 0) break;
   }
   ::close(in);
+  ::sync_file_range(temp.fd, 0, 0, SYNC_FILE_RANGE_WRITE);  // a hint: the sync below waits for it
+  out = PreparedCopy{std::move(temp), file, folder, from.st_mode & 07777, shown};
+  return true;
+}
+
+bool finishCopy(PreparedCopy& copy, std::string* error) {
   std::string what;
-  if (!finishTemporary(temp, file, from.st_mode & 07777, what, err)) {
-    setError(error, shown + what + ": " + reason(err));
+  int err = 0;
+  const bool done = finishTemporary(copy.temp, copy.file, copy.mode, what, err);
+  copy.temp.fd = -1;
+  if (!done) {
+    setError(error, copy.shown + what + ": " + reason(err));
     return false;
   }
-  syncFolder(folder);
+  syncFolder(copy.folder);
   return true;
+}
+
+}  // namespace
+
+bool copyFileAtomic(const fs::path& source, const fs::path& target, std::string* error) {
+  PreparedCopy copy;
+  return prepareCopy(source, target, copy, error) && finishCopy(copy, error);
+}
+
+// ---- Files replaced as a group ----------------------------------------------
+
+struct AtomicFileGroup::Entry {
+  std::size_t number = 0;
+  std::unique_ptr<AtomicFileStream> stream;
+  std::optional<PreparedCopy> copy;
+};
+
+// Streams abandon themselves; a prepared copy's temporary file goes here.
+void AtomicFileGroup::abandonCopies(std::vector<Entry>& entries) noexcept {
+  for (Entry& e : entries)
+    if (e.copy && e.copy->temp.fd >= 0) {
+      ::close(e.copy->temp.fd);
+      ::unlink(e.copy->temp.path.c_str());
+      e.copy->temp.fd = -1;
+    }
+}
+
+AtomicFileGroup::AtomicFileGroup(bool stopAtFailure) : stopAtFailure_(stopAtFailure) {}
+
+AtomicFileGroup::~AtomicFileGroup() { abandonCopies(entries_); }
+
+void AtomicFileGroup::hold(Entry entry) {
+  if (entries_.size() >= kHeldFiles) finishHeld();
+  if (!stopped_) entries_.push_back(std::move(entry));
+}
+
+void AtomicFileGroup::fail(std::size_t number, std::string message) {
+  failures_.push_back({number, std::move(message)});
+  if (stopAtFailure_ && !stopped_) {
+    stopped_ = true;
+    stoppedAt_ = number;
+  }
+}
+
+std::size_t AtomicFileGroup::write(const fs::path& target, std::string_view bytes) {
+  const std::size_t number = added_++;
+  if (stopped_) return number;
+  auto stream = std::make_unique<AtomicFileStream>();
+  std::string error;
+  if (!stream->open(target, &error) || !stream->append(bytes, &error)) {
+    fail(number, error);
+    return number;
+  }
+  stream->sendAhead();
+  hold(Entry{number, std::move(stream), std::nullopt});
+  return number;
+}
+
+std::size_t AtomicFileGroup::copy(const fs::path& source, const fs::path& target) {
+  const std::size_t number = added_++;
+  if (stopped_) return number;
+  PreparedCopy copy;
+  std::string error;
+  if (!prepareCopy(source, target, copy, &error)) {
+    fail(number, error);
+    return number;
+  }
+  hold(Entry{number, nullptr, std::move(copy)});
+  return number;
+}
+
+std::size_t AtomicFileGroup::add(std::unique_ptr<AtomicFileStream> stream) {
+  const std::size_t number = added_++;
+  if (stopped_) return number;  // the stream is abandoned
+  stream->sendAhead();
+  hold(Entry{number, std::move(stream), std::nullopt});
+  return number;
+}
+
+void AtomicFileGroup::finishHeld() {
+  std::vector<Entry> held;
+  held.swap(entries_);
+  for (Entry& e : held) {
+    if (stopped_ && e.number > stoppedAt_) break;  // the rest are abandoned below
+    std::string error;
+    const bool done = e.stream ? e.stream->commit(&error) : finishCopy(*e.copy, &error);
+    if (!done) fail(e.number, error);
+  }
+  abandonCopies(held);
+}
+
+std::vector<AtomicFileGroup::Failure> AtomicFileGroup::commit() {
+  finishHeld();
+  std::vector<Failure> failures;
+  failures.swap(failures_);
+  std::stable_sort(failures.begin(), failures.end(),
+                   [](const Failure& a, const Failure& b) { return a.number < b.number; });
+  return failures;
 }
 
 namespace {

@@ -473,6 +473,78 @@ TEST(ReplaceTogether, ReplacesBothOrNeither) {
   EXPECT_NE(error.find("'../elsewhere' is not a file name"), std::string::npos) << error;
 }
 
+// A group puts every file in place as the single writers would (bytes,
+// permission bits, order), leaves a failing one as it was, and, when it
+// stops at a failure, writes nothing after it; an uncommitted group leaves
+// every target as it was. No temporary file is left behind in any case.
+TEST(AtomicFileGroup, FilesGoInPlaceAsTheSingleWritersPutThem) {
+  TempDir tmp;
+  writeRaw(tmp / "Source.INP", "copied\r\n");
+  fs::permissions(tmp / "Source.INP", fs::perms(0640));
+  writeRaw(tmp / "Old.DAT", "old");
+  fs::permissions(tmp / "Old.DAT", fs::perms(0604));
+  fs::create_directories(tmp / "Folder.DAT");
+  {
+    AtomicFileGroup group;
+    EXPECT_EQ(group.write(tmp / "old.dat", "new"), 0u);  // the existing spelling is replaced
+    EXPECT_EQ(group.copy(tmp / "Source.INP", tmp / "Copy.INP"), 1u);
+    EXPECT_EQ(group.write(tmp / "Folder.DAT", "x"), 2u);
+    EXPECT_EQ(group.copy(tmp / "Missing.INP", tmp / "Other.INP"), 3u);
+    EXPECT_EQ(readRaw(tmp / "Old.DAT"), "old");  // nothing is in place before the commit
+    EXPECT_FALSE(fs::exists(tmp / "Copy.INP"));
+    const auto failures = group.commit();
+    ASSERT_EQ(failures.size(), 2u);
+    EXPECT_EQ(failures[0].number, 2u);
+    EXPECT_NE(failures[0].message.find("it is a folder"), std::string::npos) << failures[0].message;
+    EXPECT_EQ(failures[1].number, 3u);
+    EXPECT_NE(failures[1].message.find("Missing.INP"), std::string::npos) << failures[1].message;
+  }
+  EXPECT_EQ(readRaw(tmp / "Old.DAT"), "new");
+  EXPECT_EQ(fs::status(tmp / "Old.DAT").permissions() & fs::perms::all, fs::perms(0604));
+  EXPECT_EQ(readRaw(tmp / "Copy.INP"), "copied\r\n");
+  EXPECT_EQ(fs::status(tmp / "Copy.INP").permissions() & fs::perms::all, fs::perms(0640));
+  EXPECT_TRUE(fs::is_directory(tmp / "Folder.DAT"));
+  EXPECT_EQ(namesIn(tmp.path()),
+            (std::vector<std::string>{"Copy.INP", "Folder.DAT", "Old.DAT", "Source.INP"}));
+
+  // Stopping at a failure: the file before it is in place, the one after it
+  // is not written, not even when added after the failure.
+  {
+    AtomicFileGroup group(true);
+    group.write(tmp / "First.DAT", "1");
+    group.write(tmp / "Folder.DAT", "2");
+    EXPECT_TRUE(group.stopped());
+    group.write(tmp / "Third.DAT", "3");
+    const auto failures = group.commit();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].number, 1u);
+  }
+  EXPECT_EQ(readRaw(tmp / "First.DAT"), "1");
+  EXPECT_FALSE(fs::exists(tmp / "Third.DAT"));
+
+  // Not committed: abandoned.
+  {
+    AtomicFileGroup group;
+    group.write(tmp / "Old.DAT", "lost");
+    group.copy(tmp / "Source.INP", tmp / "Abandoned.INP");
+  }
+  EXPECT_EQ(readRaw(tmp / "Old.DAT"), "new");
+  EXPECT_EQ(namesIn(tmp.path()),
+            (std::vector<std::string>{"Copy.INP", "First.DAT", "Folder.DAT", "Old.DAT", "Source.INP"}));
+}
+
+// More files than the group holds open at once all go in place, in order.
+TEST(AtomicFileGroup, AGroupLargerThanItsOpenFilesPutsEveryFileInPlace) {
+  TempDir tmp;
+  AtomicFileGroup group;
+  for (int k = 0; k < 150; ++k) group.write(tmp / ("F" + std::to_string(k) + ".DAT"), std::to_string(k));
+  group.write(tmp / "F7.DAT", "again");  // a later write of the same file wins
+  EXPECT_TRUE(group.commit().empty());
+  EXPECT_EQ(namesIn(tmp.path()).size(), 150u);
+  EXPECT_EQ(readRaw(tmp / "F149.DAT"), "149");
+  EXPECT_EQ(readRaw(tmp / "F7.DAT"), "again");
+}
+
 TEST(CopyFileAtomic, CopiesWholeFileWithItsPermissions) {
   TempDir tmp;
   fs::create_directories(tmp / "Case");

@@ -296,11 +296,11 @@ void vak_body(EngineRun& run) {
   // 32-34. The end.
   units.writeRecord(kKmfrtbasUnit, enginelib::kmfrtbas::kVak2End);
   units.endfile(kKmfrtbasUnit);
-  units.close(kKmfrtbasUnit);
-  units.close(kDat4Unit);
-  if (m.surfFilesOpen) units.close(kSurfTmpUnit);
-  if (m.outerSurfOpen) units.close(kOuterSurfUnit);
-  if (m.loadsOpen) units.close(kLoadsUnit);
+  std::vector<int> done = {kKmfrtbasUnit, kDat4Unit};
+  if (m.surfFilesOpen) done.push_back(kSurfTmpUnit);
+  if (m.outerSurfOpen) done.push_back(kOuterSurfUnit);
+  if (m.loadsOpen) done.push_back(kLoadsUnit);
+  units.closeTogether(done);
   {
     fortio::ListWriter w;
     w << "Shading control =" << m.windowState.shading_control_mode;

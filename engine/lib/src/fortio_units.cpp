@@ -305,16 +305,46 @@ void Units::discard(int unit) {
 void Units::discardAll() { units_.clear(); }
 
 void Units::closeAll() {
-  std::string failures;
-  while (!units_.empty()) {
-    try {
-      close(units_.begin()->first);
-    } catch (const Error& e) {
-      failures += failures.empty() ? "" : "; ";
-      failures += e.what();
+  std::vector<int> all;
+  all.reserve(units_.size());
+  for (const auto& [unit, connection] : units_) all.push_back(unit);
+  closeGroup(all, false);
+}
+
+void Units::closeTogether(const std::vector<int>& units) { closeGroup(units, true); }
+
+void Units::closeGroup(const std::vector<int>& units, bool stopAtFailure) {
+  platform::AtomicFileGroup group(stopAtFailure);
+  std::vector<std::pair<std::size_t, std::string>> added;     // by group number: place in `units`, file
+  std::vector<std::pair<std::size_t, std::string>> failures;  // place in `units`, message
+  for (std::size_t k = 0; k < units.size() && !group.stopped(); ++k) {
+    const auto it = units_.find(units[k]);
+    if (it == units_.end()) continue;
+    std::unique_ptr<Connection> c = std::move(it->second);
+    units_.erase(it);
+    if (c->scratch || !c->dirty) continue;
+    unhold(c->file);  // the file on disk is newer than the bytes held
+    std::string error;
+    if (c->stream && !c->stream->append(c->data, &error)) {
+      failures.push_back({k, "cannot write " + c->file.string() + ": " + error});
+      if (stopAtFailure) break;  // the units after it are left unwritten, as a stop leaves them
+      continue;
     }
+    const std::size_t number = c->stream ? group.add(std::move(c->stream)) : group.write(c->file, c->own());
+    if (added.size() <= number) added.resize(number + 1);
+    added[number] = {k, c->file.string()};
   }
-  if (!failures.empty()) throw Error(Error::Kind::Write, failures);
+  for (const platform::AtomicFileGroup::Failure& f : group.commit())
+    failures.push_back({added[f.number].first, "cannot write " + added[f.number].second + ": " + f.message});
+  if (failures.empty()) return;
+  std::stable_sort(failures.begin(), failures.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  if (stopAtFailure) failures.resize(1);
+  std::string joined;
+  for (const auto& failure : failures) {
+    joined += joined.empty() ? "" : "; ";
+    joined += failure.second;
+  }
+  throw Error(Error::Kind::Write, joined);
 }
 
 void Units::flush(int unit) {

@@ -849,11 +849,27 @@ bool CopyDirTree(const std::string& source, const std::string& target, std::vect
       return otherName != name && platform::namesEqualNoCase(otherName, name);
     });
   };
+  // The level's files are copied as a group: each is synced before its
+  // rename, the disk waited for about once. Twin spellings go one at a
+  // time, each resolved against the copies before it.
+  std::vector<std::string> folded;
+  for (const auto& file : files) folded.push_back(platform::foldCase(file.filename().string()));
+  std::sort(folded.begin(), folded.end());
+  const bool twins = std::adjacent_find(folded.begin(), folded.end()) != folded.end();
+  platform::AtomicFileGroup copies;
+  const auto finish = [&] {
+    for (auto& failure : copies.commit()) {
+      if (problems) problems->push_back(std::move(failure.message));
+      ok = false;
+    }
+  };
   for (const auto& file : files) {
     const fs::path there = platform::resolveForWrite(to / file.filename());
     if (replaced(file, there)) continue;
-    if (!copyFileAtomic(file, there, problems)) ok = false;
+    copies.copy(file, there);
+    if (twins) finish();
   }
+  finish();
   return ok;
 }
 

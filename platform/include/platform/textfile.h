@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -73,6 +74,9 @@ class AtomicFileStream {
   // What append() wrote so far, read back from the temporary file.
   bool written(std::string& bytes, std::string* error = nullptr) const;
   bool isOpen() const { return fd_ >= 0; }
+  // Asks the disk to take what was appended so far, waiting for nothing
+  // (commit's sync still makes the file durable); see AtomicFileGroup.
+  void sendAhead();
 
  private:
   std::filesystem::path file_;  // the resolved target
@@ -98,6 +102,54 @@ class AtomicFileStream {
 // is returned and *error (if given) names both files and the reason.
 bool copyFileAtomic(const std::filesystem::path& source, const std::filesystem::path& target,
                     std::string* error = nullptr);
+
+// Files replaced one after another, as writeFileAtomic and copyFileAtomic
+// replace each: every file goes to its temporary file as it is added, and
+// its writing to disk begins; commit() then syncs each and renames it into
+// place, in the order the files were added. So each file is still whole and
+// on disk before its rename, but the group waits for the disk about once
+// instead of once a file. A file that fails is left as it was; the others
+// still go in place, or, for a group that stops at a failure, those before
+// it do and those after it are not written (as writing them one after
+// another up to the first failure would leave them). Files are numbered
+// from 0 in the order added; files not committed when the group ends are
+// abandoned (their targets untouched).
+class AtomicFileGroup {
+ public:
+  struct Failure {
+    std::size_t number;   // the file, in the order added
+    std::string message;  // as writeFileAtomic or copyFileAtomic give it
+  };
+  explicit AtomicFileGroup(bool stopAtFailure = false);
+  ~AtomicFileGroup();
+  AtomicFileGroup(const AtomicFileGroup&) = delete;
+  AtomicFileGroup& operator=(const AtomicFileGroup&) = delete;
+
+  std::size_t write(const std::filesystem::path& target, std::string_view bytes);
+  std::size_t copy(const std::filesystem::path& source, const std::filesystem::path& target);
+  // An open stream with all its bytes appended.
+  std::size_t add(std::unique_ptr<AtomicFileStream> stream);
+  // Syncs and renames what is held; the failures of the whole group, in
+  // the order the files were added (empty: every file is in place).
+  std::vector<Failure> commit();
+  // A group that stops at a failure has met one: what comes is not written.
+  bool stopped() const { return stopped_; }
+
+ private:
+  struct Entry;
+  // At most this many temporary files are held open; the group commits
+  // those first when one more comes.
+  static constexpr std::size_t kHeldFiles = 64;
+  void hold(Entry entry);
+  void fail(std::size_t number, std::string message);
+  static void abandonCopies(std::vector<Entry>& entries) noexcept;
+  void finishHeld();
+  std::vector<Entry> entries_;
+  std::vector<Failure> failures_;
+  std::size_t added_ = 0;
+  bool stopAtFailure_ = false, stopped_ = false;
+  std::size_t stoppedAt_ = 0;  // the failed file, once stopped
+};
 
 // ---- Temporary files of the two writers above ------------------------------
 //

@@ -305,6 +305,43 @@ TEST_F(UnitsTest, WritesAreKeptUntilCloseAllOrDestruction) {
   EXPECT_FALSE(fs::exists(dir / "Out.txt"));
 }
 
+// Closing units together: as one close after another, a failure ends it
+// (the files before it written, those after it not); closing all writes
+// every file it can and names each failure.
+TEST_F(UnitsTest, UnitsClosedTogetherStopAtAFailureAndCloseAllGoesOn) {
+  const std::string longRecord(100, 'x');
+  for (const bool all : {false, true}) {
+    const fs::path folder = dir / (all ? "all" : "together");
+    fs::create_directories(folder);
+    units.open(1, folder / "A.txt", Status::Replace);
+    units.writeRecord(1, "a");
+    units.open(2, folder / "B.txt", Status::Replace);
+    units.writeRecord(2, "b");
+    units.open(3, folder / "C.txt", Status::Replace);
+    for (int k = 0; k < 2000; ++k) units.writeRecord(3, longRecord);  // long: written in pieces
+    fs::create_directories(folder / "B.txt");  // B cannot be written now
+    const Error e = errorOf([&] { all ? units.closeAll() : units.closeTogether({1, 2, 3}); });
+    EXPECT_EQ(e.kind(), Error::Kind::Write);
+    EXPECT_EQ(std::string(e.what()).rfind("cannot write " + (folder / "B.txt").string() + ": ", 0), 0u) << e.what();
+    EXPECT_EQ(readRaw(folder / "A.txt"), "a\r\n");
+    EXPECT_TRUE(fs::is_directory(folder / "B.txt"));
+    EXPECT_EQ(fs::exists(folder / "C.txt"), all);
+    if (all) EXPECT_EQ(fs::file_size(folder / "C.txt"), 2000u * (longRecord.size() + 2));
+    units.discardAll();
+    EXPECT_EQ(namesIn(folder), all ? (std::vector<std::string>{"A.txt", "B.txt", "C.txt"})
+                                   : (std::vector<std::string>{"A.txt", "B.txt"}));
+  }
+  // Without a failure every file goes in place.
+  units.open(1, dir / "One.txt", Status::Replace);
+  units.writeRecord(1, "1");
+  units.open(2, dir / "Two.txt", Status::Replace);
+  for (int k = 0; k < 2000; ++k) units.writeRecord(2, longRecord);
+  units.closeTogether({2, 1, 9});
+  EXPECT_FALSE(units.isConnected(1));
+  EXPECT_EQ(readRaw(dir / "One.txt"), "1\r\n");
+  EXPECT_EQ(fs::file_size(dir / "Two.txt"), 2000u * (longRecord.size() + 2));
+}
+
 TEST_F(UnitsTest, AFileHeldAgainIsReadWithItsNewBytesUnderEverySpelling) {
   // The fuzz targets hold each input's bytes as the same file again and
   // again: every open after that must read the new bytes, whichever name it

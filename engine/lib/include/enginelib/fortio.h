@@ -351,6 +351,11 @@ class Units {
   void hold(const HeldFiles& files) { held_ = &files; }
   void close(int unit, bool deleteFile = false);  // an unconnected unit: nothing
   void closeAll();   // writes out every unit; used on every stop path
+  // close() for each of `units` in turn, their files replaced as a group
+  // (platform::AtomicFileGroup: each whole and synced before its rename,
+  // the renames in this order). As with one close after another, the first
+  // failure is thrown and the units after it are disconnected unwritten.
+  void closeTogether(const std::vector<int>& units);
   void discard(int unit);  // disconnects without writing: the file stays as it was
   void discardAll();       // discard() for every unit
   void flush(int unit);  // writes the unit's file now if it was changed
@@ -411,6 +416,8 @@ class Units {
   Connection& connection(int unit);
   const Connection* find(int unit) const;
   void writeOut(Connection& c);
+  // closeAll (every failure reported, the others written) and closeTogether.
+  void closeGroup(const std::vector<int>& units, bool stopAtFailure);
   void spill(Connection& c);  // a long written file's bytes so far to its temporary file
   void whole(Connection& c);  // those bytes back into the unit
   void unhold(const std::filesystem::path& file);

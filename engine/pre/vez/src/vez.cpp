@@ -178,8 +178,7 @@ void run_vez(enginelib::EngineRun& run) {
   units.writeRecord(baseUnit, kmfrtbas::kVezEnd);
   writ5(units, kFactorUnit, factor_file_of(result));
   // Both go out once both are made.
-  units.close(baseUnit);
-  units.close(kFactorUnit);
+  units.closeTogether({baseUnit, kFactorUnit});
   finishEngine(run);
 }
 
