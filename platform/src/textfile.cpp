@@ -607,7 +607,11 @@ AtomicFileGroup::~AtomicFileGroup() { abandonCopies(entries_); }
 
 void AtomicFileGroup::hold(Entry entry) {
   if (entries_.size() >= kHeldFiles) finishHeld();
-  if (!stopped_) entries_.push_back(std::move(entry));
+  entries_.push_back(std::move(entry));
+  if (stopped_) {  // the held files met a failure: this one is not written
+    abandonCopies(entries_);
+    entries_.clear();
+  }
 }
 
 void AtomicFileGroup::fail(std::size_t number, std::string message) {

@@ -543,6 +543,27 @@ TEST(AtomicFileGroup, AGroupLargerThanItsOpenFilesPutsEveryFileInPlace) {
   EXPECT_EQ(namesIn(tmp.path()).size(), 150u);
   EXPECT_EQ(readRaw(tmp / "F149.DAT"), "149");
   EXPECT_EQ(readRaw(tmp / "F7.DAT"), "again");
+
+  // Stopping at a rename that fails while the held files are committed to
+  // make room: the files before it are in place, none after it is written,
+  // and no temporary file is left, copies included.
+  TempDir stop;
+  writeRaw(stop / "Source.INP", "s");
+  {
+    AtomicFileGroup group(true);
+    for (int k = 0; k < 64; ++k) group.write(stop / ("F" + std::to_string(k) + ".DAT"), "x");
+    fs::create_directories(stop / "F10.DAT" / "inside");  // F10's rename now fails
+    group.copy(stop / "Source.INP", stop / "Copy.INP");
+    EXPECT_TRUE(group.stopped());
+    const auto failures = group.commit();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].number, 10u);
+  }
+  const std::vector<std::string> names = namesIn(stop.path());
+  EXPECT_EQ(names.size(), 12u);  // F0 to F10 (the folder) and Source.INP
+  EXPECT_TRUE(fs::exists(stop / "F9.DAT"));
+  EXPECT_FALSE(fs::exists(stop / "F11.DAT"));
+  EXPECT_FALSE(fs::exists(stop / "Copy.INP"));
 }
 
 TEST(CopyFileAtomic, CopiesWholeFileWithItsPermissions) {
