@@ -313,7 +313,16 @@ void Units::closeAll() {
 
 void Units::closeTogether(const std::vector<int>& units) { closeGroup(units, true); }
 
-void Units::closeGroup(const std::vector<int>& units, bool stopAtFailure) {
+void Units::closeAllThen(const fs::path& file, std::string_view bytes, std::string& error) {
+  std::vector<int> all;
+  all.reserve(units_.size());
+  for (const auto& [unit, connection] : units_) all.push_back(unit);
+  error.clear();
+  closeGroup(all, true, &file, bytes, &error);
+}
+
+void Units::closeGroup(const std::vector<int>& units, bool stopAtFailure, const fs::path* lastFile,
+                       std::string_view lastBytes, std::string* lastError) {
   platform::AtomicFileGroup group(stopAtFailure);
   std::vector<std::pair<std::size_t, std::string>> added;     // by group number: place in `units`, file
   std::vector<std::pair<std::size_t, std::string>> failures;  // place in `units`, message
@@ -334,8 +343,15 @@ void Units::closeGroup(const std::vector<int>& units, bool stopAtFailure) {
     if (added.size() <= number) added.resize(number + 1);
     added[number] = {k, c->file.string()};
   }
-  for (const platform::AtomicFileGroup::Failure& f : group.commit())
+  std::optional<std::size_t> last;
+  if (lastFile && failures.empty() && !group.stopped()) last = group.write(*lastFile, lastBytes);
+  for (const platform::AtomicFileGroup::Failure& f : group.commit()) {
+    if (last && f.number == *last) {
+      *lastError = f.message;
+      continue;
+    }
     failures.push_back({added[f.number].first, "cannot write " + added[f.number].second + ": " + f.message});
+  }
   if (failures.empty()) return;
   std::stable_sort(failures.begin(), failures.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   if (stopAtFailure) failures.resize(1);

@@ -208,6 +208,14 @@ void program_banner(EngineRun& run, std::string_view programName, std::string_vi
 
 // ------------------------------------------------------------ ECM.Dat
 
+namespace {
+
+std::string statusRecord(std::string_view ownName, int code) {
+  return fortio::formatI(code, 2) + " " + alignRight(trimRight(ownName), 10) + "\r\n";
+}
+
+}  // namespace
+
 RunStatusRecord run_status(EngineRun& run, std::string_view ownName, int newCode) {
   const std::string path = work_file_path(run, "ECM.Dat");
 
@@ -230,15 +238,20 @@ RunStatusRecord run_status(EngineRun& run, std::string_view ownName, int newCode
     }
   }
 
-  const std::string record = fortio::formatI(newCode, 2) + " " + alignRight(trimRight(ownName), 10) + "\r\n";
   std::string error;
-  if (!platform::writeFileAtomic(path, record, &error)) stop(" Error in run_status: " + error);
+  if (!platform::writeFileAtomic(path, statusRecord(ownName, newCode), &error)) stop(" Error in run_status: " + error);
   return old;
 }
 
 bool startEngine(EngineRun& run) { return run_status(run, run.programName, -1).code == 0; }
 
-void finishEngine(EngineRun& run) { run_status(run, run.programName, 0); }
+void finishEngine(EngineRun& run) {
+  // The record goes out with the units still open, after them and only once
+  // they are all written: a code 0 never stands beside a file that failed.
+  std::string error;
+  run.units.closeAllThen(work_file_path(run, "ECM.Dat"), statusRecord(run.programName, 0), error);
+  if (!error.empty()) stop(" Error in run_status: " + error);
+}
 
 // ------------------------------------------------------------ DAT1.DAT check
 

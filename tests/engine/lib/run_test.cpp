@@ -131,6 +131,48 @@ TEST_F(EngineRunTest, ScreenAppendsToExistingFileWhateverItsCase) {
   EXPECT_EQ(testenv::namesIn(caseFolder), std::vector<std::string>{"SCREEN.LIS"});
 }
 
+// The normal end writes the units still open first and the record of it
+// last: when one of them cannot be written, the record keeps code -1, the
+// run fails with the file named in the listing, and the files after it keep
+// what they held.
+TEST_F(EngineRunTest, TheNormalEndIsRecordedOnlyOnceEveryOpenFileIsWritten) {
+  for (const bool failing : {false, true}) {
+    SCOPED_TRACE(failing ? "6.dat cannot be written" : "all written");
+    testenv::writeRaw(caseFolder / "ECM.Dat", " 0       Vito\r\n");
+    testenv::writeRaw(caseFolder / "7.dat", "previous");
+    if (failing) std::filesystem::create_directories(caseFolder / "6.dat");
+    openListing();
+    const int status = enginelib::runEngine(run, [](EngineRun& r) {
+      ASSERT_TRUE(enginelib::startEngine(r));
+      r.listing(" done");
+      r.units.open(21, r.arguments[1] + "6.dat", fortio::Status::Unknown);
+      r.units.writeRecord(21, "six");
+      r.units.open(22, r.arguments[1] + "7.dat", fortio::Status::Replace);
+      r.units.writeRecord(22, "seven");
+      enginelib::finishEngine(r);
+    });
+    EXPECT_FALSE(run.units.isConnected(21));
+    if (!failing) {
+      EXPECT_EQ(status, 0);
+      EXPECT_EQ(readRaw(caseFolder / "ECM.Dat"), " 0       Vasp\r\n");
+      EXPECT_EQ(readRaw(caseFolder / "6.dat"), "six\r\n");
+      EXPECT_EQ(readRaw(caseFolder / "7.dat"), "seven\r\n");
+      EXPECT_EQ(lines("Vasp.lis"), std::vector<std::string>{" done"});
+      std::filesystem::remove(caseFolder / "6.dat");
+      continue;
+    }
+    EXPECT_NE(status, 0);
+    EXPECT_EQ(readRaw(caseFolder / "ECM.Dat"), "-1       Vasp\r\n");
+    EXPECT_EQ(readRaw(caseFolder / "7.dat"), "previous");
+    const auto listing = lines("Vasp.lis");
+    ASSERT_EQ(listing.size(), 2u);
+    EXPECT_EQ(listing[0], " done");
+    EXPECT_NE(listing[1].find("6.dat"), std::string::npos) << listing[1];
+    for (const auto& name : testenv::namesIn(caseFolder))
+      EXPECT_FALSE(platform::isAtomicTemporary(name)) << name << " was left";
+  }
+}
+
 // An engine that stops after its start leaves its own name with code -1,
 // which the front end reads as "this engine did not finish".
 TEST_F(EngineRunTest, StopAfterStartLeavesRunningRecord) {

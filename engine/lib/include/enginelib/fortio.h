@@ -356,6 +356,10 @@ class Units {
   // the renames in this order). As with one close after another, the first
   // failure is thrown and the units after it are disconnected unwritten.
   void closeTogether(const std::vector<int>& units);
+  // closeTogether for every unit, then `bytes` written whole as `file` in
+  // the same group, last, when every unit was written; a failure of that
+  // file leaves its message in `error` (else emptied) instead of throwing.
+  void closeAllThen(const std::filesystem::path& file, std::string_view bytes, std::string& error);
   void discard(int unit);  // disconnects without writing: the file stays as it was
   void discardAll();       // discard() for every unit
   void flush(int unit);  // writes the unit's file now if it was changed
@@ -417,7 +421,8 @@ class Units {
   const Connection* find(int unit) const;
   void writeOut(Connection& c);
   // closeAll (every failure reported, the others written) and closeTogether.
-  void closeGroup(const std::vector<int>& units, bool stopAtFailure);
+  void closeGroup(const std::vector<int>& units, bool stopAtFailure, const std::filesystem::path* lastFile = nullptr,
+                  std::string_view lastBytes = {}, std::string* lastError = nullptr);
   void spill(Connection& c);  // a long written file's bytes so far to its temporary file
   void whole(Connection& c);  // those bytes back into the unit
   void unhold(const std::filesystem::path& file);

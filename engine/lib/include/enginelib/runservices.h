@@ -75,7 +75,9 @@ RunStatusRecord run_status(EngineRun& run, std::string_view ownName, int newCode
 // can tell it did nothing:  if (!startEngine(run)) stop("", kNotRunStatus);
 inline constexpr int kNotRunStatus = 1;
 bool startEngine(EngineRun& run);
-// The normal end: run_status with code 0 and the program's name.
+// The normal end: every unit still open is written out, then run_status
+// with code 0 and the program's name, as one group of files (the record
+// last, and only when every unit was written; a unit that fails throws).
 void finishEngine(EngineRun& run);
 
 // The product check: reads lines 1 and 2 of dat1.dat in `folder` (the work
