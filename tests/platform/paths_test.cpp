@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdlib>
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -335,6 +341,46 @@ TEST(Resolve, ChangesBetweenTwoLookupsAreSeen) {
     CurrentDir cd(tmp / "Y");
     EXPECT_EQ(resolve("data/B.DAT"), fs::path("Data/b.dat"));
     EXPECT_FALSE(resolve("data/A.DAT"));
+  }
+}
+
+// A folder listed just now may be listed again from what was kept; a file
+// made right after the lookup, in the same tick of the file clock, is still
+// found under another spelling, whether this process, another program or a
+// child of this process that looked up the folder itself made it.
+TEST(Resolve, FilesMadeRightAfterALookupAreFoundWhoeverMakesThem) {
+  TempDir tmp;
+  fs::create_directories(tmp / "Case");
+  const fs::path folder = tmp / "Case";
+  enum class Maker { ThisProcess, OtherProgram, ForkedChild };
+  for (const Maker maker : {Maker::ThisProcess, Maker::OtherProgram, Maker::ForkedChild}) {
+    for (int k = 0; k < 60; ++k) {
+      const std::string name = "F" + std::to_string(static_cast<int>(maker)) + "_" + std::to_string(k) + ".dat";
+      std::string upper = name;
+      for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      ASSERT_FALSE(resolve(tmp / "case" / upper));  // the folder's listing is taken now
+      switch (maker) {
+        case Maker::ThisProcess:
+          writeRaw(folder / name, "x");
+          break;
+        case Maker::OtherProgram:
+          ASSERT_EQ(std::system(("touch '" + (folder / name).string() + "'").c_str()), 0);
+          break;
+        case Maker::ForkedChild: {
+          const pid_t child = ::fork();
+          ASSERT_GE(child, 0);
+          if (child == 0) {
+            writeRaw(folder / name, "x");
+            (void)resolve(tmp / "case" / "other.dat");  // must not take the parent's news
+            ::_exit(0);
+          }
+          int status = 0;
+          ASSERT_EQ(::waitpid(child, &status, 0), child);
+          break;
+        }
+      }
+      EXPECT_EQ(resolve(tmp / "case" / upper), folder / name) << name;
+    }
   }
 }
 
