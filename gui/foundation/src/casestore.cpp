@@ -545,7 +545,6 @@ StoreResult SaveCaseFolder(std::string_view source, std::string_view target, std
   // in place.
   StoreResult built;
   const auto build = [&] {
-    const platform::FolderSyncBatch syncs;
     if (existing && !linkTree(*existing, staged, built.problems)) return false;
     if (!listed && !built.add(WriteRunStatus(staged, kAllModulesMarked)).ok()) return false;
     // The project's libraries replace the case's own copies.
@@ -573,9 +572,14 @@ StoreResult SaveCaseFolder(std::string_view source, std::string_view target, std
           (existing ? "it is as it was." : "nothing of it was made."));
     return r;
   };
-  if (!build() || !built.ok()) return giveUp(staged);
+  bool complete = false;
+  {
+    const platform::FolderSyncBatch syncs;
+    complete = build() && built.ok();
+    if (complete) platform::syncFolderTreeNow(staged);
+  }
+  if (!complete) return giveUp(staged);
 
-  platform::syncFolderTreeNow(staged);
   std::string error;
   if (existing) {
     if (!exchangeFolders(staged, *existing, error)) {
