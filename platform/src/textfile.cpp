@@ -608,7 +608,7 @@ AtomicFileGroup::~AtomicFileGroup() { abandonCopies(entries_); }
 void AtomicFileGroup::hold(Entry entry) {
   if (entries_.size() >= kHeldFiles) finishHeld();
   entries_.push_back(std::move(entry));
-  if (stopped_) {  // the held files met a failure: this one is not written
+  if (stopped()) {  // the held files met a failure: this one is not written
     abandonCopies(entries_);
     entries_.clear();
   }
@@ -616,29 +616,24 @@ void AtomicFileGroup::hold(Entry entry) {
 
 void AtomicFileGroup::fail(std::size_t number, std::string message) {
   failures_.push_back({number, std::move(message)});
-  if (stopAtFailure_ && !stopped_) {
-    stopped_ = true;
-    stoppedAt_ = number;
-  }
+  if (stopAtFailure_ && !stopped()) stoppedAt_ = number;
 }
 
 std::size_t AtomicFileGroup::write(const fs::path& target, std::string_view bytes) {
-  const std::size_t number = added_++;
-  if (stopped_) return number;
+  if (stopped()) return added_++;
   auto stream = std::make_unique<AtomicFileStream>();
   std::string error;
   if (!stream->open(target, &error) || !stream->append(bytes, &error)) {
+    const std::size_t number = added_++;
     fail(number, error);
     return number;
   }
-  stream->sendAhead();
-  hold(Entry{number, std::move(stream), std::nullopt});
-  return number;
+  return add(std::move(stream));
 }
 
 std::size_t AtomicFileGroup::copy(const fs::path& source, const fs::path& target) {
   const std::size_t number = added_++;
-  if (stopped_) return number;
+  if (stopped()) return number;
   PreparedCopy copy;
   std::string error;
   if (!prepareCopy(source, target, copy, &error)) {
@@ -651,7 +646,7 @@ std::size_t AtomicFileGroup::copy(const fs::path& source, const fs::path& target
 
 std::size_t AtomicFileGroup::add(std::unique_ptr<AtomicFileStream> stream) {
   const std::size_t number = added_++;
-  if (stopped_) return number;  // the stream is abandoned
+  if (stopped()) return number;  // the stream is abandoned
   stream->sendAhead();
   hold(Entry{number, std::move(stream), std::nullopt});
   return number;
@@ -661,7 +656,7 @@ void AtomicFileGroup::finishHeld() {
   std::vector<Entry> held;
   held.swap(entries_);
   for (Entry& e : held) {
-    if (stopped_ && e.number > stoppedAt_) break;  // the rest are abandoned below
+    if (stopped() && e.number > *stoppedAt_) break;  // the rest are abandoned below
     std::string error;
     const bool done = e.stream ? e.stream->commit(&error) : finishCopy(*e.copy, &error);
     if (!done) fail(e.number, error);

@@ -566,13 +566,14 @@ void inside_radiation(EngineRun& run, Model& m, bool gather) {
     for (int s = 1; s <= m.ns; ++s)
       if (receives(s, v)) receivers.push_back(s);
     const int batches = static_cast<int>((receivers.size() + kLaneCount - 1) / kLaneCount);
+    const auto usedIn = [&](int b) { return std::min(kLaneCount, static_cast<int>(receivers.size()) - b * kLaneCount); };
     if (vol.laneReceivers != receivers) {
       vol.laneReceivers = receivers;
       const auto size = static_cast<std::size_t>(batches * n * kLaneCount);
       vol.laneVisible.assign(size, 0.0f);
       vol.laneLongwave.assign(size, 0.0f);
       for (int b = 0; b < batches; ++b) {
-        const int used = std::min(kLaneCount, static_cast<int>(receivers.size()) - b * kLaneCount);
+        const int used = usedIn(b);
         for (int l = 0; l < kLaneCount; ++l) {
           // A lane without a side repeats the batch's first (its terms are not kept).
           const int sl = receivers[static_cast<std::size_t>(b * kLaneCount + (l < used ? l : 0))];
@@ -586,12 +587,10 @@ void inside_radiation(EngineRun& run, Model& m, bool gather) {
       }
     }
     // [batch][j][lane]: the terms of the batch's sides.
-    absorbed.resize(static_cast<std::size_t>(((m.ns + kLaneCount) / kLaneCount) * n * kLaneCount));
-    std::vector<int>& order = m.hourReceivers;
-    order.clear();
+    absorbed.resize(static_cast<std::size_t>(batches * n * kLaneCount));
     float* batchTerms = absorbed.data();
     for (int b = 0; b < batches; ++b, batchTerms += n * kLaneCount) {
-      const int used = std::min(kLaneCount, static_cast<int>(receivers.size()) - b * kLaneCount);
+      const int used = usedIn(b);
       const int* lane = receivers.data() + b * kLaneCount;
       FloatLanes as = lanes_of(0.0f), es = lanes_of(0.0f), q = lanes_of(0.0f), incident = lanes_of(0.0f);
       for (int l = 0; l < used; ++l) {
@@ -626,14 +625,11 @@ void inside_radiation(EngineRun& run, Model& m, bool gather) {
         sd.Q = q[l];
         sd.incident = incident[l];
       }
-      order.push_back(used);
     }
     const float* kept = absorbed.data();
-    for (const int used : order) {
-      for (int l = 0; l < used; ++l)
+    for (int b = 0; b < batches; ++b, kept += n * kLaneCount)
+      for (int l = 0; l < usedIn(b); ++l)
         for (int j = 0; j < n; ++j) vol.solarAbsorbed += kept[j * kLaneCount + l];
-      kept += n * kLaneCount;
-    }
   }
 
   // Short-wave of the comfort volume's sides and the hourly comfort record.

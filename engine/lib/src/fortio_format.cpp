@@ -458,7 +458,6 @@ namespace {
   return readBackF(value, width, decimals);
 }
 
-
 }  // namespace
 
 std::optional<double> appendFReadBack(std::string& out, double value, int width, int decimals) {

@@ -304,21 +304,20 @@ void Units::discard(int unit) {
 
 void Units::discardAll() { units_.clear(); }
 
-void Units::closeAll() {
+std::vector<int> Units::connectedUnits() const {
   std::vector<int> all;
   all.reserve(units_.size());
   for (const auto& [unit, connection] : units_) all.push_back(unit);
-  closeGroup(all, false);
+  return all;
 }
+
+void Units::closeAll() { closeGroup(connectedUnits(), false); }
 
 void Units::closeTogether(const std::vector<int>& units) { closeGroup(units, true); }
 
 void Units::closeAllThen(const fs::path& file, std::string_view bytes, std::string& error) {
-  std::vector<int> all;
-  all.reserve(units_.size());
-  for (const auto& [unit, connection] : units_) all.push_back(unit);
   error.clear();
-  closeGroup(all, true, &file, bytes, &error);
+  closeGroup(connectedUnits(), true, &file, bytes, &error);
 }
 
 void Units::closeGroup(const std::vector<int>& units, bool stopAtFailure, const fs::path* lastFile,

@@ -133,7 +133,7 @@ class AtomicFileGroup {
   // the order the files were added (empty: every file is in place).
   std::vector<Failure> commit();
   // A group that stops at a failure has met one: what comes is not written.
-  bool stopped() const { return stopped_; }
+  bool stopped() const { return stoppedAt_.has_value(); }
 
  private:
   struct Entry;
@@ -147,8 +147,8 @@ class AtomicFileGroup {
   std::vector<Entry> entries_;
   std::vector<Failure> failures_;
   std::size_t added_ = 0;
-  bool stopAtFailure_ = false, stopped_ = false;
-  std::size_t stoppedAt_ = 0;  // the failed file, once stopped
+  bool stopAtFailure_ = false;
+  std::optional<std::size_t> stoppedAt_;  // the failed file, once stopped
 };
 
 // ---- Temporary files of the two writers above ------------------------------

@@ -347,7 +347,7 @@ struct Model {
   std::vector<float> hourAbsorbed;      // work tables of inside_radiation
   std::vector<float> stepAbsolute, stepConductance;  // work tables of step_coefficients
   std::vector<char> stepOpening;
-  std::vector<int> hourReceivers, hourReceiving;
+  std::vector<int> hourReceiving;
   // [node]: the previous step's part of each internal wall node's R_i,
   // filled by rcsoln for the passes of its step (wallHistoryReady then).
   std::vector<float> wallHistory;

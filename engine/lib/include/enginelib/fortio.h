@@ -354,7 +354,7 @@ class Units {
   // close() for each of `units` in turn, their files replaced as a group
   // (platform::AtomicFileGroup: each whole and synced before its rename,
   // the renames in this order). As with one close after another, the first
-  // failure is thrown and the units after it are disconnected unwritten.
+  // failure is thrown and the files of the units after it are not written.
   void closeTogether(const std::vector<int>& units);
   // closeTogether for every unit, then `bytes` written whole as `file` in
   // the same group, last, when every unit was written; a failure of that
@@ -420,6 +420,8 @@ class Units {
   Connection& connection(int unit);
   const Connection* find(int unit) const;
   void writeOut(Connection& c);
+  // The connected units, in unit order.
+  std::vector<int> connectedUnits() const;
   // closeAll (every failure reported, the others written) and closeTogether.
   void closeGroup(const std::vector<int>& units, bool stopAtFailure, const std::filesystem::path* lastFile = nullptr,
                   std::string_view lastBytes = {}, std::string* lastError = nullptr);
