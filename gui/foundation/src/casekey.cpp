@@ -1,5 +1,6 @@
 #include "foundation/casekey.h"
 
+#include "foundation/helpers.h"
 #include "foundation/settings.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
@@ -78,7 +79,7 @@ std::string ReadCaseParameter(std::string_view key, std::string_view defaultValu
 
 bool ShadingEmbrasureFile(int mode, double value, double& result, std::string* error) {
   const fs::path file = embrasureFile();
-  if (mode == ShadingEmbrasureWrite) return platform::writeFileAtomic(file, vb::PrintForm(value) + "\r\n", error);
+  if (mode == ShadingEmbrasureWrite) return TORVE1::WriteFileUnlessSame(file, vb::PrintForm(value) + "\r\n", error);
   if (mode != ShadingEmbrasureRead) {
     if (error) *error = file.string() + ": unknown operation " + std::to_string(mode);
     return false;

@@ -708,10 +708,10 @@ std::optional<std::string> ReadRunStatus(const std::string& caseFolder, std::str
   return line;
 }
 
-StoreResult WriteRunStatus(const std::string& caseFolder, std::string_view status) {
+StoreResult WriteRunStatus(const std::string& caseFolder, std::string_view status, platform::AtomicFileGroup* group) {
   StoreResult r;
   std::string error;
-  if (!WriteFileUnlessSame(joinPath(caseFolder, kThermalName), std::string(status) + "\r\n", &error))
+  if (!WriteFileUnlessSame(joinPath(caseFolder, kThermalName), std::string(status) + "\r\n", &error, group))
     r.add(error);
   return r;
 }
@@ -922,7 +922,7 @@ void CopyFileReplacing(const std::filesystem::path& source, const std::filesyste
     result.add(error);
     return;
   }
-  if (!platform::writeFileAtomic(target, *bytes, &error)) result.add(error);
+  if (!WriteFileUnlessSame(target, *bytes, &error)) result.add(error);
 }
 
 }  // namespace TORVE1

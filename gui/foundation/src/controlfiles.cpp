@@ -182,7 +182,7 @@ bool BlindControlRecord(int mode, BlindControl& record, bool& found, std::string
 bool WriteSmartWStateT(int level, std::string* error) {
   const long long value = level < 0 ? level : static_cast<long long>(level) * 10;
   const fs::path file = fs::path(TORVE1::CasePath) / "SmartWStateT.dat";
-  return platform::writeFileAtomic(file, vb::PrintForm(value) + "\r\n", error);
+  return TORVE1::WriteFileUnlessSame(file, vb::PrintForm(value) + "\r\n", error);
 }
 
 bool LoadSmartWindowState(std::string_view glassName, std::vector<std::string>* problems) {

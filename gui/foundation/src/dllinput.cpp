@@ -197,7 +197,7 @@ bool WriteWhenMissing(const std::string& text, std::string* error) {
 }  // namespace
 
 bool WriteDefaultDllInput(std::string* error) {
-  return platform::writeFileAtomic(ProjectFile(), DllInput::DefaultFileText(), error);
+  return TORVE1::WriteFileUnlessSame(ProjectFile(), DllInput::DefaultFileText(), error);
 }
 
 float ReadDllInputParameter(int key) {

@@ -81,7 +81,7 @@ LibraryResult Commit(const std::filesystem::path& wanted, const platform::Atomic
   LibraryResult result;
   result.file = platform::resolveForWrite(wanted);
   std::string error;
-  if (!writer.commit(&error)) {
+  if (!TORVE1::WriteFileUnlessSame(writer.target(), writer.content(), &error)) {
     result.ok = false;
     result.problems.push_back({0, error});
   }

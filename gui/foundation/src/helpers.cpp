@@ -301,11 +301,16 @@ void PlaceFormAt(QWidget& form, int leftTwips, int topTwips) {
   platform::keepOnScreen(form);
 }
 
-bool WriteFileUnlessSame(const std::filesystem::path& file, std::string_view bytes, std::string* error) {
+bool WriteFileUnlessSame(const std::filesystem::path& file, std::string_view bytes, std::string* error,
+                         platform::AtomicFileGroup* group) {
   if (const auto found = platform::resolve(file)) {
     std::error_code ec;
     if (std::filesystem::is_regular_file(*found, ec) && std::filesystem::file_size(*found, ec) == bytes.size() && !ec)
       if (const auto now = platform::readFile(*found); now && *now == bytes) return true;
+  }
+  if (group) {
+    group->write(platform::resolveForWrite(file), bytes);
+    return true;
   }
   return platform::writeFileAtomic(file, bytes, error);
 }

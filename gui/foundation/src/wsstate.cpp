@@ -436,7 +436,7 @@ bool RestoreBackup(const std::filesystem::path& caseFolder, std::string* error) 
     return false;
   }
   const auto bytes = platform::readFile(*backup, error);
-  if (!bytes || !platform::writeFileAtomic(FilePath(caseFolder), *bytes, error)) return false;
+  if (!bytes || !TORVE1::WriteFileUnlessSame(FilePath(caseFolder), *bytes, error)) return false;
   std::error_code ec;
   std::filesystem::remove(*backup, ec);
   if (ec) {

@@ -96,9 +96,10 @@ std::string ExteriorProductPart(const CaseTables& tables, std::vector<std::strin
   return vb::PrintForm(absorptance) + vb::PrintForm(p.Optics[7]);
 }
 
-WriteResult WriteDat1(const CaseTables& t, const fs::path& caseFolder, Dat1Variant variant) {
+WriteResult WriteDat1(const CaseTables& t, const fs::path& caseFolder, Dat1Variant variant,
+                      platform::AtomicFileGroup* group) {
   const bool forEngines = variant == Dat1Variant::Engines;
-  InputFileWriter w(caseFolder / "DAT1.DAT");
+  InputFileWriter w(caseFolder / "DAT1.DAT", group);
   const int volumes = t.volumeCount();
   w.line(t.headline);
 

@@ -28,8 +28,8 @@ double value(std::string_view text) {
 
 }  // namespace
 
-WriteResult WriteDat2(const CaseTables& t, const fs::path& caseFolder) {
-  InputFileWriter w(caseFolder / "DAT2.DAT");
+WriteResult WriteDat2(const CaseTables& t, const fs::path& caseFolder, platform::AtomicFileGroup* group) {
+  InputFileWriter w(caseFolder / "DAT2.DAT", group);
   std::array<bool, kMaxMaterialNumber + 1> written{};
   const int highest = std::min(t.highestWallType, TORVE1::kMaxWallTypes);
 

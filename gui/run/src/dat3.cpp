@@ -37,8 +37,8 @@ bool CaseHasCurtains(const CaseTables& t) {
   return false;
 }
 
-WriteResult WriteDat3(const CaseTables& t, const fs::path& caseFolder) {
-  InputFileWriter w(caseFolder / "DAT3.DAT");
+WriteResult WriteDat3(const CaseTables& t, const fs::path& caseFolder, platform::AtomicFileGroup* group) {
+  InputFileWriter w(caseFolder / "DAT3.DAT", group);
   const auto& s = t.site;
   w.line(t.headline);
   w.field(s[4], 3, 10, "rotation").endLine();

@@ -80,12 +80,13 @@ std::optional<std::string> CurtainLine(const CaseTables& t, int curtainType) {
   return SFormBare(value(row[1]) * 0.01) + " " + TORVE1::Trim(row[2]) + " " + SFormBare(value(row[0]) * 0.01) + " ";
 }
 
-WriteResult WriteDat4(const CaseTables& t, const fs::path& caseFolder) {
-  return WriteDat4(t, ReadHvacCalendar(t.volumeCount(), caseFolder), caseFolder);
+WriteResult WriteDat4(const CaseTables& t, const fs::path& caseFolder, platform::AtomicFileGroup* group) {
+  return WriteDat4(t, ReadHvacCalendar(t.volumeCount(), caseFolder), caseFolder, group);
 }
 
-WriteResult WriteDat4(const CaseTables& t, const HvacCalendars& calendars, const fs::path& caseFolder) {
-  InputFileWriter w(caseFolder / "DAT4.DAT");
+WriteResult WriteDat4(const CaseTables& t, const HvacCalendars& calendars, const fs::path& caseFolder,
+                      platform::AtomicFileGroup* group) {
+  InputFileWriter w(caseFolder / "DAT4.DAT", group);
   const int volumes = t.volumeCount();
   const auto& site = t.site;
   const auto& gen = t.genPars;

@@ -139,7 +139,9 @@ int FindAllShadingType(int productId, const Shade::ShadeTypeList& products) {
 
 namespace detail {
 
-InputFileWriter::InputFileWriter(const fs::path& file) { result_.file = platform::resolveForWrite(file); }
+InputFileWriter::InputFileWriter(const fs::path& file, platform::AtomicFileGroup* group) : group_(group) {
+  result_.file = platform::resolveForWrite(file);
+}
 
 InputFileWriter& InputFileWriter::text(std::string_view piece) {
   current_ += piece;
@@ -188,6 +190,10 @@ WriteResult InputFileWriter::commit() {
   if (!current_.empty()) endLine();
   if (!result_.problems.empty()) {
     result_.ok = false;
+    return result_;
+  }
+  if (group_) {
+    group_->write(result_.file, content_);
     return result_;
   }
   std::string error;

@@ -14,7 +14,8 @@ namespace EngineInput::detail {
 class InputFileWriter {
  public:
   // `file` is the path as wanted; the write goes to the spelling on disk.
-  explicit InputFileWriter(const std::filesystem::path& file);
+  // With a group, commit() hands the file to it instead of writing it.
+  explicit InputFileWriter(const std::filesystem::path& file, platform::AtomicFileGroup* group = nullptr);
 
   // Appends to the line being built.
   InputFileWriter& text(std::string_view piece);
@@ -43,6 +44,7 @@ class InputFileWriter {
   std::string prefix(int line) const;
 
   WriteResult result_;
+  platform::AtomicFileGroup* group_ = nullptr;
   std::string content_;
   std::string current_;
   int lineNumber_ = 1;

@@ -444,13 +444,20 @@ bool ThermLoad::PrepareCase() {
   for (const auto& p : tables_.problems) runNotes_.push_back(p);
 
   std::vector<std::string> problems;
+  // Nothing reads the four files until the engines run: they are written as
+  // one group, each whole and synced before it is put in place, and each
+  // still written or not on its own.
+  platform::AtomicFileGroup group;
   const std::array<EngineInput::WriteResult, 4> written = {
-      EngineInput::WriteDat1(tables_, TORVE1::CasePath), EngineInput::WriteDat2(tables_, TORVE1::CasePath),
-      EngineInput::WriteDat3(tables_, TORVE1::CasePath), EngineInput::WriteDat4(tables_, TORVE1::CasePath)};
+      EngineInput::WriteDat1(tables_, TORVE1::CasePath, EngineInput::Dat1Variant::Engines, &group),
+      EngineInput::WriteDat2(tables_, TORVE1::CasePath, &group),
+      EngineInput::WriteDat3(tables_, TORVE1::CasePath, &group),
+      EngineInput::WriteDat4(tables_, TORVE1::CasePath, &group)};
   for (const auto& w : written) {
     problems.insert(problems.end(), w.problems.begin(), w.problems.end());
     runNotes_.insert(runNotes_.end(), w.warnings.begin(), w.warnings.end());
   }
+  for (auto& failure : group.commit()) problems.push_back(std::move(failure.message));
   if (problems.empty()) return true;
   Dialogs::MsgBox(QStringLiteral("The engine input files of case ") + ansi(TORVE1::CaseName) +
                       QStringLiteral(" could not be written; its engines are not run.\r\n") + joinLines(problems),
@@ -460,6 +467,8 @@ bool ThermLoad::PrepareCase() {
 
 void ThermLoad::MarkModulesDone() {
   std::vector<std::string> problems;
+  // Each case's file on its own, the disk waited for once.
+  platform::AtomicFileGroup group;
   for (int row = ThermGrid->FixedRows(); row < ThermGrid->Rows(); ++row) {
     if (Cell(row, IncludeColumn) != kMarked) continue;
     bool anyDone = false;
@@ -472,9 +481,10 @@ void ThermLoad::MarkModulesDone() {
     if (status.size() < static_cast<std::size_t>(TORVE1::kModuleCount)) status.resize(TORVE1::kModuleCount, 'X');
     for (int k = 0; k < TORVE1::kModuleCount; ++k)
       if (Cell(row, VaspColumn + k) == kDone) status[k] = '-';
-    const auto result = TORVE1::WriteRunStatus(folder, status);
+    const auto result = TORVE1::WriteRunStatus(folder, status, &group);
     problems.insert(problems.end(), result.problems.begin(), result.problems.end());
   }
+  for (auto& failure : group.commit()) problems.push_back(std::move(failure.message));
   if (!problems.empty())
     Dialogs::MsgBox(QStringLiteral("The run status could not be recorded:\r\n") + joinLines(problems),
                     kWarningStyle, QString::fromLatin1(kCaseTitle));

@@ -346,7 +346,7 @@ void Frame::SaveFrameConstruction() {
   // The case's copy, under the spelling it already has.
   const std::optional<fs::path> source = platform::resolve(project / "WALLS.LIB");
   const std::optional<std::string> bytes = source ? platform::readFile(*source, &error) : std::nullopt;
-  if (!bytes || !platform::writeFileAtomic(fs::path(TORVE1::CasePath) / "walls.lib", *bytes, &error))
+  if (!bytes || !TORVE1::WriteFileUnlessSame(fs::path(TORVE1::CasePath) / "walls.lib", *bytes, &error))
     Dialogs::MsgBox(QString::fromStdString(error.empty() ? "WALLS.LIB cannot be copied into the case" : error),
                     Dialogs::vbExclamation);
 }

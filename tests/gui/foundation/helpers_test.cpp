@@ -6,6 +6,7 @@
 #include "foundation/dialogs.h"
 #include "foundation/settings.h"
 #include "foundation/twips.h"
+#include "platform/textfile.h"
 #include "scripted_fixture.h"
 #include "test_env.h"
 
@@ -555,6 +556,31 @@ TEST(WriteFileUnlessSame, LeavesAFileAloneOnlyWhenItHoldsExactlyTheBytes) {
   std::string error;
   EXPECT_FALSE(TORVE1::WriteFileUnlessSame(tmp / "missing" / "THERMAL.INP", "X\r\n", &error));
   EXPECT_NE(error.find("THERMAL.INP"), std::string::npos) << error;
+}
+
+TEST(WriteFileUnlessSame, AGroupTakesTheFilesThatChangeAndPutsThemInPlaceOnItsCommit) {
+  testenv::TempDir tmp;
+  for (const char* folder : {"a", "b", "c"}) std::filesystem::create_directories(tmp / folder);
+  testenv::writeRaw(tmp / "a" / "THERMAL.INP", "XXXXXX\r\n");
+  testenv::writeRaw(tmp / "b" / "Thermal.Inp", "XXXXXX\r\n");
+  std::filesystem::create_directories(tmp / "c" / "THERMAL.INP");  // a folder: cannot be replaced
+  const ino_t same = inodeOf(tmp / "a" / "THERMAL.INP");
+
+  platform::AtomicFileGroup group;
+  std::string error;
+  ASSERT_TRUE(TORVE1::WriteFileUnlessSame(tmp / "a" / "THERMAL.INP", "XXXXXX\r\n", &error, &group)) << error;
+  ASSERT_TRUE(TORVE1::WriteFileUnlessSame(tmp / "b" / "THERMAL.INP", "------\r\n", &error, &group)) << error;
+  TORVE1::WriteFileUnlessSame(tmp / "c" / "THERMAL.INP", "------\r\n", &error, &group);
+  // Nothing is in place before the commit.
+  EXPECT_EQ(testenv::readRaw(tmp / "b" / "Thermal.Inp"), "XXXXXX\r\n");
+
+  const auto failures = group.commit();
+  EXPECT_EQ(inodeOf(tmp / "a" / "THERMAL.INP"), same);
+  EXPECT_EQ(testenv::readRaw(tmp / "b" / "Thermal.Inp"), "------\r\n");  // the spelling on disk
+  EXPECT_FALSE(std::filesystem::exists(tmp / "b" / "THERMAL.INP"));
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_EQ(failures[0].number, 1u);  // the first file changed nothing and was not added
+  EXPECT_NE(failures[0].message.find((tmp / "c" / "THERMAL.INP").string()), std::string::npos) << failures[0].message;
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -345,6 +347,17 @@ TEST_F(WSStateFile, AnySpellingIsOneFileAndTheBackupRestoresIt) {
   EXPECT_EQ(testenv::namesIn(dir_.path()), std::vector<std::string>{"WSSTATE.DAT"});
   EXPECT_EQ(readRaw(dir_ / "WSSTATE.DAT"), Crlf({kWindow, kSize}));
   EXPECT_FALSE(WSState::RestoreBackup(dir_.path()));
+
+  // A trial that changed nothing leaves the state file as it was.
+  const auto inode = [](const std::filesystem::path& file) {
+    struct stat s {};
+    return ::stat(file.c_str(), &s) == 0 ? s.st_ino : 0;
+  };
+  ASSERT_TRUE(WSState::Backup(dir_.path()));
+  const auto before = inode(dir_ / "WSSTATE.DAT");
+  ASSERT_TRUE(WSState::RestoreBackup(dir_.path()));
+  EXPECT_EQ(inode(dir_ / "WSSTATE.DAT"), before);
+  EXPECT_EQ(testenv::namesIn(dir_.path()), std::vector<std::string>{"WSSTATE.DAT"});
 }
 
 }  // namespace

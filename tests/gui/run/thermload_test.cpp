@@ -5,6 +5,7 @@
 
 #include "foundation/flexgrid.h"
 #include "foundation/settings.h"
+#include "platform/textfile.h"
 #include "run/runprogress.h"
 #include "scripted_fixture.h"
 #include "test_env.h"
@@ -441,6 +442,32 @@ TEST_F(ThermLoadTest, InputThatDoesNotFitItsColumnsRunsNoEngineOfTheCase) {
   EXPECT_EQ(thermal("wide"), "XXXXXX\r\n");
   EXPECT_EQ(started("fine").size(), 6u);
   EXPECT_EQ(ThermLoad::LastRunOutcome().failedCases, std::vector<std::string>{"wide"});
+}
+
+TEST_F(ThermLoadTest, AnInputFileThatCannotBeWrittenRunsNoEngineOfItsCaseAndTheOthersAreStillWritten) {
+  addCase("blocked", "DAT3 is a folder", "XXXXXX");
+  addCase("fine", "runs", "XXXXXX");
+  fs::create_directories(caseDir("blocked") / "DAT3.DAT");
+  writeRaw(caseDir("blocked") / "ECM.Dat", " 0        Vak\r\n");
+  auto form = load();
+  form->Command4_Click();
+  script().answerMessage(Dialogs::vbOK, "DAT3.DAT");
+
+  form->Command1_Click();
+
+  EXPECT_NE(firstMessage().find("could not be written; its engines are not run"), std::string::npos) << firstMessage();
+  for (const char* file : {"DAT1.DAT", "DAT2.DAT", "DAT4.DAT"})
+    EXPECT_TRUE(fs::is_regular_file(caseDir("blocked") / file)) << file;
+  EXPECT_TRUE(fs::is_directory(caseDir("blocked") / "DAT3.DAT"));
+  // No start record: the old status stays, and no engine ran.
+  EXPECT_EQ(readRaw(caseDir("blocked") / "ECM.Dat"), " 0        Vak\r\n");
+  EXPECT_TRUE(started("blocked").empty());
+  EXPECT_EQ(thermal("blocked"), "XXXXXX\r\n");
+  EXPECT_EQ(started("fine").size(), 6u);
+  EXPECT_EQ(thermal("fine"), "------\r\n");
+  EXPECT_EQ(ThermLoad::LastRunOutcome().failedCases, std::vector<std::string>{"blocked"});
+  for (const auto& file : fs::directory_iterator(caseDir("blocked")))
+    EXPECT_FALSE(platform::isAtomicTemporary(file.path().filename().string())) << file.path();
 }
 
 TEST_F(ThermLoadTest, DrivingFormMarksACaseWithoutThermalInp) {

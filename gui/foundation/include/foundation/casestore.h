@@ -65,6 +65,10 @@
 class QComboBox;
 class QListWidget;
 
+namespace platform {
+class AtomicFileGroup;
+}
+
 namespace TORVE1 {
 
 // ---- Fixed names --------------------------------------------------------
@@ -293,8 +297,10 @@ StoreResult RenameCase(std::string_view oldName, std::string_view newName, std::
 // blanks (each position stays its engine's); nothing (and
 // *error names the file) when the file is missing or unreadable.
 std::optional<std::string> ReadRunStatus(const std::string& caseFolder, std::string* error = nullptr);
-// Writes THERMAL.INP in the case folder as the single line `status`.
-StoreResult WriteRunStatus(const std::string& caseFolder, std::string_view status);
+// Writes THERMAL.INP in the case folder as the single line `status`; with a
+// group, hands the file to it (see WriteFileUnlessSame).
+StoreResult WriteRunStatus(const std::string& caseFolder, std::string_view status,
+                           platform::AtomicFileGroup* group = nullptr);
 
 // Puts "X" at the positions whose flag is true in THERMAL.INP of the case
 // folder; other positions keep their characters. A line shorter than six is
@@ -319,7 +325,8 @@ StoreResult MarkModulesToRun(const std::string& target, bool vasp, bool vez, boo
 StoreResult CopyFolder(const std::string& source, const std::string& target);
 
 // Copies one file whatever the letter case of its name, replacing the target
-// whole (through a temporary file); a failure is added to `result`.
+// whole (through a temporary file) unless it already holds the same bytes; a
+// failure is added to `result`.
 void CopyFileReplacing(const std::filesystem::path& source, const std::filesystem::path& target, StoreResult& result);
 // Deletes a folder tree (DIRCtrlSubs::DeleteTree). A missing folder is no
 // failure. Refused for an empty path, a root, and the local folder or one of

@@ -30,6 +30,10 @@
 class QLineEdit;
 class QWidget;
 
+namespace platform {
+class AtomicFileGroup;
+}
+
 namespace TORVE1 {
 
 // The part of text before the first occurrence of separator; empty when the
@@ -153,8 +157,11 @@ const QWidget* OpenerOf(const QWidget& form);
 // (temporary file, synced, renamed over it), unless the file already holds
 // exactly these bytes: then it is left as it is, and nothing is synced again.
 // The forms write their files back on every close and every run rewrites
-// the run status; most of those writes would change nothing.
-bool WriteFileUnlessSame(const std::filesystem::path& file, std::string_view bytes, std::string* error = nullptr);
+// the run status; most of those writes would change nothing. With a group,
+// a file that is to change goes to the group, whose commit puts it in place
+// or names why not.
+bool WriteFileUnlessSame(const std::filesystem::path& file, std::string_view bytes, std::string* error = nullptr,
+                         platform::AtomicFileGroup* group = nullptr);
 
 }  // namespace TORVE1
 

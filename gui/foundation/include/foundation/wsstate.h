@@ -232,8 +232,9 @@ int WriteControlState(const std::filesystem::path& caseFolder, const ControlStat
 
 // Trial property calculations: Backup copies WSState.dat to BWSSTATE.DAT in
 // the same folder (false when there is no state file); RestoreBackup, when
-// BWSSTATE.DAT exists, copies it back over WSState.dat and deletes it (false
-// when there was no backup or the copy failed; the backup is then kept).
+// BWSSTATE.DAT exists, copies it back over WSState.dat (left as it is when
+// the trial changed nothing) and deletes it (false when there was no backup
+// or the copy failed; the backup is then kept).
 bool Backup(const std::filesystem::path& caseFolder, std::string* error = nullptr);
 bool RestoreBackup(const std::filesystem::path& caseFolder, std::string* error = nullptr);
 

@@ -52,6 +52,6 @@ enum class Dat1Variant { Engines, BuildingView };
 
 // Writes <caseFolder>/DAT1.DAT.
 WriteResult WriteDat1(const CaseTables& tables, const std::filesystem::path& caseFolder = TORVE1::CasePath,
-                      Dat1Variant variant = Dat1Variant::Engines);
+                      Dat1Variant variant = Dat1Variant::Engines, platform::AtomicFileGroup* group = nullptr);
 
 }  // namespace EngineInput

@@ -23,6 +23,7 @@
 namespace EngineInput {
 
 // Writes <caseFolder>/DAT2.DAT.
-WriteResult WriteDat2(const CaseTables& tables, const std::filesystem::path& caseFolder = TORVE1::CasePath);
+WriteResult WriteDat2(const CaseTables& tables, const std::filesystem::path& caseFolder = TORVE1::CasePath,
+                      platform::AtomicFileGroup* group = nullptr);
 
 }  // namespace EngineInput

@@ -27,6 +27,7 @@ namespace EngineInput {
 bool CaseHasCurtains(const CaseTables& tables);
 
 // Writes <caseFolder>/DAT3.DAT.
-WriteResult WriteDat3(const CaseTables& tables, const std::filesystem::path& caseFolder = TORVE1::CasePath);
+WriteResult WriteDat3(const CaseTables& tables, const std::filesystem::path& caseFolder = TORVE1::CasePath,
+                      platform::AtomicFileGroup* group = nullptr);
 
 }  // namespace EngineInput

@@ -54,8 +54,10 @@ std::optional<std::string> CurtainLine(const CaseTables& tables, int curtainType
 
 // Writes <caseFolder>/DAT4.DAT; the first form reads the case's
 // HVAC_Cal.Inp itself (ReadHvacCalendar with the tables' volume count).
-WriteResult WriteDat4(const CaseTables& tables, const std::filesystem::path& caseFolder = TORVE1::CasePath);
+WriteResult WriteDat4(const CaseTables& tables, const std::filesystem::path& caseFolder = TORVE1::CasePath,
+                      platform::AtomicFileGroup* group = nullptr);
 WriteResult WriteDat4(const CaseTables& tables, const HvacCalendars& calendars,
-                      const std::filesystem::path& caseFolder = TORVE1::CasePath);
+                      const std::filesystem::path& caseFolder = TORVE1::CasePath,
+                      platform::AtomicFileGroup* group = nullptr);
 
 }  // namespace EngineInput

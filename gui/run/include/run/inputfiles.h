@@ -27,9 +27,17 @@
 #include <string_view>
 #include <vector>
 
+namespace platform {
+class AtomicFileGroup;
+}
+
 namespace EngineInput {
 
-// What one writer did.
+// What one writer did. The DAT writers take an optional group: given one, a
+// writer hands its file to the group instead of writing it at once, `ok`
+// then says the file went to the group, and the group's commit puts it in
+// place or names why not. For files that nothing reads until all of them are
+// written, so that the disk is waited for once.
 struct WriteResult {
   std::filesystem::path file;  // the file written, or the one that was to be
   // false: the file was not written (a problem below says why); the file
