@@ -467,8 +467,14 @@ bool ThermLoad::PrepareCase() {
 
 void ThermLoad::MarkModulesDone() {
   std::vector<std::string> problems;
-  // Each case's file on its own, the disk waited for once.
+  // Each case's file on its own, the disk waited for once. A case listed
+  // twice reads back what its first row wrote: the group is committed first.
   platform::AtomicFileGroup group;
+  std::vector<std::string> grouped;  // the folders in the group, folded
+  const auto commit = [&] {
+    for (auto& failure : group.commit()) problems.push_back(std::move(failure.message));
+    grouped.clear();
+  };
   for (int row = ThermGrid->FixedRows(); row < ThermGrid->Rows(); ++row) {
     if (Cell(row, IncludeColumn) != kMarked) continue;
     bool anyDone = false;
@@ -476,6 +482,9 @@ void ThermLoad::MarkModulesDone() {
     if (!anyDone) continue;  // nothing ran properly: the file stays as it is
 
     const std::string folder = CaseFolderOf(RowCaseName(row));
+    const std::string folded = platform::foldCase(folder);
+    if (std::find(grouped.begin(), grouped.end(), folded) != grouped.end()) commit();
+    grouped.push_back(folded);
     // A missing or short file: what is not known to have run must run.
     std::string status = TORVE1::ReadRunStatus(folder).value_or(TORVE1::kAllModulesMarked);
     if (status.size() < static_cast<std::size_t>(TORVE1::kModuleCount)) status.resize(TORVE1::kModuleCount, 'X');
@@ -484,7 +493,7 @@ void ThermLoad::MarkModulesDone() {
     const auto result = TORVE1::WriteRunStatus(folder, status, &group);
     problems.insert(problems.end(), result.problems.begin(), result.problems.end());
   }
-  for (auto& failure : group.commit()) problems.push_back(std::move(failure.message));
+  commit();
   if (!problems.empty())
     Dialogs::MsgBox(QStringLiteral("The run status could not be recorded:\r\n") + joinLines(problems),
                     kWarningStyle, QString::fromLatin1(kCaseTitle));

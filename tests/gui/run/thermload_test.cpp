@@ -470,6 +470,22 @@ TEST_F(ThermLoadTest, AnInputFileThatCannotBeWrittenRunsNoEngineOfItsCaseAndTheO
     EXPECT_FALSE(platform::isAtomicTemporary(file.path().filename().string())) << file.path();
 }
 
+TEST_F(ThermLoadTest, ACaseListedTwiceKeepsTheEnginesEachRowRan) {
+  addCase("twice", "first row", "XXXXXX");
+  std::string cases = readRaw(project() / "CASES.LIB");
+  writeRaw(project() / "CASES.LIB", cases + "twice - second row\r\n");
+  auto form = load();
+  for (int row : {1, 2}) form->SetCell(row, ThermLoad::IncludeColumn, "X");
+  for (int c = ThermLoad::VaspColumn; c <= ThermLoad::VakColumn; ++c)
+    form->SetCell(c < ThermLoad::VornColumn ? 2 : 1, c, "");  // row 1 runs VASP-VITO, row 2 VORN-VAK
+
+  form->Command1_Click();
+
+  EXPECT_TRUE(script().shown().empty()) << firstMessage();
+  EXPECT_EQ(started("twice"), (std::vector<std::string>{"vasp", "vez", "vito", "vorn", "vuna", "vak"}));
+  EXPECT_EQ(thermal("twice"), "------\r\n");
+}
+
 TEST_F(ThermLoadTest, DrivingFormMarksACaseWithoutThermalInp) {
   addCase("nothermal", "no THERMAL.INP yet", "");
   auto form = load();
