@@ -309,7 +309,7 @@ bool WriteFileUnlessSame(const std::filesystem::path& file, std::string_view byt
       if (const auto now = platform::readFile(*found); now && *now == bytes) return true;
   }
   if (group) {
-    group->write(platform::resolveForWrite(file), bytes);
+    group->write(file, bytes);  // resolved for writing as writeFileAtomic resolves it
     return true;
   }
   return platform::writeFileAtomic(file, bytes, error);
