@@ -130,6 +130,14 @@ struct Temporary {
   int fd = -1;
 };
 
+// Closes and removes a temporary file that is not to be put in place.
+void discardTemporary(Temporary& temp) noexcept {
+  if (temp.fd < 0) return;
+  ::close(temp.fd);
+  ::unlink(temp.path.c_str());
+  temp.fd = -1;
+}
+
 bool createTemporary(const fs::path& folder, const fs::path& file, Temporary& temp, int& err) {
   temp.path = (folder / ("." + file.filename().string() + std::string(kTemporaryMarker) + "XXXXXX")).string();
   temp.fd = ::mkostemp(temp.path.data(), O_CLOEXEC);
@@ -151,8 +159,7 @@ bool finishTemporary(Temporary& temp, const fs::path& file, mode_t mode, std::st
   auto fail = [&](const char* step) {
     err = errno;
     what = step;
-    ::close(temp.fd);
-    ::unlink(temp.path.c_str());
+    discardTemporary(temp);
     return false;
   };
   if (::fchmod(temp.fd, mode) != 0) return fail("cannot set permissions");
@@ -550,8 +557,7 @@ bool prepareCopy(const fs::path& source, const fs::path& target, PreparedCopy& o
     if (n < 0) err = errno;
     if (n < 0 || (n > 0 && !writeAll(temp.fd, std::string_view(buf, static_cast<std::size_t>(n)), err))) {
       ::close(in);
-      ::close(temp.fd);
-      ::unlink(temp.path.c_str());
+      discardTemporary(temp);
       setError(error, shown + (n < 0 ? "read failed: " : "write failed: ") + reason(err));
       return false;
     }
@@ -594,11 +600,7 @@ struct AtomicFileGroup::Entry {
 // Streams abandon themselves; a prepared copy's temporary file goes here.
 void AtomicFileGroup::abandonCopies(std::vector<Entry>& entries) noexcept {
   for (Entry& e : entries)
-    if (e.copy && e.copy->temp.fd >= 0) {
-      ::close(e.copy->temp.fd);
-      ::unlink(e.copy->temp.path.c_str());
-      e.copy->temp.fd = -1;
-    }
+    if (e.copy) discardTemporary(e.copy->temp);
 }
 
 AtomicFileGroup::AtomicFileGroup(bool stopAtFailure) : stopAtFailure_(stopAtFailure) {}

@@ -843,23 +843,25 @@ bool CopyDirTree(const std::string& source, const std::string& target, std::vect
   }
   for (const auto& folder : folders)
     if (!CopyDirTree(folder.string(), (to / folder.filename()).string(), problems, replacedLater)) ok = false;
-  // A file the caller replaces is left out; with a twin spelling beside it
-  // the twins would land in one another's name, so then all are copied.
-  const auto replaced = [&](const fs::path& file, const fs::path& there) {
-    if (std::find(replacedLater.begin(), replacedLater.end(), there) == replacedLater.end()) return false;
-    const std::string name = file.filename().string();
-    return std::none_of(files.begin(), files.end(), [&](const fs::path& other) {
-      const std::string otherName = other.filename().string();
-      return otherName != name && platform::namesEqualNoCase(otherName, name);
-    });
-  };
-  // The level's files are copied as a group: each is synced before its
-  // rename, the disk waited for about once. Twin spellings go one at a
-  // time, each resolved against the copies before it.
+  // The level's names without regard to letter case, sorted: a file has a
+  // twin spelling beside it when its folded name comes twice.
   std::vector<std::string> folded;
   for (const auto& file : files) folded.push_back(platform::foldCase(file.filename().string()));
   std::sort(folded.begin(), folded.end());
   const bool twins = std::adjacent_find(folded.begin(), folded.end()) != folded.end();
+  const auto hasTwin = [&](const fs::path& file) {
+    if (!twins) return false;
+    const auto [first, last] = std::equal_range(folded.begin(), folded.end(), platform::foldCase(file.filename().string()));
+    return last - first > 1;
+  };
+  // A file the caller replaces is left out; with a twin spelling beside it
+  // the twins would land in one another's name, so then all are copied.
+  const auto replaced = [&](const fs::path& file, const fs::path& there) {
+    return std::find(replacedLater.begin(), replacedLater.end(), there) != replacedLater.end() && !hasTwin(file);
+  };
+  // The level's files are copied as a group: each is synced before its
+  // rename, the disk waited for about once. Twin spellings go one at a
+  // time, each resolved against the copies before it.
   platform::AtomicFileGroup copies;
   const auto finish = [&] {
     for (auto& failure : copies.commit()) {

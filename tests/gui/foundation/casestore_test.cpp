@@ -557,6 +557,26 @@ TEST_F(CaseStoreTest, CopyFolderMergesIntoTargetWithoutTwins) {
   EXPECT_EQ(readRaw(project / "tnosun" / "Sub" / "deeper" / "f.dat"), "deep");
 }
 
+TEST_F(CaseStoreTest, CopyTreeLeavesOutFilesReplacedLaterUnlessTheyHaveATwin) {
+  const fs::path project = openProject();
+  const fs::path src = project / "base1";
+  fs::create_directories(src);
+  writeRaw(src / "Walls.Lib", "walls");
+  writeRaw(src / "SURFACE.INP", "surface");
+
+  const fs::path plain = project / "plain";
+  EXPECT_TRUE(DIRCtrlSubs::CopyTree(src.string(), plain.string(), nullptr, {plain / "Walls.Lib"}));
+  EXPECT_EQ(testenv::namesIn(plain), (std::vector<std::string>{"SURFACE.INP"}));
+
+  // With a twin spelling beside it both are copied, one after the other in
+  // name order, the second into the name the first made.
+  writeRaw(src / "WALLS.LIB", "twin");
+  const fs::path twins = project / "twins";
+  EXPECT_TRUE(DIRCtrlSubs::CopyTree(src.string(), twins.string(), nullptr, {twins / "Walls.Lib"}));
+  EXPECT_EQ(testenv::namesIn(twins), (std::vector<std::string>{"SURFACE.INP", "WALLS.LIB"}));
+  EXPECT_EQ(readRaw(twins / "WALLS.LIB"), "walls");
+}
+
 TEST_F(CaseStoreTest, CopyFolderPassesOverWhatKilledWritersLeft) {
   const fs::path project = openProject();
   const fs::path src = project / "base1";
