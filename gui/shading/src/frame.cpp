@@ -1,5 +1,6 @@
 #include "shading/frame.h"
 
+#include "foundation/casestore.h"
 #include "foundation/dialogs.h"
 #include "foundation/elementfile.h"
 #include "foundation/fieldlimits.h"
@@ -344,11 +345,9 @@ void Frame::SaveFrameConstruction() {
     return;
   }
   // The case's copy, under the spelling it already has.
-  const std::optional<fs::path> source = platform::resolve(project / "WALLS.LIB");
-  const std::optional<std::string> bytes = source ? platform::readFile(*source, &error) : std::nullopt;
-  if (!bytes || !TORVE1::WriteFileUnlessSame(fs::path(TORVE1::CasePath) / "walls.lib", *bytes, &error))
-    Dialogs::MsgBox(QString::fromStdString(error.empty() ? "WALLS.LIB cannot be copied into the case" : error),
-                    Dialogs::vbExclamation);
+  TORVE1::StoreResult copied;
+  TORVE1::CopyFileReplacing(project / "WALLS.LIB", fs::path(TORVE1::CasePath) / "walls.lib", copied);
+  if (!copied) Dialogs::MsgBox(QString::fromStdString(copied.message()), Dialogs::vbExclamation);
 }
 
 void Frame::bCancel_Click() { Unload(); }
