@@ -2,8 +2,9 @@
 # Runs the whole engine chain and Comfort, as the built programs, on a
 # delivered case with two builds and compares every file the runs leave
 # byte for byte; in the listings (*.lis) the banner's Date and Time lines
-# are left out of the comparison, and so is VAK's store of sampled view
-# factors (ViewFactors.smp, not a result: a help for the next run). Both
+# are left out of the comparison, and so is the project's store of VAK's
+# sampled view factors (.viewfactors; ViewFactors.smp in the case folder of
+# earlier builds): not a result, a help for later runs. Both
 # runs use the same folder, so paths written into result files agree.
 #
 #   bench/compare_chain_results.sh BASE_BUILD NEW_BUILD [CASE]
@@ -56,7 +57,7 @@ status=0
 compared=0
 while IFS= read -r -d '' file; do
   rel=${file#"$base_results"/}
-  [[ ${rel##*/} == ViewFactors.smp ]] && continue
+  [[ $rel == */.viewfactors/* || ${rel##*/} == ViewFactors.smp ]] && continue
   other=$scratch/new/$rel
   compared=$((compared + 1))
   if [[ ! -f $other ]]; then
@@ -72,7 +73,7 @@ while IFS= read -r -d '' file; do
 done < <(find "$base_results" -type f -print0 | sort -z)
 while IFS= read -r -d '' file; do
   rel=${file#"$scratch/new"/}
-  [[ ${rel##*/} == ViewFactors.smp ]] && continue
+  [[ $rel == */.viewfactors/* || ${rel##*/} == ViewFactors.smp ]] && continue
   [[ -f $base_results/$rel ]] || { echo "only in the new run: $rel"; status=1; }
 done < <(find "$scratch/new" -type f -print0 | sort -z)
 

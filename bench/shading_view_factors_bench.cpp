@@ -57,9 +57,9 @@ void BM_BaseCaseViewFactors(benchmark::State& st) {
   ShadingGeometry g;
   const ShadingInputs in{&c.state, c.tables.get(), &c.blinds};
   for (auto _ : st) {
-    // Sampled every time: the case folder keeps no sampled values.
+    // Sampled every time: the project keeps no sampled values.
     st.PauseTiming();
-    fs::remove(c.folder / kViewFactorStoreFile);
+    fs::remove_all(view_factor_store_folder(c.folder.string()));
     st.ResumeTiming();
     shading_geometry(*c.run, g, in, 6, c.folder.string());
     benchmark::DoNotOptimize(g.pairs.data());
@@ -72,7 +72,7 @@ void BM_BaseCaseViewFactors(benchmark::State& st) {
 }
 BENCHMARK(BM_BaseCaseViewFactors)->Unit(benchmark::kMillisecond);
 
-// The same with the sampled values the case folder keeps from the run before.
+// The same with the sampled values the project keeps from the run before.
 void BM_BaseCaseViewFactorsFromStore(benchmark::State& st) {
   BaseCase c;
   ShadingGeometry g;

@@ -19,7 +19,7 @@
 #include "shading/shutter.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
-#include "run/sampledfactors.h"
+#include "enginelib/shading_geometry.h"
 #include "run/thermload.h"
 
 #include <QAction>
@@ -35,9 +35,11 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -157,11 +159,13 @@ TEST_F(InstalledGValue, MonthlyValuesOfTheRealRunLieInThePhysicalBand) {
   EXPECT_TRUE(form.Frame2->isVisible()) << "the form is restored after printing";
 }
 
-// The run cases with the same plates share VAK's sampled view factors
-// (the working case and TNoSun, TNoShade and tnothing); sunon, whose
-// window stands in a niche, samples its own. The results are those of a
-// run in which every case samples, byte for byte.
-TEST_F(InstalledGValue, RunCasesSharingSampledViewFactorsGiveTheResultsOfSamplingEach) {
+// The sampled view factors outlive the calculation in the project's store:
+// the first run samples each of its three geometries once (the working case,
+// whose plates TNoSun shares; TNoShade, whose plates tnothing shares; sunon,
+// whose window stands in a niche), a second run of the same room samples
+// none and takes all five from the store. Both give the results of a run in
+// which every case samples (a file in the store's place), byte for byte.
+TEST_F(InstalledGValue, RunsTakingTheProjectsSampledViewFactorsGiveTheResultsOfSamplingEach) {
   StartForm::Load();
   ASSERT_EQ(Startup::LastStartUpProblem(), "");
   applyPvAwning();
@@ -169,38 +173,66 @@ TEST_F(InstalledGValue, RunCasesSharingSampledViewFactorsGiveTheResultsOfSamplin
   form.show();
   QCoreApplication::processEvents();
 
+  const fs::path store = fs::path(TORVE1::ProjectPath) / enginelib::kViewFactorStoreFolder;
+  struct Entry {
+    std::string bytes;
+    fs::file_time_type used;
+  };
+  const auto entries = [&store] {
+    std::map<std::string, Entry> found;
+    if (fs::is_directory(store))
+      for (const auto& e : fs::directory_iterator(store))
+        found[e.path().filename().string()] = {testenv::readRaw(e.path()), fs::last_write_time(e.path())};
+    return found;
+  };
   struct Run {
     std::vector<Shade::MonthlyGT> months;
     std::string hourly;
-    std::vector<std::string> shared;
   };
-  auto run = [&form](bool share) {
-    // The working case keeps its store between runs (the run cases are its
-    // copies): each run starts without one.
-    if (const auto kept = platform::resolve(fs::path(TORVE1::ProjectPath) / "temporar" /
-                                            EngineInput::SampledFactorShare::kStoreFile))
-      fs::remove(*kept);
-    EngineInput::SampledFactorShare::enabled = share;
+  auto run = [&form] {
     form.cbCalculate_Click();
-    EngineInput::SampledFactorShare::enabled = true;
     EXPECT_TRUE(form.LastRunCompleted()) << form.LastRunProblem();
-    Run r{ShadeDefs::MonthlyGTResults, {}, ThermLoad::LastRunOutcome().sharedFactorCases};
+    Run r{ShadeDefs::MonthlyGTResults, {}};
     if (const auto hourly = platform::resolve(fs::path(TORVE1::ProjectPath) / "temporar" / "HourlyG.txt"))
       r.hourly = platform::readFile(*hourly).value_or("");
     return r;
   };
-  const Run shared = run(true);
-  const Run alone = run(false);
 
-  EXPECT_EQ(shared.shared, (std::vector<std::string>{"tnosun", "tnothing"}));
-  EXPECT_TRUE(alone.shared.empty());
-  ASSERT_FALSE(shared.hourly.empty());
-  EXPECT_TRUE(shared.hourly == alone.hourly) << "HourlyG.txt differs";
-  ASSERT_EQ(shared.months.size(), 13u);
-  ASSERT_EQ(shared.months.size(), alone.months.size());
-  for (std::size_t m = 1; m < shared.months.size(); ++m) {
-    SCOPED_TRACE(m);
-    EXPECT_EQ(std::memcmp(&shared.months[m], &alone.months[m], sizeof(Shade::MonthlyGT)), 0);
+  fs::remove_all(store);
+  const Run first = run();
+  const auto sampled = entries();
+  EXPECT_EQ(sampled.size(), 3u) << "one entry per geometry";
+
+  // Marked as used long ago: the second run's VAKs take every entry (which
+  // marks it used now), and sample nothing (no entry added or rewritten).
+  const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(24 * 365);
+  for (const auto& [name, entry] : sampled) fs::last_write_time(store / name, longAgo);
+  const Run second = run();
+  const auto taken = entries();
+  ASSERT_EQ(taken.size(), sampled.size());
+  for (const auto& [name, entry] : taken) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(sampled.count(name));
+    EXPECT_TRUE(entry.bytes == sampled.at(name).bytes);
+    EXPECT_GT(entry.used, longAgo + std::chrono::hours(24)) << "not taken";
+  }
+
+  fs::remove_all(store);
+  testenv::writeRaw(store, "no store: every case samples");
+  const Run alone = run();
+  EXPECT_EQ(testenv::readRaw(store), "no store: every case samples");
+  fs::remove(store);
+
+  ASSERT_FALSE(first.hourly.empty());
+  EXPECT_TRUE(first.hourly == alone.hourly) << "HourlyG.txt differs";
+  EXPECT_TRUE(second.hourly == alone.hourly) << "HourlyG.txt differs";
+  ASSERT_EQ(alone.months.size(), 13u);
+  for (const Run* r : {&first, &second}) {
+    ASSERT_EQ(r->months.size(), alone.months.size());
+    for (std::size_t m = 1; m < alone.months.size(); ++m) {
+      SCOPED_TRACE(m);
+      EXPECT_EQ(std::memcmp(&r->months[m], &alone.months[m], sizeof(Shade::MonthlyGT)), 0);
+    }
   }
 }
 

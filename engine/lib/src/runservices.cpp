@@ -154,8 +154,12 @@ std::optional<std::string> single_arg_file_path(const EngineRun& run, std::strin
 
 std::string case_file_path(const EngineRun& run, std::string_view fileName, int flag) {
   if (flag == 1) return work_file_path(run, fileName);
+  return project_file_path(work_folder(run), fileName);
+}
+
+std::string project_file_path(std::string_view caseFolder, std::string_view fileName) {
   const std::string name(trimRight(fileName));
-  const std::string folder = work_folder(run);
+  const std::string folder(caseFolder);
   // Without a work folder the case is the current folder.
   if (folder.empty()) return "../" + name;
   if (folder == "/") return folder + name;

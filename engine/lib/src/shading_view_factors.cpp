@@ -569,7 +569,8 @@ void shading_geometry(EngineRun& run, ShadingGeometry& g, const ShadingInputs& i
     s.obstructed = s.sky_sampled = s.ground_sampled = false;
   }
   const std::string key = sampling_key(g);
-  if (!load_sampled_view_factors(g, key, folder)) {
+  const std::string store = view_factor_store_folder(folder);
+  if (!load_sampled_view_factors(g, key, store)) {
     {
       SamplingCrew crew(kSamplingThreads);
       for (int k = 1; k <= g.side_count; ++k) {
@@ -578,7 +579,7 @@ void shading_geometry(EngineRun& run, ShadingGeometry& g, const ShadingInputs& i
         sample_side(run, g, crew);
       }
     }
-    keep_sampled_view_factors(g, key, folder);
+    keep_sampled_view_factors(g, key, store);
   }
   for (int k = 1; k <= g.side_count; ++k)
     if (g.sides[ix(k)].obstructed) normalise_side_view_factors(run, g, k);

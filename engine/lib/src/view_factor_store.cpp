@@ -1,29 +1,41 @@
-// The sampled view factors of a geometry kept in its case folder, so that a
-// later run on the same plates takes them instead of sampling again.
+// The sampled view factors of a geometry kept in the project, so that a
+// later run on the same plates, in whichever case of the project, takes them
+// instead of sampling again.
 //
-// The file holds the key (every value of the geometry the sampling reads,
-// bit for bit) followed by what the sampling found. It is taken only when
-// its key equals the geometry's own, byte for byte; anything else (another
-// geometry, a damaged or shortened file, another format) is passed over and
-// the sides are sampled as if there were no file.
+// An entry holds the store's version, the key (every value of the geometry
+// the sampling reads, bit for bit) and what the sampling found. It is taken
+// only when its key equals the geometry's own, byte for byte, and its values
+// fit the geometry; anything else (another geometry, a damaged or shortened
+// file, another format) is removed and the sides are sampled as if there
+// were no entry.
 #include "enginelib/shading_geometry.h"
 
+#include "enginelib/runservices.h"
 #include "platform/textfile.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace enginelib {
+
+// Changed whenever the sampling could give other values for the same plates.
+const std::string_view kViewFactorStoreVersion = "Corvane sampled view factors 1\n";
 
 namespace {
 
 std::size_t ix(int i) { return static_cast<std::size_t>(i); }
-
-// Changed whenever the sampling could give other values for the same plates.
-constexpr std::string_view kStoreMagic = "Corvane sampled view factors 1\n";
 
 template <class T>
 void put(std::string& out, const T& value) {
@@ -54,8 +66,31 @@ class Reader {
   std::string_view rest_;
 };
 
-std::filesystem::path store_path(std::string_view folder) {
-  return std::filesystem::path(std::string(folder)) / kViewFactorStoreFile;
+constexpr std::string_view kEntryExtension = ".smp";
+constexpr std::size_t kHashDigits = 16;
+
+// 64-bit FNV-1a.
+std::uint64_t keyHash(std::string_view key) {
+  std::uint64_t h = 14695981039346656037ull;
+  for (const char c : key) {
+    h ^= static_cast<unsigned char>(c);
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+bool isEntryName(std::string_view name) {
+  if (name.size() != kHashDigits + kEntryExtension.size() || name.substr(kHashDigits) != kEntryExtension) return false;
+  return std::all_of(name.begin(), name.begin() + kHashDigits,
+                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+std::filesystem::path entryPath(std::string_view storeFolder, std::string_view key) {
+  return std::filesystem::path(std::string(storeFolder)) / view_factor_entry_name(key);
+}
+
+bool later(const timespec& a, const timespec& b) {
+  return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
 }
 
 }  // namespace
@@ -78,8 +113,20 @@ std::string sampling_key(const ShadingGeometry& g) {
   return key;
 }
 
+std::string view_factor_entry_name(std::string_view key) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::uint64_t h = keyHash(key);
+  std::string name(kHashDigits, '0');
+  for (std::size_t i = kHashDigits; i-- > 0; h >>= 4) name[i] = kDigits[h & 0xF];
+  return name + std::string(kEntryExtension);
+}
+
+std::string view_factor_store_folder(std::string_view caseFolder) {
+  return project_file_path(caseFolder, kViewFactorStoreFolder);
+}
+
 std::string sampled_view_factor_bytes(const ShadingGeometry& g, std::string_view key) {
-  std::string out(kStoreMagic);
+  std::string out(kViewFactorStoreVersion);
   put(out, static_cast<std::uint64_t>(key.size()));
   out.append(key);
   for (int k = 1; k <= g.side_count; ++k) {
@@ -98,49 +145,128 @@ std::string sampled_view_factor_bytes(const ShadingGeometry& g, std::string_view
   return out;
 }
 
-bool take_sampled_view_factors(ShadingGeometry& g, std::string_view key, std::string_view bytes) {
+std::optional<StoredSampledValues> read_sampled_view_factors(std::string_view key, int sides, std::string_view bytes) {
   Reader in(bytes);
   std::uint64_t size = 0;
-  if (!in.take(kStoreMagic) || !in.get(size) || size != key.size() || !in.take(key)) return false;
-  struct SideValues {
-    float sky = 0.0f, ground = 0.0f;
-    std::uint8_t flags = 0;
-  };
-  std::vector<SideValues> sides(ix(g.side_count) + 1);
-  for (int k = 1; k <= g.side_count; ++k) {
-    SideValues& v = sides[ix(k)];
-    if (!in.get(v.sky) || !in.get(v.ground) || !in.get(v.flags) || v.flags > 7) return false;
+  if (sides < 0 || !in.take(kViewFactorStoreVersion) || !in.get(size) || size != key.size() || !in.take(key))
+    return std::nullopt;
+  StoredSampledValues values;
+  values.sides.resize(ix(sides) + 1);
+  for (int k = 1; k <= sides; ++k) {
+    StoredSampledValues::Side& v = values.sides[ix(k)];
+    if (!in.get(v.sky_af) || !in.get(v.ground_af) || !in.get(v.flags)) return std::nullopt;
   }
   std::uint32_t count = 0;
-  if (!in.get(count) || count > static_cast<std::uint32_t>(kSampledPairCapacity)) return false;
-  std::vector<SampledPair> pairs(count);
-  for (SampledPair& p : pairs) {
-    if (!in.get(p.from) || !in.get(p.to) || !in.get(p.af)) return false;
+  // A count beyond the capacity is not believed before it is read.
+  if (!in.get(count) || count > static_cast<std::uint32_t>(kSampledPairCapacity)) return std::nullopt;
+  values.pairs.resize(count);
+  for (SampledPair& p : values.pairs)
+    if (!in.get(p.from) || !in.get(p.to) || !in.get(p.af)) return std::nullopt;
+  if (!in.done()) return std::nullopt;
+  return values;
+}
+
+bool stored_values_fit(const ShadingGeometry& g, const StoredSampledValues& values) {
+  if (values.sides.size() != ix(g.side_count) + 1) return false;
+  for (int k = 1; k <= g.side_count; ++k)
+    if (values.sides[ix(k)].flags > 7) return false;
+  if (values.pairs.size() > ix(kSampledPairCapacity)) return false;
+  for (const SampledPair& p : values.pairs)
     if (p.from < 1 || p.from > g.side_count || p.to < 1 || p.to > g.side_count) return false;
-  }
-  if (!in.done()) return false;
+  return true;
+}
+
+bool take_sampled_view_factors(ShadingGeometry& g, std::string_view key, std::string_view bytes) {
+  std::optional<StoredSampledValues> values = read_sampled_view_factors(key, g.side_count, bytes);
+  if (!values || !stored_values_fit(g, *values)) return false;
   for (int k = 1; k <= g.side_count; ++k) {
     ShadingSide& s = g.sides[ix(k)];
-    const SideValues& v = sides[ix(k)];
-    s.sky_af_on = v.sky;
-    s.ground_af_on = v.ground;
+    const StoredSampledValues::Side& v = values->sides[ix(k)];
+    s.sky_af_on = v.sky_af;
+    s.ground_af_on = v.ground_af;
     s.obstructed = (v.flags & 1) != 0;
     s.sky_sampled = (v.flags & 2) != 0;
     s.ground_sampled = (v.flags & 4) != 0;
   }
-  g.sampled = std::move(pairs);
+  g.sampled = std::move(values->pairs);
   return true;
 }
 
-bool load_sampled_view_factors(ShadingGeometry& g, std::string_view key, std::string_view folder) {
-  const std::optional<std::string> bytes = platform::readFile(store_path(folder));
-  return bytes && take_sampled_view_factors(g, key, *bytes);
+bool load_sampled_view_factors(ShadingGeometry& g, std::string_view key, std::string_view storeFolder) {
+  const std::filesystem::path entry = entryPath(storeFolder, key);
+  // The entry's name is the store's own spelling: no case-insensitive lookup.
+  const int fd = ::open(entry.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  std::string bytes;
+  bool read = true;
+  for (char buffer[65536];;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      read = n == 0;
+      break;
+    }
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  if (read && take_sampled_view_factors(g, key, bytes)) {
+    // Used now: the bound drops the entries used longest ago first.
+    ::utimensat(AT_FDCWD, entry.c_str(), nullptr, 0);
+    return true;
+  }
+  // Damaged, of another version or of another geometry under the same name:
+  // never taken, and gone before the run samples.
+  std::error_code ignored;
+  std::filesystem::remove(entry, ignored);
+  return false;
 }
 
-void keep_sampled_view_factors(const ShadingGeometry& g, std::string_view key, std::string_view folder) {
-  // Only a help for later runs: a folder that takes no file costs the next
+void keep_sampled_view_factors(const ShadingGeometry& g, std::string_view key, std::string_view storeFolder) {
+  // Only a help for later runs: a store that takes no file costs the next
   // run its sampling, nothing else.
-  platform::writeFileAtomic(store_path(folder), sampled_view_factor_bytes(g, key));
+  const std::filesystem::path folder(std::string{storeFolder});
+  if (::mkdir(folder.c_str(), 0777) == 0) {
+    if (folder.has_parent_path()) platform::syncFolder(folder.parent_path());
+  } else if (errno != EEXIST) {
+    return;
+  }
+  if (platform::writeFileAtomic(entryPath(storeFolder, key), sampled_view_factor_bytes(g, key)))
+    bound_view_factor_store(storeFolder);
+}
+
+void bound_view_factor_store(std::string_view storeFolder) {
+  const std::filesystem::path folder(std::string{storeFolder});
+  struct Entry {
+    std::string name;
+    timespec used{};
+    std::uintmax_t bytes = 0;
+  };
+  std::vector<Entry> entries;
+  if (DIR* dir = ::opendir(folder.c_str())) {
+    while (const dirent* e = ::readdir(dir)) {
+      if (!isEntryName(e->d_name)) continue;
+      struct stat st {};
+      if (::fstatat(dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+      entries.push_back({e->d_name, st.st_mtim, static_cast<std::uintmax_t>(st.st_size)});
+    }
+    ::closedir(dir);
+  }
+  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    return later(a.used, b.used) || (!later(b.used, a.used) && a.name < b.name);
+  });
+  std::uintmax_t bytes = 0;
+  int count = 0;
+  for (const Entry& e : entries) {
+    bytes += e.bytes;
+    if (++count <= kViewFactorStoreEntries && bytes <= kViewFactorStoreBytes) continue;
+    ::unlink((folder / e.name).c_str());  // another program may have removed it first
+  }
+  // What writers killed while writing an entry left; a temporary file that a
+  // writer still holds is never removed.
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  now.tv_sec -= platform::kStaleTemporaryAgeSeconds;
+  platform::removeLeftoverTemporaries(folder, now);
 }
 
 }  // namespace enginelib

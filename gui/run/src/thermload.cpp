@@ -250,7 +250,6 @@ void ThermLoad::Command1_Click() {
 
   lastOutcome_ = {};
   runNotes_.clear();
-  sampledFactors_ = {};
 
   // The window library, once per run and before any case.
   const auto library = CreateWndw_Lib();
@@ -365,15 +364,12 @@ bool ThermLoad::RunCaseEngines(int row, bool& chainBroken) {
     SetCell(row, col, kRunning);
     Shade::StepProgress();
     if (TORVE1::AbortRequested) return false;
-    const bool vak = engine.run == &TORVE1::RunVak;
-    if (vak && sampledFactors_.BeforeVak(TORVE1::CasePath)) lastOutcome_.sharedFactorCases.push_back(TORVE1::CaseName);
     const TORVE1::RunResult result = engine.run();
     Shade::StepProgress();
 
     const std::string problem = EngineEndProblem(engine, result);
     if (problem.empty()) {
       SetCell(row, col, kDone);
-      if (vak) sampledFactors_.AfterVak(TORVE1::CasePath);
     } else {
       SetCell(row, col, kFailed);
       breakChain(engine.name, problem);

@@ -1,5 +1,7 @@
-// The sampled view factors kept in the case folder: taken by a later run on
-// the same plates, never by a run on other plates, passed over when damaged.
+// The sampled view factors kept in the project: taken by a later run on the
+// same plates in any case of the project, never by a run on other plates,
+// removed and sampled again when damaged, bounded with the least recently
+// used entries dropped first, and never read from an older sampling.
 #include "enginelib/shading_geometry.h"
 #include "shading_fixture.h"
 
@@ -10,9 +12,14 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <set>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
+namespace fs = std::filesystem;
 using namespace enginelib;
 using shadingfixture::horizontal;
 using shadingfixture::ShadingCase;
@@ -27,7 +34,14 @@ std::vector<Surface> plates() {
 
 class ViewFactorStore : public ShadingCase {
  protected:
-  std::filesystem::path store() const { return folder / kViewFactorStoreFile; }
+  fs::path store() const { return project / kViewFactorStoreFolder; }
+  fs::path entry() const { return store() / view_factor_entry_name(sampling_key(geometry)); }
+  std::set<std::string> entries() const {
+    std::set<std::string> names;
+    if (fs::is_directory(store()))
+      for (const auto& e : fs::directory_iterator(store())) names.insert(e.path().filename().string());
+    return names;
+  }
 
   // Everything the computation leaves that VAK reads, bit for bit.
   std::vector<std::uint32_t> found() const {
@@ -43,33 +57,44 @@ class ViewFactorStore : public ShadingCase {
         bits.push_back(v);
     return bits;
   }
-  // The result of sampling the plates written, with no store in the folder.
+  // The result of sampling the plates written, with no store in the project.
   std::vector<std::uint32_t> sampled_afresh() {
-    std::filesystem::remove(store());
+    fs::remove_all(store());
     compute();
     return found();
   }
 };
 
-TEST_F(ViewFactorStore, ALaterRunOnTheSamePlatesTakesTheStoredFactors) {
+TEST_F(ViewFactorStore, ALaterRunOnTheSamePlatesInAnyCaseOfTheProjectTakesTheStoredFactors) {
   write(plates());
   const std::vector<std::uint32_t> first = sampled_afresh();
-  ASSERT_TRUE(std::filesystem::exists(store()));
+  ASSERT_TRUE(fs::exists(entry()));
   ASSERT_FALSE(geometry.sampled.empty());
+  EXPECT_FALSE(fs::exists(folder / "ViewFactors.smp")) << "nothing is kept in the case folder";
   compute();
   EXPECT_EQ(found(), first);
 
-  // The run really takes the file: a stored value changed under the same
-  // key comes back as stored.
+  // The run really takes the entry: a stored value changed under the same
+  // key comes back as stored, in this case and in another of the project.
   const std::string key = sampling_key(geometry);
   geometry.sampled[0].af *= 0.5f;
   const float doctored = geometry.sampled[0].af;
-  testenv::writeRaw(store(), sampled_view_factor_bytes(geometry, key));
+  testenv::writeRaw(entry(), sampled_view_factor_bytes(geometry, key));
   compute();
   EXPECT_EQ(std::bit_cast<std::uint32_t>(geometry.sampled[0].af), std::bit_cast<std::uint32_t>(doctored));
+
+  const fs::path other = project / "case2";
+  fs::create_directories(other);
+  fs::copy_file(folder / "DAT1.DAT", other / "DAT1.DAT");
+  EngineRun otherRun("Vak", {"/opt/VEDORA/vak", other.string() + "/"});
+  ShadingGeometry g;
+  shading_geometry(otherRun, g, {}, 6, other.string() + "/");
+  ASSERT_FALSE(g.sampled.empty());
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(g.sampled[0].af), std::bit_cast<std::uint32_t>(doctored));
+  EXPECT_EQ(entries().size(), 1u);
 }
 
-TEST_F(ViewFactorStore, PlatesThatChangedAreSampledAgainAndTheStoreReplaced) {
+TEST_F(ViewFactorStore, PlatesThatChangedAreSampledAgainAndKeptBesideTheOthers) {
   struct Change {
     const char* what;
     std::function<void(std::vector<Surface>&)> apply;
@@ -84,25 +109,26 @@ TEST_F(ViewFactorStore, PlatesThatChangedAreSampledAgainAndTheStoreReplaced) {
   for (const Change& c : changes) {
     write(plates());
     const std::vector<std::uint32_t> before = sampled_afresh();
+    const std::string first = entry().filename().string();
     std::vector<Surface> changed = plates();
     c.apply(changed);
     write(changed);
     compute();
     const std::vector<std::uint32_t> after = found();
     EXPECT_NE(after, before) << c.what;
-    // The store now holds the new plates' values under their key.
+    // The new plates have their own entry; the old one stays for the old plates.
     const std::string key = sampling_key(geometry);
-    const std::string bytes = testenv::readRaw(store());
+    EXPECT_EQ(entries(), (std::set<std::string>{first, entry().filename().string()})) << c.what;
+    EXPECT_TRUE(take_sampled_view_factors(geometry, key, testenv::readRaw(entry()))) << c.what;
     EXPECT_EQ(after, sampled_afresh()) << c.what;
-    EXPECT_TRUE(take_sampled_view_factors(geometry, key, bytes)) << c.what;
   }
 }
 
-TEST_F(ViewFactorStore, ADamagedStoreIsPassedOver) {
+TEST_F(ViewFactorStore, ADamagedOrForeignEntryIsRemovedAndTheSidesSampledAgain) {
   write(plates());
   const std::vector<std::uint32_t> expected = sampled_afresh();
   const std::string key = sampling_key(geometry);
-  const std::string good = testenv::readRaw(store());
+  const std::string good = testenv::readRaw(entry());
   const std::size_t values = good.find(key) + key.size();  // the first side's values
   const std::size_t pairs = values + 9 * static_cast<std::size_t>(geometry.side_count);  // the pair count
   ASSERT_TRUE(take_sampled_view_factors(geometry, key, good));
@@ -111,6 +137,17 @@ TEST_F(ViewFactorStore, ADamagedStoreIsPassedOver) {
     b.replace(at, sizeof value, reinterpret_cast<const char*>(&value), sizeof value);
     return b;
   };
+  // The entry of other plates under this file name (two keys of one hash).
+  std::string foreign;
+  {
+    ShadingGeometry other;
+    std::vector<Surface> moved = plates();
+    moved[0].z += 0.5;
+    write(moved);
+    enginelib::read_surfdata(run, other, {}, 6, folder_text());
+    foreign = sampled_view_factor_bytes(other, sampling_key(other));
+    write(plates());
+  }
   struct Damage {
     const char* what;
     std::function<std::string()> bytes;
@@ -121,6 +158,7 @@ TEST_F(ViewFactorStore, ADamagedStoreIsPassedOver) {
       {"one byte more", [&] { return good + '\0'; }},
       {"another format", [&] { std::string b = good; b[0] = 'X'; return b; }},
       {"another key", [&] { std::string b = good; b[values - 1] ^= 1; return b; }},
+      {"another geometry's entry", [&] { return foreign; }},
       {"unknown flags", [&] { std::string b = good; b[values + 8] = 8; return b; }},
       {"a pair from side 0", [&] { return with_int(pairs + 4, 0); }},
       {"a pair to a side that is not there", [&] { return with_int(pairs + 8, geometry.side_count + 1); }},
@@ -134,11 +172,134 @@ TEST_F(ViewFactorStore, ADamagedStoreIsPassedOver) {
   for (const Damage& d : damages) {
     const std::string bytes = d.bytes();
     EXPECT_FALSE(take_sampled_view_factors(geometry, key, bytes)) << d.what;
-    testenv::writeRaw(store(), bytes);
+    testenv::writeRaw(entry(), bytes);
+    // Not taken, and not left for a later run either.
+    ShadingGeometry g = geometry;
+    EXPECT_FALSE(load_sampled_view_factors(g, key, store().string())) << d.what;
+    EXPECT_FALSE(fs::exists(entry())) << d.what;
+    testenv::writeRaw(entry(), bytes);
     compute();
     EXPECT_EQ(found(), expected) << d.what;
     // The run replaced it with a sound one.
-    EXPECT_EQ(testenv::readRaw(store()), good) << d.what;
+    EXPECT_EQ(testenv::readRaw(entry()), good) << d.what;
+  }
+}
+
+// The store keeps at most kViewFactorStoreEntries entries and
+// kViewFactorStoreBytes: the entries used longest ago go first, a taken entry
+// counting as used when it is taken; the store's temporary files of killed
+// writers go, files that are no entries stay.
+TEST_F(ViewFactorStore, TheEntriesUsedLongestAgoAreDroppedFirst) {
+  write(plates());
+  sampled_afresh();
+  const std::string key = sampling_key(geometry);
+  const std::string own = entry().filename().string();
+  const std::string bytes = testenv::readRaw(entry());
+  // Entries of other geometries, each used a second after the one before;
+  // the sampled plates' own entry is the oldest of all.
+  const auto name = [](int k) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016x", k);
+    return std::string(text) + ".smp";
+  };
+  const auto usedAt = [&](const std::string& file, std::time_t seconds) {
+    const timespec times[2] = {{seconds, 0}, {seconds, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (store() / file).c_str(), times, 0), 0) << file;
+  };
+  const std::time_t start = 1'000'000'000;
+  usedAt(own, start);
+  for (int k = 1; k < kViewFactorStoreEntries; ++k) {
+    testenv::writeRaw(store() / name(k), bytes);
+    usedAt(name(k), start + k);
+  }
+  // Taking the oldest entry makes it the newest: with one entry too many,
+  // entry 1 goes instead.
+  {
+    ShadingGeometry g = geometry;
+    ASSERT_TRUE(load_sampled_view_factors(g, key, store().string()));
+  }
+  testenv::writeRaw(store() / name(kViewFactorStoreEntries), bytes);
+  usedAt(name(kViewFactorStoreEntries), start + kViewFactorStoreEntries);
+  testenv::writeRaw(store() / "notes.txt", "not an entry");
+  const std::string leftover = "." + name(7) + ".tmp-AbC123";
+  testenv::writeRaw(store() / leftover, "left by a killed writer");
+  usedAt(leftover, start);
+  bound_view_factor_store(store().string());
+  std::set<std::string> expected = {own, "notes.txt"};
+  for (int k = 2; k <= kViewFactorStoreEntries; ++k) expected.insert(name(k));
+  EXPECT_EQ(entries(), expected);
+
+  // Not taken again, the plates' entry is the oldest once more and goes.
+  usedAt(own, start);
+  testenv::writeRaw(store() / name(kViewFactorStoreEntries + 1), bytes);
+  bound_view_factor_store(store().string());
+  EXPECT_FALSE(fs::exists(entry()));
+  EXPECT_EQ(entries().size(), static_cast<std::size_t>(kViewFactorStoreEntries) + 1);  // and notes.txt
+
+  // The bytes bound: of entries larger together than the store takes, the
+  // newest stay.
+  fs::remove_all(store());
+  fs::create_directories(store());
+  const std::string large(kViewFactorStoreBytes / 3 + 1, '\0');
+  for (int k = 1; k <= 4; ++k) {
+    testenv::writeRaw(store() / name(k), large);
+    usedAt(name(k), start + k);
+  }
+  bound_view_factor_store(store().string());
+  EXPECT_EQ(entries(), (std::set<std::string>{name(3), name(4)}));
+}
+
+// A project that takes no store (its place is a file, the project cannot be
+// written) samples every time and gives the same factors.
+TEST_F(ViewFactorStore, AProjectThatTakesNoStoreSamplesEachTime) {
+  write(plates());
+  const std::vector<std::uint32_t> expected = sampled_afresh();
+  fs::remove_all(store());
+  testenv::writeRaw(store(), "a file in the store's place");
+  compute();
+  EXPECT_EQ(found(), expected);
+  EXPECT_EQ(testenv::readRaw(store()), "a file in the store's place");
+  compute();
+  EXPECT_EQ(found(), expected);
+}
+
+// What the sampling gives for a small fixed geometry, under the store's
+// version it was recorded with. A change of the sampling that gives other
+// factors must come with a new version, or a store written by the old
+// sampling would be taken for the new one. The fingerprint covers every
+// sampled value (per side its sky and ground A.F and flags, the pairs).
+struct RecordedSampling {
+  std::string_view version;
+  std::uint64_t fingerprint;
+};
+constexpr RecordedSampling kRecordedSampling{"Corvane sampled view factors 1\n", 0x1face8a678bc253bull};
+
+std::uint64_t fingerprint(std::string_view bytes) {
+  std::uint64_t h = 14695981039346656037ull;
+  for (const char c : bytes) {
+    h ^= static_cast<unsigned char>(c);
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+TEST_F(ViewFactorStore, ChangedSampledFactorsComeWithANewStoreVersion) {
+  write(plates());
+  sampled_afresh();
+  const std::string key = sampling_key(geometry);
+  const std::string bytes = sampled_view_factor_bytes(geometry, key);
+  const std::string_view values = std::string_view(bytes).substr(bytes.find(key) + key.size());
+  const std::uint64_t now = fingerprint(values);
+  char shown[19];
+  std::snprintf(shown, sizeof shown, "0x%016llx", static_cast<unsigned long long>(now));
+  if (kViewFactorStoreVersion == kRecordedSampling.version) {
+    EXPECT_EQ(now, kRecordedSampling.fingerprint)
+        << "The sampling gives other factors than the store's version " << kViewFactorStoreVersion
+        << "was recorded with: give kViewFactorStoreVersion a new version, so that no entry of the old sampling is "
+           "taken, and record it here with the fingerprint "
+        << shown;
+  } else {
+    ADD_FAILURE() << "The store's version changed: record it here with the fingerprint " << shown;
   }
 }
 

@@ -38,6 +38,10 @@ std::optional<std::string> single_arg_file_path(const EngineRun& run, std::strin
 // work folder (the project folder).
 std::string case_file_path(const EngineRun& run, std::string_view fileName, int flag);
 
+// The file in the folder above a case folder given as work_folder gives it
+// (empty, or ending with "/"): the project folder's file.
+std::string project_file_path(std::string_view caseFolder, std::string_view fileName);
+
 // The first unit from 11 to 99 that is not connected, into `unit`; when all
 // are connected `unit` keeps its value and false is returned.
 bool free_unit(const EngineRun& run, int& unit);

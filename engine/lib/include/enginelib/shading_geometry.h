@@ -350,29 +350,84 @@ SideTypeCodes side_type_codes(const ShadingGeometry& geometry, int side);
 // ------------------------------------------------------------- view factors
 
 // The whole view-factor computation of VAK's input phase: read_surfdata,
-// sampling of every side with volume 0 (or the sampled values the case
-// folder keeps for the same geometry), normalisation, the shading-off set
-// and the assembly side list.
+// sampling of every side with volume 0 (or the sampled values the project's
+// store keeps for the same geometry), normalisation, the shading-off set and
+// the assembly side list. `folder` is the case folder; the store is the
+// folder kViewFactorStoreFolder beside it (in the project).
 void shading_geometry(EngineRun& run, ShadingGeometry& geometry, const ShadingInputs& inputs, int number,
                       std::string_view folder);
 
-// The sampled view factors are kept in the case folder (kViewFactorStoreFile)
-// with the key of the geometry they belong to: a run whose geometry has the
-// same key, bit for bit, takes them instead of sampling; any other run
-// samples and replaces the file. The key holds every value the sampling
-// reads: per side its volume, host, area, normal, height range and corners.
-inline constexpr const char* kViewFactorStoreFile = "ViewFactors.smp";
+// ------------------------------------------------------ sampled-factor store
+//
+// The sampled view factors outlive the case that sampled them: they are kept
+// in the project, one entry file per geometry, under the key of the geometry
+// (every value the sampling reads: per side its volume, host, area, normal,
+// height range and corners, bit for bit). A run whose geometry has the key of
+// an entry takes its values instead of sampling, whichever case of the
+// project sampled them; any other run samples and adds its entry. An entry is
+// taken only when it holds the store's version, exactly the run's key and
+// values that fit the geometry (take_sampled_view_factors); anything else (a
+// damaged or shortened file, another format or sampling, another geometry
+// under the same file name) is removed and the sides are sampled again.
+//
+// The store is bounded: after an entry is written, the entries beyond
+// kViewFactorStoreEntries or kViewFactorStoreBytes go, the least recently
+// used first (taking an entry marks it used). Entries are written whole and
+// synced; several programs may share the project at once (each entry is
+// replaced by one rename, readers see the old file or the new one, and an
+// entry removed under a reader only costs that reader its sampling).
+
+// The store's folder in the project, and its version: the first bytes of
+// every entry. The version changes whenever the sampling could give other
+// values for the same plates, so that no entry of an older sampling is taken.
+inline constexpr const char* kViewFactorStoreFolder = ".viewfactors";
+extern const std::string_view kViewFactorStoreVersion;
+inline constexpr int kViewFactorStoreEntries = 64;
+inline constexpr std::uintmax_t kViewFactorStoreBytes = 8u << 20;
+
 std::string sampling_key(const ShadingGeometry& geometry);
-// The file's bytes for the sampled values of `geometry` (per side its sky
+// The entry's file name for a key: 16 hexadecimal digits of its hash and ".smp".
+std::string view_factor_entry_name(std::string_view key);
+// The store folder of a case folder (ending with "/" or empty, as
+// work_folder gives it): the folder kViewFactorStoreFolder of the project.
+std::string view_factor_store_folder(std::string_view caseFolder);
+
+// An entry's bytes for the sampled values of `geometry` (per side its sky
 // and ground A.F and flags, and the sampled pairs) under `key`.
 std::string sampled_view_factor_bytes(const ShadingGeometry& geometry, std::string_view key);
-// Takes the sampled values from `bytes` when they hold exactly `key` and
-// values that fit the geometry; otherwise changes nothing and returns false.
+
+// What an entry holds, read back: per side (from 1) its sky and ground A.F
+// and flags, and the sampled pairs.
+struct StoredSampledValues {
+  struct Side {
+    float sky_af = 0.0f, ground_af = 0.0f;
+    std::uint8_t flags = 0;  // 1 obstructed, 2 sky sampled, 4 ground sampled
+  };
+  std::vector<Side> sides;  // [k], k = 1..side_count; [0] unused
+  std::vector<SampledPair> pairs;
+};
+// The values of `bytes` when they are an entry of this version for exactly
+// `key` with `sides` sides, complete and nothing after them; else nothing.
+std::optional<StoredSampledValues> read_sampled_view_factors(std::string_view key, int sides, std::string_view bytes);
+// Whether stored values may stand for the geometry's sampling: the one place
+// that judges what an entry holds before a run takes it (flags known, pairs
+// within the capacity and between sides of the geometry).
+bool stored_values_fit(const ShadingGeometry& geometry, const StoredSampledValues& values);
+// Takes the sampled values from `bytes` when read_sampled_view_factors reads
+// them and stored_values_fit accepts them; otherwise changes nothing and
+// returns false.
 bool take_sampled_view_factors(ShadingGeometry& geometry, std::string_view key, std::string_view bytes);
-// The same with the file of the case folder `folder` (false when it is missing).
-bool load_sampled_view_factors(ShadingGeometry& geometry, std::string_view key, std::string_view folder);
-// Writes the file (whole, synced); a folder that takes no file is passed over.
-void keep_sampled_view_factors(const ShadingGeometry& geometry, std::string_view key, std::string_view folder);
+
+// The entry of `key` in the store folder taken into the geometry (and marked
+// used); false when there is none or it was not taken (then it is removed).
+bool load_sampled_view_factors(ShadingGeometry& geometry, std::string_view key, std::string_view storeFolder);
+// Writes the geometry's entry (whole, synced; the folder is made when
+// missing), then bounds the store. A store that takes no file is passed over:
+// the next run samples again, nothing else.
+void keep_sampled_view_factors(const ShadingGeometry& geometry, std::string_view key, std::string_view storeFolder);
+// Removes the entries beyond the bounds, the least recently used first, and
+// the temporary files of writers that were killed.
+void bound_view_factor_store(std::string_view storeFolder);
 
 // The steps of shading_geometry, each on the geometry as it stands.
 // The sampling shares the directions among up to `threads` threads (1: all

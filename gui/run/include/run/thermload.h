@@ -43,7 +43,6 @@
 #include "foundation/loadedform.h"
 #include "run/inputfiles.h"
 #include "run/runstatus.h"
-#include "run/sampledfactors.h"
 #include "run/wndwlib.h"
 
 #include <QString>
@@ -183,9 +182,6 @@ class ThermLoad final : public LoadedForm<ThermLoad> {
       std::vector<std::string> notRun;
     };
     std::vector<Failure> failures;
-    // Cases whose VAK was given the sampled view factors of an earlier case
-    // of the run (same surface input), in run order.
-    std::vector<std::string> sharedFactorCases;
   };
   // The message of one broken chain: "Some problem has occurred in Module : "
   // and the module, the reason's lines, and " Module Vez will not be run !"
@@ -231,7 +227,6 @@ class ThermLoad final : public LoadedForm<ThermLoad> {
   bool reportsChainProblems_ = true;
   EngineInput::CaseTables tables_;
   std::vector<std::string> runNotes_;
-  EngineInput::SampledFactorShare sampledFactors_;  // of the run under way
   static RunOutcome lastOutcome_;
 };
 
