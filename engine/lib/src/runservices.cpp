@@ -360,6 +360,18 @@ int read_dat4_header(EngineRun& run, int unit) {
   return -2;
 }
 
+bool read_dat4_without_sun(EngineRun& run, int unit) {
+  try {
+    run.units.open(unit, work_file_path(run, "dat4.dat"), fortio::Status::Old);
+    UnitCloser closer(run.units, unit);
+    auto list = run.units.list(unit);
+    list.readReal();  // the solution type
+    return to_int(list.readReal(), "the no-sun flag") > 0;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 std::string read_dat1_title(EngineRun& run, int unit) {
   const std::string path = work_file_path(run, "DAT1.DAT");
   run.units.open(unit, path, fortio::Status::Old);

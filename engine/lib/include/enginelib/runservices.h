@@ -107,6 +107,12 @@ std::optional<SiteHeader> read_dat3_site(EngineRun& run, int unit);
 // none is. A missing or short file is an input error.
 int read_dat4_header(EngineRun& run, int unit);
 
+// Whether the thermal engine runs the case of the work folder without sun:
+// the no-sun flag of DAT4.DAT's record 1 (after the solution type), read on
+// `unit` as VAK reads it and taken toward zero, is above 0. False when it is
+// not, or when the record does not read (VAK then refuses the case).
+bool read_dat4_without_sun(EngineRun& run, int unit);
+
 // The first line of DAT1.DAT in the work folder, read on `unit`, cut or
 // padded to 80 characters. A missing or empty file is an input error.
 std::string read_dat1_title(EngineRun& run, int unit);

@@ -174,6 +174,11 @@ void daily_summary(EngineRun& run, State& st, int quarterCounter) {
     for (int s = 0; s < n; ++s) esun[ix(s)] = out.sides[ix(s)].esun;
     run.units.writeRecords(enginelib::kListingUnit, insolation_tables(st.geometry.body.sides, esun, st.volumes));
   }
+  if (st.withoutSun)
+    for (auto& side : out.sides) {
+      side.esun.fill(0.0f);
+      side.esuno.fill(0.0f);
+    }
   for (std::size_t k = 0; k < st.kept.size(); ++k) {
     out.kept[k] = out.sides[ix(st.kept[k] - 1)];
     out.keptCosine[k] = st.cosi[ix(st.kept[k] - 1)];
@@ -237,6 +242,7 @@ void start_input(EngineRun& run, State& st) {
   corvane_check(run, work_folder(run));
 
   st.comfortVolume = read_dat4_header(run, free_unit_or_stop(run, "DAT4.DAT"));
+  st.withoutSun = read_dat4_without_sun(run, free_unit_or_stop(run, "DAT4.DAT"));
   seek_kmfrtbas_section(run, kComfortUnit, kmfrtbas::kVezEnd, 0);
   comfort_line(run, kmfrtbas::kVunaStart);
   comfort_line(run, (ListWriter() << st.comfortVolume).record());
@@ -347,7 +353,10 @@ void month_loop(EngineRun& run, State& st, bool sunAndAreas) {
       if (!sunAndAreas) continue;
       day_setup(st, dayOfYear);
       for (int h = 1; h <= kHours; ++h) sun_hour(run, st, h);
-      day_areas(st);
+      // Without sun VAK multiplies every sunlit area by no irradiance: they
+      // are found only for the listing's tables of the month's first day.
+      if (!st.withoutSun || quarterCounter == 1) day_areas(st);
+      else st.pending.clear();
       daily_summary(run, st, quarterCounter);
     }
   }

@@ -34,6 +34,9 @@ struct StateData {
   Site site;
   enginelib::SideGeometryFile geometry;  // 7.dat
   int comfortVolume = -2;
+  // VAK runs the case without sun (DAT4.DAT's no-sun flag): nothing is lit,
+  // and the sunlit areas are found only for the listing's tables.
+  bool withoutSun = false;
   std::array<float, 6> siteDates{};  // DAT3.DAT's period dates as read
   PeriodDates period;                // their whole parts
   bool readCurtains = false;         // a wall of 7.dat has a curtain: DAT3.DAT holds a schedule per month
