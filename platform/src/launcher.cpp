@@ -1,11 +1,13 @@
 #include "platform/launcher.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <string_view>
 #include <poll.h>
 #include <sched.h>
 #include <sys/prctl.h>
@@ -103,6 +105,7 @@ struct ChildStart {
   pid_t parent = 0;
   const std::vector<const char*>* paths = nullptr;
   char** args = nullptr;
+  char** env = nullptr;
   sigset_t callerMask{};
   int error = 0;
 };
@@ -134,7 +137,7 @@ int startChild(void* arg) {
   if (!err) {
     err = ENOENT;
     for (const char* path : *start.paths) {
-      ::execve(path, start.args, environ);
+      ::execve(path, start.args, start.env);
       // As a PATH search does: a file found but not executable is the
       // reason given, unless a later one runs.
       if (errno != ENOENT && errno != ENOTDIR) err = errno;
@@ -179,6 +182,19 @@ LaunchResult runAndWait(const std::vector<std::string>& argv, const LaunchOption
   std::vector<const char*> paths;
   for (const auto& c : candidates) paths.push_back(c.c_str());
   const char* folder = options.workingDirectory ? options.workingDirectory->c_str() : nullptr;
+  // The caller's environment, with the added entries in place of the
+  // caller's of the same names.
+  std::vector<char*> env;
+  for (char** e = environ; e && *e; ++e) {
+    const std::string_view entry(*e);
+    const std::string_view name = entry.substr(0, entry.find('='));
+    const bool replaced = std::any_of(options.environment.begin(), options.environment.end(), [&](const std::string& a) {
+      return std::string_view(a).substr(0, a.find('=')) == name;
+    });
+    if (!replaced) env.push_back(*e);
+  }
+  for (const auto& a : options.environment) env.push_back(const_cast<char*>(a.c_str()));
+  env.push_back(nullptr);
 
   // Both ends close on exec; the child's copy on descriptor 2 stays open.
   int errorPipe[2] = {-1, -1};
@@ -196,6 +212,7 @@ LaunchResult runAndWait(const std::vector<std::string>& argv, const LaunchOption
   start.parent = ::getpid();
   start.paths = &paths;
   start.args = args.data();
+  start.env = env.data();
   const auto stack = std::make_unique<char[]>(kChildStackBytes);
   sigset_t all;
   ::sigfillset(&all);

@@ -3,7 +3,9 @@
 #include "platform/paths.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -67,7 +69,39 @@ bool writeAll(int fd, std::string_view bytes, int& err) {
 // A streamed file asks the disk to take what was appended every this many bytes.
 constexpr std::uint64_t kWritebackBytes = 512 * 1024;
 
+// ---- Unsynced folders
+
+// A folder as the unsynced folders are compared: absolute, lexically
+// normal, without a final slash, case folded.
+std::string unsyncedKey(const fs::path& folder) {
+  std::error_code ec;
+  std::string key = (folder.is_absolute() ? folder : fs::absolute(folder, ec)).lexically_normal().native();
+  while (key.size() > 1 && key.back() == '/') key.pop_back();
+  return foldCase(key);
+}
+
+struct UnsyncedList {
+  std::mutex mutex;
+  std::vector<std::string> keys;  // a key once per scope that holds it
+  std::atomic<std::size_t> count{0};
+};
+UnsyncedList& unsyncedList() {
+  static UnsyncedList list;
+  return list;
+}
+
+bool unsyncedKeyHeld(const std::string& key) {
+  UnsyncedList& list = unsyncedList();
+  const std::lock_guard lock(list.mutex);
+  for (const std::string& top : list.keys)
+    if (key == top || (key.size() > top.size() && key.compare(0, top.size(), top) == 0 &&
+                       (top.back() == '/' || key[top.size()] == '/')))
+      return true;
+  return false;
+}
+
 void syncFolderNow(const fs::path& folder) {
+  if (isUnsyncedFolder(folder)) return;
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);  // best effort: the rename has happened already
@@ -87,7 +121,43 @@ PendingSyncs& pendingSyncs() {
 
 }  // namespace
 
+bool isUnsyncedFolder(const fs::path& folder) {
+  if (unsyncedList().count.load(std::memory_order_acquire) == 0) return false;
+  return unsyncedKeyHeld(unsyncedKey(folder));
+}
+
+UnsyncedFolders::UnsyncedFolders(std::vector<fs::path> folders) {
+  for (const fs::path& folder : folders) keys_.push_back(unsyncedKey(folder));
+  UnsyncedList& list = unsyncedList();
+  const std::lock_guard lock(list.mutex);
+  list.keys.insert(list.keys.end(), keys_.begin(), keys_.end());
+  list.count.store(list.keys.size(), std::memory_order_release);
+}
+
+UnsyncedFolders::~UnsyncedFolders() {
+  UnsyncedList& list = unsyncedList();
+  const std::lock_guard lock(list.mutex);
+  for (const std::string& key : keys_) {
+    const auto at = std::find(list.keys.begin(), list.keys.end(), key);
+    if (at != list.keys.end()) list.keys.erase(at);
+  }
+  list.count.store(list.keys.size(), std::memory_order_release);
+}
+
+std::optional<std::string> unsyncedFolderEntry(const fs::path& folder) {
+  if (!isUnsyncedFolder(folder)) return std::nullopt;
+  return std::string(kUnsyncedFolderVariable) + "=" + folder.string();
+}
+
+std::unique_ptr<UnsyncedFolders> unsyncedFolderFromEnvironment(const fs::path& folder) {
+  const char* named = std::getenv(kUnsyncedFolderVariable);
+  if (named == nullptr || *named == '\0' || folder.empty()) return nullptr;
+  if (unsyncedKey(named) != unsyncedKey(folder)) return nullptr;
+  return std::make_unique<UnsyncedFolders>(std::vector<fs::path>{folder});
+}
+
 void syncFolder(const fs::path& folder) {
+  if (isUnsyncedFolder(folder)) return;
   PendingSyncs& pending = pendingSyncs();
   {
     const std::lock_guard lock(pending.mutex);
@@ -163,7 +233,9 @@ bool finishTemporary(Temporary& temp, const fs::path& file, mode_t mode, std::st
     return false;
   };
   if (::fchmod(temp.fd, mode) != 0) return fail("cannot set permissions");
-  if (::fsync(temp.fd) != 0) return fail("flush to disk failed");
+  // A file that dies with the calculation is only put in place.
+  if (!isUnsyncedFolder(file.has_parent_path() ? file.parent_path() : fs::path(".")) && ::fsync(temp.fd) != 0)
+    return fail("flush to disk failed");
   if (::rename(temp.path.c_str(), file.c_str()) != 0) return fail("rename failed");
   if (::close(temp.fd) != 0) {
     err = errno;
@@ -411,6 +483,7 @@ bool AtomicFileStream::open(const fs::path& target, std::string* error) {
                         folder.string() + "': " + reason(err));
     return false;
   }
+  synced_ = !isUnsyncedFolder(folder);
   file_ = std::move(file);
   shown_ = shown;
   tempPath_ = std::move(temp.path);
@@ -434,7 +507,7 @@ bool AtomicFileStream::append(std::string_view bytes, std::string* error) {
     return false;
   }
   appended_ += bytes.size();
-  if (appended_ - unsentFrom_ >= kWritebackBytes) {
+  if (synced_ && appended_ - unsentFrom_ >= kWritebackBytes) {
     // Starts the writing of what was appended since; waits for nothing (a
     // hint: the commit's fsync still makes the file durable).
     ::sync_file_range(fd_, static_cast<off_t>(unsentFrom_), static_cast<off_t>(appended_ - unsentFrom_),
@@ -487,7 +560,7 @@ bool AtomicFileStream::written(std::string& bytes, std::string* error) const {
 }
 
 void AtomicFileStream::sendAhead() {
-  if (fd_ < 0 || appended_ == unsentFrom_) return;
+  if (fd_ < 0 || !synced_ || appended_ == unsentFrom_) return;
   ::sync_file_range(fd_, static_cast<off_t>(unsentFrom_), static_cast<off_t>(appended_ - unsentFrom_),
                     SYNC_FILE_RANGE_WRITE);
   unsentFrom_ = appended_;
@@ -564,7 +637,7 @@ bool prepareCopy(const fs::path& source, const fs::path& target, PreparedCopy& o
     if (n == 0) break;
   }
   ::close(in);
-  ::sync_file_range(temp.fd, 0, 0, SYNC_FILE_RANGE_WRITE);  // a hint: the sync below waits for it
+  if (!isUnsyncedFolder(folder)) ::sync_file_range(temp.fd, 0, 0, SYNC_FILE_RANGE_WRITE);  // a hint: the sync below waits for it
   out = PreparedCopy{std::move(temp), file, folder, from.st_mode & 07777, shown};
   return true;
 }

@@ -20,6 +20,7 @@
 #include "platform/paths.h"
 #include "platform/textfile.h"
 #include "enginelib/shading_geometry.h"
+#include "run/runprogress.h"
 #include "run/thermload.h"
 
 #include <QAction>
@@ -35,13 +36,49 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <mutex>
+#include <set>
 #include <string>
 #include <vector>
+
+#include <sys/syscall.h>
+#include <unistd.h>
+
+// The files and folders the front end syncs (by the name each has when it
+// is synced) and the renames it makes, recorded while a test asks for it;
+// every call still reaches the kernel. The engines are programs of their own
+// and are not seen here.
+namespace {
+struct FileCalls {
+  std::mutex mutex;
+  std::vector<std::string> synced;
+  std::vector<std::pair<std::string, std::string>> renamed;
+};
+FileCalls* fileCalls = nullptr;
+}  // namespace
+extern "C" int fsync(int fd) {
+  if (FileCalls* calls = fileCalls) {
+    char path[PATH_MAX];
+    const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), path, sizeof path);
+    const std::lock_guard lock(calls->mutex);
+    calls->synced.emplace_back(path, n > 0 ? static_cast<std::size_t>(n) : 0);
+  }
+  return static_cast<int>(::syscall(SYS_fsync, fd));
+}
+extern "C" int rename(const char* from, const char* to) {
+  if (FileCalls* calls = fileCalls) {
+    const std::lock_guard lock(calls->mutex);
+    calls->renamed.emplace_back(from, to);
+  }
+  return static_cast<int>(::syscall(SYS_rename, from, to));
+}
 
 namespace {
 
@@ -234,6 +271,56 @@ TEST_F(InstalledGValue, RunsTakingTheProjectsSampledViewFactorsGiveTheResultsOfS
       EXPECT_EQ(std::memcmp(&r->months[m], &alone.months[m], sizeof(Shade::MonthlyGT)), 0);
     }
   }
+}
+
+// The run cases die with the calculation: what the front end writes into
+// them (their staged copies, the forms' files, the engine input and run
+// status) is put in place whole but never synced; every file it puts in
+// place anywhere else (the working case, the project's files and libraries,
+// the results) is synced before its rename, as are the working case's and
+// the project's folders.
+TEST_F(InstalledGValue, TheRunCasesAloneAreWrittenUnsynced) {
+  StartForm::Load();
+  ASSERT_EQ(Startup::LastStartUpProblem(), "");
+  applyPvAwning();
+  F_Gvalue& form = F_Gvalue::Load();
+  form.show();
+  QCoreApplication::processEvents();
+  FileCalls calls;
+  fileCalls = &calls;
+  form.cbCalculate_Click();
+  fileCalls = nullptr;
+  ASSERT_TRUE(form.LastRunCompleted()) << form.LastRunProblem();
+
+  const fs::path project = fs::canonical(TORVE1::ProjectPath);
+  // A run case's folder, or the staged folder it is built in.
+  const auto inRunCase = [&](const fs::path& path) {
+    const fs::path relative = fs::path(path).lexically_relative(project);
+    if (relative.empty() || *relative.begin() == "..") return false;
+    std::string top = relative.begin()->string();
+    if (top.size() > 12 && top.front() == '.' && top.compare(top.size() - 11, 5, ".tmp-") == 0)
+      top = top.substr(1, top.size() - 12);
+    return std::any_of(Shade::kRunCases.begin(), Shade::kRunCases.end(),
+                       [&](const char* name) { return platform::namesEqualNoCase(top, name); });
+  };
+  const std::set<std::string> synced(calls.synced.begin(), calls.synced.end());
+  for (const std::string& path : calls.synced) EXPECT_FALSE(inRunCase(path)) << path << " was synced";
+  int runCaseFiles = 0, keptFiles = 0;
+  for (const auto& [from, to] : calls.renamed) {
+    if (!platform::isAtomicTemporary(fs::path(from).filename().string())) continue;
+    if (inRunCase(to)) {
+      ++runCaseFiles;
+      EXPECT_FALSE(synced.count(from)) << to;
+    } else {
+      ++keptFiles;
+      EXPECT_TRUE(synced.count(from)) << to << " was put in place unsynced";
+    }
+  }
+  EXPECT_GT(runCaseFiles, 50);
+  EXPECT_GT(keptFiles, 10);
+  const fs::path working = fs::canonical(*platform::resolve(project / "temporar"));
+  EXPECT_TRUE(synced.count(working.string())) << "the working case's folder";
+  EXPECT_TRUE(synced.count(project.string())) << "the project's folder";
 }
 
 // The facade blind, the fixed slat screen, the shutter and the exterior

@@ -12,6 +12,7 @@
 #include "foundation/settings.h"
 #include "model/windtypes.h"
 #include "platform/paths.h"
+#include "pv_awning.h"
 #include "run/thermload.h"
 #include "scripted_fixture.h"
 #include "shading/awning_pv.h"
@@ -71,31 +72,11 @@ class InstalledSystem : public ScriptedDialogTest {
     ScriptedDialogTest::TearDown();
   }
 
-  // In a device form: the supplier whose entry contains `supplier`, the type
-  // `id` and the geometry boxes in order, as a person picks them.
   static void fillDeviceForm(ShadingDeviceForm& form, const char* supplier, int id,
                              const std::vector<const char*>& boxes) {
-    form.Companies->setCurrentIndex(form.Companies->findText(QString::fromLatin1(supplier), Qt::MatchContains));
-    form.Companies_Click();
-    form.cmbType->setCurrentIndex(form.cmbType->findText(QString::number(id), Qt::MatchStartsWith));
-    form.cmbType_Click();
-    for (std::size_t i = 0; i < boxes.size(); ++i) form.box.at(i)->setText(QString::fromLatin1(boxes[i]));
+    installtest::fillDeviceForm(form, supplier, id, boxes);
   }
-
-  // The awning with PV modules of the delivered library (Varnolt 2007):
-  // 100 cm deep, tilted 30 degrees, 10 cm beyond the window on each side,
-  // 5 cm above it, with a 50 cm panel below.
-  void applyPvAwning() {
-    Awning_PV& form = Awning_PV::Load();
-    fillDeviceForm(form, "Varnolt", 2007, {"100", "30", "10", "5"});
-    ASSERT_TRUE(form.cmbType->currentText().startsWith(QStringLiteral("2007")));
-    form.PVVal->setChecked(true);
-    form.PVVal_Click();
-    form.box_e->setText(QStringLiteral("50"));
-    form.bOk_Click();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_FALSE(Awning_PV::IsLoaded()) << "the awning was applied";
-  }
+  void applyPvAwning() { ASSERT_TRUE(installtest::applyPvAwning()) << "the PV awning was not applied"; }
 
   // What a person does before a map program: the front end's start-up, the
   // six engines on the working case and the installed Comfort.

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 #include <sys/prctl.h>
@@ -133,6 +134,27 @@ TEST(Launcher, WaitsForTheChildAndStartsItInTheGivenFolder) {
   const auto missing = platform::runAndWait({"/bin/true"}, options);
   EXPECT_FALSE(missing.started);
   EXPECT_EQ(missing.startErrno, ENOENT);
+}
+
+// Entries added to the child's environment reach it, one of a name the
+// caller has replacing the caller's; the caller's own stays as it was.
+TEST(Launcher, AddedEnvironmentEntriesReachTheChildOnly) {
+  testenv::EnvGuard env;
+  env.set("CORVANE_TEST_KEPT", "kept").set("CORVANE_TEST_REPLACED", "caller's");
+  platform::LaunchOptions options;
+  options.keepErrorOutput = true;
+  options.environment = {"CORVANE_TEST_ADDED=one two", "CORVANE_TEST_REPLACED=child's"};
+  const auto r = platform::runAndWait(
+      {"/bin/sh", "-c", "printf '%s|%s|%s' \"$CORVANE_TEST_KEPT\" \"$CORVANE_TEST_ADDED\" \"$CORVANE_TEST_REPLACED\" >&2"},
+      options);
+  ASSERT_TRUE(r.succeeded()) << r.describe("sh");
+  EXPECT_EQ(r.errorOutput, "kept|one two|child's");
+  EXPECT_STREQ(std::getenv("CORVANE_TEST_REPLACED"), "caller's");
+  EXPECT_EQ(std::getenv("CORVANE_TEST_ADDED"), nullptr);
+  // Without entries the child has the caller's environment as it is.
+  options.environment.clear();
+  const auto plain = platform::runAndWait({"/bin/sh", "-c", "printf '%s' \"$CORVANE_TEST_REPLACED\" >&2"}, options);
+  EXPECT_EQ(plain.errorOutput, "caller's");
 }
 
 // A kept standard error comes back as written, up to its limit; the child

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include <fcntl.h>
@@ -134,19 +135,29 @@ TEST(WriteFileAtomic, InABatchOfFolderSyncsEachWriteIsInPlaceAtOnce) {
   EXPECT_EQ(namesIn(tmp.path()), (std::vector<std::string>{"Old.Dat", "Other.Dat"}));
 }
 
-// The folders this test binary syncs, recorded while a test asks for it;
-// every sync still reaches the disk.
+// The folders and files this test binary syncs, and the files it asks the
+// disk to take ahead, recorded while a test asks for it (files by the name
+// they have when they are synced); every sync still reaches the disk.
 namespace {
 std::vector<std::string>* folderSyncs = nullptr;
+std::vector<std::string>* fileSyncs = nullptr;
+std::string pathOf(int fd) {
+  char path[PATH_MAX];
+  const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), path, sizeof path);
+  return std::string(path, n > 0 ? static_cast<std::size_t>(n) : 0);
 }
+}  // namespace
 extern "C" int fsync(int fd) {
   struct stat st {};
-  if (folderSyncs && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    char path[PATH_MAX];
-    const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), path, sizeof path);
-    folderSyncs->emplace_back(path, n > 0 ? static_cast<std::size_t>(n) : 0);
+  if ((folderSyncs || fileSyncs) && ::fstat(fd, &st) == 0) {
+    if (S_ISDIR(st.st_mode) && folderSyncs) folderSyncs->push_back(pathOf(fd));
+    if (!S_ISDIR(st.st_mode) && fileSyncs) fileSyncs->push_back(pathOf(fd));
   }
   return static_cast<int>(::syscall(SYS_fsync, fd));
+}
+extern "C" int sync_file_range(int fd, off64_t offset, off64_t count, unsigned int flags) {
+  if (fileSyncs) fileSyncs->push_back("ahead:" + pathOf(fd));
+  return static_cast<int>(::syscall(SYS_sync_file_range, fd, offset, count, flags));
 }
 
 // A folder about to be renamed is synced at once with the folders below it
@@ -176,6 +187,106 @@ TEST(WriteFileAtomic, AFolderSyncedAheadOfTheBatchLeavesItsList) {
   folderSyncs = nullptr;
   EXPECT_EQ(syncs, (std::vector<std::string>{staged.string() + "2", other.string()}));
   EXPECT_EQ(readRaw(fs::path(tmp.path()) / "Case" / "Sub" / "B.DAT"), "x");
+}
+
+// Files of an unsynced folder (a calculation's run case) are put in place
+// whole as always, but neither they nor the folder are synced or sent to the
+// disk ahead; every other folder is synced as before, also while the scope
+// lives, and the unsynced folder is synced again once it has ended.
+TEST(UnsyncedFolders, FilesOfARunCaseArePutInPlaceWholeButNotSynced) {
+  TempDir tmp;
+  const fs::path root = fs::canonical(tmp.path());
+  const fs::path runCase = root / "TNoSun", kept = root / "Temporar";
+  fs::create_directories(runCase / "Sub");
+  fs::create_directories(kept / "Sub");
+  writeRaw(root / "source.dat", std::string(600 * 1024, 'x'));  // long enough to be sent ahead
+  std::vector<std::string> folders, files;
+  const auto writeAll = [&](const fs::path& folder, const std::string& spelled) {
+    std::string error;
+    ASSERT_TRUE(writeFileAtomic(fs::path(spelled) / "A.DAT", "a", &error)) << error;
+    ASSERT_TRUE(writeFileAtomic(folder / "Sub" / "B.DAT", std::string(600 * 1024, 'b'), &error)) << error;
+    ASSERT_TRUE(copyFileAtomic(root / "source.dat", folder / "C.DAT", &error)) << error;
+    AtomicFileGroup group;
+    group.write(folder / "D.DAT", "d");
+    group.copy(root / "source.dat", folder / "E.DAT");
+    EXPECT_TRUE(group.commit().empty());
+    syncFolder(folder);
+    syncFolderTreeNow(folder);
+  };
+  const auto inFolder = [](const std::vector<std::string>& paths, const fs::path& folder) {
+    std::vector<std::string> found;
+    for (const auto& p : paths) {
+      const std::string path = p.rfind("ahead:", 0) == 0 ? p.substr(6) : p;
+      if (path == folder.string() || path.rfind(folder.string() + "/", 0) == 0) found.push_back(p);
+    }
+    return found;
+  };
+  {
+    const UnsyncedFolders scope({root / "tnosun"});  // another spelling: the same folder
+    EXPECT_TRUE(isUnsyncedFolder(runCase / "Sub"));
+    EXPECT_FALSE(isUnsyncedFolder(kept));
+    EXPECT_FALSE(isUnsyncedFolder(root / "TNoSunny"));
+    folderSyncs = &folders;
+    fileSyncs = &files;
+    writeAll(runCase, (root / "tnosun").string());
+    writeAll(kept, kept.string());
+    {
+      const FolderSyncBatch batch;
+      writeAll(runCase, runCase.string());
+    }
+    folderSyncs = nullptr;
+    fileSyncs = nullptr;
+  }
+  EXPECT_EQ(inFolder(folders, runCase), std::vector<std::string>{});
+  EXPECT_EQ(inFolder(files, runCase), std::vector<std::string>{});
+  EXPECT_EQ(readRaw(runCase / "A.DAT"), "a");
+  EXPECT_EQ(readRaw(runCase / "Sub" / "B.DAT").size(), 600u * 1024);
+  EXPECT_EQ(readRaw(runCase / "E.DAT"), readRaw(root / "source.dat"));
+  EXPECT_EQ(namesIn(runCase), (std::vector<std::string>{"A.DAT", "C.DAT", "D.DAT", "E.DAT", "Sub"}));
+  // Each of the kept folder's five files synced (and some sent ahead), and the folder.
+  const auto kepts = inFolder(files, kept);
+  EXPECT_EQ(std::count_if(kepts.begin(), kepts.end(), [](const std::string& p) { return p.rfind("ahead:", 0) != 0; }),
+            5);
+  EXPECT_GT(kepts.size(), 5u);
+  EXPECT_FALSE(inFolder(folders, kept).empty());
+
+  // Once the scope has ended the run case's folder is synced as any.
+  folders.clear();
+  files.clear();
+  folderSyncs = &folders;
+  fileSyncs = &files;
+  ASSERT_TRUE(writeFileAtomic(runCase / "A.DAT", "again"));
+  folderSyncs = nullptr;
+  fileSyncs = nullptr;
+  EXPECT_EQ(inFolder(files, runCase).size(), 1u);
+  EXPECT_EQ(inFolder(folders, runCase), std::vector<std::string>{runCase.string()});
+  EXPECT_FALSE(isUnsyncedFolder(runCase));
+}
+
+// A program started on an unsynced folder is told through its environment,
+// and holds exactly that folder unsynced.
+TEST(UnsyncedFolders, TheFolderIsHandedOnThroughTheEnvironment) {
+  TempDir tmp;
+  const fs::path runCase = tmp / "sunon";
+  EXPECT_EQ(unsyncedFolderEntry(runCase), std::nullopt);
+  std::string entry;
+  {
+    const UnsyncedFolders scope({runCase});
+    entry = unsyncedFolderEntry(runCase.string() + "/").value_or("");
+    EXPECT_EQ(entry, std::string(kUnsyncedFolderVariable) + "=" + runCase.string() + "/");
+    EXPECT_EQ(unsyncedFolderEntry(tmp.path()), std::nullopt);
+  }
+  testenv::EnvGuard env;
+  env.set(kUnsyncedFolderVariable, entry.substr(entry.find('=') + 1));
+  EXPECT_EQ(unsyncedFolderFromEnvironment(tmp / "tnosun/"), nullptr);
+  EXPECT_FALSE(isUnsyncedFolder(runCase));
+  {
+    const auto held = unsyncedFolderFromEnvironment(runCase);
+    ASSERT_NE(held, nullptr);
+    EXPECT_TRUE(isUnsyncedFolder(runCase));
+    EXPECT_FALSE(isUnsyncedFolder(tmp.path()));
+  }
+  EXPECT_FALSE(isUnsyncedFolder(runCase));
 }
 
 TEST(WriteFileAtomic, CreatesNewFile) {

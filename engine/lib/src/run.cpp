@@ -113,6 +113,9 @@ void removeLeftovers(const EngineRun& run) {
 }  // namespace
 
 int runEngine(EngineRun& run, const std::function<void(EngineRun&)>& body) {
+  // A run case of a calculation (the front end says so through the
+  // environment) dies with it: its files are put in place unsynced.
+  const auto unsynced = platform::unsyncedFolderFromEnvironment(work_folder(run));
   // The folders the run writes into are synced once, when it ends.
   const platform::FolderSyncBatch syncs;
   removeLeftovers(run);

@@ -15,6 +15,7 @@
 #include "platform/paths.h"
 #include "platform/textfile.h"
 #include "run/forcevent.h"
+#include "run/runprogress.h"
 #include "run/thermload.h"
 
 #include <QCheckBox>
@@ -278,6 +279,12 @@ bool RewriteHvacCal(const HvacRewrite& rewrite, std::string* problem) {
 
 RunResult RunEngines(const RunSteps& steps) {
   RunResult result;
+  // The run cases die with the calculation: what the front end and the
+  // engines write into them is put in place whole but not synced. The
+  // working case, the project's files and the results are synced as always.
+  std::vector<fs::path> runCases;
+  for (const char* name : Shade::kRunCases) runCases.push_back(fs::path(TORVE1::ProjectPath) / name);
+  const platform::UnsyncedFolders unsynced(std::move(runCases));
   auto notRun = [&result] {
     Report(QString::fromStdString(result.problem) + QStringLiteral("\r\rThe calculation was not run."),
            Dialogs::kProgramTitle);

@@ -539,6 +539,11 @@ StoreResult SaveCaseFolder(std::string_view source, std::string_view target, std
   std::string staged = place.parent_path() / ("." + place.filename().string() + ".tmp-XXXXXX");
   if (!::mkdtemp(staged.data()))
     return r.add("cannot create a temporary folder in " + place.parent_path().string() + ": " + std::strerror(errno));
+  // A run case of a calculation dies with it: it is built, put in place and
+  // listed as any case, but nothing of its folder is synced.
+  const bool unsynced = platform::isUnsyncedFolder(place);
+  std::optional<platform::UnsyncedFolders> stagedUnsynced;
+  if (unsynced) stagedUnsynced.emplace(std::vector<fs::path>{staged});
 
   // Everything is built in the temporary folder; the first failure ends it.
   // Its files are synced one by one and the folder once, before it is put
@@ -590,7 +595,7 @@ StoreResult SaveCaseFolder(std::string_view source, std::string_view target, std
     built.add("cannot rename " + staged + " to " + place.string() + ": " + std::strerror(errno));
     return giveUp(staged);
   }
-  platform::syncFolder(place.parent_path());
+  if (!unsynced) platform::syncFolder(place.parent_path());
 
   if (!listed) {
     StoreResult line;

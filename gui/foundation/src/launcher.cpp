@@ -124,12 +124,14 @@ std::vector<std::string> lastBlock(const fs::path& listing) {
 
 bool IsChildRunning() { return childRunning; }
 
-RunResult RunAndWait(const std::vector<std::string>& argv, int showState, bool keepScreen) {
+RunResult RunAndWait(const std::vector<std::string>& argv, int showState, bool keepScreen,
+                     const std::vector<std::string>& environment) {
   (void)showState;  // a hint only: the child decides about its own windows
   RunResult result;
   result.program = programName(argv);
   platform::LaunchOptions options;
   options.keepErrorOutput = keepScreen;
+  options.environment = environment;
   if (childRunning) {
     result.refused = true;
     result.message = "The program " + programName(argv) +
@@ -216,7 +218,10 @@ RunResult runEngine(const char* program) {
   const std::vector<std::string> command = EngineCommand(program);
   const fs::path folder = command[1];
   const platform::FileStamp before = platform::fileStamp(EngineListing(folder, program));
-  RunResult result = RunAndWait(command, kShowMinimizedNoActivate, /*keepScreen=*/true);
+  // A run case of a calculation: the engine writes its files unsynced too.
+  std::vector<std::string> environment;
+  if (auto entry = platform::unsyncedFolderEntry(folder)) environment.push_back(std::move(*entry));
+  RunResult result = RunAndWait(command, kShowMinimizedNoActivate, /*keepScreen=*/true, environment);
   result.listing = EngineListing(folder, program);
   const platform::FileStamp after = platform::fileStamp(result.listing);
   result.listingWritten = after.exists && !(after == before);

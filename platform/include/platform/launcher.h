@@ -41,6 +41,9 @@ struct LaunchOptions {
   bool keepErrorOutput = false;
   // Kill the child (SIGKILL) when the caller ends before it (see above).
   bool endWithCaller = true;
+  // Entries "NAME=value" the child's environment has besides the caller's
+  // (an entry replaces the caller's of the same name).
+  std::vector<std::string> environment;
 };
 
 // How much of a child's standard error is kept.

@@ -47,6 +47,42 @@ class FolderSyncBatch {
 // of the batch while a FolderSyncBatch lives.
 void syncFolder(const std::filesystem::path& folder);
 
+// ---- Folders whose files die with the calculation ---------------------------
+//
+// A calculation's run cases are deleted when it ends, so nothing of them
+// needs to reach the disk: while an UnsyncedFolders lives, the process's
+// writes into the given folders (and the folders below them) are made as
+// always, each file whole through a temporary file renamed into place, but
+// neither the files nor the folders are synced, and no writing to disk is
+// asked for ahead. Scopes nest; folders are compared as absolute paths,
+// without regard to letter case. A program started on such a folder is told
+// through the environment (unsyncedFolderEntry), and an engine run holds the
+// folder it is given there unsynced for its whole run
+// (unsyncedFolderFromEnvironment).
+class UnsyncedFolders {
+ public:
+  explicit UnsyncedFolders(std::vector<std::filesystem::path> folders);
+  ~UnsyncedFolders();
+  UnsyncedFolders(const UnsyncedFolders&) = delete;
+  UnsyncedFolders& operator=(const UnsyncedFolders&) = delete;
+
+ private:
+  std::vector<std::string> keys_;
+};
+
+// Whether writes into `folder` go unsynced now.
+bool isUnsyncedFolder(const std::filesystem::path& folder);
+
+// The environment variable that names the folder a started program writes
+// unsynced.
+inline constexpr const char* kUnsyncedFolderVariable = "CORVANE_UNSYNCED_FOLDER";
+// "CORVANE_UNSYNCED_FOLDER=<folder>" when writes into `folder` go unsynced in
+// this process, for the environment of a program started on it.
+std::optional<std::string> unsyncedFolderEntry(const std::filesystem::path& folder);
+// In a started program: `folder` held unsynced when the environment names it
+// (the same folder, compared as above); nothing otherwise.
+std::unique_ptr<UnsyncedFolders> unsyncedFolderFromEnvironment(const std::filesystem::path& folder);
+
 // Syncs `folder` and every folder below it that a FolderSyncBatch still has
 // to sync, at once, and takes them off the batch's list (the deepest first,
 // `folder` last). For a folder about to be renamed or exchanged into place:
@@ -89,6 +125,7 @@ class AtomicFileStream {
   // it yet: a long file goes to disk while it is written, so that the sync
   // of its commit has little left to wait for.
   std::uint64_t appended_ = 0, unsentFrom_ = 0;
+  bool synced_ = true;  // false in an unsynced folder: nothing is sent ahead
 };
 
 // Copies the file `source` over `target` (resolved with resolveForWrite)

@@ -7,14 +7,33 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <stdexcept>
 
+#include <climits>
+
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/syscall.h>
 #include <unistd.h>
+
+// The files and folders this test binary syncs, recorded while a test asks
+// for it (by the name each has when it is synced); every sync still reaches
+// the disk.
+namespace {
+std::vector<std::string>* syncedPaths = nullptr;
+}  // namespace
+extern "C" int fsync(int fd) {
+  if (syncedPaths) {
+    char path[PATH_MAX];
+    const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), path, sizeof path);
+    syncedPaths->emplace_back(path, n > 0 ? static_cast<std::size_t>(n) : 0);
+  }
+  return static_cast<int>(::syscall(SYS_fsync, fd));
+}
 
 namespace {
 
@@ -170,6 +189,46 @@ TEST_F(EngineRunTest, TheNormalEndIsRecordedOnlyOnceEveryOpenFileIsWritten) {
     EXPECT_NE(listing[1].find("6.dat"), std::string::npos) << listing[1];
     for (const auto& name : testenv::namesIn(caseFolder))
       EXPECT_FALSE(platform::isAtomicTemporary(name)) << name << " was left";
+  }
+}
+
+// A run on the folder the front end names in the environment (a run case
+// of a calculation) writes its files whole but syncs neither them nor the
+// folder; a run on any other folder syncs both.
+TEST_F(EngineRunTest, ARunOnARunCaseWritesItsFilesUnsynced) {
+  const auto body = [](EngineRun& r) {
+    ASSERT_TRUE(enginelib::startEngine(r));
+    r.listing(" done");
+    r.units.open(21, r.arguments[1] + "6.dat", fortio::Status::Unknown);
+    r.units.writeRecord(21, "six");
+    enginelib::finishEngine(r);
+  };
+  const std::string folder = std::filesystem::canonical(caseFolder).string();
+  const auto under = [&](const std::vector<std::string>& paths) {
+    return std::count_if(paths.begin(), paths.end(), [&](const std::string& p) { return p.rfind(folder, 0) == 0; });
+  };
+  for (const char* named : {"/elsewhere/tnosun/", ""}) {
+    const bool runCase = *named == '\0';
+    SCOPED_TRACE(runCase ? "the run's folder named" : "another folder named");
+    testenv::EnvGuard env;
+    env.set(platform::kUnsyncedFolderVariable, runCase ? folder + "/" : std::string(named));
+    testenv::writeRaw(caseFolder / "ECM.Dat", " 0       Vito\r\n");
+    openListing();
+    std::vector<std::string> synced;
+    syncedPaths = &synced;
+    const int status = enginelib::runEngine(run, body);
+    syncedPaths = nullptr;
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(readRaw(caseFolder / "6.dat"), "six\r\n");
+    EXPECT_EQ(readRaw(caseFolder / "ECM.Dat"), " 0       Vasp\r\n");
+    EXPECT_EQ(lines("Vasp.lis"), std::vector<std::string>{" done"});
+    for (const auto& name : testenv::namesIn(caseFolder))
+      EXPECT_FALSE(platform::isAtomicTemporary(name)) << name << " was left";
+    if (runCase)
+      EXPECT_EQ(under(synced), 0);
+    else
+      EXPECT_GE(under(synced), 4);  // 6.dat, the listing, ECM.Dat and the folder
+    EXPECT_FALSE(platform::isUnsyncedFolder(caseFolder)) << "only while the run lasts";
   }
 }
 

@@ -18,6 +18,10 @@
 //
 // The screen is the engine's text window: standard error, and the file
 // Screen.lis in the work folder.
+//
+// A run on a folder the environment names as one whose files die with the
+// calculation (platform::kUnsyncedFolderVariable, set by the front end for
+// its run cases) writes its files there whole but unsynced.
 #pragma once
 
 #include "enginelib/fortio.h"

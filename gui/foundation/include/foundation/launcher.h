@@ -69,8 +69,10 @@ struct RunResult {
 // arguments argv[1..] and returns when it has ended. showState is a hint
 // (see above). With keepScreen the program's standard error is kept in the
 // result (launch.errorOutput) instead of reaching the front end's; only for
-// programs that start no others (the engines, Comfort).
-RunResult RunAndWait(const std::vector<std::string>& argv, int showState, bool keepScreen = false);
+// programs that start no others (the engines, Comfort). `environment` holds
+// entries "NAME=value" the program gets besides the front end's own.
+RunResult RunAndWait(const std::vector<std::string>& argv, int showState, bool keepScreen = false,
+                     const std::vector<std::string>& environment = {});
 
 // Why a run did not end properly, in UTF-8 lines joined with CR LF; "" when
 // it did. A program that stopped with a message gives its first lines as
