@@ -17,13 +17,30 @@
 #include <vector>
 
 #include <sys/resource.h>
+#include <sys/statfs.h>
+#include <unistd.h>
 
 namespace testenv {
 
+// Where a scratch tree that goes with its test is best made: /dev/shm when
+// it is a memory file system with `needed` bytes free (nothing of the tree
+// is written to a disk, and a disk file system's cost of making files after
+// many were removed is not paid), the temporary folder otherwise. For trees
+// that tests rewrite thousands of times.
+inline std::filesystem::path scratchFolder(unsigned long long needed = 512ull << 20) {
+  constexpr long kTmpfsMagic = 0x01021994;
+  struct statfs fs {};
+  if (::statfs("/dev/shm", &fs) == 0 && static_cast<long>(fs.f_type) == kTmpfsMagic &&
+      static_cast<unsigned long long>(fs.f_bavail) * static_cast<unsigned long long>(fs.f_bsize) >= needed &&
+      ::access("/dev/shm", W_OK) == 0)
+    return "/dev/shm";
+  return std::filesystem::temp_directory_path();
+}
+
 class TempDir {
  public:
-  TempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "corvane-test-XXXXXX").string();
+  explicit TempDir(const std::filesystem::path& under = std::filesystem::temp_directory_path()) {
+    std::string tmpl = (under / "corvane-test-XXXXXX").string();
     if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
     path_ = tmpl;
   }
@@ -96,9 +113,21 @@ inline void writeRaw(const std::filesystem::path& p, std::string_view bytes) {
   if (!out) throw std::runtime_error("cannot write fixture " + p.string());
 }
 
+// The whole file (empty when it cannot be read), read in one piece.
 inline std::string readRaw(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::ifstream in(p, std::ios::binary | std::ios::ate);
+  if (!in) return {};
+  const std::streamoff size = in.tellg();
+  std::string bytes;
+  if (size > 0) {
+    bytes.resize(static_cast<std::size_t>(size));
+    in.seekg(0);
+    in.read(bytes.data(), size);
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+  }
+  // What a file that is no regular one (or one that grew) still holds.
+  bytes.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return bytes;
 }
 
 // Names in a folder, sorted, for "no twin / no stray temp file" checks.

@@ -49,14 +49,16 @@ inline bool RunEngines(const std::filesystem::path& caseFolder, const std::vecto
   return true;
 }
 
-// The delivered base case copied into a fresh folder /tmp/corvane-<tag>-XXXXXX,
-// with `before` run on it; the folder is removed with the object. `ok` is
-// false when the scratch folder could not be made, a writer refused the
-// engine input or one of the engines did not end normally.
+// The delivered base case copied into a fresh folder <under>/corvane-<tag>-XXXXXX
+// (under /tmp unless given), with `before` run on it; the folder is removed
+// with the object. `ok` is false when the scratch folder could not be made,
+// a writer refused the engine input or one of the engines did not end
+// normally.
 class PreparedChain {
  public:
-  PreparedChain(const std::string& tag, const std::vector<ChainEngine>& before) {
-    std::string tmpl = "/tmp/corvane-" + tag + "-XXXXXX";
+  PreparedChain(const std::string& tag, const std::vector<ChainEngine>& before,
+                const std::filesystem::path& under = "/tmp") {
+    std::string tmpl = (under / ("corvane-" + tag + "-XXXXXX")).string();
     if (!::mkdtemp(tmpl.data())) return;
     root = tmpl;
     try {

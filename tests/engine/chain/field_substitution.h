@@ -1,16 +1,21 @@
 // Hostile numbers put into the numeric fields of a case file one at a time,
-// each read by the built program that reads the file, as the front end runs
-// it, on a copy of the delivered base case after the whole chain.
+// each read by the program that reads the file, on a copy of the delivered
+// base case after the whole chain. The program runs in this process on the
+// case folder as it runs as a program (its body through enginelib::runEngine,
+// the run status, the listing, the files it writes), its screen lines kept
+// out of the test's output.
 //
 // A hostile value must be refused where it is read, with a message naming
 // the file and its line or record, and every earlier result kept (a refused
 // run commits only its listing, Screen.lis and ECM.Dat). Where the value is
 // one the field may hold, the run may go on but must write no non-finite
-// number.
+// number. What a run changed is found from the files' stamps (a file
+// written anew has another inode, time or size): only those files are read
+// and compared with what they held, and only those are put back.
 #pragma once
 
-#include "platform/launcher.h"
 #include "platform/paths.h"
+#include "platform/textfile.h"
 #include "test_env.h"
 #include "whole_chain.h"
 
@@ -29,24 +34,26 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace chaintest {
 
 namespace fs = std::filesystem;
 
 struct Program {
-  const char* path;     // below the build folder
+  const char* path;     // the built program, below the build folder
   const char* name;     // as ECM.Dat spells it; empty for Comfort
   const char* listing;  // empty for Comfort
+  const char* program;  // the name its run takes ("Vasp", "Comfort")
+  enginecase::EngineBody body;  // its run, for a run in this process
 };
-inline const Program kVasp{"engine/pre/vasp/vasp", "Vasp", "Vasp.lis"};
-inline const Program kVito{"engine/pre/vito/vito", "Vito", "Vito.lis"};
-inline const Program kVorn{"engine/pre/vorn/vorn", "Vorn", "Vorn.lis"};
-inline const Program kVuna{"engine/pre/vuna/vuna", "Vuna", "Vuna.lis"};
-inline const Program kVak{"engine/heat/vak", "Vak", "Vak.lis"};
-inline const Program kComfort{"comfort/builder/comfort", "", ""};
-
-// The values put into each field.
-inline const std::vector<std::string> kHostileValues = {"-1", "2147483648", "NaN", "Inf", "1e308"};
+inline const Program kVasp{"engine/pre/vasp/vasp", "Vasp", "Vasp.lis", "Vasp", vasp::run_vasp};
+inline const Program kVito{"engine/pre/vito/vito", "Vito", "Vito.lis", "Vito", vito::run_vito};
+inline const Program kVorn{"engine/pre/vorn/vorn", "Vorn", "Vorn.lis", "Vorn", vorn::vorn_body};
+inline const Program kVuna{"engine/pre/vuna/vuna", "Vuna", "Vuna.lis", "Vuna", vuna::run_vuna};
+inline const Program kVak{"engine/heat/vak", "Vak", "Vak.lis", "Vak", vak::vak_body};
+inline const Program kComfort{"comfort/builder/comfort", "", "", "Comfort", comfort::comfort_body};
 
 // Every regular file of a folder (not below it) with its bytes.
 inline std::map<std::string, std::string> Snapshot(const fs::path& folder) {
@@ -56,13 +63,71 @@ inline std::map<std::string, std::string> Snapshot(const fs::path& folder) {
   return files;
 }
 
-// Puts the folder back as the snapshot holds it: changed files rewritten,
-// new ones removed.
-inline void Restore(const fs::path& folder, const std::map<std::string, std::string>& files) {
-  for (const auto& e : fs::directory_iterator(folder))
-    if (e.is_regular_file() && !files.count(e.path().filename().string())) fs::remove(e.path());
-  for (const auto& [name, bytes] : files)
-    if (!fs::exists(folder / name) || testenv::readRaw(folder / name) != bytes) testenv::writeRaw(folder / name, bytes);
+// The values put into each field.
+inline const std::vector<std::string> kHostileValues = {"-1", "2147483648", "NaN", "Inf", "1e308"};
+
+// Every regular file of a folder (not below it) with its bytes and stamp.
+struct FolderState {
+  fs::path folder;
+  std::map<std::string, std::string> files;
+  std::map<std::string, platform::FileStamp> stamps;
+
+  explicit FolderState(const fs::path& f) : folder(f) {
+    for (const auto& e : fs::directory_iterator(folder))
+      if (e.is_regular_file()) {
+        const std::string name = e.path().filename().string();
+        files[name] = testenv::readRaw(e.path());
+        stamps[name] = platform::fileStamp(e.path());
+      }
+  }
+
+  // The regular files now in the folder that may differ from the state
+  // (another stamp, or new), with their bytes; nothing for a file gone.
+  std::map<std::string, std::optional<std::string>> changed() const {
+    std::map<std::string, std::optional<std::string>> out;
+    for (const auto& e : fs::directory_iterator(folder)) {
+      if (!e.is_regular_file()) continue;
+      const std::string name = e.path().filename().string();
+      const auto was = stamps.find(name);
+      if (was == stamps.end() || !(platform::fileStamp(e.path()) == was->second))
+        out[name] = testenv::readRaw(e.path());
+    }
+    for (const auto& [name, bytes] : files)
+      if (!fs::is_regular_file(folder / name)) out[name] = std::nullopt;
+    return out;
+  }
+
+  // The folder as the state holds it again: files that changed rewritten,
+  // new ones removed (their new stamps kept for the next look).
+  void restore() {
+    for (const auto& [name, bytes] : changed()) {
+      const auto was = files.find(name);
+      if (was == files.end()) {
+        fs::remove(folder / name);
+        continue;
+      }
+      if (!bytes || *bytes != was->second) testenv::writeRaw(folder / name, was->second);
+      stamps[name] = platform::fileStamp(folder / name);
+    }
+  }
+};
+
+// The program's body in this process on the case folder, as the program
+// runs it; its exit status. What it writes to the screen (standard error)
+// is not shown; Screen.lis in the case folder keeps it.
+inline int RunInProcess(const Program& p, const fs::path& folder) {
+  std::fflush(stderr);
+  const int saved = ::dup(STDERR_FILENO);
+  const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (null >= 0) ::dup2(null, STDERR_FILENO);
+  const int status = enginecase::RunEngineIn(p.program, folder, p.body);
+  std::fflush(stderr);
+  if (saved >= 0) {
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+  }
+  if (null >= 0) ::close(null);
+  return status;
 }
 
 // Puts `bytes` in place of the file `name` of `folder`, whatever the case
@@ -260,11 +325,13 @@ class FieldSubstitution : public WholeChain {
                     const std::set<int>& lines = {}, const SweepOptions& options = {}) {
     ASSERT_TRUE(chainOk_);
     const auto c = copyCase();
+    // The copy goes with the test: nothing of it needs to reach the disk.
+    const platform::UnsyncedFolders scratch({c->root.path()});
     const In in = options.in;
     const fs::path home = in == In::Project ? c->project : c->folder;
     if (!options.text.empty()) ReplaceFile(home, file, options.text);
     const std::string original = testenv::readRaw(home / file);
-    const Before before{Snapshot(c->folder), Snapshot(c->project)};
+    Before before{FolderState(c->folder), FolderState(c->project)};
     int runs = 0;
     for (const Field& f : NumericFields(original)) {
       if (!lines.empty() && !lines.count(f.line)) continue;
@@ -288,8 +355,9 @@ class FieldSubstitution : public WholeChain {
                            const std::set<int>& records = {}) {
     ASSERT_TRUE(chainOk_);
     const auto c = copyCase();
+    const platform::UnsyncedFolders scratch({c->root.path()});
     const std::string original = testenv::readRaw(c->folder / file);
-    const Before before{Snapshot(c->folder), Snapshot(c->project)};
+    Before before{FolderState(c->folder), FolderState(c->project)};
     int runs = 0;
     for (const Item& item : UnformattedItems(original)) {
       if (!records.empty() && !records.count(item.record)) continue;
@@ -311,7 +379,7 @@ class FieldSubstitution : public WholeChain {
 
  private:
   struct Before {
-    std::map<std::string, std::string> caseFiles, projectFiles;
+    FolderState caseFiles, projectFiles;
   };
 
   static bool Held(const std::vector<MayHold>& mayHold, int line, int index, const std::string& value) {
@@ -325,25 +393,26 @@ class FieldSubstitution : public WholeChain {
   // number) and changes nothing else; an accepted value must be one the
   // field may hold, and the run writes no non-finite number.
   static void TryOne(const Program& p, Copy& c, In in, const std::string& file, const std::string& text, bool held,
-                     int line, const Before& before, const std::set<std::string>& countedNonFinite = {},
+                     int line, Before& before, const std::set<std::string>& countedNonFinite = {},
                      const std::vector<std::string>& lineWords = {"line ", "record "}) {
     const fs::path home = in == In::Project ? c.project : c.folder;
     const bool engine = p.name[0] != '\0';
     ReplaceFile(home, file, text);
     enginecase::WriteStartStatus(c.folder);
-    const auto r = platform::runAndWait({(fs::path(CORVANE_BINARY_DIR) / p.path).string(), c.folder.string()});
-    ASSERT_TRUE(r.started && r.exited) << r.describe(p.path);  // no crash
+    const int status = RunInProcess(p, c.folder);
     const std::string report = testenv::readRaw(c.folder / "Screen.lis") +
                                (engine ? testenv::readRaw(c.folder / p.listing) : std::string());
-    if (r.exitStatus == 0) {
+    const auto changed = before.caseFiles.changed();
+    if (status == 0) {
       EXPECT_TRUE(held) << "accepted";
-      for (const auto& [name, bytes] : Snapshot(c.folder)) {
-        const auto was = before.caseFiles.find(name);
-        if (was != before.caseFiles.end() && was->second == bytes) continue;
-        if (name == file) continue;
-        const auto bad = NonFiniteNumbers(bytes);
-        const std::size_t own =
-            was != before.caseFiles.end() && countedNonFinite.count(name) ? NonFiniteNumbers(was->second).size() : 0;
+      for (const auto& [name, bytes] : changed) {
+        if (!bytes || name == file) continue;
+        const auto was = before.caseFiles.files.find(name);
+        if (was != before.caseFiles.files.end() && was->second == *bytes) continue;
+        const auto bad = NonFiniteNumbers(*bytes);
+        const std::size_t own = was != before.caseFiles.files.end() && countedNonFinite.count(name)
+                                    ? NonFiniteNumbers(was->second).size()
+                                    : 0;
         EXPECT_LE(bad.size(), own) << name << " holds " << (bad.empty() ? std::string() : bad.back());
       }
     } else if (!held) {
@@ -354,18 +423,20 @@ class FieldSubstitution : public WholeChain {
       EXPECT_TRUE(named) << "the message does not name line " << number << ":\n" << report;
       std::set<std::string> mayChange = {"ECM.Dat", "Screen.lis", file};
       if (engine) mayChange.insert(p.listing);
-      const auto after = Snapshot(c.folder);
-      for (const auto& [name, bytes] : before.caseFiles)
-        if (!mayChange.count(name)) {
-          const auto a = after.find(name);
-          EXPECT_TRUE(a != after.end() && a->second == bytes) << name << " was changed by a refused run";
-        }
-      auto projectAfter = Snapshot(c.project);
-      if (in == In::Project) projectAfter[file] = before.projectFiles.at(file);
-      EXPECT_EQ(projectAfter, before.projectFiles) << "a project file was changed by a refused run";
+      for (const auto& [name, bytes] : changed) {
+        const auto was = before.caseFiles.files.find(name);
+        if (was == before.caseFiles.files.end() || mayChange.count(name)) continue;
+        EXPECT_TRUE(bytes && *bytes == was->second) << name << " was changed by a refused run";
+      }
+      for (const auto& [name, bytes] : before.projectFiles.changed()) {
+        if (in == In::Project && name == file) continue;
+        const auto was = before.projectFiles.files.find(name);
+        EXPECT_TRUE(was != before.projectFiles.files.end() && bytes && *bytes == was->second)
+            << "a project file was changed by a refused run: " << name;
+      }
     }
-    Restore(c.folder, before.caseFiles);
-    Restore(c.project, before.projectFiles);
+    before.caseFiles.restore();
+    before.projectFiles.restore();
   }
 };
 

@@ -77,7 +77,7 @@ TEST_F(KilledRun, TheNextRunRemovesTheTemporaryFilesAKilledRunLeft) {
   ASSERT_TRUE(chainOk_);
   for (const char* path : {"engine/heat/vak", "engine/pre/vuna/vuna", "comfort/builder/comfort"}) {
     SCOPED_TRACE(path);
-    const auto c = copyCase();
+    const auto c = copyCase(fs::temp_directory_path());
     // Killed while it writes a file: a temporary file is there. A program
     // that ends before one is seen is started again.
     bool killed = false;
@@ -97,7 +97,7 @@ TEST_F(KilledRun, TheNextRunRemovesTheTemporaryFilesAKilledRunLeft) {
 
 TEST_F(KilledRun, AKilledComfortLeavesTheOldComfortFilesOrTheNewOnes) {
   ASSERT_TRUE(chainOk_);
-  const auto c = copyCase();
+  const auto c = copyCase(fs::temp_directory_path());
   const fs::path ggg = c->folder / "Comfort.GGG", ddd = c->folder / "Comfort.DDD";
   const std::string newGgg = testenv::readRaw(ggg), newDdd = testenv::readRaw(ddd);
   ASSERT_FALSE(newGgg.empty());
