@@ -413,6 +413,19 @@ std::optional<fs::path> resolve(const fs::path& p) {
   return search.best();
 }
 
+std::optional<fs::path> resolveIn(const fs::path& folder, std::string_view name) {
+  if (name.empty() || name == "." || name == ".." || name.find('/') != std::string_view::npos) return std::nullopt;
+  fs::path exact = folder / name;
+  if (entryExists(exact)) return exact;
+  auto others = candidates(folder, std::string(name), true);
+  if (others.empty()) return std::nullopt;
+  return std::move(others.front());
+}
+
+fs::path resolveForWriteIn(const fs::path& folder, std::string_view name) {
+  return resolveIn(folder, name).value_or(folder / name);
+}
+
 fs::path resolveForWrite(const fs::path& p) {
   if (p.empty()) return p;
   if (entryExists(p)) return p;

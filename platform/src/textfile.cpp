@@ -589,8 +589,9 @@ struct PreparedCopy {
   std::string shown;  // the start of its messages
 };
 
-bool prepareCopy(const fs::path& source, const fs::path& target, PreparedCopy& out, std::string* error) {
-  const fs::path file = resolveForWrite(target);
+bool prepareCopy(const fs::path& source, const fs::path& target, PreparedCopy& out, std::string* error,
+                 AtomicFileGroup::Target kind = AtomicFileGroup::Target::Lookup) {
+  const fs::path file = kind == AtomicFileGroup::Target::Lookup ? resolveForWrite(target) : target;
   const std::string shown = "cannot copy '" + source.string() + "' to '" + file.string() + "': ";
   if (file.empty() || file.filename().empty() || file.filename() == "." || file.filename() == "..") {
     setError(error, shown + "not a file name");
@@ -608,14 +609,14 @@ bool prepareCopy(const fs::path& source, const fs::path& target, PreparedCopy& o
     return false;
   }
   struct stat existing {};
-  if (::lstat(file.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)) {
+  if (kind != AtomicFileGroup::Target::New && ::lstat(file.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)) {
     ::close(in);
     setError(error, shown + "the target is a folder");
     return false;
   }
 
   const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-  removeStaleTemporaries(file);
+  if (kind != AtomicFileGroup::Target::New) removeStaleTemporaries(file);
   Temporary temp;
   int err = 0;
   if (!createTemporary(folder, file, temp, err)) {
@@ -706,12 +707,12 @@ std::size_t AtomicFileGroup::write(const fs::path& target, std::string_view byte
   return add(std::move(stream));
 }
 
-std::size_t AtomicFileGroup::copy(const fs::path& source, const fs::path& target) {
+std::size_t AtomicFileGroup::copy(const fs::path& source, const fs::path& target, Target kind) {
   const std::size_t number = added_++;
   if (stopped()) return number;
   PreparedCopy copy;
   std::string error;
-  if (!prepareCopy(source, target, copy, &error)) {
+  if (!prepareCopy(source, target, copy, &error, kind)) {
     fail(number, error);
     return number;
   }

@@ -245,6 +245,40 @@ TEST(Resolve, ExactSpellingPreferredElseFirstInByteOrder) {
   EXPECT_EQ(resolve(tmp / "sub" / "only-upper.dat"), tmp / "SUB" / "only-upper.dat");
 }
 
+// A name looked up in a folder spelled as on disk: its own spellings, the
+// exact one first, then the others in byte order; never a twin spelling of
+// the folder itself, which resolve() of the joined path would search.
+TEST(ResolveIn, TheFolderIsTakenAsSpelledAndTheNameInAnySpelling) {
+  TempDir tmp;
+  fs::create_directories(tmp / "SUB");
+  fs::create_directories(tmp / "sub");
+  for (const char* n : {"data.DAT", "Data.dat", "DATA.dat"}) writeRaw(tmp / "SUB" / n, n);
+  writeRaw(tmp / "sub" / "only-lower.dat", "x");
+  fs::create_directories(tmp / "SUB" / "Inner");
+  const fs::path folder = tmp / "SUB";
+  const struct {
+    const char* name;
+    std::optional<fs::path> found;
+    fs::path written;
+  } rows[] = {
+      {"Data.dat", folder / "Data.dat", folder / "Data.dat"},  // exact wins
+      {"data.dat", folder / "DATA.dat", folder / "DATA.dat"},  // else the first in byte order
+      {"inner", folder / "Inner", folder / "Inner"},
+      {"only-lower.dat", std::nullopt, folder / "only-lower.dat"},  // the twin folder's is not looked for
+      {"new.txt", std::nullopt, folder / "new.txt"},
+      {"", std::nullopt, folder / ""},
+      {"..", std::nullopt, folder / ".."},
+      {"Inner/x", std::nullopt, folder / "Inner/x"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(resolveIn(folder, row.name), row.found);
+    EXPECT_EQ(resolveForWriteIn(folder, row.name), row.written);
+  }
+  EXPECT_EQ(resolve(folder / "only-lower.dat"), tmp / "sub" / "only-lower.dat");
+  EXPECT_EQ(resolveIn(tmp / "missing", "x"), std::nullopt);
+}
+
 // Twin folders at several depths, each holding part of the files, a file
 // where a folder is asked for and a dangling link: every spelling of every
 // path on disk, and of names missing below each, gets the answer of the

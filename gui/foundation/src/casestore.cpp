@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -201,6 +203,11 @@ std::optional<std::string> FileNameProblem(std::string_view name, const std::str
   if (folder.empty()) return std::nullopt;
   const auto found = platform::resolve(joinPath(folder, name));
   if (!found) return std::nullopt;  // made later, where the name puts it
+  // A plain name of the folder itself that is no link stays in the folder.
+  struct stat entry {};
+  if (const auto parent = platform::resolve(dropFinalSlashes(folder));
+      parent && found->parent_path() == *parent && ::lstat(found->c_str(), &entry) == 0 && !S_ISLNK(entry.st_mode))
+    return std::nullopt;
   std::error_code ec;
   const fs::path real = fs::canonical(*found, ec);
   if (ec) return std::nullopt;
@@ -257,6 +264,9 @@ ListFile<ProjectEntry> ReadProjectsLib() {
   Lines file = readLines(path, &r);
   out.present = file.present;
   out.problems = r.problems;
+  // The entries' folders are looked up while nothing changes: each folder
+  // on the way is listed once for them all.
+  const platform::ResolveScope lookups;
   int number = 0;
   for (const auto& raw : file.lines) {
     ++number;
@@ -290,6 +300,7 @@ ListFile<CaseEntry> ReadCasesLib(const std::string& projectFolder) {
   Lines file = readLines(path, &r);
   out.present = file.present;
   out.problems = r.problems;
+  const platform::ResolveScope lookups;  // as in ReadProjectsLib
   int number = 0;
   for (const auto& raw : file.lines) {
     ++number;
@@ -826,6 +837,22 @@ bool CopyDirTree(const std::string& source, const std::string& target, std::vect
       return false;
     }
   }
+  // What the folder holds before the level is copied, by folded name: a file
+  // whose name it holds in no spelling (nor a temporary file of it) goes in
+  // under its name as it stands, without a lookup.
+  std::vector<std::string> held, temporaries;
+  bool listed = true;
+  for (fs::directory_iterator it(to, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    (platform::isAtomicTemporary(name) ? temporaries : held).push_back(platform::foldCase(name));
+  }
+  if (ec) listed = false;
+  std::sort(held.begin(), held.end());
+  const auto heldBefore = [&](const std::string& name) {
+    return std::binary_search(held.begin(), held.end(), platform::foldCase(name)) ||
+           std::any_of(temporaries.begin(), temporaries.end(),
+                       [&](const std::string& t) { return platform::isAtomicTemporaryOf(t, name); });
+  };
 
   bool ok = true;
   std::vector<fs::path> folders, files;
@@ -874,10 +901,13 @@ bool CopyDirTree(const std::string& source, const std::string& target, std::vect
       ok = false;
     }
   };
+  // `to` is spelled as on disk: each file is looked up in it alone, or not
+  // at all when the folder held no spelling of it (and no twin comes).
   for (const auto& file : files) {
-    const fs::path there = platform::resolveForWrite(to / file.filename());
+    const bool fresh = listed && !twins && !heldBefore(file.filename().string());
+    const fs::path there = fresh ? to / file.filename() : platform::resolveForWriteIn(to, file.filename().string());
     if (replaced(file, there)) continue;
-    copies.copy(file, there);
+    copies.copy(file, there, fresh ? platform::AtomicFileGroup::Target::New : platform::AtomicFileGroup::Target::Found);
     if (twins) finish();
   }
   finish();

@@ -195,8 +195,9 @@ std::string StopReason(const RunResult& result) {
 fs::path EngineListing(const fs::path& caseFolder, const char* program) {
   std::string name = program;
   if (!name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
-  const fs::path listing = caseFolder / (name + ".lis");
-  return platform::resolve(listing).value_or(listing);
+  // The case folder is spelled as on disk (EngineCommand): the listing is
+  // looked up in it alone.
+  return platform::resolveForWriteIn(caseFolder, name + ".lis");
 }
 
 std::vector<std::string> EngineCommand(const char* program) {

@@ -76,6 +76,19 @@ class ResolveScope {
 // spelling). Never throws.
 std::filesystem::path resolveForWrite(const std::filesystem::path& p);
 
+// The entry `name` (one component) of the existing folder `folder`, which
+// is spelled as on disk (as resolve or resolveForWrite give it), whatever
+// the letter case of the name: the exact spelling when it exists, else the
+// first other spelling in byte order; nothing when the folder holds none.
+// Unlike resolve(folder / name), no other spelling of the folder itself is
+// looked for: one status call for a name spelled as on disk, at most one
+// listing of the folder otherwise. For a caller that holds the folder's
+// spelling on disk and wants a file of exactly that folder.
+std::optional<std::filesystem::path> resolveIn(const std::filesystem::path& folder, std::string_view name);
+// Where a write of `name` into that folder goes: resolveIn's entry, or the
+// folder joined with the name as given.
+std::filesystem::path resolveForWriteIn(const std::filesystem::path& folder, std::string_view name);
+
 // A name that can be joined to a folder without leaving it: not empty, not
 // "." or "..", no "/", "\" or NUL. A name read from a file must be one before
 // it becomes a file name in a folder.

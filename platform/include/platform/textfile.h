@@ -162,8 +162,16 @@ class AtomicFileGroup {
   AtomicFileGroup(const AtomicFileGroup&) = delete;
   AtomicFileGroup& operator=(const AtomicFileGroup&) = delete;
 
+  // What a copy's target is: a path to look up as resolveForWrite does; one
+  // the caller has found so (resolveForWriteIn of a folder spelled as on
+  // disk), not looked up again; or a new name in a folder spelled as on disk
+  // that holds no entry of it in any spelling, nor temporary files of it
+  // (one this process has just made and fills alone).
+  enum class Target { Lookup, Found, New };
+
   std::size_t write(const std::filesystem::path& target, std::string_view bytes);
-  std::size_t copy(const std::filesystem::path& source, const std::filesystem::path& target);
+  std::size_t copy(const std::filesystem::path& source, const std::filesystem::path& target,
+                   Target kind = Target::Lookup);
   // An open stream with all its bytes appended.
   std::size_t add(std::unique_ptr<AtomicFileStream> stream);
   // Syncs and renames what is held; the failures of the whole group, in

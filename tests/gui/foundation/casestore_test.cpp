@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QListWidget>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 
@@ -541,12 +542,19 @@ TEST_F(CaseStoreTest, CopyFolderMergesIntoTargetWithoutTwins) {
   fs::create_directories(dst / "sub");
   writeRaw(dst / "thermal.inp", "------\r\n");
   writeRaw(dst / "only-target.dat", "stays");
+  // A stale temporary file of a file the copy writes goes with the write;
+  // one of another file stays.
+  for (const char* left : {".surface.inp.tmp-Old123", ".other.dat.tmp-Old456"}) {
+    writeRaw(dst / left, "half");
+    fs::last_write_time(dst / left, fs::file_time_type::clock::now() - std::chrono::hours(1));
+  }
 
   // The target typed in capitals is the existing folder.
   const auto r = TORVE1::CopyFolder(src.string(), (project / "TEMPORAR").string());
   EXPECT_TRUE(r.ok()) << r.message();
   EXPECT_EQ(testenv::namesIn(project), (std::vector<std::string>{"Temporar", "base1"}));
-  EXPECT_EQ(testenv::namesIn(dst), (std::vector<std::string>{"SURFACE.INP", "only-target.dat", "sub", "thermal.inp"}));
+  EXPECT_EQ(testenv::namesIn(dst), (std::vector<std::string>{".other.dat.tmp-Old456", "SURFACE.INP", "only-target.dat",
+                                                             "sub", "thermal.inp"}));
   EXPECT_EQ(readRaw(dst / "thermal.inp"), "XXXXXX\r\n");
   EXPECT_EQ(readRaw(dst / "only-target.dat"), "stays");
   EXPECT_EQ(readRaw(dst / "sub" / "deeper" / "f.dat"), "deep");

@@ -93,9 +93,9 @@ bool IsChildRunning();
 // The argument vector of an engine for the current case:
 // {EnginePath + "/" + program, <CasePath as found on disk> + "/"}.
 std::vector<std::string> EngineCommand(const char* program);
-// The listing an engine writes in a case folder: the program name with a
-// capital first letter and ".lis" ("vasp": "Vasp.lis"), in the spelling
-// found on disk when it exists.
+// The listing an engine writes in a case folder spelled as on disk (as
+// EngineCommand gives it): the program name with a capital first letter and
+// ".lis" ("vasp": "Vasp.lis"), in the spelling found on disk when it exists.
 std::filesystem::path EngineListing(const std::filesystem::path& caseFolder, const char* program);
 
 // RunAndWait(EngineCommand(...), kShowMinimizedNoActivate, keepScreen) for each engine;
