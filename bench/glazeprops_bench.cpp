@@ -1,7 +1,9 @@
 // One call of the window-properties library: a window type alone (mode 0;
 // type 1 is the project's double clear glazing, type 2 a single pane) and
 // the working case's window with a venetian blind between its panes (mode
-// 1). The data folder is a copy of the installed project shade with a window
+// 1): the bench's own blind in a coupled window, and the delivered
+// between-pane blind (Brisvik 3006, its record as the delivered supplier
+// library holds it) in the coupled low-e window. The data folder is a copy of the installed project shade with a window
 // library of its window types (spectral glasses included) and the default
 // DLLInput.dat. The files do not change between the calls, so each call uses
 // what the first one read (the library keeps it while no file changed);
@@ -65,9 +67,31 @@ const char* const kLibrary =
     "sd_solar 2 solarctrl_6_sd 0 16 argon clear_4_sd 0\r\n"
     "sd_triple 3 lowe_4_sd 0 16 argon clear_4_sd 0 16 argon lowe_4_sd 1\r\n";
 
+// A coupled window (type 12) with the bench's own venetian blind in its
+// 30 mm gap.
+const char* const kOwnBlindState = "1, 12 , 2 \r\n3, 250 ,1,1.3\r\n2, 3 , 2 , 2001 , 1 \r\n";
+const char* const kOwnBlind =
+    " 3 , 2 , 2001 , 1 , 2 ,'Blind between', 20 , 45 , 25 , 21 , 1 , 0 , 0 , 10 , 60 , 30 , 0 , 10 , 90 ,"
+    " 0 , 0 , 10 , 60 , 30 , 0 , 10 , 90 \r\n";
+// The coupled low-e window (type 13) with the delivered blind 3006 in its
+// first, 30 mm gap.
+const char* const kDeliveredBlindState = "1, 13 , 2 \r\n3, 250 ,1.2,1.4\r\n2, 3 , 2 , 3006 , 1 \r\n";
+
+// The record of product `id` in the delivered supplier library `file`.
+std::string deliveredProduct(const char* file, int id) {
+  std::ifstream in(fs::path(CORVANE_DELIVERED_DIR) / "PROJECT" / "shade" / file, std::ios::binary);
+  const std::string wanted = ", " + std::to_string(id) + ",";
+  for (std::string line; std::getline(in, line);)
+    if (line.find(wanted) != std::string::npos && line.find(wanted) < 12) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      return line + "\r\n";
+    }
+  throw std::runtime_error(std::string("no product ") + std::to_string(id) + " in " + file);
+}
+
 class BenchFolder {
  public:
-  BenchFolder() {
+  BenchFolder(const std::string& state = kOwnBlindState, const std::string& products = kOwnBlind) {
     std::string pattern = (fs::temp_directory_path() / "corvane-bench-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
     root_ = pattern;
@@ -83,11 +107,8 @@ class BenchFolder {
       dll += std::string(line) + "\r\n";
     }
     writeFile(shade / "DLLInput.dat", dll);
-    // A coupled window (type 12) with a venetian blind in its 30 mm gap.
-    writeFile(shade / "Temporar" / "WSState.dat", "1, 12 , 2 \r\n3, 250 ,1,1.3\r\n2, 3 , 2 , 2001 , 1 \r\n");
-    writeFile(shade / "Corvane.LIB",
-              " 3 , 2 , 2001 , 1 , 2 ,'Blind between', 20 , 45 , 25 , 21 , 1 , 0 , 0 , 10 , 60 , 30 , 0 , 10 , 90 ,"
-              " 0 , 0 , 10 , 60 , 30 , 0 , 10 , 90 \r\n");
+    writeFile(shade / "Temporar" / "WSState.dat", state);
+    writeFile(shade / "Corvane.LIB", products);
     writeFile(root_ / "registry.ini", "[Corvane-NVX/Project-NVX]\nLocalPath=" + project.string() + "\n");
     ::setenv("CORVANE_REGISTRY", (root_ / "registry.ini").c_str(), 1);
   }
@@ -95,13 +116,15 @@ class BenchFolder {
     std::error_code ec;
     fs::remove_all(root_, ec);
   }
+  BenchFolder(const BenchFolder&) = delete;
+  BenchFolder& operator=(const BenchFolder&) = delete;
 
  private:
   fs::path root_;
 };
 
-void call(benchmark::State& state, int windowType, int mode, bool reuse = true) {
-  BenchFolder folder;
+// The folder of the calls lives as long as the call of the benchmark.
+void call(benchmark::State& state, int windowType, int mode, bool reuse = true, const BenchFolder& = BenchFolder()) {
   glazeprops::WindowPropertiesLibrary library;
   library.set_reuse_unchanged_files(reuse);
   for (auto _ : state) {
@@ -119,11 +142,15 @@ void BM_DoubleClearAlone(benchmark::State& state) { call(state, 1, 0); }
 void BM_SinglePaneAlone(benchmark::State& state) { call(state, 2, 0); }
 void BM_WindowWithVenetianBlind(benchmark::State& state) { call(state, 0, 1); }
 void BM_DoubleClearReadingEveryFile(benchmark::State& state) { call(state, 1, 0, false); }
+void BM_WindowWithDeliveredVenetianBlind(benchmark::State& state) {
+  call(state, 0, 1, true, BenchFolder(kDeliveredBlindState, deliveredProduct("Shades_Brisvik_Persienner.Lib", 3006)));
+}
 
 BENCHMARK(BM_WindowTypeAlone)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DoubleClearAlone)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SinglePaneAlone)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WindowWithVenetianBlind)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WindowWithDeliveredVenetianBlind)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DoubleClearReadingEveryFile)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

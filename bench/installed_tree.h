@@ -1,5 +1,7 @@
 // The build installed into a temporary home for a benchmark (`cmake
-// --install` into <home>/Corvane), made once and removed at the end.
+// --install` into <home>/Corvane), made once and removed at the end. The
+// environment variable CORVANE_BENCH_BUILD names another build folder to
+// install instead (an earlier build, to compare with in the same minutes).
 #pragma once
 
 #include <sys/wait.h>
@@ -23,7 +25,9 @@ struct InstalledTree {
     home = root / "home";
     system = home / "Corvane";
     fs::create_directories(home);
-    const std::string command = std::string("\"") + CORVANE_CMAKE_COMMAND + "\" --install \"" + CORVANE_BINARY_DIR +
+    const char* other = std::getenv("CORVANE_BENCH_BUILD");
+    const std::string build = other && *other ? other : CORVANE_BINARY_DIR;
+    const std::string command = std::string("\"") + CORVANE_CMAKE_COMMAND + "\" --install \"" + build +
                                 "\" --prefix \"" + system.string() + "\" > \"" + (root / "install.log").string() +
                                 "\" 2>&1";
     ok = std::system(command.c_str()) == 0 && fs::exists(system / "corvane");
