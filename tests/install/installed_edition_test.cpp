@@ -9,6 +9,7 @@
 // UgT.dat.
 #include "foundation/tarlo.h"
 #include "installed_system.h"
+#include "platform/paths.h"
 #include "platform/textfile.h"
 
 #include <sys/wait.h>
@@ -16,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 
 namespace {
 
@@ -116,6 +118,29 @@ TEST_F(InstalledEdition, AVariantLowersTheSystemGAndRunsTheSameTwice) {
   const Run again = run("TARLO-CORVANE");
   ASSERT_EQ(again.status, 0) << again.err;
   EXPECT_EQ(testenv::readRaw(library() / "Monthly_gT.txt"), first) << "the same input gives the same bytes";
+}
+
+// The edition batch mode deletes its working case when it ends: every VAK
+// of the run, the working case's too, is told to write its case unsynced
+// (the environment names the case's own folder); the results go to the
+// library folder as before.
+TEST_F(InstalledEdition, EveryCaseOfTheRunIsWrittenUnsyncedAndTheResultsKept) {
+  const fs::path told = dir_ / "vak-told.txt";
+  wrapEngine("vak", "printf '%s|%s\\n' \"$1\" \"${CORVANE_UNSYNCED_FOLDER:-synced}\" >> '" + told.string() +
+                        "'\nexec \"$0.real\" \"$@\"");
+  const Run r = run("TARLO-CORVANE");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(months().size(), 12u);
+  const auto lines = testenv::readLines(told);
+  ASSERT_EQ(lines.size(), 5u);
+  std::set<std::string> cases;
+  for (const std::string& line : lines) {
+    const auto bar = line.find('|');
+    ASSERT_NE(bar, std::string::npos) << line;
+    EXPECT_EQ(line.substr(bar + 1), line.substr(0, bar)) << "VAK of " << line.substr(0, bar);
+    cases.insert(platform::foldCase(fs::path(line.substr(0, bar)).parent_path().filename().string()));
+  }
+  EXPECT_EQ(cases, (std::set<std::string>{"temporar", "tnosun", "tnoshade", "tnothing", "sunon"}));
 }
 
 TEST_F(InstalledEdition, AControlNoFormHasEndsTheRunWithoutResults) {

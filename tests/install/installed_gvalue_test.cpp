@@ -275,14 +275,19 @@ TEST_F(InstalledGValue, RunsTakingTheProjectsSampledViewFactorsGiveTheResultsOfS
 
 // The run cases die with the calculation: what the front end writes into
 // them (their staged copies, the forms' files, the engine input and run
-// status) is put in place whole but never synced; every file it puts in
-// place anywhere else (the working case, the project's files and libraries,
-// the results) is synced before its rename, as are the working case's and
-// the project's folders.
+// status) is put in place whole but never synced, and the engines it starts
+// on them are told so; every file it puts in place anywhere else (the
+// working case, the project's files and libraries, the results) is synced
+// before its rename, as are the working case's and the project's folders,
+// and the working case's engines sync theirs.
 TEST_F(InstalledGValue, TheRunCasesAloneAreWrittenUnsynced) {
   StartForm::Load();
   ASSERT_EQ(Startup::LastStartUpProblem(), "");
   applyPvAwning();
+  // Each VAK notes which folder it was told to write unsynced.
+  const fs::path told = dir_ / "vak-told.txt";
+  wrapEngine("vak", "printf '%s|%s\\n' \"$1\" \"${CORVANE_UNSYNCED_FOLDER:-synced}\" >> '" + told.string() +
+                        "'\nexec \"$0.real\" \"$@\"");
   F_Gvalue& form = F_Gvalue::Load();
   form.show();
   QCoreApplication::processEvents();
@@ -291,6 +296,15 @@ TEST_F(InstalledGValue, TheRunCasesAloneAreWrittenUnsynced) {
   form.cbCalculate_Click();
   fileCalls = nullptr;
   ASSERT_TRUE(form.LastRunCompleted()) << form.LastRunProblem();
+  const auto lines = testenv::readLines(told);
+  ASSERT_EQ(lines.size(), 5u);
+  for (const std::string& line : lines) {
+    const auto bar = line.find('|');
+    ASSERT_NE(bar, std::string::npos) << line;
+    const std::string folder = line.substr(0, bar), named = line.substr(bar + 1);
+    const bool working = platform::namesEqualNoCase(fs::path(folder).parent_path().filename().string(), "temporar");
+    EXPECT_EQ(named, working ? std::string("synced") : folder) << "VAK of " << folder;
+  }
 
   const fs::path project = fs::canonical(TORVE1::ProjectPath);
   // A run case's folder, or the staged folder it is built in.

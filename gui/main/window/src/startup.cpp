@@ -40,6 +40,7 @@
 
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 
@@ -255,6 +256,12 @@ void StartForm::MDIForm_Load() {
   TORVE1::PlaceForm(*this);
   StartUp();
 
+  // The edition batch mode deletes its working case when it ends, right
+  // after its calculation: like the run cases, the working case dies with
+  // the calculation, and what is written into it is not synced. The results
+  // it keeps go to the library folder, synced.
+  std::optional<platform::UnsyncedFolders> editionWorkingCase;
+
   // 12 to 22: a step that cannot go on ends the sequence with a message.
   try {
     TORVE1::ApplicationHelpFile = TORVE1::LibraryPath + "/help/CORVANE.CMH";
@@ -263,6 +270,8 @@ void StartForm::MDIForm_Load() {
     if (!OpenProject::OpenByName(TORVE1::kBaseProject))
       fail("The project \"" + std::string(TORVE1::kBaseProject) + "\" is not listed in " + TORVE1::ProjectsLibPath() +
            ".");
+    if (TORVE1::IsEditionMode())
+      editionWorkingCase.emplace(std::vector<fs::path>{fs::path(TORVE1::ProjectPath) / TORVE1::kWorkingCase});
     std::string error;
     if (!Shade::WriteDefaultDllInput(&error)) fail(error);
     if (const auto library = platform::resolve(fs::path(TORVE1::ProjectPath) / "Corvane.LIB")) {
