@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -44,19 +45,20 @@ class ViewFactorStore : public ShadingCase {
   }
 
   // Everything the computation leaves that VAK reads, bit for bit.
-  std::vector<std::uint32_t> found() const {
+  static std::vector<std::uint32_t> bitsOf(const ShadingGeometry& g) {
     std::vector<std::uint32_t> bits;
-    for (int k = 1; k <= geometry.side_count; ++k) {
-      const ShadingSide& s = side(k);
+    for (int k = 1; k <= g.side_count; ++k) {
+      const ShadingSide& s = g.sides[static_cast<std::size_t>(k)];
       for (float v : {s.sky_af_on, s.ground_af_on, s.sky_af_off, s.ground_af_off}) bits.push_back(std::bit_cast<std::uint32_t>(v));
       bits.push_back((s.obstructed ? 1u : 0u) | (s.sky_sampled ? 2u : 0u) | (s.ground_sampled ? 4u : 0u));
     }
-    for (const FinalPair& p : geometry.pairs)
+    for (const FinalPair& p : g.pairs)
       for (std::uint32_t v : {std::uint32_t(p.from), std::uint32_t(p.to), std::bit_cast<std::uint32_t>(p.vf_on),
                               std::bit_cast<std::uint32_t>(p.vf_off)})
         bits.push_back(v);
     return bits;
   }
+  std::vector<std::uint32_t> found() const { return bitsOf(geometry); }
   // The result of sampling the plates written, with no store in the project.
   std::vector<std::uint32_t> sampled_afresh() {
     fs::remove_all(store());
@@ -261,6 +263,60 @@ TEST_F(ViewFactorStore, AProjectThatTakesNoStoreSamplesEachTime) {
   EXPECT_EQ(testenv::readRaw(store()), "a file in the store's place");
   compute();
   EXPECT_EQ(found(), expected);
+}
+
+// Programs that share the project and nothing else (two front ends, or a
+// front end and a program started by hand) write and bound the store at
+// the same time: every entry left is whole, none beyond the bound, and each
+// run has its plates' own factors, whether it sampled them or took them.
+TEST_F(ViewFactorStore, ProgramsSharingTheProjectLeaveEveryEntryWhole) {
+  constexpr int kCases = 4, kRounds = 3;
+  std::vector<std::vector<std::uint32_t>> expected(kCases);
+  const auto platesOf = [](int k) {
+    std::vector<Surface> p = plates();
+    p[1].z += 0.1 * k;  // each case its own plates
+    return p;
+  };
+  for (int k = 0; k < kCases; ++k) {
+    write(platesOf(k));
+    expected[k] = sampled_afresh();
+  }
+  fs::remove_all(store());
+  std::vector<fs::path> folders;
+  for (int k = 0; k < kCases; ++k) {
+    folders.push_back(project / ("run" + std::to_string(k)));
+    fs::create_directories(folders.back());
+    testenv::writeRaw(folders.back() / "DAT1.DAT", shadingfixture::dat1_text(platesOf(k)));
+  }
+  std::vector<std::vector<std::vector<std::uint32_t>>> found(kCases);
+  std::vector<std::thread> programs;
+  for (int k = 0; k < kCases; ++k)
+    programs.emplace_back([&, k] {
+      for (int round = 0; round < kRounds; ++round) {
+        EngineRun r("Vak", {"/opt/VEDORA/vak", folders[k].string() + "/"});
+        ShadingGeometry g;
+        shading_geometry(r, g, {}, 6, folders[k].string() + "/");
+        found[k].push_back(bitsOf(g));
+        // Another program bounds the store meanwhile.
+        bound_view_factor_store(store().string());
+      }
+    });
+  for (auto& p : programs) p.join();
+  for (int k = 0; k < kCases; ++k)
+    for (int round = 0; round < kRounds; ++round) EXPECT_EQ(found[k][round], expected[k]) << "case " << k << " run " << round;
+  const auto names = entries();
+  EXPECT_EQ(names.size(), static_cast<std::size_t>(kCases));
+  for (const std::string& name : names) {
+    const std::string bytes = testenv::readRaw(store() / name);
+    std::uint64_t size = 0;
+    int sides = 0;
+    const std::size_t at = kViewFactorStoreVersion.size();
+    ASSERT_GE(bytes.size(), at + 12) << name;
+    std::memcpy(&size, bytes.data() + at, 8);
+    std::memcpy(&sides, bytes.data() + at + 8, sizeof sides);
+    EXPECT_TRUE(read_sampled_view_factors(bytes.substr(at + 8, size), sides, bytes)) << name << " is no whole entry";
+    EXPECT_EQ(name, view_factor_entry_name(bytes.substr(at + 8, size)));
+  }
 }
 
 // What the sampling gives for a small fixed geometry, under the store's
