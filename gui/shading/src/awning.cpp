@@ -72,7 +72,7 @@ void Awning::Form_Load() {
   openingPrepare();
   ShowActiveSystem(1, 1, *this);
   SetSvEnText();
-  // The template's captions: the form text 25, the absorptance label 78,
+  // The template's captions: the form text 25, the absorptance label,
   // the emittance label 52.
   setTemplateCaptions(true);
   const int tips[] = {292, 293, 294, 295, 296};
@@ -128,7 +128,7 @@ bool Awning::CheckGeometry() {
       {[d] { return d() < 0; }, Line({T(108), QStringLiteral(" d >= 0 ")}), 12},
       {[e] { return e() > 0 && e() < 1; }, Line({T(108), QStringLiteral(" e = 0 , e >= 1")}), 13},
   };
-  for (CheckRow& row : FabricRangeRows(QStringLiteral(" >= 0 - <= 100"), QStringLiteral("  >= 0 - <= 100"), 78))
+  for (CheckRow& row : FabricRangeRows(QStringLiteral(" >= 0 - <= 100"), QStringLiteral("  >= 0 - <= 100"), kAbsorptanceText))
     ranges.rows.push_back(std::move(row));
   table.phases = {syntax, ranges};
   table.focus = TemplateFocus();

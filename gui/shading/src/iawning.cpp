@@ -121,9 +121,9 @@ bool Iawning::CheckGeometry() {
       {[e] { return e() > 0 && e() < 1; }, Line({T(108), QStringLiteral(" e = 0, >= 1 ")}), 13},
       {[f] { return f() < 1; }, Line({T(108), QStringLiteral(" f >= 1 ")}), 26},
   };
-  // The sum line names the fabric box's quantity (text 78) second, as
-  // the fabric check does.
-  for (CheckRow& row : FabricRangeRows(QStringLiteral(" >= 0 - <= 100"), QStringLiteral(" >= 0 - <= 100"), 78))
+  // The sum line names the fabric box's quantity second, as the fabric
+  // check does.
+  for (CheckRow& row : FabricRangeRows(QStringLiteral(" >= 0 - <= 100"), QStringLiteral(" >= 0 - <= 100"), kAbsorptanceText))
     ranges.rows.push_back(std::move(row));
   table.phases = {syntax, ranges};
   table.focus = TemplateFocus();

@@ -36,7 +36,7 @@ TEST_F(ExteriorForms, FixedScreenWorkedExample) {
     EXPECT_NEAR(s.value("XFixve", CornerZ), c.z, 1e-12);
     EXPECT_DOUBLE_EQ(s.value("XFixve", ZenithAngle), c.zenith);
     EXPECT_EQ(s.text("XFixve", MainAbsBack), "0");
-    EXPECT_EQ(s.text("XFixve", MainAbsFront), "60");
+    EXPECT_EQ(s.text("XFixve", MainAbsFront), "40") << "the louvre's slat absorptance";
     EXPECT_EQ(s.text("XFixve", MainEmmFront), "85");
     EXPECT_DOUBLE_EQ(ShadeDefs::PVData[0], 0.39);
     // The front strip, as high as the louvre's slat width of 80 mm,
@@ -100,7 +100,7 @@ TEST_F(ExteriorForms, FacadeBlindLineElementAndSlatControl) {
   EXPECT_DOUBLE_EQ(s.value("XFacve", CornerY), 1.0);
   EXPECT_DOUBLE_EQ(s.value("XFacve", CornerZ), 0.8);
   EXPECT_DOUBLE_EQ(s.value("XFacve", ZenithAngle), 90);
-  EXPECT_EQ(s.text("XFacve", MainAbsFront), "65");
+  EXPECT_EQ(s.text("XFacve", MainAbsFront), "35") << "the blind's slat absorptance";
   // The control on: the own line, the other venetian blinds' lines gone.
   EXPECT_EQ(blindControl(), "3,6,1,2,3\r\n1,3,15,90,-90\r\n");
 
@@ -136,7 +136,7 @@ TEST_F(ExteriorForms, EachExteriorDeviceReplacesTheOneBefore) {
   EXPECT_DOUBLE_EQ(s.value("XScree", DimB), s.value("Revleft", DimB));
   for (int k : {CornerX, CornerY, CornerZ}) EXPECT_DOUBLE_EQ(s.value("XScree", k), s.value("Revdown", k)) << k;
   EXPECT_EQ(s.text("XScree", MainAbsBack), "14");
-  EXPECT_EQ(s.text("XScree", MainAbsFront), "58") << "100 - (14 + 18 + 10)";
+  EXPECT_EQ(s.text("XScree", MainAbsFront), "18") << "the fabric's absorptance";
   EXPECT_EQ(s.text("XScree", MainEmmBack), "88");
   EXPECT_EQ(blindControl(), control);
   EXPECT_EQ(stateLines().at(1), "2, 5 , 1 , 1008 ,0,-1,0,0,0,0,0,0,0,0");
@@ -302,7 +302,7 @@ TEST_F(ExteriorForms, TheCharacterChecksOfTypedNumbers) {
 // takes the focus (code of the first failure; 100 and 101 move none).
 TEST_F(ExteriorForms, ApplyChecksGiveOneLinePerFailure) {
   useTexts({{27, "Blind"}, {28, "Fixed"}, {29, "Screen"}, {511, "Shutter"}, {52, "E"}, {56, "Angle"}, {77, "T"},
-            {78, "R"}, {108, "Dim"}, {111, "Input check"}, {161, "number?"}, {164, "Product?"}, {166, "W"},
+            {78, "R"}, {157, "A"}, {108, "Dim"}, {111, "Input check"}, {161, "number?"}, {164, "Product?"}, {166, "W"},
             {167, "D"}, {169, "Slat?"}, {172, "Tf"}, {173, "O"}, {487, "Eff"}, {489, "Share"}, {507, "Vent"},
             {508, "Cond"}, {509, "Thick"}, {510, "Gap"}, {515, "format?"}, {516, "must hold"}, {618, "Offset"},
             {628, "in"}});
@@ -374,7 +374,7 @@ TEST_F(ExteriorForms, ApplyChecksGiveOneLinePerFailure) {
          f.eboxAbs->setText("12.5");
          f.eboxEmitt->setText("0");
        }),
-       blindCheck, "Offset in (-90,90)\rR number?\r", 101},
+       blindCheck, "Offset in (-90,90)\rA number?\r", 101},
       {"blind: the control off tests no offset", blind([](Facadeblind& f) {
          f.Option1[1]->setChecked(true);
          f.SOA->setText("x");
@@ -408,7 +408,7 @@ TEST_F(ExteriorForms, ApplyChecksGiveOneLinePerFailure) {
          f.eboxTDif->setText("40");
          f.eboxTdir->setText("21");
        }),
-       screenCheck, "R+T+R >= 0 - <= 100\r", 100},
+       screenCheck, "A+Tf+O >= 0 - <= 100\r", 100},
       {"screen: a sum of 100 passes", screen([](Screen& f) {
          f.eboxAbs->setText("40");
          f.eboxTDif->setText("40");
@@ -460,7 +460,7 @@ TEST_F(ExteriorForms, ApplyChecksGiveOneLinePerFailure) {
 }
 
 TEST_F(ExteriorForms, NewTypesOfTheShutterAndTheBlind) {
-  useTexts({{27, "Blind"}, {511, "Shutter"}, {44, "Store"}, {52, "E"}, {77, "T"}, {78, "R"}, {100, "Name?"},
+  useTexts({{27, "Blind"}, {511, "Shutter"}, {44, "Store"}, {52, "E"}, {77, "T"}, {78, "R"}, {157, "A"}, {100, "Name?"},
             {158, "New"}, {161, "number?"}, {163, "Text?"}, {166, "W"}, {167, "D"}});
   // Storing right after opening the entry: the shutter's emittance and the
   // name, focus on the emittance.
@@ -507,7 +507,7 @@ TEST_F(ExteriorForms, NewTypesOfTheShutterAndTheBlind) {
   blind.eboxDist->setText("12");
   script().answerMessage(Dialogs::vbOK);
   blind.NewType_Click();
-  EXPECT_EQ(blind.LastCheck().message, "R >= 0 - <= 100\rW > 0 \r");
+  EXPECT_EQ(blind.LastCheck().message, "A >= 0 - <= 100\rW > 0 \r");
   EXPECT_EQ(blind.LastCheck().focus, blind.eboxAbs);
   blind.eboxAbs->setText("5-3");
   blind.eboxWidth->setText("12");
