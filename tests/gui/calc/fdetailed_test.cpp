@@ -552,7 +552,7 @@ class DressWatcher final : public Dialogs::Seam {
               form_.Comfort->isHidden() && form_.LabComfort->isHidden() && !form_.bPrint->isEnabled() &&
               !form_.bSave->isEnabled() && !form_.DataSummary->isEnabled() && !form_.Corvanedok->isHidden() &&
               form_.Corvanedok->text() == QStringLiteral("Corvane ") &&
-              form_.Label2->text().startsWith(TORVE1::GetText(TORVE1::LanguageIndex, 264)) &&
+              form_.Label2->text().startsWith(TORVE1::GetText(TORVE1::LanguageIndex, 264) + QLatin1Char(' ')) &&
               form_.Label2->text().contains(QStringLiteral(" / "));
     for (QWidget* box : std::initializer_list<QWidget*>{form_.Text1[3], form_.Text1[1], form_.Text1[0], form_.tbCool,
                                                         form_.tbHeatDiff, form_.tbMaxNoCool})
@@ -628,6 +628,10 @@ TEST_F(DetailedForm, ExportHeadAndLinesFollowTheTable) {
   ASSERT_EQ(lines.size(), 49u);
   EXPECT_EQ(lines[0], text8(272) + "\t" + text8(268) + " " + text8(212) + " (W)\t" + text8(276) + " (\xB0" "C)");
   EXPECT_EQ(lines[5], "5\t1234.6\t-2.3");
+
+  // The global radiation's head: its words, a blank and the unit.
+  lines = exportLines(F::HourlyExportText(form.HourlyResults, ticks({F::TickGlobal}), false));
+  EXPECT_EQ(lines[0], text8(272) + "\t" + text8(277) + " " + text8(227) + " W/m2");
 
   // Nothing ticked: the hour numbers alone.
   lines = exportLines(F::HourlyExportText(form.HourlyResults, {}, false));
