@@ -134,11 +134,10 @@ void read_internal_loads_settings(EngineRun& run, Model& m) {
   auto& units = run.units;
   auto in = units.list(kDat4Unit);
   const float flag = in.readReal();
+  // Above 0: hourly loads from the named file; 0 or below: from the HVAC calendar.
   m.settings.internalLoadsFlag =
       enginelib::to_int(flag, enginelib::line_of(units, kDat4Unit) + ": internal-loads flag");
   in.end();
-  // 1: hourly loads from the named file, 0: from the HVAC calendar.
-  enginelib::in_range(m.settings.internalLoadsFlag, 0, 1, enginelib::line_of(units, kDat4Unit) + ": internal-loads flag");
   auto rec = units.readRecord(kDat4Unit);
   if (!rec)
     throw fortio::Error(fortio::Error::Kind::EndOfFile,
