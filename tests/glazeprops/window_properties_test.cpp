@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
 #include <tuple>
+#include <vector>
 
 namespace glazeprops {
 namespace {
@@ -232,6 +235,47 @@ TEST(WindowProperties, VentilatedCavity) {
   expect_ok(closed);
   // Outdoor air through the gap takes the inner pane's heat away: more heat loss.
   EXPECT_GT(vented.values.u, closed.values.u);
+}
+
+// The ventilated-window option in every gap of every delivered window type,
+// at heights about the one (1.4 m) where triple clear glazing's second g
+// balance swung between two states without end: every call settles, with
+// values between those of the heights beside it.
+TEST(WindowProperties, VentilatedGapOfEveryDeliveredTypeSettles) {
+  TestProject d;
+  glazetest::writeDeliveredLibrary(d);
+  d.writeDllInput();
+  d.writeState({"1, 1 , 2 ", "3, 250 ,1.2,1.4"});
+  WindowPropertiesLibrary lib;
+  expect_ok(call(lib, 1));
+  const enginelib::GlazingTables& tables = lib.tables();
+  const char* const heights[] = {"0.8", "1.3", "1.4", "1.5", "2.4"};
+  int computed = 0;
+  for (int type = 1; type <= tables.window_type_count; ++type) {
+    const int panes = tables.window_types[static_cast<std::size_t>(type)].layer_count;
+    for (int gap = 1; gap < panes; ++gap) {
+      std::vector<WindowProperties> byHeight;
+      for (const char* height : heights) {
+        SCOPED_TRACE("type " + std::to_string(type) + ", gap " + std::to_string(gap) + ", " + height + " m");
+        d.writeState({"1, " + std::to_string(type) + " , " + std::to_string(panes) + " ",
+                      std::string("3, 250 ,1.2,") + height,
+                      "54, " + std::to_string(gap) + " , 1 , 50 , 50 , 0 , 0 , 10 , 0 ,0, 0 ,1.3, 0 "});
+        const CallResult r = call(lib, type);
+        ASSERT_TRUE(r.ok) << (r.problems.empty() ? std::string() : r.problems.front());
+        EXPECT_EQ(lib.registry().vent_gap_position, gap);
+        const WindowProperties& v = r.values;
+        EXPECT_TRUE(std::isfinite(v.u) && v.u > 0.0f) << v.u;
+        EXPECT_TRUE(v.g > 0.0f && v.g < 1.0f) << v.g;
+        EXPECT_TRUE(v.t > 0.0f && v.t < 1.0f) << v.t;
+        byHeight.push_back(v);
+        ++computed;
+      }
+      const auto between = [](float x, float a, float b) { return x >= std::min(a, b) && x <= std::max(a, b); };
+      EXPECT_TRUE(between(byHeight[2].u, byHeight[1].u, byHeight[3].u)) << "type " << type << ", gap " << gap;
+      EXPECT_TRUE(between(byHeight[2].g, byHeight[1].g, byHeight[3].g)) << "type " << type << ", gap " << gap;
+    }
+  }
+  EXPECT_GT(computed, 100);  // the delivered library has types of two and three panes
 }
 
 struct Failure {
