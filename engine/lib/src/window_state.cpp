@@ -385,16 +385,20 @@ void derive_device_layer(WindowStateBlock& b) {
   }
 }
 
+void stop_without_shading_library(const EngineRun& run) {
+  if (run.product_mode && !run.missing_shading_library.empty())
+    stop(" Can't find corvane.lib: " + run.missing_shading_library);
+}
+
 WindowStateBlock read_wsstate(EngineRun& run) {
   WindowStateBlock b;
   read_wsstate_file(run, work_file_path(run, "WSState.Dat"), b);
   const std::string library = case_file_path(run, "Corvane.Lib", 2);
   read_shading_library(run, library, b);
-  if (run.product_mode && !b.library_found) {
-    for (int p = 1; p <= kDevicePositions; ++p) {
-      if (b.device_id[p] > 0) stop(" Can't find corvane.lib: " + library);
-    }
-  }
+  bool device = false;
+  for (int p = 1; p <= kDevicePositions; ++p) device = device || b.device_id[p] > 0;
+  run.missing_shading_library = device && !b.library_found ? library : std::string();
+  stop_without_shading_library(run);
   derive_device_layer(b);
   return b;
 }

@@ -123,10 +123,16 @@ struct WindowStateBlock {
 };
 
 // Reads WSState.Dat of the work folder and Corvane.Lib of the project folder
-// and derives the device layer. A missing file leaves the start values. In a
-// product run (run.product_mode) a device recorded without a shading library
-// stops the run: "Can't find corvane.lib". Writes nothing.
+// and derives the device layer. A missing file leaves the start values. A
+// device recorded without a shading library would be simulated with no
+// optics: read_wsstate notes the library in run.missing_shading_library, and
+// a product run stops on it ("Can't find corvane.lib" and the path), here
+// when the run is known to be one already, else in corvane_check, which
+// every engine runs after the window state. Writes nothing.
 WindowStateBlock read_wsstate(EngineRun& run);
+// That stop: in a product run whose window state noted a missing shading
+// library. Nothing otherwise.
+void stop_without_shading_library(const EngineRun& run);
 
 // The steps of read_wsstate, each on a given file (missing: nothing read).
 // An impossible record (a device position outside 1..3, a product with a
