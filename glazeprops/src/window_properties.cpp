@@ -328,6 +328,7 @@ WindowProperties WindowPropertiesLibrary::compute(int unit, int windowType, int 
   // DLLInput.dat was read once at the start of the call; its keys are looked
   // up in the described order.
   if (parameterFile.unreadable) throw *parameterFile.unreadable;
+  if (const auto missing = missing_dllinput_keys(parameterFile, kCalculationKeys)) stop(" " + *missing);
   const DllInputLines& parameters = parameterFile.lines;
   const int choice = whole_number(dllinput_value(parameters, kGapCorrelation), "the gap correlation");
   correlation_ = gap_correlation_of(choice);
@@ -476,6 +477,11 @@ CallResult WindowPropertiesLibrary::get_window_properties(int code, int windowTy
     if (!folder.folder) stop(" " + folder.problem);
     read_case(*folder.folder);
     result.notes = case_.notes;
+    if (!case_.problems.empty()) {
+      std::string refused;
+      for (const auto& p : case_.problems) refused += (refused.empty() ? "" : "; ") + p;
+      stop(" " + refused);
+    }
     const DllInputFile& parameters = read_parameters(*folder.folder);
     result.notes.insert(result.notes.end(), parameters.notes.begin(), parameters.notes.end());
     result.values = compute(split.unit, windowType, mode, *folder.folder, parameters, result);

@@ -33,6 +33,7 @@
 
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace enginelib {
@@ -142,6 +143,13 @@ void read_wsstate_file(EngineRun& run, const std::filesystem::path& file, Window
 void read_shading_library(EngineRun& run, const std::filesystem::path& file, WindowStateBlock& block);
 // Clears and recomputes the derived layer data from the device data.
 void derive_device_layer(WindowStateBlock& block);
+
+// The first of the ventilated-window values (kind 54 fields 2 to 13, in
+// record order, as read) outside the range the window-type form accepts,
+// as "flow rate in l/s (field 10) 2000, must be 0 to 1500"; nothing when
+// all lie within. The engines and the window-properties library refuse
+// such a record alike.
+std::optional<std::string> ventilation_value_problem(const std::array<float, kVentilationValues>& values);
 
 // The ventilated-window settings of the window model from the block:
 // ventilation values 1..12 and the shutter ratio as the exterior device's
