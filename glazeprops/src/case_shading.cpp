@@ -140,12 +140,13 @@ void read_state_record(const std::string& line, int kind, CaseShadingState& s) {
       c.vent_use_given_height = v.whole();
       c.vent_given_height_m = v.real();
       c.vent_reference_height = v.whole();
+      // In record order, as the engines check them.
       const auto f = [](int whole) { return static_cast<float>(whole); };
       const std::array<float, enginelib::kVentilationValues> values{
-          f(c.vent_gap_setting),    f(c.vent_on),        c.vent_inlet_opening, c.vent_outlet_opening,
-          c.vent_loss_coefficient,  f(c.vent_room_value), c.vent_threshold_c,   f(c.vent_flow_mode),
-          c.vent_flow_rate_ls,      f(c.vent_use_given_height), c.vent_given_height_m,
-          f(c.vent_reference_height)};
+          f(c.vent_gap_setting),  f(c.vent_on),          c.vent_inlet_opening,
+          c.vent_outlet_opening,  c.vent_loss_coefficient, f(c.vent_room_value),
+          c.vent_threshold_c,     f(c.vent_flow_mode),   c.vent_flow_rate_ls,
+          f(c.vent_use_given_height), c.vent_given_height_m, f(c.vent_reference_height)};
       if (const auto problem = enginelib::ventilation_value_problem(values)) throw RefusedRecord{*problem};
       if (c.vent_on == 0) c.vent_gap_setting = 0;  // not in use: no ventilated cavity
       s.cavity = c;
