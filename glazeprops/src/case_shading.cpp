@@ -48,8 +48,9 @@ struct RefusedRecord {
   std::string what;
 };
 
-// The ventilated window: its values are kept from call to call, so a record
-// passed over would leave the last case's cavity in place.
+// The window size and the ventilated window are kept from call to call, so
+// a record of theirs passed over would leave the last case's in place.
+constexpr int kWindowSizeKind = 3;
 constexpr int kVentilatedWindowKind = 54;
 
 bool blank(const std::string& line) { return line.find_first_not_of(" \t") == std::string::npos; }
@@ -213,8 +214,10 @@ void read_state_records(const std::vector<std::string>& lines, const std::string
     } catch (const RefusedRecord& r) {
       s.problems.push_back(at + "ventilated window (kind 54): " + r.what);
     } catch (const fortio::Error& e) {
-      if (*kind == kVentilatedWindowKind) {
-        s.problems.push_back(at + "the ventilated-window record (kind 54) does not read (" + std::string(e.what()) + ")");
+      if (*kind == kWindowSizeKind || *kind == kVentilatedWindowKind) {
+        const char* record = *kind == kWindowSizeKind ? "window-size" : "ventilated-window";
+        s.problems.push_back(at + "the " + record + " record (kind " + std::to_string(*kind) + ") does not read (" +
+                             e.what() + ")");
       } else {
         note(s, fileName, i, "a record of kind " + std::to_string(*kind) + " that does not read (" + e.what() + ")");
       }

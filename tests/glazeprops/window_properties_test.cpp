@@ -346,9 +346,10 @@ TEST(WindowProperties, FailuresGiveMinusOneAndTheReasonInTheLog) {
 // whose only line carries a note after the value (a line holding "#" is a
 // comment, so the key would read as 0: U of a double pane fell by a third),
 // a key no line gives, and a ventilated-window record that does not read or
-// holds a value the engines refuse too (its values would otherwise be kept
-// from the call before). A note-only line beside a data line of its key is
-// logged and the data line counts.
+// holds a value the engines refuse too, and a window-size record that does
+// not read (their values would otherwise be kept from the call before). A
+// note-only line beside a data line of its key is logged and the data line
+// counts.
 TEST(WindowProperties, InputReadAsAnotherValueFailsTheCall) {
   const std::string noted = glazetest::dllInputWith({{5, "20 # outdoor film"}});
   const auto lineOf = [](const std::string& text, const std::string& line) {
@@ -414,6 +415,17 @@ TEST(WindowProperties, InputReadAsAnotherValueFailsTheCall) {
     }
     EXPECT_NE(log.find(got.problems[0]), std::string::npos) << log;
   }
+
+  // The window size of the call before is not taken for a size record that
+  // does not read.
+  reference.writeState({state1, "3, 250 ,1,x"});
+  const CallResult stale = call(referenceLibrary, 2);
+  EXPECT_FALSE(stale.ok);
+  ASSERT_EQ(stale.problems.size(), 1u);
+  EXPECT_NE(stale.problems[0].find((reference.shade() / "Temporar" / "WSState.dat").string() +
+                                   " line 2: the window-size record (kind 3) does not read"),
+            std::string::npos)
+      << stale.problems[0];
 }
 
 TEST(WindowProperties, ABalanceThatDoesNotSettleIsAFailure) {

@@ -26,9 +26,9 @@
 // last call read until a record of their kind sets them again; the others
 // are reset at every call. A line that does not read as its kind needs is
 // passed over and noted in `notes` with its file and line, except the
-// ventilated-window record, whose values the calculation keeps from call to
-// call: it is refused (`problems`) when it does not read or holds a value
-// out of its range.
+// window-size and ventilated-window records, whose values are kept from
+// call to call: they are refused (`problems`) when they do not read, and the
+// ventilated window also when it holds a value out of its range.
 #pragma once
 
 #include "enginelib/window_optics.h"
@@ -102,10 +102,10 @@ struct CaseShadingState {
   bool state_file_found = false;
   bool library_found = false;
   std::vector<std::string> notes;      // lines passed over
-  // Records refused, with their file and line: a ventilated-window record
-  // (kind 54) that does not read, or with a value outside the range the
-  // engines accept (enginelib::ventilation_value_problem). A call fails on
-  // them.
+  // Records refused, with their file and line: a window-size (kind 3) or
+  // ventilated-window record (kind 54) that does not read, a ventilated
+  // window with a value outside the range the engines accept
+  // (enginelib::ventilation_value_problem). A call fails on them.
   std::vector<std::string> problems;
 };
 
