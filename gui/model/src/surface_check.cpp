@@ -54,8 +54,10 @@ float valueOf(const std::string& text) {
   return std::isfinite(v) && std::fabs(v) < 1e30 ? static_cast<float>(v) : 0.0f;
 }
 
+// The forms' number test (digits, points, signs and the capital E), and the
+// text one number as a whole: "1-2" would read as 1.
 bool inRange(const std::string& text, float low, float high) {
-  if (!TORVE1::IsPlainNumber(text) || !TORVE1::SafeVal(text)) return false;
+  if (!TORVE1::IsNumericText(text) || !TORVE1::IsPlainNumber(text) || !TORVE1::SafeVal(text)) return false;
   const float v = valueOf(text);
   return v >= low && v <= high;
 }

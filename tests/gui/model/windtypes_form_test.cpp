@@ -382,11 +382,15 @@ TEST_F(WindTypesForm, TheVentilatedWindowBoxesAreChecked) {
   w.V_Height->setText(huge);
   EXPECT_FALSE(w.CheckVentValue(w.V_Height));
   // A refused text left in its box while a room-level option starts a
-  // calculation: the state file is written and restored as ever.
+  // calculation: the state file is written and restored as ever. The
+  // window-properties library refuses the opening the trial state then
+  // holds, as the engines would, and the form says why.
   const std::string before = readRaw(state());
   w.Text1->setText(QStringLiteral("99999999999"));
+  script().answerMessage(Dialogs::vbOK, QStringLiteral("upper opening in cm (field 4) 32767, must be 0 to 100"));
   EXPECT_NO_THROW(w.Option5_Click(0));
   EXPECT_EQ(readRaw(state()), before);
+  EXPECT_TRUE(script().allAnswered());
   w.V_Height->setText(QStringLiteral("1,3"));
 
   // A refusal names the range and locks the other boxes and Apply.

@@ -33,6 +33,7 @@
 
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace enginelib {
@@ -123,10 +124,16 @@ struct WindowStateBlock {
 };
 
 // Reads WSState.Dat of the work folder and Corvane.Lib of the project folder
-// and derives the device layer. A missing file leaves the start values. In a
-// product run (run.product_mode) a device recorded without a shading library
-// stops the run: "Can't find corvane.lib". Writes nothing.
+// and derives the device layer. A missing file leaves the start values. A
+// device recorded without a shading library would be simulated with no
+// optics: read_wsstate notes the library in run.missing_shading_library, and
+// a product run stops on it ("Can't find corvane.lib" and the path), here
+// when the run is known to be one already, else in corvane_check, which
+// every engine runs after the window state. Writes nothing.
 WindowStateBlock read_wsstate(EngineRun& run);
+// That stop: in a product run whose window state noted a missing shading
+// library. Nothing otherwise.
+void stop_without_shading_library(const EngineRun& run);
 
 // The steps of read_wsstate, each on a given file (missing: nothing read).
 // An impossible record (a device position outside 1..3, a product with a
@@ -136,6 +143,13 @@ void read_wsstate_file(EngineRun& run, const std::filesystem::path& file, Window
 void read_shading_library(EngineRun& run, const std::filesystem::path& file, WindowStateBlock& block);
 // Clears and recomputes the derived layer data from the device data.
 void derive_device_layer(WindowStateBlock& block);
+
+// The first of the ventilated-window values (kind 54 fields 2 to 13, in
+// record order, as read) outside the range the window-type form accepts,
+// as "flow rate in l/s (field 10) 2000, must be 0 to 1500"; nothing when
+// all lie within. The engines and the window-properties library refuse
+// such a record alike.
+std::optional<std::string> ventilation_value_problem(const std::array<float, kVentilationValues>& values);
 
 // The ventilated-window settings of the window model from the block:
 // ventilation values 1..12 and the shutter ratio as the exterior device's
