@@ -343,7 +343,10 @@ void read_shading_library(EngineRun& run, const fs::path& file, WindowStateBlock
       for (int i = 0; i < count; ++i) r >> values[static_cast<std::size_t>(i)];
       r.end();
       for (int p = 1; p <= kDevicePositions; ++p) {
-        if (b.device_present[p] != 0 && b.device_id[p] == id) store_product(b, p, kind, field4, field5, name, values, count);
+        if (b.device_present[p] != 0 && b.device_id[p] == id) {
+          store_product(b, p, kind, field4, field5, name, values, count);
+          b.product_found[p] = true;
+        }
       }
     }
   } catch (const fortio::Error& e) {
@@ -402,8 +405,10 @@ void derive_device_layer(WindowStateBlock& b) {
 }
 
 void stop_without_shading_library(const EngineRun& run) {
-  if (run.product_mode && !run.missing_shading_library.empty())
-    stop(" Can't find corvane.lib: " + run.missing_shading_library);
+  if (!run.product_mode) return;
+  if (!run.missing_shading_library.empty()) stop(" Can't find corvane.lib: " + run.missing_shading_library);
+  if (!run.missing_shading_products.empty())
+    stop(" The shading library " + run.missing_shading_products);
 }
 
 WindowStateBlock read_wsstate(EngineRun& run) {
@@ -414,6 +419,13 @@ WindowStateBlock read_wsstate(EngineRun& run) {
   bool device = false;
   for (int p = 1; p <= kDevicePositions; ++p) device = device || b.device_id[p] > 0;
   run.missing_shading_library = device && !b.library_found ? library : std::string();
+  std::string lacking;
+  for (int p = 1; b.library_found && p <= kDevicePositions; ++p) {
+    if (b.device_present[p] == 0 || b.device_id[p] <= 0 || b.product_found[p]) continue;
+    lacking += (lacking.empty() ? "product " : ", product ") + std::to_string(b.device_id[p]) + " (position " +
+               std::to_string(p) + ")";
+  }
+  run.missing_shading_products = lacking.empty() ? std::string() : library + " has no " + lacking;
   stop_without_shading_library(run);
   derive_device_layer(b);
   return b;

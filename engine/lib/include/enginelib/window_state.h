@@ -104,6 +104,7 @@ struct WindowStateBlock {
   PerPosition<std::array<float, kDeviceGeometryValues>> device_geometry{};  // slat angle, width, spacing, crown
   PerPosition<std::array<float, kDeviceOpticsValues>> device_optics{};      // [DeviceOpticsValue - 1], percent
   bool library_found = false;  // Corvane.Lib was read
+  PerPosition<bool> product_found{};  // the device's product was found in it
 
   // The between-pane or interior device as a layer of the window model
   // (position 3 when both positions hold a device).
@@ -125,14 +126,16 @@ struct WindowStateBlock {
 
 // Reads WSState.Dat of the work folder and Corvane.Lib of the project folder
 // and derives the device layer. A missing file leaves the start values. A
-// device recorded without a shading library would be simulated with no
-// optics: read_wsstate notes the library in run.missing_shading_library, and
-// a product run stops on it ("Can't find corvane.lib" and the path), here
-// when the run is known to be one already, else in corvane_check, which
-// every engine runs after the window state. Writes nothing.
+// device recorded without a shading library, or whose product the library
+// lacks, would be simulated with no optics: read_wsstate notes the library in
+// run.missing_shading_library (the products in run.missing_shading_products),
+// and a product run stops on it ("Can't find corvane.lib" and the path, or
+// the products and the library), here when the run is known to be one
+// already, else in corvane_check, which every engine runs after the window
+// state. Writes nothing.
 WindowStateBlock read_wsstate(EngineRun& run);
 // That stop: in a product run whose window state noted a missing shading
-// library. Nothing otherwise.
+// library or products missing from it. Nothing otherwise.
 void stop_without_shading_library(const EngineRun& run);
 
 // The steps of read_wsstate, each on a given file (missing: nothing read).
