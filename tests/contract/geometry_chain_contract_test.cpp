@@ -31,6 +31,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <functional>
