@@ -5,6 +5,7 @@
 #include "foundation/dialogs.h"
 #include "foundation/fieldlimits.h"
 #include "foundation/helpers.h"
+#include "foundation/language.h"
 #include "foundation/settings.h"
 #include "platform/cp1252_qt.h"
 #include "platform/vbnum.h"
@@ -178,9 +179,11 @@ bool Surface::CheckElement() {
     const std::string problem = Limits::CornerProblem(Limits::ElementCorners(
         Shape->currentIndex(), valueOf(trimmedText(Zenith)), valueOf(trimmedText(Azimuth)),
         {valueOf(trimmedText(X)), valueOf(trimmedText(Y)), valueOf(trimmedText(Z))}, {a, b, c, d, e, f}));
+    // Named, as other forms place elements through this check.
     if (!problem.empty())
-      found.fail(QStringLiteral("The element reaches outside the room's range: ") +
-                     platform::fromCp1252(Shade::ToLocalDecimal(problem)),
+      found.fail(Shade::LookupText(1150, "The element %1 reaches outside the room's range: %2")
+                     .arg(current_ > 0 ? platform::fromCp1252(ElementName(current_)) : QString(),
+                          platform::fromCp1252(Shade::ToLocalDecimal(problem))),
                  X);
   }
 

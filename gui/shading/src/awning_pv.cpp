@@ -1,6 +1,7 @@
 #include "shading/awning_pv.h"
 
 #include "foundation/dialogs.h"
+#include "foundation/fieldlimits.h"
 #include "foundation/helpers.h"
 #include "foundation/language.h"
 #include "foundation/mainmenus.h"
@@ -292,13 +293,20 @@ CheckTable Awning_PV::geometryChecks() {
       {pvSyntax(PVTDV), line({coefficientLine}), 19, true},
       {pvRange(PVTDV, 1.0), line({coefficientLine}), 19, false, 19},
   };
+  // The lengths stay within what VAK's shadow polygons hold (FieldLimits).
+  const int most = TORVE1::FieldLimits::kDeviceLengthMaxCm;
+  const QString atMost = QString::number(most);
   CheckPhase rangePhase;
   rangePhase.rows = {
       {[=, this] { return val(box_a) <= 0; }, line({T(108), QStringLiteral(" a "), T(127)}), 9},
+      {[=, this] { return val(box_a) > most; }, line({T(108), QStringLiteral(" a <= "), atMost}), 9},
       {[=, this] { return val(box_b) < 0 || val(box_b) > 90; }, line({T(108), QStringLiteral(" b "), QStringLiteral(" >= 0 ; <= 90")}), 10},
       {[=, this] { return val(box_c) < 0; }, line({T(108), QStringLiteral(" c >= 0 ")}), 11},
+      {[=, this] { return val(box_c) > most; }, line({T(108), QStringLiteral(" c <= "), atMost}), 11},
       {[=, this] { return val(box_d) < 0; }, line({T(108), QStringLiteral(" d >= 0 ")}), 12},
+      {[=, this] { return val(box_d) > most; }, line({T(108), QStringLiteral(" d <= "), atMost}), 12},
       {[=, this] { return val(box_e) < 0; }, line({T(503)}), 13},
+      {[=, this] { return val(box_e) > most; }, line({T(108), QStringLiteral(" e <= "), atMost}), 13},
       {[=, this] { return val(eboxTrans) < 0 || val(eboxTrans) > 100; }, line({T(77), QStringLiteral(" >= 0 - <= 100")}), 14},
       {[=, this] { return val(eboxabs) < 0 || val(eboxabs) > 100; }, line({T(kBackAbsorptanceText), QStringLiteral("  >= 0 - <= 100")}), 15},
       {[=, this] { return val(eboxemitt) < 1 || val(eboxemitt) > 100; }, line({T(52), QStringLiteral(" >= 1 - <= 100")}), 16},

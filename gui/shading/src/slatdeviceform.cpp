@@ -1,6 +1,7 @@
 #include "shading/slatdeviceform.h"
 
 #include "foundation/elementfile.h"
+#include "foundation/fieldlimits.h"
 #include "foundation/helpers.h"
 #include "model/surface.h"
 #include "platform/vbnum.h"
@@ -149,6 +150,7 @@ bool SlatDeviceForm::CheckFabric() {
       {[width] { return width() <= 0; }, Line({T(166), QStringLiteral(" > 0 ")}), 9},
       {[dist] { return dist() <= 0; }, Line({T(167), QStringLiteral(" > 0 ")}), 10},
   };
+  for (CheckRow& row : slatSizeRows()) ranges.rows.push_back(std::move(row));
   table.phases = {format, ranges};
   table.focus = productFocus();
   table.focus.emplace_back(19, Text1);
@@ -171,11 +173,25 @@ std::vector<CheckRow> SlatDeviceForm::productFormatRows() const {
 std::vector<CheckRow> SlatDeviceForm::productRangeRows() const {
   const auto abs = NumberIn(eboxAbs), emitt = NumberIn(eboxEmitt), width = NumberIn(eboxWidth),
              dist = NumberIn(eboxDist);
-  return {
+  std::vector<CheckRow> rows = {
       {[abs] { return abs() < 0 || abs() > 100; }, Line({T(kAbsorptanceText), QStringLiteral(" >= 0 - <= 100")}), 7},
       {[emitt] { return emitt() < 1 || emitt() > 100; }, Line({T(52), QStringLiteral(" >= 1 - <= 100")}), 8},
       {[width] { return width() <= 0; }, Line({T(166), QStringLiteral(" > 0 ")}), 9},
       {[dist] { return dist() <= 0; }, Line({T(167), QStringLiteral(" > 0 ")}), 10},
+  };
+  for (CheckRow& row : slatSizeRows()) rows.push_back(std::move(row));
+  return rows;
+}
+
+std::vector<CheckRow> SlatDeviceForm::slatSizeRows() const {
+  // A slat beyond a metre is no product's: the fixed screen's front strip,
+  // as high as a slat is wide, would leave the room's range (FieldLimits).
+  const int most = TORVE1::FieldLimits::kSlatMaxMm;
+  const QString atMost = QStringLiteral(" <= ") + QString::number(most);
+  const auto width = NumberIn(eboxWidth), dist = NumberIn(eboxDist);
+  return {
+      {[width, most] { return width() > most; }, Line({T(166), atMost}), 9},
+      {[dist, most] { return dist() > most; }, Line({T(167), atMost}), 10},
   };
 }
 

@@ -129,7 +129,7 @@ TEST_F(SurfaceCheckTest, EachRuleGivesItsMessage) {
        "X måste vara ett värde(-99.99 - 999.99)\r"},
       {"corner within the field", kWall, [](Surface& s) { set(s.Z, "997.49"); }, ""},
       {"far corner beyond the field", kWall, [](Surface& s) { set(s.Z, "997.5"); },
-       "The element reaches outside the room's range: corner 3: Z = 1000 m is not within -99.99 to 999.99 m\r"},
+       "The element E1 reaches outside the room's range: corner 3: Z = 1000 m is not within -99.99 to 999.99 m\r"},
       {"ground in front", kWall, [](Surface& s) { set(s.Label43, "-1"); }, ""},
       {"front volume 9", kWall, [](Surface& s) { set(s.Label43, "9"); }, "Fram måste vara ett värde (-1 - 8)\r"},
       {"no back volume", kWall, [](Surface& s) { set(s.Label44, ""); }, "Bak måste vara ett värde (0 - 8)\r"},

@@ -22,9 +22,11 @@ TEST_F(ExteriorForms, FixedScreenWorkedExample) {
     double x, z, zenith;
     const char* field6;
   };
-  // e = 90: a horizontal screen at N = 2200; e = 30: theta 60.
-  const Case cases[] = {{"90", 0.75, 2.2, 0, "90"},
-                        {"30", 0.45, 2.2 - 0.6 * std::sin(60 * 3.14159265358979 / 180), 60, "30"}};
+  // e = 87, the steepest the window model takes (a horizontal screen, e =
+  // 90, it does not): theta 3, hinged at N = 2200; e = 30: theta 60.
+  const double kDegree = 3.14159265358979 / 180;
+  const Case cases[] = {{"87", 0.15 + 0.6 * std::cos(3 * kDegree), 2.2 - 0.6 * std::sin(3 * kDegree), 3, "87"},
+                        {"30", 0.45, 2.2 - 0.6 * std::sin(60 * kDegree), 60, "30"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.e);
     applyFixedScreen(c.e, true);
@@ -362,6 +364,15 @@ TEST_F(ExteriorForms, ApplyChecksGiveOneLinePerFailure) {
          f.eboxWidth->setText("-");
        }),
        blindCheck, "W > 0 \r", 9},
+      // A slat beyond a metre: the fixed screen's strip of that height would
+      // reach out of the room's range.
+      {"blind: slats of a metre", blind([](Facadeblind& f) {
+         f.eboxWidth->setText("1000");
+         f.eboxDist->setText("999");
+       }),
+       blindCheck, "W <= 999\r", 9},
+      {"fixed: slats a metre apart", fixed([](Fixblind& f) { f.eboxDist->setText("1000"); }), fixedCheck,
+       "D <= 999\r", 10},
       {"blind: offset 91 while the control is on", blind([](Facadeblind& f) {
          f.Option1[0]->setChecked(true);
          f.SOA->setText("91");
@@ -387,7 +398,7 @@ TEST_F(ExteriorForms, ApplyChecksGiveOneLinePerFailure) {
        }),
        fixedCheck, "Dim c >= 1  \rAngle d, >= -90 - <= 90\r", 4},
       {"fixed: negative e is refused by the first pass", fixed([](Fixblind& f) { f.box_e->setText("-5"); }),
-       fixedCheck, "Angle e, >= 0 - <= 90\r", 5},
+       fixedCheck, "Angle e, >= 0 - <= 87\r", 5},
       {"fixed: PV values only while ticked", fixed([](Fixblind& f) { f.Pve->setText("x"); }), fixedCheck, "", 0},
       {"fixed: PV share with a separator", fixed([](Fixblind& f) {
          f.PVVal->setChecked(true);
@@ -511,6 +522,11 @@ TEST_F(ExteriorForms, NewTypesOfTheShutterAndTheBlind) {
   EXPECT_EQ(blind.LastCheck().focus, blind.eboxAbs);
   blind.eboxAbs->setText("5-3");
   blind.eboxWidth->setText("12");
+  blind.eboxDist->setText("1000");
+  script().answerMessage(Dialogs::vbOK);
+  blind.NewType_Click();
+  EXPECT_EQ(blind.LastCheck().message, "D <= 999\r") << "no slats a metre apart";
+  blind.eboxDist->setText("12");
   blind.box_c->setText("13");
   blind.NewType_Click();
   const Shade::ShadeType& slat = blind.State().ShadeTypes.back();

@@ -70,4 +70,7 @@ class SlatDeviceForm : public ShadingDeviceForm {
   std::vector<CheckRow> productFormatRows() const;
   std::vector<CheckRow> productRangeRows() const;
   std::vector<std::pair<int, QWidget*>> productFocus() const;
+  // The upper bounds of the slat width and distance (codes 9 and 10), rows
+  // of both the new-type check and the Apply check.
+  std::vector<CheckRow> slatSizeRows() const;
 };
