@@ -355,6 +355,38 @@ TEST_F(EdgeChainContract, TheFacadeBlindAndTheScreenRunThroughTheChainAtTheirEdg
   deviceRows<Screen>([](Screen& f, const std::vector<const char*>&) { choose(f, "!My_sunshades", kFabric); }, {{{}, nullptr}});
 }
 
+// The shutter sits before pane 1 with no surfaces of its own: with the
+// product's own resistance (a 1 mm gap) and with the air gap, thickness,
+// conductivity and openings at the ends of what the form takes, VAK builds
+// the window with the shutter as its outer layer and the chain runs.
+TEST_F(EdgeChainContract, TheShutterRunsThroughTheChainAtItsEdges) {
+  const BoxRow rows[] = {
+      {{}, nullptr},                                        // the product's own resistance
+      {{"1", "1", "0.001", "0"}, nullptr},                  // the least of each box
+      {{"999", "999", "99.99", "999"}, nullptr},            // the largest
+      {{"1000", "1", "0.5", "0"}, " > 0 - <= 999"},         // beyond the box's three digits
+  };
+  for (const BoxRow& row : rows) {
+    std::string name = "Shutter";
+    for (const char* v : row.values) name += std::string(" ") + v;
+    expectRow<Shutter>(
+        name,
+        [&] {
+          Shutter& form = Shutter::Load();
+          choose(form, "!My_sunshades", kShutter);
+          form.Vaigval->setChecked(!row.values.empty());
+          type({form.Wag, form.Mwd, form.Mcd, form.VaigW}, row.values);
+          form.bOK_Click();
+        },
+        row.refusal);
+    if (row.refusal) continue;
+    const auto state = stateLines();
+    EXPECT_TRUE(std::any_of(state.begin(), state.end(),
+                            [](const std::string& l) { return l.rfind("2, 7 , 1 , 1009 ", 0) == 0; }))
+        << "the shutter is the case's exterior device";
+  }
+}
+
 // The solar threshold of the control form with the window awning: the
 // least and the largest threshold the form takes control the device in
 // VAK; 0 kLux, which the engines read as no threshold and VAK stops on

@@ -358,6 +358,7 @@ void read_shading_library(EngineRun& run, const fs::path& file, WindowStateBlock
 void derive_device_layer(WindowStateBlock& b) {
   b.device_layer_model = 0;
   b.device_layer_index = 0;
+  b.device_layer_gap_mm = 0.0f;
   b.slat_geometry_in = {};
   b.slat_values_in = {};
   b.slat_longwave_in = {};
@@ -369,6 +370,8 @@ void derive_device_layer(WindowStateBlock& b) {
     const auto& o = b.device_optics[p];
     b.device_layer_model = b.device_model[p];
     b.device_layer_index = p == 2 ? b.device_gap[p] + 1 : b.window_layer_count + 1;
+    const bool exteriorShutter = p == 2 && b.device_kind[2] == kShutterKind && b.shutter_read;
+    b.device_layer_gap_mm = exteriorShutter ? b.shutter_value : static_cast<float>(b.device_gap[p]);
     if (b.device_layer_model == 1) {
       b.slat_geometry_in = b.device_geometry[p];
       for (int i = 0; i < 5; ++i) {

@@ -110,6 +110,10 @@ struct WindowStateBlock {
   // (position 3 when both positions hold a device).
   int device_layer_model = 0;  // 1 slatted, 2 flat layer, 0 none
   int device_layer_index = 0;  // device_gap + 1 between the panes, layer count + 1 inside
+  // The air gap (mm) between the device layer and the pane next to it: the
+  // device's field 5, but for the exterior shutter its field 10 (the
+  // shutter's field 5 is the gap number 0 that puts it before pane 1).
+  float device_layer_gap_mm = 0.0f;
   std::array<float, kDeviceGeometryValues> slat_geometry_in{};
   std::array<float, 10> slat_values_in{};   // front short-wave 1-5, back 1-5, fractions
   std::array<float, 6> slat_longwave_in{};  // front T, R, A, back T, R, A
