@@ -319,7 +319,12 @@ TEST_F(CalculationRun, DetailedRunWritesTheInputsAndReadsBothCases) {
   EXPECT_EQ(form.HourlyResults[1][Shade::HourlyResult::HeatWithShade], 300);
   EXPECT_EQ(form.HourlyResults[1][Shade::HourlyResult::CoolNoShade], 40);
   EXPECT_NEAR(form.LastPeriod().HeatEnergyNoShade, 48 * 350, 1e-6);
-  EXPECT_EQ(form.DailyResults.size(), 4u);
+  // Two days: the daily chart ends on the second day's heating, not on an
+  // empty day after it.
+  ASSERT_EQ(form.DailyResults.size(), 3u);
+  ASSERT_EQ(form.chartEnergy->rowCount(), 2);
+  EXPECT_EQ(form.chartEnergy->axis(Charts::AxisId::X).maximum, 2);
+  EXPECT_EQ(form.chartEnergy->data(2, 2), 24 * 300);
 
   // The inputs in the working case.
   const auto state = workFile("WSState.dat");
@@ -408,8 +413,8 @@ TEST_F(CalculationRun, InternalLoadGuideTakesTheRoomFromTheElements) {
   EXPECT_FLOAT_EQ(Shade::FloorArea, 16.2f);
   EXPECT_EQ(Shade::ReadCaseParameter("Volume", ""), "43.74");
   EXPECT_EQ(form.mbInLoad->text(), QStringLiteral("21.12"));  // 5.56 + 5.56 + 10.00
-  EXPECT_EQ(form.mbVent->text(), QStringLiteral("15.6700002670288"));
-  EXPECT_EQ(form.mbInfiltration->text(), QStringLiteral("5.67000026702881"));
+  EXPECT_EQ(form.mbVent->text(), QStringLiteral("15.67"));
+  EXPECT_EQ(form.mbInfiltration->text(), QStringLiteral("5.67"));
   EXPECT_EQ(Shade::ReadCaseParameter("NrofPeople", ""), "1");
   EXPECT_FALSE(DetaildIntLoad::IsLoaded());
 }
