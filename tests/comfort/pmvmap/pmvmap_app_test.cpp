@@ -504,31 +504,47 @@ TEST_F(Pmvmap, DialogsOpenWhereTheUserLastPutThem) {
   EXPECT_NE(testenv::readRaw(folder_ / "Comfort.ini").find("\r\n" + line5), std::string::npos) << line5;
 }
 
-TEST_F(Pmvmap, ACentredDialogStoresTheRectangleItWasCreatedWith) {
+// Until the user moves a dialog, every dialog opens centred over the frame,
+// whatever its size and wherever the window system first put it (the
+// rectangle a dialog is created with is no place the user chose).
+TEST_F(Pmvmap, DialogsOpenOverTheFrameUntilTheUserMovesOne) {
   auto frame = started();
   Program& p = frame->program();
   p.settings.dialog_rect = {0, 0, 0, 0};
-  QPoint createdAt;
-  {
-    CustomizeDialog first(p, frame.get());
-    first.move(37, 41);  // where the dialog is created (its inside; the frame goes round it)
-    first.show();
+  frame->setGeometry(p.screen_width / 2 - 300, p.screen_height / 2 - 220, 600, 440);
+  QCoreApplication::processEvents();
+  const QPoint frameCentre = frame->frameGeometry().center();
+  auto expectCentred = [&](QDialog& d, const char* name) {
+    d.move(3, 4);  // where the window system first puts it
+    d.show();
     QCoreApplication::processEvents();
-    const QRect centred = first.frameGeometry();
-    createdAt = QPoint(37, 41) - (first.geometry().topLeft() - centred.topLeft());
-    EXPECT_NE(centred.topLeft(), createdAt) << "shown centred on the frame";
-    EXPECT_EQ(p.settings.dialog_rect, (std::array<int, 4>{createdAt.x(), createdAt.y(), createdAt.x() + centred.width(),
-                                                          createdAt.y() + centred.height()}))
-        << "the rectangle as created is stored, not the centred one";
-    first.hide();
+    const QPoint centre = d.frameGeometry().center();
+    EXPECT_LE(std::abs(centre.x() - frameCentre.x()), 2) << name << " " << d.frameGeometry().width() << " wide";
+    EXPECT_LE(std::abs(centre.y() - frameCentre.y()), 2) << name << " " << d.frameGeometry().height() << " high";
+    EXPECT_EQ(p.settings.dialog_rect[0], 0) << name << ": placing stores nothing";
+    d.hide();
+  };
+  {
+    CustomizeDialog customize(p, frame.get());
+    expectCentred(customize, "Customize");
   }
   {
-    // So the next dialog opens where the first was created.
-    OwnLevelDialog second(p, frame.get());
-    second.show();
+    OwnLevelDialog levels(p, frame.get());
+    expectCentred(levels, "Own scale levels");
+  }
+  {
+    AboutDialog about(p, frame.get());
+    expectCentred(about, "About");
+  }
+  // A stored place beyond the screen brings the dialog back onto it.
+  p.settings.dialog_rect = {p.screen_width + 50, p.screen_height + 50, p.screen_width + 250, p.screen_height + 250};
+  {
+    CustomizeDialog customize(p, frame.get());
+    customize.show();
     QCoreApplication::processEvents();
-    EXPECT_EQ(second.frameGeometry().topLeft(), createdAt);
-    second.hide();
+    EXPECT_LE(customize.frameGeometry().right(), p.screen_width);
+    EXPECT_LE(customize.frameGeometry().bottom(), p.screen_height);
+    customize.hide();
   }
   closeFrame(frame);
 }
