@@ -5,6 +5,7 @@
 #include "pmvmap/app/frame.h"
 
 #include "box_case.h"
+#include "maps/save_folder.h"
 #include "layout_check.h"
 #include "scripted_fixture.h"
 #include "test_env.h"
@@ -267,7 +268,7 @@ TEST_F(Pmvmap, DiagramDialogControls) {
   closeFrame(frame);
 }
 
-TEST_F(Pmvmap, SaveAsCopiesTheBitmapButNeverIntoThePlotsFolder) {
+TEST_F(Pmvmap, SaveAsCopiesTheBitmapButNeverIntoTheCaseFolder) {
   auto frame = started();
   showDiagram();
   const auto made = frame->new_diagram();
@@ -285,10 +286,24 @@ TEST_F(Pmvmap, SaveAsCopiesTheBitmapButNeverIntoThePlotsFolder) {
   script().answerMessage(Dialogs::vbOK, "The diagram could not be saved");
   for (int i = 0; i < 3; ++i) frame->command(kSaveAs);
   EXPECT_EQ(frame->program().settings.save_path, pmv::default_save_path());
-  // A sub-folder of the plots folder, without extension: saved as .bmp.
-  script().answerSaveFile(QString::fromStdString((plots() / "sub" / "kept").string()));
+  // A sub-folder of the plots folder, or the case folder itself: the case
+  // goes with its folder, and the diagram with it.
+  for (const fs::path& inCase : {plots() / "sub" / "kept.bmp", folder_ / "kept.bmp"}) {
+    script().answerSaveFile(QString::fromStdString(inCase.string()));
+    script().answerMessage(Dialogs::vbOK, "belongs to the case and is emptied with it");
+    frame->command(kSaveAs);
+    EXPECT_FALSE(fs::exists(inCase)) << inCase;
+  }
+  const auto lastFolder = [this] {
+    for (auto box = script().shown().rbegin(); box != script().shown().rend(); ++box)
+      if (box->kind == Dialogs::BoxKind::SaveFile) return fs::path(box->folder.toStdString()).parent_path();
+    return fs::path();
+  };
+  EXPECT_FALSE(maps::is_within_folder(lastFolder(), folder_)) << "never proposed: " << lastFolder();
+  // Without extension: saved as .bmp.
+  script().answerSaveFile(QString::fromStdString((dir_.path() / "out" / "kept").string()));
   frame->command(kSaveAs);
-  EXPECT_EQ(testenv::readRaw(plots() / "sub" / "kept.bmp"), bitmap);
+  EXPECT_EQ(testenv::readRaw(dir_.path() / "out" / "kept.bmp"), bitmap);
   // An existing file: No keeps it, Yes replaces it.
   const fs::path target = dir_.path() / "out" / "map.bmp";
   testenv::writeRaw(target, "old");
@@ -296,7 +311,8 @@ TEST_F(Pmvmap, SaveAsCopiesTheBitmapButNeverIntoThePlotsFolder) {
   script().answerMessage(Dialogs::vbNo, "map.bmp already exists.\nDo you want to replace it?");
   frame->command(kSaveAs);
   EXPECT_EQ(testenv::readRaw(target), "old");
-  EXPECT_EQ(frame->program().settings.save_path, (plots() / "sub" / "kept.bmp").string());
+  EXPECT_EQ(frame->program().settings.save_path, (dir_.path() / "out" / "kept.bmp").string());
+  EXPECT_EQ(lastFolder(), dir_.path() / "out") << "the folder last saved to";
   script().answerSaveFile(QString::fromStdString(target.string()));
   script().answerMessage(Dialogs::vbYes, "already exists");
   frame->command(kSaveAs);
