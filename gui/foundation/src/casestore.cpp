@@ -142,6 +142,14 @@ bool copyFileAtomic(const fs::path& source, const fs::path& target, std::vector<
   return false;
 }
 
+// A hidden entry (a name starting with "."): the tree routines neither copy
+// nor delete it, as they have never handled hidden files. The temporaries a
+// killed writer left are the system's own and not counted as hidden.
+bool isHidden(const fs::path& entry) {
+  const std::string name = entry.filename().string();
+  return !name.empty() && name.front() == '.' && !platform::isAtomicTemporary(name);
+}
+
 std::vector<fs::path> sortedEntries(const fs::path& folder, std::vector<std::string>* problems, bool& ok) {
   std::vector<fs::path> entries;
   std::error_code ec;
@@ -517,7 +525,7 @@ void removeLeftoverSaves(const fs::path& place, bool listed) {
   }
   for (const auto& folder : leftovers) {
     std::vector<std::string> ignored;
-    DIRCtrlSubs::DeleteDirTree(folder.string(), &ignored);
+    DIRCtrlSubs::DeleteWholeTree(folder.string(), &ignored);
   }
 }
 
@@ -566,7 +574,7 @@ StoreResult SaveCaseFolder(std::string_view source, std::string_view target, std
   };
   const auto giveUp = [&](const fs::path& folder) {
     std::vector<std::string> ignored;
-    DIRCtrlSubs::DeleteDirTree(folder.string(), &ignored);
+    DIRCtrlSubs::DeleteWholeTree(folder.string(), &ignored);
     r.add(built);
     r.add("The case " + inQuotes(u8(target)) + " is not saved; " +
           (existing ? "it is as it was." : "nothing of it was made."));
@@ -608,7 +616,7 @@ StoreResult SaveCaseFolder(std::string_view source, std::string_view target, std
   }
   if (existing) {
     std::vector<std::string> ignored;
-    DIRCtrlSubs::DeleteDirTree(staged, &ignored);  // the old target
+    DIRCtrlSubs::DeleteWholeTree(staged, &ignored);  // the old target, hidden files and all
   }
   r.add(built);
   return r;
@@ -825,6 +833,7 @@ bool CopyDirTree(const std::string& source, const std::string& target, std::vect
   bool ok = true;
   std::vector<fs::path> folders, files;
   for (const auto& entry : sortedEntries(*from, problems, ok)) {
+    if (isHidden(entry)) continue;
     const auto linkStatus = fs::symlink_status(entry, ec);
     const auto status = fs::status(entry, ec);
     if (platform::isAtomicTemporary(entry.filename().string()) && !fs::is_directory(status)) {
@@ -889,13 +898,20 @@ bool DeleteTree(const std::string& path, std::vector<std::string>* problems) {
   return DeleteDirTree(folder->string(), problems);
 }
 
-bool DeleteDirTree(const std::string& path, std::vector<std::string>* problems) {
+namespace {
+
+bool deleteDirTree(const std::string& path, std::vector<std::string>* problems, bool keepHidden) {
   std::error_code ec;
   const fs::path folder(path);
   bool ok = true;
+  bool hiddenKept = false;
   for (const auto& entry : sortedEntries(folder, problems, ok)) {
+    if (keepHidden && isHidden(entry)) {
+      hiddenKept = true;  // it stays, and with it this folder
+      continue;
+    }
     if (fs::is_directory(fs::symlink_status(entry, ec))) {
-      if (!DeleteDirTree(entry.string(), problems)) ok = false;
+      if (!deleteDirTree(entry.string(), problems, keepHidden)) ok = false;
     } else {
       fs::remove(entry, ec);
       if (ec) {
@@ -904,13 +920,23 @@ bool DeleteDirTree(const std::string& path, std::vector<std::string>* problems) 
       }
     }
   }
-  if (!ok) return false;
+  if (!ok || hiddenKept) return false;
   fs::remove(folder, ec);
   if (ec) {
     if (problems) problems->push_back("cannot delete folder " + folder.string() + ": " + ec.message());
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool DeleteDirTree(const std::string& path, std::vector<std::string>* problems) {
+  return deleteDirTree(path, problems, true);
+}
+
+bool DeleteWholeTree(const std::string& path, std::vector<std::string>* problems) {
+  return deleteDirTree(path, problems, false);
 }
 
 }  // namespace DIRCtrlSubs

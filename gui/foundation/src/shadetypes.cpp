@@ -399,11 +399,33 @@ bool SaveShadeTypes(int kind, int position, ShadeTypeList& list, std::string* er
     if (error && !file.error.empty()) *error = file.error;
     return false;
   }
+  for (auto& type : list) MakeStoredName(type.Name);
+  // The line a record of the list is written as, and whether the file's
+  // line of that product reads as the same record: then the line stays as
+  // it stands (a library whose products do not change keeps its bytes).
+  const auto sameRecord = [](const std::string& line, const ShadeType& type) {
+    ShadeType read;
+    std::string problem;
+    if (!ParseShadeType(line, read, &problem) || !problem.empty()) return false;
+    MakeStoredName(read.Name);
+    return ShadeTypeLine(read) == ShadeTypeLine(type);
+  };
+  std::vector<bool> written(list.size(), false);
   std::string content;
   for (const auto& line : file.lines) {
     const auto fields = TORVE1::SplitFields(line, ',');
-    if (isKindAndPosition(fields, kind, position)) continue;
     const auto id = TORVE1::SafeVal(TORVE1::FieldAt(fields, 2));
+    if (isKindAndPosition(fields, kind, position)) {
+      // The product in its place: as it stands when unchanged, written anew
+      // when changed, left out when the list no longer holds it.
+      for (std::size_t i = 0; i < list.size(); ++i) {
+        if (written[i] || !id || list[i].Id != *id) continue;
+        written[i] = true;
+        content += (sameRecord(line, list[i]) ? line : ShadeTypeLine(list[i])) + "\r\n";
+        break;
+      }
+      continue;
+    }
     bool keep = true;
     if (id && std::fabs(*id) <= 1e9) {
       const int supplier = supplierOf(*id);
@@ -413,11 +435,10 @@ bool SaveShadeTypes(int kind, int position, ShadeTypeList& list, std::string* er
     }
     if (keep) content += line + "\r\n";
   }
-  for (auto& type : list) {
-    MakeStoredName(type.Name);
-    content += ShadeTypeLine(type) + "\r\n";
-  }
-  return platform::writeFileAtomic(file.path, content, error);
+  // New products follow the library's lines.
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (!written[i]) content += ShadeTypeLine(list[i]) + "\r\n";
+  return TORVE1::WriteFileUnlessSame(file.path, content, error);
 }
 
 }  // namespace Shade

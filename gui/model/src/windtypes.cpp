@@ -109,7 +109,8 @@ void Wind_Types::SetSmartCalculation(int windowType) {
 bool Wind_Types::SaveWindowTypes() {
   const TORVE2::LibraryResult written = TORVE2::WriteWindowTypes(TORVE1::ProjectPath);
   if (!written.ok) {
-    warn(QStringLiteral("The window types could not be saved:\r") + fromAnsi(written.describe()), Shade::LookupText(323));
+    warn(Shade::LookupText(559, "The window types could not be saved:") + QLatin1Char('\r') + fromAnsi(written.describe()),
+         Shade::LookupText(323));
     return false;
   }
   TORVE1::MarkModulesToRun(TORVE1::kAllCases, true, true, true, true, true, true);
@@ -600,7 +601,9 @@ void Wind_Types::Option1_Click(int index) {
   SetSpectraType4(1);
   const auto written = Glass_types::Loaded()->GlassToFile();
   Glass_types::Unload();
-  if (!written.ok) warn(QStringLiteral("The glass types could not be saved:\r") + fromAnsi(written.describe()), Shade::LookupText(323));
+  if (!written.ok)
+    warn(Shade::LookupText(560, "The glass types could not be saved:") + QLatin1Char('\r') + fromAnsi(written.describe()),
+         Shade::LookupText(323));
   List1_Click();
 }
 

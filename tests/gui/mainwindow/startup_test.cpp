@@ -120,6 +120,23 @@ TEST(StartupClimate, TheSystemFolderIsNotFilledAgain) {
   EXPECT_EQ(Shade::FillClimateText("YYY/ZZZ", "/s"), "/s/ZZZ");
 }
 
+// A site file of the old platform separates with backslashes: start-up
+// settles it as the system-data dialog does, into a path with "/" only.
+TEST(StartupClimate, BackslashesOfAnOldSiteFileBecomeSlashes) {
+  testenv::TempDir dir;
+  fs::create_directories(dir / "CLIMATE");
+  testenv::writeRaw(dir / "CLIMATE" / "Stockholm.cli", "x");
+  const std::string expected = dir.path().string() + "/CLIMATE/Stockholm.cli";
+  for (const char* text : {"YYY\\CLIMATE\\ZZZ", "YYY/CLIMATE\\ZZZ", "YYY/CLIMATE/ZZZ"}) {
+    SCOPED_TRACE(text);
+    std::string folder;
+    EXPECT_EQ(Startup::ResolveClimateText(text, dir.path().string(), &folder), expected);
+    EXPECT_EQ(folder, dir.path().string() + "/CLIMATE/");
+    const Shade::ClimateChoice choice = Shade::ChooseClimatePath(text, dir.path().string());
+    EXPECT_EQ(choice.climate, expected) << "the system-data dialog's choice";
+  }
+}
+
 // ---- On an installed tree ------------------------------------------------------
 
 TEST_F(InstalledTreeTest, FirstStartOnAFreshTree) {
@@ -131,6 +148,10 @@ TEST_F(InstalledTreeTest, FirstStartOnAFreshTree) {
   std::printf("start-up to the visible main window: %.3f s\n", seconds);
   EXPECT_LT(seconds, 2.0);
   EXPECT_EQ(Startup::LastStartUpProblem(), "");
+  // The main window is neither maximised nor sized by its border.
+  EXPECT_EQ(form.minimumSize(), form.maximumSize());
+  EXPECT_EQ(form.size(), form.minimumSize());
+  EXPECT_FALSE(form.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
 
   // The first-installation set-up ran once and is marked done.
   EXPECT_EQ(testenv::readRaw(system_ / "NYINSTALLATION.dat"), "0\r\n");

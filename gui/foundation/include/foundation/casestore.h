@@ -354,14 +354,19 @@ bool CopyTree(const std::string& source, const std::string& target, std::vector<
 // are taken in name order (case-insensitive). Symbolic links to files are
 // copied as files; symbolic links to folders are not followed (reported).
 // Temporary files that a killed writer left (platform::isAtomicTemporary)
-// are passed over. Each file goes through platform::copyFileAtomic.
+// and hidden files and folders (a name starting with ".") are passed over.
+// Each file goes through platform::copyFileAtomic.
 bool CopyDirTree(const std::string& source, const std::string& target, std::vector<std::string>* problems = nullptr,
                  const std::vector<std::filesystem::path>& replacedLater = {});
 
 // False when the folder does not exist or something in it could not be
 // deleted (what could be deleted is gone). Symbolic links are removed, never
-// followed.
+// followed. Hidden files and folders (a name starting with ".", other than
+// a killed writer's temporaries) are not deleted: they keep their folder and
+// the folders above it in place, which is no problem to report.
 bool DeleteTree(const std::string& path, std::vector<std::string>* problems = nullptr);
 bool DeleteDirTree(const std::string& path, std::vector<std::string>* problems = nullptr);
+// DeleteDirTree for the store's own staging folders, hidden entries too.
+bool DeleteWholeTree(const std::string& path, std::vector<std::string>* problems = nullptr);
 
 }  // namespace DIRCtrlSubs

@@ -178,7 +178,12 @@ int NextFreeTypeNumber(int kind, int position, const ShadeTypeList& list);
 
 // Rewrites the current library: keeps the lines of other kinds and positions
 // that belong to it (the user's own supplier, supplier 0, or a type number
-// up to CurrentProductCount) and appends the list. Names without an
+// up to CurrentProductCount), and writes the list's products of the kind and
+// position in the library's order: a product's line stays as it stands when
+// it reads as the list's record, is written anew in its place when the
+// record changed and goes when the list lacks it; products the library did
+// not hold follow at its end. A library whose products did not change is
+// left byte for byte as it was (not even rewritten). Names without an
 // apostrophe are put between apostrophes, in the list too; a comma or line
 // break in a name would split the line and becomes a blank. Returns true
 // after the rewrite, false when nothing was written (the library is missing,

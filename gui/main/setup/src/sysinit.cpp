@@ -124,6 +124,26 @@ std::string FillClimateText(const std::string& climateText, const std::string& s
   return filled;
 }
 
+ClimateChoice ChooseClimatePath(const std::string& climateText, const std::string& systemPath) {
+  auto forwardSlashes = [](std::string text) {
+    std::replace(text.begin(), text.end(), '\\', '/');
+    return text;
+  };
+  const std::string written = forwardSlashes(climateText);
+  const std::string systemFolder = forwardSlashes(TORVE1::Trim(systemPath));
+  const std::string listed = FillClimateText(written, systemFolder);
+  ClimateChoice choice;
+  const auto cut = listed.find_last_of('/');
+  choice.folder = cut == std::string::npos ? std::string() : listed.substr(0, cut + 1);
+  std::vector<std::string> names;
+  for (const auto& file : platform::listFolder(choice.folder.empty() ? std::string(".") : choice.folder, "*.CLI",
+                                               platform::EntryKind::Files))
+    names.push_back(file.filename().string());
+  if (const auto chosen = ChooseClimateFile(names))
+    choice.climate = FillClimateText(written, systemFolder, TORVE1::Trim(*chosen));
+  return choice;
+}
+
 }  // namespace Shade
 
 namespace SysInit {
@@ -377,29 +397,15 @@ bool Form::rebuildWorkingState() {
 
 bool Form::chooseClimate() {
   Site& site = Site::Load();
-  // A site file written on the old platform separates with backslashes.
-  auto forwardSlashes = [](std::string text) {
-    std::replace(text.begin(), text.end(), '\\', '/');
-    return text;
-  };
-  const std::string written = forwardSlashes(site.Climate->text().toStdString());
-  const std::string systemFolder = forwardSlashes(TORVE1::Trim(TORVE1::SystemPath));
-  const QString listed = QString::fromStdString(Shade::FillClimateText(written, systemFolder));
-  const QString folder = listed.left(listed.lastIndexOf(QLatin1Char('/')) + 1);
-
-  std::vector<std::string> names;
-  for (const auto& file : platform::listFolder(folder.isEmpty() ? std::string(".") : folder.toStdString(), "*.CLI",
-                                               platform::EntryKind::Files))
-    names.push_back(file.filename().string());
-  const auto chosen = Shade::ChooseClimateFile(names);
-  if (!chosen) {
+  const Shade::ClimateChoice choice = Shade::ChooseClimatePath(site.Climate->text().toStdString(), TORVE1::SystemPath);
+  if (choice.climate.empty()) {
     const QString kept = site.Climate->text();
     Site::Unload();
-    message(QStringLiteral("No climate file (*.CLI) was found in the folder ") + folder +
+    message(QStringLiteral("No climate file (*.CLI) was found in the folder ") + QString::fromStdString(choice.folder) +
             QStringLiteral(", so the site of the working case keeps its climate file ") + kept);
     return false;
   }
-  const QString climate = QString::fromStdString(Shade::FillClimateText(written, systemFolder, TORVE1::Trim(*chosen)));
+  const QString climate = QString::fromStdString(choice.climate);
   site.Climate->setText(climate);
 
   const bool readable = site.SetClimdata(*site.Latitude) && site.SetClimdata(*site.Longitude) &&

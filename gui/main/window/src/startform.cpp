@@ -757,7 +757,9 @@ void StartForm::FormulärHjälp_Click() { H_File_Click(); }
 
 void StartForm::M_Nyasolskydd_Click() { showForm(*this, "M_Nyasolskydd", Place::Standard); }
 void StartForm::M_Tabortsolskydd_Click() { showForm(*this, "M_Tabortsolskydd", Place::Standard); }
-void StartForm::M_EditSystemFile_Click() { showForm(*this, "M_EditSystemFile", Place::None); }
+// Placed when it is shown: start-up loads it hidden, before any window can
+// be its opener.
+void StartForm::M_EditSystemFile_Click() { showForm(*this, "M_EditSystemFile", Place::Standard); }
 
 QString StartForm::ClimateDownloadAddress(int languageIndex) {
   static QString address;

@@ -167,22 +167,9 @@ bool Startup::CheckNewInstallation() {
 
 std::string Startup::ResolveClimateText(const std::string& climateText, const std::string& systemPath,
                                         std::string* folderOut) {
-  const std::string systemFolder = TORVE1::Trim(systemPath);
-  const std::string climate = Shade::FillClimateText(climateText, systemFolder);
-  const auto cut = climate.find_last_of("/\\");
-  const std::string folder = cut == std::string::npos ? std::string() : climate.substr(0, cut + 1);
-  if (folderOut) *folderOut = folder;
-
-  std::vector<std::string> names;
-  std::string listed = folder;
-  for (char& c : listed)
-    if (c == '\\') c = '/';
-  for (const auto& file : platform::listFolder(listed.empty() ? std::string(".") : listed, "*.CLI",
-                                               platform::EntryKind::Files))
-    names.push_back(file.filename().string());
-  const auto chosen = Shade::ChooseClimateFile(names);
-  if (!chosen) return {};
-  return Shade::FillClimateText(climateText, systemFolder, TORVE1::Trim(*chosen));
+  Shade::ClimateChoice choice = Shade::ChooseClimatePath(climateText, systemPath);
+  if (folderOut) *folderOut = choice.folder;
+  return std::move(choice.climate);
 }
 
 const std::string& Startup::LastStartUpProblem() { return lastProblem(); }
@@ -213,6 +200,7 @@ void StartForm::MDIForm_Load() {
 
   // The window moves, minimises and closes, but is not maximised or sized.
   setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+  setFixedSize(size());
   MainMenus::SetCaption(QStringLiteral("Corvane "));
 
   // The exit and the resize of the old form.

@@ -134,4 +134,16 @@ std::optional<std::string> ChooseClimateFile(const std::vector<std::string>& nam
 // so a folder whose name happens to hold "ZZZ" stays as it is.
 std::string FillClimateText(const std::string& climateText, const std::string& systemFolder,
                             const std::optional<std::string>& fileName = std::nullopt);
+
+// A site's climate text settled as start-up and the system-data dialog
+// settle it: every "\" (a site file of the old platform separates with
+// backslashes) becomes "/", "YYY" the trimmed system folder, the climate
+// folder (up to the last "/") is listed for "*.CLI" in name order, and "ZZZ"
+// becomes the name ChooseClimateFile picks. `climate` is empty when the
+// folder holds no climate file; `folder` is the folder listed.
+struct ClimateChoice {
+  std::string climate;
+  std::string folder;
+};
+ClimateChoice ChooseClimatePath(const std::string& climateText, const std::string& systemPath);
 }  // namespace Shade
