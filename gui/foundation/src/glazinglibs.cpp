@@ -236,7 +236,7 @@ LibraryResult WriteGlassTypes(const std::filesystem::path& projectFolder) {
   const int count = GlassCount < 0 ? 0 : (GlassCount > kMaxGlassTypes ? kMaxGlassTypes : GlassCount);
   for (int row = 1; row <= count; ++row) {
     std::string header;
-    const bool normalIncidence = vb::Val(GlassTable.at(row, 4)) == 3.0;
+    const bool normalIncidence = TORVE1::SafeVal(GlassTable.at(row, 4)) == 3.0;
     for (int field = 1; field <= 8; ++field)
       header += (field == 8 && normalIncidence ? std::string("0") : GlassTable.at(row, field)) + '\t';
     writer.line(header);

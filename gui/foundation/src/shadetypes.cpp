@@ -261,6 +261,12 @@ int TypeNumber(std::string_view productLine) {
   return static_cast<int>(*id - 1000.0 * supplierOf(*id));
 }
 
+std::optional<int> ProductIdOf(std::string_view productLine) {
+  const auto id = TORVE1::DigitsValue(TORVE1::FieldAt(TORVE1::SplitFields(productLine, ','), 2));
+  if (!id || *id < 0 || *id > kMaxProductId) return std::nullopt;
+  return id;
+}
+
 bool ParseShadeType(std::string_view line, ShadeType& type, std::string* problem) {
   const auto fields = TORVE1::SplitFields(line, ',');
   const auto fail = [problem](std::string reason) {
