@@ -532,6 +532,13 @@ StoreResult SaveCaseFolder(std::string_view source, std::string_view target, std
   if (auto problem = FolderNameProblem(target, ProjectPath)) return r.add(*problem);
   if (hasLineBreak(headline)) return r.add("The headline of a case must not hold a line break.");
 
+  {
+    std::error_code ec;
+    const auto from = platform::resolve(CaseFolder(source));
+    if (!from || !fs::is_directory(*from, ec))
+      return r.add("The folder " + CaseFolder(source) + " of the case " + inQuotes(u8(source)) + " that " +
+                   CasesLibPath() + " lists does not exist: the case " + inQuotes(u8(target)) + " is not saved.");
+  }
   const bool listed = CaseListed(target);
   const auto existing = platform::resolve(CaseFolder(target));
   const fs::path place = existing ? *existing : platform::resolveForWrite(CaseFolder(target));
@@ -623,7 +630,8 @@ StoreResult FetchCaseFolder(std::string_view source, std::string_view target, st
   const auto from = platform::resolve(CaseFolder(source));
   std::error_code ec;
   if (!from || !fs::is_directory(*from, ec))
-    return r.add("The folder " + CaseFolder(source) + " of the model " + inQuotes(u8(source)) + " does not exist.");
+    return r.add("The folder " + CaseFolder(source) + " of the model " + inQuotes(u8(source)) + " that " +
+                 CasesLibPath() + " lists does not exist.");
 
   const bool listed = CaseListed(target);
   const auto existing = platform::resolve(CaseFolder(target));

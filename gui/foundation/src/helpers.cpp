@@ -81,6 +81,22 @@ std::optional<double> SafeVal(std::string_view text) {
   }
 }
 
+int WholeOrZero(std::string_view text) {
+  const auto v = SafeVal(text);
+  if (!v || !(*v >= -2147483648.5 && *v <= 2147483647.5)) return 0;
+  try {
+    return vb::CInt(*v);
+  } catch (const std::overflow_error&) {
+    return 0;
+  }
+}
+
+std::optional<int> ValInt(std::string_view text) {
+  const auto v = SafeVal(text);
+  if (!v || !(*v > -2147483649.0 && *v < 2147483648.0)) return std::nullopt;
+  return static_cast<int>(*v);
+}
+
 bool IsPlainNumber(std::string_view text) {
   const std::string_view t = TrimView(text);
   std::size_t k = 0;

@@ -21,6 +21,7 @@ struct Note {
 // The file the exception in flight passed out of, noted by the innermost
 // Reading scope it left.
 thread_local std::optional<Note> noted;
+thread_local std::uint64_t caughtCount = 0;
 
 std::string describeCurrent() {
   try {
@@ -63,6 +64,7 @@ std::optional<Caught> Run(std::string_view step, const std::function<void()>& bo
   try {
     body();
   } catch (...) {
+    ++caughtCount;
     try {
       Caught c;
       c.step = std::string(step);
@@ -79,6 +81,8 @@ std::optional<Caught> Run(std::string_view step, const std::function<void()>& bo
   noted = std::move(outer);
   return caught;
 }
+
+std::uint64_t CaughtCount() noexcept { return caughtCount; }
 
 void Report(const Caught& caught) noexcept {
   try {

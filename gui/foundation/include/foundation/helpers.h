@@ -71,6 +71,11 @@ std::string FieldAt(const std::vector<std::string>& fields, std::size_t index);
 
 // The value of a text (Val), or nothing where Val would overflow.
 std::optional<double> SafeVal(std::string_view text);
+// CInt(Val(text)), halves to even; 0 where either would overflow.
+int WholeOrZero(std::string_view text);
+// Val's value cut toward zero to a whole number, as a cast of it would;
+// nothing where Val would overflow or the value is beyond the 32-bit range.
+std::optional<int> ValInt(std::string_view text);
 // A number in a field of a file that can come from outside a run (a
 // library, a calendar, a parameter file). The trimmed text must be a decimal
 // number as a whole (optional sign, digits with an optional point, an

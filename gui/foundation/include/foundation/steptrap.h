@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QString>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -58,6 +59,10 @@ struct Caught {
 
 // Runs `body`; nothing when it returned, else what it threw. Never throws.
 std::optional<Caught> Run(std::string_view step, const std::function<void()>& body) noexcept;
+
+// How many exceptions the traps of this thread have caught so far (a
+// caught one is a fault of the code below the trap; tests watch this).
+std::uint64_t CaughtCount() noexcept;
 
 // The message box of a caught exception: the message and that nothing more
 // of the step was done, warning icon. Never throws.

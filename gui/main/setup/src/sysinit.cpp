@@ -411,8 +411,9 @@ bool Form::chooseClimate() {
   if (!chosen) {
     const QString kept = site.Climate->text();
     Site::Unload();
-    message(QStringLiteral("No climate file (*.CLI) was found in the folder ") + folder +
-            QStringLiteral(", so the site of the working case keeps its climate file ") + kept);
+    message(QStringLiteral("No climate file (*.CLI) was found in the folder ") + folder + QStringLiteral(" that ") +
+            QString::fromStdString((fs::path(TORVE1::CasePath) / "SITE.INP").string()) +
+            QStringLiteral(" names, so the site of the working case keeps its climate file ") + kept);
     return false;
   }
   const QString climate = QString::fromStdString(Shade::FillClimateText(written, systemFolder, TORVE1::Trim(*chosen)));

@@ -376,7 +376,8 @@ void StartForm::runStartUpSteps(std::string& step) {
     const std::string climate = Startup::ResolveClimateText(placeholder, TORVE1::SystemPath, &folder);
     if (climate.empty()) {
       Site::Unload();
-      fail("No climate file (*.CLI) was found in the folder " + folder + " for the site of the working case.");
+      fail("No climate file (*.CLI) was found in the folder " + folder + " that " +
+           (fs::path(TORVE1::CasePath) / "SITE.INP").string() + " names for the site of the working case.");
     }
     site.Climate->setText(QString::fromStdString(climate));
     const bool readable = site.SetClimdata(*site.Latitude) && site.SetClimdata(*site.Longitude) &&
@@ -437,7 +438,13 @@ void StartForm::StartUp() {
   MainMenus::SetVisible("Label2", false);
   MainMenus::SetVisible("Label2", true);
   if (!enterLocalFolder()) {
-    Dialogs::MsgBox(QStringLiteral("Systemfiles not set. \rDo this in  Archive /System /Settings\rClick OK"),
+    // The folder that could not be entered, and the settings file it came
+    // from, follow the fixed text.
+    Dialogs::MsgBox(QStringLiteral("Systemfiles not set. \rDo this in  Archive /System /Settings\rClick OK") +
+                        QStringLiteral("\r\r") +
+                        Shade::LookupText(1173, "(the project folder \"%1\" of %2)")
+                            .arg(QString::fromStdString(TORVE1::LocalPath),
+                                 QString::fromStdString(platform::registryFile().string())),
                     Dialogs::vbExclamation, QStringLiteral("Corvane systemfiles"));
     MainMenus::SetEnabled({"M_Project", "M_Case", "M_Library", "M_MOdel", "M_Output", "M_ThermalLoads", "M_Result",
                            "M_Help", "H_File", "bGeometry", "cmdNisch", "bSite", "bWalls", "WindowDesign",
