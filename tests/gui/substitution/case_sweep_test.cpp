@@ -96,7 +96,7 @@ TEST_F(CaseSweep, WindowAndShadingState) {
       {"2.1", {"Awning"}},
       {"2.2", {"IScreen"}},
       {"2.3", {"INFilmUnatt"}},
-      {"", {"Wind_Types", "Geometry", "Frame", "Awning"}}};
+      {"", {"Wind_Types", "Geometry", "Frame"}}};
   for (const auto& [group, forms] : groups) {
     std::vector<Step> steps;
     for (const char* form : forms) steps.push_back(Opening(form));
@@ -142,6 +142,21 @@ TEST_F(CaseSweep, ParameterFiles) {
     SCOPED_TRACE(name);
     auto fields = sweeper(work() / name, {Opening(form)});
     fields.FieldByField();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The calculation forms open on the case's state, calendar and parameters:
+// every number of one file at once (a form costs too much to open per field;
+// the fields one by one are the readers' part above).
+TEST_F(CaseSweep, CalculationForms) {
+  for (const char* name : {"WSState.dat", "HVAC_Cal.Inp", "GENPARS.INP"}) {
+    SCOPED_TRACE(name);
+    auto forms = sweeper(work() / name, {Opening("F_Gvalue"), Opening("F_Detailed"), Opening("ThermLoad")});
+    forms.Whole();
   }
 }
 

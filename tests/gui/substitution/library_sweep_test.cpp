@@ -118,9 +118,9 @@ TEST_F(LibrarySweep, ProgramTexts) {
                                 }}});
   fields.readersOnly = true;
   fields.FieldByField();
-  // A supplier entry's fields, a ground kind's fields, the other entries.
-  auto forms = sweeper(file, {Opening("ShadeSite"), Opening("Awning"), Opening("IScreen"), Opening("INVBLIND"),
-                              Opening("Suppliers")});
+  // A supplier entry's fields, a ground kind's fields, the other entries;
+  // the device forms share one supplier list, the awning's stands for all.
+  auto forms = sweeper(file, {Opening("ShadeSite"), Opening("Awning"), Opening("Suppliers")});
   forms.ByKind([](const Field& f) -> std::optional<std::string> {
     const int number = f.line >= 4 && f.line <= 9 ? 1 : f.line >= 10 ? 2 : 0;
     return std::to_string(number) + "." + std::to_string(f.index);

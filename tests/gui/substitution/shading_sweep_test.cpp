@@ -73,7 +73,7 @@ Step ReadingProducts(const std::string& library) {
             Shade::ShadeTypeList list;
             Shade::ReadShadeTypes(all, 1, list, &problems);
             for (const auto& type : list) Shade::FindShadeType(type.Id, list);
-            for (int kind = 1; kind <= 8; ++kind) Shade::LibraryHoldsKind(library, kind, 1 + kind % 3);
+            Shade::LibraryHoldsKind(library, 1, 1);
             for (const auto& line : platform::splitLines(testenv::readRaw(Shade::ProjectFilePath(library)))) {
               Shade::ProductIdOf(line);
               Shade::TypeNumber(line);

@@ -371,6 +371,7 @@ void Sweeper::tryText(const std::string& text, const std::string& value, const s
 
 void Sweeper::FieldByField(const std::function<bool(const Field&)>& take) {
   baseline();
+  const int before = runs_;
   const auto fields = Fields(original_, separators, keyValue);
   for (const Field& f : fields) {
     if (take && !take(f)) continue;
@@ -383,11 +384,13 @@ void Sweeper::FieldByField(const std::function<bool(const Field&)>& take) {
   }
   if (failures_ > kReportedFailures)
     ADD_FAILURE() << file_.filename().string() << ": " << failures_ - kReportedFailures << " more faults";
+  if (runs_ == before) ADD_FAILURE() << file_.filename().string() << ": no field was swept";
   testenv::writeRaw(file_, original_);
 }
 
 void Sweeper::ByKind(const std::function<std::optional<std::string>(const Field&)>& kindOf) {
   baseline();
+  const int before = runs_;
   const auto fields = Fields(original_, separators, keyValue);
   std::map<std::string, std::vector<const Field*>> kinds;
   for (const Field& f : fields)
@@ -399,11 +402,13 @@ void Sweeper::ByKind(const std::function<std::optional<std::string>(const Field&
   }
   if (failures_ > kReportedFailures)
     ADD_FAILURE() << file_.filename().string() << ": " << failures_ - kReportedFailures << " more faults";
+  if (runs_ == before) ADD_FAILURE() << file_.filename().string() << ": no field was swept";
   testenv::writeRaw(file_, original_);
 }
 
 void Sweeper::Whole() {
   baseline();
+  const int before = runs_;
   const auto fields = Fields(original_, separators, keyValue);
   std::vector<const Field*> numbers, texts;
   for (const Field& f : fields) (f.number ? numbers : texts).push_back(&f);
@@ -417,6 +422,7 @@ void Sweeper::Whole() {
               "every text := \"" + value.substr(0, 12) + (value.size() > 12 ? "...\"" : "\""));
   if (failures_ > kReportedFailures)
     ADD_FAILURE() << file_.filename().string() << ": " << failures_ - kReportedFailures << " more faults";
+  if (runs_ == before) ADD_FAILURE() << file_.filename().string() << ": no field was swept";
   testenv::writeRaw(file_, original_);
 }
 
