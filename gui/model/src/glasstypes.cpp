@@ -369,7 +369,8 @@ void Glass_types::Text5_Change() {
 }
 
 int Glass_types::shownDataType() const {
-  return static_cast<int>(vb::Val(platform::toCp1252(Combo1->currentText().trimmed())));
+  // A stored data type that is no number (kept as the file has it) is none.
+  return TORVE1::ValInt(platform::toCp1252(Combo1->currentText().trimmed())).value_or(0);
 }
 
 bool Glass_types::ValueOkGlass(const QString& text) {

@@ -17,7 +17,6 @@ using sweep::Step;
 std::optional<std::string> ByLine(const Field& f) {
   return std::to_string(f.line) + "." + std::to_string(f.index);
 }
-std::optional<std::string> ByColumn(const Field& f) { return std::to_string(f.index); }
 
 class CaseSweep : public SweepTest {
  protected:

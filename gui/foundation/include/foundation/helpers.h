@@ -123,7 +123,8 @@ std::string PadField(std::string_view text, int width, std::string_view justific
 // A fixed-column number of the engine input files: the value of the number
 // text (a point is the only separator, a comma ends the number) with exactly
 // `decimals` decimals, right-justified in `width` characters (a longer result
-// keeps its first width characters), always with a point.
+// keeps its first width characters), always with a point; a number beyond
+// the double range gives `width` asterisks.
 std::string FormatField(std::string_view numberText, int decimals, int width);
 
 // Loose number check: not empty, not a lone "-", "." or "+", and only
