@@ -288,8 +288,19 @@ void StartForm::MDIForm_Load() {
     return;
   }
 
-  // 23: the edition batch mode.
-  if (TORVE1::IsEditionMode()) Startup::RunEditionBatch(*this);
+  // 23: the edition batch mode, under a trap of its own: what it lets
+  // through is one line on standard error, no result file is left and the
+  // run ends with status 1.
+  if (TORVE1::IsEditionMode()) {
+    const auto stopped = StepTrap::Run("The calculation of the edition batch mode",
+                                       [this] { Startup::RunEditionBatch(*this); });
+    if (stopped) {
+      std::fprintf(stderr, "corvane: %s\n", stopped->message().c_str());
+      Startup::RemoveEditionResults();
+      Startup::ProgramExitStatus = 1;
+      if (!Startup::ProgramEnded) M_CloseTorve_Click();
+    }
+  }
 }
 
 void StartForm::runStartUpSteps(std::string& step) {
