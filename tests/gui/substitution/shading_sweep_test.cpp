@@ -144,6 +144,13 @@ TEST_F(ShadingSweep, ProjectShadingLibrary) {
   });
 }
 
+// The group library of the slatted exterior products, which the slat forms
+// copy aside when they open and rewrite when a product goes.
+TEST_F(ShadingSweep, GroupLibrary) {
+  auto forms = sweeper(project() / "CorvaneGrp.Lib", {ShowingEveryProduct("Facadeblind"), ShowingEveryProduct("Fixblind")});
+  forms.Whole();
+}
+
 TEST_F(ShadingSweep, SlatAngleControl) {
   const auto file = work() / "Blind_Control.dat";
   testenv::writeRaw(file, "2,3,5,80,-80\r\n3,3,5,80,-80\r\n3,6,1,2,3\r\n");
