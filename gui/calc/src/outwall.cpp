@@ -206,7 +206,7 @@ void OutWall::readLibrary() {
     Dialogs::MsgBox(QStringLiteral("No file : Opaque.lib in projects library"));
   for (int i = 1; i <= library_.materialCount && i <= TORVE1::kMaxOpaqueMaterials; ++i) {
     OpaqueMaterial m;
-    m.number = vb::CInt(vb::Val(library_.materials[i][0]));
+    m.number = TORVE1::WholeOrZero(library_.materials[i][0]);
     m.name = library_.materials[i][1];
     m.conductivity = library_.RowConductivity(i).value_or(0);
     Materials.push_back(m);
@@ -231,7 +231,7 @@ void OutWall::readLibrary() {
     type.layerCount = table->layerCounts[n];
     for (int k = 1; k <= type.layerCount; ++k) {
       WallLayer layer;
-      layer.material = vb::CInt(vb::Val(table->layers[n][k].material));
+      layer.material = TORVE1::WholeOrZero(table->layers[n][k].material);
       layer.thickness = Shade::ParseDecimal(table->layers[n][k].thickness);
       // 5: the conductivity of the material with that number (the last wins).
       layer.conductivity = library_.Conductivity(table->layers[n][k].material).value_or(0);

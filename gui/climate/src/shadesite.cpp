@@ -180,7 +180,8 @@ void ShadeSite::Form_Load() {
   {
     const QSignalBlocker quiet(Po_c_1);
     Po_c_1->clear();
-    const int n = vb::CInt(std::clamp(vb::Val(TORVE1::LeftOf(Shade::ProgramText(1100) + ",", ",")), 0.0, 1000.0));
+    const int n = vb::CInt(
+        std::clamp(TORVE1::SafeVal(TORVE1::LeftOf(Shade::ProgramText(1100) + ",", ",")).value_or(0.0), 0.0, 1000.0));
     for (int i = 1; i <= n; ++i) {
       const std::vector<std::string> fields = TORVE1::SplitFields(Shade::ProgramText(1100 + i), ',');
       const std::string name = TORVE1::Trim(TORVE1::FieldAt(fields, TORVE1::LanguageIndex == 1 ? 0 : 1));

@@ -39,8 +39,12 @@ std::optional<int> wholeOf(std::string_view text) {
   }
 }
 
-// Supplier of an id: the id divided by 1000, rounded down.
-int supplierOf(double id) { return static_cast<int>(std::floor(id / 1000.0)); }
+// Supplier of an id: the id divided by 1000, rounded down; -1 for an id no
+// product can have (beyond the whole-number range, or not a number).
+int supplierOf(double id) {
+  const double s = std::floor(id / 1000.0);
+  return s >= -1e6 && s <= 1e6 ? static_cast<int>(s) : -1;
+}
 
 // Letter case folding of Windows-1252 bytes.
 unsigned char foldByte(unsigned char c) {
@@ -259,6 +263,12 @@ int TypeNumber(std::string_view productLine) {
   const auto id = TORVE1::SafeVal(TORVE1::FieldAt(TORVE1::SplitFields(productLine, ','), 2));
   if (!id || std::fabs(*id) > 1e9) return 0;
   return static_cast<int>(*id - 1000.0 * supplierOf(*id));
+}
+
+std::optional<int> ProductIdOf(std::string_view productLine) {
+  const auto id = TORVE1::DigitsValue(TORVE1::FieldAt(TORVE1::SplitFields(productLine, ','), 2));
+  if (!id || *id < 0 || *id > kMaxProductId) return std::nullopt;
+  return id;
 }
 
 bool ParseShadeType(std::string_view line, ShadeType& type, std::string* problem) {

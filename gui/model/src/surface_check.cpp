@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 
 #include <cmath>
 
@@ -218,7 +219,12 @@ bool Surface::CheckElement() {
   }
 
   if (found.empty()) return true;
-  Dialogs::MsgBox(found.text(), Dialogs::vbExclamation, QString::fromLatin1(kCheckTitle));
+  // Values nobody has changed since they were read are the element file's:
+  // the message says which element of it.
+  QString text = found.text();
+  if (!changed_ && current_ >= 1 && current_ <= SurfList->count())
+    text += Shade::LookupText(1177, "(element %1 as SURFACE.INP holds it)").arg(entryName(current_ - 1));
+  Dialogs::MsgBox(text, Dialogs::vbExclamation, QString::fromLatin1(kCheckTitle));
   if (isVisible() && found.first()) {
     found.first()->setFocus();
     if (auto* line = qobject_cast<QLineEdit*>(found.first())) line->selectAll();

@@ -76,7 +76,7 @@ void Wind_Types::SetSpectraType4(int /*index*/) {
   using namespace TORVE2;
   const int count = GlassCount > kMaxGlassTypes ? kMaxGlassTypes : GlassCount;
   for (int row = 1; row <= count; ++row)
-    if (vb::Val(GlassTable.at(row, 4)) == 4.0) GlassTable.at(row, 8) = std::to_string(SpectralDataChoice);
+    if (TORVE1::SafeVal(GlassTable.at(row, 4)) == 4.0) GlassTable.at(row, 8) = std::to_string(SpectralDataChoice);
 }
 
 void Wind_Types::SetSmartCalculation(int windowType) {
@@ -96,7 +96,7 @@ void Wind_Types::SetSmartCalculation(int windowType) {
   const std::string firstGlass = TORVE1::Trim(WindowTypeTable.at(windowType, 3));
   const int count = GlassCount > kMaxGlassTypes ? kMaxGlassTypes : GlassCount;
   for (int row = 1; row <= count; ++row) {
-    if (GlassTable.at(row, 1) != firstGlass || vb::Val(GlassTable.at(row, 4)) != 5.0) continue;
+    if (GlassTable.at(row, 1) != firstGlass || TORVE1::SafeVal(GlassTable.at(row, 4)) != 5.0) continue;
     SwitchableFlag = 3;
     SwitchableGlassName = GlassTable.at(row, 1);
     MainMenus::SetEnabled({"ShadeExterior", "ShadeBetween", "ShadeInside"}, false);
@@ -683,4 +683,4 @@ std::string Shade::WindowTypeDescription() {
   return result;
 }
 
-bool Shade::FirstGlassSwitchable() { return vb::Val(FirstGlassDataType) == 5; }
+bool Shade::FirstGlassSwitchable() { return TORVE1::SafeVal(FirstGlassDataType) == 5.0; }

@@ -102,7 +102,8 @@ void Wind_Types::GetSCSTATE() {
         Control[0].state = 0;
       } else if (mode == 2) {
         Control[1].state = 1;
-        Control[1].value = static_cast<float>(vb::Val(TORVE1::Trim(TORVE1::AfterFieldN(line, ",", 3))));
+        Control[1].value =
+            static_cast<float>(TORVE1::SafeVal(TORVE1::Trim(TORVE1::AfterFieldN(line, ",", 3))).value_or(0.0));
         Control[0].state = -1;
       }
     } else if (kind >= 1 && kind <= 100) {
@@ -130,7 +131,7 @@ bool Wind_Types::WriteControlState() {
 
 void Wind_Types::applyPaneRules(int n) {
   if (n < 1 || n > TORVE2::kMaxWindowTypes) return;
-  const int panes = static_cast<int>(vb::Val(TORVE1::Trim(TORVE2::WindowTypeTable.at(n, 2))));
+  const int panes = TORVE1::ValInt(TORVE1::Trim(TORVE2::WindowTypeTable.at(n, 2))).value_or(0);
   if (panes <= 0) return;
   State.paneCount = panes;
   MainMenus::SetEnabled("ShadeBetween", false);

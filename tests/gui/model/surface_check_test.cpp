@@ -206,7 +206,10 @@ TEST_F(SurfaceCheckTest, EachRuleGivesItsMessage) {
     Surface& s = load(c.element);
     c.edit(s);
     const std::size_t before = script().shown().size();
-    const QString expected = QString::fromUtf8(c.message);
+    // Values nobody changed are the element file's: the message says so.
+    const QString expected = QString::fromUtf8(c.message) +
+                             (c.message[0] != '\0' && !s.Changed() ? QStringLiteral("(element E1 as SURFACE.INP holds it)")
+                                                                   : QString());
     if (!expected.isEmpty()) script().answerMessage(Dialogs::vbOK);
     EXPECT_EQ(s.CheckElement(), expected.isEmpty());
     if (expected.isEmpty()) {

@@ -102,6 +102,9 @@ TEST_F(WallsTest, LayerModesAddAndInsertAndTheTwentiethLayerEndsTheMode) {
   w.MtrlList_Click();
   answerInputBox(QStringLiteral("0"), QStringLiteral("Input value (Min:"));
   w.MtrlList_Click();
+  // A number beyond the double range is out of range too, not an end.
+  answerInputBox(QStringLiteral("1E400"), QStringLiteral("Input value (Min:"));
+  w.MtrlList_Click();
   EXPECT_EQ(w.LayerRows(), 3);
   w.Command3D3_Click();  // end the mode
   EXPECT_EQ(w.Command3D3->text(), "&Skjut in");

@@ -274,6 +274,21 @@ StoreResult CreateCase(std::string_view name, std::string_view headline);
 // nothing done, as CreateCase refuses.
 StoreResult SaveCaseFolder(std::string_view source, std::string_view target, std::string_view headline);
 
+// Replaces the case `target` by a copy of the case `source`, whole or not at
+// all (the fetch of a model into the working case). The new content is built
+// in a temporary folder beside the target: THERMAL.INP "XXXXXX", the
+// source's whole tree over it, the result files (kResultFilePatterns)
+// removed; the source's Walls.Lib and DLLInput.dat are copied beside the
+// project's files of these names. Only when all of it is there does it take
+// the target's place (files that only the old target had are gone), the
+// target's lines of CASES.LIB are replaced by one line "target - headline"
+// at its end, the target becomes the current case and the two libraries
+// become the project's. On any failure before that the temporary copies go
+// and the old target, CASES.LIB and the project's libraries are as they
+// were; the problems name the files. A model without one of the libraries
+// leaves the project's as it is.
+StoreResult FetchCaseFolder(std::string_view source, std::string_view target, std::string_view headline);
+
 // Deletes the case folder ProjectPath + "/" + name and drops from CASES.LIB
 // every line whose name equals the trimmed name in lower case. A missing
 // folder or list is no failure. The globals are not changed.

@@ -37,6 +37,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -162,6 +163,10 @@ void MakeStoredName(std::string& name);
 void StripApostrophes(std::string& text);
 // The type number of a product line: id - 1000 * (id / 1000 rounded down).
 int TypeNumber(std::string_view productLine);
+// The product id of a line (field 3) as ParseShadeType takes it: digits
+// within 0..kMaxProductId; nothing for any other field, so a line with a
+// damaged id matches no product.
+std::optional<int> ProductIdOf(std::string_view productLine);
 // 1-based index of the product with the id, 0 when absent or id negative.
 int FindShadeType(int id, const ShadeTypeList& list);
 

@@ -13,9 +13,11 @@
 #include "foundation/mainmenus.h"
 #include "foundation/projectdialogs.h"
 #include "foundation/settings.h"
+#include "foundation/steptrap.h"
 #include "foundation/wsstate.h"
 #include "model/windtypes.h"
 #include "platform/paths.h"
+#include "platform/registry.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -28,6 +30,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 #include <system_error>
 
@@ -313,6 +316,10 @@ bool Form::UseLocalFolder() {
 }
 
 void Form::Command1_Click() {
+  StepTrap::Guard(Shade::LookupText(1197, "The system data's OK").toStdString(), [this] { confirm(); });
+}
+
+void Form::confirm() {
   // 1, 2: the folders and the settings.
   if (!ValidateFolders()) return;
   std::string error;
@@ -338,7 +345,10 @@ void Form::Command1_Click() {
   MainMenus::SetEnabled({"M_ThermalLoads", "M_Result", "M_Case", "M_Library", "M_MOdel", "M_Output"}, false);
 
   // 5 to 7: the settings again, the main window's start-up, the help file.
-  TORVE1::LoadSettings();
+  {
+    const StepTrap::Reading reading(platform::registryFile());
+    TORVE1::LoadSettings();
+  }
   if (StartUpHook) StartUpHook();
   TORVE1::ApplicationHelpFile = TORVE1::LibraryPath + "/help/CORVANE.CMH";
 
@@ -347,6 +357,7 @@ void Form::Command1_Click() {
 
 bool Form::rebuildWorkingState() {
   // 8 to 11: project shade, its parameter file, Temporar made from base1.
+  std::optional<StepTrap::Reading> reading(std::in_place, TORVE1::ProjectsLibPath());
   if (!OpenProject::OpenByName(TORVE1::kBaseProject)) {
     message("The project " + std::string(TORVE1::kBaseProject) + " is not listed in " + TORVE1::ProjectsLibPath() +
             ", so the working case cannot be made.");
@@ -357,6 +368,7 @@ bool Form::rebuildWorkingState() {
     message(error);
     return false;
   }
+  reading.emplace(TORVE1::CasesLibPath());
   const TORVE1::StoreResult copied = CopyCase::SaveCase(TORVE1::kBaseCase, TORVE1::kWorkingCase, " ");
   if (!copied.ok()) {
     message("The working case could not be made from " + std::string(TORVE1::kBaseCase) + ":\n" + copied.message());
@@ -369,6 +381,7 @@ bool Form::rebuildWorkingState() {
 
   // 12 to 14: menus, the working case's window state, the device menus.
   MainMenus::SetEnabled({"M_HelpInfo", "M_SparaSystemFile"}, true);
+  reading.emplace(WSState::FilePath(TORVE1::CasePath));
   if (TORVE1::FileExists(WSState::FilePath(TORVE1::CasePath)) && SaveWSSTATE(GetWSSTATE(), &error) != 0) {
     message(error);
     return false;
@@ -380,14 +393,17 @@ bool Form::rebuildWorkingState() {
                         false);
 
   // 15: climate file and site of the working case.
+  reading.emplace(fs::path(TORVE1::CasePath) / "SITE.INP");
   if (!chooseClimate()) return false;
 
   // 16, 17: help menus, room buttons, switchable glazing of window type 1.
   MainMenus::SetEnabled({"M_Help", "H_File", "bGeometry", "cmdNisch", "bSite", "bWalls", "WindowDesign",
                          "ShadeExterior", "ShadeBetween", "ShadeInside", "gvalue(10)", "Detalied(9)"},
                         true);
+  reading.emplace(fs::path(TORVE1::ProjectPath) / "Wndtp.LIB");
   Wind_Types::SetSmartCalculation(1);
   if (Wind_Types::SwitchableFlag == 3) Shade::LoadSmartWindowState(Wind_Types::SwitchableGlassName);
+  reading.reset();
 
   // 18, 19.
   Unload();
@@ -402,7 +418,8 @@ bool Form::chooseClimate() {
     const QString kept = site.Climate->text();
     Site::Unload();
     message(QStringLiteral("No climate file (*.CLI) was found in the folder ") + QString::fromStdString(choice.folder) +
-            QStringLiteral(", so the site of the working case keeps its climate file ") + kept);
+            QStringLiteral(" that ") + QString::fromStdString((fs::path(TORVE1::CasePath) / "SITE.INP").string()) +
+            QStringLiteral(" names, so the site of the working case keeps its climate file ") + kept);
     return false;
   }
   const QString climate = QString::fromStdString(choice.climate);

@@ -22,7 +22,8 @@
 // cannot go on (no project "shade", no case base1 or Temporar, no climate
 // file, a file that cannot be written) a message names what is missing and
 // the sequence stops there with the dialog left open; the settings are
-// saved by then.
+// saved by then. Anything a step throws is trapped the same way: one
+// message names the step and the file, and the dialog stays open.
 //
 // Folders. Paths use "/" and have no drives: the old drive lists Drive2 and
 // Drive3 exist hidden, and the directory lists are the buttons Dir2 and Dir3,
@@ -113,6 +114,8 @@ class Form final : public LoadedForm<Form> {
  private:
   friend class LoadedForm<Form>;
   Form();
+  // Steps 1 to 19, the OK without its trap.
+  void confirm();
   // Steps 8 to 19; false when a step could not go on.
   bool rebuildWorkingState();
   // Step 15 on the site form; false when it could not go on.

@@ -363,6 +363,11 @@ class StartForm final : public QMainWindow {
   void buildMenus();
   void bindMainMenus();
   void applyEnabled(const std::string& name, bool enabled);
+  // The save and fetch of a model without their traps.
+  void saveModel();
+  void fetchModel();
+  // Steps 6 to 22 of the start-up; `step` names the one under way.
+  void runStartUpSteps(std::string& step);
 
   std::map<std::string, QAction*> actions_;
   std::map<std::string, QPushButton*> buttons_;
