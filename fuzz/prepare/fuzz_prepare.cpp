@@ -275,7 +275,7 @@ void deliveredSeeds(Corpus& c, const fs::path& source, const fs::path& binary) {
       {"moveins.lib", {"fe_moveins_lib"}},
       {"programtext.dat", {"fe_program_text"}},
       {"wsstate.dat", {"fe_wsstate", "lib_wsstate", "gp_case"}},
-      {"hvac_cal.inp", {"fe_hvac_cal"}},
+      {"hvac_cal.inp", {"fe_hvac_cal", "fe_hvac_form"}},
       {"smartwstate.dat", {"fe_smart_wstate"}},
       {"totcontrol.dat", {"fe_totcontrol"}},
       {"dtotcontrol.dat", {"fe_totcontrol"}},

@@ -1,10 +1,15 @@
 // A shading-product library (a supplier's Shades_<name>.Lib, the project's
 // Corvane.LIB): the products of every kind and position as the device forms
 // load them (Shade::ReadShadeTypes with the library current), each line on
-// its own (ParseShadeType and back, ShadeTypeLine), LibraryHoldsKind.
+// its own (ParseShadeType and back, ShadeTypeLine), LibraryHoldsKind, and
+// the id and type number the fetch and save of a model take of each line
+// (ProductIdOf, TypeNumber).
 // (Failures: fe_target.h.)
 #include "fe_target.h"
 #include "foundation/shadetypes.h"
+#include "platform/textfile.h"
+
+#include <cstdlib>
 
 #include <string>
 #include <vector>
@@ -28,5 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   for (int k = 1; k <= 8; ++k)
     for (int p = 1; p <= 3; ++p) Shade::LibraryHoldsKind("Shades_Fuzz.Lib", k, p);
+  for (const auto& line : platform::splitLines(std::string(input))) {
+    if (const auto id = Shade::ProductIdOf(line); id && (*id < 0 || *id > Shade::kMaxProductId)) std::abort();
+    Shade::TypeNumber(line);
+  }
   return 0;
 }

@@ -2,6 +2,7 @@
 #include "glazeprops/case_shading.h"
 
 #include "enginelib/fortio.h"
+#include "enginelib/window_state.h"
 #include "glazeprops/data_folder.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
@@ -40,6 +41,17 @@ class LineValues {
  private:
   fortio::ListReader reader_;
 };
+
+// A record whose values the calculation would use although they are out of
+// their range: the call fails on it rather than pass it over.
+struct RefusedRecord {
+  std::string what;
+};
+
+// The window size and the ventilated window are kept from call to call, so
+// a record of theirs passed over would leave the last case's in place.
+constexpr int kWindowSizeKind = 3;
+constexpr int kVentilatedWindowKind = 54;
 
 bool blank(const std::string& line) { return line.find_first_not_of(" \t") == std::string::npos; }
 
@@ -129,6 +141,14 @@ void read_state_record(const std::string& line, int kind, CaseShadingState& s) {
       c.vent_use_given_height = v.whole();
       c.vent_given_height_m = v.real();
       c.vent_reference_height = v.whole();
+      // In record order, as the engines check them.
+      const auto f = [](int whole) { return static_cast<float>(whole); };
+      const std::array<float, enginelib::kVentilationValues> values{
+          f(c.vent_gap_setting),  f(c.vent_on),          c.vent_inlet_opening,
+          c.vent_outlet_opening,  c.vent_loss_coefficient, f(c.vent_room_value),
+          c.vent_threshold_c,     f(c.vent_flow_mode),   c.vent_flow_rate_ls,
+          f(c.vent_use_given_height), c.vent_given_height_m, f(c.vent_reference_height)};
+      if (const auto problem = enginelib::ventilation_value_problem(values)) throw RefusedRecord{*problem};
       if (c.vent_on == 0) c.vent_gap_setting = 0;  // not in use: no ventilated cavity
       s.cavity = c;
       break;
@@ -176,6 +196,7 @@ void reset_case_shading(CaseShadingState& s) {
   s.state_file_found = false;
   s.library_found = false;
   s.notes.clear();
+  s.problems.clear();
 }
 
 void read_state_records(const std::vector<std::string>& lines, const std::string& fileName, CaseShadingState& s) {
@@ -187,10 +208,19 @@ void read_state_records(const std::vector<std::string>& lines, const std::string
       note(s, fileName, i, "no record kind");
       continue;
     }
+    const std::string at = fileName + " line " + std::to_string(i + 1) + ": ";
     try {
       read_state_record(line, *kind, s);
+    } catch (const RefusedRecord& r) {
+      s.problems.push_back(at + "ventilated window (kind 54): " + r.what);
     } catch (const fortio::Error& e) {
-      note(s, fileName, i, "a record of kind " + std::to_string(*kind) + " that does not read (" + e.what() + ")");
+      if (*kind == kWindowSizeKind || *kind == kVentilatedWindowKind) {
+        const char* record = *kind == kWindowSizeKind ? "window-size" : "ventilated-window";
+        s.problems.push_back(at + "the " + record + " record (kind " + std::to_string(*kind) + ") does not read (" +
+                             e.what() + ")");
+      } else {
+        note(s, fileName, i, "a record of kind " + std::to_string(*kind) + " that does not read (" + e.what() + ")");
+      }
     }
   }
 }

@@ -19,6 +19,7 @@
 #include "platform/registry.h"
 #include "platform/textfile.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -92,6 +93,11 @@ float solar_load_btu(float irradianceWm2, float areaFt2) {
 float film_conductance(float coefficientWm2K, float areaFt2) { return coefficientWm2K * kWm2KToBtu * areaFt2; }
 
 float kelvin_of(float tF) { return (tF - 32.0f) * 5.0f / 9.0f + 273.15f; }
+
+float balance_relaxation(int pass) {
+  const int halvings = 1 + std::max(0, pass - kPlainBalancePasses) / kRelaxedPassesPerStep;
+  return std::ldexp(1.0f, -std::min(halvings, 24));
+}
 
 // The boundary conditions of one balance loop.
 struct WindowPropertiesLibrary::Conditions {
@@ -268,6 +274,8 @@ float WindowPropertiesLibrary::balance_loop(const Conditions& c, CallResult& res
            " passes (the innermost layer still changed by more than " + number_text(kBalanceTolerance) + " F)");
     }
     ++result.balance_passes;
+    const auto start = w.layer_temperature;
+    const float startAir = w.vent_air_temperature;
     const float before = w.layer_temperature[inner];
     const float t1K = kelvin_of(w.layer_temperature[1]);
     const float tbK = kelvin_of(w.layer_temperature[inner]);
@@ -289,6 +297,15 @@ float WindowPropertiesLibrary::balance_loop(const Conditions& c, CallResult& res
     const float change = std::fabs(w.layer_temperature[inner] - before);
     if (!std::isfinite(change)) stop(" The window heat balance gave a layer temperature that is not a number");
     if (!(change > kBalanceTolerance)) break;
+    // Where plain passes do not settle, the next pass starts part of the
+    // way from this pass's start to its solution.
+    if (pass >= kPlainBalancePasses) {
+      const float share = balance_relaxation(pass);
+      for (std::size_t i = 1; i < start.size(); ++i) {
+        w.layer_temperature[i] = start[i] + share * (w.layer_temperature[i] - start[i]);
+      }
+      w.vent_air_temperature = startAir + share * (w.vent_air_temperature - startAir);
+    }
   }
   return (c.ti - teq) * hin;  // heat flow from the room into the window, BTU/h
 }
@@ -311,6 +328,7 @@ WindowProperties WindowPropertiesLibrary::compute(int unit, int windowType, int 
   // DLLInput.dat was read once at the start of the call; its keys are looked
   // up in the described order.
   if (parameterFile.unreadable) throw *parameterFile.unreadable;
+  if (const auto missing = missing_dllinput_keys(parameterFile, kCalculationKeys)) stop(" " + *missing);
   const DllInputLines& parameters = parameterFile.lines;
   const int choice = whole_number(dllinput_value(parameters, kGapCorrelation), "the gap correlation");
   correlation_ = gap_correlation_of(choice);
@@ -459,6 +477,11 @@ CallResult WindowPropertiesLibrary::get_window_properties(int code, int windowTy
     if (!folder.folder) stop(" " + folder.problem);
     read_case(*folder.folder);
     result.notes = case_.notes;
+    if (!case_.problems.empty()) {
+      std::string refused;
+      for (const auto& p : case_.problems) refused += (refused.empty() ? "" : "; ") + p;
+      stop(" " + refused);
+    }
     const DllInputFile& parameters = read_parameters(*folder.folder);
     result.notes.insert(result.notes.end(), parameters.notes.begin(), parameters.notes.end());
     result.values = compute(split.unit, windowType, mode, *folder.folder, parameters, result);

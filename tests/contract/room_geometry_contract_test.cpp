@@ -23,6 +23,7 @@
 #include "vuna/vuna.h"
 
 #include <QLineEdit>
+#include <QRadioButton>
 
 #include <cmath>
 
@@ -73,20 +74,21 @@ struct RoomCase {
 
 TEST_F(RoomContractTest, TheQuickRoomAcceptsWhatVaspHoldsAndRefusesTheRestFirst) {
   useTexts({{10, "Window"}, {108, "Dim"}, {109, "digits only"}, {111, "Input check"}});
-  const std::string depthLimit = std::to_string(L::kRoomDepthMaxCm);
-  ASSERT_EQ(depthLimit, "9998");  // -99.99 m of Comfort.GGG's corner field, less a centimetre for VASP's tilt
-  const std::string refused = "Dim c <=  " + depthLimit + "\r";
+  // VASP's corner field would take a room 9998 cm deep (-99.99 m of
+  // Comfort.GGG's corner field, less a centimetre for VASP's tilt); the
+  // checks stop well inside it, at the rooms the whole chain runs.
+  ASSERT_EQ(L::kRoomCornerDepthMaxCm, 9998);
+  const std::string refused = "Dim c <=  " + std::to_string(L::kRoomDepthMaxCm) + "\r";
   // An exterior device on the window, which the builders re-place with it.
   applyExample();
   ASSERT_GT(stored().find("XPVup"), 0);
   const RoomCase cases[] = {
-      {{nullptr, nullptr, "9999", nullptr, nullptr, nullptr}, refused.c_str()},
+      {{nullptr, nullptr, "5001", nullptr, nullptr, nullptr}, refused.c_str()},
       {{nullptr, nullptr, "99999", nullptr, nullptr, nullptr}, refused.c_str()},
-      {{"99999", "99999", "99999", "150", "120", "80"}, refused.c_str()},
-      // Near the largest room the form accepts: its elements' corners end
-      // short of Comfort's 999.99 m.
-      {{"99999", "99999", "9998", "99000", "99000", "80"}, "The element reaches outside the room's range: corner 2: Y = 1000 m is not within -99.99 to 999.99 m\r"},
-      {{"99900", "99900", "9998", "99000", "99000", "80"}, nullptr},
+      {{"99999", "99999", "99999", "150", "120", "80"}, "Dim a <=  5000\rDim b <=  2000\rDim c <=  5000\r"},
+      // Once the element form's corner message; now the boxes' own lines.
+      {{"99999", "99999", "9998", "99000", "99000", "80"}, "Dim a <=  5000\rDim b <=  2000\rDim c <=  5000\r"},
+      {{"5000", "2000", "5000", "400", "1000", "80"}, nullptr},  // the largest room and window
       {{"54", "54", "30", "50", "50", "2"}, nullptr},  // the least room with its 10 cm frame
   };
   for (const RoomCase& c : cases) {
@@ -275,35 +277,51 @@ TEST_F(RoomContractTest, TheSiteFormRefusesWhatVunaOrTheSiteReaderWouldRefuse) {
       }
 }
 
-// A U-value whose fitted insulation would outgrow a layer or the wall
-// engine's thermal thickness is refused before WALLS.LIB changes; one the
-// engine can compute is written.
+// A U-value below the least the wall engine computes every wall of is
+// refused before WALLS.LIB changes, and so is one that would make a fitted
+// wall too thick for the engine; that refusal names the construction as the
+// form shows it, the chosen one first. One the engine can compute is written.
 TEST_F(RoomContractTest, TheOuterWallFormRefusesAUValueTheWallEngineCannotCompute) {
+  useTexts({{22, "Outer wall"}, {111, "Input check"}, {122, "Heavy construction"}, {123, "U-value"},
+            {453, "Medium construction"}, {454, "The U-value must be W/m2K"},
+            {467, "%1: %2 would have a gamma of %3, not within 0 - %4"}});
   const fs::path walls = *platform::resolve(project() / "WALLS.LIB");
   struct Case {
     const char* u;
     const char* message;  // part of the refusal, or nullptr
   };
   const Case cases[] = {
-      {"0.0001", "(1 - 99999 mm); the U-value must be at least"},
-      {"0.003", "thermal thickness (gamma) of"},
+      {"0.0001", "The U-value must be  >= 0.05 W/m2K"},
+      {"0.003", "The U-value must be  >= 0.05 W/m2K"},
       {"0.1", nullptr},
   };
-  for (const Case& c : cases) {
+  auto press = [&](const Case& c, bool medium) {
+    SCOPED_TRACE(c.u);
     const std::string before = testenv::readRaw(walls);
     OutWall& form = OutWall::Load();
+    if (medium) form.rbmean[3]->setChecked(true);
     form.mebUval->setText(QString::fromLatin1(c.u));
     if (c.message) script().answerMessage(Dialogs::vbOK, QString::fromLatin1(c.message));
     form.bOk_Click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (c.message) {
-      EXPECT_EQ(testenv::readRaw(walls), before) << c.u;
+      EXPECT_EQ(testenv::readRaw(walls), before);
       OutWall::Unload();
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-      continue;
+      return;
     }
-    EXPECT_NE(testenv::readRaw(walls), before) << c.u;
-  }
+    EXPECT_NE(testenv::readRaw(walls), before);
+  };
+  for (const Case& c : cases) press(c, false);
+  // The dense mineral wool of the medium and heavy walls as dense as the
+  // library takes: at 0.05 its fitted layer is beyond the engine's gamma.
+  const fs::path opaque = *platform::resolve(project() / "OPAQUE.LIB");
+  std::vector<std::string> materials = lines(opaque);
+  ASSERT_GE(materials.size(), 20u);
+  ASSERT_EQ(materials[19].rfind("20\tMineral wool, dense board\t", 0), 0u) << materials[19];
+  materials[19] = "20\tMineral wool, dense board\t0.038\t0.233\t100000";
+  ASSERT_TRUE(platform::writeFileAtomic(opaque, platform::joinLinesCrlf(materials)));
+  press({"0.05", "U-value: Outer wall (Medium) would have a gamma of "}, true);
 }
 
 // The walls form refuses a wall type the wall engine cannot compute.

@@ -29,15 +29,19 @@ namespace fs = std::filesystem;
 using controltest::ControlsTest;
 
 // Typed kilolux texts of the two forms and the W/m2 the engines read; nothing
-// where the check refuses (text 437 or text 438 with the limit 150).
+// where the check refuses (text 437 or text 438 with the limit 150). The
+// solar-control form also refuses a threshold of 0 (text 424 with the least,
+// 1): the engines read 0 as no threshold, the smart window as switching in
+// any sun.
 struct Typed {
   const char* kilolux;
   std::optional<int> wattsPerM2;
   int message;
+  bool belowSolarLeast = false;
 };
-const Typed kTyped[] = {{"0", 0, 0},       {"1", 10, 0},        {"15", 150, 0},      {"150", 1500, 0},
-                        {"0150", 1500, 0}, {"151", {}, 438},    {"9999", {}, 438},   {"", {}, 437},
-                        {"-1", {}, 437},   {"1.5", {}, 437},    {" 5", {}, 437}};
+const Typed kTyped[] = {{"0", 0, 0, true}, {"00", 0, 0, true}, {"1", 10, 0},      {"15", 150, 0},
+                        {"150", 1500, 0},  {"0150", 1500, 0},  {"151", {}, 438},  {"9999", {}, 438},
+                        {"", {}, 437},     {"-1", {}, 437},    {"1.5", {}, 437},  {" 5", {}, 437}};
 
 class ThresholdContract : public ControlsTest {
  protected:
@@ -50,10 +54,15 @@ class ThresholdContract : public ControlsTest {
   }
   enginelib::EngineRun engine() const { return enginelib::EngineRun("Vak", {"/opt/VEDORA/vak", work.string() + "/"}); }
   // The refusal of a typed text: the message and the range it names.
-  void expectRefusal(const Typed& t) {
+  void expectRefusal(const Typed& t, int message) {
     const QString prompt = script().shown().back().prompt;
-    EXPECT_TRUE(prompt.startsWith(text(t.message))) << t.kilolux << ": " << prompt.toStdString();
-    if (t.message == 438) EXPECT_TRUE(prompt.endsWith(QStringLiteral("  150"))) << "the limit is named";
+    EXPECT_TRUE(prompt.startsWith(text(message))) << t.kilolux << ": " << prompt.toStdString();
+    if (message == 438) {
+      EXPECT_TRUE(prompt.endsWith(QStringLiteral("  150"))) << "the limit is named";
+    }
+    if (message == 424) {
+      EXPECT_EQ(prompt, text(424) + QStringLiteral("  1\r")) << "the least is named";
+    }
   }
 };
 
@@ -66,7 +75,7 @@ TEST_F(ThresholdContract, SmartWindowLevelsAreReadBackByTheThermalLoadEngine) {
     if (!t.wattsPerM2) script().answerMessage(Dialogs::vbOK, text(t.message));
     form.Command2_Click();
     if (!t.wattsPerM2) {
-      expectRefusal(t);
+      expectRefusal(t, t.message);
       EXPECT_TRUE(SmartControl::IsLoaded());
       EXPECT_FALSE(fs::exists(file)) << t.kilolux << ": nothing written";
       SmartControl::Unload();
@@ -100,10 +109,12 @@ TEST_F(ThresholdContract, TheControlLineIsReadBackByTheEngines) {
     form.CmbType->setCurrentIndex(1);
     form.CmbType_Click();
     form.SolarInsolation->setText(QString::fromLatin1(t.kilolux));
-    if (!t.wattsPerM2) script().answerMessage(Dialogs::vbOK, text(t.message));
+    const bool refused = !t.wattsPerM2 || t.belowSolarLeast;
+    const int message = t.belowSolarLeast ? 424 : t.message;
+    if (refused) script().answerMessage(Dialogs::vbOK, text(message));
     form.bOk_Click();
-    if (!t.wattsPerM2) {
-      expectRefusal(t);
+    if (refused) {
+      expectRefusal(t, message);
       EXPECT_EQ(state(), others) << t.kilolux << ": nothing written";
       SolarControl::Unload();
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -166,13 +166,16 @@ TEST_F(WSStateContract, FixedSlatScreenAngleReachesTheEngineAsAWholeAngle) {
     int read;
   };
   const Case cases[] = {
-      {"0", "", 0},   {"90", "", 90},       {"30", "", 30},
+      {"0", "", 0},   {"87", "", 87},       {"30", "", 30},
       {"44.5", "", 44},  // halves to even, as the screen's geometry uses it
       {"45.5", "", 46},
-      {"91", "Angle e, >= 0 - <= 90", 0},
-      {"-1", "Angle e, >= 0 - <= 90", 0},
-      {"1.2.3", "Angle e, >= 0 - <= 90", 0},
-      {"", "Angle e, >= 0 - <= 90", 0},
+      {"87.4", "", 87},
+      // The window model takes a venetian layer tilted less than 87.5 degrees.
+      {"87.5", "Angle e, >= 0 - <= 87", 0},
+      {"90", "Angle e, >= 0 - <= 87", 0},
+      {"-1", "Angle e, >= 0 - <= 87", 0},
+      {"1.2.3", "Angle e, >= 0 - <= 87", 0},
+      {"", "Angle e, >= 0 - <= 87", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.e);

@@ -788,6 +788,14 @@ TEST_F(InstalledTree, InstallGivesTheWholeTree) {
               testenv::readRaw(fs::path(CORVANE_SOURCE_DIR) / "data" / "pictures" / picture))
         << picture;
   EXPECT_TRUE(platform::listFolder(root() / "pictures", "*.svg", platform::EntryKind::Files).empty());
+  // A page of every help topic the program has, in both languages (a form
+  // whose help button opens nothing yet has its page too).
+  for (const int topic : {11999, 12000, 12001, 12003, 12004, 12005, 12006, 12100, 12110, 12111, 12112, 12113,
+                          12114, 12120, 12121, 12122, 12130, 12132, 12133, 12134, 12135, 12160, 12161, 12163,
+                          12164, 12165, 12166, 12167, 12168, 12169, 12170, 12171, 12172, 12175, 12176, 12177,
+                          12178, 12179, 12180, 12181, 12182, 12183, 12184})
+    for (const char* folder : {"help", "help_english"})
+      EXPECT_TRUE(fs::is_regular_file(root() / folder / (std::to_string(topic) + ".html"))) << folder << " " << topic;
   // Every shipped file, byte for byte, at its place.
   for (const fs::path& rel : filesBelow(kDataInstall))
     EXPECT_EQ(testenv::readRaw(root() / rel), testenv::readRaw(kDataInstall / rel)) << rel;

@@ -70,6 +70,35 @@ TEST(ReadDllInput, DefaultFileMissingKeysFirstLineCounts) {
   EXPECT_EQ(find_free_unit(units), 11);
 }
 
+// A key and a number before a "#" leave a comment line as the Part's rule
+// has it, noted for the log; a key the calculation needs that only such a
+// line holds, or no line at all, is named with the file (and the line).
+TEST(ReadDllInput, NotesAfterValuesAndKeysTheCalculationNeeds) {
+  TempDir tmp;
+  fortio::Units units;
+  writeRaw(tmp / "DLLInput.dat", "#\r\n5,20 # measured\r\n# 6,3.6 the old value\r\n6 # no value\r\n6,3.6\r\n");
+  const DllInputFile file = read_dllinput_file(units, tmp.path());
+  ASSERT_EQ(file.noted.size(), 1u);
+  EXPECT_EQ(file.noted[0].line, 2);
+  EXPECT_EQ(file.noted[0].data.key, 5);
+  EXPECT_FLOAT_EQ(file.noted[0].data.value, 20.0f);
+  EXPECT_EQ(file.notes, (std::vector<std::string>{
+                            "DLLInput.dat line 2: \"5,20 # measured\": a line holding \"#\" is a comment, key 5 is not "
+                            "read from it; the line is passed over"}));
+  EXPECT_FLOAT_EQ(dllinput_value(file.lines, 5), 0.0f);  // the Part's reading
+
+  const std::string path = (tmp / "DLLInput.dat").string();
+  const int needs5and6[] = {5, 6}, needs6[] = {6}, needs3to6[] = {3, 4, 6};
+  EXPECT_EQ(missing_dllinput_keys(file, needs5and6),
+            path + ": no data line gives key 5 (the U case's outdoor film coefficient) stands only on line 2, "
+                   "\"5,20 # measured\", before a note; a line holding \"#\" is a comment: put the note on a line of "
+                   "its own");
+  EXPECT_EQ(missing_dllinput_keys(file, needs6), std::nullopt);
+  EXPECT_EQ(missing_dllinput_keys(file, needs3to6),
+            path + ": no data line gives key 3 (the U case's outdoor temperature); key 4 (the U case's indoor "
+                   "temperature)");
+}
+
 TEST(ReadDllInput, AMissingFileIsAnErrorNamingIt) {
   TempDir tmp;
   fortio::Units units;

@@ -116,41 +116,54 @@ TEST(LibraryOptics, ADamagedEntryOfAnotherTypeFailsTheCallAsBefore) {
     if (mirror) text += "mirrors 2 mirror 0 12 air mirror 0\r\n";
     return text;
   };
-  auto spectralFiles = [](const TestProject& d, bool withSpectrum) {
+  // A band line short of a value makes the read take the next line's
+  // wavelength as the back reflectance of band 1.
+  auto spectralFiles = [](const TestProject& d, bool withSpectrum, bool shortBand) {
     fs::create_directories(d.shade() / "SpectralData");
-    testenv::writeRaw(d.shade() / "SpectralData" / "banded_4.dat",
-                      "h1\r\nh2\r\nh3\r\nh4\r\nh5\r\nh6\r\n0 0.60 0.20 0.22\r\nwl T Rf Rb\r\n"
-                      "400 0.30 0.30 0.31\r\n500 0.70 0.20 0.21\r\n600 0.50 0.10 0.12\r\n");
-    if (withSpectrum) testenv::writeRaw(d.shade() / "SpectralData" / "SunSpectra.dat", "400 1\r\n500 2\r\n600 1\r\n");
+    testenv::writeRaw(d.shade() / "SpectralData" / "Banded_4.dat",
+                      std::string("h1\r\nh2\r\nh3\r\nh4\r\nh5\r\nh6\r\n0 0.60 0.20 0.22\r\nwl T Rf Rb\r\n") +
+                          (shortBand ? "400 0.30 0.30\r\n" : "400 0.30 0.30 0.31\r\n") +
+                          "500 0.70 0.20 0.21\r\n600 0.50 0.10 0.12\r\n700 0.50 0.10 0.12\r\n");
+    if (withSpectrum)
+      testenv::writeRaw(d.shade() / "SpectralData" / "SunSpectra.dat", "400 1\r\n500 2\r\n600 1\r\n700 1\r\n");
   };
   struct Case {
     const char* what;
-    bool mirror, spectrum;
-    const char* reason;  // part of the reason, "" when the call succeeds
+    bool mirror, spectrum, shortBand;
+    // Parts of the reason, <shade> standing for the data folder; none when
+    // the call succeeds.
+    std::vector<std::string> reason;
   };
   const Case cases[] = {
-      {"a sound library", false, true, ""},
-      {"a spectral type without the solar spectrum", false, false, "File with solar spectras is missing"},
-      {"a type whose panes reflect more than they receive", true, true,
-       "reflect all diffuse radiation between them"},
+      {"a sound library", false, true, false, {}},
+      {"a spectral type without the solar spectrum", false, false, false, {"File with solar spectras is missing"}},
+      {"a type whose panes reflect more than they receive", true, true, false,
+       {"Window optics: window type 9 (mirrors), pane 1, glass mirror (<shade>/Wndw.Lib) and the layers behind it "
+        "reflect all diffuse radiation between them"}},
+      {"a damaged spectral file", false, true, true,
+       {"Window optics: window type 8 (spectral), band 1 of 3, pane 1, glass banded (spectral file "
+        "<shade>/SpectralData/Banded_4.dat) and the layers behind it reflect"}},
   };
   for (const Case& c : cases) {
     TestProject d;
     d.writeAll(2);
     d.writeLibrary(library(c.mirror));
-    spectralFiles(d, c.spectrum);
+    spectralFiles(d, c.spectrum, c.shortBand);
     TwoLibraries libraries;
     for (int type : {1, 2, 6}) {
       const CallResult r = libraries.one.get_window_properties(kCode, type, 0);
       const std::string log = r.ok ? std::string() : testenv::readRaw(d.log());
       const CallResult whole = libraries.every.get_window_properties(kCode, type, 0);
       EXPECT_EQ(outcome(r), outcome(whole)) << c.what << ", type " << type;
-      if (*c.reason == '\0') {
+      if (c.reason.empty()) {
         EXPECT_TRUE(r.ok) << c.what << ", type " << type << ": " << outcome(r);
         continue;
       }
       ASSERT_EQ(r.problems.size(), 1u) << c.what << ", type " << type;
-      EXPECT_NE(r.problems[0].find(c.reason), std::string::npos) << c.what << ": " << r.problems[0];
+      for (std::string part : c.reason) {
+        if (const auto at = part.find("<shade>"); at != std::string::npos) part.replace(at, 7, d.shade().string());
+        EXPECT_NE(r.problems[0].find(part), std::string::npos) << c.what << ": " << r.problems[0];
+      }
       EXPECT_EQ(r.values.u, kFailed);
       EXPECT_NE(log.find("No values (U, g and t are -1):\r\n" + r.problems[0] + "\r\n"), std::string::npos)
           << c.what << ": " << log;

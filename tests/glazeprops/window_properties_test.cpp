@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
 #include <tuple>
+#include <vector>
 
 namespace glazeprops {
 namespace {
@@ -234,6 +237,47 @@ TEST(WindowProperties, VentilatedCavity) {
   EXPECT_GT(vented.values.u, closed.values.u);
 }
 
+// The ventilated-window option in every gap of every delivered window type,
+// at heights about the one (1.4 m) where triple clear glazing's second g
+// balance swung between two states without end: every call settles, with
+// values between those of the heights beside it.
+TEST(WindowProperties, VentilatedGapOfEveryDeliveredTypeSettles) {
+  TestProject d;
+  glazetest::writeDeliveredLibrary(d);
+  d.writeDllInput();
+  d.writeState({"1, 1 , 2 ", "3, 250 ,1.2,1.4"});
+  WindowPropertiesLibrary lib;
+  expect_ok(call(lib, 1));
+  const enginelib::GlazingTables& tables = lib.tables();
+  const char* const heights[] = {"0.8", "1.3", "1.4", "1.5", "2.4"};
+  int computed = 0;
+  for (int type = 1; type <= tables.window_type_count; ++type) {
+    const int panes = tables.window_types[static_cast<std::size_t>(type)].layer_count;
+    for (int gap = 1; gap < panes; ++gap) {
+      std::vector<WindowProperties> byHeight;
+      for (const char* height : heights) {
+        SCOPED_TRACE("type " + std::to_string(type) + ", gap " + std::to_string(gap) + ", " + height + " m");
+        d.writeState({"1, " + std::to_string(type) + " , " + std::to_string(panes) + " ",
+                      std::string("3, 250 ,1.2,") + height,
+                      "54, " + std::to_string(gap) + " , 1 , 50 , 50 , 0 , 0 , 10 , 0 ,0, 0 ,1.3, 0 "});
+        const CallResult r = call(lib, type);
+        ASSERT_TRUE(r.ok) << (r.problems.empty() ? std::string() : r.problems.front());
+        EXPECT_EQ(lib.registry().vent_gap_position, gap);
+        const WindowProperties& v = r.values;
+        EXPECT_TRUE(std::isfinite(v.u) && v.u > 0.0f) << v.u;
+        EXPECT_TRUE(v.g > 0.0f && v.g < 1.0f) << v.g;
+        EXPECT_TRUE(v.t > 0.0f && v.t < 1.0f) << v.t;
+        byHeight.push_back(v);
+        ++computed;
+      }
+      const auto between = [](float x, float a, float b) { return x >= std::min(a, b) && x <= std::max(a, b); };
+      EXPECT_TRUE(between(byHeight[2].u, byHeight[1].u, byHeight[3].u)) << "type " << type << ", gap " << gap;
+      EXPECT_TRUE(between(byHeight[2].g, byHeight[1].g, byHeight[3].g)) << "type " << type << ", gap " << gap;
+    }
+  }
+  EXPECT_GT(computed, 100);  // the delivered library has types of two and three panes
+}
+
 struct Failure {
   const char* what;
   std::function<void(const TestProject&)> prepare;
@@ -297,6 +341,93 @@ TEST(WindowProperties, FailuresGiveMinusOneAndTheReasonInTheLog) {
   }
 }
 
+// Input that would be computed as another value fails the call, naming
+// the file, the line and the key or field: a key the calculation reads
+// whose only line carries a note after the value (a line holding "#" is a
+// comment, so the key would read as 0: U of a double pane fell by a third),
+// a key no line gives, and a ventilated-window record that does not read or
+// holds a value the engines refuse too, and a window-size record that does
+// not read (their values would otherwise be kept from the call before). A
+// note-only line beside a data line of its key is logged and the data line
+// counts.
+TEST(WindowProperties, InputReadAsAnotherValueFailsTheCall) {
+  const std::string noted = glazetest::dllInputWith({{5, "20 # outdoor film"}});
+  const auto lineOf = [](const std::string& text, const std::string& line) {
+    return std::to_string(std::count(text.begin(), text.begin() + static_cast<long>(text.find(line)), '\n') + 1);
+  };
+  std::string withoutKey5 = glazetest::defaultDllInput();
+  withoutKey5.erase(withoutKey5.find("\r\n5,20\r\n"), 6);
+  const std::string state1 = "1, 2 , 2 ", state3 = "3, 250 ,1,1.3";
+  struct Row {
+    const char* what;
+    std::string parameters;
+    std::vector<std::string> state;
+    std::vector<std::string> reason;  // parts, <shade> the data folder; none: the call succeeds
+  };
+  const Row rows[] = {
+      {"a note after the only value of key 5", noted, {state1, state3},
+       {"<shade>/DLLInput.dat: no data line gives key 5 (the U case's outdoor film coefficient) stands only on line " +
+            lineOf(noted, "5,20 #") + ", \"5,20 # outdoor film\", before a note"}},
+      {"key 5 missing", withoutKey5, {state1, state3},
+       {"<shade>/DLLInput.dat: no data line gives key 5 (the U case's outdoor film coefficient)"}},
+      {"a note after a value of key 5, another line of key 5", noted + "5,20\r\n", {state1, state3}, {}},
+      {"a ventilated-window flow rate the engines refuse", glazetest::defaultDllInput(),
+       {state1, state3, "54, 1 , 1 , 50 , 50 , 0 , 0 , 10 , 1 ,2000, 0 ,1.3, 0 "},
+       {"<shade>/Temporar/WSState.dat line 3: ventilated window (kind 54): flow rate in l/s (field 10) 2000, must be "
+        "0 to 1500"}},
+      {"a ventilated-window record that does not read", glazetest::defaultDllInput(),
+       {state1, state3, "54, 1 , 1 , 50 , x "},
+       {"<shade>/Temporar/WSState.dat line 3: the ventilated-window record (kind 54) does not read"}},
+  };
+  TestProject reference;
+  reference.writeAll(2);
+  WindowPropertiesLibrary referenceLibrary;
+  const CallResult expected = call(referenceLibrary, 2);
+  expect_ok(expected);
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    TestProject d;
+    d.writeAll(2);
+    d.writeDllInput(r.parameters);
+    d.writeState(r.state);
+    WindowPropertiesLibrary lib;
+    const CallResult got = call(lib, 2);
+    const std::string log = readRaw(d.log());
+    if (r.reason.empty()) {
+      expect_ok(got);
+      EXPECT_EQ(got.values.u, expected.values.u);
+      EXPECT_EQ(got.values.g, expected.values.g);
+      EXPECT_EQ(got.values.t, expected.values.t);
+      EXPECT_EQ(got.notes.size(), 1u);
+      if (got.notes.size() != 1) continue;
+      EXPECT_NE(got.notes[0].find("line " + lineOf(r.parameters, "5,20 #") + ": \"5,20 # outdoor film\""),
+                std::string::npos) << got.notes[0];
+      EXPECT_NE(log.find("Lines passed over:\r\n" + got.notes[0]), std::string::npos) << log;
+      continue;
+    }
+    EXPECT_FALSE(got.ok);
+    EXPECT_EQ(got.values.u, kFailed);
+    EXPECT_EQ(got.problems.size(), 1u);
+    if (got.problems.size() != 1) continue;
+    for (std::string part : r.reason) {
+      part.replace(part.find("<shade>"), 7, d.shade().string());
+      EXPECT_NE(got.problems[0].find(part), std::string::npos) << got.problems[0];
+    }
+    EXPECT_NE(log.find(got.problems[0]), std::string::npos) << log;
+  }
+
+  // The window size of the call before is not taken for a size record that
+  // does not read.
+  reference.writeState({state1, "3, 250 ,1,x"});
+  const CallResult stale = call(referenceLibrary, 2);
+  EXPECT_FALSE(stale.ok);
+  ASSERT_EQ(stale.problems.size(), 1u);
+  EXPECT_NE(stale.problems[0].find((reference.shade() / "Temporar" / "WSState.dat").string() +
+                                   " line 2: the window-size record (kind 3) does not read"),
+            std::string::npos)
+      << stale.problems[0];
+}
+
 TEST(WindowProperties, ABalanceThatDoesNotSettleIsAFailure) {
   TestProject d;
   d.writeAll(2);
@@ -342,7 +473,7 @@ TEST(WindowProperties, LinesPassedOverAreLoggedWithTheValues) {
 // The damaged files of tests/fixtures/damaged that glazeprops reads: -1 in
 // u, g and t, the reason in the log. "2e31," holds no key of the int range
 // and no value; the line is passed over, as every line that is no key and
-// number, and logged, and with no line left the irradiance is 0. A glass
+// number, and logged, and with no line left no key the calculation reads is given. A glass
 // announcing 10^9 angle values is refused before anything is sized by it.
 TEST(WindowProperties, DamagedParameterFileOrLibraryGiveMinusOneWithTheReasonLogged) {
   const fs::path damaged = fs::path(CORVANE_FIXTURES) / "damaged";
@@ -354,7 +485,7 @@ TEST(WindowProperties, DamagedParameterFileOrLibraryGiveMinusOneWithTheReasonLog
   };
   const Case cases[] = {
       {"DLLInput.dat.key-beyond-int", [](const TestProject& d, const std::string& text) { d.writeDllInput(text); },
-       "DLLInput.dat: the direct irradiance (key 2) is 0",
+       "DLLInput.dat: no data line gives any of the keys 101, 1, 2, 25, 26, 23, 24, 5, 6, 3 and 4",
        {"DLLInput.dat line 1: \"2e31,\": '2e31' is not an integer; the line is passed over"}},
       {"Wndw.Lib.huge-angle-count", [](const TestProject& d, const std::string& text) { d.writeLibrary(text); },
        "Wndw.Lib, line 4: glass 1 (float_4) number of angle values 1000000000, more than the file can hold",

@@ -88,7 +88,7 @@ TEST_F(InstalledDetailed, TheYearOfTheRealRunAddsUpAndTheDeviceSavesCooling) {
   const YearSums engine = sumVolLoad(fs::path(TORVE1::ProjectPath) / "Temporar" / "Vol_load.txt");
   ASSERT_EQ(engine.hours, 8760);
   ASSERT_EQ(form.HourlyResults.size(), 8761u);
-  EXPECT_EQ(form.DailyResults.size(), 367u) << "365 days and the empty record, index 0 unused";
+  EXPECT_EQ(form.DailyResults.size(), 366u) << "365 days, index 0 unused";
   const Shade::PeriodValues& p = form.LastPeriod();
   std::printf("heating %.0f kWh with, %.0f kWh without; cooling %.0f kWh with, %.0f kWh without\n",
               p.HeatEnergyWithShade / 1000, p.HeatEnergyNoShade / 1000, p.CoolEnergyWithShade / 1000,
@@ -122,7 +122,9 @@ TEST_F(InstalledDetailed, TheYearOfTheRealRunAddsUpAndTheDeviceSavesCooling) {
     largest = std::max(largest, form.HourlyResults[n][H::CoolWithShade]);
   EXPECT_EQ(form.chartEnergyHisto->data(1, 6), largest);
   EXPECT_EQ(form.chartEnergyHisto->rowCount(), 8760);
-  EXPECT_EQ(form.chartEnergy->rowCount(), 366);
+  // One row a day: the chart ends on the heating of the year's last day.
+  EXPECT_EQ(form.chartEnergy->rowCount(), 365);
+  EXPECT_GT(form.chartEnergy->data(365, 2), 0);
 
   // The hourly export of every series: the head and 8760 lines.
   {

@@ -14,6 +14,9 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cctype>
+#include <sstream>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -70,7 +73,7 @@ class InstalledEdition : public InstalledSystem {
 // The README's example: window type 5 (solar-control glass) and the white
 // window awning of the delivered library, 50 cm deep.
 const std::vector<std::string> kVariantCatalogue = {
-    "# the window type and an exterior awning",
+    "# group, form, item, control, kind, (not read), final button",
     "window,wind_types,type,list1,lc,,command10",
     "awning,awning,supplier,companies,lc,,bok",
     "awning,awning,product,cmbtype,lc,,bok",
@@ -84,6 +87,42 @@ const std::vector<std::string> kVariantChanges = {
     "window,type,Double_solar_6-16-4_argon", "awning,supplier,Varnolt", "awning,product,2001",
     "awning,depth,50", "awning,angle,70", "awning,side,10", "awning,above,5", "awning,front,20",
 };
+
+// The README's example as the README shows it: the two edition files of
+// its heredocs, the rows of Monthly_gT.txt it quotes (month, then the six
+// values as the file writes them) and the base case's July system g.
+struct ReadmeExample {
+  std::vector<std::string> catalogue, changes;
+  std::vector<std::vector<std::string>> rows;
+  double baseJulySystemG = -1;
+};
+ReadmeExample readmeExample() {
+  ReadmeExample example;
+  const std::vector<std::string> lines = testenv::readLines(fs::path(CORVANE_SOURCE_DIR) / "README.md");
+  auto heredoc = [&lines](const std::string& file) {
+    std::vector<std::string> body;
+    const auto start = std::find(lines.begin(), lines.end(), "    cat > " + file + " <<'EOF'");
+    if (start == lines.end()) return body;
+    for (auto l = start + 1; l != lines.end() && *l != "    EOF"; ++l) body.push_back(l->substr(std::min<std::size_t>(4, l->size())));
+    return body;
+  };
+  example.catalogue = heredoc(TARLO::kCatalogueFileName);
+  example.changes = heredoc(TARLO::kChangesFileName);
+  bool inRows = false;
+  for (const std::string& line : lines) {
+    if (line.find("It prints `exit status 0`") != std::string::npos) inRows = true;
+    if (line.find("After `rm TARLO-Corvane_*.dat`") != std::string::npos) inRows = false;
+    const auto july = line.find("a system g of ");
+    if (july != std::string::npos) example.baseJulySystemG = std::stod(line.substr(july + 14));
+    if (!inRows || line.size() < 5 || line.compare(0, 4, "    ") != 0 || !std::isdigit(static_cast<unsigned char>(line.back())))
+      continue;
+    std::istringstream fields(line);
+    std::vector<std::string> row;
+    for (std::string f; fields >> f;) row.push_back(f);
+    example.rows.push_back(row);
+  }
+  return example;
+}
 
 TEST_F(InstalledEdition, AVariantLowersTheSystemGAndRunsTheSameTwice) {
   const Run base = run("TARLO-CORVANE");
@@ -112,6 +151,22 @@ TEST_F(InstalledEdition, AVariantLowersTheSystemGAndRunsTheSameTwice) {
   }
   std::printf("system g, base and variant: January %.1f / %.1f, July %.1f / %.1f\n", baseMonths[0].gSystem,
               variantMonths[0].gSystem, baseMonths[6].gSystem, variantMonths[6].gSystem);
+  // The README shows these very files and what the program writes for them.
+  const ReadmeExample readme = readmeExample();
+  EXPECT_EQ(readme.catalogue, kVariantCatalogue) << "the README's catalogue is the one run here";
+  EXPECT_EQ(readme.changes, kVariantChanges) << "the README's changes are the ones run here";
+  ASSERT_GE(readme.rows.size(), 3u) << "the README quotes rows of Monthly_gT.txt";
+  const std::vector<std::string> written = testenv::readLines(library() / "Monthly_gT.txt");
+  for (const auto& row : readme.rows) {
+    ASSERT_EQ(row.size(), 7u) << row.front();
+    const std::size_t month = std::stoul(row.front());
+    ASSERT_TRUE(month >= 1 && month <= written.size()) << row.front();
+    std::vector<std::string> fields;
+    for (const std::string& f : TORVE1::SplitFields(written[month - 1], '\t')) fields.push_back(TORVE1::Trim(f));
+    EXPECT_EQ(row, fields) << "month " << month << ": the README shows\n  " << written[month - 1]
+                           << "\nas the program writes it";
+  }
+  EXPECT_NEAR(readme.baseJulySystemG, baseMonths[6].gSystem, 0.05) << "the base case's July system g";
   EXPECT_EQ(testenv::readRaw(library() / TARLO::kCatalogueFileName), catalogue) << "the input files are only read";
   EXPECT_EQ(testenv::readRaw(library() / TARLO::kChangesFileName), changes);
 

@@ -72,10 +72,13 @@ TEST_F(InstalledRoller, TrialValuesAreThoseOfTheAppliedCaseThroughCorvaneLib) {
     // The product line is in the project's shading library the library reads.
     const auto library = platform::readTextLines(fs::path(TORVE1::ProjectPath) / "Corvane.LIB");
     ASSERT_EQ(library.lines.size(), 1u);
-    // Its line starts with the kind and holds the product's number.
+    // Its line is the product's line of its supplier's library: of the
+    // kind, with the product's number.
     const std::string& line = library.lines[0];
-    EXPECT_EQ(line.rfind(std::to_string(c.kind) + " , ", 0), 0u) << line;
-    EXPECT_NE(line.find(" , " + std::to_string(c.id) + " , "), std::string::npos) << line;
+    Shade::ShadeType product;
+    ASSERT_TRUE(Shade::ParseShadeType(line, product)) << line;
+    EXPECT_EQ(product.Kind, c.kind) << line;
+    EXPECT_EQ(product.Id, c.id) << line;
     installtest::ExpectTrialOfTheAppliedCase(c.form, c.id, shown.u, shown.g, shown.t, window);
   }
 }

@@ -206,7 +206,10 @@ void volume_coefficients(Model& m) {
         Volume& vu = volume(m, u);
         if (!(vu.heatingSetpoint >= -1000.0f || vu.coolingSetpoint <= 1000.0f)) continue;
         const float tu = m.T[static_cast<std::size_t>(u)];
-        const bool heatNeed = tr > vu.heatingSetpoint + 1.0f && tu < vu.heatingSetpoint;
+        // The heating need, once found, holds for the rest of the step, so
+        // the fan keeps its target while the passes cool the rock bed.
+        bool& heatNeed = m.rockHeatNeed[static_cast<std::size_t>(r)][static_cast<std::size_t>(u)];
+        if (tr > vu.heatingSetpoint + 1.0f && tu < vu.heatingSetpoint) heatNeed = true;
         const bool coolNeed = tu > vu.coolingSetpoint && tu > tr;
         // The fan between u and r, in whichever direction the matrix holds it.
         const float capacity = std::max(m.fanMatrix[static_cast<std::size_t>(u)][static_cast<std::size_t>(r)],
@@ -236,12 +239,17 @@ void volume_coefficients(Model& m) {
 
   for (int v = 1; v <= m.nv; ++v) {
     Volume& vol = volume(m, v);
-    if (vol.fluid == kWater) continue;
+    // A water-filled volume exchanges no air: it has no conductance to the
+    // outdoors and none to other volumes, only its surfaces (and furniture).
+    const bool water = vol.fluid == kWater;
     vol.outdoorConductance =
-        kAirCapacity * (vol.infiltrationFlow + m.fanFlow[static_cast<std::size_t>(v)][static_cast<std::size_t>(nf)]);
+        water ? 0.0f
+              : kAirCapacity *
+                    (vol.infiltrationFlow + m.fanFlow[static_cast<std::size_t>(v)][static_cast<std::size_t>(nf)]);
     float d = vol.outdoorConductance;
     const float tv = m.T[static_cast<std::size_t>(v)] + kRankineOffset;
     for (int u = 1; u <= m.nv; ++u) {
+      if (water) break;
       if (u == v || volume(m, u).fluid == kWater) continue;
       float buoyancy = 0.0f;
       if (m.airExchange) {
@@ -267,7 +275,7 @@ void volume_coefficients(Model& m) {
     if (vol.hasFurniture && vol.furnitureVolume > 0.0f) d += vol.furnitureCoefficient;
     vol.D = d;
 
-    const float c = (vol.fluid == kRocks ? kRockCapacity : kAirCapacity) * vol.volume;
+    const float c = (vol.fluid == kRocks ? kRockCapacity : water ? kWaterCapacity : kAirCapacity) * vol.volume;
     const float x = c > 0.0f ? d * m.timeStep / c : 1.0e30f;
     float e;
     if (-x < -88.7228f) e = 0.0f;
@@ -277,6 +285,10 @@ void volume_coefficients(Model& m) {
     vol.a = (1.0f - e) - f;
     vol.b = vol.TPrev * e + vol.SPrev * f;
   }
+}
+
+void begin_step(Model& m) {
+  for (auto& row : m.rockHeatNeed) row.fill(false);
 }
 
 void source_terms(Model& m) {
@@ -409,6 +421,7 @@ void hour_balance(EngineRun& run, Model& m, int steps, int repetition, int repet
   for (int step = 1; step <= steps; ++step) {
     m.hour = steps == 25 ? (step == 1 ? 24 : step - 1) : step;
     ++m.stepCounter;
+    begin_step(m);
 
     // Climate of the hour.
     const int record =

@@ -19,7 +19,6 @@ namespace {
 constexpr int kMaxWarmupDays = 99;
 constexpr double kMinParameter = 0.01;  // m2K/W, W/m2K
 constexpr double kMaxParameter = 999.0;
-constexpr int kMaxOutputCode = 999999;
 constexpr double kMaxFanCapacityLs = 1500.0;
 // Furniture: beyond these the furniture terms lose their meaning.
 constexpr double kMaxFurnitureMassKg = 1.0e6;
@@ -60,8 +59,9 @@ int fixedWhole(EngineRun& run, int width, int decimals, std::string_view what) {
 void read_record1(EngineRun& run, Model& m) {
   auto in = run.units.list(kDat4Unit);
   m.settings.solutionType = truncated(run, in, "solution type");
-  m.settings.noSun = truncatedIn(run, in, "sun switch", 0, 1);
-  m.settings.fixedOutdoor = truncatedIn(run, in, "fixed outdoor temperature switch", 0, 1);
+  // Both switches are on above 0 and off at 0 or below.
+  m.settings.noSun = truncated(run, in, "sun switch");
+  m.settings.fixedOutdoor = truncated(run, in, "fixed outdoor temperature switch");
   m.settings.fixedOutdoorC = in.readReal();
   in.end();
 
@@ -91,9 +91,9 @@ void read_records4to6(EngineRun& run, Model& m) {
   m.settings.warmupDays = fixedWhole(run, 10, 2, "warm-up days");
   enginelib::in_range(m.settings.warmupDays, 0, kMaxWarmupDays,
                       enginelib::line_of(run.units, kDat4Unit) + ": warm-up days");
+  // 2 hourly results, 1 detailed print of a day per quarter, any other
+  // value the monthly and run summaries only.
   m.settings.printOption = fixedWhole(run, 10, 2, "print option");
-  // 0 monthly summaries, 1 detailed print of a day per quarter, 2 hourly.
-  enginelib::in_range(m.settings.printOption, 0, 2, enginelib::line_of(run.units, kDat4Unit) + ": print option");
   line(run, "");
   RecordWriter w;
   w.lit("     Solar angles calculated ").i(4, 2).lit(" times per month");
@@ -155,8 +155,9 @@ void read_output_selection(EngineRun& run, Model& m) {
     if (s.lastOutputVolume < 0) {
       const int last = -s.lastOutputVolume;
       for (int v = s.firstOutputVolume; v <= last; ++v) {
-        // Up to six digits, each naming a quantity.
-        const int code = truncatedIn(run, in, "output code of volume " + std::to_string(v), 0, kMaxOutputCode);
+        // Its last six digits name the quantities; digits above them, the
+        // digits 7 to 9 and a code of 0 or below name none.
+        const int code = truncated(run, in, "output code of volume " + std::to_string(v));
         if (v >= 1 && v <= kMaxVolumes) s.outputCode[static_cast<std::size_t>(v)] = code;
       }
     } else if (s.lastOutputVolume >= s.firstOutputVolume) {
@@ -165,13 +166,11 @@ void read_output_selection(EngineRun& run, Model& m) {
     }
     in.end();
   }
+  // One digit per volume: 1 writes the volume to the surface-temperature
+  // files, any other digit does not.
   auto f = run.units.readFields(kDat4Unit);
   s.surfaceSelectRecord = enginelib::line_of(run.units, kDat4Unit);
-  for (int v = 1; v <= kMaxVolumes; ++v)
-    s.surfaceSelect[static_cast<std::size_t>(v)] =
-        enginelib::in_range(f.readInt(1), 0, 1,
-                            enginelib::line_of(run.units, kDat4Unit) + ": surface-temperature flag of volume " +
-                                std::to_string(v));
+  for (int v = 1; v <= kMaxVolumes; ++v) s.surfaceSelect[static_cast<std::size_t>(v)] = f.readInt(1);
 }
 
 // ------------------------------------------------------------ per volume
@@ -226,10 +225,15 @@ float fixedPositive(EngineRun& run, int width, int decimals, std::string_view wh
 
 void readFurniture(EngineRun& run, Model& m, int v) {
   Volume& vol = volume(m, v);
-  const std::string ofVolume = " of volume " + std::to_string(v);
   // The case form writes -1 (no furniture); 0.5 and above asks for it.
-  const float flag = fixedRealIn(run, 10, 2, "furniture flag" + ofVolume, -1.0, 1.0);
+  const float flag = fixedReal(run, 10, 2);
   if (flag < 0.5f) return;
+  // A refused furniture record also names the flag that asked for it: a
+  // flag written where none was meant makes the records after it be read
+  // as furniture.
+  const std::string ofVolume = " of volume " + std::to_string(v) + " (furniture asked for by the flag " +
+                               enginelib::shortest_text(flag) + " of line " +
+                               std::to_string(run.units.recordNumber(kDat4Unit)) + ")";
   const float surfacePerMass =
       fixedPositive(run, 12, 6, "furniture surface per mass (m2/kg)" + ofVolume, kMaxFurnitureSurfacePerMass);
   const float mass = fixedPositive(run, 10, 2, "furniture mass (kg)" + ofVolume, kMaxFurnitureMassKg);
@@ -265,9 +269,8 @@ void echoFan(EngineRun& run, const Model& m, int v, int i, float capacityLs) {
 
 void readFans(EngineRun& run, Model& m, int v) {
   line(run, "");
-  const int mode = fixedWhole(run, 10, 2, "fan mode");
-  // 1: every fan has the default capacity; 0: the capacities follow.
-  enginelib::in_range(mode, 0, 1, enginelib::line_of(run.units, kDat4Unit) + ": fan mode of volume " + std::to_string(v));
+  // 1: every fan has the default capacity; any other mode: the capacities follow.
+  const int mode = fixedWhole(run, 10, 2, "fan mode of volume " + std::to_string(v));
   const bool used = volume(m, v).fluid != kWater;
   for (int i = v + 1; i <= m.nf; ++i) {
     // Every volume carries one record per later space; a water-filled
@@ -294,9 +297,9 @@ void readMoveableInsulation(EngineRun& run, Model& m) {
     put(run, w);
   }
   if (m.insulatedWalls <= 0) return;
+  // 1 the defaults, 0 one record for all walls, any other mode one record
+  // per insulated wall.
   const int mode = fixedWhole(run, 10, 2, "moveable-insulation mode");
-  // 0 one record for all walls, 1 the defaults, 2 one record per wall.
-  enginelib::in_range(mode, 0, 2, enginelib::line_of(run.units, kDat4Unit) + ": moveable-insulation mode");
   auto assign = [&](int w, float emissivity, float resistanceSi, float transmission) {
     Wall& wl = wall(m, w);
     wl.insEmissivity = emissivity;

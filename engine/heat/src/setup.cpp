@@ -36,14 +36,12 @@ void registerWindow(EngineRun& run, Model& m, int w) {
   }
   const auto& b = m.windowState;
   if (b.device_layer_model <= 0 || b.device_layer_index <= 0) return;
-  const int p = b.device_id[3] > 0 ? 3 : 2;
   if (b.device_layer_model == 1) {
     enginelib::add_venetian_layer(run, m.registry, *m.tables, w, b.device_layer_index, b.slat_geometry_in,
                                   b.slat_values_in, b.slat_longwave_in,
                                   enginelib::venetian_blind_model(run, *m.tables, *m.blinds));
   } else {
-    enginelib::add_device_layer(run, m.registry, *m.tables, w, b.device_layer_index,
-                                static_cast<float>(b.device_gap[static_cast<std::size_t>(p)]), 0,
+    enginelib::add_device_layer(run, m.registry, *m.tables, w, b.device_layer_index, b.device_layer_gap_mm, 0,
                                 b.layer_angle_table, b.layer_diffuse, b.layer_longwave);
   }
   m.hasDevice = true;
@@ -134,11 +132,10 @@ void read_internal_loads_settings(EngineRun& run, Model& m) {
   auto& units = run.units;
   auto in = units.list(kDat4Unit);
   const float flag = in.readReal();
+  // Above 0: hourly loads from the named file; 0 or below: from the HVAC calendar.
   m.settings.internalLoadsFlag =
       enginelib::to_int(flag, enginelib::line_of(units, kDat4Unit) + ": internal-loads flag");
   in.end();
-  // 1: hourly loads from the named file, 0: from the HVAC calendar.
-  enginelib::in_range(m.settings.internalLoadsFlag, 0, 1, enginelib::line_of(units, kDat4Unit) + ": internal-loads flag");
   auto rec = units.readRecord(kDat4Unit);
   if (!rec)
     throw fortio::Error(fortio::Error::Kind::EndOfFile,

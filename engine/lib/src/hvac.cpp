@@ -30,7 +30,9 @@ std::string lineOf(const fortio::Units& units, int unit, long back = 0) {
 
 // The limits of the HVAC form's hourly operating periods; an empty field is
 // written as the unlimited power 1E+20 and the set points -1E+20 (no
-// heating) and 1E+20 (no cooling).
+// heating) and 1E+20 (no cooling). A heating set point at or below -1E+10
+// and a cooling set point at or above 1E+10 switch the system off, as the
+// set points of the hours no interval covers do.
 constexpr float kUnlimitedPowerW = 1.0e20f;
 constexpr float kMaxInfiltrationAch = 50000.0f;
 constexpr float kSetpointLimitC = 100.0f;
@@ -51,10 +53,10 @@ void checkPower(std::vector<std::string>& problems, const std::string& what, flo
 void checkIntervalValues(std::vector<std::string>& problems, const std::string& at, const HvacValues& v) {
   checkRange(problems, at + ": infiltration", v.infiltrationAch, 0.0f, kMaxInfiltrationAch);
   checkPower(problems, at + ": maximum heating power", v.maxHeatingW);
-  if (!(v.heatingSetpointC <= -kUnlimitedPowerW))
+  if (!(v.heatingSetpointC <= kNoHeatingSetpointC))
     checkRange(problems, at + ": heating set point", v.heatingSetpointC, -kSetpointLimitC, kSetpointLimitC);
   checkPower(problems, at + ": maximum cooling power", v.maxCoolingW);
-  if (!(v.coolingSetpointC >= kUnlimitedPowerW))
+  if (!(v.coolingSetpointC >= kNoCoolingSetpointC))
     checkRange(problems, at + ": cooling set point", v.coolingSetpointC, -kSetpointLimitC, kSetpointLimitC);
   checkRange(problems, at + ": internal loads", v.internalLoadsW, kMinInternalLoadsW, kMaxInternalLoadsW);
 }
@@ -257,7 +259,7 @@ std::string twoDigits(int v) {
   return std::string(1, static_cast<char>('0' + v / 10)) + static_cast<char>('0' + v % 10);
 }
 
-constexpr float kUnlimited = 1.0e20f;  // powers at or above, set points beyond: not given
+constexpr float kUnlimited = 1.0e20f;  // powers at or above: not limited
 const std::string kSetpointUnit = "(\xDD" "C)";  // the degree mark of the listing's code page
 
 std::string powerField(float w) { return w >= kUnlimited ? " Infinity" : " " + formatF(w, 8, 1); }
@@ -275,9 +277,11 @@ void writeIntervals(EngineRun& run, const HvacPeriod& period, bool loadsFromFile
     std::string row = std::string(8, ' ') + formatI(iv.firstHour, 2) + "-" + formatI(iv.lastHour, 2);
     row += " " + formatF(x.infiltrationAch, 12, 3);
     row += powerField(x.maxHeatingW);
-    row += x.heatingSetpointC <= -kUnlimited ? std::string(" ") + "   --  " : " " + formatF(x.heatingSetpointC, 7, 1);
+    row += x.heatingSetpointC <= kNoHeatingSetpointC ? std::string(" ") + "   --  "
+                                                     : " " + formatF(x.heatingSetpointC, 7, 1);
     row += powerField(x.maxCoolingW);
-    row += (x.coolingSetpointC >= kUnlimited ? std::string(" ") + "   --  " : " " + formatF(x.coolingSetpointC, 7, 1)) +
+    row += (x.coolingSetpointC >= kNoCoolingSetpointC ? std::string(" ") + "   --  "
+                                                      : " " + formatF(x.coolingSetpointC, 7, 1)) +
            " ";
     row += loadsFromFile ? std::string(6, ' ') + "File" : " " + formatF(x.internalLoadsW, 13, 1) + " ";
     run.listing(row);

@@ -3,6 +3,7 @@
 #include "enginelib/runservices.h"
 
 #include "enginelib/checked_int.h"
+#include "enginelib/window_state.h"
 
 #include "platform/paths.h"
 #include "platform/textfile.h"
@@ -296,6 +297,7 @@ void corvane_check(EngineRun& run, std::string_view folder) {
   run.product_mode = true;
   run.outer_layer_absorptance = *absorptancePct / 100.0f;
   run.outer_layer_emittance = *emittancePct / 100.0f;
+  stop_without_shading_library(run);
 }
 
 // ------------------------------------------------------------ header readers

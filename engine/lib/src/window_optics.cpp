@@ -7,6 +7,7 @@
 #include "enginelib/band_data.h"
 #include "enginelib/float_lanes.h"
 #include "window_model_shared.h"
+#include "platform/paths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -100,7 +101,10 @@ float hemispherical_integral(std::span<const float> table, int n) {
 }
 
 StackOptics layer_stack_optics(int layerCount, std::span<const DiffuseLayerRecord> diffuse,
-                               std::span<const DirectLayerRecord> direct) {
+                               std::span<const DirectLayerRecord> direct, const StackLayerName& layerName) {
+  const auto layerText = [&](int layer) {
+    return layerName ? " Window optics: " + layerName(layer) : " Layer stack: layer " + std::to_string(layer);
+  };
   if (layerCount < 0 || layerCount > kMaxLayerPositions) {
     stop(" Layer stack: " + std::to_string(layerCount) + " layers, must be 0 to " +
          std::to_string(kMaxLayerPositions));
@@ -141,7 +145,7 @@ StackOptics layer_stack_optics(int layerCount, std::span<const DiffuseLayerRecor
         if (thS > kOpaqueTransmittance) {
           dh = 1.0f - bh * rhO;
           if (!(dh > 0.0f)) {
-            stop(" Layer stack: layer " + std::to_string(layer + 1) +
+            stop(layerText(layer + 1) +
                  " and the layers behind it reflect all diffuse radiation between them (reflectances " +
                  shortest_text(rhO) + " and " + shortest_text(bh) + ")");
           }
@@ -151,7 +155,7 @@ StackOptics layer_stack_optics(int layerCount, std::span<const DiffuseLayerRecor
         if (ds[kTd] > kOpaqueTransmittance) {
           const float db = 1.0f - bd * dq[kRd];
           if (!(db > 0.0f)) {
-            stop(" Layer stack: layer " + std::to_string(layer + 1) +
+            stop(layerText(layer + 1) +
                  " and the layers behind it reflect the whole beam between them (reflectances " +
                  shortest_text(dq[kRd]) + " and " + shortest_text(bd) + ")");
           }
@@ -557,7 +561,31 @@ int window_band_optics(GlazingTables& tables, const WindowLayerAdditions* additi
 
   std::array<DiffuseLayerRecord, kMaxLayerPositions> diffuse{};
   std::array<DirectLayerRecord, kMaxLayerPositions> direct{};
+  int band = 1;
+  // A layer in a stop message: the window type, the band of a spectral
+  // window, and the pane with its glass and the file its data came from.
+  const StackLayerName layerName = [&](int layer) {
+    std::string text = type_label(tables, sourceType);
+    if (bandCount > 1) text += ", band " + std::to_string(band) + " of " + std::to_string(bandCount);
+    const LayerPosition& lp = positions[static_cast<std::size_t>(layer - 1)];
+    switch (lp.kind) {
+      case LayerKind::Pane: {
+        const GlassType& glass = tables.glass[static_cast<std::size_t>(lp.glass)];
+        const bool spectral = glass.glass_code == 4 || glass.glass_code == -4;
+        std::string file = spectral ? spectral_glass_path(tables.library_path, glass.glass_name) : tables.library_path;
+        if (const auto found = platform::resolve(file)) file = found->string();
+        return text + ", pane " + std::to_string(lp.pane) + ", glass " + glass.glass_name +
+               " (" + (spectral ? "spectral file " : "") + file + ")";
+      }
+      case LayerKind::Extra:
+        return text + ", the extra layer";
+      case LayerKind::Device:
+        return text + ", the device layer";
+    }
+    return text;
+  };
   for (int b = 1; b <= bandCount; ++b) {
+    band = b;
     const auto bi = static_cast<std::size_t>(b);
     // Diffuse records.
     for (int k = 0; k < count; ++k) {
@@ -649,7 +677,7 @@ int window_band_optics(GlazingTables& tables, const WindowLayerAdditions* additi
           }
         }
 
-        const StackOptics stack = layer_stack_optics(count, diffuse, direct);
+        const StackOptics stack = layer_stack_optics(count, diffuse, direct, layerName);
         const StackSideOptics& f = stack.side[kFront];
         const StackSideOptics& bk = stack.side[kBack];
         out.win_t_front[bi][ii] = f.t_direct + f.t_scattered;

@@ -186,20 +186,7 @@ void read_ventilation_record(EngineRun& run, const OpenFile& f, WindowStateBlock
       r >> b.ventilation_values[i];
     }
   }
-  // The window-type form's ranges.
-  const auto& v = b.ventilation_values;
-  check_field(run, f, "ventilated pane gap (field 2)", v[0], 0.0f, static_cast<float>(kMaxLayerPositions - 1));
-  check_field(run, f, "ventilated window switch (field 3)", v[1], 0.0f, 1.0f);
-  check_field(run, f, "upper opening in cm (field 4)", v[2], 0.0f, 100.0f);
-  check_field(run, f, "lower opening in cm (field 5)", v[3], 0.0f, 100.0f);
-  check_field(run, f, "extra pressure-loss coefficient (field 6)", v[4], 0.0f, 100.0f);
-  check_field(run, f, "room air from the cavity switch (field 7)", v[5], 0.0f, 1.0f);
-  check_field(run, f, "T-control temperature in degrees C (field 8)", v[6], -100.0f, 100.0f);
-  check_field(run, f, "mechanical ventilation switch (field 9)", v[7], 0.0f, 1.0f);
-  check_field(run, f, "flow rate in l/s (field 10)", v[8], 0.0f, 1500.0f);
-  check_field(run, f, "facade height switch (field 11)", v[9], 0.0f, 1.0f);
-  check_field(run, f, "facade height in m (field 12)", v[10], 0.0f, 1000.0f);
-  check_field(run, f, "room level (field 13)", v[11], 0.0f, 2.0f);
+  if (const auto problem = ventilation_value_problem(b.ventilation_values)) stop(" " + where(run, f) + ": " + *problem);
   if (b.ventilation_values[1] == 0.0f) b.ventilation_values[0] = 0.0f;  // not in use: no ventilated gap
 }
 
@@ -229,6 +216,35 @@ float pct(const std::array<float, kDeviceOpticsValues>& optics, int value) {
 }
 
 }  // namespace
+
+std::optional<std::string> ventilation_value_problem(const std::array<float, kVentilationValues>& v) {
+  // The window-type form's ranges.
+  struct Range {
+    const char* what;
+    float low, high;
+  };
+  static constexpr Range kRanges[kVentilationValues] = {
+      {"ventilated pane gap (field 2)", 0.0f, static_cast<float>(kMaxLayerPositions - 1)},
+      {"ventilated window switch (field 3)", 0.0f, 1.0f},
+      {"upper opening in cm (field 4)", 0.0f, 100.0f},
+      {"lower opening in cm (field 5)", 0.0f, 100.0f},
+      {"extra pressure-loss coefficient (field 6)", 0.0f, 100.0f},
+      {"room air from the cavity switch (field 7)", 0.0f, 1.0f},
+      {"T-control temperature in degrees C (field 8)", -100.0f, 100.0f},
+      {"mechanical ventilation switch (field 9)", 0.0f, 1.0f},
+      {"flow rate in l/s (field 10)", 0.0f, 1500.0f},
+      {"facade height switch (field 11)", 0.0f, 1.0f},
+      {"facade height in m (field 12)", 0.0f, 1000.0f},
+      {"room level (field 13)", 0.0f, 2.0f},
+  };
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    const Range& r = kRanges[i];
+    if (v[i] >= r.low && v[i] <= r.high) continue;  // NaN never is
+    return std::string(r.what) + " " + shortest_text(v[i]) + ", must be " + shortest_text(r.low) + " to " +
+           shortest_text(r.high);
+  }
+  return std::nullopt;
+}
 
 WindowStateBlock::WindowStateBlock() {
   for (auto& name : device_name) name.assign(kProductNameLength, ' ');
@@ -327,7 +343,10 @@ void read_shading_library(EngineRun& run, const fs::path& file, WindowStateBlock
       for (int i = 0; i < count; ++i) r >> values[static_cast<std::size_t>(i)];
       r.end();
       for (int p = 1; p <= kDevicePositions; ++p) {
-        if (b.device_present[p] != 0 && b.device_id[p] == id) store_product(b, p, kind, field4, field5, name, values, count);
+        if (b.device_present[p] != 0 && b.device_id[p] == id) {
+          store_product(b, p, kind, field4, field5, name, values, count);
+          b.product_found[p] = true;
+        }
       }
     }
   } catch (const fortio::Error& e) {
@@ -339,6 +358,7 @@ void read_shading_library(EngineRun& run, const fs::path& file, WindowStateBlock
 void derive_device_layer(WindowStateBlock& b) {
   b.device_layer_model = 0;
   b.device_layer_index = 0;
+  b.device_layer_gap_mm = 0.0f;
   b.slat_geometry_in = {};
   b.slat_values_in = {};
   b.slat_longwave_in = {};
@@ -350,6 +370,8 @@ void derive_device_layer(WindowStateBlock& b) {
     const auto& o = b.device_optics[p];
     b.device_layer_model = b.device_model[p];
     b.device_layer_index = p == 2 ? b.device_gap[p] + 1 : b.window_layer_count + 1;
+    const bool exteriorShutter = p == 2 && b.device_kind[2] == kShutterKind && b.shutter_read;
+    b.device_layer_gap_mm = exteriorShutter ? b.shutter_value : static_cast<float>(b.device_gap[p]);
     if (b.device_layer_model == 1) {
       b.slat_geometry_in = b.device_geometry[p];
       for (int i = 0; i < 5; ++i) {
@@ -385,16 +407,29 @@ void derive_device_layer(WindowStateBlock& b) {
   }
 }
 
+void stop_without_shading_library(const EngineRun& run) {
+  if (!run.product_mode) return;
+  if (!run.missing_shading_library.empty()) stop(" Can't find corvane.lib: " + run.missing_shading_library);
+  if (!run.missing_shading_products.empty())
+    stop(" The shading library " + run.missing_shading_products);
+}
+
 WindowStateBlock read_wsstate(EngineRun& run) {
   WindowStateBlock b;
   read_wsstate_file(run, work_file_path(run, "WSState.Dat"), b);
   const std::string library = case_file_path(run, "Corvane.Lib", 2);
   read_shading_library(run, library, b);
-  if (run.product_mode && !b.library_found) {
-    for (int p = 1; p <= kDevicePositions; ++p) {
-      if (b.device_id[p] > 0) stop(" Can't find corvane.lib: " + library);
-    }
+  bool device = false;
+  for (int p = 1; p <= kDevicePositions; ++p) device = device || b.device_id[p] > 0;
+  run.missing_shading_library = device && !b.library_found ? library : std::string();
+  std::string lacking;
+  for (int p = 1; b.library_found && p <= kDevicePositions; ++p) {
+    if (b.device_present[p] == 0 || b.device_id[p] <= 0 || b.product_found[p]) continue;
+    lacking += (lacking.empty() ? "product " : ", product ") + std::to_string(b.device_id[p]) + " (position " +
+               std::to_string(p) + ")";
   }
+  run.missing_shading_products = lacking.empty() ? std::string() : library + " has no " + lacking;
+  stop_without_shading_library(run);
   derive_device_layer(b);
   return b;
 }

@@ -25,7 +25,10 @@
 // The state lives from call to call. Fields marked "kept" hold what the
 // last call read until a record of their kind sets them again; the others
 // are reset at every call. A line that does not read as its kind needs is
-// passed over and noted in `notes` with its file and line.
+// passed over and noted in `notes` with its file and line, except the
+// window-size and ventilated-window records, whose values are kept from
+// call to call: they are refused (`problems`) when they do not read, and the
+// ventilated window also when it holds a value out of its range.
 #pragma once
 
 #include "enginelib/window_optics.h"
@@ -99,6 +102,11 @@ struct CaseShadingState {
   bool state_file_found = false;
   bool library_found = false;
   std::vector<std::string> notes;      // lines passed over
+  // Records refused, with their file and line: a window-size (kind 3) or
+  // ventilated-window record (kind 54) that does not read, a ventilated
+  // window with a value outside the range the engines accept
+  // (enginelib::ventilation_value_problem). A call fails on them.
+  std::vector<std::string> problems;
 };
 
 // Stores the key digit in the state.

@@ -11,13 +11,16 @@
 //
 // The front end writes the file (foundation/dllinput.h); the library only
 // reads it: once, and again when it changed (glazeprops.h), and looks each
-// key it needs up from the first line.
+// key it needs up from the first line. A key the calculation reads that no
+// data line gives fails the call (missing_dllinput_keys): it would read as
+// 0.
 #pragma once
 
 #include "enginelib/fortio.h"
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -71,15 +74,40 @@ float dllinput_value(const DllInputLines& lines, int key);
 // them, and the lines passed over although they are neither comments nor
 // blank (a key that is no whole number, such as "2e31", a value that is no
 // number), each as "DLLInput.dat line N: ...; the line is passed over", for
-// the log. When the file is missing or no unit is free, no lines and no
-// notes, and `unreadable` holds the error read_dllinput_lines throws, for
-// the caller to throw where it needs the values; an error of the open
-// itself is thrown at once.
+// the log. A line that reads as a key and a number before a "#" ("5,20 #
+// outdoor film") is a comment like any line holding "#"; it is noted as
+// passed over too, and kept in `noted` by its key. When the file is missing
+// or no unit is free, no lines and no notes, and `unreadable` holds the
+// error read_dllinput_lines throws, for the caller to throw where it needs
+// the values; an error of the open itself is thrown at once.
+struct NotedLine {
+  int line = 0;  // from 1
+  DataLine data;
+  std::string text;
+};
 struct DllInputFile {
+  std::filesystem::path file;  // the file read (or looked for)
   DllInputLines lines;
   std::vector<std::string> notes;
+  std::vector<NotedLine> noted;
   std::optional<fortio::Error> unreadable;
 };
 DllInputFile read_dllinput_file(fortio::Units& units, const std::filesystem::path& folder);
+
+// What a key the calculation reads is, for messages ("the U case's outdoor
+// film coefficient"); the key alone for any other.
+std::string dllinput_key_name(int key);
+
+// The keys the calculation reads, in the order it looks them up.
+inline constexpr int kCalculationKeys[] = {kGapCorrelation,      kSunAltitude,         kDirectIrradiance,
+                                           kOutdoorCoefficientG, kIndoorCoefficientG,  kOutdoorTemperatureG,
+                                           kIndoorTemperatureG,  kOutdoorCoefficientU, kIndoorCoefficientU,
+                                           kOutdoorTemperatureU, kIndoorTemperatureU};
+
+// A key of `keys` that no data line gives would be read as 0, another value
+// than the file meant: nothing when every key has its line, else what is
+// wrong, naming the file and each such key, and the line when the key
+// stands only before a note.
+std::optional<std::string> missing_dllinput_keys(const DllInputFile& file, std::span<const int> keys);
 
 }  // namespace glazeprops

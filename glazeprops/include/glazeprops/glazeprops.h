@@ -62,6 +62,21 @@ inline constexpr float kVerticalTiltRad = 1.5707964f;
 inline constexpr float kBalanceTolerance = 5e-5f;
 // The balance loop gives up after this many passes.
 inline constexpr int kBalancePassLimit = 1000;
+// A pass starts from the layer temperatures the previous pass solved for.
+// The couplings of a ventilated cavity go with |t - t_air|^0.3 of each face,
+// whose slope grows without bound as a pane nears the cavity air; there the
+// plain passes can swing between two states for ever. After this many
+// passes without settling, each pass's solution is therefore taken only
+// part of the way from where the pass started (the layers and the cavity
+// air alike): half of it, then a quarter after another kRelaxedPassesPerStep
+// passes, and so on. A loop that settles in fewer passes is not touched, and
+// the pass that settles is taken whole, so a result is always a pass whose
+// own change is within kBalanceTolerance.
+inline constexpr int kPlainBalancePasses = 100;
+inline constexpr int kRelaxedPassesPerStep = 100;
+// The share of a pass's change that is taken after pass `pass` (at least
+// kPlainBalancePasses): 1/2, 1/4, ... by kRelaxedPassesPerStep passes.
+float balance_relaxation(int pass);
 // Resistance of one pane in the U-value: 4 mm of glass of conductivity 1.0 W/(m K).
 inline constexpr float kPaneResistance = 0.004f / 1.0f;
 // Radiation constant of the whole-window balance: 5.67e-8 W/(m2 K4) x 0.1761095.

@@ -242,8 +242,10 @@ void DetaildIntLoad::SetVentilationFlows() {
   F_Detailed* form = F_Detailed::Loaded();
   if (!form) return;
   const double people = Shade::ParseDecimal(tbPeople->text().toStdString());
-  form->mbVent->setText(localNumber(people * 10 + 0.35 * floorArea_));
-  form->mbInfiltration->setText(localNumber(0.35 * floorArea_));
+  // The floor area is a single: the flows show its precision, not the
+  // double's digits of its rounding error.
+  form->mbVent->setText(localNumber(static_cast<float>(people * 10 + 0.35 * floorArea_)));
+  form->mbInfiltration->setText(localNumber(static_cast<float>(0.35 * floorArea_)));
 }
 
 void DetaildIntLoad::cbOk_Click() {

@@ -67,7 +67,7 @@ std::string F_Detailed::HourlyExportText(const std::vector<Shade::HourlyResult>&
     put(TickHeatNoSorted + k, noSorted[static_cast<std::size_t>(k)], sortedNo[k]);
   }
   put(TickOutdoor, {Shade::LookupText(276) + celsius, 0, "0.0"}, H::OutdoorTemp);
-  put(TickGlobal, {Shade::LookupText(277) + QLatin1Char(' ') + Shade::LookupText(227) + QStringLiteral("W/m2"), 0, "0.0"}, H::GlobalSolar);
+  put(TickGlobal, {Shade::LookupText(277) + QLatin1Char(' ') + Shade::LookupText(227) + QStringLiteral(" W/m2"), 0, "0.0"}, H::GlobalSolar);
   static constexpr const char* kSurfaces[10] = {"Floor", "Ceiling", "LeftW", "RightW", "OWdown",
                                                 "OWup",  "OWleft",  "OWright", "Window", "Back"};
   for (int k = 1; k <= 10; ++k) {

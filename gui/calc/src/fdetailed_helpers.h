@@ -37,8 +37,13 @@ inline double typedNumber(const QLineEdit* box) { return Shade::ParseDecimal(ans
 constexpr double kMaxSupplyC = EngineInput::kHvacValueLimits[2].high;
 constexpr double kMaxRoomLoadW = EngineInput::kHvacValueLimits[5].high;
 
-// A number in the user's separator, general form.
+// A number in the user's separator, general form. A single-precision value
+// (the case's kind-21 line is read into singles) shows its own 7 significant
+// digits, so 16.66 read back shows "16.66", not the double's 16.6599998474121.
 inline QString localNumber(double value) {
+  return QString::fromStdString(vb::NumberText(value, TORVE1::SystemDecimalSeparator()));
+}
+inline QString localNumber(float value) {
   return QString::fromStdString(vb::NumberText(value, TORVE1::SystemDecimalSeparator()));
 }
 

@@ -32,7 +32,7 @@ void F_Detailed::dressForPaper() {
   for (QWidget* w : std::initializer_list<QWidget*>{bCancel, bOK, Comfort, LabComfort}) w->setVisible(false);
   const QLocale locale = QLocale::system();
   const QDateTime now = QDateTime::currentDateTime();
-  Label2->setText(Shade::LookupText(264) + locale.toString(now.date(), QLocale::ShortFormat) + QStringLiteral(" / ") +
+  Label2->setText(Shade::LookupText(264) + QLatin1Char(' ') + locale.toString(now.date(), QLocale::ShortFormat) + QStringLiteral(" / ") +
                   locale.toString(now.time(), QLocale::ShortFormat));
   Corvanedok->setText(QStringLiteral("Corvane "));
   Label2->setVisible(true);

@@ -92,6 +92,38 @@ QString boxText(const std::string& cp1252) {
   return t;
 }
 
+// The working case's control lines (kind 20) and its set-point and
+// ventilation line (kind 21) as the user set them on the energy-balance
+// form. The run takes them out of the case, so that every run case is
+// computed without control, and puts them back when it ends.
+class UserStateLines {
+ public:
+  explicit UserStateLines(fs::path caseFolder) : folder_(std::move(caseFolder)) {
+    for (const std::string& raw : platform::readTextLines(WSState::FilePath(folder_)).lines) {
+      const std::string line = TORVE1::Trim(raw);
+      if (owned(WSState::KindOf(line))) lines_.push_back(line);
+    }
+  }
+  // Puts the lines back in place of the case's control and set-point lines;
+  // false (and *error) when the file could not be written.
+  bool restore(std::string* error) const {
+    if (lines_.empty()) return true;  // the run left the case as the user had it
+    const platform::TextLines file = platform::readTextLines(WSState::FilePath(folder_));
+    if (!file.present) return true;
+    std::vector<std::string> others;
+    for (const std::string& raw : file.lines) {
+      const std::string line = TORVE1::Trim(raw);
+      if (!line.empty() && !owned(WSState::KindOf(line))) others.push_back(line);
+    }
+    return WSState::WriteLines(folder_, lines_, others, error) == 0;
+  }
+
+ private:
+  static bool owned(int kind) { return kind == 20 || kind == 21; }
+  fs::path folder_;
+  std::vector<std::string> lines_;
+};
+
 
 }  // namespace
 
@@ -745,6 +777,7 @@ void F_Gvalue::cbCalculate_Click() {
   Chart_Gvalue->SetTakesMouseInput(false);
 
   // 3-6: the working case's room model, control and set-point lines, flows.
+  const UserStateLines userLines(TORVE1::CasePath);
   Shade::ComputeWindowAreas();
   Shade::ApplySurfaceParameters(TORVE1::CalculationMode);
   GetSCSTATE();
@@ -826,6 +859,11 @@ void F_Gvalue::cbCalculate_Click() {
   }
   // 27.
   Shade::DeleteRunCases();
+  std::string restoreError;
+  if (!userLines.restore(&restoreError))
+    CalcRun::Report(Shade::LookupText(1151, "The control and set-point lines of the working case could not be put back:") +
+                        QLatin1Char('\r') + QString::fromStdString(restoreError),
+                    Shade::LookupText(30));
   TORVE1::RunningCalculationKind = 0;
   running_ = false;
 }

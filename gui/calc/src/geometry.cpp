@@ -41,8 +41,13 @@ QString metres(float value) { return QString::fromStdString(Shade::FormatDecimal
 // A limit as the messages write it: with the sign blank of a number.
 QString limit(int value) { return QString::fromStdString(vb::Str(static_cast<double>(value))); }
 
-// The number at the start of a box's text; 0 when there is none.
-double boxValue(const QLineEdit* box) { return vb::Val(box->text().toStdString()); }
+// The number at the start of a box's text; 0 when there is none, and
+// beyond every bound when it overflows ("1E400" fits the five places).
+double boxValue(const QLineEdit* box) {
+  const std::string text = box->text().toStdString();
+  if (const std::optional<double> value = TORVE1::SafeVal(text)) return *value;
+  return TORVE1::Trim(text).rfind('-', 0) == 0 ? -HUGE_VAL : HUGE_VAL;
+}
 
 // The room sketch with the letters a to f, from the installation's pictures.
 QPixmap roomSketch() {
@@ -224,12 +229,15 @@ bool Geometry::CheckInput() {
   AdjustedWidthCm = static_cast<float>(half == std::trunc(half) ? a : 2.0 * std::trunc(half) + e + 2.0);
 
   const bool syntaxFailed = !message.isEmpty();
+  // The room the engines run, from the least room to the largest (see
+  // FieldLimits): each bound is a line of its own box.
+  namespace L = TORVE1::FieldLimits;
   if (a < 36) fail(Shade::LookupText(108) + QStringLiteral(" a >= ") + limit(36), box_a);
+  if (a > L::kRoomWidthMaxCm) fail(Shade::LookupText(108) + QStringLiteral(" a <= ") + limit(L::kRoomWidthMaxCm), box_a);
   if (b < 36) fail(Shade::LookupText(108) + QStringLiteral(" b >= ") + limit(36), box_b);
+  if (b > L::kRoomHeightMaxCm) fail(Shade::LookupText(108) + QStringLiteral(" b <= ") + limit(L::kRoomHeightMaxCm), box_b);
   if (c < 30) fail(Shade::LookupText(108) + QStringLiteral(" c >= ") + limit(30), box_c);
-  // The back wall stands at X = -c: VASP's corner field bounds the depth.
-  if (c > TORVE1::FieldLimits::kRoomDepthMaxCm)
-    fail(Shade::LookupText(108) + QStringLiteral(" c <= ") + limit(TORVE1::FieldLimits::kRoomDepthMaxCm), box_c);
+  if (c > L::kRoomDepthMaxCm) fail(Shade::LookupText(108) + QStringLiteral(" c <= ") + limit(L::kRoomDepthMaxCm), box_c);
   if (f < 2) fail(Shade::LookupText(108) + QStringLiteral(" f >= ") + limit(2), box_f);
   if (!syntaxFailed && message.isEmpty()) {
     if (a < e + 4) fail(Shade::LookupText(108) + QStringLiteral(" a >= e + ") + limit(4), box_a);
@@ -238,6 +246,10 @@ bool Geometry::CheckInput() {
     const float k = FrameWidthCm;
     if (static_cast<float>(d) < 2.0f * k + 30.0f) fail(Shade::LookupText(10) + QStringLiteral("; >= ") + limit(30), box_d);
     if (static_cast<float>(e) < 2.0f * k + 30.0f) fail(Shade::LookupText(10) + QStringLiteral("; >= ") + limit(30), box_e);
+    if (d * e / 10000.0 > L::kWindowAreaMaxM2)
+      fail(Shade::LookupText(10) + QStringLiteral(" d x e <= ") + limit(static_cast<int>(L::kWindowAreaMaxM2)) +
+               QStringLiteral(" m2"),
+           box_d);
   }
   if (message.isEmpty()) return true;
   Dialogs::MsgBox(message, Dialogs::vbExclamation, Shade::LookupText(111));

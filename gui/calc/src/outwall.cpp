@@ -2,6 +2,7 @@
 
 #include "foundation/casestore.h"
 #include "foundation/constructionlibs.h"
+#include "foundation/decimalhint.h"
 #include "foundation/dialoglists.h"
 #include "foundation/dialogs.h"
 #include "foundation/formwidgets.h"
@@ -53,6 +54,15 @@ constexpr const char* kInnerElements[] = {"LeftW", "RightW", "Back"};
 constexpr const char* kFloorElements[] = {"Floor", "Ceiling"};
 // The outer types in the order the fitting takes them.
 constexpr const char* kOuterTypesFitted[] = {"Ytter tung", "Ytter mellan", "Ytter lett"};
+
+// An outer-wall type as the form shows it, "Outer wall (Heavy)": by the
+// word of its name that the options are found by, not by the library's name.
+QString shownOuterType(const std::string& name) {
+  const int option = name.find("lett") != std::string::npos     ? 121
+                     : name.find("mellan") != std::string::npos ? 453
+                                                                : 122;
+  return Shade::LookupText(22) + QStringLiteral(" (") + beforeBlank(Shade::LookupText(option)) + QLatin1Char(')');
+}
 
 // Growing a fitted layer stops here whatever happens (a millimetre a pass;
 // with k <= 0.048 a few dozen passes reach the bound).
@@ -196,7 +206,7 @@ void OutWall::readLibrary() {
     Dialogs::MsgBox(QStringLiteral("No file : Opaque.lib in projects library"));
   for (int i = 1; i <= library_.materialCount && i <= TORVE1::kMaxOpaqueMaterials; ++i) {
     OpaqueMaterial m;
-    m.number = vb::CInt(vb::Val(library_.materials[i][0]));
+    m.number = TORVE1::WholeOrZero(library_.materials[i][0]);
     m.name = library_.materials[i][1];
     m.conductivity = library_.RowConductivity(i).value_or(0);
     Materials.push_back(m);
@@ -221,7 +231,7 @@ void OutWall::readLibrary() {
     type.layerCount = table->layerCounts[n];
     for (int k = 1; k <= type.layerCount; ++k) {
       WallLayer layer;
-      layer.material = vb::CInt(vb::Val(table->layers[n][k].material));
+      layer.material = TORVE1::WholeOrZero(table->layers[n][k].material);
       layer.thickness = Shade::ParseDecimal(table->layers[n][k].thickness);
       // 5: the conductivity of the material with that number (the last wins).
       layer.conductivity = library_.Conductivity(table->layers[n][k].material).value_or(0);
@@ -297,20 +307,26 @@ bool OutWall::SetWall(const QString& element, const QString& typeName) {
 
 bool OutWall::CheckUValue() {
   const QString typed = mebUval->text();
+  // Text 454 with the bound put before its unit: "The U-value must be <= 1.5 W/m2K".
+  auto boundLine = [](const QString& bound) {
+    const QString limit = Shade::LookupText(454);
+    const qsizetype w = limit.indexOf(QStringLiteral("W/"));
+    if (w >= 1) return limit.left(w) + bound + limit.mid(w - 1) + QLatin1Char('\r');
+    return limit + bound + QLatin1Char('\r');
+  };
   QString message;
   if (!ValueOk(typed)) {
     message = Shade::LookupText(123) + QLatin1Char(' ') + Shade::LookupText(126) + QLatin1Char('\r');
+    // "0,18" with the point setting: say which separator the box takes.
+    if (const QString hint = Shade::DecimalSeparatorHint(typed); !hint.isEmpty()) message += hint + QLatin1Char('\r');
   } else {
     const double u = Shade::ParseDecimal(typed.toStdString());
     if (u <= 0) {
       message = Shade::LookupText(123) + QLatin1Char(' ') + Shade::LookupText(127) + QLatin1Char('\r');
+    } else if (u < kMinUValue) {
+      message = boundLine(QStringLiteral(" >= ") + QString::fromStdString(Shade::ToLocalDecimal("0.05")));
     } else if (u > kMaxUValue) {
-      const QString limit = Shade::LookupText(454);
-      const qsizetype w = limit.indexOf(QStringLiteral("W/"));
-      if (w >= 1)
-        message = limit.left(w) + QStringLiteral(" <= ") + QStringLiteral("1.5") + limit.mid(w - 1) + QLatin1Char('\r');
-      else
-        message = limit + QStringLiteral(" <= 1.5") + QLatin1Char('\r');
+      message = boundLine(QStringLiteral(" <= ") + QStringLiteral("1.5"));
     }
   }
   if (message.isEmpty()) return true;
@@ -376,7 +392,7 @@ void OutWall::bOk_Click() {
         others += type->layers[k - 1].thickness / (type->layers[k - 1].conductivity * 1000.0);
     const double lowest = std::ceil(1000.0 / (others + layerRange.high / (layer.conductivity * 1000.0))) / 1000.0;
     Types = before;
-    Dialogs::MsgBox(Shade::LookupText(123) + QStringLiteral(": ") + platform::fromCp1252(type->name) +
+    Dialogs::MsgBox(Shade::LookupText(123) + QStringLiteral(": ") + shownOuterType(type->name) +
                         QStringLiteral(" would need an insulating layer of ") +
                         QString::fromStdString(vb::Format(layer.thickness, "0")) + QStringLiteral(" mm (") +
                         QString::fromStdString(TORVE1::RangeNumberText(layerRange.low)) +
@@ -398,19 +414,26 @@ void OutWall::bOk_Click() {
       table->layers[f.type][f.layer].thickness = vb::Format(f.thickness, "0");
       if (std::find(numbers.begin(), numbers.end(), f.type) == numbers.end()) numbers.push_back(f.type);
     }
-    // The fitted types stay thin enough for the wall engine.
-    for (const char* name : kOuterTypesFitted) {
+    // The fitted types stay thin enough for the wall engine; the chosen
+    // one is told first when it is among those that do not.
+    const QString chosenName = chosen(rbLight[0], rbmean[3], "Ytter lett", "Ytter mellan", "Ytter tung");
+    std::vector<std::string> order = {chosenName.toStdString()};
+    for (const char* name : kOuterTypesFitted)
+      if (order.front() != name) order.push_back(name);
+    for (const std::string& name : order) {
       const WallType* type = FindType(name);
       if (!type || type->number < 1 || type->number > TORVE1::kMaxWallTypes) continue;
       const double gamma = library_.Gamma(*table, type->number);
       if (gamma <= TORVE1::FieldLimits::kWallGamma.high) continue;
       Types = before;
-      Dialogs::MsgBox(Shade::LookupText(123) + QStringLiteral(": ") + platform::fromCp1252(type->name) +
-                          QStringLiteral(" would have a thermal thickness (gamma) of ") +
-                          QString::fromStdString(Shade::ToLocalDecimal(vb::Format(gamma, "0.0"))) +
-                          QStringLiteral(", not within 0 - ") +
-                          QString::fromStdString(TORVE1::RangeNumberText(TORVE1::FieldLimits::kWallGamma.high)) +
-                          QStringLiteral(", which the wall engine cannot compute; a greater U-value is needed\r"),
+      Dialogs::MsgBox(Shade::LookupText(467,
+                                        "%1: %2 would have a thermal thickness (gamma) of %3, not within 0 - %4, "
+                                        "which the wall engine cannot compute; a greater U-value is needed")
+                              .arg(Shade::LookupText(123), shownOuterType(type->name),
+                                   QString::fromStdString(Shade::ToLocalDecimal(vb::Format(gamma, "0.0"))),
+                                   QString::fromStdString(
+                                       TORVE1::RangeNumberText(TORVE1::FieldLimits::kWallGamma.high))) +
+                          QLatin1Char('\r'),
                       Dialogs::vbExclamation + Dialogs::vbOKOnly, Shade::LookupText(111));
       if (isVisible()) mebUval->setFocus();
       return;

@@ -759,10 +759,14 @@ bool DeleteSet(ScheduleLibrary& library, std::string_view schedule, std::string_
 
 void CountMonths(MonthCounts& counts, std::string_view interval) {
   const std::string text(interval);
-  const double first = vb::Val(TORVE1::LeftOf(text, "-"));
-  const double last = vb::Val(TORVE1::RightOf(text, "-"));
-  const int from = static_cast<int>(std::max(1.0, std::floor(first)));
-  const int to = static_cast<int>(std::min(static_cast<double>(kMonths), std::floor(last)));
+  // A month beyond the number range counts no month.
+  const auto firstRead = TORVE1::SafeVal(TORVE1::LeftOf(text, "-"));
+  const auto lastRead = TORVE1::SafeVal(TORVE1::RightOf(text, "-"));
+  if (!firstRead || !lastRead) return;
+  const double first = *firstRead;
+  const double last = *lastRead;
+  const int from = static_cast<int>(std::clamp(std::floor(first), 1.0, kMonths + 1.0));
+  const int to = static_cast<int>(std::clamp(std::floor(last), 0.0, static_cast<double>(kMonths)));
   for (int m = from; m <= to; ++m) ++counts[static_cast<std::size_t>(m)];
 }
 

@@ -219,7 +219,8 @@ void DayTuimeNightTime::fillDayNightForm() {
   }
   int shown = 1;
   for (int k = 1; k <= kMaxDayNightTables; ++k)
-    if (!TORVE1::Trim(Library.table(k).name).empty() && vb::Val(Library.table(k).active) > 0) shown = k;
+    if (!TORVE1::Trim(Library.table(k).name).empty() && TORVE1::SafeVal(Library.table(k).active).value_or(0.0) > 0)
+      shown = k;
   {
     const QSignalBlocker quiet(DNCombo);
     DNCombo->setCurrentIndex(DNCombo->findText(platform::fromCp1252(Library.table(shown).name)));
@@ -237,7 +238,7 @@ void DayTuimeNightTime::showActivation(bool activated) {
 void DayTuimeNightTime::ShowDayNightTable(int slot) {
   if (slot < 1 || slot > Controls::kMaxDayNightTables) return;
   const Controls::DayNightTable& table = Controls::Library.table(slot);
-  showActivation(vb::Val(table.active) != 0);
+  showActivation(TORVE1::SafeVal(table.active).value_or(0.0) != 0);
   for (int m = 1; m <= Controls::kMonths; ++m) {
     const auto& hours = table.hours[static_cast<std::size_t>(m)];
     const QString first = TORVE1::Trim(hours[1]).empty() ? QStringLiteral("8") : platform::fromCp1252(hours[1]);

@@ -40,7 +40,9 @@ bool IsAscendingRange(std::string_view value) {
   const std::string t = TORVE1::Trim(value);
   const std::size_t dash = t.find('-');
   if (dash == std::string::npos || dash == 0 || dash + 1 == t.size()) return false;
-  return vb::Val(t.substr(dash + 1)) >= vb::Val(t.substr(0, dash));
+  const auto first = TORVE1::SafeVal(t.substr(0, dash));
+  const auto last = TORVE1::SafeVal(t.substr(dash + 1));
+  return first && last && *last >= *first;
 }
 
 QStringList ConditionLabels(bool secondGrid) {

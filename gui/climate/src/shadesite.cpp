@@ -180,7 +180,8 @@ void ShadeSite::Form_Load() {
   {
     const QSignalBlocker quiet(Po_c_1);
     Po_c_1->clear();
-    const int n = vb::CInt(std::clamp(vb::Val(TORVE1::LeftOf(Shade::ProgramText(1100) + ",", ",")), 0.0, 1000.0));
+    const int n = vb::CInt(
+        std::clamp(TORVE1::SafeVal(TORVE1::LeftOf(Shade::ProgramText(1100) + ",", ",")).value_or(0.0), 0.0, 1000.0));
     for (int i = 1; i <= n; ++i) {
       const std::vector<std::string> fields = TORVE1::SplitFields(Shade::ProgramText(1100 + i), ',');
       const std::string name = TORVE1::Trim(TORVE1::FieldAt(fields, TORVE1::LanguageIndex == 1 ? 0 : 1));
@@ -273,6 +274,8 @@ void ShadeSite::LoadSiteData() {
 
 void ShadeSite::cbSite_Click() {
   if (Form_Loading || cbSite->currentIndex() < 0) return;
+  // The choice writes the angle shown along with the site.
+  if (!CheckAngle()) return;
   Site& site = siteFormLoaded();
   site.Climate->setText(platform::fromCp1252(Climate_Folder) + cbSite->currentText() + QStringLiteral(".cli"));
   if (!site.SetClimdata(*site.Latitude) || !site.SetClimdata(*site.Longitude) || !site.SetClimdata(*site.Timem) ||
@@ -313,22 +316,48 @@ void ShadeSite::scrAngle_Change() {
 
 void ShadeSite::Angle_LostFocus() { DrawHouse(); }
 
+QString ShadeSite::reflectanceProblem() const {
+  if (!ValueOk(Po_m_1->text()))
+    return Shade::LookupText(421) + QStringLiteral(" ") + Shade::LookupText(161) + QStringLiteral("\r");
+  const double value = TORVE1::SafeVal(platform::toCp1252(Po_m_1->text())).value_or(HUGE_VAL);
+  if (value < 0 || value > 100) return Shade::LookupText(421) + QStringLiteral(" 0 - 100\r");
+  return {};
+}
+
+QString ShadeSite::angleProblem() const {
+  // Whole degrees as the label says: 400 would turn the facade to 40.
+  const QString typed = Angle->text().trimmed();
+  if (ValueOk(typed) && TORVE1::SafeVal(platform::toCp1252(typed)).value_or(HUGE_VAL) <= 360) return {};
+  return Shade::LookupText(112, "The orientation must be a whole number of degrees from 0 to 360") +
+         QStringLiteral("\r");
+}
+
 bool ShadeSite::CheckReflectance() {
-  QString message;
-  if (!ValueOk(Po_m_1->text())) {
-    message = Shade::LookupText(421) + QStringLiteral(" ") + Shade::LookupText(161) + QStringLiteral("\r");
-  } else {
-    const double value = vb::Val(platform::toCp1252(Po_m_1->text()));
-    if (value < 0 || value > 100) message = Shade::LookupText(421) + QStringLiteral(" 0 - 100\r");
-  }
+  const QString message = reflectanceProblem();
   if (message.isEmpty()) return true;
   Dialogs::MsgBox(message, Dialogs::vbExclamation, Shade::LookupText(111));
   Po_m_1->setFocus();
   return false;
 }
 
+bool ShadeSite::CheckAngle() {
+  const QString message = angleProblem();
+  if (message.isEmpty()) return true;
+  Dialogs::MsgBox(message, Dialogs::vbExclamation, Shade::LookupText(111));
+  Angle->setFocus();
+  return false;
+}
+
 void ShadeSite::bOK_Click() {
-  if (!CheckReflectance()) return;
+  {
+    const QString reflectance = reflectanceProblem();
+    const QString angle = angleProblem();
+    if (!reflectance.isEmpty() || !angle.isEmpty()) {
+      Dialogs::MsgBox(reflectance + angle, Dialogs::vbExclamation, Shade::LookupText(111));
+      (reflectance.isEmpty() ? Angle : Po_m_1)->setFocus();
+      return;
+    }
+  }
   {
     const bool loaded = GenPars::IsLoaded();
     GenPars& parameters = GenPars::Load();

@@ -5,6 +5,7 @@
 #include "foundation/fieldlimits.h"
 #include "foundation/formwidgets.h"
 #include "foundation/helpers.h"
+#include "foundation/language.h"
 #include "foundation/settings.h"
 #include "platform/cp1252_qt.h"
 #include "platform/paths.h"
@@ -181,8 +182,8 @@ void Site::Form_Load() {
     QLineEdit* boxes[] = {Latitude, Longitude, Timem, Rotation, Climate, FDYear,
                           FDMonth,  FDDay,     LDYear, LDMonth,  LDDay};
     for (std::size_t i = 0; i < std::size(boxes); ++i) setAnsi(*boxes[i], lines[i + 1]);
-    C_S->setChecked(vb::Val(lines[12]) == 1.0);
-    C_T->setChecked(vb::Val(lines[13]) == 1.0);
+    C_S->setChecked(TORVE1::SafeVal(lines[12]) == 1.0);
+    C_T->setChecked(TORVE1::SafeVal(lines[13]) == 1.0);
     setAnsi(*T_T, lines[14]);
     L_S->setText(C_S->isChecked() ? QStringLiteral("No sun") : kHourlyValues);
     if (C_T->isChecked()) {
@@ -214,6 +215,9 @@ void Site::Form_Load() {
     T_T->setText(QStringLiteral(" "));
   }
   Data_Changed = false;
+  readTexts_.clear();
+  for (QLineEdit* box : {Latitude, Longitude, Timem, Rotation, Climate, FDYear, FDMonth, FDDay, LDYear, LDMonth, LDDay, T_T})
+    readTexts_[box] = box->text();
   Command3->setEnabled(false);
 }
 
@@ -239,8 +243,11 @@ void Site::C_T_Click() {
 bool Site::CheckInput() {
   QString message;
   QLineEdit* focus = nullptr;
+  bool asRead = true;  // every refused text is still the one SITE.INP gave
   const auto fail = [&](QLineEdit* box, const QString& line) {
     message += line;
+    const auto read = readTexts_.find(box);
+    if (read == readTexts_.end() || read->second != box->text()) asRead = false;
     box->selectAll();
     if (!focus) focus = box;
   };
@@ -255,7 +262,9 @@ bool Site::CheckInput() {
   const auto inRange = [](QLineEdit* box, Limits::Range r, bool whole) {
     const std::string text = trimmed(*box);
     if (!TORVE1::IsPlainNumber(text)) return false;
-    const float value = static_cast<float>(vb::Val(text));
+    const auto read = TORVE1::SafeVal(text);  // nothing beyond the double range
+    if (!read) return false;
+    const float value = static_cast<float>(*read);
     if (whole && value != std::trunc(value)) return false;
     return value >= static_cast<float>(r.low) && value <= static_cast<float>(r.high);
   };
@@ -274,15 +283,15 @@ bool Site::CheckInput() {
   datesOk = checkRange(LDMonth, "Month must be a value (", Limits::kMonth, true) && datesOk;
   datesOk = checkRange(LDDay, "Day must be a value (", Limits::kDay, true) && datesOk;
 
-  const double first = (vb::Val(trimmed(*FDYear)) * 100 + vb::Val(trimmed(*FDMonth))) * 100 + vb::Val(trimmed(*FDDay));
-  const double last = (vb::Val(trimmed(*LDYear)) * 100 + vb::Val(trimmed(*LDMonth))) * 100 +
-                      std::nearbyint(vb::Val(trimmed(*LDDay)));
+  const auto number = [](QLineEdit* box) { return TORVE1::SafeVal(trimmed(*box)).value_or(0.0); };
+  const double first = (number(FDYear) * 100 + number(FDMonth)) * 100 + number(FDDay);
+  const double last = (number(LDYear) * 100 + number(LDMonth)) * 100 + std::nearbyint(number(LDDay));
   if (first > last) {
     fail(FDYear, QStringLiteral("Last date must be greater than First date\r"));
   } else if (datesOk) {
     // The insolation engine runs at most twelve months: the last date in the
     // first year, or in the next year in a month before the first month.
-    const auto whole = [](QLineEdit* box) { return vb::CInt(vb::Val(trimmed(*box))); };
+    const auto whole = [](QLineEdit* box) { return TORVE1::WholeOrZero(trimmed(*box)); };
     if (!Limits::PeriodAccepted(whole(FDYear), whole(FDMonth), whole(FDDay), whole(LDYear), whole(LDMonth),
                                 whole(LDDay)))
       fail(LDYear, QStringLiteral("The period must be at most twelve months: the last date in the first year, "
@@ -296,9 +305,9 @@ bool Site::CheckInput() {
 
   const std::string temperature = trimmed(*T_T);
   if (!temperature.empty()) {
-    const double value = vb::Val(temperature);
-    if (!TORVE1::IsPlainNumber(temperature) || value < Limits::kOutdoorTemperature.low ||
-        value > Limits::kOutdoorTemperature.high)
+    const auto value = TORVE1::SafeVal(temperature);
+    if (!TORVE1::IsPlainNumber(temperature) || !value || *value < Limits::kOutdoorTemperature.low ||
+        *value > Limits::kOutdoorTemperature.high)
       fail(T_T, rangeLine("Temperatur must be a value (", Limits::kOutdoorTemperature));
   }
   if (C_T->isChecked() && temperature.empty()) fail(T_T, QStringLiteral("No outdoor temparture set !"));
@@ -307,6 +316,7 @@ bool Site::CheckInput() {
   checkRange(Timem, "Time meridian must be a value (", Limits::kTimeMeridian);
 
   if (message.isEmpty()) return true;
+  if (asRead) message += Shade::LookupText(1175, "(the values as SITE.INP holds them)");
   Dialogs::MsgBox(message, Dialogs::vbExclamation, kCheckTitle);
   if (focus) focus->setFocus();
   return false;

@@ -157,7 +157,9 @@ void SolarControl::SolarInsolation_Change() {
 }
 
 bool SolarControl::CheckInput() {
-  const QString message = option2() ? ThresholdBoxes::Problems(SolarInsolation->text()) : QString();
+  const QString message =
+      option2() ? ThresholdBoxes::Problems(SolarInsolation->text(), ThresholdBoxes::kLeastSolarControlKilolux)
+                : QString();
   if (message.isEmpty()) return true;
   Dialogs::MsgBox(message, Dialogs::vbExclamation, Shade::LookupText(111));
   SolarInsolation->setFocus();

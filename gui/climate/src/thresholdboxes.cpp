@@ -60,9 +60,12 @@ bool DigitsOnly(const QString& text) {
 
 QString WattText(const QString& kiloluxText) { return QString::number(vb::CInt(valueOf(kiloluxText) * 10)); }
 
-QString Problems(const QString& kiloluxText) {
+QString Problems(const QString& kiloluxText, int lowestKilolux) {
   QString message;
   if (!DigitsOnly(kiloluxText)) message += TORVE1::GetText(TORVE1::LanguageIndex, 437) + QLatin1Char('\r');
+  else if (valueOf(kiloluxText) < lowestKilolux)
+    message += Shade::LookupText(424, "The value must not be less than") + QStringLiteral("  ") +
+               QString::number(lowestKilolux) + QLatin1Char('\r');
   if (valueOf(kiloluxText) > kMaximumKilolux)
     message += TORVE1::GetText(TORVE1::LanguageIndex, 438) + QStringLiteral("  ") + QString::number(kMaximumKilolux);
   return message;

@@ -29,9 +29,16 @@ bool DigitsOnly(const QString& text);
 // The W/m2 text of a kilolux text: the number times 10 (Val of the text).
 QString WattText(const QString& kiloluxText);
 
+// The least threshold of the solar-control form, in kilolux: the engines
+// read a threshold of 0 as none, and a control without a schedule and
+// without a threshold stops VAK.
+inline constexpr int kLeastSolarControlKilolux = 1;
+
 // The check of a kilolux box: language text 437 and a carriage return when
-// it is empty or holds anything but digits; language text 438, two blanks
-// and 150 when the number is above 150. Empty when the box is fine.
-QString Problems(const QString& kiloluxText);
+// it is empty or holds anything but digits; language text 424, two blanks,
+// the least value and a carriage return when the digits are below
+// `lowestKilolux`; language text 438, two blanks and 150 when the number is
+// above 150. Empty when the box is fine.
+QString Problems(const QString& kiloluxText, int lowestKilolux = 0);
 
 }  // namespace ThresholdBoxes

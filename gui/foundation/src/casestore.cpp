@@ -144,6 +144,14 @@ bool copyFileAtomic(const fs::path& source, const fs::path& target, std::vector<
   return false;
 }
 
+// A hidden entry (a name starting with "."): the tree routines neither copy
+// nor delete it, as they have never handled hidden files. The temporaries a
+// killed writer left are the system's own and not counted as hidden.
+bool isHidden(const fs::path& entry) {
+  const std::string name = entry.filename().string();
+  return !name.empty() && name.front() == '.' && !platform::isAtomicTemporary(name);
+}
+
 std::vector<fs::path> sortedEntries(const fs::path& folder, std::vector<std::string>* problems, bool& ok) {
   std::vector<fs::path> entries;
   std::error_code ec;
@@ -528,7 +536,7 @@ void removeLeftoverSaves(const fs::path& place, bool listed) {
   }
   for (const auto& folder : leftovers) {
     std::vector<std::string> ignored;
-    DIRCtrlSubs::DeleteDirTree(folder.string(), &ignored);
+    DIRCtrlSubs::DeleteWholeTree(folder.string(), &ignored);
   }
 }
 
@@ -543,6 +551,13 @@ StoreResult SaveCaseFolder(std::string_view source, std::string_view target, std
   if (auto problem = FolderNameProblem(target, ProjectPath)) return r.add(*problem);
   if (hasLineBreak(headline)) return r.add("The headline of a case must not hold a line break.");
 
+  {
+    std::error_code ec;
+    const auto from = platform::resolve(CaseFolder(source));
+    if (!from || !fs::is_directory(*from, ec))
+      return r.add("The folder " + CaseFolder(source) + " of the case " + inQuotes(u8(source)) + " that " +
+                   CasesLibPath() + " lists does not exist: the case " + inQuotes(u8(target)) + " is not saved.");
+  }
   const bool listed = CaseListed(target);
   const auto existing = platform::resolve(CaseFolder(target));
   const fs::path place = existing ? *existing : platform::resolveForWrite(CaseFolder(target));
@@ -582,7 +597,7 @@ StoreResult SaveCaseFolder(std::string_view source, std::string_view target, std
   };
   const auto giveUp = [&](const fs::path& folder) {
     std::vector<std::string> ignored;
-    DIRCtrlSubs::DeleteDirTree(folder.string(), &ignored);
+    DIRCtrlSubs::DeleteWholeTree(folder.string(), &ignored);
     r.add(built);
     r.add("The case " + inQuotes(u8(target)) + " is not saved; " +
           (existing ? "it is as it was." : "nothing of it was made."));
@@ -624,8 +639,105 @@ StoreResult SaveCaseFolder(std::string_view source, std::string_view target, std
   }
   if (existing) {
     std::vector<std::string> ignored;
-    DIRCtrlSubs::DeleteDirTree(staged, &ignored);  // the old target
+    DIRCtrlSubs::DeleteWholeTree(staged, &ignored);  // the old target, hidden files and all
   }
+  r.add(built);
+  return r;
+}
+
+StoreResult FetchCaseFolder(std::string_view source, std::string_view target, std::string_view headline) {
+  StoreResult r;
+  if (ProjectPath.empty()) return r.add("No project is open: no model is fetched.");
+  if (auto problem = FolderNameProblem(target, ProjectPath)) return r.add(*problem);
+  if (auto problem = FolderNameProblem(source, ProjectPath)) return r.add(*problem);
+  if (hasLineBreak(headline)) return r.add("The headline of a case must not hold a line break.");
+  const auto from = platform::resolve(CaseFolder(source));
+  std::error_code ec;
+  if (!from || !fs::is_directory(*from, ec))
+    return r.add("The folder " + CaseFolder(source) + " of the model " + inQuotes(u8(source)) + " that " +
+                 CasesLibPath() + " lists does not exist.");
+
+  const bool listed = CaseListed(target);
+  const auto existing = platform::resolve(CaseFolder(target));
+  const fs::path place = existing ? *existing : platform::resolveForWrite(CaseFolder(target));
+  removeLeftoverSaves(place, listed);
+  std::string staged = place.parent_path() / ("." + place.filename().string() + ".tmp-XXXXXX");
+  if (!::mkdtemp(staged.data()))
+    return r.add("cannot create a temporary folder in " + place.parent_path().string() + ": " + std::strerror(errno));
+
+  // The project's libraries become the model's: their copies are made
+  // beside them now and put in place only with the case.
+  platform::AtomicFileGroup libraries(true);
+  StoreResult built;
+  const auto build = [&] {
+    if (!built.add(WriteRunStatus(staged, kAllModulesMarked)).ok()) return false;
+    if (!DIRCtrlSubs::CopyTree(from->string(), staged, &built.problems)) return false;
+    if (!built.add(DeleteResultFiles(staged)).ok()) return false;
+    for (const char* file : kCaseLibraries) {
+      const auto copy = platform::resolve(fs::path(staged) / file);
+      if (!copy) continue;  // a model without it leaves the project's as it is
+      libraries.copy(*copy, platform::resolveForWrite(fs::path(ProjectPath) / file));
+      if (libraries.stopped()) return false;
+    }
+    return true;
+  };
+  // Nothing of the libraries is put in place when the fetch gives up: the
+  // group's copies are abandoned with it.
+  const auto giveUp = [&](const fs::path& folder) {
+    std::vector<std::string> ignored;
+    DIRCtrlSubs::DeleteDirTree(folder.string(), &ignored);
+    r.add(built);
+    r.add("The model " + inQuotes(u8(source)) + " is not fetched; the case " + inQuotes(u8(target)) + " is " +
+          (existing ? "as it was." : "not made."));
+    return r;
+  };
+  bool complete = false;
+  {
+    const platform::FolderSyncBatch syncs;
+    complete = build() && built.ok();
+    if (complete) platform::syncFolderTreeNow(staged);
+  }
+  if (!complete) return giveUp(staged);
+
+  // The case list names the target once, with the new headline, in its
+  // place at the end, as deleting and creating the case did.
+  std::vector<std::string> listLines;
+  {
+    Lines file = readLines(CasesLibPath(), &built);
+    if (!built.ok()) return giveUp(staged);
+    const std::string wanted = LowerName(TORVE1::Trim(target));
+    for (const auto& raw : file.lines) {
+      const std::string line = TORVE1::Trim(raw);
+      if (!line.empty() && LowerName(caseNameOfLine(line)) == wanted) continue;
+      listLines.push_back(line);
+    }
+    listLines.push_back(LowerName(target) + " - " + std::string(headline));
+  }
+
+  std::string error;
+  if (existing) {
+    if (!exchangeFolders(staged, *existing, error)) {
+      built.add(error);
+      return giveUp(staged);
+    }
+  } else if (::rename(staged.c_str(), place.c_str()) != 0) {
+    built.add("cannot rename " + staged + " to " + place.string() + ": " + std::strerror(errno));
+    return giveUp(staged);
+  }
+  platform::syncFolder(place.parent_path());
+
+  if (!writeLines(CasesLibPath(), listLines, built)) {
+    // The list cannot name the fetched case: the old case goes back.
+    if (existing && exchangeFolders(staged, *existing, error)) return giveUp(staged);
+    if (!existing) return giveUp(place);
+    return r.add(built).add(error);
+  }
+  makeCurrentCase(target, headline);
+  if (existing) {
+    std::vector<std::string> ignored;
+    DIRCtrlSubs::DeleteDirTree(staged, &ignored);  // the old case
+  }
+  for (auto& failure : libraries.commit()) built.add(failure.message);
   r.add(built);
   return r;
 }
@@ -857,6 +969,7 @@ bool CopyDirTree(const std::string& source, const std::string& target, std::vect
   bool ok = true;
   std::vector<fs::path> folders, files;
   for (const auto& entry : sortedEntries(*from, problems, ok)) {
+    if (isHidden(entry)) continue;
     const auto linkStatus = fs::symlink_status(entry, ec);
     const auto status = fs::status(entry, ec);
     if (platform::isAtomicTemporary(entry.filename().string()) && !fs::is_directory(status)) {
@@ -924,13 +1037,20 @@ bool DeleteTree(const std::string& path, std::vector<std::string>* problems) {
   return DeleteDirTree(folder->string(), problems);
 }
 
-bool DeleteDirTree(const std::string& path, std::vector<std::string>* problems) {
+namespace {
+
+bool deleteDirTree(const std::string& path, std::vector<std::string>* problems, bool keepHidden) {
   std::error_code ec;
   const fs::path folder(path);
   bool ok = true;
+  bool hiddenKept = false;
   for (const auto& entry : sortedEntries(folder, problems, ok)) {
+    if (keepHidden && isHidden(entry)) {
+      hiddenKept = true;  // it stays, and with it this folder
+      continue;
+    }
     if (fs::is_directory(fs::symlink_status(entry, ec))) {
-      if (!DeleteDirTree(entry.string(), problems)) ok = false;
+      if (!deleteDirTree(entry.string(), problems, keepHidden)) ok = false;
     } else {
       fs::remove(entry, ec);
       if (ec) {
@@ -939,13 +1059,23 @@ bool DeleteDirTree(const std::string& path, std::vector<std::string>* problems) 
       }
     }
   }
-  if (!ok) return false;
+  if (!ok || hiddenKept) return false;
   fs::remove(folder, ec);
   if (ec) {
     if (problems) problems->push_back("cannot delete folder " + folder.string() + ": " + ec.message());
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool DeleteDirTree(const std::string& path, std::vector<std::string>* problems) {
+  return deleteDirTree(path, problems, true);
+}
+
+bool DeleteWholeTree(const std::string& path, std::vector<std::string>* problems) {
+  return deleteDirTree(path, problems, false);
 }
 
 }  // namespace DIRCtrlSubs

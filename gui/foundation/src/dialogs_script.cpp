@@ -100,18 +100,18 @@ int ScriptedDialogs::showModal(QDialog& form) {
   return form.result();
 }
 
-QString ScriptedDialogs::openFileName(const QString& caption, const QString&, const QString&) {
-  shown_.push_back({BoxKind::OpenFile, caption, {}, 0});
+QString ScriptedDialogs::openFileName(const QString& caption, const QString& folder, const QString&) {
+  shown_.push_back({BoxKind::OpenFile, caption, {}, 0, folder});
   if (auto e = take(BoxKind::OpenFile, caption)) return e->text;
   return {};
 }
-QString ScriptedDialogs::saveFileName(const QString& caption, const QString&, const QString&) {
-  shown_.push_back({BoxKind::SaveFile, caption, {}, 0});
+QString ScriptedDialogs::saveFileName(const QString& caption, const QString& folder, const QString&) {
+  shown_.push_back({BoxKind::SaveFile, caption, {}, 0, folder});
   if (auto e = take(BoxKind::SaveFile, caption)) return e->text;
   return {};
 }
-QString ScriptedDialogs::folderName(const QString& caption, const QString&) {
-  shown_.push_back({BoxKind::Folder, caption, {}, 0});
+QString ScriptedDialogs::folderName(const QString& caption, const QString& folder) {
+  shown_.push_back({BoxKind::Folder, caption, {}, 0, folder});
   if (auto e = take(BoxKind::Folder, caption)) return e->text;
   return {};
 }

@@ -205,11 +205,13 @@ float ReadDllInputParameter(int key) {
   if (!TORVE1::FileExists(file)) return 0;
   const auto bytes = platform::readFile(file);
   if (!bytes) return 0;
-  // Every line counts, comment lines included: a line without a comma has
-  // the key 0, so only a key 0 could ever find one.
+  // A line holding "#" is a comment, a noted parameter line ("5,20 # film")
+  // among them, as the window-property calculation and the parameter forms'
+  // rewrite take it: the forms keep such a line and add the key's own line
+  // after it, and the value shown must be the one calculated with.
   for (const auto& raw : platform::splitLines(*bytes)) {
     const std::string line = TORVE1::Trim(raw);
-    if (DllInput::LineKey(line) != key) continue;
+    if (line.find('#') != std::string::npos || DllInput::LineKey(line) != key) continue;
     const std::string valueText = TORVE1::RightOf(line, ",");
     // A value the forms would not accept gives the key's default (the
     // forms tell which line is wrong through DllInput::Read).

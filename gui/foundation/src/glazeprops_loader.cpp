@@ -8,9 +8,11 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <chrono>
 #include <limits>
 #include <optional>
+#include <vector>
 
 namespace GlazeProps {
 
@@ -34,6 +36,27 @@ std::string trimmedLines(std::string text) {
   return out;
 }
 
+// The reason alone in the library's log of a failed call: the log opens
+// with a line of the call's time and arguments and "No values (U, g and t
+// are -1):", and may end with the lines it passed over; what stands between
+// is the reason. A log of another form is given whole.
+std::string reasonOfLog(const std::string& log) {
+  const std::string text = trimmedLines(log);
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start <= text.size();) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  std::size_t first = 0;
+  if (first < lines.size() && lines[first].find(kExportName) != std::string::npos) ++first;
+  if (first < lines.size() && lines[first].rfind("No values", 0) == 0) ++first;
+  std::string reason;
+  for (std::size_t i = first; i < lines.size() && lines[i] != "Lines passed over:"; ++i)
+    reason += (reason.empty() ? "" : "\n") + lines[i];
+  return reason.empty() ? text : reason;
+}
+
 // The reason the library gave for the call that started at `since`: its log,
 // when the call wrote it.
 std::string ReasonFor(int code, fs::file_time_type since) {
@@ -46,7 +69,7 @@ std::string ReasonFor(int code, fs::file_time_type since) {
     const auto written = fs::last_write_time(*found, error);
     // File times come from a coarser clock than the one read before the call.
     if (!error && written + std::chrono::seconds(1) >= since) {
-      if (const auto text = platform::readFile(*found)) return trimmedLines(*text);
+      if (const auto text = platform::readFile(*found)) return reasonOfLog(*text);
     }
   }
   return "The window-properties library gave no values and wrote no reason to " + log.string() + ".";

@@ -236,7 +236,7 @@ LibraryResult WriteGlassTypes(const std::filesystem::path& projectFolder) {
   const int count = GlassCount < 0 ? 0 : (GlassCount > kMaxGlassTypes ? kMaxGlassTypes : GlassCount);
   for (int row = 1; row <= count; ++row) {
     std::string header;
-    const bool normalIncidence = vb::Val(GlassTable.at(row, 4)) == 3.0;
+    const bool normalIncidence = TORVE1::SafeVal(GlassTable.at(row, 4)) == 3.0;
     for (int field = 1; field <= 8; ++field)
       header += (field == 8 && normalIncidence ? std::string("0") : GlassTable.at(row, field)) + '\t';
     writer.line(header);
@@ -313,7 +313,7 @@ std::string WindowTypeProblem(int type) {
   if (type < 1 || type > kMaxWindowTypes) return {};
   const std::string name = TORVE1::Trim(WindowTypeTable.at(type, 1));
   if (name.empty()) return {};
-  const std::string what = "window type " + std::to_string(type) + " (" + name + "): ";
+  const std::string what = std::string(kWindowTypeFileWrite) + " window type " + std::to_string(type) + " (" + name + "): ";
   std::string problem;
   const auto panes = TORVE1::FieldNumber(WindowTypeTable.at(type, 2), 0, kMaxPanes, "the number of panes", problem, true);
   if (!panes) return what + problem;
@@ -321,7 +321,7 @@ std::string WindowTypeProblem(int type) {
   for (int k = 1; k <= count; ++k) {
     const std::string glass = TORVE1::Trim(WindowTypeTable.at(type, 4 * k - 1));
     if (FindGlassRow(glass) == 0)
-      return what + "the glass \"" + glass + "\" of pane " + std::to_string(k) + " is not in the glass library";
+      return what + "the glass \"" + glass + "\" of pane " + std::to_string(k) + " is not in the glass library " + std::string(kGlassFile);
     if (k == count) break;
     const std::string gap = "the width of gap " + std::to_string(k) + " (mm)";
     const auto width = TORVE1::FieldNumber(WindowTypeTable.at(type, 4 * k + 1), GapWidthMm.low, GapWidthMm.high, gap,
@@ -329,7 +329,7 @@ std::string WindowTypeProblem(int type) {
     if (!width) return what + problem;
     const std::string gas = TORVE1::Trim(WindowTypeTable.at(type, 4 * k + 2));
     if (FindGasRow(gas) == 0)
-      return what + "the gas \"" + gas + "\" of gap " + std::to_string(k) + " is not in the gas library";
+      return what + "the gas \"" + gas + "\" of gap " + std::to_string(k) + " is not in the gas library " + std::string(kGasFile);
   }
   return {};
 }

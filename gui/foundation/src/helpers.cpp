@@ -81,6 +81,22 @@ std::optional<double> SafeVal(std::string_view text) {
   }
 }
 
+int WholeOrZero(std::string_view text) {
+  const auto v = SafeVal(text);
+  if (!v || !(*v >= -2147483648.5 && *v <= 2147483647.5)) return 0;
+  try {
+    return vb::CInt(*v);
+  } catch (const std::overflow_error&) {
+    return 0;
+  }
+}
+
+std::optional<int> ValInt(std::string_view text) {
+  const auto v = SafeVal(text);
+  if (!v || !(*v > -2147483649.0 && *v < 2147483648.0)) return std::nullopt;
+  return static_cast<int>(*v);
+}
+
 bool IsPlainNumber(std::string_view text) {
   const std::string_view t = TrimView(text);
   std::size_t k = 0;
@@ -246,7 +262,11 @@ std::string PadField(std::string_view text, int width, std::string_view justific
 
 std::string FormatField(std::string_view numberText, int decimals, int width) {
   const std::string pattern = "0." + std::string(std::max(decimals, 0), '0');
-  const double value = vb::Val(TrimView(numberText));
+  // A number beyond the double range fits no field: asterisks, as a
+  // fixed-column writer prints a number too wide for its field.
+  const auto read = SafeVal(TrimView(numberText));
+  if (!read) return std::string(static_cast<std::size_t>(std::max(width, 0)), '*');
+  const double value = *read;
   const std::string formatted = vb::Format(value, pattern, SystemDecimalSeparator());
   return replaceAll(PadField(formatted, width, "H"), ',', '.');
 }

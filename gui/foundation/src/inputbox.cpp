@@ -13,6 +13,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -74,8 +75,10 @@ void InpBox::Command1_Click() {
   if (TORVE1::InputRangeCheck) {
     const std::string typed = TORVE1::Trim(platform::toCp1252(Text1->text()));
     if (TORVE1::IsNumericText(typed)) {
-      const float value = static_cast<float>(vb::Val(typed));
-      if (value < TORVE1::InputMin || value > TORVE1::InputMax) {
+      // A number beyond the double range ("1E400") is outside every range.
+      const auto read = TORVE1::SafeVal(typed);
+      const float value = read ? static_cast<float>(*read) : std::numeric_limits<float>::infinity();
+      if (!(value >= TORVE1::InputMin && value <= TORVE1::InputMax)) {
         message = QStringLiteral("Input value (Min: ") + platform::fromCp1252(vb::Str(TORVE1::InputMin)) +
                   QStringLiteral(", Max: ") + platform::fromCp1252(vb::Str(TORVE1::InputMax)) + QStringLiteral(")");
       }

@@ -97,13 +97,14 @@ bool LoadLanguageFile(int languageIndex) {
   return true;
 }
 
-bool LoadLanguageFileReported(int languageIndex) {
+bool LoadLanguageFileReported(int languageIndex, const QString& source) {
   if (LoadLanguageFile(languageIndex)) return true;
   auto& s = state();
   if (s.lastError != s.lastReported) {
     s.lastReported = s.lastError;
     Dialogs::MsgBox(QString::fromStdString(s.lastError) +
-                        "\rCaptions and messages that come from it will be empty.",
+                        "\rCaptions and messages that come from it will be empty." +
+                        (source.isEmpty() ? QString() : QStringLiteral("\r") + source),
                     Dialogs::vbExclamation, Dialogs::kProgramTitle);
   }
   return false;

@@ -1,10 +1,12 @@
 #include "foundation/settings.h"
+#include "foundation/dialogs.h"
 #include "foundation/helpers.h"
 
 #include "foundation/language.h"
 #include "platform/registry.h"
 #include "platform/vbnum.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -58,14 +60,26 @@ void LoadSettings() {
   SchedulesAll = readValue(SchedulesApp, SchedulesSection, "Schedules_All", homeFolder() + "/Corvane");
   SchedulesSelected = readValue(SchedulesApp, SchedulesSection, "Schedules_Selected", homeFolder() + "/Corvane-nvx");
 
+  // The language: the whole number the text starts with, the column of the
+  // language table to load. A number no whole number can hold is named with
+  // the settings file, and the table stays as it was.
   const std::string language = TORVE1::Trim(readValue(SettingsApp, SettingsSection, "Language", "2"));
-  try {
-    LanguageIndex = vb::CInt(vb::Val(language));
-  } catch (const std::overflow_error&) {
-    LanguageIndex = -1;  // far outside the table's columns: the load fails
+  const auto column = SafeVal(language);
+  if (column && std::fabs(*column) < 2147483647.0) {
+    LanguageIndex = vb::CInt(*column);
+    // A column outside the table's is the setting's: the message says so.
+    const bool outside = LanguageIndex < 0 || LanguageIndex > 10;
+    Shade::LoadLanguageFileReported(
+        LanguageIndex, outside ? Shade::LookupText(1172, "(the column is the setting Language of %1)")
+                                     .arg(QString::fromStdString(platform::registryFile().string()))
+                               : QString());
+  } else {
+    LanguageIndex = -1;
+    Dialogs::MsgBox(Shade::LookupText(1174, "The setting Language \"%1\" of %2 is no number of a language column; "
+                                            "the language table stays as it was.")
+                        .arg(QString::fromStdString(language), QString::fromStdString(platform::registryFile().string())),
+                    Dialogs::vbExclamation);
   }
-
-  Shade::LoadLanguageFileReported(LanguageIndex);
 
   DecimalFlag = separator == ',' ? 1 : 2;
   if (SetAccuracyBoxText) SetAccuracyBoxText("2");

@@ -39,8 +39,12 @@ std::optional<int> wholeOf(std::string_view text) {
   }
 }
 
-// Supplier of an id: the id divided by 1000, rounded down.
-int supplierOf(double id) { return static_cast<int>(std::floor(id / 1000.0)); }
+// Supplier of an id: the id divided by 1000, rounded down; -1 for an id no
+// product can have (beyond the whole-number range, or not a number).
+int supplierOf(double id) {
+  const double s = std::floor(id / 1000.0);
+  return s >= -1e6 && s <= 1e6 ? static_cast<int>(s) : -1;
+}
 
 // Letter case folding of Windows-1252 bytes.
 unsigned char foldByte(unsigned char c) {
@@ -261,6 +265,12 @@ int TypeNumber(std::string_view productLine) {
   return static_cast<int>(*id - 1000.0 * supplierOf(*id));
 }
 
+std::optional<int> ProductIdOf(std::string_view productLine) {
+  const auto id = TORVE1::DigitsValue(TORVE1::FieldAt(TORVE1::SplitFields(productLine, ','), 2));
+  if (!id || *id < 0 || *id > kMaxProductId) return std::nullopt;
+  return id;
+}
+
 bool ParseShadeType(std::string_view line, ShadeType& type, std::string* problem) {
   const auto fields = TORVE1::SplitFields(line, ',');
   const auto fail = [problem](std::string reason) {
@@ -399,11 +409,33 @@ bool SaveShadeTypes(int kind, int position, ShadeTypeList& list, std::string* er
     if (error && !file.error.empty()) *error = file.error;
     return false;
   }
+  for (auto& type : list) MakeStoredName(type.Name);
+  // The line a record of the list is written as, and whether the file's
+  // line of that product reads as the same record: then the line stays as
+  // it stands (a library whose products do not change keeps its bytes).
+  const auto sameRecord = [](const std::string& line, const ShadeType& type) {
+    ShadeType read;
+    std::string problem;
+    if (!ParseShadeType(line, read, &problem) || !problem.empty()) return false;
+    MakeStoredName(read.Name);
+    return ShadeTypeLine(read) == ShadeTypeLine(type);
+  };
+  std::vector<bool> written(list.size(), false);
   std::string content;
   for (const auto& line : file.lines) {
     const auto fields = TORVE1::SplitFields(line, ',');
-    if (isKindAndPosition(fields, kind, position)) continue;
     const auto id = TORVE1::SafeVal(TORVE1::FieldAt(fields, 2));
+    if (isKindAndPosition(fields, kind, position)) {
+      // The product in its place: as it stands when unchanged, written anew
+      // when changed, left out when the list no longer holds it.
+      for (std::size_t i = 0; i < list.size(); ++i) {
+        if (written[i] || !id || list[i].Id != *id) continue;
+        written[i] = true;
+        content += (sameRecord(line, list[i]) ? line : ShadeTypeLine(list[i])) + "\r\n";
+        break;
+      }
+      continue;
+    }
     bool keep = true;
     if (id && std::fabs(*id) <= 1e9) {
       const int supplier = supplierOf(*id);
@@ -413,11 +445,10 @@ bool SaveShadeTypes(int kind, int position, ShadeTypeList& list, std::string* er
     }
     if (keep) content += line + "\r\n";
   }
-  for (auto& type : list) {
-    MakeStoredName(type.Name);
-    content += ShadeTypeLine(type) + "\r\n";
-  }
-  return platform::writeFileAtomic(file.path, content, error);
+  // New products follow the library's lines.
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (!written[i]) content += ShadeTypeLine(list[i]) + "\r\n";
+  return TORVE1::WriteFileUnlessSame(file.path, content, error);
 }
 
 }  // namespace Shade

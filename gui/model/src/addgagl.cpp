@@ -122,7 +122,7 @@ void AddGaGl::FillLists() {
     const std::string& line = glassLines[i];
     const QString name = platform::fromCp1252(TORVE1::Trim(TORVE1::LeftOf(line, "\t")));
     Combo1->addItem(name);
-    const int dataType = static_cast<int>(vb::Val(TORVE1::Trim(TORVE1::FieldN(line, "\t", 4))));
+    const int dataType = TORVE1::ValInt(TORVE1::Trim(TORVE1::FieldN(line, "\t", 4))).value_or(0);
     glassTypes_.emplace_back(name, dataType);
   }
   for (const auto& line : projectFileLines("Gastp.INP"))

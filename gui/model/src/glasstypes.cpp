@@ -54,8 +54,12 @@ std::string stored(const QString& typed) { return Shade::ToPointDecimal(platform
 
 double value(const QLineEdit& box) { return Shade::ParseDecimal(platform::toCp1252(box.text().trimmed())); }
 
-// Integer part (rounded down) of the number a text starts with.
-int integerPart(std::string_view field) { return static_cast<int>(std::floor(vb::Val(TORVE1::Trim(field)))); }
+// Integer part (rounded down) of the number a text starts with; 0 for a
+// text without one and for a number beyond the whole-number range.
+int integerPart(std::string_view field) {
+  const auto v = TORVE1::SafeVal(TORVE1::Trim(field));
+  return v && *v > -2147483648.0 && *v < 2147483648.0 ? static_cast<int>(std::floor(*v)) : 0;
+}
 
 
 fs::path projectFolder() { return fs::path(TORVE1::ProjectPath); }
@@ -365,7 +369,8 @@ void Glass_types::Text5_Change() {
 }
 
 int Glass_types::shownDataType() const {
-  return static_cast<int>(vb::Val(platform::toCp1252(Combo1->currentText().trimmed())));
+  // A stored data type that is no number (kept as the file has it) is none.
+  return TORVE1::ValInt(platform::toCp1252(Combo1->currentText().trimmed())).value_or(0);
 }
 
 bool Glass_types::ValueOkGlass(const QString& text) {
@@ -691,7 +696,7 @@ std::optional<int> Glass_types::ReadSmartGlassKind(const std::string& name, cons
     if (in.eof()) break;
     TORVE1::ReadLineTrim(in);
     if (in.eof()) break;
-    const double count = vb::Val(TORVE1::ReadLineTrim(in));
+    const double count = TORVE1::SafeVal(TORVE1::ReadLineTrim(in)).value_or(0.0);
     for (int k = 0; k < count && !in.eof(); ++k) TORVE1::ReadLineTrim(in);
   }
   return std::nullopt;
@@ -756,7 +761,7 @@ TORVE2::LibraryResult Glass_types::GlassToFile() {
   using namespace TORVE2;
   const int count = GlassCount > kMaxGlassTypes ? kMaxGlassTypes : GlassCount;
   for (int row = 1; row <= count; ++row)
-    if (vb::Val(GlassTable.at(row, 4)) == 3.0) GlassTable.at(row, 8).assign(1, '0');
+    if (TORVE1::SafeVal(GlassTable.at(row, 4)) == 3.0) GlassTable.at(row, 8).assign(1, '0');
   return WriteGlassTypes();
 }
 

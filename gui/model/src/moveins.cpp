@@ -139,7 +139,7 @@ void MoveIns::Command3D4_Click() {
 bool MoveIns::AddType(const QString& number, const QString& transmittance, const QString& absorptance,
                       const QString& r) {
   FlexGrid& grid = *MoveInsList;
-  const int n = static_cast<int>(vb::Val(number.toStdString()));
+  const int n = TORVE1::ValInt(number.toStdString()).value_or(0);
   const int row = NumberedLibrary::InsertionRow(grid, n);
   // Lines from the insertion on move down one: elements naming them would
   // name another curtain.

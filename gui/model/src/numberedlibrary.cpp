@@ -34,7 +34,7 @@ int EntryRows(FlexGrid& grid) {
   return rows < 0 ? 0 : rows;
 }
 
-double NumberOf(FlexGrid& grid, int row) { return vb::Val(cell(grid, row, 0).toStdString()); }
+double NumberOf(FlexGrid& grid, int row) { return TORVE1::SafeVal(cell(grid, row, 0).toStdString()).value_or(0.0); }
 
 int FreeNumber(FlexGrid& grid, int firstRow, int offset) {
   const int last = EntryRows(grid);
@@ -54,7 +54,7 @@ int InsertionRow(FlexGrid& grid, int n) {
 
 int InsertNumbered(FlexGrid& grid, const QStringList& cells) {
   const bool wasEmpty = EntryRows(grid) == 0;
-  const int n = static_cast<int>(vb::Val(cells.value(0).toStdString()));
+  const int n = TORVE1::ValInt(cells.value(0).toStdString()).value_or(0);
   int row = InsertionRow(grid, n);
   const int last = EntryRows(grid);
   if (wasEmpty) {
@@ -104,7 +104,9 @@ void Fill(FlexGrid& grid, const std::vector<QStringList>& rows) {
 bool NumberInRange(const QLineEdit& box, float min, float max, bool minExclusive) {
   const std::string text = TORVE1::Trim(box.text().toStdString());
   if (!TORVE1::IsNumericText(text)) return false;
-  const float value = static_cast<float>(vb::Val(text));
+  const auto read = TORVE1::SafeVal(text);
+  if (!read) return false;
+  const float value = static_cast<float>(*read);
   return (minExclusive ? value > min : value >= min) && value <= max;
 }
 

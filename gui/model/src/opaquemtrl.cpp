@@ -82,7 +82,8 @@ void OpaqueMtrl::Form_Load() {
     for (const std::string& field : table[static_cast<std::size_t>(i)]) fields << platform::fromCp1252(field);
     rows.push_back(fields);
     // An empty or non-numeric number reads as 0 and counts as built in.
-    if (vb::Val(fields.value(0).toStdString()) <= kLastBuiltIn) ++BuiltInCount;
+    // A number beyond the double range counts as no number.
+    if (TORVE1::SafeVal(fields.value(0).toStdString()).value_or(0.0) <= kLastBuiltIn) ++BuiltInCount;
   }
   MaterialCount = static_cast<int>(rows.size());
   NumberedLibrary::Fill(grid, rows);

@@ -6,6 +6,7 @@
 #include "foundation/dialogs.h"
 #include "foundation/grid.h"
 #include "foundation/helpers.h"
+#include "foundation/language.h"
 #include "foundation/settings.h"
 #include "foundation/twips.h"
 #include "platform/cp1252_qt.h"
@@ -506,7 +507,7 @@ void Surface::showCurrentElement() {
     return fromAnsi(value.empty() ? std::string(fallback) : value);
   };
   const std::string shape = Trim(at[Attr::ShapeIndex]);
-  const int shapeRow = TORVE1::IsNumericText(shape) ? static_cast<int>(vb::Val(shape)) : -1;
+  const int shapeRow = TORVE1::IsNumericText(shape) ? TORVE1::ValInt(shape).value_or(-1) : -1;
   Shape->setCurrentIndex(shapeRow >= 0 && shapeRow < Shape->count() ? shapeRow : -1);
   Zenith->setText(orDefault(at[Attr::ZenithAngle], "0"));
   Azimuth->setText(orDefault(at[Attr::AzimuthAngle], "0"));
@@ -535,8 +536,10 @@ void Surface::showCurrentElement() {
   auto volumeRow = [](const std::string& code, int offset, int rows) {
     const std::string c = Trim(code);
     if (c.empty() || !TORVE1::IsNumericText(c)) return 0;
-    const int row = static_cast<int>(vb::Val(c)) + offset;
-    return row >= 1 && row < rows ? row : 0;
+    const auto number = TORVE1::ValInt(c);
+    if (!number) return 0;
+    const long long row = static_cast<long long>(*number) + offset;
+    return row >= 1 && row < rows ? static_cast<int>(row) : 0;
   };
   setRowQuietly(front, volumeRow(at[Attr::FrontVolume], 2, front->count()));
   setRowQuietly(back, volumeRow(at[Attr::BackVolume], 1, back->count()));
@@ -874,9 +877,17 @@ int Surface::GetListIndex(QComboBox& c, const QString& value) {
     const std::size_t bar = entry.find('|');
     if (Trim(bar == std::string::npos ? entry : entry.substr(0, bar)) == wanted) return row;
   }
-  // A number the project's library no longer lists: say so and show no
-  // choice; the stored attribute is kept.
-  Dialogs::MsgBox(QStringLiteral("Error in GetListIndex \r%1: %2").arg(c.objectName(), fromAnsi(wanted)),
+  // A number the project's library no longer lists: say so, naming the
+  // element file and the library, and show no choice; the stored attribute
+  // is kept.
+  const QString name = c.objectName();
+  const char* library = name.endsWith(QStringLiteral("Wall"))   ? "Walls.Lib"
+                        : name.endsWith(QStringLiteral("Wind")) ? "Wndtp.LIB"
+                                                                : "MOVEINS.LIB";
+  const QString element = current_ >= 1 && current_ <= SurfList->count() ? entryName(current_ - 1) : QString();
+  Dialogs::MsgBox(QStringLiteral("Error in GetListIndex \r%1: %2").arg(name, fromAnsi(wanted)) + QStringLiteral("\r") +
+                      Shade::LookupText(1176, "SURFACE.INP, element %1: %2 is not in %3")
+                          .arg(element, fromAnsi(wanted), QString::fromLatin1(library)),
                   Dialogs::vbExclamation, QStringLiteral("FATAL ERROR"));
   return -1;
 }

@@ -5,6 +5,7 @@
 #include "foundation/dialogs.h"
 #include "foundation/fieldlimits.h"
 #include "foundation/helpers.h"
+#include "foundation/language.h"
 #include "foundation/settings.h"
 #include "platform/cp1252_qt.h"
 #include "platform/vbnum.h"
@@ -13,6 +14,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 
 #include <cmath>
 
@@ -54,8 +56,10 @@ float valueOf(const std::string& text) {
   return std::isfinite(v) && std::fabs(v) < 1e30 ? static_cast<float>(v) : 0.0f;
 }
 
+// The forms' number test (digits, points, signs and the capital E), and the
+// text one number as a whole: "1-2" would read as 1.
 bool inRange(const std::string& text, float low, float high) {
-  if (!TORVE1::IsPlainNumber(text) || !TORVE1::SafeVal(text)) return false;
+  if (!TORVE1::IsNumericText(text) || !TORVE1::IsPlainNumber(text) || !TORVE1::SafeVal(text)) return false;
   const float v = valueOf(text);
   return v >= low && v <= high;
 }
@@ -176,9 +180,11 @@ bool Surface::CheckElement() {
     const std::string problem = Limits::CornerProblem(Limits::ElementCorners(
         Shape->currentIndex(), valueOf(trimmedText(Zenith)), valueOf(trimmedText(Azimuth)),
         {valueOf(trimmedText(X)), valueOf(trimmedText(Y)), valueOf(trimmedText(Z))}, {a, b, c, d, e, f}));
+    // Named, as other forms place elements through this check.
     if (!problem.empty())
-      found.fail(QStringLiteral("The element reaches outside the room's range: ") +
-                     platform::fromCp1252(Shade::ToLocalDecimal(problem)),
+      found.fail(Shade::LookupText(1150, "The element %1 reaches outside the room's range: %2")
+                     .arg(current_ > 0 ? platform::fromCp1252(ElementName(current_)) : QString(),
+                          platform::fromCp1252(Shade::ToLocalDecimal(problem))),
                  X);
   }
 
@@ -213,7 +219,12 @@ bool Surface::CheckElement() {
   }
 
   if (found.empty()) return true;
-  Dialogs::MsgBox(found.text(), Dialogs::vbExclamation, QString::fromLatin1(kCheckTitle));
+  // Values nobody has changed since they were read are the element file's:
+  // the message says which element of it.
+  QString text = found.text();
+  if (!changed_ && current_ >= 1 && current_ <= SurfList->count())
+    text += Shade::LookupText(1177, "(element %1 as SURFACE.INP holds it)").arg(entryName(current_ - 1));
+  Dialogs::MsgBox(text, Dialogs::vbExclamation, QString::fromLatin1(kCheckTitle));
   if (isVisible() && found.first()) {
     found.first()->setFocus();
     if (auto* line = qobject_cast<QLineEdit*>(found.first())) line->selectAll();

@@ -278,6 +278,13 @@ void Walls::Command3D1_Click() {
   const QString answer = TORVE1::ShowInputBox(utf8("Namn byggdelstyp"), QString(), utf8("Lägg till byggdelstyp"), 16,
                                               false, 0, 0, false);
   if (answer.isEmpty()) return;
+  // WALLS.LIB keeps no type without a name: a name of blanks only would be
+  // dropped at OK with all the layers given to it.
+  if (TORVE1::TrimBlanks(answer).isEmpty()) {
+    Dialogs::MsgBox(Shade::LookupText(1152, "The name of a construction type cannot be blanks only"),
+                    Dialogs::vbExclamation, utf8(kMessageTitle));
+    return;
+  }
   if (isDuplicate(answer)) {
     Dialogs::MsgBox(utf8("En byggdelstyp med samma namn finns tidigare"), Dialogs::vbExclamation, utf8(kMessageTitle));
     return;

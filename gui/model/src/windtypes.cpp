@@ -76,7 +76,7 @@ void Wind_Types::SetSpectraType4(int /*index*/) {
   using namespace TORVE2;
   const int count = GlassCount > kMaxGlassTypes ? kMaxGlassTypes : GlassCount;
   for (int row = 1; row <= count; ++row)
-    if (vb::Val(GlassTable.at(row, 4)) == 4.0) GlassTable.at(row, 8) = std::to_string(SpectralDataChoice);
+    if (TORVE1::SafeVal(GlassTable.at(row, 4)) == 4.0) GlassTable.at(row, 8) = std::to_string(SpectralDataChoice);
 }
 
 void Wind_Types::SetSmartCalculation(int windowType) {
@@ -96,7 +96,7 @@ void Wind_Types::SetSmartCalculation(int windowType) {
   const std::string firstGlass = TORVE1::Trim(WindowTypeTable.at(windowType, 3));
   const int count = GlassCount > kMaxGlassTypes ? kMaxGlassTypes : GlassCount;
   for (int row = 1; row <= count; ++row) {
-    if (GlassTable.at(row, 1) != firstGlass || vb::Val(GlassTable.at(row, 4)) != 5.0) continue;
+    if (GlassTable.at(row, 1) != firstGlass || TORVE1::SafeVal(GlassTable.at(row, 4)) != 5.0) continue;
     SwitchableFlag = 3;
     SwitchableGlassName = GlassTable.at(row, 1);
     MainMenus::SetEnabled({"ShadeExterior", "ShadeBetween", "ShadeInside"}, false);
@@ -109,7 +109,8 @@ void Wind_Types::SetSmartCalculation(int windowType) {
 bool Wind_Types::SaveWindowTypes() {
   const TORVE2::LibraryResult written = TORVE2::WriteWindowTypes(TORVE1::ProjectPath);
   if (!written.ok) {
-    warn(QStringLiteral("The window types could not be saved:\r") + fromAnsi(written.describe()), Shade::LookupText(323));
+    warn(Shade::LookupText(559, "The window types could not be saved:") + QLatin1Char('\r') + fromAnsi(written.describe()),
+         Shade::LookupText(323));
     return false;
   }
   TORVE1::MarkModulesToRun(TORVE1::kAllCases, true, true, true, true, true, true);
@@ -600,7 +601,9 @@ void Wind_Types::Option1_Click(int index) {
   SetSpectraType4(1);
   const auto written = Glass_types::Loaded()->GlassToFile();
   Glass_types::Unload();
-  if (!written.ok) warn(QStringLiteral("The glass types could not be saved:\r") + fromAnsi(written.describe()), Shade::LookupText(323));
+  if (!written.ok)
+    warn(Shade::LookupText(560, "The glass types could not be saved:") + QLatin1Char('\r') + fromAnsi(written.describe()),
+         Shade::LookupText(323));
   List1_Click();
 }
 
@@ -680,4 +683,4 @@ std::string Shade::WindowTypeDescription() {
   return result;
 }
 
-bool Shade::FirstGlassSwitchable() { return vb::Val(FirstGlassDataType) == 5; }
+bool Shade::FirstGlassSwitchable() { return TORVE1::SafeVal(FirstGlassDataType) == 5.0; }

@@ -27,6 +27,14 @@ W* place(W* widget, const char* name, int left, int top, int width, int height) 
   return FormWidgets::placeTwips(widget, left, top, width, height);
 }
 
+// The type list is wider than the design's 3000 twips, so that the names
+// of the delivered types ("08| Triple_lowe_4-16-4-16-4_argon") fit in the
+// system font; the left column widens with it and everything to its right
+// moves by as much.
+constexpr int kListWidening = 750;
+constexpr int kLeftWidth = 3000 + kListWidening;
+constexpr int kRight = kListWidening;  // added to the left of every control right of the list
+
 // "Abc" + lower case of the rest: text 33 "FÖNSTER" becomes "Fönster".
 QString firstUpper(const QString& s) { return s.left(1) + s.mid(1).toLower(); }
 
@@ -35,37 +43,37 @@ QString firstUpper(const QString& s) { return s.left(1) + s.mid(1).toLower(); }
 Wind_Types::Wind_Types() {
   setObjectName(QStringLiteral("Wind_Types"));
   setModal(true);
-  resize(twipsToPixels(11900), twipsToPixels(8700));
+  resize(twipsToPixels(11900 + kRight), twipsToPixels(8700));
 
-  Label1 = place(new QLabel(this), "Label1", 120, 60, 3000, 255);
-  List1 = place(new QListWidget(this), "List1", 120, 320, 3000, 3400);
+  Label1 = place(new QLabel(this), "Label1", 120, 60, kLeftWidth, 255);
+  List1 = place(new QListWidget(this), "List1", 120, 320, kLeftWidth, 3400);
   List1->setSortingEnabled(true);
-  Command1 = place(new QPushButton(this), "Command1", 120, 3800, 1450, 375);
-  Command2 = place(new QPushButton(this), "Command2", 1670, 3800, 1450, 375);
+  Command1 = place(new QPushButton(this), "Command1", 120, 3800, 1450 + kListWidening / 2, 375);
+  Command2 = place(new QPushButton(this), "Command2", 1670 + kListWidening / 2, 3800, 1450 + kListWidening / 2, 375);
 
-  Label2 = place(new QLabel(this), "Label2", 3360, 60, 6900, 255);
-  DirFront = place(new QLabel(this), "DirFront", 3360, 320, 6900, 255);
-  Grid1 = place(new FlexGrid(this), "Grid1", 3360, 600, 7100, 3300);
+  Label2 = place(new QLabel(this), "Label2", 3360 + kRight, 60, 6900, 255);
+  DirFront = place(new QLabel(this), "DirFront", 3360 + kRight, 320, 6900, 255);
+  Grid1 = place(new FlexGrid(this), "Grid1", 3360 + kRight, 600, 7100, 3300);
   Grid1->setRows(10);
   Grid1->setCols(5);
   Grid1->setFixedRows(1);
   Grid1->setFixedCols(0);
-  DirBack = place(new QLabel(this), "DirBack", 3360, 3920, 6900, 255);
-  star = place(new QLabel(QStringLiteral("*"), this), "star", 10500, 600, 200, 255);
-  Explanation = place(new QLabel(this), "Explanation", 10500, 860, 1300, 500);
+  DirBack = place(new QLabel(this), "DirBack", 3360 + kRight, 3920, 6900, 255);
+  star = place(new QLabel(QStringLiteral("*"), this), "star", 10500 + kRight, 600, 200, 255);
+  Explanation = place(new QLabel(this), "Explanation", 10500 + kRight, 860, 1300, 500);
   Explanation->setWordWrap(true);
-  Command6 = place(new QPushButton(this), "Command6", 3360, 4200, 1700, 375);
-  Command7 = place(new QPushButton(this), "Command7", 5130, 4200, 1700, 375);
-  Command8 = place(new QPushButton(this), "Command8", 6900, 4200, 1700, 375);
-  Command9 = place(new QPushButton(this), "Command9", 8670, 4200, 1700, 375);
+  Command6 = place(new QPushButton(this), "Command6", 3360 + kRight, 4200, 1700, 375);
+  Command7 = place(new QPushButton(this), "Command7", 5130 + kRight, 4200, 1700, 375);
+  Command8 = place(new QPushButton(this), "Command8", 6900 + kRight, 4200, 1700, 375);
+  Command9 = place(new QPushButton(this), "Command9", 8670 + kRight, 4200, 1700, 375);
 
   // The properties' heading is longer than the box is wide ("Window solar
   // properties by angle of incidence"): it stands above the box on two
   // lines instead of in its frame line.
-  FRameUGTCaption = place(new QLabel(this), "FRameUGTCaption", 120, 4300, 3000, 420);
+  FRameUGTCaption = place(new QLabel(this), "FRameUGTCaption", 120, 4300, kLeftWidth, 420);
   FRameUGTCaption->setWordWrap(true);
   FRameUGTCaption->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
-  FRameUGT = place(new QGroupBox(this), "FRameUGT", 120, 4720, 3000, 1080);
+  FRameUGT = place(new QGroupBox(this), "FRameUGT", 120, 4720, kLeftWidth, 1080);
   TUValue = place(new QLabel(FRameUGT), "TUValue", 120, 120, 1500, 255);
   TGValue = place(new QLabel(FRameUGT), "TGValue", 120, 420, 1500, 255);
   TTSol = place(new QLabel(FRameUGT), "TTSol", 120, 720, 1500, 255);
@@ -73,16 +81,16 @@ Wind_Types::Wind_Types() {
   GValue = place(new QLabel(FRameUGT), "GValue", 1700, 420, 1100, 255);
   Tsol = place(new QLabel(FRameUGT), "Tsol", 1700, 720, 1100, 255);
 
-  Frame1 = place(new QGroupBox(this), "Frame1", 120, 5800, 3000, 1000);
+  Frame1 = place(new QGroupBox(this), "Frame1", 120, 5800, kLeftWidth, 1000);
   Option1[0] = place(new QRadioButton(Frame1), "Option1(0)", 120, 260, 2700, 300);
   Option1[1] = place(new QRadioButton(Frame1), "Option1(1)", 120, 600, 2700, 300);
 
-  Frame2 = place(new QGroupBox(this), "Frame2", 120, 6900, 3000, 700);
+  Frame2 = place(new QGroupBox(this), "Frame2", 120, 6900, kLeftWidth, 700);
   Command11 = place(new QPushButton(Frame2), "Command11", 120, 250, 1300, 375);
   Command12 = place(new QPushButton(Frame2), "Command12", 1550, 250, 1300, 375);
 
-  Check2 = place(new QCheckBox(this), "Check2", 3360, 4700, 6000, 300);
-  Frame3 = place(new QGroupBox(this), "Frame3", 3360, 5050, 8300, 2950);
+  Check2 = place(new QCheckBox(this), "Check2", 3360 + kRight, 4700, 6000, 300);
+  Frame3 = place(new QGroupBox(this), "Frame3", 3360 + kRight, 5050, 8300, 2950);
   Label7 = place(new QLabel(Frame3), "Label7", 120, 300, 1200, 255);
   check1 = place(new QScrollBar(Qt::Horizontal, Frame3), "check1", 1350, 300, 900, 255);
   Label8 = place(new QLabel(Frame3), "Label8", 2350, 300, 500, 255);
@@ -111,11 +119,11 @@ Wind_Types::Wind_Types() {
     Option5[static_cast<std::size_t>(i)] =
         place(new QRadioButton(F_Room), ("Option5(" + std::to_string(i) + ")").c_str(), 100 + i * 1150, 300, 1100, 300);
 
-  Command3 = place(new QPushButton(this), "Command3", 3360, 8150, 1300, 375);
-  Command4 = place(new QPushButton(this), "Command4", 4760, 8150, 1300, 375);
-  Command10 = place(new QPushButton(this), "Command10", 6160, 8150, 1300, 375);
-  Command5 = place(new QPushButton(this), "Command5", 8960, 8150, 1300, 375);
-  FormularHjalp = place(new QPushButton(this), "FormulärHjälp", 10360, 8150, 1300, 375);
+  Command3 = place(new QPushButton(this), "Command3", 3360 + kRight, 8150, 1300, 375);
+  Command4 = place(new QPushButton(this), "Command4", 4760 + kRight, 8150, 1300, 375);
+  Command10 = place(new QPushButton(this), "Command10", 6160 + kRight, 8150, 1300, 375);
+  Command5 = place(new QPushButton(this), "Command5", 8960 + kRight, 8150, 1300, 375);
+  FormularHjalp = place(new QPushButton(this), "FormulärHjälp", 10360 + kRight, 8150, 1300, 375);
 
   connect(List1, &QListWidget::currentRowChanged, this, [this] {
     if (!loading_ && !filling_) List1_Click();
@@ -200,6 +208,8 @@ void Wind_Types::setCaptions() {
 
 void Wind_Types::Form_Load() {
   loading_ = true;
+  opening_ = true;
+  calculationAsked_ = false;
   setCaptions();
   check1->setSingleStep(1);
   check1->setPageStep(1);
@@ -254,4 +264,6 @@ void Wind_Types::Form_Load() {
   C_Height_Click();
   const int level = Shade::VentilatedWindow.roomLevel;
   if (level >= 0 && level <= 2) Option5[static_cast<std::size_t>(level)]->setChecked(true);
+  opening_ = false;
+  if (calculationAsked_) CalculateProperties();
 }

@@ -81,7 +81,7 @@ bool Wind_Types::WriteWSState() {
   State.ventilatedWindow = Shade::VentilatedWindow;
   std::string error;
   if (WSState::Write(caseFolder(), State, ownedKinds(), &error) != 0) {
-    warn(QStringLiteral("The window state of the case could not be written:\r") + fromAnsi(error));
+    warn(Shade::LookupText(561, "The window state of the case could not be written:") + QLatin1Char('\r') + fromAnsi(error));
     return false;
   }
   return true;
@@ -102,7 +102,8 @@ void Wind_Types::GetSCSTATE() {
         Control[0].state = 0;
       } else if (mode == 2) {
         Control[1].state = 1;
-        Control[1].value = static_cast<float>(vb::Val(TORVE1::Trim(TORVE1::AfterFieldN(line, ",", 3))));
+        Control[1].value =
+            static_cast<float>(TORVE1::SafeVal(TORVE1::Trim(TORVE1::AfterFieldN(line, ",", 3))).value_or(0.0));
         Control[0].state = -1;
       }
     } else if (kind >= 1 && kind <= 100) {
@@ -122,7 +123,7 @@ bool Wind_Types::WriteControlState() {
   }
   std::string error;
   if (WSState::WriteLines(caseFolder(), own, ControlKept, &error) != 0) {
-    warn(QStringLiteral("The window state of the case could not be written:\r") + fromAnsi(error));
+    warn(Shade::LookupText(561, "The window state of the case could not be written:") + QLatin1Char('\r') + fromAnsi(error));
     return false;
   }
   return true;
@@ -130,7 +131,7 @@ bool Wind_Types::WriteControlState() {
 
 void Wind_Types::applyPaneRules(int n) {
   if (n < 1 || n > TORVE2::kMaxWindowTypes) return;
-  const int panes = static_cast<int>(vb::Val(TORVE1::Trim(TORVE2::WindowTypeTable.at(n, 2))));
+  const int panes = TORVE1::ValInt(TORVE1::Trim(TORVE2::WindowTypeTable.at(n, 2))).value_or(0);
   if (panes <= 0) return;
   State.paneCount = panes;
   MainMenus::SetEnabled("ShadeBetween", false);
@@ -169,6 +170,10 @@ void Wind_Types::keepPropertiesOfShownTypeOnly() {
 }
 
 void Wind_Types::CalculateProperties() {
+  if (opening_) {
+    calculationAsked_ = true;
+    return;
+  }
   // Until this call gives the shown type's values, the labels may show no
   // other type's.
   keepPropertiesOfShownTypeOnly();
@@ -185,7 +190,8 @@ void Wind_Types::CalculateProperties() {
     return;
   }
   if (!library.written) {
-    warn(QStringLiteral("The window library Wndw.Lib could not be written:\r") + fromAnsi(library.problem));
+    warn(Shade::LookupText(562, "The window library Wndw.Lib could not be written:") + QLatin1Char('\r') +
+         fromAnsi(library.problem));
     return;
   }
   cannotClose_ = false;
@@ -196,8 +202,8 @@ void Wind_Types::CalculateProperties() {
   std::string error;
   if (haveState && !WSState::Backup(folder, &error)) {
     // Without a copy the trial state would replace the case's own for good.
-    warn(QStringLiteral("The window state of the case could not be saved before the calculation:\r") +
-         fromAnsi(error));
+    warn(Shade::LookupText(563, "The window state of the case could not be saved before the calculation:") +
+         QLatin1Char('\r') + fromAnsi(error));
     return;
   }
   const bool trialWritten = WriteWSState();
@@ -211,12 +217,13 @@ void Wind_Types::CalculateProperties() {
       propertiesKey_ = shownTypeKey();
     } else {
       clearProperties();
-      warn(QStringLiteral("The window properties could not be calculated:\r") + fromAnsi(p.reason));
+      warn(Shade::LookupText(564, "The window properties could not be calculated:") + QLatin1Char('\r') +
+           fromAnsi(p.reason));
     }
   }
   if (haveState && !WSState::RestoreBackup(folder, &error))
-    warn(QStringLiteral("The window state of the case could not be restored from BWSSTATE.DAT:\r") +
-         fromAnsi(error));
+    warn(Shade::LookupText(566, "The window state of the case could not be restored from BWSSTATE.DAT:") +
+         QLatin1Char('\r') + fromAnsi(error));
 }
 
 // ---- Ventilated window -----------------------------------------------------------------

@@ -581,7 +581,7 @@ bool ReadEnergyBalanceResults(const EnergyBalanceInput& input, std::vector<Daily
 
   period = PeriodValues{};
   period.MaxHeatWithShade = period.MaxCoolWithShade = period.MaxHeatNoShade = period.MaxCoolNoShade = -1000;
-  daily.assign(2, DailyResult{});
+  daily.assign(rowCount > 0 ? 2 : 1, DailyResult{});
   hourly.assign(1, HourlyResult{});
   double airChanges = 0, supply = 0;
   double solarNoShade = 0, solarWithShade = 0;
@@ -680,7 +680,7 @@ bool ReadEnergyBalanceResults(const EnergyBalanceInput& input, std::vector<Daily
       today_[DailyResult::SolarInWithShadeDay] = solarWithShade;
       updateDesignDays(program, today);
       solarNoShade = solarWithShade = 0;
-      daily.emplace_back();
+      if (n < rowCount) daily.emplace_back();
     }
   }
 

@@ -85,15 +85,11 @@ std::string ExteriorProductPart(const CaseTables& tables, std::vector<std::strin
     return kNoProductPart;
   }
   const Shade::ShadeType& p = tables.products[static_cast<std::size_t>(index - 1)];
-  float absorptance = 0;
-  switch (p.Kind) {
-    case 1: case 2: case 6: absorptance = 100.0f - (p.Optics[0] + p.Optics[2]); break;
-    // The screen's open area (geometry 1) passes the radiation as its fabric does.
-    case 5: absorptance = 100.0f - (p.Geometry[0] + p.Optics[0] + p.Optics[2]); break;
-    case 3: case 4: absorptance = 100.0f - p.Optics[2]; break;
-    default: return kNoProductPart;
-  }
-  return vb::PrintForm(absorptance) + vb::PrintForm(p.Optics[7]);
+  // Slot 3 of an exterior product of kinds 1 to 6 is its absorptance (the
+  // fabric's, the slats', the PV plate's back side), as the shading module
+  // takes it for the device's plates.
+  if (p.Kind < 1 || p.Kind > 6) return kNoProductPart;
+  return vb::PrintForm(p.Optics[2]) + vb::PrintForm(p.Optics[7]);
 }
 
 WriteResult WriteDat1(const CaseTables& t, const fs::path& caseFolder, Dat1Variant variant,

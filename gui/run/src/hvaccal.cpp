@@ -66,6 +66,9 @@ bool readCalendars(TORVE1::LineCursor& in, HvacCalendars& out) {
       if (!periodLine) return false;
       auto periods = in.count(*periodLine, kHvacPeriods, "the period count of " + vol);
       if (!periods) return false;
+      if (*periods > kHvacRunPeriods)
+        in.fail(in.lineNumber(), "the period count of " + vol + " is " + std::to_string(*periods) + "; at most " +
+                                     std::to_string(kHvacRunPeriods) + " periods a volume fit a run");
       for (int p = 1; p <= *periods; ++p) {
         const std::string per = vol + ", period " + std::to_string(p);
         auto dates = in.next("the dates of " + per);

@@ -92,7 +92,9 @@ void noPanesMessage(int type, const std::string& name) {
   QString title = TORVE1::GetText(TORVE1::LanguageIndex, kTitleNoPanes);
   if (message.isEmpty()) message = QStringLiteral("A window type has no panes. The calculation is stopped.");
   if (title.isEmpty()) title = QStringLiteral("Window library");
-  message += QStringLiteral("\r\n") + QString::number(type) + QStringLiteral(" ") + platform::fromCp1252(name);
+  // The type is named with the library that holds it.
+  message += QStringLiteral("\r\n") + QString::number(type) + QStringLiteral(" ") + platform::fromCp1252(name) +
+             QStringLiteral(" (Wndtp.LIB)");
   Dialogs::MsgBox(message, Dialogs::vbOKOnly + Dialogs::vbExclamation, title);
 }
 
@@ -135,7 +137,7 @@ std::vector<std::string> WindowLibraryLines(const fs::path& projectFolder, Write
   out.add(" ");
   for (int i = 1; i <= glassCount; ++i) {
     const std::string name = TORVE1::Trim(GlassTable.at(i, 1));
-    const std::string what = "glass " + std::to_string(i) + " (" + name + ")";
+    const std::string what = "Glasstp.INP glass " + std::to_string(i) + " (" + name + ")";
     if (!isOneWord(name)) out.problem(what + ": a glass name must be one word without blanks");
     const double code = value(GlassTable.at(i, 4));
     const bool solarOnly = code == 4 && value(GlassTable.at(i, 8)) == 0;
@@ -149,9 +151,10 @@ std::vector<std::string> WindowLibraryLines(const fs::path& projectFolder, Write
       if (!states.found) out.warning(what + ": SmartWState.dat holds no states of this switchable glass; written as 0");
       for (const auto& state : states.state) {
         out.add(nameLine);
-        out.add(" " + out.f(value(state[1]) / 100, 2, 6, what + " state transmittance") +
-                out.f(value(state[2]) / 100, 2, 6, what + " state front reflectance") +
-                out.f(value(state[3]) / 100, 2, 6, what + " state back reflectance"));
+        const std::string of = "SmartWState.dat state of " + what;
+        out.add(" " + out.f(value(state[1]) / 100, 2, 6, of + ": transmittance") +
+                out.f(value(state[2]) / 100, 2, 6, of + ": front reflectance") +
+                out.f(value(state[3]) / 100, 2, 6, of + ": back reflectance"));
         out.add(" ");
       }
     } else if (code == 2) {
@@ -194,7 +197,7 @@ std::vector<std::string> WindowLibraryLines(const fs::path& projectFolder, Write
     for (int k = 1; k <= 9; ++k) {
       const std::string f = TORVE1::Trim(GasTable.at(g, k));
       if (!isOneWord(f))
-        out.problem("gas " + std::to_string(g) + " field " + std::to_string(k) + ": \"" + f +
+        out.problem("Gastp.INP gas " + std::to_string(g) + " field " + std::to_string(k) + ": \"" + f +
                     "\" must be one word, not empty");
       if (k > 1) line += ' ';
       line += f;
@@ -212,9 +215,10 @@ std::vector<std::string> WindowLibraryLines(const fs::path& projectFolder, Write
   const std::string firstGlass = glassCount >= 1 ? TORVE1::Trim(GlassTable.at(1, 1)) : std::string();
   for (int t = 1; t <= highest; ++t) {
     const std::string name = TORVE1::Trim(WindowTypeTable.at(t, 1));
-    const std::string what = "window type " + std::to_string(t) + " (" + name + ")";
+    const std::string what = "Wndtp.LIB window type " + std::to_string(t) + " (" + name + ")";
     if (name.empty()) {
-      if (firstGlass.empty()) out.problem("window type " + std::to_string(t) + ": no glass for its stand-in entry");
+      if (firstGlass.empty())
+        out.problem("Wndtp.LIB window type " + std::to_string(t) + ": no glass of Glasstp.INP for its stand-in entry");
       out.add(" Dummy 1");
       out.add("  " + firstGlass + " 0");
       out.add(" ");

@@ -1,6 +1,7 @@
 #include "shading/awning_pv.h"
 
 #include "foundation/dialogs.h"
+#include "foundation/fieldlimits.h"
 #include "foundation/helpers.h"
 #include "foundation/language.h"
 #include "foundation/mainmenus.h"
@@ -25,6 +26,9 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979;
+// The label of eboxabs, the product's slot 3: the absorptance of the
+// plate's back side (the module's side facing the window).
+constexpr int kBackAbsorptanceText = 496;
 
 DeviceFormState& keptState() {
   static DeviceFormState state;
@@ -155,7 +159,7 @@ void Awning_PV::Form_Load() {
   PVValT->setToolTip(T(505));
   PVDIm2->setText(T(489));
   PVMTT->setText(T(77));
-  PVMRBT->setText(T(496));
+  PVMRBT->setText(T(kBackAbsorptanceText));
   PVEBT->setText(T(497));
   setApplyCaptions(T(176));
   const int tips[] = {499, 500, 501, 502, 503};
@@ -282,28 +286,35 @@ CheckTable Awning_PV::geometryChecks() {
       {[this, trimmed] { return !ValueOkInteger(trimmed(box_e)); }, line({T(503)}), 5},
       {[this] { return cmbType->currentText().trimmed().isEmpty(); }, line({T(164)}), 28},
       {syntax(eboxTrans), line({T(77), QStringLiteral(" "), T(161)}), 6},
-      {syntax(eboxabs), line({T(78), QStringLiteral(" "), T(161)}), 7},
+      {syntax(eboxabs), line({T(kBackAbsorptanceText), QStringLiteral(" "), T(161)}), 7},
       {syntax(eboxemitt), line({T(52), QStringLiteral(" "), T(161)}), 8},
       {pvSyntax(PVMEV), line({efficiencyLine}), 18, true},
       {pvRange(PVMEV, 100.0), line({efficiencyLine}), 18, false, 18},
       {pvSyntax(PVTDV), line({coefficientLine}), 19, true},
       {pvRange(PVTDV, 1.0), line({coefficientLine}), 19, false, 19},
   };
+  // The lengths stay within what VAK's shadow polygons hold (FieldLimits).
+  const int most = TORVE1::FieldLimits::kDeviceLengthMaxCm;
+  const QString atMost = QString::number(most);
   CheckPhase rangePhase;
   rangePhase.rows = {
       {[=, this] { return val(box_a) <= 0; }, line({T(108), QStringLiteral(" a "), T(127)}), 9},
+      {[=, this] { return val(box_a) > most; }, line({T(108), QStringLiteral(" a <= "), atMost}), 9},
       {[=, this] { return val(box_b) < 0 || val(box_b) > 90; }, line({T(108), QStringLiteral(" b "), QStringLiteral(" >= 0 ; <= 90")}), 10},
       {[=, this] { return val(box_c) < 0; }, line({T(108), QStringLiteral(" c >= 0 ")}), 11},
+      {[=, this] { return val(box_c) > most; }, line({T(108), QStringLiteral(" c <= "), atMost}), 11},
       {[=, this] { return val(box_d) < 0; }, line({T(108), QStringLiteral(" d >= 0 ")}), 12},
+      {[=, this] { return val(box_d) > most; }, line({T(108), QStringLiteral(" d <= "), atMost}), 12},
       {[=, this] { return val(box_e) < 0; }, line({T(503)}), 13},
+      {[=, this] { return val(box_e) > most; }, line({T(108), QStringLiteral(" e <= "), atMost}), 13},
       {[=, this] { return val(eboxTrans) < 0 || val(eboxTrans) > 100; }, line({T(77), QStringLiteral(" >= 0 - <= 100")}), 14},
-      {[=, this] { return val(eboxabs) < 0 || val(eboxabs) > 100; }, line({T(78), QStringLiteral("  >= 0 - <= 100")}), 15},
+      {[=, this] { return val(eboxabs) < 0 || val(eboxabs) > 100; }, line({T(kBackAbsorptanceText), QStringLiteral("  >= 0 - <= 100")}), 15},
       {[=, this] { return val(eboxemitt) < 1 || val(eboxemitt) > 100; }, line({T(52), QStringLiteral(" >= 1 - <= 100")}), 16},
       {[=, this] {
          const double sum = val(eboxTrans) + val(eboxabs);
          return sum < 0 || sum > 100;
        },
-       line({T(77), QStringLiteral("+"), T(78), QStringLiteral(" >= 0 - <= 100")}), 17},
+       line({T(77), QStringLiteral("+"), T(kBackAbsorptanceText), QStringLiteral(" >= 0 - <= 100")}), 17},
   };
   // Efficiency plus module transmittance: what the plate lets through and
   // turns into power together cannot pass 90 %.
@@ -338,20 +349,20 @@ CheckTable Awning_PV::fabricChecks() {
   syntaxPhase.runsAlways = true;
   syntaxPhase.rows = {
       {syntax(eboxTrans), line({T(77), QStringLiteral(" "), T(161)}), 6},
-      {syntax(eboxabs), line({T(78), QStringLiteral(" "), T(161)}), 7},
+      {syntax(eboxabs), line({T(kBackAbsorptanceText), QStringLiteral(" "), T(161)}), 7},
       {syntax(eboxemitt), line({T(52), QStringLiteral(" "), T(161)}), 8},
   };
   CheckPhase rangePhase;
   rangePhase.runsAlways = true;
   rangePhase.rows = {
       {[=, this] { return val(eboxTrans) < 0 || val(eboxTrans) > 100; }, line({T(77), QStringLiteral("  >= 0 - <= 100")}), 14},
-      {[=, this] { return val(eboxabs) < 0 || val(eboxabs) > 100; }, line({T(78), QStringLiteral("  >= 0 - <= 100")}), 15},
+      {[=, this] { return val(eboxabs) < 0 || val(eboxabs) > 100; }, line({T(kBackAbsorptanceText), QStringLiteral("  >= 0 - <= 100")}), 15},
       {[=, this] { return val(eboxemitt) < 1 || val(eboxemitt) > 100; }, line({T(52), QStringLiteral(" >= 1 - <= 100")}), 16},
       {[=, this] {
          const double sum = val(eboxTrans) + val(eboxabs);
          return sum < 0 || sum > 100;
        },
-       line({T(77), QStringLiteral("+"), T(78), QStringLiteral(" >= 0 - <= 100")}), 17},
+       line({T(77), QStringLiteral("+"), T(kBackAbsorptanceText), QStringLiteral(" >= 0 - <= 100")}), 17},
       {[this] { return cmbType->currentText().isEmpty(); }, line({T(100)}), 18},
       {[this] { return Text1->toPlainText().isEmpty(); }, line({T(163)}), 19},
   };
@@ -399,7 +410,7 @@ bool Awning_PV::placePanels(double& pvArea) {
   st.W = 1000.0 * s.AttributeValue(revdown, DimA);
 
   const std::string transmittance = Shade::ToPointDecimal(boxText(eboxTrans));
-  const std::string frontAbsorptance = FileNumber((100.0 - decimalOf(eboxabs)) - decimalOf(eboxTrans));
+  const std::string frontAbsorptance = FileNumber(decimalOf(eboxabs));
   const std::string emittance = Shade::ToPointDecimal(boxText(eboxemitt));
   const double width = 2.0 * c / 1000.0 + st.W / 1000.0;
   auto area = [&s] { return Shade::ParseDecimal(toAnsi(s.A->text())) * Shade::ParseDecimal(toAnsi(s.B->text())); };

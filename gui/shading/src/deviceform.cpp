@@ -405,7 +405,7 @@ void ShadingDeviceForm::setTemplateCaptions(bool fabricLabels) {
   productButton->setText(T(154));
   if (fabricLabels) {
     letterLabel[4]->setText(T(332).mid(5, 6) + T(77).toLower());
-    Label4->setText(T(78));
+    Label4->setText(T(kAbsorptanceText));
     Label5->setText(T(52));
   }
   Label2->setText(T(539));
@@ -704,6 +704,8 @@ void ShadingDeviceForm::SetSvEnText() {
   TASUSSK->setText(rtrim(t24.mid(0, 9)) + device);
   TASMSSK->setText(rtrim(t24.mid(10, 14)) + device);
   TASINVSSK->setText((swedish ? t24.mid(25, 9).trimmed() : rtrim(t24.mid(25, 9))) + device);
+  // The slat width of a between-pane venetian blind, in the form's language.
+  TASMSSKWIDTH->setText(T(168));
   TASWSpalt->hide();
   ASWSPALT->hide();
 }
@@ -750,7 +752,7 @@ std::vector<CheckRow> ShadingDeviceForm::TemplateSyntaxRows() const {
   const QComboBox* types = cmbType;
   rows.push_back({[types] { return types->currentText().trimmed().isEmpty(); }, Line({T(164)}), 28});
   rows.push_back({EmptyOrNotDigits(eboxTrans), Line({T(77), QStringLiteral(" "), T(161)}), 6});
-  rows.push_back({EmptyOrNotDigits(eboxAbs), Line({T(78), QStringLiteral(" "), T(161)}), 7});
+  rows.push_back({EmptyOrNotDigits(eboxAbs), Line({T(kAbsorptanceText), QStringLiteral(" "), T(161)}), 7});
   rows.push_back({EmptyOrNotDigits(eboxEmitt), Line({T(52), QStringLiteral(" "), T(161)}), 8});
   return rows;
 }
@@ -772,7 +774,7 @@ std::vector<CheckRow> ShadingDeviceForm::FabricRangeRows(const QString& transmit
   const auto t = NumberIn(eboxTrans), a = NumberIn(eboxAbs), e = NumberIn(eboxEmitt);
   return {
       {[t] { return t() < 0 || t() > 100; }, Line({T(77), transmittanceRange}), 14},
-      {[a] { return a() < 0 || a() > 100; }, Line({T(78), absorptanceRange}), 15},
+      {[a] { return a() < 0 || a() > 100; }, Line({T(kAbsorptanceText), absorptanceRange}), 15},
       {[e] { return e() < 1 || e() > 100; }, Line({T(52), QStringLiteral(" >= 1 - <= 100")}), 16},
       {[t, a] { return t() + a() < 0 || t() + a() > 100; },
        Line({T(77), QStringLiteral("+"), T(sumText), QStringLiteral(" >= 0 - <= 100")}), 17},
@@ -788,12 +790,12 @@ CheckTable ShadingDeviceForm::TemplateFabricChecks(bool rangesAlways, const QStr
   syntax.runsAlways = true;
   syntax.rows = {
       {EmptyOrNotDigits(eboxTrans), Line({T(77), QStringLiteral(" "), T(161)}), 6},
-      {EmptyOrNotDigits(eboxAbs), Line({T(78), QStringLiteral(" "), T(161)}), 7},
+      {EmptyOrNotDigits(eboxAbs), Line({T(kAbsorptanceText), QStringLiteral(" "), T(161)}), 7},
       {EmptyOrNotDigits(eboxEmitt), Line({T(52), QStringLiteral(" "), T(161)}), 8},
   };
   CheckPhase ranges;
   ranges.runsAlways = rangesAlways;
-  ranges.rows = FabricRangeRows(transmittanceRange, QStringLiteral("  >= 0 - <= 100"), 78);
+  ranges.rows = FabricRangeRows(transmittanceRange, QStringLiteral("  >= 0 - <= 100"), kAbsorptanceText);
   ranges.rows.push_back({[types] { return types->currentText().isEmpty(); }, Line({T(100)}), 18});
   ranges.rows.push_back({[info] { return info->toPlainText().isEmpty(); }, Line({T(163)}), 19});
   table.phases = {syntax, ranges};
@@ -1203,7 +1205,7 @@ bool ShadingDeviceForm::ownDeviceChosen() {
 ShadingDeviceForm::ElementOptics ShadingDeviceForm::fabricOptics() const {
   ElementOptics optics;
   optics.backAbsorptance = Shade::ToPointDecimal(boxText(eboxTrans));
-  optics.frontAbsorptance = FileNumber(100.0 - decimalOf(eboxTrans) - decimalOf(eboxAbs));
+  optics.frontAbsorptance = FileNumber(decimalOf(eboxAbs));
   optics.emittance = Shade::ToPointDecimal(boxText(eboxEmitt));
   return optics;
 }

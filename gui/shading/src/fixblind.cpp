@@ -1,6 +1,7 @@
 #include "shading/fixblind.h"
 
 #include "foundation/elementfile.h"
+#include "foundation/fieldlimits.h"
 #include "foundation/helpers.h"
 #include "foundation/settings.h"
 #include "foundation/shadedefs.h"
@@ -218,7 +219,12 @@ bool Fixblind::CheckApplyInput() {
              e = NumberIn(box_e);
   const QString sp = QStringLiteral(" ");
   const QString dLine = QStringLiteral(" d, >= -90 - <= 90");
-  const QString eLine = QStringLiteral(" e, >= 0 - <= 90");
+  // The window model takes a screen tilted less than 87.5 degrees (FieldLimits).
+  const int steepest = TORVE1::FieldLimits::kFixedScreenTiltMaxDeg;
+  const QString eLine = QStringLiteral(" e, >= 0 - <= ") + QString::number(steepest);
+  // The lengths stay within what VAK's shadow polygons hold.
+  const int most = TORVE1::FieldLimits::kDeviceLengthMaxCm;
+  const QString atMost = QString::number(most);
   CheckTable table;
   table.title = T(111);
   CheckPhase format;
@@ -249,11 +255,16 @@ bool Fixblind::CheckApplyInput() {
   CheckPhase ranges;
   ranges.rows = {
       {[a] { return a() < 0; }, Line({T(108), QStringLiteral(" a >= 0")}), 1},
+      {[a, most] { return a() > most; }, Line({T(108), QStringLiteral(" a <= "), atMost}), 1},
       {[b] { return b() < 0; }, Line({T(108), QStringLiteral(" b >= 0")}), 2},
+      {[b, most] { return b() > most; }, Line({T(108), QStringLiteral(" b <= "), atMost}), 2},
       {[d] { return d() < 1; }, Line({T(108), QStringLiteral(" c >= 1  ")}), 4},
+      {[d, most] { return d() > most; }, Line({T(108), QStringLiteral(" c <= "), atMost}), 4},
       {[c] { return c() < -90 || c() > 90; }, Line({T(56), dLine}), 3},
       // One number: "1.2.3" passes the character test but would be written as 1.
-      {[e, this] { return e() < 0 || e() > 90 || !IsOneNumber(box_e->text()); }, Line({T(56), eLine}), 5},
+      // The angle applied is the whole one (Fixblind::wholeAngle).
+      {[e, steepest, this] { return e() < 0 || vb::Round(e()) > steepest || !IsOneNumber(box_e->text()); },
+       Line({T(56), eLine}), 5},
   };
   for (CheckRow& row : productRangeRows()) ranges.rows.push_back(std::move(row));
   table.phases = {format, ranges};

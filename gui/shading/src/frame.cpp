@@ -1,6 +1,7 @@
 #include "shading/frame.h"
 
 #include "foundation/casestore.h"
+#include "foundation/decimalhint.h"
 #include "foundation/dialogs.h"
 #include "foundation/elementfile.h"
 #include "foundation/fieldlimits.h"
@@ -216,6 +217,9 @@ bool Frame::CheckInput() {
     message += Shade::LookupText(645) + QLatin1Char(' ') +
                QString::fromStdString(vb::Format(lowest, "0.00") + " - " + vb::Format(highest, "0.00")) +
                QLatin1Char('\r');
+    // "1,4" with the point setting is no number: say which separator counts.
+    if (const QString hint = Shade::DecimalSeparatorHint(U_Value->text()); !hint.isEmpty())
+      message += hint + QLatin1Char('\r');
     complaint = 6;
   }
   if (!ValueOk(box_g->text())) {
@@ -227,11 +231,18 @@ bool Frame::CheckInput() {
     if (complaint == 0) complaint = 2;
   }
   if (complaint == 0) {
-    const double g = vb::Val(box_g->text().toStdString());
-    const double h = vb::Val(box_h->text().toStdString());
+    // Digits only, but a pasted run of them can outgrow a double.
+    const double g = TORVE1::SafeVal(box_g->text().toStdString()).value_or(HUGE_VAL);
+    const double h = TORVE1::SafeVal(box_h->text().toStdString()).value_or(HUGE_VAL);
     if (g < 1) {
       message += Shade::LookupText(108) + QStringLiteral(" g >= 1\r");
       complaint = 3;
+    }
+    // A deeper embrasure than VAK's shadow polygons hold (see FieldLimits).
+    if (g > TORVE1::FieldLimits::kNicheDepthMaxCm) {
+      message += Shade::LookupText(108) + QStringLiteral(" g <= ") +
+                 QString::number(TORVE1::FieldLimits::kNicheDepthMaxCm) + QLatin1Char('\r');
+      if (complaint == 0) complaint = 3;
     }
     if (h < 1) {
       message += Shade::LookupText(108) + QStringLiteral(" h >= 1\r");

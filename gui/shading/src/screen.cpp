@@ -81,7 +81,7 @@ void Screen::Form_Load() {
   setTemplateCaptions(false);
   letterLabel[4]->setText(T(332).mid(5, 6) + T(77).toLower());
   LabelTdir->setText(T(332).left(5) + T(77).toLower());
-  Label4->setText(T(78));
+  Label4->setText(T(kAbsorptanceText));
   Label5->setText(T(52));
   cmbType->setToolTip(T(297));
   takeGroupRollback();
@@ -123,24 +123,22 @@ std::vector<CheckRow> Screen::fabricFormatRows() const {
   auto ok = [this](const QString& text) { return ValueOk(text); };
   const QString sp = QStringLiteral(" ");
   return {
-      {FormatFails(eboxAbs, ok), Line({T(78), sp, T(161)}), 100},
+      {FormatFails(eboxAbs, ok), Line({T(kAbsorptanceText), sp, T(161)}), 100},
       {FormatFails(eboxEmitt, ok), Line({T(52), sp, T(161)}), 100},
       {FormatFails(eboxTDif, ok), Line({T(172), sp, T(161)}), 100},
       {FormatFails(eboxTdir, ok), Line({T(173), sp, T(161)}), 100},
   };
 }
 
-// The sum line names its three quantities as the Part of each check words
-// it: Apply reflectance + transmittance + reflectance, a new type
-// reflectance + reflectance + transmittance.
+// The sum line names its three boxes by their labels: the fabric's
+// absorptance and transmittance and the open share.
 std::vector<CheckRow> Screen::fabricRangeRows(bool applyWording) const {
   const auto abs = NumberIn(eboxAbs), emitt = NumberIn(eboxEmitt), dif = NumberIn(eboxTDif), dir = NumberIn(eboxTdir);
   const QString range = QStringLiteral(" >= 0 - <= 100");
   const QString plus = QStringLiteral("+");
-  auto sumLine = applyWording ? Line({T(78), plus, T(77), plus, T(78), range})
-                              : Line({T(78), plus, T(78), plus, T(77), range});
+  auto sumLine = Line({T(kAbsorptanceText), plus, T(172), plus, T(173), range});
   return {
-      {[abs] { return abs() < 0 || abs() > 100; }, Line({T(78), range}), 100},
+      {[abs] { return abs() < 0 || abs() > 100; }, Line({T(kAbsorptanceText), range}), 100},
       {[emitt] { return emitt() < 1 || emitt() > 100; }, Line({T(52), QStringLiteral(" >= 1 - <= 100")}), 100},
       {[dif] { return dif() < 0 || dif() > 100; }, Line({T(172), range}), 100},
       {[dir] { return dir() < 0 || dir() > 100; }, Line({T(173), range}), 100},
@@ -202,7 +200,7 @@ bool Screen::placeScreen() {
   const int revleft = elementNumber("Revleft");
   ElementOptics optics;
   optics.backAbsorptance = Shade::ToPointDecimal(boxText(eboxTDif));
-  optics.frontAbsorptance = FileNumber(100.0 - (decimalOf(eboxTDif) + decimalOf(eboxAbs) + decimalOf(eboxTdir)));
+  optics.frontAbsorptance = FileNumber(decimalOf(eboxAbs));
   optics.emittance = Shade::ToPointDecimal(boxText(eboxEmitt));
   const ElementPlace place{s.AttributeValue(revdown, DimA), s.AttributeValue(revleft, DimB),
                            s.AttributeValue(revdown, CornerX), s.AttributeValue(revdown, CornerY),

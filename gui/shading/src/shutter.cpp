@@ -116,7 +116,10 @@ Shutter::Shutter() : LoadedForm(FormTable(), keptState()) {
   Vresist->setEnabled(false);
   resistance->addWidget(TResist);
   resistance->addWidget(Vresist);
-  resistance->addWidget(new QLabel(QStringLiteral("W/m2,K"), own));
+  // A thermal resistance: square metres and kelvins per watt.
+  auto* resistUnit = new QLabel(QStringLiteral("m2,K/W"), own);
+  resistUnit->setObjectName(QStringLiteral("TResistUnit"));
+  resistance->addWidget(resistUnit);
   resistance->addStretch();
   column->addLayout(resistance);
   Frame2 = new QGroupBox(QStringLiteral("Aktivt system - egenskaper"), own);
@@ -187,7 +190,9 @@ void Shutter::SetShutterTexts() {
   Label2->setText(T(539));
   letterLabel[4]->setText(T(77));
   Label4->setText(T(78));
-  Label5->setText(platform::fromCp1252(TORVE1::LeftOf(platform::toCp1252(T(70)), " ")));
+  // The emittance of the shutter's surfaces, not the front emittance of a
+  // glass (the first word of that text is "Front" in English).
+  Label5->setText(T(52));
   Wag->setToolTip(T(510));
   Mwd->setToolTip(T(509));
   VaigW->setToolTip(T(512));

@@ -1,6 +1,7 @@
 #include "shading/slatdeviceform.h"
 
 #include "foundation/elementfile.h"
+#include "foundation/fieldlimits.h"
 #include "foundation/helpers.h"
 #include "model/surface.h"
 #include "platform/vbnum.h"
@@ -65,7 +66,7 @@ void SlatDeviceForm::buildSlatForm(const std::vector<const char*>& boxNames, QWi
 }
 
 void SlatDeviceForm::setSlatCaptions() {
-  Label4->setText(T(78));
+  Label4->setText(T(kAbsorptanceText));
   Label5->setText(T(52));
   LabelWidth->setText(T(166));
   LabelDist->setText(T(167));
@@ -135,7 +136,7 @@ bool SlatDeviceForm::CheckFabric() {
   CheckPhase format;
   format.runsAlways = true;
   format.rows = {
-      {FormatFails(eboxAbs, ok), Line({T(78), sp, T(161)}), 7},
+      {FormatFails(eboxAbs, ok), Line({T(kAbsorptanceText), sp, T(161)}), 7},
       {FormatFails(eboxEmitt, ok), Line({T(52), sp, T(161)}), 8},
       {FormatFails(eboxWidth, ok), Line({T(166), sp, T(161)}), 9},
       {FormatFails(eboxDist, ok), Line({T(167), sp, T(161)}), 10},
@@ -144,11 +145,12 @@ bool SlatDeviceForm::CheckFabric() {
   };
   CheckPhase ranges;
   ranges.rows = {
-      {[abs] { return abs() < 0 || abs() > 100; }, Line({T(78), reflectanceRange()}), 7},
+      {[abs] { return abs() < 0 || abs() > 100; }, Line({T(kAbsorptanceText), reflectanceRange()}), 7},
       {[emitt] { return emitt() < 1 || emitt() > 100; }, Line({T(52), QStringLiteral(" >= 1 - <= 100")}), 8},
       {[width] { return width() <= 0; }, Line({T(166), QStringLiteral(" > 0 ")}), 9},
       {[dist] { return dist() <= 0; }, Line({T(167), QStringLiteral(" > 0 ")}), 10},
   };
+  for (CheckRow& row : slatSizeRows()) ranges.rows.push_back(std::move(row));
   table.phases = {format, ranges};
   table.focus = productFocus();
   table.focus.emplace_back(19, Text1);
@@ -161,7 +163,7 @@ std::vector<CheckRow> SlatDeviceForm::productFormatRows() const {
   const QString sp = QStringLiteral(" ");
   return {
       {[types] { return types->currentText().trimmed().isEmpty(); }, Line({T(169)}), 28},
-      {FormatFails(eboxAbs, ok), Line({T(78), sp, T(161)}), 7},
+      {FormatFails(eboxAbs, ok), Line({T(kAbsorptanceText), sp, T(161)}), 7},
       {FormatFails(eboxEmitt, ok), Line({T(52), sp, T(161)}), 8},
       {FormatFails(eboxWidth, ok), Line({T(166), sp, T(161)}), 9},
       {FormatFails(eboxDist, ok), Line({T(167), sp, T(161)}), 10},
@@ -171,11 +173,25 @@ std::vector<CheckRow> SlatDeviceForm::productFormatRows() const {
 std::vector<CheckRow> SlatDeviceForm::productRangeRows() const {
   const auto abs = NumberIn(eboxAbs), emitt = NumberIn(eboxEmitt), width = NumberIn(eboxWidth),
              dist = NumberIn(eboxDist);
-  return {
-      {[abs] { return abs() < 0 || abs() > 100; }, Line({T(78), QStringLiteral(" >= 0 - <= 100")}), 7},
+  std::vector<CheckRow> rows = {
+      {[abs] { return abs() < 0 || abs() > 100; }, Line({T(kAbsorptanceText), QStringLiteral(" >= 0 - <= 100")}), 7},
       {[emitt] { return emitt() < 1 || emitt() > 100; }, Line({T(52), QStringLiteral(" >= 1 - <= 100")}), 8},
       {[width] { return width() <= 0; }, Line({T(166), QStringLiteral(" > 0 ")}), 9},
       {[dist] { return dist() <= 0; }, Line({T(167), QStringLiteral(" > 0 ")}), 10},
+  };
+  for (CheckRow& row : slatSizeRows()) rows.push_back(std::move(row));
+  return rows;
+}
+
+std::vector<CheckRow> SlatDeviceForm::slatSizeRows() const {
+  // A slat beyond a metre is no product's: the fixed screen's front strip,
+  // as high as a slat is wide, would leave the room's range (FieldLimits).
+  const int most = TORVE1::FieldLimits::kSlatMaxMm;
+  const QString atMost = QStringLiteral(" <= ") + QString::number(most);
+  const auto width = NumberIn(eboxWidth), dist = NumberIn(eboxDist);
+  return {
+      {[width, most] { return width() > most; }, Line({T(166), atMost}), 9},
+      {[dist, most] { return dist() > most; }, Line({T(167), atMost}), 10},
   };
 }
 
@@ -187,7 +203,7 @@ std::vector<std::pair<int, QWidget*>> SlatDeviceForm::productFocus() const {
 void SlatDeviceForm::readElementOptics(int element) {
   Surface& s = elements();
   using namespace TORVE1::SurfaceAttr;
-  eboxAbs->setText(LocalNumber(100.0 - vb::Round(s.AttributeValue(element, MainAbsFront))));
+  eboxAbs->setText(LocalNumber(vb::Round(s.AttributeValue(element, MainAbsFront))));
   eboxEmitt->setText(LocalNumber(vb::Round(s.AttributeValue(element, MainEmmFront))));
   if (const int revup = elementNumber("Revup"))
     box_a->setText(Centimetres((1000.0 * s.AttributeValue(element, DimA) - 1000.0 * s.AttributeValue(revup, DimA)) /
@@ -197,7 +213,7 @@ void SlatDeviceForm::readElementOptics(int element) {
 ShadingDeviceForm::ElementOptics SlatDeviceForm::slatOptics() const {
   ElementOptics optics;
   optics.backAbsorptance = "0";
-  optics.frontAbsorptance = FileNumber(100.0 - decimalOf(eboxAbs));
+  optics.frontAbsorptance = FileNumber(decimalOf(eboxAbs));
   optics.emittance = Shade::ToPointDecimal(boxText(eboxEmitt));
   return optics;
 }

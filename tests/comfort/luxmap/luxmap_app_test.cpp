@@ -237,6 +237,48 @@ TEST_F(Luxmap, ADiagramIsBuiltRecordedAndSavedAsBitmapAndTable) {
   EXPECT_TRUE(script().allAnswered());
 }
 
+// The case folder goes with the working case when Corvane ends: a save
+// never proposes it and refuses it and its sub-folders; the dialogs open in
+// the user's home folder, then in the folder last saved to.
+TEST_F(Luxmap, SavesGoOutsideTheCaseFolder) {
+  testenv::EnvGuard env;
+  fs::create_directories(dir_ / "home");
+  env.set("HOME", (dir_ / "home").string());
+  auto frame = started();
+  show();
+  ASSERT_TRUE(frame->new_diagram());
+  frame->mdi().setActiveSubWindow(frame->diagram_windows()[0]);
+  // The folder the last save dialog opened in.
+  const auto lastFolder = [this] {
+    for (auto box = script().shown().rbegin(); box != script().shown().rend(); ++box)
+      if (box->kind == Dialogs::BoxKind::SaveFile) return fs::path(box->folder.toStdString());
+    return fs::path();
+  };
+
+  fs::create_directories(folder_ / "Diagrams");
+  for (const fs::path& refused : {folder_ / "diagram.bmp", folder_ / "Diagrams" / "diagram.bmp"}) {
+    script().answerSaveFile(QString::fromStdString(refused.string()));
+    script().answerMessage(Dialogs::vbOK, "belongs to the case");
+    frame->save_bitmap();
+    EXPECT_EQ(lastFolder(), dir_ / "home") << "proposed: the home folder";
+    EXPECT_FALSE(fs::exists(refused)) << refused;
+  }
+  script().answerSaveFile(QString::fromStdString((folder_ / "room.lux").string()));
+  script().answerMessage(Dialogs::vbOK, "belongs to the case");
+  frame->save_table();
+  EXPECT_FALSE(fs::exists(folder_ / "room.lux"));
+
+  fs::create_directories(dir_ / "kept");
+  script().answerSaveFile(QString::fromStdString((dir_ / "kept" / "diagram.bmp").string()));
+  frame->save_bitmap();
+  EXPECT_TRUE(fs::exists(dir_ / "kept" / "diagram.bmp"));
+  script().answerSaveFile(QString::fromStdString((dir_ / "kept" / "room").string()));
+  frame->save_table();
+  EXPECT_EQ(lastFolder(), dir_ / "kept") << "proposed: the folder last saved to";
+  EXPECT_TRUE(fs::exists(dir_ / "kept" / "room.lux"));
+  EXPECT_TRUE(script().allAnswered());
+}
+
 TEST_F(Luxmap, EqualDiagramsNoRecalculationNineDiagramsAndDelete) {
   auto frame = started();
   Program& p = frame->program();

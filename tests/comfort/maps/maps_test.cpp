@@ -3,6 +3,7 @@
 #include "maps/bmp.h"
 #include "maps/canvas.h"
 #include "maps/room.h"
+#include "maps/save_folder.h"
 #include "maps/sun_patch.h"
 #include "maps/view_factor.h"
 
@@ -350,6 +351,44 @@ TEST(Canvas, TextCellsOfEightBySixteenPixels) {
   EXPECT_EQ(image.pixel(24 + 3, 16 + 5), 0xFFFFFFu);
   EXPECT_EQ(image.pixel(3, 5), 0xFFFFFFu);
   EXPECT_EQ(maps::utf8_characters("\xC2\xB0" "C"), 2);
+}
+
+// Where a saved diagram may go: never in the case folder or below it, in
+// any letter case; a sibling whose name only starts like it is outside.
+TEST(SaveFolder, TheCaseFolderAndItsSubFoldersAreTheCases) {
+  testenv::TempDir dir;
+  const fs::path work = dir / "PROJECT" / "shade" / "Temporar";
+  fs::create_directories(work / "ComfortPlots");
+  fs::create_directories(dir / "PROJECT" / "shade" / "Temporar2");
+  struct Row {
+    fs::path target;
+    bool within;
+  };
+  const Row rows[] = {{work / "map.bmp", true},
+                      {work / "ComfortPlots" / "sub" / "map.bmp", true},
+                      {dir / "PROJECT" / "shade" / "temporar" / "map.bmp", true},
+                      {work / ".." / "Temporar" / "x" / "map.bmp", true},
+                      {work, true},
+                      {dir / "PROJECT" / "shade" / "Temporar2" / "map.bmp", false},
+                      {dir / "PROJECT" / "shade" / "map.bmp", false},
+                      {work / ".." / "map.bmp", false}};
+  for (const Row& row : rows) {
+    EXPECT_EQ(maps::is_within_folder(row.target, work), row.within) << row.target;
+    EXPECT_EQ(maps::is_within_folder(row.target, fs::path(work.string() + "/")), row.within) << row.target;
+  }
+  EXPECT_FALSE(maps::is_within_folder(work / "map.bmp", fs::path()));
+
+  // The dialog's folder: the last one saved to when it exists outside the
+  // case, else the home folder.
+  testenv::EnvGuard env;
+  fs::create_directories(dir / "home");
+  env.set("HOME", (dir / "home").string());
+  fs::create_directories(dir / "kept");
+  EXPECT_EQ(maps::save_dialog_start(dir / "kept" / "map.bmp", work), dir / "kept");
+  EXPECT_EQ(maps::save_dialog_start(dir / "kept", work), dir / "kept");
+  EXPECT_EQ(maps::save_dialog_start(work / "map.bmp", work), dir / "home");
+  EXPECT_EQ(maps::save_dialog_start(dir / "gone" / "map.bmp", work), dir / "home");
+  EXPECT_EQ(maps::save_dialog_start({}, work), dir / "home");
 }
 
 }  // namespace

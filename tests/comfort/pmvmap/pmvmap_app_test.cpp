@@ -5,6 +5,7 @@
 #include "pmvmap/app/frame.h"
 
 #include "box_case.h"
+#include "maps/save_folder.h"
 #include "layout_check.h"
 #include "scripted_fixture.h"
 #include "test_env.h"
@@ -267,7 +268,7 @@ TEST_F(Pmvmap, DiagramDialogControls) {
   closeFrame(frame);
 }
 
-TEST_F(Pmvmap, SaveAsCopiesTheBitmapButNeverIntoThePlotsFolder) {
+TEST_F(Pmvmap, SaveAsCopiesTheBitmapButNeverIntoTheCaseFolder) {
   auto frame = started();
   showDiagram();
   const auto made = frame->new_diagram();
@@ -285,10 +286,24 @@ TEST_F(Pmvmap, SaveAsCopiesTheBitmapButNeverIntoThePlotsFolder) {
   script().answerMessage(Dialogs::vbOK, "The diagram could not be saved");
   for (int i = 0; i < 3; ++i) frame->command(kSaveAs);
   EXPECT_EQ(frame->program().settings.save_path, pmv::default_save_path());
-  // A sub-folder of the plots folder, without extension: saved as .bmp.
-  script().answerSaveFile(QString::fromStdString((plots() / "sub" / "kept").string()));
+  // A sub-folder of the plots folder, or the case folder itself: the case
+  // goes with its folder, and the diagram with it.
+  for (const fs::path& inCase : {plots() / "sub" / "kept.bmp", folder_ / "kept.bmp"}) {
+    script().answerSaveFile(QString::fromStdString(inCase.string()));
+    script().answerMessage(Dialogs::vbOK, "belongs to the case and is emptied with it");
+    frame->command(kSaveAs);
+    EXPECT_FALSE(fs::exists(inCase)) << inCase;
+  }
+  const auto lastFolder = [this] {
+    for (auto box = script().shown().rbegin(); box != script().shown().rend(); ++box)
+      if (box->kind == Dialogs::BoxKind::SaveFile) return fs::path(box->folder.toStdString()).parent_path();
+    return fs::path();
+  };
+  EXPECT_FALSE(maps::is_within_folder(lastFolder(), folder_)) << "never proposed: " << lastFolder();
+  // Without extension: saved as .bmp.
+  script().answerSaveFile(QString::fromStdString((dir_.path() / "out" / "kept").string()));
   frame->command(kSaveAs);
-  EXPECT_EQ(testenv::readRaw(plots() / "sub" / "kept.bmp"), bitmap);
+  EXPECT_EQ(testenv::readRaw(dir_.path() / "out" / "kept.bmp"), bitmap);
   // An existing file: No keeps it, Yes replaces it.
   const fs::path target = dir_.path() / "out" / "map.bmp";
   testenv::writeRaw(target, "old");
@@ -296,7 +311,8 @@ TEST_F(Pmvmap, SaveAsCopiesTheBitmapButNeverIntoThePlotsFolder) {
   script().answerMessage(Dialogs::vbNo, "map.bmp already exists.\nDo you want to replace it?");
   frame->command(kSaveAs);
   EXPECT_EQ(testenv::readRaw(target), "old");
-  EXPECT_EQ(frame->program().settings.save_path, (plots() / "sub" / "kept.bmp").string());
+  EXPECT_EQ(frame->program().settings.save_path, (dir_.path() / "out" / "kept.bmp").string());
+  EXPECT_EQ(lastFolder(), dir_.path() / "out") << "the folder last saved to";
   script().answerSaveFile(QString::fromStdString(target.string()));
   script().answerMessage(Dialogs::vbYes, "already exists");
   frame->command(kSaveAs);
@@ -504,31 +520,47 @@ TEST_F(Pmvmap, DialogsOpenWhereTheUserLastPutThem) {
   EXPECT_NE(testenv::readRaw(folder_ / "Comfort.ini").find("\r\n" + line5), std::string::npos) << line5;
 }
 
-TEST_F(Pmvmap, ACentredDialogStoresTheRectangleItWasCreatedWith) {
+// Until the user moves a dialog, every dialog opens centred over the frame,
+// whatever its size and wherever the window system first put it (the
+// rectangle a dialog is created with is no place the user chose).
+TEST_F(Pmvmap, DialogsOpenOverTheFrameUntilTheUserMovesOne) {
   auto frame = started();
   Program& p = frame->program();
   p.settings.dialog_rect = {0, 0, 0, 0};
-  QPoint createdAt;
-  {
-    CustomizeDialog first(p, frame.get());
-    first.move(37, 41);  // where the dialog is created (its inside; the frame goes round it)
-    first.show();
+  frame->setGeometry(p.screen_width / 2 - 300, p.screen_height / 2 - 220, 600, 440);
+  QCoreApplication::processEvents();
+  const QPoint frameCentre = frame->frameGeometry().center();
+  auto expectCentred = [&](QDialog& d, const char* name) {
+    d.move(3, 4);  // where the window system first puts it
+    d.show();
     QCoreApplication::processEvents();
-    const QRect centred = first.frameGeometry();
-    createdAt = QPoint(37, 41) - (first.geometry().topLeft() - centred.topLeft());
-    EXPECT_NE(centred.topLeft(), createdAt) << "shown centred on the frame";
-    EXPECT_EQ(p.settings.dialog_rect, (std::array<int, 4>{createdAt.x(), createdAt.y(), createdAt.x() + centred.width(),
-                                                          createdAt.y() + centred.height()}))
-        << "the rectangle as created is stored, not the centred one";
-    first.hide();
+    const QPoint centre = d.frameGeometry().center();
+    EXPECT_LE(std::abs(centre.x() - frameCentre.x()), 2) << name << " " << d.frameGeometry().width() << " wide";
+    EXPECT_LE(std::abs(centre.y() - frameCentre.y()), 2) << name << " " << d.frameGeometry().height() << " high";
+    EXPECT_EQ(p.settings.dialog_rect[0], 0) << name << ": placing stores nothing";
+    d.hide();
+  };
+  {
+    CustomizeDialog customize(p, frame.get());
+    expectCentred(customize, "Customize");
   }
   {
-    // So the next dialog opens where the first was created.
-    OwnLevelDialog second(p, frame.get());
-    second.show();
+    OwnLevelDialog levels(p, frame.get());
+    expectCentred(levels, "Own scale levels");
+  }
+  {
+    AboutDialog about(p, frame.get());
+    expectCentred(about, "About");
+  }
+  // A stored place beyond the screen brings the dialog back onto it.
+  p.settings.dialog_rect = {p.screen_width + 50, p.screen_height + 50, p.screen_width + 250, p.screen_height + 250};
+  {
+    CustomizeDialog customize(p, frame.get());
+    customize.show();
     QCoreApplication::processEvents();
-    EXPECT_EQ(second.frameGeometry().topLeft(), createdAt);
-    second.hide();
+    EXPECT_LE(customize.frameGeometry().right(), p.screen_width);
+    EXPECT_LE(customize.frameGeometry().bottom(), p.screen_height);
+    customize.hide();
   }
   closeFrame(frame);
 }

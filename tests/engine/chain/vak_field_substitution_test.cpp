@@ -25,7 +25,12 @@ const SweepOptions kListing{{}, {"Vak.lis"}};
 TEST_F(FieldSubstitution, VakGeneralRecords) {
   Sweep(kVak, "DAT4.DAT",
         {{1, 0, "-1", "a solution type other than 2 or 4 runs with the solver scheme 0 (and no solution-type line)"},
+         {1, 1, "-1", "a no-sun flag of 0 or below keeps the sun"},
+         {1, 2, "-1", "a fixed-outdoor flag of 0 or below keeps the climate's outdoor temperatures"},
          {1, 3, "*", "the outdoor temperature is not used while the fixed-outdoor flag is 0"},
+         {6, 0, "-1", "a print option other than 1 and 2 writes the summaries only"},
+         {6, 0, "2147483648", "the F10.2 field reads its first ten columns, 2147483.64: a print option that writes the "
+                              "summaries only"},
          {7, 2, "-1", "a negative interior film coefficient asks for it to be calculated"}},
         {1, 4, 5, 6, 7}, kListing);
 }
@@ -33,7 +38,10 @@ TEST_F(FieldSubstitution, VakGeneralRecords) {
 TEST_F(FieldSubstitution, VakOutputSelection) {
   Sweep(kVak, "DAT4.DAT",
         {{8, 1, "-1", "-1 asks for the code of volume 1 only; the base case's second code then stands where the "
-                      "surface-temperature flags belong and is refused there (line 10)"}},
+                      "surface-temperature flags belong and is refused there (line 10)"},
+         {9, 0, "-1", "an output code of 0 or below names no quantity"},
+         {10, 0, "-1", "an output code of 0 or below names no quantity"},
+         {12, 0, "-1", "an internal-loads flag of 0 or below takes the loads from the HVAC calendar"}},
         {8, 9, 10, 11, 12}, kListing);
 }
 
@@ -62,7 +70,13 @@ TEST_F(FieldSubstitution, VakHvacCalendarSecondVolume) {
 TEST_F(FieldSubstitution, VakFurnitureAndFans) {
   Sweep(kVak, "DAT4.DAT",
         {{25, 0, "-1", "the furniture flag the case form writes (no furniture)"},
-         {29, 0, "-1", "the furniture flag the case form writes (no furniture)"}},
+         {26, 0, "-1", "a fan mode other than 1 reads the capacities that follow"},
+         {26, 0, "2147483648", "the F10.2 field reads its first ten columns, 2147483.64: a fan mode that reads the "
+                               "capacities that follow"},
+         {29, 0, "-1", "the furniture flag the case form writes (no furniture)"},
+         {30, 0, "-1", "a fan mode other than 1 reads the capacities that follow"},
+         {30, 0, "2147483648", "the F10.2 field reads its first ten columns, 2147483.64: a fan mode that reads the "
+                               "capacities that follow"}},
         {25, 26, 27, 28, 29, 30, 31}, kListing);
 }
 

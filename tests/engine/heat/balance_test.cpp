@@ -106,6 +106,54 @@ TEST(AirNode, AWaterVolumeKeepsItsTemperatureBesideOthers) {
   EXPECT_NE(x.m.T[1], 68.0f);
 }
 
+// A rock bed (volume 2) heating the room (volume 1) through the fan between
+// them. Once the room's heating need is found in a step it holds for the
+// rest of the step: a later pass in which the bed has cooled to within 1 F
+// of the set point still runs the fan towards the set point. A new step
+// looks again.
+TEST(VolumeCoefficients, ARockBedHeatingNeedHoldsForTheRestOfTheStep) {
+  vak::Model m;
+  m.nv = 2;
+  m.nf = 3;
+  m.volumes.resize(3);
+  m.nodeCount = 2;
+  m.rockVolumes = 1;
+  for (auto* v : {&m.T, &m.P1, &m.P2, &m.TPrev}) v->assign(5, 68.0f);
+  auto& room = vak::volume(m, 1);
+  auto& bed = vak::volume(m, 2);
+  bed.fluid = vak::kRocks;
+  room.volume = bed.volume = 1000.0f;
+  room.heatingSetpoint = 68.0f;
+  room.coolingSetpoint = 1.0e10f;
+  bed.heatingSetpoint = -1.0e10f;
+  bed.coolingSetpoint = 1.0e10f;
+  const float capacity = 1000.0f;  // ft3/h, from the bed into the room
+  m.fanMatrix[1][2] = capacity;
+  // The room's factors as the pass before left them: D = 10, T = S.
+  auto pass = [&](float bedF, float roomF) {
+    m.T[1] = roomF;
+    m.T[2] = bedF;
+    room.D = 10.0f;
+    room.a = 1.0f;
+    room.b = 0.0f;
+    vak::volume_coefficients(m);
+    return m.fanFlow[1][2];
+  };
+
+  vak::begin_step(m);
+  // Bed 75 F, room 60 F: heating need; (68 - 60) D / (75 - 68) = 11.4 of
+  // the 18 the fan can carry.
+  EXPECT_NEAR(pass(75.0f, 60.0f), 80.0f / 7.0f / 0.018f, 0.5f);
+  // Bed 68.5 F, not 1 F above the set point any more: the need holds and
+  // (68 - 60) D / (68.5 - 68) = 160 runs the fan at its capacity.
+  EXPECT_FLOAT_EQ(pass(68.5f, 60.0f), capacity);
+  EXPECT_EQ(m.fanFlow[2][3], 0.0f);  // no fan from the outdoors into the bed
+
+  // The next step: no need at these temperatures, the fan stands still.
+  vak::begin_step(m);
+  EXPECT_EQ(pass(68.5f, 60.0f), 0.0f);
+}
+
 TEST(VolumeCoefficients, TinyHeatCapacityFollowsTheEquilibrium) {
   AirNode x;
   auto& v = vak::volume(x.m, 1);

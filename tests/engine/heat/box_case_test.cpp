@@ -61,3 +61,32 @@ TEST(BoxCase, EverySolutionTypeReachesTheSameSteadyState) {
 }
 
 }  // namespace
+
+// The room filled with water and no heating, the outdoors held at 0 C: the
+// water's heat capacity (rho c = 4.18 MJ/(m3 K)) and the six faces' loss in
+// series with both films give an exponential decay from the starting 20 C.
+// Row k of Vol_load.txt is k + 1 hours after the start: the run's first
+// step is the hour before the first day.
+TEST(BoxCase, ASingleWaterVolumeCoolsAsItsHeatCapacityGives) {
+  BoxOptions o;
+  o.fluid = 2;
+  o.heating = false;
+  o.uValue = 5.0f;  // a time constant of days rather than weeks
+  BoxCase box(o);
+  ASSERT_EQ(box.run(), 0) << box.file("Vak.lis");
+  EXPECT_NE(box.file("Vak.lis").find("Space 1 - is filled with water"), std::string::npos);
+  const auto r = rows(box);
+  ASSERT_EQ(r.size(), 240u);
+  const double a = 9.0, volume = 27.0;
+  const double ua = 6 * a / (1.0 / o.exteriorFilm + 1.0 / o.uValue + 1.0 / o.interiorFilm);
+  const double tauHours = 4.18e6 * volume / ua / 3600.0;
+  // Within the solver's temperature tolerance (0.25 F, 0.14 K) and the
+  // rounding of the file's one decimal.
+  for (std::size_t k = 0; k < r.size(); ++k) {
+    const double hours = static_cast<double>(k) + 2.0;
+    const double expected = 20.0 * std::exp(-hours / tauHours);
+    EXPECT_NEAR(std::stod(r[k][3]), expected, 0.14 + 0.05) << "row " << k + 1;
+    EXPECT_EQ(std::stod(r[k][4]), 0.0) << "no heating, row " << k + 1;
+  }
+  EXPECT_LT(std::stod(r.back()[3]), 10.0);  // far from the 20 C it starts at
+}

@@ -38,16 +38,41 @@ std::string climateWithout(const std::filesystem::path& dir, int januaryDay, boo
   return path.string();
 }
 
+// The rows of Vol_load.txt after its head, without the running hour number.
+std::vector<std::string> rowsWithoutHour(const BoxCase& c) {
+  std::vector<std::string> out;
+  const auto lines = c.lines("Vol_load.txt");
+  for (std::size_t i = 10; i < lines.size(); ++i) out.push_back(lines[i].substr(lines[i].find('\t')));
+  return out;
+}
+
+// A room of water without heating, cooling slowly towards the fixed 0 C
+// outdoors; every day is the same (fixed outdoor temperature, no sun), so
+// the first day repeated n times is the n-th day of a run without warm-up.
 TEST(CalendarLoop, WarmUpRepeatsTheFirstDayButWritesItOnce) {
-  for (int warmup : {3, 1, 0}) {
+  auto run = [](int warmup, int days) {
     BoxOptions o;
-    o.lastDay = 1;
+    o.fluid = 2;
+    o.heating = false;
+    o.lastDay = days;
     o.warmup = warmup;
-    BoxCase box(o);
-    ASSERT_EQ(box.run(), 0) << "warm-up " << warmup << "\n" << box.file("Vak.lis");
+    auto box = std::make_unique<BoxCase>(o);
+    EXPECT_EQ(box->run(), 0) << "warm-up " << warmup << "\n" << box->file("Vak.lis");
+    return box;
+  };
+  const auto threeDays = run(1, 3);
+  const auto rows = rowsWithoutHour(*threeDays);
+  ASSERT_EQ(rows.size(), 72u);
+  ASSERT_NE(rows[23], rows[71]) << "the room cools from day to day";
+  for (int warmup : {3, 1, 0}) {
+    SCOPED_TRACE("warm-up " + std::to_string(warmup));
+    const auto box = run(warmup, 1);
+    const auto got = rowsWithoutHour(*box);
+    ASSERT_EQ(got.size(), 24u) << "the first day is written once";
     // A warm-up count of 0 still simulates the first day once.
-    EXPECT_EQ(heatingByHour(box).size(), 24u) << "warm-up " << warmup;
-    EXPECT_NE(box.file("Vak.lis").find("   Volume  1 Temperature=  20.0"), std::string::npos);
+    const std::size_t day = static_cast<std::size_t>(std::max(warmup, 1)) - 1;
+    for (std::size_t h = 0; h < 24; ++h) EXPECT_EQ(got[h], rows[day * 24 + h]) << "hour " << h + 1;
+    EXPECT_EQ(heatingByHour(*box), std::vector<double>(24, 0.0));
   }
 }
 

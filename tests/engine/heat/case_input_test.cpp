@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -135,6 +136,167 @@ TEST(CaseInput, GeneralValuesOutsideTheirRangesAreRefused) {
       EXPECT_NE(what.find(r.error), std::string::npos) << what;
     }
   }
+}
+
+// The switches, modes and flags of dat4.dat are read as their records
+// describe them, also where the forms write only 0 and 1: a switch is on
+// above 0, "any other" print option, fan mode or moveable-insulation mode
+// takes the rule of the other modes, a furniture flag of 0.5 and above asks
+// for furniture, an output code names the quantities of its last six digits
+// and a surface flag other than 1 selects nothing. Only what no whole number
+// or real can hold is refused.
+TEST(CaseInput, SwitchesModesAndFlagsBeyondWhatTheFormsWrite) {
+  using Check = std::function<void(Input&)>;
+  struct Row {
+    const char* what;
+    std::vector<std::string> lines;
+    Check read;     // the reader, then what it must have read
+    const char* refusal;  // nullptr: read
+  };
+  auto record1 = [](Input& in) { vak::read_record1(in.run, in.m); };
+  auto records4to6 = [](Input& in) { vak::read_records4to6(in.run, in.m); };
+  auto selection = [](Input& in) { vak::read_output_selection(in.run, in.m); };
+  auto loadsFlag = [](Input& in) { vak::read_internal_loads_settings(in.run, in.m); };
+  auto oneVolume = [](Input& in) {
+    in.volumes(1);
+    vak::read_volume_input(in.run, in.m, 1);
+  };
+  const Row rows[] = {
+      {"switches at -1: sun included, the climate's outdoor temperature (not checked)",
+       {"2 -1 -1 -1000"},
+       [&](Input& in) {
+         record1(in);
+         EXPECT_EQ(in.m.settings.noSun, -1);
+         EXPECT_EQ(in.m.settings.fixedOutdoor, -1);
+       },
+       nullptr},
+      {"switches at 5 and 3: both on, the fixed temperature checked",
+       {"2 5 3 20"},
+       [&](Input& in) {
+         record1(in);
+         EXPECT_EQ(in.m.settings.noSun, 5);
+         EXPECT_EQ(in.m.settings.fixedOutdoor, 3);
+       },
+       nullptr},
+      {"a fixed temperature in use outside its range", {"2 0 3 -1000"}, record1,
+       "line 1: fixed outdoor temperature -1000 is outside -70 to 70"},
+      {"a sun switch beyond the whole numbers", {"2 2147483648 0 0"}, record1,
+       "line 1: sun switch 2147483648 is beyond the whole numbers -2147483648 to 2147483647"},
+      {"print option 7", {"0", "      1.00", "      7.00"},
+       [&](Input& in) {
+         records4to6(in);
+         EXPECT_EQ(in.m.settings.printOption, 7);
+       },
+       nullptr},
+      {"print option -1", {"0", "      1.00", "     -1.00"},
+       [&](Input& in) {
+         records4to6(in);
+         EXPECT_EQ(in.m.settings.printOption, -1);
+       },
+       nullptr},
+      {"output codes above 999999 and below 0", {"1 -2", "1234567", "-5", "000000000"},
+       [&](Input& in) {
+         selection(in);
+         EXPECT_EQ(in.m.settings.outputCode[1], 1234567);
+         EXPECT_EQ(in.m.settings.outputCode[2], -5);
+         in.volumes(2);
+         const auto head = vak::vol_load_head(in.m);
+         ASSERT_EQ(head.size(), 10u);
+         EXPECT_EQ(head[0], "  0  0  0  0    1:******  2:    -5");
+         // 234567: digits 2 to 6 of volume 1 (7 names nothing), none of volume 2.
+         std::string names = "Hour\t" + std::string("O_Temperature       \tIgl                 \t");
+         for (const char* q : {"Heating", "Cooling", "Sol(out)", "Sol(in)", "Sol(abs)"}) {
+           std::string n = std::string("Vol1_") + q;
+           names += n + std::string(20 - n.size(), ' ') + "\t";
+         }
+         EXPECT_EQ(head[9], names);
+       },
+       nullptr},
+      {"an output code beyond the whole numbers", {"1 -1", "2147483648", "000000000"}, selection,
+       "line 2: output code of volume 1 2147483648 is beyond the whole numbers -2147483648 to 2147483647"},
+      {"surface flags other than 1 select no volume", {"1 1", "201000000"},
+       [&](Input& in) {
+         selection(in);
+         EXPECT_EQ(in.m.settings.surfaceSelect[1], 2);
+         EXPECT_EQ(in.m.settings.surfaceSelect[3], 1);
+         in.volumes(3);
+         const auto head = vak::surf_tmp_head(in.m);
+         EXPECT_EQ(head[head.size() - 2], (fortio::ListWriter() << 1).record()) << "one volume selected";
+         EXPECT_EQ(head.back(), "003\t000");
+       },
+       nullptr},
+      {"internal-loads flag -1: the loads of the HVAC calendar", {"-1", "loads.ILD"},
+       [&](Input& in) {
+         loadsFlag(in);
+         EXPECT_EQ(in.m.settings.internalLoadsFlag, -1);
+       },
+       nullptr},
+      {"an internal-loads flag beyond the whole numbers", {"1e30", "loads.ILD"}, loadsFlag,
+       "line 1: internal-loads flag 1e+30 is beyond the whole numbers -2147483648 to 2147483647"},
+      {"furniture flag 3 asks for furniture", {"      3.00", "    0.100000", "    500.00", "      0.00", "        0."},
+       [&](Input& in) {
+         oneVolume(in);
+         EXPECT_TRUE(vak::volume(in.m, 1).hasFurniture);
+         EXPECT_FLOAT_EQ(vak::volume(in.m, 1).furnitureMassLb, 500.0f * 2.205f);
+       },
+       nullptr},
+      {"furniture flag -7: none", {"     -7.00", "      0.00", "       25."},
+       [&](Input& in) {
+         oneVolume(in);
+         EXPECT_FALSE(vak::volume(in.m, 1).hasFurniture);
+       },
+       nullptr},
+      // A flag where the front end writes none makes the next records be
+      // read as furniture; their refusal names the flag's line too.
+      {"a furniture flag that makes the fan mode a surface per mass", {"   1000.00", "      0.00", "        0."},
+       oneVolume,
+       "line 2: furniture surface per mass (m2/kg) of volume 1 (furniture asked for by the flag 1000 of line 1) 0 "
+       "must be above 0"},
+      {"fan mode 2 reads the capacities", {"     -1.00", "      2.00", "       25."},
+       [&](Input& in) {
+         oneVolume(in);
+         EXPECT_NEAR(in.m.pairCapacity[1][2], 25.0f / 0.47195f * 60.0f, 0.01f);
+       },
+       nullptr},
+      {"fan mode -1 reads the capacities", {"     -1.00", "     -1.00", "      -25."},
+       [&](Input& in) {
+         oneVolume(in);
+         EXPECT_NEAR(in.m.pairCapacity[1][2], -25.0f / 0.47195f * 60.0f, 0.01f);
+       },
+       nullptr},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    Input in(r.lines);
+    try {
+      r.read(in);
+      EXPECT_EQ(r.refusal, nullptr) << "read";
+    } catch (const fortio::Error& e) {
+      ASSERT_NE(r.refusal, nullptr) << e.what();
+      const std::string what = e.what();
+      EXPECT_NE(what.find("dat4.dat"), std::string::npos) << what;
+      EXPECT_NE(what.find(r.refusal), std::string::npos) << what;
+    }
+  }
+}
+
+// Moveable-insulation mode 5, like every mode but 0 and 1: one record per
+// insulated wall, in wall order.
+TEST(CaseInput, MoveableInsulationOfAnyOtherModeIsReadPerWall) {
+  Input in({"     -1.00", "      0.00", "        0.", "      5.00", "0.9 0.5 0.3", "0.2 1.0 0.1"});
+  in.volumes(1);
+  in.m.nw = 3;
+  in.m.walls.resize(4);
+  vak::wall(in.m, 1).insulated = 1;
+  vak::wall(in.m, 3).insulated = 1;
+  in.m.insulatedWalls = 2;
+  vak::read_volume_input(in.run, in.m, 1);
+  EXPECT_FLOAT_EQ(vak::wall(in.m, 1).insEmissivity, 0.9f);
+  EXPECT_FLOAT_EQ(vak::wall(in.m, 1).insTransmission, 0.3f);  // no emissivity + transmission correction
+  EXPECT_FLOAT_EQ(vak::wall(in.m, 3).insEmissivity, 0.2f);
+  EXPECT_FLOAT_EQ(vak::wall(in.m, 3).insResistance, 1.0f / 0.17611f);
+  EXPECT_FLOAT_EQ(vak::wall(in.m, 2).insResistance, 2.0f);  // not insulated: the default
+  EXPECT_TRUE(in.listed("     The moveable insulation/curtain for wall  3 has been assigned the values "));
 }
 
 TEST(CaseInput, OutputSelection) {

@@ -191,28 +191,38 @@ TEST(ResultFiles, OneSelectedVolumeGivesTheFullHeadsAndOneRowPerHour) {
   EXPECT_EQ(box.lines("ECM.Dat"), std::vector<std::string>{" 0        Vak"});
 }
 
+// Every print option but 1 and 2 writes the monthly and run summaries only.
 TEST(ResultFiles, SummariesOnlyWithoutTheHourlyOption) {
-  BoxOptions o;
-  o.lastDay = 1;
-  o.printOption = 0;
-  BoxCase box(o);
-  ASSERT_EQ(box.run(), 0);
-  EXPECT_EQ(box.lines("Vol_load.txt").size(), 10u);
-  EXPECT_EQ(box.lines("Surf_tmp.TXT").size(), 24u);
-  const std::string lis = box.file("Vak.lis");
-  EXPECT_NE(lis.find("    SUMMARY MONTH  1 :"), std::string::npos);
-  EXPECT_NE(lis.find("    YEARLY SUMMARY :"), std::string::npos);
-  EXPECT_EQ(lis.find("   Hour Ambient   Solar"), std::string::npos);
+  for (int option : {0, 7, -3}) {
+    SCOPED_TRACE("print option " + std::to_string(option));
+    BoxOptions o;
+    o.lastDay = 1;
+    o.printOption = option;
+    BoxCase box(o);
+    ASSERT_EQ(box.run(), 0) << box.file("Vak.lis");
+    EXPECT_EQ(box.lines("Vol_load.txt").size(), 10u);
+    EXPECT_EQ(box.lines("Surf_tmp.TXT").size(), 24u);
+    const std::string lis = box.file("Vak.lis");
+    EXPECT_NE(lis.find("    SUMMARY MONTH  1 :"), std::string::npos);
+    EXPECT_NE(lis.find("    YEARLY SUMMARY :"), std::string::npos);
+    EXPECT_EQ(lis.find("   Hour Ambient   Solar"), std::string::npos);
+    EXPECT_EQ(lis.find("SURFACE BALANCES"), std::string::npos);
+  }
 }
 
+// Only the flag 1 selects a volume for the surface files.
 TEST(ResultFiles, NoVolumeSelectedMakesNoSurfaceFiles) {
-  BoxOptions o;
-  o.lastDay = 1;
-  o.selection = "000000000";
-  BoxCase box(o);
-  ASSERT_EQ(box.run(), 0);
-  EXPECT_FALSE(std::filesystem::exists(box.folder / "Surf_tmp.TXT"));
-  EXPECT_FALSE(std::filesystem::exists(box.folder / "OuterSurf_tmp.TXT"));
+  for (const char* selection : {"000000000", "200000000", "900000000"}) {
+    SCOPED_TRACE(selection);
+    BoxOptions o;
+    o.lastDay = 1;
+    o.selection = selection;
+    BoxCase box(o);
+    ASSERT_EQ(box.run(), 0) << box.file("Vak.lis");
+    EXPECT_FALSE(std::filesystem::exists(box.folder / "Surf_tmp.TXT"));
+    EXPECT_FALSE(std::filesystem::exists(box.folder / "OuterSurf_tmp.TXT"));
+    EXPECT_EQ(box.lines("Vol_load.txt").size(), 10u + 24u);
+  }
 }
 
 }  // namespace

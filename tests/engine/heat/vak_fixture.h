@@ -41,6 +41,8 @@ struct BoxOptions {
   float interiorFilm = 5.0f;    // W/(m2 K); negative: calculated
   float achPerHour = 0.5f;      // infiltration
   float heatingSetpointC = 20.0f;
+  bool heating = true;          // false: the heating set point -1E+20 (no heating)
+  int fluid = 1;                // what the room holds: 1 air, 2 water, 3 rocks
   std::string coolingSetpoint = "1E+20";
   float outdoorC = 0.0f;        // fixed outdoor temperature
   int warmup = 1;
@@ -97,7 +99,7 @@ class BoxCase {
       fortio::Units u;
       u.open(11, folder / "6.DAT", fortio::Status::Replace, fortio::Access::Sequential, fortio::Form::Unformatted);
       enginelib::ExchangeHeader h;
-      h.fluid = {1};
+      h.fluid = {options.fluid};
       enginelib::write_exchange_header(u, 11, h);
       enginelib::ExchangeBody b;
       int inRoom = 0;
@@ -211,7 +213,8 @@ class BoxCase {
           "1\t1\t31\t12",
           " 1",
           "01\t24\t" + fortio::formatF(options.achPerHour, 0, 2) + "\t1E+20\t" +
-              fortio::formatF(options.heatingSetpointC, 0, 1) + "\t1E+20\t" + options.coolingSetpoint + "\t0",
+              (options.heating ? fortio::formatF(options.heatingSetpointC, 0, 1) : std::string("-1E+20")) +
+              "\t1E+20\t" + options.coolingSetpoint + "\t0",
           "     -1.00",
           "      0.00",
           options.fanLine,

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -251,6 +252,53 @@ TEST(HvacDaySchedule, ReadErrors) {
   EXPECT_THROW(r.read(2), fortio::Error);
   HvacRun empty({});
   EXPECT_THROW(empty.read(1), fortio::Error);
+}
+
+// A heating set point at or below -1E+10 and a cooling set point at or above
+// 1E+10 switch the system off and are read as they stand; the listing shows
+// them as "--". A set point between those and the -100..100 the form takes
+// is refused.
+TEST(HvacDaySchedule, SystemOffSetPointsAreReadAndListed) {
+  struct Row {
+    const char* heating;
+    const char* cooling;
+    bool read;
+  };
+  const Row rows[] = {
+      {"-1.0E10", "1.0E10", true},
+      {"-1E+20", "1E+20", true},
+      {"-3E+10", "2.5E+10", true},
+      {"-9.9E+09", "21", false},
+      {"21", "9.9E+09", false},
+  };
+  const std::string off = "         1-24        0.000 Infinity    --   Infinity    --              0.0 ";
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.heating) + " / " + row.cooling);
+    const std::vector<std::string> input = {
+        "Off", " 1\t1E+20\t1E+20", " 1", "1\t1\t31\t12", " 1",
+        std::string("1\t24\t0\t1E+20\t") + row.heating + "\t1E+20\t" + row.cooling + "\t0"};
+    HvacRun r(input);
+    if (!row.read) {
+      const int stop = runEngine(r.run, [&](EngineRun& run) {
+        int doy = 0;
+        (void)hvac_day_schedule(run, r.schedule, 1, kInputUnit, {}, 1, doy, 1);
+      });
+      EXPECT_NE(stop, 0) << "read";
+      const std::string lis = testenv::readRaw(r.dir / "Vak.lis");
+      EXPECT_NE(lis.find("line 6: HVAC calendar, volume 1, period 1, interval 1: "), std::string::npos) << lis;
+      EXPECT_NE(lis.find(" is outside -100 to 100"), std::string::npos) << lis;
+      continue;
+    }
+    ASSERT_EQ(r.read(1), 0);
+    r.day(1, {2003, 6, 2});
+    for (int h : {1, 12, 24}) {
+      EXPECT_FLOAT_EQ(r.schedule.hour(1, h).heatingSetpointC, std::stof(row.heating)) << h;
+      EXPECT_FLOAT_EQ(r.schedule.hour(1, h).coolingSetpointC, std::stof(row.cooling)) << h;
+    }
+    print_hvac_calendar(r.run, r.schedule, 1, 1, kListingUnit, {2003, 1, 1}, 0, 0, 1);
+    const auto listing = r.listing();
+    EXPECT_NE(std::find(listing.begin(), listing.end(), off), listing.end()) << testenv::readRaw(r.dir / "Vak.lis");
+  }
 }
 
 TEST(HvacDaySchedule, ACalendarBeyondTheTablesStopsNamingEveryProblem) {

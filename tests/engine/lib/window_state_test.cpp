@@ -3,6 +3,7 @@
 #include "enginelib/window_state.h"
 
 #include "enginelib/run.h"
+#include "enginelib/runservices.h"
 #include "test_env.h"
 
 #include <gtest/gtest.h>
@@ -323,17 +324,48 @@ TEST_F(WindowStateTest, DeviceRecordSplitBeforeItsPositionIsRefused) {
   EXPECT_EQ(b.window_type, 2);
 }
 
+// The engines read the window state first and learn from DAT1.DAT in
+// corvane_check whether the run is a product run; a device without the
+// shading library stops the product run there. With the library, without a
+// device or outside a product run nothing stops.
 TEST_F(WindowStateTest, ProductRunNeedsTheShadingLibrary) {
-  writeState({"2, 5 , 3 , 1013 , 0 ,-1 , 0 ,0,0,0,0,0,0,0"});
+  const std::string device = "2, 5 , 3 , 1013 , 0 ,-1 , 0 ,0,0,0,0,0,0,0";
+  const std::string library = (project / "Corvane.Lib").string();
+  const std::string productDat1 = "Base case\r\n   1.00  13.00  19  90\r\n";
+  struct Row {
+    const char* what;
+    bool device, library;
+    std::string dat1;
+    bool stops;
+  };
+  const Row rows[] = {
+      {"a device without the library", true, false, productDat1, true},
+      {"a device with the library", true, true, productDat1, false},
+      {"no device, no library", false, false, productDat1, false},
+      {"not a product run", true, false, "Base case\r\n   1.00  13.00\r\n", false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    writeState({r.device ? std::string_view(device) : std::string_view("1, 2 , 2 ")});
+    fs::remove(project / "Corvane.LIB");
+    if (r.library) writeLibrary({kInteriorScreen});
+    testenv::writeRaw(caseFolder / "DAT1.DAT", r.dat1);
+    run.product_mode = false;
+    const WindowStateBlock b = enginelib::read_wsstate(run);  // first, as every engine reads it
+    EXPECT_EQ(run.missing_shading_library, r.device && !r.library ? library : std::string());
+    if (r.stops) {
+      EXPECT_EQ(stopMessage([&] { enginelib::corvane_check(run, caseFolder.string()); }),
+                " Can't find corvane.lib: " + library);
+    } else {
+      EXPECT_NO_THROW(enginelib::corvane_check(run, caseFolder.string()));
+    }
+    EXPECT_EQ(b.device_layer_model, r.library ? 2 : 0);  // the screen, a flat layer
+  }
+  // A caller that knows the run is a product run is stopped by the reading itself.
+  writeState({device});
+  fs::remove(project / "Corvane.LIB");
   run.product_mode = true;
-  EXPECT_EQ(stopMessage([&] { enginelib::read_wsstate(run); }),
-            " Can't find corvane.lib: " + (project / "Corvane.Lib").string());
-  // Without a device the library is not needed; outside product runs it may be missing.
-  writeState({"1, 2 , 2 "});
-  EXPECT_NO_THROW(enginelib::read_wsstate(run));
-  writeState({"2, 5 , 3 , 1013 , 0 ,-1 , 0 ,0,0,0,0,0,0,0"});
-  run.product_mode = false;
-  EXPECT_EQ(enginelib::read_wsstate(run).device_layer_model, 0);
+  EXPECT_EQ(stopMessage([&] { enginelib::read_wsstate(run); }), " Can't find corvane.lib: " + library);
 }
 
 }  // namespace

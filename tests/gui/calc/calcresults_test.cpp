@@ -489,8 +489,7 @@ TEST_F(EnergyResults, DaysPeriodValuesDesignDaysAndDurationCurves) {
   ASSERT_TRUE(read());
 
   ASSERT_EQ(hourly.size(), 49u);
-  ASSERT_EQ(daily.size(), 4u);  // index 0, two days, an empty last record
-  EXPECT_EQ(daily[3][Shade::DailyResult::HeatWithShadeDay], 0);
+  ASSERT_EQ(daily.size(), 3u);  // index 0 and the two days, no empty record after them
   EXPECT_NEAR(daily[1][Shade::DailyResult::HeatWithShadeDay], 2400, 1e-9);
   EXPECT_NEAR(daily[2][Shade::DailyResult::HeatWithShadeDay], 23 * 100 + 900, 1e-9);
   EXPECT_NEAR(daily[1][Shade::DailyResult::SolarInWithShadeDay], 23 * 2, 1e-9) << "the dark hour 3 is left out";

@@ -106,6 +106,39 @@ TEST_F(CalculationRun, GValueRunOnTheWorkingCase) {
   EXPECT_TRUE(script().shown().empty()) << script().shown().front().prompt.toStdString();
 }
 
+// The solar-threshold control and the set points the user set on the
+// energy-balance form: every run case is computed without control, and the
+// working case has both lines back after the run, also after an abort.
+using GValueUserState = StartedCase;
+TEST_F(GValueUserState, TheRunCasesRunWithoutControlAndTheWorkingCaseKeepsItsOwn) {
+  const std::string control = "20, 2 , 1 , 350";
+  const std::string setPoints = "21,14.15,9.45,-1,17.3,60,16.66,24.3,20.7,8,17,12.1,26.9,18.2";
+  writeState({control, setPoints});
+  prepareGValueResults();
+  F_Gvalue& form = F_Gvalue::Load();
+  for (const bool abort : {false, true}) {
+    SCOPED_TRACE(abort ? "aborted" : "completed");
+    std::filesystem::remove(project() / "StandIn_Control.log");
+    QMetaObject::Connection stop;
+    if (abort)
+      stop = QObject::connect(form.ProgressBar1, &QProgressBar::valueChanged, &form, [&form](int value) {
+        if (value == 30) QMetaObject::invokeMethod(&form, [&form] { form.Abort->click(); }, Qt::QueuedConnection);
+      });
+    form.cbCalculate_Click();
+    QObject::disconnect(stop);
+    EXPECT_EQ(form.LastRunCompleted(), !abort);
+    EXPECT_FALSE(casesRunBy("vak").empty());
+    EXPECT_EQ(readRaw(project() / "StandIn_Control.log"), "") << "a run case ran under control";
+    const auto state = workFile("WSState.dat");
+    EXPECT_EQ(std::count(state.begin(), state.end(), control), 1);
+    EXPECT_EQ(std::count(state.begin(), state.end(), setPoints), 1);
+    EXPECT_EQ(std::count_if(state.begin(), state.end(), [](const std::string& l) { return WSState::KindOf(l) == 20; }),
+              1);
+    EXPECT_TRUE(std::find(state.begin(), state.end(), "3, 250 ,1,1.3") != state.end()) << "the other lines stay";
+    std::filesystem::remove(project() / "StandIn.log");
+  }
+}
+
 TEST_F(CalculationRun, GValueAbortDuringTheFirstEngine) {
   StartForm::Load();
   prepareGValueResults();
@@ -319,7 +352,12 @@ TEST_F(CalculationRun, DetailedRunWritesTheInputsAndReadsBothCases) {
   EXPECT_EQ(form.HourlyResults[1][Shade::HourlyResult::HeatWithShade], 300);
   EXPECT_EQ(form.HourlyResults[1][Shade::HourlyResult::CoolNoShade], 40);
   EXPECT_NEAR(form.LastPeriod().HeatEnergyNoShade, 48 * 350, 1e-6);
-  EXPECT_EQ(form.DailyResults.size(), 4u);
+  // Two days: the daily chart ends on the second day's heating, not on an
+  // empty day after it.
+  ASSERT_EQ(form.DailyResults.size(), 3u);
+  ASSERT_EQ(form.chartEnergy->rowCount(), 2);
+  EXPECT_EQ(form.chartEnergy->axis(Charts::AxisId::X).maximum, 2);
+  EXPECT_EQ(form.chartEnergy->data(2, 2), 24 * 300);
 
   // The inputs in the working case.
   const auto state = workFile("WSState.dat");
@@ -408,8 +446,8 @@ TEST_F(CalculationRun, InternalLoadGuideTakesTheRoomFromTheElements) {
   EXPECT_FLOAT_EQ(Shade::FloorArea, 16.2f);
   EXPECT_EQ(Shade::ReadCaseParameter("Volume", ""), "43.74");
   EXPECT_EQ(form.mbInLoad->text(), QStringLiteral("21.12"));  // 5.56 + 5.56 + 10.00
-  EXPECT_EQ(form.mbVent->text(), QStringLiteral("15.6700002670288"));
-  EXPECT_EQ(form.mbInfiltration->text(), QStringLiteral("5.67000026702881"));
+  EXPECT_EQ(form.mbVent->text(), QStringLiteral("15.67"));
+  EXPECT_EQ(form.mbInfiltration->text(), QStringLiteral("5.67"));
   EXPECT_EQ(Shade::ReadCaseParameter("NrofPeople", ""), "1");
   EXPECT_FALSE(DetaildIntLoad::IsLoaded());
 }

@@ -154,6 +154,28 @@ TEST_F(DetailedOpening, TheStoredLineFillsTheBoxesAndANegativeSupplyTemperatureI
   EXPECT_EQ(form.cmbTempDay->currentText(), text(276).left(TORVE1::LanguageIndex == 1 ? 3 : 7).toLower());
 }
 
+// The line's values are singles: a reopened form shows them as they were
+// typed, in the user's separator, not the double's digits of their rounding.
+TEST_F(DetailedOpening, StoredDecimalsShowAsTypedAfterReopening) {
+  writeState({"21,14.15,9.45,-1,17.3,60,16.66,24.3,20.7,8,17,12.1,26.9,18.2"});
+  for (const bool comma : {false, true}) {
+    SCOPED_TRACE(comma ? "decimal comma" : "decimal point");
+    if (comma) QLocale::setDefault(QLocale(QLocale::Swedish));
+    F_Detailed& form = F_Detailed::Load();
+    auto shown = [comma](const char* typed) {
+      QString t = QString::fromLatin1(typed);
+      return comma ? t.replace(QLatin1Char('.'), QLatin1Char(',')) : t;
+    };
+    const std::vector<std::pair<QLineEdit*, const char*>> boxes = {
+        {form.mbVent, "14.15"},     {form.mbInfiltration, "9.45"}, {form.FVT2, "17.3"},
+        {form.mbInLoad, "16.66"},   {form.mbCoolTemp, "24.3"},     {form.mbHeatTemp, "20.7"},
+        {form.mbInLoadN, "12.1"},   {form.mbCoolTempH_N, "26.9"},  {form.mbHeatTempH_N, "18.2"}};
+    for (const auto& [box, typed] : boxes)
+      EXPECT_EQ(box->text().toStdString(), shown(typed).toStdString()) << box->objectName().toStdString();
+    F_Detailed::Unload();
+  }
+}
+
 TEST_F(DetailedOpening, AnAwningWithPvModulesOpensOnThePvTab) {
   writeState({"2, 6 , 1 , 5 , 0 , 0 , 0 ,0,0,0,0,0,0,0"});
   F_Detailed& form = F_Detailed::Load();
@@ -308,8 +330,8 @@ TEST_F(DetailedOpening, TheGuideWithADecimalComma) {
   QLocale::setDefault(QLocale(QLocale::Swedish));
   F_Detailed& form = F_Detailed::Load();
   EXPECT_EQ(form.mbInLoad->text(), QStringLiteral("21,12"));
-  EXPECT_EQ(form.mbVent->text(), QStringLiteral("15,6700002670288"));
-  EXPECT_EQ(form.mbInfiltration->text(), QStringLiteral("5,67000026702881"));
+  EXPECT_EQ(form.mbVent->text(), QStringLiteral("15,67"));
+  EXPECT_EQ(form.mbInfiltration->text(), QStringLiteral("5,67"));
   // The volume is kept with a point so that every reader takes it whole.
   EXPECT_EQ(Shade::ReadCaseParameter("Volume", ""), "43.74");
   DetaildIntLoad& guide = DetaildIntLoad::Load();

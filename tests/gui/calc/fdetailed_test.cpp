@@ -101,7 +101,7 @@ class DetailedForm : public StartedCase {
       for (int n = 1; n <= hours; ++n) form.HourlyResults[static_cast<std::size_t>(n)][f] = column[static_cast<std::size_t>(n - 1)];
     }
     const int days = (hours + 23) / 24;
-    form.DailyResults.assign(static_cast<std::size_t>(days) + 2, D{});
+    form.DailyResults.assign(static_cast<std::size_t>(days) + 1, D{});
     for (int d = 1; d <= days; ++d) {
       D& r = form.DailyResults[static_cast<std::size_t>(d)];
       r[D::HeatWithShadeDay] = 100 * d, r[D::HeatNoShadeDay] = 110 * d;
@@ -359,19 +359,19 @@ TEST_F(DetailedForm, DesignDayChartsFollowTheSetPointMode) {
 
 // ---- Daily energy and duration curves ------------------------------------------------
 
-TEST_F(DetailedForm, DailyChartsHaveADayMoreThanThePeriodAndDurationCurvesFallFromTheLargest) {
+TEST_F(DetailedForm, DailyChartsHaveADayARowAndDurationCurvesFallFromTheLargest) {
   F_Detailed& form = F_Detailed::Load();
   fillHours(form, 744);  // 31 days
   form.ShowResults({});
 
-  // Daily charts: 32 rows, the last one the reader's empty record.
+  // Daily charts: 31 rows, the last one the period's last day.
   for (Charts::ChartControl* c : {form.chartEnergy, form.chartSunIn}) {
     SCOPED_TRACE(c->objectName().toStdString());
-    EXPECT_EQ(c->rowCount(), 32);
+    EXPECT_EQ(c->rowCount(), 31);
     EXPECT_EQ(c->axis(AxisId::X).minimum, 1);
-    EXPECT_EQ(c->axis(AxisId::X).maximum, 32);
+    EXPECT_EQ(c->axis(AxisId::X).maximum, 31);
     EXPECT_EQ(c->axis(AxisId::X).title, text(228));
-    for (int s = 1; s <= c->seriesCount(); ++s) EXPECT_EQ(c->data(32, 2 * s), 0);
+    for (int s = 1; s <= c->seriesCount(); ++s) EXPECT_GT(c->data(31, 2 * s), 0);
     EXPECT_EQ(c->data(7, 1), 7);
   }
   EXPECT_EQ(form.chartEnergy->columnCount(), 8);
@@ -447,7 +447,7 @@ TEST_F(DetailedForm, DailyChartsHaveADayMoreThanThePeriodAndDurationCurvesFallFr
   const auto drawn = form.chartEnergy->BuiltChart()->series();
   ASSERT_EQ(drawn.size(), 4);
   EXPECT_FALSE(drawn[1]->isVisible());
-  EXPECT_EQ(qobject_cast<QLineSeries*>(drawn[0])->count(), 32);
+  EXPECT_EQ(qobject_cast<QLineSeries*>(drawn[0])->count(), 31);
 }
 
 TEST_F(DetailedForm, SwitchableGlassLabelsAndEmptyResults) {
@@ -552,7 +552,7 @@ class DressWatcher final : public Dialogs::Seam {
               form_.Comfort->isHidden() && form_.LabComfort->isHidden() && !form_.bPrint->isEnabled() &&
               !form_.bSave->isEnabled() && !form_.DataSummary->isEnabled() && !form_.Corvanedok->isHidden() &&
               form_.Corvanedok->text() == QStringLiteral("Corvane ") &&
-              form_.Label2->text().startsWith(TORVE1::GetText(TORVE1::LanguageIndex, 264)) &&
+              form_.Label2->text().startsWith(TORVE1::GetText(TORVE1::LanguageIndex, 264) + QLatin1Char(' ')) &&
               form_.Label2->text().contains(QStringLiteral(" / "));
     for (QWidget* box : std::initializer_list<QWidget*>{form_.Text1[3], form_.Text1[1], form_.Text1[0], form_.tbCool,
                                                         form_.tbHeatDiff, form_.tbMaxNoCool})
@@ -628,6 +628,10 @@ TEST_F(DetailedForm, ExportHeadAndLinesFollowTheTable) {
   ASSERT_EQ(lines.size(), 49u);
   EXPECT_EQ(lines[0], text8(272) + "\t" + text8(268) + " " + text8(212) + " (W)\t" + text8(276) + " (\xB0" "C)");
   EXPECT_EQ(lines[5], "5\t1234.6\t-2.3");
+
+  // The global radiation's head: its words, a blank and the unit.
+  lines = exportLines(F::HourlyExportText(form.HourlyResults, ticks({F::TickGlobal}), false));
+  EXPECT_EQ(lines[0], text8(272) + "\t" + text8(277) + " " + text8(227) + " W/m2");
 
   // Nothing ticked: the hour numbers alone.
   lines = exportLines(F::HourlyExportText(form.HourlyResults, {}, false));
@@ -772,7 +776,7 @@ TEST_F(DetailedRun, ACompletedRunShowsEveryTabAndThePowerChart) {
   EXPECT_TRUE(form.CheckPOwer->isChecked());
   EXPECT_EQ(form.Day1->text(), QString::fromStdString(ShadeDefs::EnergyResults.DesignDayDates[0]));
   EXPECT_FALSE(form.Day1->text().isEmpty());
-  EXPECT_EQ(form.chartEnergy->rowCount(), 3);
+  EXPECT_EQ(form.chartEnergy->rowCount(), 2);
   EXPECT_EQ(form.chartTempHisto->rowCount(), 48);
   for (Charts::ChartControl* c : form.ResultCharts)
     EXPECT_EQ(c->takesMouseInput(), c == form.chartTempHisto) << c->objectName().toStdString();

@@ -44,7 +44,9 @@ const std::map<int, std::string> kTexts = {
     {122, "Tung Konstruktion"},  // capital on purpose: the frames lower-case it
     {123, "U-värde"},      {124, "Innerväggar"},
     {125, "W/m2K"},        {126, "ska vara ett tal"},
-    {127, "(> 0)"},        {246, "&OK"},
+    {127, "(> 0)"},        {232, "Skriv talet med"},
+    {235, "Decimalkomma"}, {236, "Decimalpunkt"},
+    {246, "&OK"},
     {247, "Ordlista"},     {291, "Tillåtet 0 - 10.0 W/m2K"},
     {452, "Golv och tak"}, {453, "Mellantung konstruktion"},
     {454, "U-värdet ska vara W/m2K"},
@@ -269,11 +271,17 @@ TEST_F(OutWallForm, TheCheckOfTheUBox) {
       {1, "1,51", "U-värdet ska vara  <= 1.5 W/m2K\r"},
       {2, "0", "U-värde (> 0)\r"},
       {2, "0.0.", "U-värde (> 0)\r"},  // several separators pass the syntax test
+      // Below the least U-value the wall engine computes every wall of.
+      {2, "0.05", nullptr},
+      {2, "0.049", "U-värdet ska vara  >= 0.05 W/m2K\r"},
+      {1, "0,001", "U-värdet ska vara  >= 0,05 W/m2K\r"},
       {2, "", "U-värde ska vara ett tal\r"},
       {2, "-1", "U-värde ska vara ett tal\r"},
       {2, ".", "U-värde ska vara ett tal\r"},
-      {1, "1.5", "U-värde ska vara ett tal\r"},
-      {2, "1,5", "U-värde ska vara ett tal\r"},
+      // The other separator: the second line names the one the box takes.
+      {1, "1.5", "U-värde ska vara ett tal\rSkriv talet med decimalkomma (,)\r"},
+      {2, "1,5", "U-värde ska vara ett tal\rSkriv talet med decimalpunkt (.)\r"},
+      {2, "0,18", "U-värde ska vara ett tal\rSkriv talet med decimalpunkt (.)\r"},
       {2, "1e0", "U-värde ska vara ett tal\r"},
   };
   for (const Case& c : cases) {

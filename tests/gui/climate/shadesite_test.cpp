@@ -149,6 +149,45 @@ TEST_F(ShadeSiteTest, TheReflectanceMustBeAWholeNumberUpToAHundred) {
   EXPECT_EQ(siteLine(4), "-20");
 }
 
+// The label promises 0 to 360 degrees: 400 once went on to the site file as
+// a rotation of -220 and came back as 40.
+TEST_F(ShadeSiteTest, TheAngleMustBeAWholeNumberOfDegreesUpTo360) {
+  const char* refusal = "The orientation must be a whole number of degrees from 0 to 360\r";
+  struct Row {
+    const char* typed;
+    const char* rotation;  // nullptr: refused
+  };
+  const Row rows[] = {{"360", "-180"}, {"0", "180"}, {"400", nullptr}, {"", nullptr}, {"999", nullptr}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.typed);
+    const std::string site = read("SITE.INP");
+    ShadeSite& s = ShadeSite::Load();
+    s.Angle->setText(QString::fromLatin1(row.typed));
+    if (!row.rotation) script().answerMessage(Dialogs::vbOK);
+    s.bOK_Click();
+    if (row.rotation) {
+      EXPECT_FALSE(ShadeSite::IsLoaded());
+      EXPECT_EQ(siteLine(4), row.rotation);
+      continue;
+    }
+    EXPECT_EQ(lastBox().prompt, QString::fromLatin1(refusal));
+    EXPECT_TRUE(ShadeSite::IsLoaded());
+    EXPECT_EQ(read("SITE.INP"), site) << "nothing written";
+    // A site chosen meanwhile would write the angle along with it.
+    script().answerMessage(Dialogs::vbOK, QString::fromLatin1(refusal));
+    s.cbSite->setCurrentIndex(1);
+    EXPECT_EQ(read("SITE.INP"), site);
+    ShadeSite::Unload();
+  }
+  // A refused reflectance and angle are told in one box.
+  ShadeSite& s = ShadeSite::Load();
+  s.Angle->setText("361");
+  s.Po_m_1->setText("101");
+  script().answerMessage(Dialogs::vbOK);
+  s.bOK_Click();
+  EXPECT_EQ(lastBox().prompt, QStringLiteral("Ground reflectance (%) 0 - 100\r") + QString::fromLatin1(refusal));
+}
+
 TEST_F(ShadeSiteTest, ChoosingASiteWritesItToTheCaseAtOnce) {
   ShadeSite& s = ShadeSite::Load();
   s.scrAngle->setValue(170);

@@ -106,6 +106,20 @@ TEST_F(SiteTest, NoSunTickedByCodeMarksTheInsolationAndLoadEngines) {
   EXPECT_EQ(readRaw(caseFile("THERMAL.INP")), "----XX\r\n");
 }
 
+// A value refused as the case's SITE.INP holds it: the message names the
+// file, so the user knows the value is not one just typed.
+TEST_F(SiteTest, ACheckOfValuesAsReadNamesTheFile) {
+  auto lines = testenv::readLines(caseFile("SITE.INP"));
+  lines.at(3) = "400";  // the rotation
+  std::string text;
+  for (const auto& line : lines) text += line + "\r\n";
+  writeRaw(caseFile("SITE.INP"), text);
+  Site& site = Site::Load();
+  EXPECT_EQ(checkMessage(site), "Rotation must be a value (-360 -  360)\r(the values as SITE.INP holds them)");
+  site.Rotation->setText("500");
+  EXPECT_EQ(checkMessage(site), "Rotation must be a value (-360 -  360)\r") << "a typed value is the person's";
+}
+
 TEST_F(SiteTest, ChecksCollectEveryFailureInOneMessage) {
   Site& site = Site::Load();
   // Equal dates and 31 February pass.

@@ -112,6 +112,20 @@ TEST_F(CaseDialogsTest, ACaseCopyNeverCarriesTemporaryFiles) {
             (Names{"DLLInput.dat", "SITE.INP", "SURFACE.INP", "THERMAL.INP", "Walls.Lib"}));
 }
 
+// Hidden files are no part of a case: the source's stay behind, the
+// target's stay in the saved case, and no staging folder is left beside it.
+TEST_F(CaseDialogsTest, HiddenFilesStayWhereTheyAre) {
+  writeRaw(project() / "Base1" / ".directory", "the source's");
+  writeRaw(project() / "Temporar" / ".directory", "the target's");
+  ASSERT_TRUE(CopyCase::SaveCase("base1", "Temporar").ok());
+  EXPECT_EQ(readRaw(project() / "Temporar" / ".directory"), "the target's");
+  EXPECT_TRUE(fs::exists(project() / "Temporar" / "SITE.INP"));
+  for (const auto& entry : fs::directory_iterator(project()))
+    EXPECT_EQ(entry.path().filename().string().find(".Temporar.tmp-"), std::string::npos) << entry.path();
+  ASSERT_TRUE(CopyCase::SaveCase("base1", "TNoSun").ok());
+  EXPECT_FALSE(fs::exists(project() / "TNoSun" / ".directory"));
+}
+
 // A save killed part-way leaves its staging folder beside the case; the next
 // save of that case removes it, unless the case's folder is missing and the
 // staging folder may hold its only copy.

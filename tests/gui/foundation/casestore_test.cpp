@@ -593,13 +593,17 @@ TEST_F(CaseStoreTest, CopyFolderPassesOverWhatKilledWritersLeft) {
   const std::vector<std::string> left = {".SURFACE.INP.tmp-a1B2c3", ".THERMAL.INP.tmp-Zz9Yy8", ".WALLS.LIB.copy-q1W2e3"};
   for (const auto& name : left) writeRaw(src / name, "half");
   writeRaw(src / "Sub" / ".f.dat.tmp-abcdef", "half");
+  // Hidden files and folders are no part of a case either.
   writeRaw(src / ".keep", "an ordinary hidden file");
+  fs::create_directories(src / ".cache");
+  writeRaw(src / ".cache" / "thumbs", "a hidden folder");
+  writeRaw(src / "Sub" / ".directory", "a file manager's note");
 
   const auto r = TORVE1::CopyFolder(src.string(), (project / "Temporar").string());
   EXPECT_TRUE(r.ok()) << r.message();
-  EXPECT_EQ(testenv::namesIn(project / "Temporar"), (std::vector<std::string>{".keep", "SURFACE.INP", "Sub"}));
+  EXPECT_EQ(testenv::namesIn(project / "Temporar"), (std::vector<std::string>{"SURFACE.INP", "Sub"}));
   EXPECT_TRUE(testenv::namesIn(project / "Temporar" / "Sub").empty());
-  EXPECT_EQ(testenv::namesIn(src).size(), 6u);  // the source keeps them: they are not the copy's to remove
+  EXPECT_EQ(testenv::namesIn(src).size(), 7u);  // the source keeps them: they are not the copy's to remove
 }
 
 TEST_F(CaseStoreTest, CopyFolderRefusesWhatCannotBeCopiedSafely) {
@@ -639,7 +643,7 @@ TEST_F(CaseStoreTest, DeleteFolderRemovesTreeButNeverFollowsLinks) {
   const fs::path c = project / "tnothing";
   fs::create_directories(c / "a" / "b");
   writeRaw(c / "a" / "b" / "f", "x");
-  writeRaw(c / ".hidden", "x");
+  writeRaw(c / ".SURFACE.INP.tmp-a1B2c3", "what a killed writer left");
   fs::create_directories(dir / "outside");
   writeRaw(dir / "outside" / "keep", "x");
   fs::create_directory_symlink(dir / "outside", c / "link");
@@ -657,6 +661,27 @@ TEST_F(CaseStoreTest, DeleteFolderRemovesTreeButNeverFollowsLinks) {
     EXPECT_FALSE(TORVE1::DeleteFolder(refused).ok());
     EXPECT_TRUE(fs::is_directory(project));
   }
+}
+
+// A hidden file or folder is not deleted: it keeps its folder and the
+// folders above it, the rest goes, and that is no problem to report.
+TEST_F(CaseStoreTest, DeleteFolderLeavesHiddenEntriesWithTheirFolders) {
+  const fs::path project = openProject();
+  const fs::path c = project / "tnoshade";
+  for (const char* folder : {"Plots/Old", ".config", "Other"}) fs::create_directories(c / folder);
+  writeRaw(c / "Vol_load.txt", "x");
+  writeRaw(c / "Plots" / "map.bmp", "x");
+  writeRaw(c / "Plots" / "Old" / ".hidden", "kept");
+  writeRaw(c / ".config" / "settings", "kept");
+  writeRaw(c / "Other" / "f", "x");
+
+  const auto r = TORVE1::DeleteFolder(c.string());
+  EXPECT_TRUE(r.ok()) << r.message();
+  EXPECT_EQ(testenv::namesIn(c), (std::vector<std::string>{".config", "Plots"}));
+  EXPECT_EQ(testenv::namesIn(c / "Plots"), std::vector<std::string>{"Old"});
+  EXPECT_EQ(readRaw(c / "Plots" / "Old" / ".hidden"), "kept");
+  EXPECT_EQ(readRaw(c / ".config" / "settings"), "kept");
+  EXPECT_FALSE(DIRCtrlSubs::DeleteTree(c.string())) << "the old done flag: the folder stays";
 }
 
 TEST_F(CaseStoreTest, DeleteResultFilesRemovesOnlyTheFiveKinds) {

@@ -148,6 +148,19 @@ TEST_F(DllInputFile, KeyLookupTakesTheFirstLineAndReadsDecimalCommas) {
   EXPECT_DOUBLE_EQ(*contents.value(6), 3.6);
 }
 
+// A note after a value makes the line a comment, as the window-property
+// calculation reads it: after the parameter forms' rewrite, which keeps the
+// noted line and adds the key's own line, the form shows the value the
+// calculation uses.
+TEST_F(DllInputFile, ANotedLineIsACommentAsTheCalculationReadsIt) {
+  writeRaw(file(), "#\r\n5,20 # outdoor film\r\n6, 3.6\r\n");
+  EXPECT_FLOAT_EQ(Shade::ReadDllInputParameter(5), 0);
+  ASSERT_TRUE(Shade::RewriteDllInput(1, 200, {{5, 25}, {6, 7.7}}));
+  EXPECT_EQ(readRaw(file()), "#\r\n5,20 # outdoor film\r\n5, 25\r\n6, 7.7\r\n");
+  EXPECT_FLOAT_EQ(Shade::ReadDllInputParameter(5), 25);
+  EXPECT_DOUBLE_EQ(DllInput::Read(dir_.path()).value(5).value_or(-1), 25);
+}
+
 TEST_F(DllInputFile, MalformedLinesAreReportedAndTheFileIsNotChanged) {
   const std::string original = "#\r\nnonsense\r\n2.5, 7\r\n" + std::string(81, 'x') + ",1\r\n4, 21\r\n";
   writeRaw(file(), original);

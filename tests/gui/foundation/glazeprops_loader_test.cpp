@@ -82,8 +82,13 @@ TEST_F(GlazePropsLoaderTest, TheLibrarysReasonReachesTheCaller) {
   const GlazeProps::Properties p = loader.Call(111, 39, 0);
   EXPECT_FALSE(p.ok);
   EXPECT_EQ(p.u, -1.0f);
-  EXPECT_NE(p.reason.find("Window type 39 is not in the window library"), std::string::npos) << p.reason;
-  EXPECT_TRUE(fs::exists(shade_ / "glazeprops.log"));
+  EXPECT_EQ(p.reason.rfind("Window type 39 is not in the window library", 0), 0u) << p.reason;
+  // The reason alone: the log's line of the call's time and arguments and
+  // its heading stay in the log.
+  for (const char* logOnly : {"GETWINDOWPROPERTIES", "No values", "-1"})
+    EXPECT_EQ(p.reason.find(logOnly), std::string::npos) << logOnly << " in\n" << p.reason;
+  const std::string log = testenv::readRaw(shade_ / "glazeprops.log");
+  EXPECT_NE(log.find("GETWINDOWPROPERTIES code 111, window type 39"), std::string::npos) << log;
 
   // The key without the edition suffix holds no LocalPath.
   const GlazeProps::Properties other = loader.Call(110, 1, 0);

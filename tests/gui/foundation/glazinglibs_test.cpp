@@ -4,6 +4,7 @@
 
 #include "foundation/flexgrid.h"
 #include "foundation/settings.h"
+#include "platform/paths.h"
 #include "test_env.h"
 
 #include <gtest/gtest.h>
@@ -232,6 +233,36 @@ TEST_F(GlazingLibs, WindowTypesFillTheRowsOfTheirNumbersAndWriteBack) {
   ASSERT_TRUE(TORVE2::WriteWindowTypes().ok);
   EXPECT_EQ(testenv::namesIn(dir_.path()), std::vector<std::string>{"Wndtp.LIB"});
   EXPECT_EQ(readRaw(path("Wndtp.LIB")), file);
+}
+
+// The delivered glazing libraries are in the writers' own form: read and
+// written back without a change (a dialog's OK, Construction's Apply), each
+// keeps its bytes.
+TEST_F(GlazingLibs, DeliveredLibrariesWriteBackByteForByte) {
+  const std::filesystem::path delivered(CORVANE_DELIVERED_DIR);
+  using Reader = TORVE2::LibraryResult (*)(const std::filesystem::path&);
+  struct Library {
+    const char* file;
+    Reader read, write;
+  };
+  const Library libraries[] = {{"Glasstp.INP", TORVE2::ReadGlassTypes, TORVE2::WriteGlassTypes},
+                               {"Gastp.INP", TORVE2::ReadGasTypes, TORVE2::WriteGasTypes},
+                               {"Wndtp.LIB", TORVE2::ReadWindowTypes, TORVE2::WriteWindowTypes}};
+  for (const char* folder : {"PROJECT/shade", "ZIZOZAR"})
+    for (const Library& library : libraries) {
+      SCOPED_TRACE(std::string(folder) + "/" + library.file);
+      const auto source = platform::resolve(delivered / folder / library.file);
+      ASSERT_TRUE(source);
+      const std::string bytes = readRaw(*source);
+      const std::filesystem::path copy = dir_ / source->filename();
+      writeRaw(copy, bytes);
+      const auto read = library.read(dir_.path());
+      ASSERT_TRUE(read.found);
+      EXPECT_TRUE(read.problems.empty()) << read.describe();
+      ASSERT_TRUE(library.write(dir_.path()).ok);
+      EXPECT_EQ(readRaw(copy), bytes);
+      std::filesystem::remove(copy);
+    }
 }
 
 TEST_F(GlazingLibs, WindowTypeReaderIgnoresFieldsBeyondThePanesAndReportsBadLines) {

@@ -101,6 +101,10 @@ TEST_F(InputBoxTest, TheRangeCheckRefusesAndKeepsTheDialogOpenUntilAValidAnswer)
       {"100000", "Input value (Min:  1, Max:  99999)"},
       {"0.5.9", "Input value (Min:  1, Max:  99999)"},  // read up to the second point
       {"-5", "Input value (Min:  1, Max:  99999)"},
+      // Beyond the double range, and beyond the single range the box reads in.
+      {"1E400", "Input value (Min:  1, Max:  99999)"},
+      {"-1E400", "Input value (Min:  1, Max:  99999)"},
+      {"1E39", "Input value (Min:  1, Max:  99999)"},
   };
   whenShown([&](InpBox& box) {
     int closed = 0;

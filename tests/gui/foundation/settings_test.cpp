@@ -92,6 +92,20 @@ TEST_F(SettingsTest, ALanguageOutsideTheTableLeavesEveryTextEmptyAndSaysSo) {
   EXPECT_EQ(TORVE1::SystemPath, home() + "/Corvane");  // the settings are still set
 }
 
+// A language no whole number holds is named with the settings file; the
+// table loaded before stays.
+TEST_F(SettingsTest, ALanguageNoWholeNumberHoldsNamesTheSettingsFile) {
+  store("Language", "1");
+  TORVE1::LoadSettings();
+  for (const char* stored : {"1E400", "9223372036854775808", "-2147483649"}) {
+    SCOPED_TRACE(stored);
+    store("Language", stored);
+    script().answerMessage(Dialogs::vbOK, QString::fromStdString(platform::registryFile().string()));
+    ASSERT_NO_THROW(TORVE1::LoadSettings());
+    EXPECT_EQ(TORVE1::GetText(TORVE1::LanguageIndex, 1), "ett") << "the Swedish table stays";
+  }
+}
+
 TEST_F(SettingsTest, DecimalFlagFollowsTheNumberFormat) {
   store("Regional", "2");  // plays no part
   QLocale::setDefault(QLocale(QLocale::Swedish, QLocale::Sweden));

@@ -2,12 +2,16 @@
 // routines the device forms use.
 #include "foundation/settings.h"
 #include "foundation/shadetypes.h"
+#include "platform/paths.h"
+#include "platform/textfile.h"
 #include "test_env.h"
 
 #include <QComboBox>
 #include <QLocale>
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace {
 
@@ -314,10 +318,71 @@ TEST_F(ShadeTypesTest, SavingACompanyLibraryKeepsItsOwnLinesOfOtherKinds) {
   list[1] = {5, 2, 1012, 2, 2, "'Quoted'", 16, {}, {}};
   EXPECT_TRUE(Shade::SaveShadeTypes(5, 2, list));
   EXPECT_EQ(list[0].Name, "'New screen'");
+  // The changed product in its place, the new one at the end.
   EXPECT_EQ(testenv::readRaw(project("Shades_Alpha_Shades.lib")),
-            keep1 + "\r\n" + keep2 + "\r\n" + " 5 , 2 , 1005 , 2 , 2 ,'New screen', 16 ," + optics16(" 12.5 ") +
+            keep1 + "\r\n" + " 5 , 2 , 1005 , 2 , 2 ,'New screen', 16 ," + optics16(" 12.5 ") + "\r\n" + keep2 +
                 "\r\n" + " 5 , 2 , 1012 , 2 , 2 ,'Quoted', 16 ," + optics16(" 0 ") + "\r\n");
   EXPECT_EQ(testenv::namesIn(project("")), (std::vector<std::string>{"Shades_Alpha_Shades.lib", "temporar"}));
+}
+
+// Applying a product rewrites its supplier's library: every delivered
+// library, saved back for each kind and position it holds without a change,
+// keeps its bytes and is not even rewritten; a changed product changes its
+// own line in its place, and nothing else.
+TEST_F(ShadeTypesTest, AnUnchangedDeliveredLibraryKeepsItsBytes) {
+  const std::filesystem::path delivered = std::filesystem::path(CORVANE_DELIVERED_DIR);
+  std::filesystem::copy_file(delivered / "ZIZOZAR" / "ProgramText.Dat", dir / "ZIZOZAR" / "ProgramText.Dat");
+  ASSERT_TRUE(Shade::ReadSupplierList());
+  Shade::OwnLibraryIndex = Shade::SupplierIndex(Shade::kOwnLibraryName);
+  int libraries = 0;
+  for (int s = 1; s <= Shade::SupplierCount; ++s) {
+    const std::string name = Shade::SupplierLibraries[static_cast<std::size_t>(s)];
+    const auto source = platform::resolve(delivered / "PROJECT" / "shade" / name);
+    if (name.empty() || !source) continue;
+    SCOPED_TRACE(name);
+    ++libraries;
+    const std::string bytes = testenv::readRaw(*source);
+    writeLibrary(name, bytes);
+    const auto written = std::filesystem::last_write_time(project(name));
+    std::set<std::pair<int, int>> held;
+    for (const std::string& line : platform::splitLines(bytes)) {
+      Shade::ShadeType t;
+      if (Shade::ParseShadeType(line, t)) held.insert({t.Kind, t.Position});
+    }
+    ASSERT_FALSE(held.empty());
+    ASSERT_TRUE(Shade::SelectSupplierLibrary("", s * 1000 + 1));
+    for (const auto& [kind, position] : held) {
+      int k = kind;
+      Shade::ShadeTypeList list;
+      ASSERT_TRUE(Shade::ReadShadeTypes(k, position, list));
+      std::string error;
+      ASSERT_TRUE(Shade::SaveShadeTypes(kind, position, list, &error)) << error;
+      EXPECT_EQ(testenv::readRaw(project(name)), bytes) << "kind " << kind << ", position " << position;
+    }
+    EXPECT_EQ(std::filesystem::last_write_time(project(name)), written) << "not rewritten";
+
+    // One product changed: its own line changes, in its place.
+    const auto [kind, position] = *held.begin();
+    int k = kind;
+    Shade::ShadeTypeList list;
+    ASSERT_TRUE(Shade::ReadShadeTypes(k, position, list));
+    ASSERT_FALSE(list.empty());
+    list.front().Optics[0] += 1;
+    ASSERT_TRUE(Shade::SaveShadeTypes(kind, position, list));
+    const auto before = platform::splitLines(bytes), after = testenv::readLines(project(name));
+    ASSERT_EQ(after.size(), before.size());
+    int changed = 0;
+    for (std::size_t i = 0; i < before.size(); ++i)
+      if (after[i] != before[i]) {
+        ++changed;
+        EXPECT_EQ(after[i], Shade::ShadeTypeLine(list.front()));
+        Shade::ShadeType back;
+        ASSERT_TRUE(Shade::ParseShadeType(before[i], back));
+        EXPECT_EQ(back.Id, list.front().Id) << "the product's own line";
+      }
+    EXPECT_EQ(changed, 1);
+  }
+  EXPECT_GE(libraries, 5) << "the delivered suppliers' libraries";
 }
 
 TEST_F(ShadeTypesTest, SavingTheUsersLibraryKeepsAllItsProducts) {

@@ -13,6 +13,7 @@
 #include "run/runstatus.h"
 #include "foundation/loadedform.h"
 #include "foundation/tarlo.h"
+#include "model/windtypes.h"
 #include "shading/awning.h"
 
 #include <QCheckBox>
@@ -25,6 +26,8 @@
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <stdexcept>
 
 #include <QProgressBar>
 
@@ -429,6 +432,31 @@ TEST_F(EditionFiles, FilesThatCannotBeAppliedEndTheRunWithStatus2AndNoResults) {
   EXPECT_EQ(testenv::readRaw(library() / TARLO::kCatalogueFileName), catalogueBefore);
   EXPECT_EQ(testenv::readRaw(library() / TARLO::kChangesFileName), changesBefore);
   EXPECT_FALSE(fs::exists(project() / "Temporar")) << "the end of the program removes the working case";
+}
+
+// What the run lets through is trapped: one line on standard error, no
+// result file, status 1, and the program ends as after any other failure.
+TEST_F(EditionFiles, WhatTheRunThrowsEndsItWithStatus1AndNoResults) {
+  StartForm::Load();  // the forms are registered and the window library's writer installed
+  unloadAll();
+  const auto kept = Wind_Types::WriteWindowLibrary;
+  Wind_Types::WriteWindowLibrary = []() -> Wind_Types::WindowLibraryOutcome {
+    throw std::runtime_error("the window library broke");
+  };
+  files({"window,wind_types,type,list1,lc,,command10"}, {"window,type,Double_solar_6-16-4_argon"});
+  for (const std::string& name : Startup::EditionResultFiles()) testenv::writeRaw(library() / name, "old\r\n");
+  Startup::ProgramCommandLine = "TARLO-CORVANE";
+  testing::internal::CaptureStderr();
+  ASSERT_NO_THROW(StartForm::Load());
+  const std::string err = testing::internal::GetCapturedStderr();
+  Wind_Types::WriteWindowLibrary = kept;
+  EXPECT_TRUE(Startup::ProgramEnded);
+  EXPECT_EQ(Startup::ProgramExitStatus, 1);
+  EXPECT_NE(err.find("corvane: The calculation of the edition batch mode stopped: the window library broke\n"),
+            std::string::npos)
+      << err;
+  for (const std::string& name : Startup::EditionResultFiles())
+    EXPECT_FALSE(fs::exists(library() / name)) << name;
 }
 
 TEST_F(EditionFiles, AStartUpThatCannotMakeTheWorkingCaseEndsTheRunWithStatus1) {

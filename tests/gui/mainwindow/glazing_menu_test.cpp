@@ -4,7 +4,10 @@
 #include "startup_fixture.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDialog>
+#include <QGuiApplication>
+#include <QScreen>
 
 namespace {
 
@@ -30,6 +33,35 @@ TEST_F(InstalledTreeTest, ElementAndGlazingEntriesOpenTheirForms) {
     form.Action(member)->trigger();
     EXPECT_TRUE(shown);
   }
+}
+
+// The system-data dialog, loaded hidden by start-up before the main window
+// was shown, opens over the main window, not where that hidden load put it.
+TEST_F(InstalledTreeTest, TheSystemDataDialogOpensOverTheMainWindow) {
+  StartForm& form = StartForm::Load();
+  ASSERT_EQ(Startup::LastStartUpProblem(), "");
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  form.move(area.left() + 150, area.top() + 120);
+  form.show();
+  QCoreApplication::processEvents();
+  QRect opened;
+  script().onModal(QStringLiteral("SysInit"), [&](QDialog& dialog) {
+    dialog.show();
+    QCoreApplication::processEvents();
+    opened = dialog.frameGeometry();
+    dialog.hide();
+    dialog.reject();
+  });
+  form.Action("M_EditSystemFile")->trigger();
+  ASSERT_FALSE(opened.isNull());
+  // Centred over the main window, as far as the screen lets it be.
+  const QPoint centre = form.frameGeometry().intersected(area).center();
+  EXPECT_LE(std::abs(opened.center().x() - centre.x()), opened.width() / 4)
+      << opened.x() << "," << opened.y() << " " << opened.width() << "x" << opened.height() << " over "
+      << centre.x() << "," << centre.y();
+  EXPECT_LE(std::abs(opened.center().y() - centre.y()), opened.height() / 4);
+  EXPECT_TRUE(area.contains(opened));
+  form.hide();
 }
 
 }  // namespace

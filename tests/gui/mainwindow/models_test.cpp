@@ -7,6 +7,7 @@
 #include "climate/site.h"
 #include "foundation/casedialogs.h"
 #include "foundation/casestore.h"
+#include "foundation/helpers.h"
 #include "foundation/mainmenus.h"
 #include "foundation/wsstate.h"
 #include "model/surface.h"
@@ -17,6 +18,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+
+#include <algorithm>
+#include <map>
+#include <stdexcept>
 
 namespace fs = std::filesystem;
 
@@ -39,12 +44,15 @@ class ModelsTest : public InstalledTreeTest {
     });
     form_->M_SparaSystemFile_Click();
   }
-  void fetchFirst(bool click) {
+  // Fetches the first model; `message`, when given, is a word of the one box
+  // the fetch shows.
+  void fetchFirst(bool click, const QString& message = {}) {
     script().onModal(QStringLiteral("CopyCase2"), [click](QDialog& dialog) {
       auto& fetch = static_cast<CopyCase2&>(dialog);
       if (click) fetch.CaseList_Click();
       fetch.Command1_Click();
     });
+    if (!message.isEmpty()) script().answerMessage(Dialogs::vbOK, message);
     form_->M_HamtaSystemFile_Click();
   }
   StartForm* form_ = nullptr;
@@ -157,6 +165,124 @@ TEST_F(ModelsTest, FetchedStateFileSetsTheDeviceMarks) {
   EXPECT_EQ(MainMenus::Checked("mnuInScreen"), std::optional<bool>(false));
   EXPECT_EQ(MainMenus::Enabled("ShadeBetween"), std::optional<bool>(true));
   EXPECT_EQ(TORVE1::CaseHeadline, "") << "the preselected model was fetched without a click";
+}
+
+// A model "devices" with a shutter outside (product 6001 of the supplier
+// library Shades_Ostmark_Luckor.Lib) and a screen between the panes (4001).
+void writeDeviceModel(const fs::path& model) {
+  auto device = [](int id, int kind, int position) {
+    WSState::DeviceRecord d;
+    d.productId = id;
+    d.kind = kind;
+    d.position = position;
+    d.field6 = -1;
+    return WSState::CarriedDeviceLine(d);
+  };
+  ASSERT_TRUE(platform::writeFileAtomic(
+      model / "WSState.dat",
+      platform::joinLinesCrlf({"1, 1 , 2 ", device(6001, 7, 1), device(4001, 5, 2), "3, 250 ,1,1"})));
+}
+
+// Lines whose product id no whole number of the id range can hold: each
+// must be passed over, never end the fetch or the save.
+const char* const kDamagedIdLines[] = {
+    "7 , 1, 9223372036854775808, 2,2,'Huge',20,0.15,0,0,0,0,0,40,0,60,0,15,85,0,0,40,0,60,0,15,85",
+    "7 , 1, 1E400, 2,2,'Beyond',20,0.15,0,0,0,0,0,40,0,60,0,15,85,0,0,40,0,60,0,15,85",
+    "7 , 1, 2147483648, 2,2,'Wide',20,0.15,0,0,0,0,0,40,0,60,0,15,85,0,0,40,0,60,0,15,85",
+    "7 , 1, NaN, 2,2,'Nan',20,0.15,0,0,0,0,0,40,0,60,0,15,85,0,0,40,0,60,0,15,85"};
+
+TEST_F(ModelsTest, LibraryLinesWithDamagedIdsArePassedOverByTheFetch) {
+  saveAs(QStringLiteral("devices"));
+  writeDeviceModel(project() / "devices");
+  // The damaged lines come before the products the fetch looks for.
+  const fs::path library = project() / "Shades_Ostmark_Luckor.Lib";
+  std::vector<std::string> damaged(std::begin(kDamagedIdLines), std::end(kDamagedIdLines));
+  for (const auto& line : lines(library)) damaged.push_back(line);
+  ASSERT_TRUE(platform::writeFileAtomic(library, platform::joinLinesCrlf(damaged)));
+  fetchFirst(false);
+  // Both products are still there: no device was removed, no box shown.
+  EXPECT_EQ(MainMenus::Checked("mnuextShutter"), std::optional<bool>(true));
+  EXPECT_EQ(MainMenus::Checked("mnuBeScreen"), std::optional<bool>(true));
+  const auto state = lines(*platform::resolve(TORVE1::CasePath) / "WSState.dat");
+  EXPECT_EQ(std::count_if(state.begin(), state.end(), [](const std::string& l) { return l.rfind("2,", 0) == 0; }), 2);
+}
+
+TEST_F(ModelsTest, ADeviceWhoseProductLineIsDamagedIsRemovedNamingTheLibrary) {
+  saveAs(QStringLiteral("devices"));
+  writeDeviceModel(project() / "devices");
+  const fs::path library = project() / "Shades_Ostmark_Luckor.Lib";
+  auto kept = lines(library);
+  for (auto& line : kept)
+    if (line.find("6001") != std::string::npos) line.replace(line.find("6001"), 4, "6001x");
+  ASSERT_TRUE(platform::writeFileAtomic(library, platform::joinLinesCrlf(kept)));
+  fetchFirst(false, QStringLiteral("Shades_Ostmark_Luckor.Lib"));
+  EXPECT_EQ(MainMenus::Checked("mnuextShutter"), std::optional<bool>(false));
+  EXPECT_EQ(MainMenus::Checked("mnuBeScreen"), std::optional<bool>(true)) << "the screen's product is intact";
+}
+
+TEST_F(ModelsTest, TheSnapshotOfASavedModelPassesOverDamagedIds) {
+  // The working case uses product 6001; the project library holds it among
+  // lines whose ids no whole number holds.
+  writeDeviceModel(work_);
+  std::vector<std::string> library(std::begin(kDamagedIdLines), std::end(kDamagedIdLines));
+  const std::string product = lines(project() / "Shades_Ostmark_Luckor.Lib").front();
+  library.insert(library.begin() + 2, product);
+  ASSERT_TRUE(platform::writeFileAtomic(project() / "Corvane.LIB", platform::joinLinesCrlf(library)));
+  saveAs(QStringLiteral("snap"));
+  EXPECT_EQ(lines(project() / "snap" / "SolarShadingIndex.dat"), std::vector<std::string>{product});
+}
+
+TEST_F(ModelsTest, AFetchThatCannotCopyEveryFileLeavesTheWorkingCaseAsItWas) {
+  saveAs(QStringLiteral("broken"));
+  const fs::path model = project() / "broken";
+  const std::string modelWalls = testenv::readRaw(model / "Walls.Lib") + "99\tModel wall\r\n\t1\t100\r\n";
+  testenv::writeRaw(model / "Walls.Lib", modelWalls);
+  // A file of the model that cannot be read: a link to nothing.
+  fs::create_symlink(dir_ / "gone.dat", model / "Gone.dat");
+  testenv::writeRaw(work_ / "scratch.dat", "work in progress");
+  // The files of the working case; the state file by its trimmed lines, as
+  // the fetch's last step writes it again whether a model came or not.
+  const auto files = [this] {
+    std::map<std::string, std::string> all;
+    for (const auto& e : fs::directory_iterator(work_)) {
+      std::string bytes;
+      if (e.path().filename() == "WSState.dat")
+        for (const auto& line : lines(e.path())) bytes += TORVE1::Trim(line) + "\n";
+      else
+        bytes = testenv::readRaw(e.path());
+      all[e.path().filename().string()] = bytes;
+    }
+    return all;
+  };
+  const auto before = files();
+  const std::string casesBefore = testenv::readRaw(project() / "CASES.LIB");
+  const std::string wallsBefore = testenv::readRaw(project() / "Walls.Lib");
+
+  fetchFirst(true, QStringLiteral("Gone.dat"));
+
+  EXPECT_TRUE(files() == before) << "the working case keeps every file it had";
+  EXPECT_EQ(testenv::readRaw(project() / "CASES.LIB"), casesBefore);
+  EXPECT_EQ(testenv::readRaw(project() / "Walls.Lib"), wallsBefore) << "the project's library is not the model's";
+  EXPECT_EQ(TORVE1::CaseName, "temporar");
+  for (const auto& e : fs::directory_iterator(project()))
+    EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << "left over: " << e.path();
+
+  // With the file mended the same fetch goes through.
+  fs::remove(model / "Gone.dat");
+  fetchFirst(true);
+  EXPECT_FALSE(fs::exists(work_ / "scratch.dat"));
+  EXPECT_EQ(testenv::readRaw(project() / "Walls.Lib"), modelWalls);
+  EXPECT_TRUE(ContainsLine(lines(project() / "CASES.LIB"), "temporar - broken"));
+}
+
+TEST_F(ModelsTest, WhatTheSaveOrTheFetchThrowsIsNamedByItsTrap) {
+  script().onModal(QStringLiteral("CopyCase"), [](QDialog&) { throw std::runtime_error("the copy broke"); });
+  script().answerMessage(Dialogs::vbOK, QStringLiteral("Saving a model stopped: the copy broke"));
+  ASSERT_NO_THROW(form_->M_SparaSystemFile_Click());
+  script().onModal(QStringLiteral("CopyCase2"), [](QDialog&) { throw std::runtime_error("the fetch broke"); });
+  script().answerMessage(Dialogs::vbOK, QStringLiteral("Fetching a model stopped: the fetch broke"));
+  ASSERT_NO_THROW(form_->M_HamtaSystemFile_Click());
+  EXPECT_TRUE(fs::exists(work_ / "SURFACE.INP"));
 }
 
 // ---- Backup ------------------------------------------------------------------------

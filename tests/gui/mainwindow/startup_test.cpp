@@ -10,6 +10,7 @@
 #include "foundation/casedialogs.h"
 #include "foundation/casestore.h"
 #include "foundation/dllinput.h"
+#include "foundation/helpers.h"
 #include "foundation/language.h"
 #include "foundation/loadedform.h"
 #include "foundation/mainmenus.h"
@@ -30,6 +31,7 @@
 #include <QPixmap>
 
 #include <chrono>
+#include <stdexcept>
 #include <cstdio>
 
 namespace fs = std::filesystem;
@@ -120,6 +122,23 @@ TEST(StartupClimate, TheSystemFolderIsNotFilledAgain) {
   EXPECT_EQ(Shade::FillClimateText("YYY/ZZZ", "/s"), "/s/ZZZ");
 }
 
+// A site file of the old platform separates with backslashes: start-up
+// settles it as the system-data dialog does, into a path with "/" only.
+TEST(StartupClimate, BackslashesOfAnOldSiteFileBecomeSlashes) {
+  testenv::TempDir dir;
+  fs::create_directories(dir / "CLIMATE");
+  testenv::writeRaw(dir / "CLIMATE" / "Stockholm.cli", "x");
+  const std::string expected = dir.path().string() + "/CLIMATE/Stockholm.cli";
+  for (const char* text : {"YYY\\CLIMATE\\ZZZ", "YYY/CLIMATE\\ZZZ", "YYY/CLIMATE/ZZZ"}) {
+    SCOPED_TRACE(text);
+    std::string folder;
+    EXPECT_EQ(Startup::ResolveClimateText(text, dir.path().string(), &folder), expected);
+    EXPECT_EQ(folder, dir.path().string() + "/CLIMATE/");
+    const Shade::ClimateChoice choice = Shade::ChooseClimatePath(text, dir.path().string());
+    EXPECT_EQ(choice.climate, expected) << "the system-data dialog's choice";
+  }
+}
+
 // ---- On an installed tree ------------------------------------------------------
 
 TEST_F(InstalledTreeTest, FirstStartOnAFreshTree) {
@@ -131,6 +150,10 @@ TEST_F(InstalledTreeTest, FirstStartOnAFreshTree) {
   std::printf("start-up to the visible main window: %.3f s\n", seconds);
   EXPECT_LT(seconds, 2.0);
   EXPECT_EQ(Startup::LastStartUpProblem(), "");
+  // The main window is neither maximised nor sized by its border.
+  EXPECT_EQ(form.minimumSize(), form.maximumSize());
+  EXPECT_EQ(form.size(), form.minimumSize());
+  EXPECT_FALSE(form.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
 
   // The first-installation set-up ran once and is marked done.
   EXPECT_EQ(testenv::readRaw(system_ / "NYINSTALLATION.dat"), "0\r\n");
@@ -267,6 +290,60 @@ TEST_F(InstalledTreeTest, MissingPiecesAreNamed) {
     }
     unloadAll();
   }
+}
+
+// The first glass of the project's glass library with a number beyond the
+// double range in its data-type field or in field 8: the start-up, the
+// system-data OK and the first installation all go through.
+TEST_F(InstalledTreeTest, AGlassNumberBeyondTheDoubleRangeEndsNoStep) {
+  for (const int field : {4, 8}) {
+    SCOPED_TRACE("field " + std::to_string(field));
+    freshTree();
+    auto glass = lines(project() / "Glasstp.INP");
+    auto fields = TORVE1::SplitFields(glass.at(0), '\t');
+    fields.at(static_cast<std::size_t>(field - 1)) = "1E400";
+    std::string header;
+    for (std::size_t i = 0; i < fields.size(); ++i) header += (i ? "\t" : "") + fields[i];
+    glass.at(0) = header;
+    ASSERT_TRUE(platform::writeFileAtomic(project() / "Glasstp.INP", platform::joinLinesCrlf(glass)));
+
+    // The first start runs the first installation (the system-data OK) and
+    // then the start-up.
+    ASSERT_NO_THROW(StartForm::Load());
+    EXPECT_EQ(Startup::LastStartUpProblem(), "");
+    EXPECT_EQ(testenv::readRaw(system_ / "NYINSTALLATION.dat"), "0\r\n");
+    EXPECT_EQ(TORVE1::CaseName, "temporar");
+    // A data type that is no number is kept as it stands; field 8 of a glass
+    // of data type 3 is written as 0.
+    EXPECT_EQ(testenv::readRaw(project() / "Glasstp.INP").find("1E400") != std::string::npos, field == 4);
+
+    // The system-data OK of a person.
+    SysInit::Form& dialog = SysInit::Form::Load();
+    ASSERT_NO_THROW(dialog.Command1_Click());
+    EXPECT_FALSE(SysInit::Form::IsLoaded()) << "the OK went through";
+    unloadAll();
+  }
+}
+
+// Whatever a step throws is trapped by the step: the first installation
+// (through the system-data OK) and the start-up each show one message that
+// names the step and the file, the marker stays pending and the main window
+// is left usable.
+TEST_F(InstalledTreeTest, WhatAStepThrowsIsNamedByItsTrap) {
+  const auto kept = TORVE1::SetAccuracyBoxText;
+  TORVE1::SetAccuracyBoxText = [](const std::string&) { throw std::runtime_error("the settings broke"); };
+  const std::string registry = (dir_ / "registry.ini").string();
+  script().answerMessage(Dialogs::vbOK, QString::fromStdString("The system data's OK stopped: " + registry +
+                                                               ": the settings broke"));
+  script().answerMessage(Dialogs::vbOK, QString::fromStdString("The start-up, the settings stopped: " + registry +
+                                                               ": the settings broke"));
+  ASSERT_NO_THROW(StartForm::Load());
+  TORVE1::SetAccuracyBoxText = kept;
+  EXPECT_EQ(Startup::LastStartUpProblem(),
+            "The start-up, the settings stopped: " + registry + ": the settings broke");
+  EXPECT_EQ(testenv::readRaw(system_ / "NYINSTALLATION.dat"), "1\r\n") << "the next start tries again";
+  EXPECT_EQ(MainMenus::Enabled("M_SparaSystemFile"), std::optional<bool>(false));
+  EXPECT_FALSE(SysInit::Form::IsLoaded() && SysInit::Form::Loaded()->isVisible());
 }
 
 TEST_F(InstalledTreeTest, RefusedFirstInstallationStaysPending) {

@@ -159,13 +159,13 @@ TEST_F(BoundaryDialogsTest, BoundarySaveKeepsOtherLinesInOrderAndCopiesTheFileIn
   EXPECT_EQ(readRaw(caseFile()), readRaw(projectFile()));
   EXPECT_EQ(readRaw(projectFile()).find('\n') - 1, readRaw(projectFile()).find('\r'));  // CR LF lines
 
-  // A second Save keeps that order. Readers take the first line of a key,
-  // so key 5 now loads from the kept line with its comment mark.
+  // A second Save keeps that order. The kept line with its comment mark is
+  // a comment to every reader, so key 5 loads the value just saved, the one
+  // the window-property calculation uses.
   reopen();
   Insident_angle& again = Insident_angle::Load();
-  EXPECT_EQ(again.W_OutdoorconvCoeff->text(), QStringLiteral("9"));
+  EXPECT_EQ(again.W_OutdoorconvCoeff->text(), QStringLiteral("20"));
   again.Save_Click();
-  std::replace(expected.begin(), expected.end(), std::string("5, 20"), std::string("5, 9"));
   EXPECT_EQ(readLines(projectFile()), expected);
 }
 
@@ -191,7 +191,7 @@ TEST_F(BoundaryDialogsTest, SurfaceParametersLoadRoundedDownAndOkRewritesTheirKe
   INside_surfaces& f = INside_surfaces::Load();
   EXPECT_EQ(f.windowTitle(), t(647));
   EXPECT_EQ(f.R_I[1]->text(), QStringLiteral("45"));
-  EXPECT_EQ(f.R_I[3]->text(), QStringLiteral("12"));  // the first line of the key counts
+  EXPECT_EQ(f.R_I[3]->text(), QStringLiteral("0"));   // a noted line is a comment: no line gives the key
   EXPECT_EQ(f.E_O[2]->text(), QStringLiteral("0"));   // no line: the check then refuses it
 
   script().answerMessage(Dialogs::vbOK, t(648));

@@ -116,6 +116,10 @@ TEST_F(SurfaceCheckTest, EachRuleGivesItsMessage) {
        "Zenith måste vara ett värde (-180 - 180)\r", 1},
       {"comma in a dimension", kWall, [](Surface& s) { set(s.B, "1,5"); }, "B must be a value (0 - 1099.98)\r"},
       {"exponent 15E1 is 150", kWall, [](Surface& s) { set(s.Zenith, "15E1"); }, ""},
+      {"a lower-case exponent is no number of the forms", kWall, [](Surface& s) { set(s.Zenith, "15e1"); },
+       "Zenith måste vara ett värde (-180 - 180)\r"},
+      {"two numbers joined by a minus", kWall, [](Surface& s) { set(s.Zenith, "1-2"); },
+       "Zenith måste vara ett värde (-180 - 180)\r"},
       {"exponent 19E1 is 190", kWall, [](Surface& s) { set(s.Zenith, "19E1"); },
        "Zenith måste vara ett värde (-180 - 180)\r"},
       {"z too far", kWall, [](Surface& s) { set(s.Z, "1000000"); }, "Z måste vara ett värde (-99.99 - 999.99)\r"},
@@ -125,7 +129,7 @@ TEST_F(SurfaceCheckTest, EachRuleGivesItsMessage) {
        "X måste vara ett värde(-99.99 - 999.99)\r"},
       {"corner within the field", kWall, [](Surface& s) { set(s.Z, "997.49"); }, ""},
       {"far corner beyond the field", kWall, [](Surface& s) { set(s.Z, "997.5"); },
-       "The element reaches outside the room's range: corner 3: Z = 1000 m is not within -99.99 to 999.99 m\r"},
+       "The element E1 reaches outside the room's range: corner 3: Z = 1000 m is not within -99.99 to 999.99 m\r"},
       {"ground in front", kWall, [](Surface& s) { set(s.Label43, "-1"); }, ""},
       {"front volume 9", kWall, [](Surface& s) { set(s.Label43, "9"); }, "Fram måste vara ett värde (-1 - 8)\r"},
       {"no back volume", kWall, [](Surface& s) { set(s.Label44, ""); }, "Bak måste vara ett värde (0 - 8)\r"},
@@ -202,7 +206,10 @@ TEST_F(SurfaceCheckTest, EachRuleGivesItsMessage) {
     Surface& s = load(c.element);
     c.edit(s);
     const std::size_t before = script().shown().size();
-    const QString expected = QString::fromUtf8(c.message);
+    // Values nobody changed are the element file's: the message says so.
+    const QString expected = QString::fromUtf8(c.message) +
+                             (c.message[0] != '\0' && !s.Changed() ? QStringLiteral("(element E1 as SURFACE.INP holds it)")
+                                                                   : QString());
     if (!expected.isEmpty()) script().answerMessage(Dialogs::vbOK);
     EXPECT_EQ(s.CheckElement(), expected.isEmpty());
     if (expected.isEmpty()) {

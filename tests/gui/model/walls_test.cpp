@@ -102,6 +102,9 @@ TEST_F(WallsTest, LayerModesAddAndInsertAndTheTwentiethLayerEndsTheMode) {
   w.MtrlList_Click();
   answerInputBox(QStringLiteral("0"), QStringLiteral("Input value (Min:"));
   w.MtrlList_Click();
+  // A number beyond the double range is out of range too, not an end.
+  answerInputBox(QStringLiteral("1E400"), QStringLiteral("Input value (Min:"));
+  w.MtrlList_Click();
   EXPECT_EQ(w.LayerRows(), 3);
   w.Command3D3_Click();  // end the mode
   EXPECT_EQ(w.Command3D3->text(), "&Skjut in");
@@ -152,13 +155,14 @@ TEST_F(WallsTest, NamesDuplicatesAndBlanks) {
   script().answerMessage(Dialogs::vbOK, QString::fromUtf8("En byggdelstyp med samma namn finns tidigare"));
   w.Command3D7_Click();
   EXPECT_EQ(script().shown().back().title, QString::fromUtf8("Meddelande vägar / golv / tak"));
-  // A name of blanks is listed, but not written.
+  // A name of blanks only is refused with its reason, and no type is added
+  // whose layers OK would drop.
   answerInputBox(QStringLiteral("   "));
+  script().answerMessage(Dialogs::vbOK, QStringLiteral("The name of a construction type cannot be blanks only"));
   w.Command3D1_Click();
-  EXPECT_EQ(w.CountTypes(), 3);
-  w.Command3D2_Click();
-  pick(w, 0, "10");
-  w.Command3D3_Click();
+  EXPECT_EQ(script().shown().back().title, QString::fromUtf8("Meddelande väggar / golv / tak"));
+  EXPECT_EQ(w.CountTypes(), 2);
+  EXPECT_EQ(w.WallList->count(), 2);
   w.Command1_Click();
   settle();
   EXPECT_EQ(walls(), "1\tYtter\r\n\t1\t100\r\n2\tYTTER\r\n\t1\t10\r\n");

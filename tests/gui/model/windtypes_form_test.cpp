@@ -38,6 +38,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 
 #include <filesystem>
@@ -382,11 +383,15 @@ TEST_F(WindTypesForm, TheVentilatedWindowBoxesAreChecked) {
   w.V_Height->setText(huge);
   EXPECT_FALSE(w.CheckVentValue(w.V_Height));
   // A refused text left in its box while a room-level option starts a
-  // calculation: the state file is written and restored as ever.
+  // calculation: the state file is written and restored as ever. The
+  // window-properties library refuses the opening the trial state then
+  // holds, as the engines would, and the form says why.
   const std::string before = readRaw(state());
   w.Text1->setText(QStringLiteral("99999999999"));
+  script().answerMessage(Dialogs::vbOK, QStringLiteral("upper opening in cm (field 4) 32767, must be 0 to 100"));
   EXPECT_NO_THROW(w.Option5_Click(0));
   EXPECT_EQ(readRaw(state()), before);
+  EXPECT_TRUE(script().allAnswered());
   w.V_Height->setText(QStringLiteral("1,3"));
 
   // A refusal names the range and locks the other boxes and Apply.
@@ -487,6 +492,53 @@ TEST_F(WindTypesForm, TheStateFileIsRestoredWhenThePropertyCallFails) {
   EXPECT_TRUE(w.UValue->text().isEmpty());
   EXPECT_EQ(readRaw(state()), before);
   EXPECT_FALSE(fs::exists(shade_ / "Temporar" / "BWSSTATE.DAT"));
+}
+
+// A property call that gives no values is told once, with the library's
+// reason alone: opening the form calculates once, and every accepted
+// ventilated-window change once more.
+TEST_F(WindTypesForm, AFailedPropertyCallIsToldOncePerCallWithItsReasonAlone) {
+  // The window library the call reads is damaged once it is written.
+  Wind_Types::WriteWindowLibrary = [this] {
+    Wind_Types::WindowLibraryOutcome o;
+    o.written = EngineInput::CreateWndw_Lib(TORVE1::ProjectPath).ok;
+    writeRaw(*platform::resolve(shade_ / "Wndw.Lib"), "damaged\r\n");
+    return o;
+  };
+  script().answerMessage(Dialogs::vbOK, text(564));
+  Wind_Types& w = Wind_Types::Load();
+  ASSERT_EQ(script().shown().size(), 1u) << "one box at the opening";
+  const QString prompt = script().shown()[0].prompt;
+  ASSERT_TRUE(prompt.startsWith(text(564) + QLatin1Char('\r'))) << prompt.toStdString();
+  const QString reason = prompt.mid(text(564).size() + 1);
+  EXPECT_FALSE(reason.trimmed().isEmpty());
+  EXPECT_TRUE(readRaw(shade_ / "glazeprops.log").find(reason.toStdString()) != std::string::npos)
+      << "the reason is the library's own:\n" << reason.toStdString();
+  for (const char* logOnly : {"GETWINDOWPROPERTIES", "No values"})
+    EXPECT_FALSE(reason.contains(QLatin1String(logOnly))) << reason.toStdString();
+  EXPECT_FALSE(QRegularExpression(QStringLiteral("\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d")).match(reason).hasMatch())
+      << "no time stamp: " << reason.toStdString();
+  EXPECT_TRUE(w.UValue->text().isEmpty());
+
+  // A ventilated-window option: one call, one box.
+  script().answerMessage(Dialogs::vbOK, text(564));
+  w.C_Height->click();
+  EXPECT_EQ(script().shown().size(), 2u);
+}
+
+// The form's own messages are language texts of both languages.
+TEST_F(WindTypesForm, ItsOwnMessagesAreLanguageTexts) {
+  for (const int language : {1, 2}) {
+    ASSERT_TRUE(Shade::LoadLanguageFile(language)) << Shade::LastLanguageError();
+    for (const int number : {559, 560, 561, 562, 563, 564, 566}) {
+      EXPECT_FALSE(text(number).isEmpty()) << language << " " << number;
+      EXPECT_TRUE(text(number).endsWith(QLatin1Char(':'))) << text(number).toStdString();
+    }
+  }
+  EXPECT_EQ(text(564), QStringLiteral("The window properties could not be calculated:"));
+  ASSERT_TRUE(Shade::LoadLanguageFile(1));
+  EXPECT_EQ(text(564), QString::fromUtf8("Fönstrets egenskaper kunde inte beräknas:"));
+  ASSERT_TRUE(Shade::LoadLanguageFile(2));
 }
 
 TEST_F(WindTypesForm, AFailedLibraryWriteIsReported) {
@@ -650,6 +702,14 @@ TEST_F(WindTypesForm, PictureOfTheShownForm) {
   const QString picture = QString::fromStdString((kBuild / "wind_types_form.png").string());
   EXPECT_TRUE(w.grab().save(picture));
   corvane::test::ExpectSoundLayout(w, picture.toStdString());
+  // The delivered types' names are shown whole, not cut at the list's edge.
+  EXPECT_FALSE(w.List1->horizontalScrollBar()->isVisible());
+  for (int i = 0; i < w.List1->count(); ++i) {
+    const QListWidgetItem* item = w.List1->item(i);
+    EXPECT_LE(w.List1->visualItemRect(item).left() + w.List1->fontMetrics().horizontalAdvance(item->text()),
+              w.List1->viewport()->width())
+        << item->text().toStdString();
+  }
   w.hide();
   corvane::test::ExpectSoundLayoutInBothLanguages<Wind_Types>("wind_types_form.png");
 }

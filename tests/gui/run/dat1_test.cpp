@@ -102,12 +102,15 @@ TEST_F(Dat1Test, ExteriorProductPartTable) {
     std::string expected;
     float g1 = 0;  // geometry 1: the screen's open area, the blinds' slat angle, the shutter's resistance
   };
+  // Slot 3 is the product's absorptance whatever its transmittance or open
+  // area; a shutter (slot 3 its reflectance) gives no product part.
   const Row rows[] = {
-      {3, 0, 30, 85, " 70  85 "},   {4, 0, 30, 85, " 70  85 "},  {1, 20, 30, 90, " 50  90 "},
-      {2, 20, 30, 90, " 50  90 "},  {5, 20, 30, 90, " 50  90 "}, {6, 20, 30, 90, " 50  90 "},
-      {3, 0, 33.5, 85, " 66.5  85 "}, {7, 10, 30, 85, "  19  90"},  // a shutter
-      {5, 14, 18, 88, " 58  88 ", 10},  // the screen's open area is let through, not reflected
-      {3, 0, 30, 85, " 70  85 ", 90},   {7, 10, 30, 85, "  19  90", 0.15f},
+      {3, 0, 30, 85, " 30  85 "},   {4, 0, 30, 85, " 30  85 "},  {1, 20, 30, 90, " 30  90 "},
+      {2, 20, 30, 90, " 30  90 "},  {5, 20, 30, 90, " 30  90 "}, {6, 20, 30, 90, " 30  90 "},
+      {3, 0, 33.5, 85, " 33.5  85 "}, {7, 10, 30, 85, "  19  90"},  // a shutter
+      {5, 14, 18, 88, " 18  88 ", 10},  // the screen's open area changes nothing
+      {1, 3, 84, 90, " 84  90 "},   {1, 18, 12, 88, " 12  88 "},  // dark and white awning fabrics
+      {3, 0, 30, 85, " 30  85 ", 90},   {7, 10, 30, 85, "  19  90", 0.15f},
   };
   for (const Row& r : rows) {
     CaseTables t = oneVolumeCase();
@@ -185,7 +188,7 @@ TEST_F(Dat1Test, ElementBlocksOfEveryConstruction) {
   ASSERT_TRUE(r.ok) << r.describe();
   const std::string lineA = "      1.00     90.00    180.00      0.00      0.00      0.00 1.00 0.00\r\n";
   EXPECT_EQ(written(),
-            "Office A\r\n   1.00   6.00 50  90 \r\n   1.00\r\n"
+            "Office A\r\n   1.00   6.00 30  90 \r\n   1.00\r\n"
             "Wall      " + lineA +
             "   3.60   2.70   0.00   0.00   0.00   0.00 1.00 2.00 0.70 0.70 0.00\r\n"
             " .87  .9\r\n"
@@ -303,7 +306,7 @@ TEST_F(Dat1Test, FromTheCaseFiles) {
   ASSERT_TRUE(r.ok) << r.describe();
   const std::string text = readRaw(casePath / "DAT1.DAT");
   EXPECT_EQ(text.substr(0, text.find("Floor")),
-            "Two rooms\r\n   2.00   2.00 75  88 \r\n   1.00\r\n   3.00\r\n   1.50   2.00\r\n");
+            "Two rooms\r\n   2.00   2.00 25  88 \r\n   1.00\r\n   3.00\r\n   1.50   2.00\r\n");
 }
 
 }  // namespace

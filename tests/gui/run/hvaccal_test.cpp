@@ -168,4 +168,30 @@ TEST_F(HvacCalendarTest, ReportsWhereTheStructureBreaks) {
   EXPECT_EQ(ReadHvacCalendar(2, tmp.path()).active().name, "Cal-1");
 }
 
+// The file holds seven periods a volume; a run holds five, as the HVAC
+// editor and the thermal engine do. Six or seven are refused here, naming
+// the file, the line and the limit, rather than stopping the engine.
+TEST_F(HvacCalendarTest, MorePeriodsThanARunHoldsAreRefusedWithTheLimit) {
+  const std::string full = calendarFile(2, "\r\n");
+  for (const int periods : {5, 6, 7}) {
+    SCOPED_TRACE(std::to_string(periods) + " periods");
+    std::string text = full;
+    std::string extra;
+    for (int p = 2; p < periods; ++p) extra += "1/1\t30/6\r\n0\r\n";
+    text.replace(text.find("\r\n2\r\n1/1\t30/6"), 13, "\r\n" + std::to_string(periods) + "\r\n" + extra + "1/1\t30/6");
+    testenv::writeRaw(tmp.path() / "HVAC_Cal.Inp", text);
+    const HvacCalendars h = ReadHvacCalendar(2, tmp.path());
+    if (periods == 5) {
+      EXPECT_TRUE(h.problems.empty()) << h.problems.front();
+      continue;
+    }
+    ASSERT_EQ(h.problems.size(), 1u);
+    EXPECT_NE(h.problems[0].find("HVAC_Cal.Inp line 6: the period count of calendar 1, volume 1 is " +
+                                 std::to_string(periods) + "; at most 5 periods a volume fit a run"),
+              std::string::npos)
+        << h.problems[0];
+    EXPECT_EQ(h.calendars[0].volumes[0].periods.size(), static_cast<std::size_t>(periods)) << "the rest is read";
+  }
+}
+
 }  // namespace

@@ -62,9 +62,10 @@ TEST_F(PvAwningTest, ApplyBuildsPlatePanelStateLineAndLibrary) {
            {"XPVup", CornerY, 0.9},      {"XPVup", CornerZ, plateZ},   {"XPVup", ZenithAngle, 60},
            {"XPVdown", DimA, 1.4},       {"XPVdown", DimB, 0.5},       {"XPVdown", CornerX, 0.2},
            {"XPVdown", CornerY, 0.9},    {"XPVdown", CornerZ, 0.3},    {"XPVdown", ZenithAngle, 90},
-           // Back absorptance is the transmittance, front 100 - 84 - 10, emittance both sides.
-           {"XPVup", MainAbsBack, 10},   {"XPVup", MainAbsFront, 6},   {"XPVup", MainEmmFront, 88},
-           {"XPVup", MainEmmBack, 88},   {"XPVdown", MainAbsBack, 10}, {"XPVdown", MainAbsFront, 6},
+           // Back absorptance is the transmittance, front the product's absorptance 84,
+           // emittance both sides.
+           {"XPVup", MainAbsBack, 10},   {"XPVup", MainAbsFront, 84},  {"XPVup", MainEmmFront, 88},
+           {"XPVup", MainEmmBack, 88},   {"XPVdown", MainAbsBack, 10}, {"XPVdown", MainAbsFront, 84},
            {"XPVdown", MainEmmBack, 88}})
     EXPECT_NEAR(s.value(e.element, e.attribute), e.value, 1e-9) << e.element << " attribute " << e.attribute;
   EXPECT_NEAR(ShadeDefs::PVData[0], 2.1, 1e-12) << "plate 1.4 x 1 plus panel 1.4 x 0.5";
@@ -348,7 +349,7 @@ TEST_F(PvAwningTest, NewTypeInTheOwnLibraryIsAppliedAndSaved) {
   bool active = false;
   for (const auto& line : lines(project() / "Corvane.LIB")) active = active || line.find("'My PV plate'") != std::string::npos;
   EXPECT_TRUE(active);
-  EXPECT_NEAR(stored().value("XPVup", MainAbsFront), 35, 1e-12);
+  EXPECT_NEAR(stored().value("XPVup", MainAbsFront), 25, 1e-12) << "the absorptance as typed";
 }
 
 TEST_F(PvAwningTest, AnOpeningWithoutAnAppliedDeviceShowsNoTypeAsChosen) {

@@ -55,7 +55,7 @@ TEST_F(AwningTest, WorkedExampleGivesFabricAndValance) {
   EXPECT_EQ(s.value("XAwnup", DimB), std::stod(Shade::FormatDecimal(chord / 1000, "", "."))) << "15 digits kept";
   for (const char* element : {"XAwnup", "XAwndown"}) {
     EXPECT_EQ(s.text(element, MainAbsBack), "12") << element;
-    EXPECT_EQ(s.text(element, MainAbsFront), "58") << element;
+    EXPECT_EQ(s.text(element, MainAbsFront), "30") << element << ": the fabric's absorptance as typed";
     EXPECT_EQ(s.text(element, MainEmmBack), "85") << element;
   }
   EXPECT_EQ(stateLines().at(1), "2, 1 , 1 , 1005 ,0,-1,0,0,0,0,0,0,0,0");
@@ -171,7 +171,7 @@ TEST_F(AwningTest, FabricWithoutAStateLineIsNotReadBack) {
 }
 
 TEST_F(AwningTest, ChecksThatDifferFromTheTemplate) {
-  useTexts({{25, "Window awning"}, {52, "E"}, {77, "T"}, {78, "A"}, {100, "Name?"}, {108, "Dim"}, {111, "Input check"},
+  useTexts({{25, "Window awning"}, {52, "E"}, {77, "T"}, {157, "A"}, {100, "Name?"}, {108, "Dim"}, {111, "Input check"},
             {127, "(> 0)"}, {161, "number?"}, {163, "Text?"}, {178, "Calc"}});
   struct Case {
     const char* name;
@@ -226,7 +226,7 @@ TEST_F(AwningTest, ChecksThatDifferFromTheTemplate) {
 TEST_F(AwningTest, FormTextsComeFromTheLanguageTable) {
   Awning& form = Awning::Load();
   EXPECT_EQ(form.windowTitle(), TORVE1::GetText(TORVE1::LanguageIndex, 25));
-  EXPECT_EQ(form.findChild<QLabel*>("Label3")->text(), TORVE1::GetText(TORVE1::LanguageIndex, 78));
+  EXPECT_EQ(form.findChild<QLabel*>("Label3")->text(), TORVE1::GetText(TORVE1::LanguageIndex, 157)) << "absorptance";
   EXPECT_EQ(form.findChild<QLabel*>("Label4")->text(), TORVE1::GetText(TORVE1::LanguageIndex, 52));
   EXPECT_EQ(form.box_a->toolTip(), TORVE1::GetText(TORVE1::LanguageIndex, 292));
   EXPECT_EQ(form.box_e->toolTip(), TORVE1::GetText(TORVE1::LanguageIndex, 296));

@@ -22,9 +22,11 @@ TEST_F(ExteriorForms, FixedScreenWorkedExample) {
     double x, z, zenith;
     const char* field6;
   };
-  // e = 90: a horizontal screen at N = 2200; e = 30: theta 60.
-  const Case cases[] = {{"90", 0.75, 2.2, 0, "90"},
-                        {"30", 0.45, 2.2 - 0.6 * std::sin(60 * 3.14159265358979 / 180), 60, "30"}};
+  // e = 87, the steepest the window model takes (a horizontal screen, e =
+  // 90, it does not): theta 3, hinged at N = 2200; e = 30: theta 60.
+  const double kDegree = 3.14159265358979 / 180;
+  const Case cases[] = {{"87", 0.15 + 0.6 * std::cos(3 * kDegree), 2.2 - 0.6 * std::sin(3 * kDegree), 3, "87"},
+                        {"30", 0.45, 2.2 - 0.6 * std::sin(60 * kDegree), 60, "30"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.e);
     applyFixedScreen(c.e, true);
@@ -36,7 +38,7 @@ TEST_F(ExteriorForms, FixedScreenWorkedExample) {
     EXPECT_NEAR(s.value("XFixve", CornerZ), c.z, 1e-12);
     EXPECT_DOUBLE_EQ(s.value("XFixve", ZenithAngle), c.zenith);
     EXPECT_EQ(s.text("XFixve", MainAbsBack), "0");
-    EXPECT_EQ(s.text("XFixve", MainAbsFront), "60");
+    EXPECT_EQ(s.text("XFixve", MainAbsFront), "40") << "the louvre's slat absorptance";
     EXPECT_EQ(s.text("XFixve", MainEmmFront), "85");
     EXPECT_DOUBLE_EQ(ShadeDefs::PVData[0], 0.39);
     // The front strip, as high as the louvre's slat width of 80 mm,
@@ -100,7 +102,7 @@ TEST_F(ExteriorForms, FacadeBlindLineElementAndSlatControl) {
   EXPECT_DOUBLE_EQ(s.value("XFacve", CornerY), 1.0);
   EXPECT_DOUBLE_EQ(s.value("XFacve", CornerZ), 0.8);
   EXPECT_DOUBLE_EQ(s.value("XFacve", ZenithAngle), 90);
-  EXPECT_EQ(s.text("XFacve", MainAbsFront), "65");
+  EXPECT_EQ(s.text("XFacve", MainAbsFront), "35") << "the blind's slat absorptance";
   // The control on: the own line, the other venetian blinds' lines gone.
   EXPECT_EQ(blindControl(), "3,6,1,2,3\r\n1,3,15,90,-90\r\n");
 
@@ -136,7 +138,7 @@ TEST_F(ExteriorForms, EachExteriorDeviceReplacesTheOneBefore) {
   EXPECT_DOUBLE_EQ(s.value("XScree", DimB), s.value("Revleft", DimB));
   for (int k : {CornerX, CornerY, CornerZ}) EXPECT_DOUBLE_EQ(s.value("XScree", k), s.value("Revdown", k)) << k;
   EXPECT_EQ(s.text("XScree", MainAbsBack), "14");
-  EXPECT_EQ(s.text("XScree", MainAbsFront), "58") << "100 - (14 + 18 + 10)";
+  EXPECT_EQ(s.text("XScree", MainAbsFront), "18") << "the fabric's absorptance";
   EXPECT_EQ(s.text("XScree", MainEmmBack), "88");
   EXPECT_EQ(blindControl(), control);
   EXPECT_EQ(stateLines().at(1), "2, 5 , 1 , 1008 ,0,-1,0,0,0,0,0,0,0,0");
@@ -302,7 +304,7 @@ TEST_F(ExteriorForms, TheCharacterChecksOfTypedNumbers) {
 // takes the focus (code of the first failure; 100 and 101 move none).
 TEST_F(ExteriorForms, ApplyChecksGiveOneLinePerFailure) {
   useTexts({{27, "Blind"}, {28, "Fixed"}, {29, "Screen"}, {511, "Shutter"}, {52, "E"}, {56, "Angle"}, {77, "T"},
-            {78, "R"}, {108, "Dim"}, {111, "Input check"}, {161, "number?"}, {164, "Product?"}, {166, "W"},
+            {78, "R"}, {157, "A"}, {108, "Dim"}, {111, "Input check"}, {161, "number?"}, {164, "Product?"}, {166, "W"},
             {167, "D"}, {169, "Slat?"}, {172, "Tf"}, {173, "O"}, {487, "Eff"}, {489, "Share"}, {507, "Vent"},
             {508, "Cond"}, {509, "Thick"}, {510, "Gap"}, {515, "format?"}, {516, "must hold"}, {618, "Offset"},
             {628, "in"}});
@@ -362,6 +364,15 @@ TEST_F(ExteriorForms, ApplyChecksGiveOneLinePerFailure) {
          f.eboxWidth->setText("-");
        }),
        blindCheck, "W > 0 \r", 9},
+      // A slat beyond a metre: the fixed screen's strip of that height would
+      // reach out of the room's range.
+      {"blind: slats of a metre", blind([](Facadeblind& f) {
+         f.eboxWidth->setText("1000");
+         f.eboxDist->setText("999");
+       }),
+       blindCheck, "W <= 999\r", 9},
+      {"fixed: slats a metre apart", fixed([](Fixblind& f) { f.eboxDist->setText("1000"); }), fixedCheck,
+       "D <= 999\r", 10},
       {"blind: offset 91 while the control is on", blind([](Facadeblind& f) {
          f.Option1[0]->setChecked(true);
          f.SOA->setText("91");
@@ -374,7 +385,7 @@ TEST_F(ExteriorForms, ApplyChecksGiveOneLinePerFailure) {
          f.eboxAbs->setText("12.5");
          f.eboxEmitt->setText("0");
        }),
-       blindCheck, "Offset in (-90,90)\rR number?\r", 101},
+       blindCheck, "Offset in (-90,90)\rA number?\r", 101},
       {"blind: the control off tests no offset", blind([](Facadeblind& f) {
          f.Option1[1]->setChecked(true);
          f.SOA->setText("x");
@@ -387,7 +398,7 @@ TEST_F(ExteriorForms, ApplyChecksGiveOneLinePerFailure) {
        }),
        fixedCheck, "Dim c >= 1  \rAngle d, >= -90 - <= 90\r", 4},
       {"fixed: negative e is refused by the first pass", fixed([](Fixblind& f) { f.box_e->setText("-5"); }),
-       fixedCheck, "Angle e, >= 0 - <= 90\r", 5},
+       fixedCheck, "Angle e, >= 0 - <= 87\r", 5},
       {"fixed: PV values only while ticked", fixed([](Fixblind& f) { f.Pve->setText("x"); }), fixedCheck, "", 0},
       {"fixed: PV share with a separator", fixed([](Fixblind& f) {
          f.PVVal->setChecked(true);
@@ -408,7 +419,7 @@ TEST_F(ExteriorForms, ApplyChecksGiveOneLinePerFailure) {
          f.eboxTDif->setText("40");
          f.eboxTdir->setText("21");
        }),
-       screenCheck, "R+T+R >= 0 - <= 100\r", 100},
+       screenCheck, "A+Tf+O >= 0 - <= 100\r", 100},
       {"screen: a sum of 100 passes", screen([](Screen& f) {
          f.eboxAbs->setText("40");
          f.eboxTDif->setText("40");
@@ -460,7 +471,7 @@ TEST_F(ExteriorForms, ApplyChecksGiveOneLinePerFailure) {
 }
 
 TEST_F(ExteriorForms, NewTypesOfTheShutterAndTheBlind) {
-  useTexts({{27, "Blind"}, {511, "Shutter"}, {44, "Store"}, {52, "E"}, {77, "T"}, {78, "R"}, {100, "Name?"},
+  useTexts({{27, "Blind"}, {511, "Shutter"}, {44, "Store"}, {52, "E"}, {77, "T"}, {78, "R"}, {157, "A"}, {100, "Name?"},
             {158, "New"}, {161, "number?"}, {163, "Text?"}, {166, "W"}, {167, "D"}});
   // Storing right after opening the entry: the shutter's emittance and the
   // name, focus on the emittance.
@@ -507,10 +518,15 @@ TEST_F(ExteriorForms, NewTypesOfTheShutterAndTheBlind) {
   blind.eboxDist->setText("12");
   script().answerMessage(Dialogs::vbOK);
   blind.NewType_Click();
-  EXPECT_EQ(blind.LastCheck().message, "R >= 0 - <= 100\rW > 0 \r");
+  EXPECT_EQ(blind.LastCheck().message, "A >= 0 - <= 100\rW > 0 \r");
   EXPECT_EQ(blind.LastCheck().focus, blind.eboxAbs);
   blind.eboxAbs->setText("5-3");
   blind.eboxWidth->setText("12");
+  blind.eboxDist->setText("1000");
+  script().answerMessage(Dialogs::vbOK);
+  blind.NewType_Click();
+  EXPECT_EQ(blind.LastCheck().message, "D <= 999\r") << "no slats a metre apart";
+  blind.eboxDist->setText("12");
   blind.box_c->setText("13");
   blind.NewType_Click();
   const Shade::ShadeType& slat = blind.State().ShadeTypes.back();

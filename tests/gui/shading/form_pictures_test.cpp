@@ -153,6 +153,55 @@ TEST_F(FormPictureTest, ShutterFormInSwedish) {
   ASSERT_TRUE(Shade::LoadLanguageFile(language));
 }
 
+// Every exterior device form names its optical boxes by what the engines
+// read from the product's slots: slot 3 is the absorptance of every device
+// but the shutter, whose slot 3 is its reflectance; the emittance is the
+// device's; the shutter's resistance is in m2,K/W. The panel's slat-width
+// heading speaks the form's language too.
+TEST_F(FormPictureTest, TheBoxesNameWhatTheEnginesReadInEitherLanguage) {
+  struct Language {
+    int index;
+    const char *absorptance, *backAbsorptance, *reflectance, *emittance, *slatWidth;
+  };
+  const Language languages[] = {{1, "Absorptans", "Absorptans baksida", "Reflektans", "Emittans", "Lamellbredd"},
+                                {2, "Absorptance", "Back-side absorptance", "Reflectance", "Emittance", "Slat width"}};
+  const int language = TORVE1::LanguageIndex;
+  for (const Language& l : languages) {
+    SCOPED_TRACE(l.index);
+    TORVE1::LanguageIndex = l.index;
+    ASSERT_TRUE(Shade::LoadLanguageFile(l.index));
+    auto expectLabels = [&](ShadingDeviceForm& form, const char* slot3) {
+      SCOPED_TRACE(form.objectName().toStdString());
+      EXPECT_EQ(form.Label4->text(), QString::fromUtf8(slot3));
+      EXPECT_EQ(form.Label5->text(), QString::fromUtf8(l.emittance));
+      EXPECT_EQ(form.TASMSSKWIDTH->text(), QString::fromUtf8(l.slatWidth));
+    };
+    expectLabels(Awning::Load(), l.absorptance);
+    expectLabels(Iawning::Load(), l.absorptance);
+    Awning_PV& pv = Awning_PV::Load();
+    EXPECT_EQ(pv.PVMRBT->text(), QString::fromUtf8(l.backAbsorptance));
+    EXPECT_EQ(pv.TASMSSKWIDTH->text(), QString::fromUtf8(l.slatWidth));
+    expectLabels(Facadeblind::Load(), l.absorptance);
+    expectLabels(Fixblind::Load(), l.absorptance);
+    expectLabels(Screen::Load(), l.absorptance);
+    Shutter& shutter = Shutter::Load();
+    expectLabels(shutter, l.reflectance);
+    const auto* unit = shutter.findChild<QLabel*>(QStringLiteral("TResistUnit"));
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(unit->text(), QStringLiteral("m2,K/W"));
+    Awning::Unload();
+    Iawning::Unload();
+    Awning_PV::Unload();
+    Facadeblind::Unload();
+    Fixblind::Unload();
+    Screen::Unload();
+    Shutter::Unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  TORVE1::LanguageIndex = language;
+  ASSERT_TRUE(Shade::LoadLanguageFile(language));
+}
+
 TEST_F(FormPictureTest, FrameForm) {
   Frame& form = Frame::Load();
   ASSERT_EQ(form.box_g->text(), "15") << "the example facade's niche";

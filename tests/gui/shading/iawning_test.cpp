@@ -55,7 +55,7 @@ TEST_F(IawningTest, WorkedExampleGivesTheThreeElements) {
   }
   for (const char* element : {"XIAwnup", "XIAwnupV", "XIAwndown"}) {
     EXPECT_EQ(s.text(element, MainAbsBack), "12") << element;
-    EXPECT_EQ(s.text(element, MainAbsFront), "58") << element;
+    EXPECT_EQ(s.text(element, MainAbsFront), "30") << element << ": the fabric's absorptance as typed";
     EXPECT_EQ(s.text(element, MainEmmFront), "85") << element;
     EXPECT_EQ(s.text(element, MainEmmBack), "85") << element;
   }
@@ -273,7 +273,7 @@ class IawningCheckTest : public IawningTest {
  protected:
   void SetUp() override {
     IawningTest::SetUp();
-    useTexts({{52, "E"}, {56, "Angle"}, {77, "T"}, {78, "A"}, {100, "Name?"}, {108, "Dim"}, {111, "Input check"},
+    useTexts({{52, "E"}, {56, "Angle"}, {77, "T"}, {157, "A"}, {100, "Name?"}, {108, "Dim"}, {111, "Input check"},
               {161, "number?"}, {163, "Text?"}, {164, "Type?"}, {178, "Calc"}, {26, "Italian awning"}});
   }
   // A valid form: the example's boxes and fabric.

@@ -12,11 +12,11 @@ class PvChecksTest : public PvAwningTest {
  protected:
   void SetUp() override {
     PvAwningTest::SetUp();
-    useTexts({{52, "E"},          {77, "T"},      {78, "R"},         {100, "Name?"},     {108, "Dim"},
+    useTexts({{52, "E"},          {77, "T"},      {496, "A"},        {100, "Name?"},     {108, "Dim"},
               {111, "Check"},     {127, "(>0)"},  {161, "number?"},  {163, "Text?"},     {164, "Type?"},
               {481, "PV"},        {483, "Eff"},   {487, "Eff in"},   {488, "Coef in"},   {503, "Panel e"}});
     form_ = &open();
-    choose(*form_, "Varnolt", 2007);  // T 10, R 84, E 88
+    choose(*form_, "Varnolt", 2007);  // T 10, back-side absorptance 84, E 88
     setBoxes(*form_, "100", "30", "10", "5");
   }
   Awning_PV& form() { return *form_; }
@@ -79,8 +79,8 @@ TEST_F(PvChecksTest, GeometryCheckRefusesWithOneMessageAndTheFirstFocus) {
       {"81 with no product: phase 3 waits for clean phases",
        both(set(&Awning_PV::PVMEV, "81"), [](Awning_PV& f) { f.cmbType->setEditText(""); }), "Type?\r", 28},
       {"back-side emittance 0", set(&Awning_PV::eboxemitt, "0"), "E >= 1 - <= 100\r", 16},
-      {"transmittance 60 with reflectance 50",
-       both(set(&Awning_PV::eboxTrans, "60"), set(&Awning_PV::eboxabs, "50")), "T+R >= 0 - <= 100\r", 17},
+      {"transmittance 60 with absorptance 50",
+       both(set(&Awning_PV::eboxTrans, "60"), set(&Awning_PV::eboxabs, "50")), "T+A >= 0 - <= 100\r", 17},
       {"syntax failures hide range failures", both(set(&Awning_PV::box_a, "x"), set(&Awning_PV::box_b, "180")),
        "Dim a number?(>0)\r", 1},
   };
@@ -130,9 +130,9 @@ TEST_F(PvChecksTest, FabricCheckRunsItsRangesAlwaysAndAcceptsDecimals) {
       {"a valid new type", "40", "25", "90", "My PV", "r1", "", 0},
       {"decimals with the point separator", "12.5", "25", "90", "My PV", "r1", "", 0},
       {"a name of blanks passes (not trimmed)", "40", "25", "90", "  ", "r1", "", 0},
-      {"sum above 100", "60", "50", "90", "My PV", "r1", "T+R >= 0 - <= 100\r", 17},
+      {"sum above 100", "60", "50", "90", "My PV", "r1", "T+A >= 0 - <= 100\r", 17},
       {"emittance 0", "40", "25", "0", "My PV", "r1", "E >= 1 - <= 100\r", 16},
-      {"transmittance above 100", "101", "0", "90", "My PV", "r1", "T  >= 0 - <= 100\rT+R >= 0 - <= 100\r", 14},
+      {"transmittance above 100", "101", "0", "90", "My PV", "r1", "T  >= 0 - <= 100\rT+A >= 0 - <= 100\r", 14},
       {"no name", "40", "25", "90", "", "r1", "Name?\r", 18},
       {"no description", "40", "25", "90", "My PV", "", "Text?\r", 19},
       {"a syntax failure does not stop the range tests", "x", "25", "0", "My PV", "r1",

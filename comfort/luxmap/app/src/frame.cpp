@@ -5,6 +5,7 @@
 #include "luxmap/diagram.h"
 #include "maps/canvas.h"
 #include "maps/qt_canvas.h"
+#include "maps/save_folder.h"
 
 #include "foundation/dialogs.h"
 #include "platform/textfile.h"
@@ -419,25 +420,40 @@ void LuxFrame::delete_diagram() {
   if (program_.diagram_count == 1) actions_[kDelete]->setEnabled(false);
 }
 
+QString LuxFrame::save_start() const {
+  return qtext(maps::save_dialog_start(lastSaved_.toStdString(), program_.case_folder).string());
+}
+
+bool LuxFrame::refuse_case_folder(const QString& name) {
+  if (!maps::is_within_folder(name.toStdString(), program_.case_folder)) return false;
+  Dialogs::MsgBox(QStringLiteral("The directory '") + qtext(program_.case_folder.string()) +
+                      QStringLiteral("'\nbelongs to the case and is emptied with it: save the file outside it."),
+                  Dialogs::vbOKOnly + Dialogs::vbExclamation, QStringLiteral("Error !"));
+  return true;
+}
+
 void LuxFrame::save_bitmap() {
   GraphicsWindow* w = focused_diagram();
   if (!w) return;
-  QString name = Dialogs::seam().saveFileName(QStringLiteral("Save As"), qtext(program_.case_folder.string()),
+  QString name = Dialogs::seam().saveFileName(QStringLiteral("Save As"), save_start(),
                                               QStringLiteral("Bitmap Files (*.bmp)"));
   if (name.isEmpty()) return;
   if (QFileInfo(name).suffix().isEmpty()) name += QStringLiteral(".bmp");
+  if (refuse_case_folder(name)) return;
   std::string error;
   if (!maps::write_bmp24_file(name.toStdString(), w->image(), &error, maps::BmpRows::PadRows))
     Dialogs::MsgBox(qtext(error), Dialogs::vbOKOnly + Dialogs::vbExclamation, QString());
+  else
+    lastSaved_ = name;
 }
 
 void LuxFrame::save_table() {
   set_menus_enabled(false);
-  const QString start = tableName_.isEmpty() ? QDir::currentPath() : tableName_;
+  const QString start = tableName_.isEmpty() ? save_start() : tableName_;
   QString name =
       Dialogs::seam().saveFileName(QStringLiteral("Select file"), start, QStringLiteral("Lux Tables (*.lux)"));
-  if (!name.isEmpty()) {
-    if (QFileInfo(name).suffix().isEmpty()) name += QStringLiteral(".lux");
+  if (!name.isEmpty() && QFileInfo(name).suffix().isEmpty()) name += QStringLiteral(".lux");
+  if (!name.isEmpty() && !refuse_case_folder(name)) {
     tableName_ = name;
     const bool exists = QFileInfo::exists(name);
     if (!exists || Dialogs::MsgBox(QStringLiteral("Want to overwrite the old file?"),
@@ -456,6 +472,8 @@ void LuxFrame::save_table() {
         std::string error;
         if (!platform::writeFileAtomic(name.toStdString(), lux::lux_table_text(in), &error))
           Dialogs::MsgBox(qtext(error), Dialogs::vbOKOnly + Dialogs::vbExclamation, QString());
+        else
+          lastSaved_ = name;
       }
     }
   }

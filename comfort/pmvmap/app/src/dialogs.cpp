@@ -74,7 +74,7 @@ PlacedDialog::PlacedDialog(Program& program, QWidget* parent, bool storesRect)
 void PlacedDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (!placed_) {
-    place_dialog(*this, program_, storesRect_);
+    place_dialog(*this, program_);
     placedAt_ = frameGeometry().topLeft();
     placed_ = true;
   }

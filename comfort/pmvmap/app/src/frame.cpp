@@ -4,6 +4,7 @@
 #include "pmvmap/app/dialogs.h"
 
 #include "foundation/dialogs.h"
+#include "maps/save_folder.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
 
@@ -141,7 +142,10 @@ void DiagramWindow::closeEvent(QCloseEvent* event) {
 
 void DiagramWindow::save_as() {
   Program& program = frame_.program();
-  const fs::path start = pmv::save_dialog_folder(program.settings.save_path) / file_.filename();
+  // Never proposed: the case folder, which goes with the working case.
+  const fs::path start =
+      maps::save_dialog_start(pmv::save_dialog_folder(program.settings.save_path), program.case_folder) /
+      file_.filename();
   QString chosen = Dialogs::seam().saveFileName(QStringLiteral("Save As"), text(start),
                                                 QStringLiteral("BMP Files (*.bmp)"));
   if (chosen.isEmpty()) return;  // cancelled: nothing to tell
@@ -162,6 +166,14 @@ void DiagramWindow::save_as() {
       pmv::same_text_nocase(folderText(target.parent_path()), folderText(program.plots_folder))) {
     warn(QStringLiteral("The directory '") + QString::fromStdString(folderText(program.plots_folder)) +
              QStringLiteral("'\nis reserved and cannot be used when saving diagrams."),
+         QStringLiteral("Error !"));
+    return;
+  }
+  // Nor anywhere else in the case folder: the front end empties it with the
+  // case, so a diagram saved there would be lost without a word.
+  if (maps::is_within_folder(target, program.case_folder)) {
+    warn(QStringLiteral("The directory '") + QString::fromStdString(folderText(program.case_folder)) +
+             QStringLiteral("'\nbelongs to the case and is emptied with it: save the diagram outside it."),
          QStringLiteral("Error !"));
     return;
   }

@@ -15,21 +15,20 @@ QColor to_qcolor(pmv::Colour c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >>
 
 pmv::Colour from_qcolor(const QColor& c) { return c.red() + 256 * c.green() + 65536 * c.blue(); }
 
-void place_dialog(QWidget& dialog, Program& program, bool store) {
-  auto& rect = program.settings.dialog_rect;
-  if (rect[0] > 0) {
-    dialog.move(rect[0], rect[1]);
-    return;
-  }
-  // The rectangle as created is stored, so the next dialog opens there
-  // (not centred again); this one is centred on the parent, kept on the screen.
+void place_dialog(QWidget& dialog, Program& program) {
+  const auto& rect = program.settings.dialog_rect;
   const QRect own = dialog.frameGeometry();
-  if (store) rect = {own.left(), own.top(), own.left() + own.width(), own.top() + own.height()};
   const int w = own.width(), h = own.height();
-  const QWidget* parent = dialog.parentWidget();
-  const QRect p = parent ? parent->frameGeometry() : QRect(0, 0, program.screen_width, program.screen_height);
-  int x = (p.left() + p.left() + p.width() - w) / 2;
-  int y = (p.top() + p.top() + p.height() - h) / 2;
+  int x = 0, y = 0;
+  if (rect[0] > 0) {
+    x = rect[0];
+    y = rect[1];
+  } else {
+    const QWidget* parent = dialog.parentWidget();
+    const QRect p = parent ? parent->frameGeometry() : QRect(0, 0, program.screen_width, program.screen_height);
+    x = (p.left() + p.left() + p.width() - w) / 2;
+    y = (p.top() + p.top() + p.height() - h) / 2;
+  }
   x = std::min(std::max(x, 0), std::max(program.screen_width - w, 0));
   y = std::min(std::max(y, 0), std::max(program.screen_height - h, 0));
   dialog.move(x, y);

@@ -335,6 +335,9 @@ struct Model {
   std::array<std::array<long, kMaxSpaces + 1>, kMaxSpaces + 1> pairCapacityLine{};
   std::array<std::array<float, kMaxSpaces + 1>, kMaxSpaces + 1> fanMatrix{};
   std::array<std::array<float, kMaxSpaces + 1>, kMaxSpaces + 1> fanFlow{};  // flow of the hour, ft3/h
+  // Heating need of volume u from rock bed r [r][u]: once found in a step it
+  // holds for the rest of the step (cleared when a step begins).
+  std::array<std::array<bool, kMaxVolumes + 1>, kMaxVolumes + 1> rockHeatNeed{};
   // ADV(u, v): conductance of the air moving from volume u into v, BTU/(h F).
   std::array<std::array<float, kMaxVolumes + 1>, kMaxVolumes + 1> adv{};
   int insulatedWalls = 0;

@@ -110,6 +110,9 @@ void hour_balance(enginelib::EngineRun& run, Model& m, int steps, int repetition
 float interior_film_coefficient(float dT, float c);
 // Radiation, convection and total conductances of every side.
 void step_coefficients(Model& m);
+// What a step starts afresh: the rock-bed fans' heating needs, which
+// volume_coefficients holds for the rest of the step once found.
+void begin_step(Model& m);
 // Air-node conductances and integration factors of every volume.
 void volume_coefficients(Model& m);
 // Source terms of every side.

@@ -54,6 +54,16 @@ struct EngineRun {
   bool product_mode = false;
   float outer_layer_absorptance = 0.0f;
   float outer_layer_emittance = 0.9f;
+  // Set by read_wsstate: the shading library it looked for when the case
+  // records a device and that library is missing; empty otherwise. The
+  // engines read the window state before corvane_check tells whether the
+  // run is a product run, so corvane_check stops a product run on it.
+  std::string missing_shading_library;
+  // Set by read_wsstate likewise: the shading library and the recorded
+  // devices whose products it lacks ("<library> has no product 2001
+  // (position 1)"); empty when every device's product was found or there is
+  // no library.
+  std::string missing_shading_products;
 
   // The local clock of the banner's Date and Time lines; tests set a fixed one.
   std::function<std::tm()> localClock;

@@ -89,7 +89,9 @@ void finishEngine(EngineRun& run);
 // run.product_mode and gives two percentages, the outer layer's absorptance
 // and emittance, stored as fractions. Stops with a message when no unit is
 // free, the file is missing or already open; an input error when that text
-// does not hold two numbers, or one outside 0 to 100.
+// does not hold two numbers, or one outside 0 to 100. A product run whose
+// window state, read before, records a device without the shading library
+// stops here (" Can't find corvane.lib: " and the path, window_state.h).
 void corvane_check(EngineRun& run, std::string_view folder);
 
 struct SiteHeader {

@@ -17,7 +17,9 @@
 #include "enginelib/glazing_tables.h"
 
 #include <array>
+#include <functional>
 #include <span>
+#include <string>
 
 namespace enginelib {
 
@@ -83,9 +85,14 @@ struct StackOptics {
 
 // Combines layers 1..layerCount (layer 1 outermost; records at index 0 of
 // the spans) by the adding method, each polarisation weighted one half.
-// layerCount 0 is an empty stack: everything passes as a beam.
+// layerCount 0 is an empty stack: everything passes as a beam. Layers that
+// reflect everything between them stop the run; the message names the
+// layer by `layerName` (layer 1..layerCount) when one is given ("window
+// type 15 (...), pane 1, glass ... (its file)"), else as "Layer stack:
+// layer k".
+using StackLayerName = std::function<std::string(int layer)>;
 StackOptics layer_stack_optics(int layerCount, std::span<const DiffuseLayerRecord> diffuse,
-                               std::span<const DirectLayerRecord> direct);
+                               std::span<const DirectLayerRecord> direct, const StackLayerName& layerName = {});
 
 // --- Window optics by angle ------------------------------------------------
 

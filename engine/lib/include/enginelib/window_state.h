@@ -33,6 +33,7 @@
 
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace enginelib {
@@ -103,11 +104,16 @@ struct WindowStateBlock {
   PerPosition<std::array<float, kDeviceGeometryValues>> device_geometry{};  // slat angle, width, spacing, crown
   PerPosition<std::array<float, kDeviceOpticsValues>> device_optics{};      // [DeviceOpticsValue - 1], percent
   bool library_found = false;  // Corvane.Lib was read
+  PerPosition<bool> product_found{};  // the device's product was found in it
 
   // The between-pane or interior device as a layer of the window model
   // (position 3 when both positions hold a device).
   int device_layer_model = 0;  // 1 slatted, 2 flat layer, 0 none
   int device_layer_index = 0;  // device_gap + 1 between the panes, layer count + 1 inside
+  // The air gap (mm) between the device layer and the pane next to it: the
+  // device's field 5, but for the exterior shutter its field 10 (the
+  // shutter's field 5 is the gap number 0 that puts it before pane 1).
+  float device_layer_gap_mm = 0.0f;
   std::array<float, kDeviceGeometryValues> slat_geometry_in{};
   std::array<float, 10> slat_values_in{};   // front short-wave 1-5, back 1-5, fractions
   std::array<float, 6> slat_longwave_in{};  // front T, R, A, back T, R, A
@@ -123,10 +129,18 @@ struct WindowStateBlock {
 };
 
 // Reads WSState.Dat of the work folder and Corvane.Lib of the project folder
-// and derives the device layer. A missing file leaves the start values. In a
-// product run (run.product_mode) a device recorded without a shading library
-// stops the run: "Can't find corvane.lib". Writes nothing.
+// and derives the device layer. A missing file leaves the start values. A
+// device recorded without a shading library, or whose product the library
+// lacks, would be simulated with no optics: read_wsstate notes the library in
+// run.missing_shading_library (the products in run.missing_shading_products),
+// and a product run stops on it ("Can't find corvane.lib" and the path, or
+// the products and the library), here when the run is known to be one
+// already, else in corvane_check, which every engine runs after the window
+// state. Writes nothing.
 WindowStateBlock read_wsstate(EngineRun& run);
+// That stop: in a product run whose window state noted a missing shading
+// library or products missing from it. Nothing otherwise.
+void stop_without_shading_library(const EngineRun& run);
 
 // The steps of read_wsstate, each on a given file (missing: nothing read).
 // An impossible record (a device position outside 1..3, a product with a
@@ -136,6 +150,13 @@ void read_wsstate_file(EngineRun& run, const std::filesystem::path& file, Window
 void read_shading_library(EngineRun& run, const std::filesystem::path& file, WindowStateBlock& block);
 // Clears and recomputes the derived layer data from the device data.
 void derive_device_layer(WindowStateBlock& block);
+
+// The first of the ventilated-window values (kind 54 fields 2 to 13, in
+// record order, as read) outside the range the window-type form accepts,
+// as "flow rate in l/s (field 10) 2000, must be 0 to 1500"; nothing when
+// all lie within. The engines and the window-properties library refuse
+// such a record alike.
+std::optional<std::string> ventilation_value_problem(const std::array<float, kVentilationValues>& values);
 
 // The ventilated-window settings of the window model from the block:
 // ventilation values 1..12 and the shutter ratio as the exterior device's

@@ -122,10 +122,8 @@ void register_windows(EngineRun& run, State& st) {
                                     b.slat_values_in, b.slat_longwave_in,
                                     enginelib::venetian_blind_model(run, *st.tables, *st.blinds));
     } else if (st.deviceKind == 2) {
-      const int p = b.device_id[3] > 0 ? 3 : 2;
-      enginelib::add_device_layer(run, st.registry, *st.tables, w, b.device_layer_index,
-                                  static_cast<float>(b.device_gap[ix(p)]), 0, b.layer_angle_table, b.layer_diffuse,
-                                  b.layer_longwave);
+      enginelib::add_device_layer(run, st.registry, *st.tables, w, b.device_layer_index, b.device_layer_gap_mm, 0,
+                                  b.layer_angle_table, b.layer_diffuse, b.layer_longwave);
     }
   }
 }

@@ -74,7 +74,7 @@
 //   5  the design-day charts ChartDEFPower, ChartDEFUTemp, ChartDEFSolar:
 //      hours 1-24 of the heating day (red, solid, 30; text 229) and/or the
 //      cooling day (blue, dashed, 40; text 230) by ShadeDefs::DesignDayMode
-//   6  the daily charts chartEnergy and chartSunIn (rows = days + 1) and the
+//   6  the daily charts chartEnergy and chartSunIn (one row a day) and the
 //      duration curves chartEnergyHisto, chartTempHisto, ChartOpTempHisto
 //      (largest value first; X fixed 0 to 8800 in 8 divisions)
 // Charts are "disabled" in the old control's sense: they take no mouse

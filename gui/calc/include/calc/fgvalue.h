@@ -32,7 +32,8 @@
 //      Vol_load.txt, shown in both charts; in the edition batch mode
 //      "Finished" (for 3 s when the progress window is shown) and
 //      <LibraryPath>/Monthly_gT.txt written
-//   27  the run cases deleted again
+//   27  the run cases deleted again, and temporar's control and set-point
+//      lines put back as the user left them (the five cases ran without)
 // The run's own steps show no message; the dialogs it drives report
 // through theirs. Abort (during a progress step) sets TORVE1::AbortRequested,
 // which the calculation form tests before each engine.

@@ -83,6 +83,11 @@ class OutWall final : public LoadedForm<OutWall> {
   int InsulatingLayer = 0;
 
   static constexpr double kMaxUValue = 1.5;
+  // The wall engine's response to the daily swing comes out as no number
+  // for some insulating layers metres thick (U-values of 0.005 to 0.023
+  // with the delivered walls); twice the worst is still below any wall
+  // that is built.
+  static constexpr double kMinUValue = 0.05;
   static constexpr double kInsulatingConductivity = 0.048;
   static constexpr double kSurfaceResistance = 0.17;
 

@@ -96,6 +96,9 @@ class ShadeSite final : public LoadedForm<ShadeSite> {
   // False, after the message (title text 111), when the reflectance is not
   // a whole number 0..100.
   bool CheckReflectance();
+  // False, after the message (title text 111, language text 112), when the
+  // angle is not a whole number of degrees 0..360.
+  bool CheckAngle();
   // The site form's latitude, longitude and rotation into the boxes; while
   // loading also the list of climate sites.
   void LoadSiteData();
@@ -124,6 +127,9 @@ class ShadeSite final : public LoadedForm<ShadeSite> {
   ShadeSite();
   // The angle typed, as a number.
   double angleValue() const;
+  // The message line of a refused reflectance or angle, empty when it is fine.
+  QString reflectanceProblem() const;
+  QString angleProblem() const;
   // 180 minus the angle, as the site form's rotation text.
   QString rotationText() const;
   // The site form, loaded hidden when it is not (then this form owns it).

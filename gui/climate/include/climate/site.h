@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -133,5 +134,8 @@ class Site final : public LoadedForm<Site> {
   bool Data_Changed = false;
   mutable std::string climateProblem_;
   TORVE1::FileReadResult loadResult_;
+  // Each box's text as SITE.INP gave it: a check that refuses a text still
+  // as read names the file.
+  std::map<const QLineEdit*, QString> readTexts_;
   std::filesystem::path listedFolder_;
 };

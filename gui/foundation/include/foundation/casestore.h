@@ -274,6 +274,21 @@ StoreResult CreateCase(std::string_view name, std::string_view headline);
 // nothing done, as CreateCase refuses.
 StoreResult SaveCaseFolder(std::string_view source, std::string_view target, std::string_view headline);
 
+// Replaces the case `target` by a copy of the case `source`, whole or not at
+// all (the fetch of a model into the working case). The new content is built
+// in a temporary folder beside the target: THERMAL.INP "XXXXXX", the
+// source's whole tree over it, the result files (kResultFilePatterns)
+// removed; the source's Walls.Lib and DLLInput.dat are copied beside the
+// project's files of these names. Only when all of it is there does it take
+// the target's place (files that only the old target had are gone), the
+// target's lines of CASES.LIB are replaced by one line "target - headline"
+// at its end, the target becomes the current case and the two libraries
+// become the project's. On any failure before that the temporary copies go
+// and the old target, CASES.LIB and the project's libraries are as they
+// were; the problems name the files. A model without one of the libraries
+// leaves the project's as it is.
+StoreResult FetchCaseFolder(std::string_view source, std::string_view target, std::string_view headline);
+
 // Deletes the case folder ProjectPath + "/" + name and drops from CASES.LIB
 // every line whose name equals the trimmed name in lower case. A missing
 // folder or list is no failure. The globals are not changed.
@@ -354,14 +369,19 @@ bool CopyTree(const std::string& source, const std::string& target, std::vector<
 // are taken in name order (case-insensitive). Symbolic links to files are
 // copied as files; symbolic links to folders are not followed (reported).
 // Temporary files that a killed writer left (platform::isAtomicTemporary)
-// are passed over. Each file goes through platform::copyFileAtomic.
+// and hidden files and folders (a name starting with ".") are passed over.
+// Each file goes through platform::copyFileAtomic.
 bool CopyDirTree(const std::string& source, const std::string& target, std::vector<std::string>* problems = nullptr,
                  const std::vector<std::filesystem::path>& replacedLater = {});
 
 // False when the folder does not exist or something in it could not be
 // deleted (what could be deleted is gone). Symbolic links are removed, never
-// followed.
+// followed. Hidden files and folders (a name starting with ".", other than
+// a killed writer's temporaries) are not deleted: they keep their folder and
+// the folders above it in place, which is no problem to report.
 bool DeleteTree(const std::string& path, std::vector<std::string>* problems = nullptr);
 bool DeleteDirTree(const std::string& path, std::vector<std::string>* problems = nullptr);
+// DeleteDirTree for the store's own staging folders, hidden entries too.
+bool DeleteWholeTree(const std::string& path, std::vector<std::string>* problems = nullptr);
 
 }  // namespace DIRCtrlSubs

@@ -26,6 +26,7 @@ struct ShownBox {
   QString prompt;   // message text, input prompt, dialog caption or form name
   QString title;    // title of a message or input box
   int style = 0;    // style of a message box
+  QString folder = {};  // the folder a file or folder dialog opened in
 };
 
 class ScriptedDialogs final : public Seam {

@@ -89,7 +89,8 @@ namespace Shade {
 bool WriteDefaultDllInput(std::string* error = nullptr);
 // The value of the key's first parameter line in the project's file (a
 // decimal comma in the value reads as a point: "6,3,6" gives 3.6); 0 when
-// the file is missing or no line has the key.
+// the file is missing or no line has the key. A line holding "#" is a
+// comment, also after a value, as for the window-property calculation.
 float ReadDllInputParameter(int key);
 // Writes the 23-line UgT-values file when the project has no DLLInput.dat;
 // an existing file is left untouched. True when the project then has a file.

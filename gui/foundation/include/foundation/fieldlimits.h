@@ -76,14 +76,43 @@ inline constexpr Range kBackEmittance{1, 100};
 // Shape list index 0 to 4 (shape codes 1 to 5).
 inline constexpr Range kShapeIndex{0, 4};
 
-// The quick room, whole centimetres. The room runs from the window wall
-// (X = 0) back to X = -depth, so its depth is bounded by the lowest corner,
-// less one centimetre: VASP's pi of 3.14159 tilts a vertical wall by
-// 2.7E-6, which sets the top of a back wall as high as the boxes allow
-// (999.99 m) 2.7 mm further back. Width, height and the window are bounded
-// by the five digits of the boxes.
+// The quick room, whole centimetres; the boxes hold five digits. The room
+// runs from the window wall (X = 0) back to X = -depth, so the corner field
+// bounds its depth by the lowest corner, less one centimetre: VASP's pi of
+// 3.14159 tilts a vertical wall by 2.7E-6, which sets the top of a back
+// wall as high as the boxes allow (999.99 m) 2.7 mm further back.
 inline constexpr Range kRoomCm{0, 99999};
-inline constexpr int kRoomDepthMaxCm = static_cast<int>(-kCorner.low * 100 + 0.5) - 1;
+inline constexpr int kRoomCornerDepthMaxCm = static_cast<int>(-kCorner.low * 100 + 0.5) - 1;
+// The rooms the checks take lie well inside what the whole chain runs: the
+// single-precision shadow polygons of VAK lose their area in rooms some
+// hundreds of metres across, and VEZ's view factors stop converging in a
+// room a hundred metres wide and high but only 30 cm deep. Every room of
+// these sizes, from the least the checks take to the largest, runs.
+inline constexpr int kRoomWidthMaxCm = 5000;
+inline constexpr int kRoomHeightMaxCm = 2000;
+inline constexpr int kRoomDepthMaxCm = 5000;
+static_assert(kRoomDepthMaxCm <= kRoomCornerDepthMaxCm);
+// The window, frame included, m2: the short-wave each surface of the room
+// passes on in an hour goes into Kmfrtbas.DAT in W as F8.3, which a window
+// of 70 m2 fills on a clear winter day in Stockholm.
+inline constexpr double kWindowAreaMaxM2 = 40;
+
+// The embrasure of the quick room's window, whole centimetres: VAK's
+// shadow polygons of a reveal 90 m deep lose their area.
+inline constexpr int kNicheDepthMaxCm = 999;
+
+// The lengths of an exterior device (depth, arm radius, side and height
+// distances, valance and panel heights), whole centimetres: a device that
+// reaches 100 m beyond the window stops VAK's shadow polygons (one close or
+// area error, by the sun's place), one of 10 m never does.
+inline constexpr int kDeviceLengthMaxCm = 999;
+// The slats of a facade blind or fixed slat screen, millimetres; the fixed
+// screen's front strip is as high as a slat is wide.
+inline constexpr int kSlatMaxMm = 999;
+// The tilt of a fixed slat screen from the vertical, whole degrees: the
+// window model takes a window with a venetian layer only while it is tilted
+// less than 87.5 degrees.
+inline constexpr int kFixedScreenTiltMaxDeg = 87;
 
 // The site (F10.3 of DAT3.DAT; the ranges are the physical ones, well
 // inside the field).

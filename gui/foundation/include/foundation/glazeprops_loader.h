@@ -10,7 +10,8 @@
 //
 // On failure the library returns -1 in U, g and t and writes the reason to
 // glazeprops.log in that data folder; the loader hands the reason on, for the
-// caller to show. Every form that asks for U, g or t goes through here.
+// caller to show: the log's lines of the reason, without its line of the
+// call's time and arguments. Every form that asks for U, g or t goes through here.
 #pragma once
 
 #include <cstdint>

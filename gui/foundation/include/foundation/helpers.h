@@ -71,6 +71,11 @@ std::string FieldAt(const std::vector<std::string>& fields, std::size_t index);
 
 // The value of a text (Val), or nothing where Val would overflow.
 std::optional<double> SafeVal(std::string_view text);
+// CInt(Val(text)), halves to even; 0 where either would overflow.
+int WholeOrZero(std::string_view text);
+// Val's value cut toward zero to a whole number, as a cast of it would;
+// nothing where Val would overflow or the value is beyond the 32-bit range.
+std::optional<int> ValInt(std::string_view text);
 // A number in a field of a file that can come from outside a run (a
 // library, a calendar, a parameter file). The trimmed text must be a decimal
 // number as a whole (optional sign, digits with an optional point, an
@@ -118,7 +123,8 @@ std::string PadField(std::string_view text, int width, std::string_view justific
 // A fixed-column number of the engine input files: the value of the number
 // text (a point is the only separator, a comma ends the number) with exactly
 // `decimals` decimals, right-justified in `width` characters (a longer result
-// keeps its first width characters), always with a point.
+// keeps its first width characters), always with a point; a number beyond
+// the double range gives `width` asterisks.
 std::string FormatField(std::string_view numberText, int decimals, int width);
 
 // Loose number check: not empty, not a lone "-", "." or "+", and only

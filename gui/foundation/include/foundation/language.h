@@ -37,7 +37,8 @@ bool LoadLanguageFile(int languageIndex);
 const std::string& LastLanguageError();
 // Loads as LoadLanguageFile and tells the user when the table could not be
 // read; the same problem is told once until a load succeeds again.
-bool LoadLanguageFileReported(int languageIndex);
+// `source`, when given, follows the message: where the column came from.
+bool LoadLanguageFileReported(int languageIndex, const QString& source = {});
 
 // The text of a number, trimmed of leading and trailing blanks; "" when the
 // number has no text.

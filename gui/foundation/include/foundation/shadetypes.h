@@ -37,6 +37,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -162,6 +163,10 @@ void MakeStoredName(std::string& name);
 void StripApostrophes(std::string& text);
 // The type number of a product line: id - 1000 * (id / 1000 rounded down).
 int TypeNumber(std::string_view productLine);
+// The product id of a line (field 3) as ParseShadeType takes it: digits
+// within 0..kMaxProductId; nothing for any other field, so a line with a
+// damaged id matches no product.
+std::optional<int> ProductIdOf(std::string_view productLine);
 // 1-based index of the product with the id, 0 when absent or id negative.
 int FindShadeType(int id, const ShadeTypeList& list);
 
@@ -178,7 +183,12 @@ int NextFreeTypeNumber(int kind, int position, const ShadeTypeList& list);
 
 // Rewrites the current library: keeps the lines of other kinds and positions
 // that belong to it (the user's own supplier, supplier 0, or a type number
-// up to CurrentProductCount) and appends the list. Names without an
+// up to CurrentProductCount), and writes the list's products of the kind and
+// position in the library's order: a product's line stays as it stands when
+// it reads as the list's record, is written anew in its place when the
+// record changed and goes when the list lacks it; products the library did
+// not hold follow at its end. A library whose products did not change is
+// left byte for byte as it was (not even rewritten). Names without an
 // apostrophe are put between apostrophes, in the list too; a comma or line
 // break in a name would split the line and becomes a blank. Returns true
 // after the rewrite, false when nothing was written (the library is missing,

@@ -13,9 +13,11 @@
 #include "foundation/mainmenus.h"
 #include "foundation/projectdialogs.h"
 #include "foundation/settings.h"
+#include "foundation/steptrap.h"
 #include "foundation/wsstate.h"
 #include "model/windtypes.h"
 #include "platform/paths.h"
+#include "platform/registry.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -28,6 +30,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 #include <system_error>
 
@@ -122,6 +125,26 @@ std::string FillClimateText(const std::string& climateText, const std::string& s
     }
   }
   return filled;
+}
+
+ClimateChoice ChooseClimatePath(const std::string& climateText, const std::string& systemPath) {
+  auto forwardSlashes = [](std::string text) {
+    std::replace(text.begin(), text.end(), '\\', '/');
+    return text;
+  };
+  const std::string written = forwardSlashes(climateText);
+  const std::string systemFolder = forwardSlashes(TORVE1::Trim(systemPath));
+  const std::string listed = FillClimateText(written, systemFolder);
+  ClimateChoice choice;
+  const auto cut = listed.find_last_of('/');
+  choice.folder = cut == std::string::npos ? std::string() : listed.substr(0, cut + 1);
+  std::vector<std::string> names;
+  for (const auto& file : platform::listFolder(choice.folder.empty() ? std::string(".") : choice.folder, "*.CLI",
+                                               platform::EntryKind::Files))
+    names.push_back(file.filename().string());
+  if (const auto chosen = ChooseClimateFile(names))
+    choice.climate = FillClimateText(written, systemFolder, TORVE1::Trim(*chosen));
+  return choice;
 }
 
 }  // namespace Shade
@@ -293,6 +316,10 @@ bool Form::UseLocalFolder() {
 }
 
 void Form::Command1_Click() {
+  StepTrap::Guard(Shade::LookupText(1197, "The system data's OK").toStdString(), [this] { confirm(); });
+}
+
+void Form::confirm() {
   // 1, 2: the folders and the settings.
   if (!ValidateFolders()) return;
   std::string error;
@@ -318,7 +345,10 @@ void Form::Command1_Click() {
   MainMenus::SetEnabled({"M_ThermalLoads", "M_Result", "M_Case", "M_Library", "M_MOdel", "M_Output"}, false);
 
   // 5 to 7: the settings again, the main window's start-up, the help file.
-  TORVE1::LoadSettings();
+  {
+    const StepTrap::Reading reading(platform::registryFile());
+    TORVE1::LoadSettings();
+  }
   if (StartUpHook) StartUpHook();
   TORVE1::ApplicationHelpFile = TORVE1::LibraryPath + "/help/CORVANE.CMH";
 
@@ -327,6 +357,7 @@ void Form::Command1_Click() {
 
 bool Form::rebuildWorkingState() {
   // 8 to 11: project shade, its parameter file, Temporar made from base1.
+  std::optional<StepTrap::Reading> reading(std::in_place, TORVE1::ProjectsLibPath());
   if (!OpenProject::OpenByName(TORVE1::kBaseProject)) {
     message("The project " + std::string(TORVE1::kBaseProject) + " is not listed in " + TORVE1::ProjectsLibPath() +
             ", so the working case cannot be made.");
@@ -337,6 +368,7 @@ bool Form::rebuildWorkingState() {
     message(error);
     return false;
   }
+  reading.emplace(TORVE1::CasesLibPath());
   const TORVE1::StoreResult copied = CopyCase::SaveCase(TORVE1::kBaseCase, TORVE1::kWorkingCase, " ");
   if (!copied.ok()) {
     message("The working case could not be made from " + std::string(TORVE1::kBaseCase) + ":\n" + copied.message());
@@ -349,6 +381,7 @@ bool Form::rebuildWorkingState() {
 
   // 12 to 14: menus, the working case's window state, the device menus.
   MainMenus::SetEnabled({"M_HelpInfo", "M_SparaSystemFile"}, true);
+  reading.emplace(WSState::FilePath(TORVE1::CasePath));
   if (TORVE1::FileExists(WSState::FilePath(TORVE1::CasePath)) && SaveWSSTATE(GetWSSTATE(), &error) != 0) {
     message(error);
     return false;
@@ -360,14 +393,17 @@ bool Form::rebuildWorkingState() {
                         false);
 
   // 15: climate file and site of the working case.
+  reading.emplace(fs::path(TORVE1::CasePath) / "SITE.INP");
   if (!chooseClimate()) return false;
 
   // 16, 17: help menus, room buttons, switchable glazing of window type 1.
   MainMenus::SetEnabled({"M_Help", "H_File", "bGeometry", "cmdNisch", "bSite", "bWalls", "WindowDesign",
                          "ShadeExterior", "ShadeBetween", "ShadeInside", "gvalue(10)", "Detalied(9)"},
                         true);
+  reading.emplace(fs::path(TORVE1::ProjectPath) / "Wndtp.LIB");
   Wind_Types::SetSmartCalculation(1);
   if (Wind_Types::SwitchableFlag == 3) Shade::LoadSmartWindowState(Wind_Types::SwitchableGlassName);
+  reading.reset();
 
   // 18, 19.
   Unload();
@@ -377,29 +413,16 @@ bool Form::rebuildWorkingState() {
 
 bool Form::chooseClimate() {
   Site& site = Site::Load();
-  // A site file written on the old platform separates with backslashes.
-  auto forwardSlashes = [](std::string text) {
-    std::replace(text.begin(), text.end(), '\\', '/');
-    return text;
-  };
-  const std::string written = forwardSlashes(site.Climate->text().toStdString());
-  const std::string systemFolder = forwardSlashes(TORVE1::Trim(TORVE1::SystemPath));
-  const QString listed = QString::fromStdString(Shade::FillClimateText(written, systemFolder));
-  const QString folder = listed.left(listed.lastIndexOf(QLatin1Char('/')) + 1);
-
-  std::vector<std::string> names;
-  for (const auto& file : platform::listFolder(folder.isEmpty() ? std::string(".") : folder.toStdString(), "*.CLI",
-                                               platform::EntryKind::Files))
-    names.push_back(file.filename().string());
-  const auto chosen = Shade::ChooseClimateFile(names);
-  if (!chosen) {
+  const Shade::ClimateChoice choice = Shade::ChooseClimatePath(site.Climate->text().toStdString(), TORVE1::SystemPath);
+  if (choice.climate.empty()) {
     const QString kept = site.Climate->text();
     Site::Unload();
-    message(QStringLiteral("No climate file (*.CLI) was found in the folder ") + folder +
-            QStringLiteral(", so the site of the working case keeps its climate file ") + kept);
+    message(QStringLiteral("No climate file (*.CLI) was found in the folder ") + QString::fromStdString(choice.folder) +
+            QStringLiteral(" that ") + QString::fromStdString((fs::path(TORVE1::CasePath) / "SITE.INP").string()) +
+            QStringLiteral(" names, so the site of the working case keeps its climate file ") + kept);
     return false;
   }
-  const QString climate = QString::fromStdString(Shade::FillClimateText(written, systemFolder, TORVE1::Trim(*chosen)));
+  const QString climate = QString::fromStdString(choice.climate);
   site.Climate->setText(climate);
 
   const bool readable = site.SetClimdata(*site.Latitude) && site.SetClimdata(*site.Longitude) &&

@@ -11,6 +11,7 @@
 #include "foundation/language.h"
 #include "foundation/mainmenus.h"
 #include "foundation/settings.h"
+#include "foundation/steptrap.h"
 #include "model/surface.h"
 #include "platform/cp1252_qt.h"
 #include "platform/paths.h"
@@ -73,11 +74,15 @@ void copyList(const fs::path& from, const fs::path& to) {
   TORVE1::CopyFileReplacing(from, to, ignored);
 }
 
-// Copies a file of the project over another when the source exists.
-void copyIfPresent(const fs::path& source, const fs::path& target) {
-  if (!TORVE1::FileExists(source)) return;
-  TORVE1::StoreResult ignored;
-  TORVE1::CopyFileReplacing(*platform::resolve(source), platform::resolveForWrite(target), ignored);
+// Copies a file of the project over another when the source exists; false,
+// after a message naming the files, when the copy failed.
+bool copyIfPresent(const fs::path& source, const fs::path& target) {
+  if (!TORVE1::FileExists(source)) return true;
+  TORVE1::StoreResult copied;
+  TORVE1::CopyFileReplacing(*platform::resolve(source), platform::resolveForWrite(target), copied);
+  if (copied.ok()) return true;
+  Dialogs::MsgBox(QString::fromStdString(copied.message()), Dialogs::vbExclamation);
+  return false;
 }
 
 void removeFile(const fs::path& path) {
@@ -198,6 +203,14 @@ void StartForm::Hämta_Click() {
 // ---- Save, fetch and delete -----------------------------------------------------------
 
 void StartForm::M_SparaSystemFile_Click() {
+  StepTrap::Guard(Shade::LookupText(1199, "Saving a model").toStdString(), [this] { saveModel(); });
+}
+
+void StartForm::M_HamtaSystemFile_Click() {
+  StepTrap::Guard(Shade::LookupText(1198, "Fetching a model").toStdString(), [this] { fetchModel(); });
+}
+
+void StartForm::saveModel() {
   copyIfPresent(fs::path(TORVE1::SchedulesSelected) / "Control.dat", fs::path(TORVE1::CasePath) / "Control.dat");
   WriteSolarShadingIndex();
 
@@ -211,7 +224,7 @@ void StartForm::M_SparaSystemFile_Click() {
   OpenCase::Unload();
 }
 
-void StartForm::M_HamtaSystemFile_Click() {
+void StartForm::fetchModel() {
   // 1 to 4: the model forms go, the working case's snapshot too; the dialog.
   Shade::UnloadModelForms();
   removeFile(fs::path(TORVE1::CasePath) / "SolarShadingIndex.dat");
@@ -226,11 +239,12 @@ void StartForm::M_HamtaSystemFile_Click() {
 
   // 5, 6: the model's control file and snapshot become the active ones.
   const fs::path caseControl = fs::path(TORVE1::CasePath) / "Control.dat";
-  if (TORVE1::FileExists(caseControl)) {
-    copyIfPresent(caseControl, fs::path(TORVE1::SchedulesSelected) / "Control.dat");
+  if (TORVE1::FileExists(caseControl) && copyIfPresent(caseControl, fs::path(TORVE1::SchedulesSelected) / "Control.dat"))
     removeFile(caseControl);
+  {
+    const StepTrap::Reading reading(fs::path(TORVE1::CasePath) / "SolarShadingIndex.dat");
+    HämtaSolarShadingLine();
   }
-  HämtaSolarShadingLine();
 
   // 7 to 9: which exterior devices the element table holds.
   Surface& surface = Surface::Load();
@@ -359,6 +373,7 @@ void CopyCase2::Command1_Click() {
   const auto selected = CaseList->selectedItems();
   const std::string target = TORVE1::Trim(platform::toCp1252(CaseName->text()));
   const QString title = Shade::LookupText(45, "Hämta");
+  // Nothing to fetch leaves the working case as it is.
   if (selected.isEmpty()) {
     Unload();
     return;
@@ -378,21 +393,19 @@ void CopyCase2::Command1_Click() {
   if (source.empty()) source = TORVE1::Trim(entry);
   const std::string headline = platform::toCp1252(Headline->text());
 
+  // The working case is replaced only once every file of the model is
+  // copied; the project's Walls.Lib and DLLInput.dat become the model's with
+  // it. A fetch that cannot be done whole names the file and leaves all of
+  // them as they were.
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  TORVE1::DeleteCase(TORVE1::kWorkingCase);
-  if (!TORVE1::CaseListed(target)) {
-    TORVE1::CreateCase(target, headline);
-    const fs::path from = platform::resolve(TORVE1::CaseFolder(source)).value_or(TORVE1::CaseFolder(source));
-    const fs::path to = platform::resolve(TORVE1::CaseFolder(target)).value_or(TORVE1::CaseFolder(target));
-    TORVE1::CopyFolder(from.string(), to.string());
-    TORVE1::DeleteResultFiles(to.string());
-    const fs::path project(TORVE1::ProjectPath);
-    copyIfPresent(to / "Walls.Lib", project / "Walls.Lib");
-    copyIfPresent(to / "DLLInput.dat", project / "DLLInput.dat");
-  }
+  const TORVE1::StoreResult fetched = TORVE1::FetchCaseFolder(source, target, headline);
+  QApplication::restoreOverrideCursor();
   CaseName->setText(QString());
   Headline->setText(QString());
-  QApplication::restoreOverrideCursor();
+  if (!fetched.ok())
+    Dialogs::MsgBox(Shade::LookupText(1178, "The model was not fetched whole:") + QStringLiteral("\r") +
+                        QString::fromStdString(fetched.message()),
+                    Dialogs::vbExclamation, title);
   Unload();
 }
 

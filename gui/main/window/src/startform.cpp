@@ -302,10 +302,6 @@ std::optional<std::vector<std::string>> readLines(const fs::path& file) {
   return platform::splitLines(*bytes);
 }
 
-// Field 3 of a product line, as a whole number.
-int productIdOf(const std::string& line) {
-  return vb::CInt(vb::Round(vb::Val(TORVE1::FieldN(line + ",", ",", 3))));
-}
 
 }  // namespace
 
@@ -757,7 +753,9 @@ void StartForm::FormulärHjälp_Click() { H_File_Click(); }
 
 void StartForm::M_Nyasolskydd_Click() { showForm(*this, "M_Nyasolskydd", Place::Standard); }
 void StartForm::M_Tabortsolskydd_Click() { showForm(*this, "M_Tabortsolskydd", Place::Standard); }
-void StartForm::M_EditSystemFile_Click() { showForm(*this, "M_EditSystemFile", Place::None); }
+// Placed when it is shown: start-up loads it hidden, before any window can
+// be its opener.
+void StartForm::M_EditSystemFile_Click() { showForm(*this, "M_EditSystemFile", Place::Standard); }
 
 QString StartForm::ClimateDownloadAddress(int languageIndex) {
   static QString address;
@@ -944,9 +942,10 @@ void StartForm::WriteSolarShadingIndex() {
   if (!library) return;
   std::vector<std::string> out;
   for (const std::string& line : *library) {
-    const int id = productIdOf(line);
+    const auto id = Shade::ProductIdOf(line);
+    if (!id) continue;  // a line with a damaged id is no product of the case
     for (const auto& device : Devices)
-      if (device.productId > 0 && device.productId == id) out.push_back(line);
+      if (device.productId > 0 && device.productId == *id) out.push_back(line);
   }
   std::string error;
   if (!platform::writeFileAtomic(platform::resolveForWrite(snapshot), platform::joinLinesCrlf(out), &error))
@@ -972,10 +971,14 @@ int StartForm::CheckCorvaneLib() {
     if (device.productId <= 0) continue;
     bool found = false;
     const std::size_t supplier = static_cast<std::size_t>(device.productId / 1000);
+    // Where the product was looked for, for the message.
+    std::string lookedIn = "ProgramText.Dat (no supplier " + std::to_string(supplier) + ")";
     if (supplier < Shade::SupplierLibraries.size() && !Shade::SupplierLibraries[supplier].empty()) {
-      if (auto lines = readLines(projectFolder() / Shade::SupplierLibraries[supplier])) {
+      const fs::path library = projectFolder() / Shade::SupplierLibraries[supplier];
+      lookedIn = library.string();
+      if (auto lines = readLines(platform::resolve(library).value_or(library))) {
         for (const std::string& line : *lines)
-          if (productIdOf(line) == device.productId) {
+          if (Shade::ProductIdOf(line) == device.productId) {
             found = true;
             break;
           }
@@ -999,7 +1002,11 @@ int StartForm::CheckCorvaneLib() {
       surface.Command1_Click();
       if (Surface::IsLoaded()) Surface::Unload();
     }
-    Dialogs::MsgBox(Shade::LookupText(407) + QStringLiteral("\r") + Shade::LookupText(408), Dialogs::vbExclamation, Shade::LookupText(409));
+    Dialogs::MsgBox(Shade::LookupText(407) + QStringLiteral("\r") + Shade::LookupText(408) + QStringLiteral("\r\r") +
+                        Shade::LookupText(1179, "The product %1 was looked for in %2.")
+                            .arg(device.productId)
+                            .arg(QString::fromStdString(lookedIn)),
+                    Dialogs::vbExclamation, Shade::LookupText(409));
     result = 0;
   }
   SaveWSSTATE_ny();

@@ -20,11 +20,13 @@
 #include "foundation/projectdialogs.h"
 #include "foundation/settings.h"
 #include "foundation/shadetypes.h"
+#include "foundation/steptrap.h"
 #include "foundation/wsstate.h"
 #include "model/glasstypes.h"
 #include "model/surface.h"
 #include "model/windtypes.h"
 #include "platform/paths.h"
+#include "platform/registry.h"
 #include "platform/textfile.h"
 #include "platform/vbnum.h"
 #include "run/runprogress.h"
@@ -168,22 +170,9 @@ bool Startup::CheckNewInstallation() {
 
 std::string Startup::ResolveClimateText(const std::string& climateText, const std::string& systemPath,
                                         std::string* folderOut) {
-  const std::string systemFolder = TORVE1::Trim(systemPath);
-  const std::string climate = Shade::FillClimateText(climateText, systemFolder);
-  const auto cut = climate.find_last_of("/\\");
-  const std::string folder = cut == std::string::npos ? std::string() : climate.substr(0, cut + 1);
-  if (folderOut) *folderOut = folder;
-
-  std::vector<std::string> names;
-  std::string listed = folder;
-  for (char& c : listed)
-    if (c == '\\') c = '/';
-  for (const auto& file : platform::listFolder(listed.empty() ? std::string(".") : listed, "*.CLI",
-                                               platform::EntryKind::Files))
-    names.push_back(file.filename().string());
-  const auto chosen = Shade::ChooseClimateFile(names);
-  if (!chosen) return {};
-  return Shade::FillClimateText(climateText, systemFolder, TORVE1::Trim(*chosen));
+  Shade::ClimateChoice choice = Shade::ChooseClimatePath(climateText, systemPath);
+  if (folderOut) *folderOut = choice.folder;
+  return std::move(choice.climate);
 }
 
 const std::string& Startup::LastStartUpProblem() { return lastProblem(); }
@@ -214,6 +203,7 @@ void StartForm::MDIForm_Load() {
 
   // The window moves, minimises and closes, but is not maximised or sized.
   setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+  setFixedSize(size());
   MainMenus::SetCaption(QStringLiteral("Corvane "));
 
   // The exit and the resize of the old form.
@@ -240,21 +230,13 @@ void StartForm::MDIForm_Load() {
   connect(M_Finans, &QAction::triggered, this, [this] { M_Finans_Click(); });
   connect(M_Support, &QAction::triggered, this, [this] { M_Support_Click(); });
 
-  // 3 to 8.
+  // 3, 4.
   Startup::ApplyCommandLine(Startup::ParseCommandLine(Startup::ProgramCommandLine));
-  if (TORVE1::CommandLine.empty()) Startup::CheckNewInstallation();
-  TORVE1::LoadSettings();
-  Shade::OwnLibraryIndex = Shade::SupplierIndex("!My_sunshades");
-  const float facadeHeight = Shade::VentilatedWindow.facadeHeight;
-  Shade::VentilatedWindow = WSState::VentilatedWindowSettings{};
-  Shade::VentilatedWindow.facadeHeight = facadeHeight;
-  Shade::ShutterDefaults = Shade::ShutterInputs{};
-
-  // 9 to 11.
-  MainMenus::ApplyCaptionTable(TORVE1::LanguageIndex);
-  MainMenus::SetVisible("Label1", false);
-  TORVE1::PlaceForm(*this);
-  StartUp();
+  // 5: the first installation, under a trap of its own; when it stops, the
+  // marker stays pending and the start goes on with the settings there are.
+  if (TORVE1::CommandLine.empty())
+    StepTrap::Guard(Shade::LookupText(1196, "The first installation").toStdString(),
+                    [] { Startup::CheckNewInstallation(); });
 
   // The edition batch mode deletes its working case when it ends, right
   // after its calculation: like the run cases, the working case dies with
@@ -262,100 +244,30 @@ void StartForm::MDIForm_Load() {
   // it keeps go to the library folder, synced.
   std::optional<platform::UnsyncedFolders> editionWorkingCase;
 
-  // 12 to 22: a step that cannot go on ends the sequence with a message.
-  try {
-    TORVE1::ApplicationHelpFile = TORVE1::LibraryPath + "/help/CORVANE.CMH";
-
-    // 13, 14: the project and its files.
-    if (!OpenProject::OpenByName(TORVE1::kBaseProject))
-      fail("The project \"" + std::string(TORVE1::kBaseProject) + "\" is not listed in " + TORVE1::ProjectsLibPath() +
-           ".");
-    if (TORVE1::IsEditionMode())
-      editionWorkingCase.emplace(std::vector<fs::path>{fs::path(TORVE1::ProjectPath) / TORVE1::kWorkingCase});
-    std::string error;
-    if (!Shade::WriteDefaultDllInput(&error)) fail(error);
-    if (const auto library = platform::resolve(fs::path(TORVE1::ProjectPath) / "Corvane.LIB")) {
-      std::error_code removeError;
-      fs::remove(*library, removeError);
-      if (removeError) fail("The file " + library->string() + " cannot be deleted: " + removeError.message());
+  // 6 to 22 under one trap: a step that cannot go on, or anything a step
+  // throws, ends the sequence with one message naming the step and the file.
+  std::string step;  // the step under way
+  std::string failure;
+  const auto caught = StepTrap::Run("", [&] {
+    try {
+      runStartUpSteps(step, editionWorkingCase);
+    } catch (const StepFailure& refused) {
+      failure = refused.what();
     }
-    Shade::ReadSupplierList();
-    const fs::path baseWalls = fs::path(TORVE1::ProjectPath) / "Base1" / "BaseWalls.Lib";
-    if (!TORVE1::FileExists(baseWalls)) fail("The base copy " + baseWalls.string() + " is missing.");
-    TORVE1::StoreResult copied;
-    TORVE1::CopyFileReplacing(baseWalls, fs::path(TORVE1::ProjectPath) / "Walls.Lib", copied);
-    if (!copied.ok()) fail(copied.message());
-
-    // 15: the working case.
-    copied = CopyCase::SaveCase(TORVE1::kBaseCase, TORVE1::kWorkingCase, " ");
-    if (!copied.ok())
-      fail("The working case cannot be made from the case \"" + std::string(TORVE1::kBaseCase) + "\":\n" +
-           copied.message());
-    if (!OpenCase::OpenByName("temporar")) fail("The case temporar is not listed in " + TORVE1::CasesLibPath() + ".");
-
-    // 16: no device in the working case.
-    GetWSSTATE();
-    for (auto& device : Devices) device.productId = 0;
-    RoomWidth = 250;
-    if (TORVE1::FileExists(WSState::FilePath(TORVE1::CasePath)) && SaveWSSTATE() != 0)
-      fail("The file " + WSState::FilePath(TORVE1::CasePath).string() + " cannot be written.");
-
-    // 17: the climate file of the site.
-    {
-      Site& site = Site::Load();
-      const std::string placeholder = site.Climate->text().toStdString();
-      std::string folder;
-      const std::string climate = Startup::ResolveClimateText(placeholder, TORVE1::SystemPath, &folder);
-      if (climate.empty()) {
-        Site::Unload();
-        fail("No climate file (*.CLI) was found in the folder " + folder + " for the site of the working case.");
-      }
-      site.Climate->setText(QString::fromStdString(climate));
-      const bool readable = site.SetClimdata(*site.Latitude) && site.SetClimdata(*site.Longitude) &&
-                            site.SetClimdata(*site.Timem) && site.SetDates();
-      if (!readable) {
-        const std::string why = site.ClimateProblem();
-        Site::Unload();
-        fail("The climate file " + climate + " cannot be read." + (why.empty() ? "" : " " + why + "."));
-      }
-      site.Command1_Click();
-      Site::Unload();
-    }
-
-    // 18.
-    MainMenus::SetEnabled({"M_HelpInfo", "M_SparaSystemFile"}, true);
-
-    // 19: the glass library with the spectral-data setting.
-    Wind_Types::SpectralDataChoice = 1;
-    Glass_types& glass = Glass_types::Load();
-    Wind_Types::SetSpectraType4(1);
-    const TORVE2::LibraryResult written = glass.GlassToFile();
-    Glass_types::Unload();
-    if (!written.ok) fail(written.describe());
-
-    // 20: window type 1.
-    Wind_Types::SetSmartCalculation(1);
-    if (Wind_Types::SwitchableFlag == 3) Shade::LoadSmartWindowState(Wind_Types::SwitchableGlassName);
-
-    // 21: the facade height from the frame and the room geometry.
-    const std::string frameWidth = Frame::Load().box_h->text().toStdString();
-    const std::string windowHeight = Geometry::Load().box_d->text().toStdString();
-    Shade::VentilatedWindow.facadeHeight = Startup::FacadeHeight(windowHeight, frameWidth);
-    if (TORVE1::FileExists(WSState::FilePath(TORVE1::CasePath)) && SaveWSSTATE() != 0)
-      fail("The file " + WSState::FilePath(TORVE1::CasePath).string() + " cannot be written.");
-    Frame::Unload();
-    Geometry::Unload();
-
-    // 22: the g-value form opens with its second model.
-    double unused = 0;
-    if (!Shade::ShadingEmbrasureFile(Shade::ShadingEmbrasureWrite, 2, unused, &error)) fail(error);
-  } catch (const StepFailure& failure) {
-    lastProblem() = failure.what();
+  });
+  if (caught) {
+    StepTrap::Caught named = *caught;
+    named.step = Shade::LookupText(1184, "The start-up").toStdString() + (step.empty() ? "" : ", " + step);
+    failure = named.message();
+  }
+  if (!failure.empty()) {
+    lastProblem() = failure;
     MainMenus::SetEnabled("M_SparaSystemFile", false);
     OpenProject::Unload();
     Frame::Unload();
     Geometry::Unload();
     Glass_types::Unload();
+    Site::Unload();
     if (TORVE1::IsEditionMode()) {
       // Nobody is there to read a box or to use the window: the run ends.
       std::fprintf(stderr, "corvane: %s\ncorvane: the working case is not ready, so nothing was calculated\n",
@@ -371,15 +283,176 @@ void StartForm::MDIForm_Load() {
     return;
   }
 
-  // 23: the edition batch mode.
-  if (TORVE1::IsEditionMode()) Startup::RunEditionBatch(*this);
+  // 23: the edition batch mode, under a trap of its own: what it lets
+  // through is one line on standard error, no result file is left and the
+  // run ends with status 1.
+  if (TORVE1::IsEditionMode()) {
+    const auto stopped = StepTrap::Run("The calculation of the edition batch mode",
+                                       [this] { Startup::RunEditionBatch(*this); });
+    if (stopped) {
+      std::fprintf(stderr, "corvane: %s\n", stopped->message().c_str());
+      Startup::RemoveEditionResults();
+      Startup::ProgramExitStatus = 1;
+      if (!Startup::ProgramEnded) M_CloseTorve_Click();
+    }
+  }
+}
+
+void StartForm::runStartUpSteps(std::string& step, std::optional<platform::UnsyncedFolders>& editionWorkingCase) {
+  const auto named = [&step](int text, const char* english) { step = Shade::LookupText(text, english).toStdString(); };
+
+  // 6 to 8.
+  named(1185, "the settings");
+  {
+    const StepTrap::Reading reading(platform::registryFile());
+    TORVE1::LoadSettings();
+  }
+  named(1186, "the supplier list");
+  {
+    const StepTrap::Reading reading(fs::path(TORVE1::LibraryPath) / "ProgramText.Dat");
+    Shade::OwnLibraryIndex = Shade::SupplierIndex("!My_sunshades");
+  }
+  const float facadeHeight = Shade::VentilatedWindow.facadeHeight;
+  Shade::VentilatedWindow = WSState::VentilatedWindowSettings{};
+  Shade::VentilatedWindow.facadeHeight = facadeHeight;
+  Shade::ShutterDefaults = Shade::ShutterInputs{};
+
+  // 9 to 11.
+  named(1187, "the main window");
+  MainMenus::ApplyCaptionTable(TORVE1::LanguageIndex);
+  MainMenus::SetVisible("Label1", false);
+  TORVE1::PlaceForm(*this);
+  StartUp();
+
+  // 12 to 14: the project and its files.
+  named(1188, "the project");
+  TORVE1::ApplicationHelpFile = TORVE1::LibraryPath + "/help/CORVANE.CMH";
+  {
+    const StepTrap::Reading reading(TORVE1::ProjectsLibPath());
+    if (!OpenProject::OpenByName(TORVE1::kBaseProject))
+      fail("The project \"" + std::string(TORVE1::kBaseProject) + "\" is not listed in " + TORVE1::ProjectsLibPath() +
+           ".");
+  }
+  if (TORVE1::IsEditionMode())
+    editionWorkingCase.emplace(std::vector<fs::path>{fs::path(TORVE1::ProjectPath) / TORVE1::kWorkingCase});
+  std::string error;
+  if (!Shade::WriteDefaultDllInput(&error)) fail(error);
+  if (const auto library = platform::resolve(fs::path(TORVE1::ProjectPath) / "Corvane.LIB")) {
+    std::error_code removeError;
+    fs::remove(*library, removeError);
+    if (removeError) fail("The file " + library->string() + " cannot be deleted: " + removeError.message());
+  }
+  {
+    const StepTrap::Reading reading(fs::path(TORVE1::LibraryPath) / "ProgramText.Dat");
+    Shade::ReadSupplierList();
+  }
+  const fs::path baseWalls = fs::path(TORVE1::ProjectPath) / "Base1" / "BaseWalls.Lib";
+  if (!TORVE1::FileExists(baseWalls)) fail("The base copy " + baseWalls.string() + " is missing.");
+  TORVE1::StoreResult copied;
+  TORVE1::CopyFileReplacing(baseWalls, fs::path(TORVE1::ProjectPath) / "Walls.Lib", copied);
+  if (!copied.ok()) fail(copied.message());
+
+  // 15: the working case.
+  named(1189, "the working case");
+  {
+    const StepTrap::Reading reading(TORVE1::CasesLibPath());
+    copied = CopyCase::SaveCase(TORVE1::kBaseCase, TORVE1::kWorkingCase, " ");
+    if (!copied.ok())
+      fail("The working case cannot be made from the case \"" + std::string(TORVE1::kBaseCase) + "\":\n" +
+           copied.message());
+    if (!OpenCase::OpenByName("temporar")) fail("The case temporar is not listed in " + TORVE1::CasesLibPath() + ".");
+  }
+
+  // 16: no device in the working case.
+  named(1190, "the window state");
+  {
+    const StepTrap::Reading reading(WSState::FilePath(TORVE1::CasePath));
+    GetWSSTATE();
+    for (auto& device : Devices) device.productId = 0;
+    RoomWidth = 250;
+    if (TORVE1::FileExists(WSState::FilePath(TORVE1::CasePath)) && SaveWSSTATE() != 0)
+      fail("The file " + WSState::FilePath(TORVE1::CasePath).string() + " cannot be written.");
+  }
+
+  // 17: the climate file of the site.
+  named(1191, "the site and climate");
+  {
+    const StepTrap::Reading reading(fs::path(TORVE1::CasePath) / "SITE.INP");
+    Site& site = Site::Load();
+    const std::string placeholder = site.Climate->text().toStdString();
+    std::string folder;
+    const std::string climate = Startup::ResolveClimateText(placeholder, TORVE1::SystemPath, &folder);
+    if (climate.empty()) {
+      Site::Unload();
+      fail("No climate file (*.CLI) was found in the folder " + folder + " that " +
+           (fs::path(TORVE1::CasePath) / "SITE.INP").string() + " names for the site of the working case.");
+    }
+    site.Climate->setText(QString::fromStdString(climate));
+    const bool readable = site.SetClimdata(*site.Latitude) && site.SetClimdata(*site.Longitude) &&
+                          site.SetClimdata(*site.Timem) && site.SetDates();
+    if (!readable) {
+      const std::string why = site.ClimateProblem();
+      Site::Unload();
+      fail("The climate file " + climate + " cannot be read." + (why.empty() ? "" : " " + why + "."));
+    }
+    site.Command1_Click();
+    Site::Unload();
+  }
+
+  // 18.
+  MainMenus::SetEnabled({"M_HelpInfo", "M_SparaSystemFile"}, true);
+
+  // 19: the glass library with the spectral-data setting.
+  named(1192, "the glass library");
+  {
+    const StepTrap::Reading reading(fs::path(TORVE1::ProjectPath) / "Glasstp.INP");
+    Wind_Types::SpectralDataChoice = 1;
+    Glass_types& glass = Glass_types::Load();
+    Wind_Types::SetSpectraType4(1);
+    const TORVE2::LibraryResult written = glass.GlassToFile();
+    Glass_types::Unload();
+    if (!written.ok) fail(written.describe());
+  }
+
+  // 20: window type 1.
+  named(1193, "window type 1");
+  {
+    const StepTrap::Reading reading(fs::path(TORVE1::ProjectPath) / "Wndtp.LIB");
+    Wind_Types::SetSmartCalculation(1);
+    if (Wind_Types::SwitchableFlag == 3) Shade::LoadSmartWindowState(Wind_Types::SwitchableGlassName);
+  }
+
+  // 21: the facade height from the frame and the room geometry.
+  named(1194, "the facade height");
+  {
+    const StepTrap::Reading reading(fs::path(TORVE1::CasePath) / "SURFACE.INP");
+    const std::string frameWidth = Frame::Load().box_h->text().toStdString();
+    const std::string windowHeight = Geometry::Load().box_d->text().toStdString();
+    Shade::VentilatedWindow.facadeHeight = Startup::FacadeHeight(windowHeight, frameWidth);
+    if (TORVE1::FileExists(WSState::FilePath(TORVE1::CasePath)) && SaveWSSTATE() != 0)
+      fail("The file " + WSState::FilePath(TORVE1::CasePath).string() + " cannot be written.");
+    Frame::Unload();
+    Geometry::Unload();
+  }
+
+  // 22: the g-value form opens with its second model.
+  named(1195, "the g-value model");
+  double unused = 0;
+  if (!Shade::ShadingEmbrasureFile(Shade::ShadingEmbrasureWrite, 2, unused, &error)) fail(error);
+  step.clear();
 }
 
 void StartForm::StartUp() {
   MainMenus::SetVisible("Label2", false);
   MainMenus::SetVisible("Label2", true);
   if (!enterLocalFolder()) {
-    Dialogs::MsgBox(QStringLiteral("Systemfiles not set. \rDo this in  Archive /System /Settings\rClick OK"),
+    // The folder that could not be entered, and the settings file it came
+    // from, follow the fixed text.
+    Dialogs::MsgBox(QStringLiteral("Systemfiles not set. \rDo this in  Archive /System /Settings\rClick OK") +
+                        QStringLiteral("\r\r") +
+                        Shade::LookupText(1173, "(the project folder \"%1\" of %2)")
+                            .arg(QString::fromStdString(TORVE1::LocalPath),
+                                 QString::fromStdString(platform::registryFile().string())),
                     Dialogs::vbExclamation, QStringLiteral("Corvane systemfiles"));
     MainMenus::SetEnabled({"M_Project", "M_Case", "M_Library", "M_MOdel", "M_Output", "M_ThermalLoads", "M_Result",
                            "M_Help", "H_File", "bGeometry", "cmdNisch", "bSite", "bWalls", "WindowDesign",

@@ -35,7 +35,10 @@
 //   a gas, that the libraries do not hold (the engines would stop on it);
 // - a Wndtp.LIB or WSState.dat that cannot be written is reported, and the
 //   state file is restored from BWSSTATE.DAT even when the property call
-//   fails; glazeprops' reason for a failed call is shown;
+//   fails; glazeprops' reason for a failed call is shown, without the log's
+//   line of the call's time (one box per failed call: opening the form
+//   calculates once, with the controls as the opening leaves them, where
+//   the selection and the two option clicks of the opening each asked);
 // - the U-value, g-value and solar transmittance shown are always the shown
 //   type's own: a type shown without a calculation, or one that cannot be
 //   calculated, shows none rather than the last type's (CalculateProperties).
@@ -304,6 +307,10 @@ class Wind_Types final : public LoadedForm<Wind_Types> {
   bool removing_ = false;
   bool cannotClose_ = false;
   bool loading_ = false;
+  // While the form opens, the calculations its steps ask for are made once,
+  // at the end of the opening.
+  bool opening_ = false;
+  bool calculationAsked_ = false;
 };
 
 namespace Shade {

@@ -192,7 +192,8 @@ struct EnergyBalanceInput {
 // Reads temporar's and tnoshade's Vol_load.txt and Surf_tmp.txt hour by
 // hour from the date in lines 6 to 8 of temporar/Site.inp, corrects the
 // loads for heat recovery, and fills the hourly records (index 1..n), the
-// daily records (1..D, and D + 1 left zero), the period values and the
+// daily records (1..D, one per day read; no empty record after the last,
+// which a daily chart would draw as a drop to zero), the period values and the
 // program-wide results. The sums and monthly tables of `program` are
 // cleared first in every case; when a result file or Site.inp is missing
 // (false, *problem says which) the rest is left as it was.

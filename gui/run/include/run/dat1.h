@@ -39,7 +39,9 @@
 namespace EngineInput {
 
 // The product part of line 2 (the text after column 14) for the tables'
-// exterior device. A device id whose record is missing gives "  19  90"
+// exterior device: the absorptance (slot 3) and the emittance (slot 8) of a
+// product of kinds 1 to 6, in percent and print form; "  19  90" for none
+// or another kind. A device id whose record is missing gives "  19  90"
 // and a warning in *warnings.
 std::string ExteriorProductPart(const CaseTables& tables, std::vector<std::string>* warnings = nullptr);
 

@@ -21,7 +21,9 @@
 // The reader never changes the file. A file cut short, a count that is not
 // a whole number in range (more than 7 periods, 5 intervals) is reported in
 // `problems` with the line; reading stops there and the tables hold what was
-// read before it. A field that is no number in its range (the flag 0 or 1,
+// read before it. A volume with 6 or 7 periods fits the tables but not a
+// run (kHvacRunPeriods): it is reported with its line and the limit, and
+// reading goes on. A field that is no number in its range (the flag 0 or 1,
 // the calendar count and the active calendar 0 to 4, an operating type that
 // is no whole number, a date that is no day of the year, an hour outside
 // 1-24, a value outside the range of the HVAC form's hourly dialog) is
@@ -41,6 +43,9 @@ namespace EngineInput {
 inline constexpr int kHvacCalendars = 4;
 inline constexpr int kHvacVolumes = 8;
 inline constexpr int kHvacPeriods = 7;
+// The periods a volume may hold for a run: the HVAC editor and the thermal
+// engine hold 5; a calendar with more is refused here, not by the engine.
+inline constexpr int kHvacRunPeriods = 5;
 inline constexpr int kHvacIntervals = 5;
 
 // The six values of an interval line: the name used in messages and the

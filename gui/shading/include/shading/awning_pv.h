@@ -66,7 +66,7 @@ class Awning_PV final : public LoadedForm<Awning_PV, ShadingDeviceForm> {
   QLabel* PVValT = nullptr;
   QLabel* PVDIm2 = nullptr;    // label of box_e
   QLabel* PVMTT = nullptr;     // label of eboxTrans: module transmittance
-  QLabel* PVMRBT = nullptr;    // label of eboxabs: back-side reflectance
+  QLabel* PVMRBT = nullptr;    // label of eboxabs: back-side absorptance
   QLabel* PVEBT = nullptr;     // label of eboxemitt: back-side emittance
   // The template's fabric boxes eboxAbs and eboxEmitt under their PV names.
   QLineEdit* eboxabs = nullptr;

@@ -115,6 +115,11 @@ inline constexpr ProductButtonNames kSlatBlindButtonNames{"CbNy", "cbTabort", "C
 inline constexpr ProductButtonNames kFabricButtonNames{"CbNy", "Command1", "Command2", "Command3"};
 
 // Identity and fixed texts of one device form.
+// The product's slot 3 is the absorptance of every exterior device but the
+// shutter (whose slot 3 is its reflectance): the label of its box and the
+// check lines that name that box.
+inline constexpr int kAbsorptanceText = 157;
+
 struct DeviceFormTable {
   const char* formName = "";
   int kind = 0;
@@ -475,7 +480,8 @@ class ShadingDeviceForm : public QDialog {
   std::vector<CheckRow> TemplateSyntaxRows() const;
   // The range rows of the fabric boxes (codes 14 to 17): transmittance,
   // absorptance, emittance and their sum, the range texts following texts
-  // 77 and 78, `sumText` naming the second quantity of the sum line.
+  // 77 and kAbsorptanceText, `sumText` naming the second quantity of the
+  // sum line.
   std::vector<CheckRow> FabricRangeRows(const QString& transmittanceRange, const QString& absorptanceRange,
                                         int sumText) const;
   std::vector<std::pair<int, QWidget*>> TemplateFocus() const;
@@ -542,8 +548,8 @@ class ShadingDeviceForm : public QDialog {
   // device's state line, so a message asks for a product and Apply stops.
   bool ownDeviceChosen();
   // The fabric boxes as element attributes: back absorptance the
-  // transmittance, front absorptance 100 - transmittance - absorptance,
-  // emittance on both sides; all with a decimal point.
+  // transmittance (a shading screen's transmittance), front absorptance the
+  // product's absorptance, emittance on both sides; all with a decimal point.
   struct ElementOptics {
     std::string backAbsorptance, frontAbsorptance, emittance;
   };

@@ -4,10 +4,11 @@
 // The screen covers the window opening: one vertical element "XScree" as
 // wide as the lower reveal "Revdown", as high as the left reveal "Revleft",
 // with its corner at the lower reveal's corner. Its optics come from the
-// fabric: transmittance eboxTDif (attribute 17), front absorptance
-// 100 - (transmittance + reflectance eboxAbs + open share eboxTdir), the
-// emittance eboxEmitt on both sides, all whole percent. A product record:
-// Optics(1) the transmittance, Optics(3) the reflectance, Optics(8) the
+// fabric: transmittance eboxTDif (attribute 17), front absorptance the
+// fabric's absorptance eboxAbs (what the open share eboxTdir and the fabric
+// neither let through nor absorb is reflected), the emittance eboxEmitt on
+// both sides, all whole percent. A product record:
+// Optics(1) the transmittance, Optics(3) the absorptance, Optics(8) the
 // emittance, Geometry(1) the open share. The state line is
 // "2, 5 , 1 , <id> ,0,-1,0,0,0,0,0,0,0,0".
 #pragma once

@@ -1,18 +1,18 @@
 // What the two exterior slat devices share, the facade venetian blind
 // (Facadeblind, kind 3) and the fixed slat screen (Fixblind, kind 4): a
 // shading-device form (deviceform.h) whose product is a slat of width
-// eboxWidth and distance eboxDist (mm), reflectance eboxAbs and emittance
+// eboxWidth and distance eboxDist (mm), absorptance eboxAbs and emittance
 // eboxEmitt (whole percent), at the slat angle box_c.
 //
 // A product record of these forms: Geometry(1) the slat angle, (2) the slat
-// width, (3) the slat distance; Optics(3) the reflectance, (8) the
+// width, (3) the slat distance; Optics(3) the absorptance, (8) the
 // emittance. The slat angle follows the box: changing box_c (and choosing a
 // type, which runs the same step) stores the box's angle in the chosen
 // record, so Apply saves it with the type list.
 //
 // The device element of either form gets the shading-screen optics
-// transmittance 0, front absorptance 100 - reflectance and the emittance as
-// typed, on both sides.
+// transmittance 0, front absorptance the slats' absorptance and the
+// emittance as typed, on both sides.
 #pragma once
 
 #include "shading/deviceform.h"
@@ -34,7 +34,7 @@ class SlatDeviceForm : public ShadingDeviceForm {
   // as the slat angle of the chosen type; the form counts as changed.
   void box_c_Change();
 
-  // The check of a new type (reflectance, emittance, slat width and
+  // The check of a new type (absorptance, emittance, slat width and
   // distance; name and description), titled with the form's caption.
   bool CheckFabric() override;
 
@@ -42,7 +42,7 @@ class SlatDeviceForm : public ShadingDeviceForm {
   using ShadingDeviceForm::ShadingDeviceForm;
 
   // The template with the given geometry boxes and the slat boxes beside
-  // the template's reflectance and emittance boxes; box_c's change handler.
+  // the template's absorptance and emittance boxes; box_c's change handler.
   void buildSlatForm(const std::vector<const char*>& boxNames, QWidget* ownArea);
   // The captions both forms set on their opening.
   void setSlatCaptions();
@@ -53,11 +53,11 @@ class SlatDeviceForm : public ShadingDeviceForm {
   // box_c as a supplier choice and a deletion show a record's slat angle.
   virtual double supplierAngle(double stored) const = 0;
   virtual double deletionAngle(double stored) const = 0;
-  // The range text of the reflectance in the new-type check.
+  // The range text of the absorptance in the new-type check.
   virtual QString reflectanceRange() const = 0;
 
   // The element-derived boxes of an opening over the device element:
-  // reflectance 100 - front absorptance and the emittance, rounded; box_a
+  // the front absorptance and the emittance, rounded; box_a
   // how far the element reaches past "Revup" on each side (kept without
   // "Revup").
   void readElementOptics(int element);
@@ -70,4 +70,7 @@ class SlatDeviceForm : public ShadingDeviceForm {
   std::vector<CheckRow> productFormatRows() const;
   std::vector<CheckRow> productRangeRows() const;
   std::vector<std::pair<int, QWidget*>> productFocus() const;
+  // The upper bounds of the slat width and distance (codes 9 and 10), rows
+  // of both the new-type check and the Apply check.
+  std::vector<CheckRow> slatSizeRows() const;
 };

@@ -22,7 +22,8 @@
 // cannot go on (no project "shade", no case base1 or Temporar, no climate
 // file, a file that cannot be written) a message names what is missing and
 // the sequence stops there with the dialog left open; the settings are
-// saved by then.
+// saved by then. Anything a step throws is trapped the same way: one
+// message names the step and the file, and the dialog stays open.
 //
 // Folders. Paths use "/" and have no drives: the old drive lists Drive2 and
 // Drive3 exist hidden, and the directory lists are the buttons Dir2 and Dir3,
@@ -113,6 +114,8 @@ class Form final : public LoadedForm<Form> {
  private:
   friend class LoadedForm<Form>;
   Form();
+  // Steps 1 to 19, the OK without its trap.
+  void confirm();
   // Steps 8 to 19; false when a step could not go on.
   bool rebuildWorkingState();
   // Step 15 on the site form; false when it could not go on.
@@ -134,4 +137,16 @@ std::optional<std::string> ChooseClimateFile(const std::vector<std::string>& nam
 // so a folder whose name happens to hold "ZZZ" stays as it is.
 std::string FillClimateText(const std::string& climateText, const std::string& systemFolder,
                             const std::optional<std::string>& fileName = std::nullopt);
+
+// A site's climate text settled as start-up and the system-data dialog
+// settle it: every "\" (a site file of the old platform separates with
+// backslashes) becomes "/", "YYY" the trimmed system folder, the climate
+// folder (up to the last "/") is listed for "*.CLI" in name order, and "ZZZ"
+// becomes the name ChooseClimateFile picks. `climate` is empty when the
+// folder holds no climate file; `folder` is the folder listed.
+struct ClimateChoice {
+  std::string climate;
+  std::string folder;
+};
+ClimateChoice ChooseClimatePath(const std::string& climateText, const std::string& systemPath);
 }  // namespace Shade

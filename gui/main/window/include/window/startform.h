@@ -28,6 +28,7 @@
 #pragma once
 
 #include "foundation/wsstate.h"
+#include "platform/textfile.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -35,6 +36,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -363,6 +365,13 @@ class StartForm final : public QMainWindow {
   void buildMenus();
   void bindMainMenus();
   void applyEnabled(const std::string& name, bool enabled);
+  // The save and fetch of a model without their traps.
+  void saveModel();
+  void fetchModel();
+  // Steps 6 to 22 of the start-up; `step` names the one under way. In the
+  // edition batch mode the working case is held unsynced from the project's
+  // opening on (`editionWorkingCase`).
+  void runStartUpSteps(std::string& step, std::optional<platform::UnsyncedFolders>& editionWorkingCase);
 
   std::map<std::string, QAction*> actions_;
   std::map<std::string, QPushButton*> buttons_;

@@ -104,11 +104,12 @@ bool CheckNewInstallation();
 
 // ---- Climate ----------------------------------------------------------------
 
-// Steps 17.1 to 17.4 on a climate text: "YYY" replaced by the trimmed
-// system folder, the climate folder (up to the last "/" or "\", which a
-// site file of the old platform may hold) listed for "*.CLI" in name order,
-// and "ZZZ" replaced by the chosen name (Shade::ChooseClimateFile). Empty
-// when the folder holds no climate file; *folder gets the folder listed.
+// Steps 17.1 to 17.4 on a climate text, as the system-data dialog takes
+// them (Shade::ChooseClimatePath): backslashes of a site file of the old
+// platform turned into "/", "YYY" replaced by the trimmed system folder, the
+// climate folder listed for "*.CLI" in name order, and "ZZZ" replaced by the
+// chosen name (Shade::ChooseClimateFile). Empty when the folder holds no
+// climate file; *folder gets the folder listed.
 std::string ResolveClimateText(const std::string& climateText, const std::string& systemPath,
                                std::string* folder = nullptr);
 

@@ -76,6 +76,10 @@ class LuxFrame final : public QMainWindow {
   // Builds the diagram of build_slot in its window.
   void build_diagram();
   void delete_diagram();
+  // Save as a bitmap or a table: the dialog opens in the folder of the last
+  // file saved, else in the user's home folder (never in the case folder,
+  // which goes with the working case); a name in the case folder or below
+  // it is refused with a message and nothing is saved.
   void save_bitmap();
   void save_table();
   void about();
@@ -97,6 +101,9 @@ class LuxFrame final : public QMainWindow {
   void build_menus();
   void set_menus_enabled(bool on);
   void after_build_or_save();
+  QString save_start() const;
+  // True (after the message) when `name` lies in the case folder.
+  bool refuse_case_folder(const QString& name);
   void note_startup_error(const std::string& text);
   void start_line(const std::string& text);
   std::optional<int> startup(const QStringList& arguments);
@@ -109,6 +116,7 @@ class LuxFrame final : public QMainWindow {
   bool startupFailed_ = false;
   std::optional<int> exitStatus_;
   QString tableName_;  // the last chosen table file
+  QString lastSaved_;  // the last bitmap or table saved, whose folder the next save proposes
   bool ending_ = false;
 };
 

@@ -53,10 +53,12 @@ QColor to_qcolor(pmv::Colour c);
 pmv::Colour from_qcolor(const QColor& c);
 
 // The dialog placement rule: at the stored rectangle's top-left corner when
-// its left edge is above 0, otherwise centred on the parent and kept on the
-// screen, the rectangle the dialog had before it was centred stored when
-// `store`.
-void place_dialog(QWidget& dialog, Program& program, bool store = true);
+// its left edge is above 0 (where the user last moved a dialog to), otherwise
+// centred on the parent; either way kept on the screen. Placing stores
+// nothing: the rectangle a dialog has before it is placed is wherever the
+// window system first put it, often the screen's top-left corner, and every
+// later dialog would open there instead of over the frame.
+void place_dialog(QWidget& dialog, Program& program);
 // Stores the dialog's rectangle after the user has moved it.
 void store_dialog_rect(const QWidget& dialog, Program& program);
 
