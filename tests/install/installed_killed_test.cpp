@@ -90,7 +90,7 @@ class InstalledKilled : public installtest::InstalledSystem {
   // vasp, vuna and vak wrapped: with the first calculation done, the plan
   // "<engine> before <case>" kills the front end as the engine would start,
   // "<engine> during <case>" 30 ms after it started and "<engine> after
-  // <case>" 300 ms after it started.
+  // <case>" as soon as it has ended.
   void wrapEngines() {
     for (const char* engine : {"vasp", "vuna", "vak"}) {
       const std::string plan = (dir_ / "kill-plan").string(), done = (out() / "first.done").string();
@@ -100,7 +100,7 @@ class InstalledKilled : public installtest::InstalledSystem {
                          "case \"$plan\" in\n"
                          "  \"" + std::string(engine) + " before $here\") kill -KILL $PPID; exit 1;;\n"
                          "  \"" + std::string(engine) + " during $here\") (sleep 0.03; kill -KILL $PPID) & ;;\n"
-                         "  \"" + std::string(engine) + " after $here\") (sleep 0.3; kill -KILL $PPID) & ;;\n"
+                         "  \"" + std::string(engine) + " after $here\") \"$0.real\" \"$@\"; kill -KILL $PPID; exit 1;;\n"
                          "esac\n"
                          "exec \"$0.real\" \"$@\"");
     }
