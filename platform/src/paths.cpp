@@ -404,9 +404,50 @@ ResolveScope::~ResolveScope() {
   if (memory_ != nullptr) memory = nullptr;
 }
 
+namespace {
+
+// The folders FoldersOnDisk scopes hold, innermost last.
+std::vector<std::string> foldersOnDisk;
+
+std::string folderKey(const fs::path& folder) {
+  std::string key = folder.lexically_normal().string();
+  while (key.size() > 1 && key.back() == '/') key.pop_back();
+  return key;
+}
+
+// The held folder p names an entry of, when there is one.
+std::optional<fs::path> heldFolderOf(const fs::path& p) {
+  if (foldersOnDisk.empty()) return std::nullopt;
+  const fs::path name = p.filename();
+  if (name.empty() || name == "." || name == "..") return std::nullopt;
+  const std::string key = folderKey(p.parent_path());
+  for (const std::string& held : foldersOnDisk)
+    if (held == key) return fs::path(held);
+  return std::nullopt;
+}
+
+}  // namespace
+
+FoldersOnDisk::FoldersOnDisk(const std::vector<fs::path>& folders) : before_(foldersOnDisk.size()) {
+  for (const fs::path& folder : folders) {
+    if (folder.empty()) continue;
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) continue;
+    const std::string key = folderKey(folder);
+    // Every component as written must be on disk: an existing folder reached
+    // by another spelling of a component is not held.
+    if (fs::path(key).is_relative() || !entryExists(key)) continue;
+    foldersOnDisk.push_back(key);
+    added_.push_back(key);
+  }
+}
+
+FoldersOnDisk::~FoldersOnDisk() { foldersOnDisk.resize(before_); }
+
 std::optional<fs::path> resolve(const fs::path& p) {
   if (p.empty()) return std::nullopt;
   if (entryExists(p)) return p;  // exact spelling of every component
+  if (const auto folder = heldFolderOf(p)) return resolveIn(*folder, p.filename().string());
   const Search search = Search::forMissing(p);
   if (!search.found()) return std::nullopt;
   if (search.best().empty()) return fs::path(".");
@@ -429,6 +470,7 @@ fs::path resolveForWriteIn(const fs::path& folder, std::string_view name) {
 fs::path resolveForWrite(const fs::path& p) {
   if (p.empty()) return p;
   if (entryExists(p)) return p;
+  if (const auto folder = heldFolderOf(p)) return resolveForWriteIn(*folder, p.filename().string());
   const Search search = Search::forMissing(p);
   fs::path out = search.best();
   for (std::size_t i = search.bestDepth(); i < search.components().size(); ++i)

@@ -279,6 +279,32 @@ TEST(ResolveIn, TheFolderIsTakenAsSpelledAndTheNameInAnySpelling) {
   EXPECT_EQ(resolveIn(tmp / "missing", "x"), std::nullopt);
 }
 
+TEST(FoldersOnDisk, AHeldFoldersFilesAreLookedUpInItAlone) {
+  TempDir tmp;
+  fs::create_directories(tmp / "Proj" / "Case");
+  fs::create_directories(tmp / "proj" / "Case");
+  writeRaw(tmp / "Proj" / "Case" / "DAT1.DAT", "own");
+  writeRaw(tmp / "proj" / "Case" / "twin.dat", "twin's");
+  writeRaw(tmp / "proj" / "Lib.dat", "twin's");
+  const fs::path own = tmp / "Proj" / "Case";
+  // Without the scope a name the folder lacks is looked for in the twins.
+  EXPECT_EQ(resolve(own / "twin.dat"), tmp / "proj" / "Case" / "twin.dat");
+  {
+    const FoldersOnDisk held({own.string() + "/", tmp / "Proj", tmp / "PROJ" / "Case", tmp / "missing", "rel"});
+    EXPECT_EQ(held.held(), (std::vector<std::string>{own.string(), (tmp / "Proj").string()}))
+        << "only folders spelled as on disk are held";
+    EXPECT_EQ(resolve(own / "twin.dat"), std::nullopt);
+    EXPECT_EQ(resolveForWrite(own / "twin.dat"), own / "twin.dat");
+    EXPECT_EQ(resolve(own / "dat1.dat"), own / "DAT1.DAT");
+    EXPECT_EQ(resolveForWrite(own / "Dat1.Dat"), own / "DAT1.DAT");
+    EXPECT_EQ(resolve(own / ".." / "lib.dat"), std::nullopt);
+    // A folder not held is looked up as always.
+    EXPECT_EQ(resolve(tmp / "PROJ" / "case" / "twin.dat"), tmp / "proj" / "Case" / "twin.dat");
+    EXPECT_EQ(resolve(tmp / "proj" / "lib.dat"), tmp / "proj" / "Lib.dat");
+  }
+  EXPECT_EQ(resolve(own / "twin.dat"), tmp / "proj" / "Case" / "twin.dat");
+}
+
 // Twin folders at several depths, each holding part of the files, a file
 // where a folder is asked for and a dangling link: every spelling of every
 // path on disk, and of names missing below each, gets the answer of the

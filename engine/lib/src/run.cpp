@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iostream>
 #include <system_error>
+#include <vector>
 
 namespace enginelib {
 
@@ -118,6 +119,15 @@ int runEngine(EngineRun& run, const std::function<void(EngineRun&)>& body) {
   const auto unsynced = platform::unsyncedFolderFromEnvironment(work_folder(run));
   // The folders the run writes into are synced once, when it ends.
   const platform::FolderSyncBatch syncs;
+  // The case folder given as found on disk, and the project above it: their
+  // files are looked up in them alone, without listing the folders above.
+  std::vector<std::filesystem::path> own;
+  if (std::string folder = work_folder(run); !folder.empty()) {
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    own.emplace_back(folder);
+    own.push_back(std::filesystem::path(folder).lexically_normal().parent_path());
+  }
+  const platform::FoldersOnDisk ownFolders(own);
   removeLeftovers(run);
   try {
     body(run);

@@ -69,6 +69,28 @@ class ResolveScope {
   std::unique_ptr<Memory> memory_;  // null in an inner scope
 };
 
+// While a FoldersOnDisk lives, resolve() and resolveForWrite() take a path
+// whose folder is one of the given folders (compared as written, after
+// lexical normalisation) as a name in that folder alone, as resolveIn and
+// resolveForWriteIn do: no other spelling of the folder or of a folder above
+// it is looked for. Only folders that exist in exactly the given spelling
+// are taken (`held()` tells which). For a program that works in folders it
+// was given as found on disk: an engine in its case folder and the project
+// above it. Set up before helper threads start; scopes nest.
+class FoldersOnDisk {
+ public:
+  explicit FoldersOnDisk(const std::vector<std::filesystem::path>& folders);
+  ~FoldersOnDisk();
+  FoldersOnDisk(const FoldersOnDisk&) = delete;
+  FoldersOnDisk& operator=(const FoldersOnDisk&) = delete;
+  // The folders this scope holds.
+  const std::vector<std::string>& held() const { return added_; }
+
+ private:
+  std::vector<std::string> added_;
+  std::size_t before_ = 0;
+};
+
 // Where a write to p goes: the existing entry under any case spelling if
 // there is one; otherwise the longest existing leading part resolved as
 // above, followed by the remaining components as given (so the parent
