@@ -685,7 +685,7 @@ StoreResult FetchCaseFolder(std::string_view source, std::string_view target, st
   // group's copies are abandoned with it.
   const auto giveUp = [&](const fs::path& folder) {
     std::vector<std::string> ignored;
-    DIRCtrlSubs::DeleteDirTree(folder.string(), &ignored);
+    DIRCtrlSubs::DeleteWholeTree(folder.string(), &ignored);
     r.add(built);
     r.add("The model " + inQuotes(u8(source)) + " is not fetched; the case " + inQuotes(u8(target)) + " is " +
           (existing ? "as it was." : "not made."));
@@ -735,7 +735,7 @@ StoreResult FetchCaseFolder(std::string_view source, std::string_view target, st
   makeCurrentCase(target, headline);
   if (existing) {
     std::vector<std::string> ignored;
-    DIRCtrlSubs::DeleteDirTree(staged, &ignored);  // the old case
+    DIRCtrlSubs::DeleteWholeTree(staged, &ignored);  // the old case, hidden files and all
   }
   for (auto& failure : libraries.commit()) built.add(failure.message);
   r.add(built);

@@ -84,6 +84,7 @@ TEST_F(ModelsTest, SaveThenFetchRebuildsTheWorkingCase) {
   // Change the working case and the project, then fetch the model back.
   testenv::writeRaw(work_ / "SURFACE.INP", "edited");
   testenv::writeRaw(work_ / "scratch.dat", "x");
+  testenv::writeRaw(work_ / ".hidden", "a hidden file of the old working case");
   const std::string modelWalls = testenv::readRaw(model / "Walls.Lib") + "99\tModel wall\r\n\t1\t100\r\n";
   testenv::writeRaw(model / "Walls.Lib", modelWalls);
   fs::remove(fs::path(TORVE1::SchedulesSelected) / "Control.dat");
@@ -98,6 +99,10 @@ TEST_F(ModelsTest, SaveThenFetchRebuildsTheWorkingCase) {
   EXPECT_EQ(testenv::readRaw(project() / "Walls.Lib"), modelWalls);
   EXPECT_EQ(TORVE1::CaseHeadline, "office");
   EXPECT_TRUE(ContainsLine(lines(project() / "CASES.LIB"), "temporar - office"));
+  // The old working case is gone whole, its hidden file too: nothing is left
+  // beside the cases.
+  for (const auto& e : fs::directory_iterator(project()))
+    EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << "left over: " << e.path();
 }
 
 TEST_F(ModelsTest, TheModelFormsAreUnloadedOnTheirOwnAndBeforeAFetch) {
