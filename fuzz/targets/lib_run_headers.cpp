@@ -2,7 +2,8 @@
 // run services: the product check of DAT1.DAT lines 1-2
 // (enginelib::corvane_check), the title of DAT1.DAT (read_dat1_title), the
 // site of DAT3.DAT (read_dat3_site), the comfort volume of DAT4.DAT
-// (read_dat4_header) and the run-status file ECM.Dat (run_status). The
+// (read_dat4_header), its no-sun flag as VUNA reads it (read_dat4_without_sun)
+// and the run-status file ECM.Dat (run_status). The
 // input is written as each of the four files in turn; each reader runs on
 // its own.
 //
@@ -25,6 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::documented(*run, [&] { enginelib::read_dat1_title(*run, 11); });
   fuzz::documented(*run, [&] { enginelib::read_dat3_site(*run, 12); });
   fuzz::documented(*run, [&] { enginelib::read_dat4_header(*run, 13); });
+  fuzz::documented(*run, [&] { enginelib::read_dat4_without_sun(*run, 13); });
   fuzz::documented(*run, [&] { enginelib::startEngine(*run); });
   return 0;
 }
