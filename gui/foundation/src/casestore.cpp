@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 #include <sys/stat.h>
@@ -540,6 +541,40 @@ void removeLeftoverSaves(const fs::path& place, bool listed) {
   }
 }
 
+// The staging folder a case is built in beside its place; nothing when it
+// cannot be made (the reason is added to `r`).
+std::optional<std::string> makeStagingFolder(const fs::path& place, StoreResult& r) {
+  std::string staged = place.parent_path() / ("." + place.filename().string() + ".tmp-XXXXXX");
+  if (::mkdtemp(staged.data())) return staged;
+  r.add("cannot create a temporary folder in " + place.parent_path().string() + ": " + std::strerror(errno));
+  return std::nullopt;
+}
+
+// Runs `build` on the staging folder under one sync batch and, when it and
+// `built` went well, syncs the whole tree before it is put in place.
+bool buildStagingFolder(const std::string& staged, const std::function<bool()>& build, const StoreResult& built) {
+  const platform::FolderSyncBatch syncs;
+  const bool complete = build() && built.ok();
+  if (complete) platform::syncFolderTreeNow(staged);
+  return complete;
+}
+
+// Puts the built staging folder in the case's place: exchanged with the
+// existing case (which then lies in `staged`) or renamed to `place`. False,
+// with the reason in `built`, when neither could be done.
+bool putStagingInPlace(const std::string& staged, const std::optional<fs::path>& existing, const fs::path& place,
+                       StoreResult& built) {
+  std::string error;
+  if (existing) {
+    if (exchangeFolders(staged, *existing, error)) return true;
+    built.add(error);
+    return false;
+  }
+  if (::rename(staged.c_str(), place.c_str()) == 0) return true;
+  built.add("cannot rename " + staged + " to " + place.string() + ": " + std::strerror(errno));
+  return false;
+}
+
 }  // namespace
 
 // The project libraries a saved case gets its own copies of.
@@ -562,9 +597,9 @@ StoreResult SaveCaseFolder(std::string_view source, std::string_view target, std
   const auto existing = platform::resolve(CaseFolder(target));
   const fs::path place = existing ? *existing : platform::resolveForWrite(CaseFolder(target));
   removeLeftoverSaves(place, listed);
-  std::string staged = place.parent_path() / ("." + place.filename().string() + ".tmp-XXXXXX");
-  if (!::mkdtemp(staged.data()))
-    return r.add("cannot create a temporary folder in " + place.parent_path().string() + ": " + std::strerror(errno));
+  const auto staging = makeStagingFolder(place, r);
+  if (!staging) return r;
+  const std::string& staged = *staging;
   // A run case of a calculation dies with it: it is built, put in place and
   // listed as any case, but nothing of its folder is synced.
   const bool unsynced = platform::isUnsyncedFolder(place);
@@ -603,24 +638,10 @@ StoreResult SaveCaseFolder(std::string_view source, std::string_view target, std
           (existing ? "it is as it was." : "nothing of it was made."));
     return r;
   };
-  bool complete = false;
-  {
-    const platform::FolderSyncBatch syncs;
-    complete = build() && built.ok();
-    if (complete) platform::syncFolderTreeNow(staged);
-  }
-  if (!complete) return giveUp(staged);
+  if (!buildStagingFolder(staged, build, built)) return giveUp(staged);
 
+  if (!putStagingInPlace(staged, existing, place, built)) return giveUp(staged);
   std::string error;
-  if (existing) {
-    if (!exchangeFolders(staged, *existing, error)) {
-      built.add(error);
-      return giveUp(staged);
-    }
-  } else if (::rename(staged.c_str(), place.c_str()) != 0) {
-    built.add("cannot rename " + staged + " to " + place.string() + ": " + std::strerror(errno));
-    return giveUp(staged);
-  }
   if (!unsynced) platform::syncFolder(place.parent_path());
 
   if (!listed) {
@@ -661,9 +682,9 @@ StoreResult FetchCaseFolder(std::string_view source, std::string_view target, st
   const auto existing = platform::resolve(CaseFolder(target));
   const fs::path place = existing ? *existing : platform::resolveForWrite(CaseFolder(target));
   removeLeftoverSaves(place, listed);
-  std::string staged = place.parent_path() / ("." + place.filename().string() + ".tmp-XXXXXX");
-  if (!::mkdtemp(staged.data()))
-    return r.add("cannot create a temporary folder in " + place.parent_path().string() + ": " + std::strerror(errno));
+  const auto staging = makeStagingFolder(place, r);
+  if (!staging) return r;
+  const std::string& staged = *staging;
 
   // The project's libraries become the model's: their copies are made
   // beside them now and put in place only with the case.
@@ -691,13 +712,7 @@ StoreResult FetchCaseFolder(std::string_view source, std::string_view target, st
           (existing ? "as it was." : "not made."));
     return r;
   };
-  bool complete = false;
-  {
-    const platform::FolderSyncBatch syncs;
-    complete = build() && built.ok();
-    if (complete) platform::syncFolderTreeNow(staged);
-  }
-  if (!complete) return giveUp(staged);
+  if (!buildStagingFolder(staged, build, built)) return giveUp(staged);
 
   // The case list names the target once, with the new headline, in its
   // place at the end, as deleting and creating the case did.
@@ -714,16 +729,8 @@ StoreResult FetchCaseFolder(std::string_view source, std::string_view target, st
     listLines.push_back(LowerName(target) + " - " + std::string(headline));
   }
 
+  if (!putStagingInPlace(staged, existing, place, built)) return giveUp(staged);
   std::string error;
-  if (existing) {
-    if (!exchangeFolders(staged, *existing, error)) {
-      built.add(error);
-      return giveUp(staged);
-    }
-  } else if (::rename(staged.c_str(), place.c_str()) != 0) {
-    built.add("cannot rename " + staged + " to " + place.string() + ": " + std::strerror(errno));
-    return giveUp(staged);
-  }
   platform::syncFolder(place.parent_path());
 
   if (!writeLines(CasesLibPath(), listLines, built)) {

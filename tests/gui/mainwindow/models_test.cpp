@@ -1,5 +1,6 @@
 // Saving, fetching and backing up models on an installed tree.
 #include "window/models.h"
+#include "device_lines.h"
 
 #include "window/startform.h"
 #include "window/startup.h"
@@ -149,17 +150,9 @@ TEST_F(ModelsTest, FetchedStateFileSetsTheDeviceMarks) {
   // film inside, all products of the installed supplier libraries.
   saveAs(QStringLiteral("devices"));
   const fs::path model = project() / "devices";
-  auto device = [](int id, int kind, int position) {
-    WSState::DeviceRecord d;
-    d.productId = id;
-    d.kind = kind;
-    d.position = position;
-    d.field6 = -1;
-    return WSState::CarriedDeviceLine(d);
-  };
   ASSERT_TRUE(platform::writeFileAtomic(
-      model / "WSState.dat", platform::joinLinesCrlf({"1, 1 , 2 ", device(6001, 7, 1), device(4001, 5, 2),
-                                                      device(5002, 7, 3), "3, 250 ,1,1"})));
+      model / "WSState.dat", platform::joinLinesCrlf({"1, 1 , 2 ", testenv::deviceLine(6001, 7, 1), testenv::deviceLine(4001, 5, 2),
+                                                      testenv::deviceLine(5002, 7, 3), "3, 250 ,1,1"})));
   MainMenus::SetChecked({"mnuAwning", "mnuInScreen"}, true);
   fetchFirst(false);
 
@@ -175,17 +168,9 @@ TEST_F(ModelsTest, FetchedStateFileSetsTheDeviceMarks) {
 // A model "devices" with a shutter outside (product 6001 of the supplier
 // library Shades_Ostmark_Luckor.Lib) and a screen between the panes (4001).
 void writeDeviceModel(const fs::path& model) {
-  auto device = [](int id, int kind, int position) {
-    WSState::DeviceRecord d;
-    d.productId = id;
-    d.kind = kind;
-    d.position = position;
-    d.field6 = -1;
-    return WSState::CarriedDeviceLine(d);
-  };
   ASSERT_TRUE(platform::writeFileAtomic(
       model / "WSState.dat",
-      platform::joinLinesCrlf({"1, 1 , 2 ", device(6001, 7, 1), device(4001, 5, 2), "3, 250 ,1,1"})));
+      platform::joinLinesCrlf({"1, 1 , 2 ", testenv::deviceLine(6001, 7, 1), testenv::deviceLine(4001, 5, 2), "3, 250 ,1,1"})));
 }
 
 // Lines whose product id no whole number of the id range can hold: each

@@ -2,6 +2,7 @@
 // on them read them: the site, the HVAC calendar, the window and shading
 // state, the building elements and the parameter files.
 #include "sweep_fixture.h"
+#include "device_lines.h"
 
 #include "climate/hvaccalendar.h"
 #include "foundation/casefiles.h"
@@ -24,16 +25,8 @@ class CaseSweep : public SweepTest {
     SweepTest::SetUp();
     // A device at each position: the device forms and the state readers
     // then read a device line of each.
-    auto device = [](int id, int kind, int position) {
-      WSState::DeviceRecord d;
-      d.productId = id;
-      d.kind = kind;
-      d.position = position;
-      d.field6 = -1;
-      return WSState::CarriedDeviceLine(d);
-    };
     auto state = lines(work() / "WSState.dat");
-    state.insert(state.begin() + 1, {device(2001, 1, 1), device(4001, 5, 2), device(5002, 7, 3)});
+    state.insert(state.begin() + 1, {testenv::deviceLine(2001, 1, 1), testenv::deviceLine(4001, 5, 2), testenv::deviceLine(5002, 7, 3)});
     ASSERT_TRUE(platform::writeFileAtomic(work() / "WSState.dat", platform::joinLinesCrlf(state)));
     tree_->keep();
   }

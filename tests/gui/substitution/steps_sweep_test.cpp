@@ -4,6 +4,7 @@
 // value in every text) of one file at once: the fields one by one are the
 // other sweeps' part, through the readers and forms these steps call.
 #include "sweep_fixture.h"
+#include "device_lines.h"
 
 #include "foundation/casedialogs.h"
 #include "foundation/mainmenus.h"
@@ -92,16 +93,8 @@ class StepsSweep : public SweepTest {
   // A saved model with a device at each position and a snapshot of their
   // products, as the save writes it.
   void saveModel() {
-    auto device = [](int id, int kind, int position) {
-      WSState::DeviceRecord d;
-      d.productId = id;
-      d.kind = kind;
-      d.position = position;
-      d.field6 = -1;
-      return WSState::CarriedDeviceLine(d);
-    };
     auto state = lines(work() / "WSState.dat");
-    state.insert(state.begin() + 1, {device(2001, 1, 1), device(4001, 5, 2), device(5002, 7, 3)});
+    state.insert(state.begin() + 1, {testenv::deviceLine(2001, 1, 1), testenv::deviceLine(4001, 5, 2), testenv::deviceLine(5002, 7, 3)});
     ASSERT_TRUE(platform::writeFileAtomic(work() / "WSState.dat", platform::joinLinesCrlf(state)));
     std::vector<std::string> products;
     for (const auto& [library, id] : {std::pair<const char*, const char*>{"Shades_Varnolt_Solskydd.Lib", "2001"},
