@@ -215,6 +215,49 @@ TEST_F(InstalledEdition, AControlNoFormHasEndsTheRunWithoutResults) {
   EXPECT_LT(r.seconds, 20) << "nothing was calculated";
 }
 
+// The first glass of the project's library (Float_4, both panes of the base
+// case) with a normal transmittance that no calculation can use: the run
+// ends before it calculates, with the file, the line and the field.
+TEST_F(InstalledEdition, AGlassValueNoCalculationCanUseEndsTheRunWithItsLine) {
+  const fs::path glasses = system_ / "PROJECT" / "shade" / "Glasstp.INP";
+  const std::string delivered = testenv::readRaw(glasses);
+  const std::string header = "Float_4\t83.7\t83.7\t3\t84\t";
+  ASSERT_EQ(delivered.rfind(header, 0), 0u) << delivered.substr(0, 40);
+  std::string text = delivered;
+  testenv::writeRaw(glasses, text.replace(0, header.size(), "Float_4\t83.7\t83.7\t3\tNaN\t"));
+  testenv::writeRaw(library() / "Monthly_gT.txt", " 1\t100.0\t050.0\t050.0\t060.0\t025.0\t015.0\r\n");
+  const Run r = run("TARLO-CORVANE");
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("corvane: " + glasses.string() +
+                       " line 1: glass 1 (Float_4), field 5, the solar transmittance (%) \"NaN\" is not a number "
+                       "from 0 to 100\n"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("corvane: the working case is not ready, so nothing was calculated"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(library() / "Monthly_gT.txt")) << "an old result never passes for this run's";
+  EXPECT_EQ(testenv::readRaw(glasses), text) << "the library keeps what it holds";
+}
+
+// A window that lets no sun through is a value the library may hold, but
+// the g-value calculation then has no month to give: the run ends with
+// status 1 and leaves no empty Monthly_gT.txt behind.
+TEST_F(InstalledEdition, AWindowPassingNoSunLeavesNoResults) {
+  const fs::path glasses = system_ / "PROJECT" / "shade" / "Glasstp.INP";
+  const std::string delivered = testenv::readRaw(glasses);
+  const std::string header = "Float_4\t83.7\t83.7\t3\t84\t";
+  ASSERT_EQ(delivered.rfind(header, 0), 0u) << delivered.substr(0, 40);
+  std::string text = delivered;
+  testenv::writeRaw(glasses, text.replace(0, header.size(), "Float_4\t83.7\t83.7\t3\t0\t"));
+  const Run r = run("TARLO-CORVANE");
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("corvane: the calculation wrote no results into " + (library() / "Monthly_gT.txt").string() +
+                       ": no month of the run had sun on the window, a gain through it and sun passing it\n"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("corvane: the edition batch run has no results"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(library() / "Monthly_gT.txt"));
+}
+
 // VASP refusing the damaged input of all five runs: one report on standard
 // error naming the runs, VASP and its own reason, and no result file.
 TEST_F(InstalledEdition, AnEngineRefusingItsInputIsToldWithItsReason) {

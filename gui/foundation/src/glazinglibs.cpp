@@ -110,6 +110,114 @@ void FieldTable::clear() {
   for (auto& cell : cells_) cell.clear();
 }
 
+bool LibraryResult::refuses() const {
+  return std::any_of(problems.begin(), problems.end(), [](const LibraryProblem& p) { return p.refused; });
+}
+
+std::vector<std::string> LibraryResult::refusals() const {
+  std::vector<std::string> lines;
+  for (const auto& p : problems)
+    if (p.refused) lines.push_back(file.string() + " line " + std::to_string(p.line) + ": " + p.message);
+  return lines;
+}
+
+namespace {
+
+std::string rowLabel(const char* kind, int row, std::string_view name) {
+  return std::string(kind) + " " + std::to_string(row) + " (" + TORVE1::Trim(name) + ")";
+}
+
+// The value of a field that must hold a number of `limit`'s range (a whole
+// one when `whole`); otherwise nothing, and the problem is added.
+std::optional<double> checkedNumber(std::vector<RowProblem>& problems, int lineOffset, std::string_view text,
+                                    const TORVE1::NumberLimit& limit, const std::string& what, bool whole = false) {
+  std::string problem;
+  const auto value = TORVE1::FieldNumber(text, limit.low, limit.high, what, problem, whole);
+  if (!value) problems.push_back({lineOffset, problem});
+  return value;
+}
+
+}  // namespace
+
+std::vector<RowProblem> GlassValueProblems(int row) {
+  std::vector<RowProblem> problems;
+  const std::string label = rowLabel("glass", row, GlassTable.at(row, 1));
+  auto header = [&](int field, const char* name, const TORVE1::NumberLimit& limit, bool whole = false) {
+    return checkedNumber(problems, 0, GlassTable.at(row, field), limit,
+                         label + ", field " + std::to_string(field) + ", " + name, whole);
+  };
+  header(2, "the front emissivity (%)", EmissivityLimits::Front);
+  header(3, "the back emissivity (%)", EmissivityLimits::Back);
+  const auto dataType = header(4, "the data type", {1, 5}, true);
+  if (!dataType) return problems;
+  switch (static_cast<int>(*dataType)) {
+    case 1: {
+      const auto angles = header(8, "the number of angles", {kMinAngles, kMaxAngles}, true);
+      if (!angles) break;
+      static constexpr const char* kBlocks[] = {"the transmittance (%)", "the front reflectance (%)",
+                                                "the back reflectance (%)"};
+      for (int block = 1; block <= 3; ++block)
+        for (int k = 1; k <= static_cast<int>(*angles); ++k)
+          checkedNumber(problems, block, GlassTable.at(row, GlassSlotField(block, k)), GlassPercent,
+                        label + ", angle block " + std::to_string(block) + " field " + std::to_string(k) + ", " +
+                            kBlocks[block - 1] + " at angle row " + std::to_string(k));
+      break;
+    }
+    case 2:
+      header(5, "the thickness (mm)", SlabLimits::Thickness);
+      header(6, "the refractive index", SlabLimits::RefractiveIndex);
+      header(7, "the extinction coefficient (1/m)", SlabLimits::Extinction);
+      break;
+    case 3:
+      header(5, "the solar transmittance (%)", GlassPercent);
+      header(6, "the front solar reflectance (%)", GlassPercent);
+      header(7, "the back solar reflectance (%)", GlassPercent);
+      break;
+    case 4:
+      header(8, "the spectral-data setting", SpectralSetting, true);
+      break;
+    default:  // 5: the states of SmartWState.dat
+      break;
+  }
+  return problems;
+}
+
+std::vector<RowProblem> GasValueProblems(int row) {
+  std::vector<RowProblem> problems;
+  const std::string name = TORVE1::Trim(GasTable.at(row, 1));
+  const std::string label = rowLabel("gas", row, name);
+  // The engines split Wndw.Lib into blank-separated words.
+  if (name.empty() || name.find(' ') != std::string::npos) {
+    problems.push_back({0, label + ", field 1, the name \"" + name + "\", must be one word, not empty"});
+    if (name.empty()) return problems;
+  }
+  struct GasField {
+    int field;
+    const char* name;
+    bool property;  // above 0; else a change per degree of either sign
+  };
+  static constexpr GasField kFields[] = {
+      {2, "the conductivity k (W/m,K)", true}, {3, "its change per degree dC/dT", false},
+      {4, "the viscosity u (Kg/m,s)", true},   {5, "its change per degree dV/dT", false},
+      {6, "the density r (Kg/m3)", true},      {7, "its change per degree dD/dT", false},
+      {8, "the Prandtl number p", true},       {9, "its change per degree dP/dT", false}};
+  for (const GasField& f : kFields) {
+    const std::string what = label + ", field " + std::to_string(f.field) + ", " + f.name;
+    const std::string& text = GasTable.at(row, f.field);
+    if (!f.property) {
+      checkedNumber(problems, 0, text, {-kGasCoefficientLimit, kGasCoefficientLimit}, what);
+      continue;
+    }
+    // The engines read a single-precision number: it must stay above 0 there.
+    std::string unused;
+    const auto value = TORVE1::FieldNumber(text, 0, kGasCoefficientLimit, what, unused);
+    if (!value || !(static_cast<float>(*value) > 0.0f))
+      problems.push_back({0, what + " \"" + TORVE1::Trim(text) + "\" is not a number above 0 and at most " +
+                                 TORVE1::RangeNumberText(kGasCoefficientLimit)});
+  }
+  return problems;
+}
+
 std::string LibraryResult::describe() const {
   std::string text;
   const std::string name = file.filename().string();
@@ -159,6 +267,8 @@ LibraryResult ReadGlassTypes(const std::filesystem::path& projectFolder) {
     }
     if (named) {
       GlassCount = row;
+      for (const RowProblem& p : GlassValueProblems(row))
+        result.problems.push_back({headerLine + p.lineOffset, p.message, true});
     } else {
       // Dropped: the next glass overwrites this row.
       for (int field = 1; field <= kGlassFields; ++field) GlassTable.at(row, field).clear();
@@ -185,6 +295,8 @@ LibraryResult ReadGasTypes(const std::filesystem::path& projectFolder) {
     const int row = ++GasCount;
     const auto pieces = SplitTabs((*lines)[i]);
     for (int field = 1; field <= 9; ++field) GasTable.at(row, field) = TabEndedField(pieces, field);
+    for (const RowProblem& p : GasValueProblems(row))
+      result.problems.push_back({static_cast<int>(i + 1), p.message, true});
   }
   return result;
 }
@@ -217,13 +329,29 @@ LibraryResult ReadWindowTypes(const std::filesystem::path& projectFolder) {
     WindowTypeTable.at(n, 1) = piece(1);
     WindowTypeTable.at(n, 2) = piece(2);
     int panes = Shade::WholeValue(WindowTypeTable.at(n, 2)).value_or(0);
-    if (panes < 1 || panes > kMaxPanes) {
-      result.problems.push_back({lineNo, "window type " + std::to_string(n) + " has pane count \"" +
-                                             WindowTypeTable.at(n, 2) + "\", not 1 to " +
-                                             std::to_string(kMaxPanes)});
-      panes = panes < 1 ? 0 : kMaxPanes;
+    int gaps = panes;  // the gaps are 1 to panes - 1
+    const std::string label = rowLabel("window type", n, WindowTypeTable.at(n, 1));
+    std::string problem;
+    if (!TORVE1::FieldNumber(WindowTypeTable.at(n, 2), 1, kMaxPanes, label + ", field 2, the number of panes",
+                             problem, true)) {
+      // A type without panes is written to Wndw.Lib as it is and stops the
+      // run there (the writer says so); any other count cannot be written.
+      const bool none = TORVE1::DigitsValue(WindowTypeTable.at(n, 2)) == 0;
+      result.problems.push_back({lineNo,
+                                 none ? "window type " + std::to_string(n) + " has pane count \"" +
+                                            WindowTypeTable.at(n, 2) + "\", not 1 to " + std::to_string(kMaxPanes)
+                                      : problem,
+                                 !none});
+      panes = panes < 1 ? 0 : std::min(panes, kMaxPanes);
+      if (!none) gaps = 0;  // which gaps there are is not known
     }
     for (int field = 3; field <= 4 * panes; ++field) WindowTypeTable.at(n, field) = piece(field);
+    for (int gap = 1; gap < gaps; ++gap)
+      if (!TORVE1::FieldNumber(WindowTypeTable.at(n, 4 * gap + 1), GapWidthMm.low, GapWidthMm.high,
+                               label + ", field " + std::to_string(4 * gap + 1) + ", the width of gap " +
+                                   std::to_string(gap) + " (mm)",
+                               problem))
+        result.problems.push_back({lineNo, problem, true});
   }
   return result;
 }

@@ -28,17 +28,17 @@ namespace {
 constexpr int kMessageNoPanes = 322;
 constexpr int kTitleNoPanes = 323;
 
-double value(std::string_view text) {
-  try {
-    return vb::Val(TORVE1::TrimView(text));
-  } catch (const std::exception&) {
-    return 0;
-  }
-}
+// The value of a field the library checks have passed (a plain number
+// within its range), or of one whose range the caller checks itself.
+double value(std::string_view text) { return TORVE1::SafeVal(TORVE1::TrimView(text)).value_or(0); }
 
 int nearest(std::string_view text) {
   const double v = value(text);
   return v > -1e9 && v < 1e9 ? vb::CInt(v) : 0;
+}
+
+std::string libraryFile(const fs::path& projectFolder, const char* name) {
+  return platform::resolve(projectFolder / name).value_or(projectFolder / name).string();
 }
 
 std::vector<std::string> splitTabs(std::string_view line) {
@@ -52,10 +52,10 @@ std::vector<std::string> splitTabs(std::string_view line) {
   }
 }
 
-// A gap width as the engines read it: they take a number's first 16
-// characters, so a longer text (leading zeros, many digits) is written as
-// the shortest text of its single-precision value.
-std::string gapWidthText(std::string_view stored) {
+// A gas value or a gap width as the engines read it: they take a number's
+// first 16 characters, so a longer text (leading zeros, many digits) is
+// written as the shortest text of its single-precision value.
+std::string engineNumberText(std::string_view stored) {
   constexpr std::size_t kEngineNumberLength = 16;
   const std::string text = TORVE1::Trim(stored);
   if (text.size() <= kEngineNumberLength) return text;
@@ -129,6 +129,7 @@ std::vector<std::string> WindowLibraryLines(const fs::path& projectFolder, Write
   LineList out{lines, result, file};
 
   // Glass section.
+  const std::string glassFile = libraryFile(projectFolder, "Glasstp.INP");
   const int glassCount = std::clamp(TORVE2::GlassCount, 0, TORVE2::kMaxGlassTypes);
   int smart = 0;
   for (int i = 1; i <= glassCount; ++i)
@@ -139,6 +140,10 @@ std::vector<std::string> WindowLibraryLines(const fs::path& projectFolder, Write
     const std::string name = TORVE1::Trim(GlassTable.at(i, 1));
     const std::string what = "Glasstp.INP glass " + std::to_string(i) + " (" + name + ")";
     if (!isOneWord(name)) out.problem(what + ": a glass name must be one word without blanks");
+    // A value that is no number of its range is refused, never written as 0.
+    const std::vector<TORVE2::RowProblem> refused = TORVE2::GlassValueProblems(i);
+    for (const TORVE2::RowProblem& p : refused) result.problems.push_back(glassFile + ": " + p.message);
+    if (!refused.empty()) continue;
     const double code = value(GlassTable.at(i, 4));
     const bool solarOnly = code == 4 && value(GlassTable.at(i, 8)) == 0;
     const std::string nameLine = name + out.f(value(GlassTable.at(i, 2)) / 100, 3, 6, what + " front emissivity") +
@@ -149,6 +154,17 @@ std::vector<std::string> WindowLibraryLines(const fs::path& projectFolder, Write
     } else if (code == 5) {
       const SmartWindowStates states = GetSmartWindowStates(name, projectFolder);
       if (!states.found) out.warning(what + ": SmartWState.dat holds no states of this switchable glass; written as 0");
+      for (std::size_t s = 0; states.found && s < states.state.size(); ++s)
+        for (std::size_t k = 1; k <= 3; ++k) {
+          static constexpr const char* kValues[] = {"", "the transmittance (%)", "the front reflectance (%)",
+                                                    "the back reflectance (%)"};
+          std::string problem;
+          if (!TORVE1::FieldNumber(states.state[s][k], TORVE2::GlassPercent.low, TORVE2::GlassPercent.high,
+                                   "state " + std::to_string(s + 1) + " of the switchable glass " + name + ", " +
+                                       kValues[k],
+                                   problem))
+            result.problems.push_back(libraryFile(projectFolder, "SmartWState.dat") + ": " + problem);
+        }
       for (const auto& state : states.state) {
         out.add(nameLine);
         const std::string of = "SmartWState.dat state of " + what;
@@ -192,16 +208,12 @@ std::vector<std::string> WindowLibraryLines(const fs::path& projectFolder, Write
   const int gasCount = std::clamp(TORVE2::GasCount, 0, TORVE2::kMaxGases);
   out.add(std::to_string(gasCount) + " ! Number of gas types  k   dk   u   du   r   dr   p   dp");
   out.add(" ");
+  const std::string gasFile = libraryFile(projectFolder, "Gastp.INP");
   for (int g = 1; g <= gasCount; ++g) {
-    std::string line;
-    for (int k = 1; k <= 9; ++k) {
-      const std::string f = TORVE1::Trim(GasTable.at(g, k));
-      if (!isOneWord(f))
-        out.problem("Gastp.INP gas " + std::to_string(g) + " field " + std::to_string(k) + ": \"" + f +
-                    "\" must be one word, not empty");
-      if (k > 1) line += ' ';
-      line += f;
-    }
+    const std::vector<TORVE2::RowProblem> refused = TORVE2::GasValueProblems(g);
+    for (const TORVE2::RowProblem& p : refused) result.problems.push_back(gasFile + ": " + p.message);
+    std::string line = TORVE1::Trim(GasTable.at(g, 1));
+    for (int k = 2; k <= 9; ++k) line += ' ' + engineNumberText(GasTable.at(g, k));
     out.add(line);
   }
   out.add(" ");
@@ -242,7 +254,7 @@ std::vector<std::string> WindowLibraryLines(const fs::path& projectFolder, Write
     }
     for (int h = 1; h <= panes; ++h) {
       if (h > 1)
-        out.add(" " + gapWidthText(WindowTypeTable.at(t, 4 * h - 3)) + " " + TORVE1::Trim(WindowTypeTable.at(t, 4 * h - 2)));
+        out.add(" " + engineNumberText(WindowTypeTable.at(t, 4 * h - 3)) + " " + TORVE1::Trim(WindowTypeTable.at(t, 4 * h - 2)));
       out.add(" " + TORVE1::Trim(WindowTypeTable.at(t, 4 * h - 1)) + " " +
               (TORVE1::Trim(WindowTypeTable.at(t, 4 * h)) == "Yes" ? "1" : "0"));
     }
@@ -277,9 +289,25 @@ WriteResult CreateWndw_Lib(const fs::path& projectFolder) {
   GasTable.clear();
   WindowTypeTable.clear();
   std::vector<std::string> loadWarnings;
+  std::vector<std::string> refusals;
   for (const TORVE2::LibraryResult& r : {TORVE2::ReadGlassTypes(projectFolder), TORVE2::ReadGasTypes(projectFolder),
-                                         TORVE2::ReadWindowTypes(projectFolder)})
-    if (!r.problems.empty()) loadWarnings.push_back(r.describe());
+                                         TORVE2::ReadWindowTypes(projectFolder)}) {
+    const std::vector<std::string> refused = r.refusals();
+    refusals.insert(refusals.end(), refused.begin(), refused.end());
+    TORVE2::LibraryResult rest = r;
+    std::erase_if(rest.problems, [](const TORVE2::LibraryProblem& p) { return p.refused; });
+    if (!rest.problems.empty()) loadWarnings.push_back(rest.describe());
+  }
+  if (!refusals.empty()) {
+    // Named with the library's file and line; the engines keep the old
+    // Wndw.Lib, which the caller must not run them on.
+    WriteResult refused;
+    refused.file = platform::resolveForWrite(projectFolder / "Wndw.Lib");
+    refused.ok = false;
+    refused.problems = std::move(refusals);
+    refused.warnings = std::move(loadWarnings);
+    return refused;
+  }
   WriteResult result = WriteWindowLibrary(projectFolder);
   result.warnings.insert(result.warnings.begin(), loadWarnings.begin(), loadWarnings.end());
   return result;

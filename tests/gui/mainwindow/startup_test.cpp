@@ -294,7 +294,9 @@ TEST_F(InstalledTreeTest, MissingPiecesAreNamed) {
 
 // The first glass of the project's glass library with a number beyond the
 // double range in its data-type field or in field 8: the start-up, the
-// system-data OK and the first installation all go through.
+// system-data OK and the first installation all go through. The data type
+// is refused at once, with the file and the line (field 8 of a glass of data
+// type 3 is not used).
 TEST_F(InstalledTreeTest, AGlassNumberBeyondTheDoubleRangeEndsNoStep) {
   for (const int field : {4, 8}) {
     SCOPED_TRACE("field " + std::to_string(field));
@@ -309,7 +311,12 @@ TEST_F(InstalledTreeTest, AGlassNumberBeyondTheDoubleRangeEndsNoStep) {
 
     // The first start runs the first installation (the system-data OK) and
     // then the start-up.
+    if (field == 4)
+      script().answerMessage(Dialogs::vbOK, QString::fromStdString((project() / "Glasstp.INP").string() +
+                                                                   " line 1: glass 1 (Float_4), field 4, the data "
+                                                                   "type \"1E400\" is not a whole number from 1 to 5"));
     ASSERT_NO_THROW(StartForm::Load());
+    EXPECT_TRUE(script().allAnswered());
     EXPECT_EQ(Startup::LastStartUpProblem(), "");
     EXPECT_EQ(testenv::readRaw(system_ / "NYINSTALLATION.dat"), "0\r\n");
     EXPECT_EQ(TORVE1::CaseName, "temporar");

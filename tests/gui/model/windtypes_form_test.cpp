@@ -182,6 +182,26 @@ TEST_F(WindTypesForm, OpeningShowsTheCasesTypeWithPropertiesFromGlazeprops) {
   EXPECT_FALSE(fs::exists(shade_ / "Temporar" / "BWSSTATE.DAT"));
 }
 
+// A glass the case's type uses with a transmittance that is no number: the
+// form opens, tells the library's line and field, and shows no properties
+// (they were once calculated as if the pane let no sun through).
+TEST_F(WindTypesForm, ADamagedGlassLibraryIsToldWithItsLineAndGivesNoProperties) {
+  const fs::path glasses = *platform::resolve(shade_ / "Glasstp.INP");
+  std::string text = readRaw(glasses);
+  const std::string header = "Float_4\t83.7\t83.7\t3\t84\t";
+  ASSERT_EQ(text.rfind(header, 0), 0u);
+  testenv::writeRaw(glasses, text.replace(0, header.size(), "Float_4\t83.7\t83.7\t3\tNaN\t"));
+  script().answerMessage(Dialogs::vbOK, QString::fromStdString(glasses.string() +
+                                                               " line 1: glass 1 (Float_4), field 5, the solar "
+                                                               "transmittance (%) \"NaN\" is not a number"));
+  Wind_Types& w = Wind_Types::Load();
+  EXPECT_TRUE(script().allAnswered());
+  EXPECT_EQ(w.List1->currentRow(), 0);
+  EXPECT_EQ(w.UValue->text(), "");
+  EXPECT_EQ(w.GValue->text(), "");
+  EXPECT_EQ(w.Tsol->text(), "");
+}
+
 TEST_F(WindTypesForm, ACaseTypeNotInTheListSelectsNothingAndLosesNothing) {
   writeRaw(state(), "1, 33 , 2 \r\n3, 250 ,1,1.3\r\n");
   Wind_Types& w = Wind_Types::Load();

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -173,6 +174,68 @@ TEST_F(WindowLibraryTest, TypeWithoutPanesStopsTheRunButTheFileIsWritten) {
   EXPECT_NE(written().find(" Float4 1\r\n \r\n Empty 0\r\n \r\n"), std::string::npos);
 }
 
+// Written for a calculation from the libraries on disk: a value the
+// engines cannot take is refused with the library's path, line and field.
+TEST_F(WindowLibraryTest, ALibraryValueTheEnginesCannotTakeIsRefusedWithItsFileAndLine) {
+  struct Row {
+    const char* file;
+    std::string from, to;
+    std::string refusal;
+  };
+  const Row rows[] = {
+      {"Glasstp.INP", "Float4\t84\t84\t3\t83\t", "Float4\t84\t84\t3\tNaN\t",
+       "Glasstp.INP line 1: glass 1 (Float4), field 5, the solar transmittance (%) \"NaN\" is not a number from 0 to 100"},
+      {"Gastp.INP", "Argon\t0.0162\t", "Argon\t-\t",
+       "Gastp.INP line 1: gas 1 (Argon), field 2, the conductivity k (W/m,K) \"-\" is not a number above 0 and at "
+       "most 1000000"},
+      {"Wndtp.LIB", "\t16\t", "\t1e308\t",
+       "Wndtp.LIB line 1: window type 1 (Double), field 5, the width of gap 1 (mm) \"1e308\" is not a number from 0.1 to 1000"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.file);
+    clearTables();
+    smallLibrary();
+    ASSERT_TRUE(TORVE2::WriteGlassTypes(project).ok);
+    ASSERT_TRUE(TORVE2::WriteGasTypes(project).ok);
+    ASSERT_TRUE(TORVE2::WriteWindowTypes(project).ok);
+    std::string text = readRaw(project / row.file);
+    const std::size_t at = text.find(row.from);
+    ASSERT_NE(at, std::string::npos) << text;
+    testenv::writeRaw(project / row.file, text.replace(at, row.from.size(), row.to));
+    testenv::writeRaw(project / "Wndw.Lib", "old\r\n");
+    const auto r = EngineInput::CreateWndw_Lib(project);
+    EXPECT_FALSE(r.ok);
+    ASSERT_EQ(r.problems.size(), 1u) << r.describe();
+    EXPECT_EQ(r.problems[0], project.string() + "/" + row.refusal);
+    EXPECT_EQ(written(), "old\r\n") << "the engines' old library stays as it was";
+  }
+}
+
+TEST_F(WindowLibraryTest, StatesOfASwitchableGlassThatAreNoPercentagesAreRefused) {
+  addGlass({"Smart", "84", "10", "5"});
+  testenv::writeRaw(project / "SmartWState.dat", "Smart\r\nx\r\nx\r\n1\tNaN\t10\t12\r\n2\t20\t30\t-\r\n");
+  testenv::writeRaw(project / "Wndw.Lib", "old\r\n");
+  const auto r = EngineInput::WriteWindowLibrary(project);
+  EXPECT_FALSE(r.ok);
+  const std::string file = (project / "SmartWState.dat").string();
+  EXPECT_EQ(r.problems, (std::vector<std::string>{
+                            file + ": state 1 of the switchable glass Smart, the transmittance (%) \"NaN\" is not a "
+                                   "number from 0 to 100",
+                            file + ": state 2 of the switchable glass Smart, the back reflectance (%) \"-\" is not a "
+                                   "number from 0 to 100"}));
+  EXPECT_EQ(written(), "old\r\n");
+}
+
+// The engines read a number's first 16 characters: a longer gas value is
+// written as the shortest text of its single-precision value.
+TEST_F(WindowLibraryTest, LongGasNumbersAreWrittenAsTheEnginesReadThem) {
+  smallLibrary();
+  GasTable.at(1, 2) = "0.01620000000000000000001";
+  GasTable.at(1, 4) = "0.0000210000000000000000";
+  const auto got = lines();
+  EXPECT_NE(std::find(got.begin(), got.end(), "Argon 0.0162 5.0E-5 2.1e-05 6.0E-8 1.78 -0.006 0.68 0"), got.end());
+}
+
 TEST_F(WindowLibraryTest, RefusesWhatTheEnginesWouldMisreadAndKeepsTheOldFile) {
   struct Row {
     void (*change)();
@@ -181,9 +244,16 @@ TEST_F(WindowLibraryTest, RefusesWhatTheEnginesWouldMisreadAndKeepsTheOldFile) {
   const Row rows[] = {
       {[] { GlassTable.at(1, 1) = WindowTypeTable.at(1, 3) = WindowTypeTable.at(1, 7) = "Float 4"; },
        "glass 1 (Float 4): a glass name must be one word"},
-      {[] { GlassTable.at(1, 2) = "123456"; }, "front emissivity: 1234.56 does not fit F6.3"},
-      {[] { GasTable.at(1, 4) = ""; }, "gas 1 field 4"},
+      {[] { GlassTable.at(1, 2) = "123456"; }, "front emissivity (%) \"123456\" is not a number from 0 to 100"},
+      // A value that is no number was written as 0.
+      {[] { GlassTable.at(1, 5) = "NaN"; },
+       "Glasstp.INP: glass 1 (Float4), field 5, the solar transmittance (%) \"NaN\" is not a number from 0 to 100"},
+      {[] { GlassTable.at(1, 4) = "-"; }, "glass 1 (Float4), field 4, the data type \"-\""},
+      {[] { GasTable.at(1, 4) = ""; }, "Gastp.INP: gas 1 (Argon), field 4, the viscosity u (Kg/m,s) \"\""},
+      {[] { GasTable.at(1, 2) = "Inf"; }, "gas 1 (Argon), field 2, the conductivity k (W/m,K) \"Inf\""},
+      {[] { GasTable.at(1, 3) = "1e308"; }, "gas 1 (Argon), field 3, its change per degree dC/dT \"1e308\""},
       {[] { WindowTypeTable.at(1, 2) = "6"; }, "window type 1 (Double): 6 panes, not 1 to 5"},
+      {[] { WindowTypeTable.at(1, 5) = "2147483648"; }, "the width of gap 1 (mm) \"2147483648\""},
   };
   for (const Row& row : rows) {
     clearTables();

@@ -9,6 +9,7 @@
 #include "foundation/glazinglibs.h"
 #include "foundation/shadetypes.h"
 #include "foundation/walllibrary.h"
+#include "run/runstatus.h"
 #include "run/wndwlib.h"
 
 namespace {
@@ -92,12 +93,24 @@ TEST_F(LibrarySweep, SwitchableGlazingStates) {
                                   EngineInput::GetSmartWindowStates("Electrochromic_6", TORVE1::ProjectPath);
                                   return sweep::NoProblems();
                                 }},
+                               {"writing the window library", [] {
+                                  const bool abort = TORVE1::AbortRequested;
+                                  const auto written = EngineInput::CreateWndw_Lib(TORVE1::ProjectPath);
+                                  TORVE1::AbortRequested = abort;
+                                  return ProblemLines(written.describe());
+                                }},
                                {"counting the switchable glasses", [] {
                                   TORVE2::ReadGlassTypes();
                                   Shade::CountSmartGlassTypes();
                                   return sweep::NoProblems();
                                 }}});
   fields.separators = "\t";
+  // A state's transmittance and reflectances (pieces 1 to 3 of the entry's
+  // lines 4 and 5) go into the engines' window library.
+  fields.mustRefuse = [](const Field& f, const std::string&) {
+    const int line = (f.line - 1) % 5 + 1;
+    return (line == 4 || line == 5) && f.index >= 1 && f.index <= 3;
+  };
   fields.FieldByField();
   auto forms = sweeper(file, {Opening("Glass_types"), Opening("Wind_Types")});
   forms.separators = "\t";

@@ -315,10 +315,11 @@ void Sweeper::baseline() {
   tree_.restore();
 }
 
-void Sweeper::tryText(const std::string& text, const std::string& value, const std::string& what) {
+void Sweeper::tryText(const std::string& text, const std::string& value, const std::string& what, bool refuse) {
   ++runs_;
   testenv::writeRaw(file_, text);
   std::vector<std::string> faults;
+  bool refused = false;  // a step said so, naming this file
   for (std::size_t s = 0; s < steps_.size(); ++s) {
     const Step& step = steps_[s];
     seam_.boxes.clear();
@@ -348,11 +349,13 @@ void Sweeper::tryText(const std::string& text, const std::string& value, const s
     };
     for (const auto& p : problems) judge(QString::fromStdString(p), "problem");
     for (const auto& box : seam_.boxes) judge(box.text, "box");
-    if (!brought.empty() &&
-        std::none_of(brought.begin(), brought.end(), [this](const QString& t) { return namesFile(t); }))
+    const bool namesThis = std::any_of(brought.begin(), brought.end(), [this](const QString& t) { return namesFile(t); });
+    if (!brought.empty() && !namesThis)
       faults.push_back(step.name + ": what it shows names other files, not this one: " + brought.front().toStdString());
+    refused = refused || namesThis;
     if (cleanUp_) cleanUp_();
   }
+  if (refuse && !refused) faults.push_back("the value was taken without a word");
   if (readersOnly) {
     if (testenv::readRaw(file_) != text) faults.push_back("a reader wrote the file it read");
   } else {
@@ -379,7 +382,7 @@ void Sweeper::FieldByField(const std::function<bool(const Field&)>& take) {
       std::ostringstream what;
       what << "line " << f.line << " field " << f.index + 1 << " (\"" << f.text.substr(0, 40) << "\") := \""
            << value.substr(0, 12) << (value.size() > 12 ? "...\"" : "\"");
-      tryText(Substituted(original_, {&f}, value), value, what.str());
+      tryText(Substituted(original_, {&f}, value), value, what.str(), mustRefuse && mustRefuse(f, value));
     }
   }
   if (failures_ > kReportedFailures)

@@ -7,7 +7,8 @@
 //   - writes no non-finite number into any file (a copy of the text put in
 //     is no number the program made), and
 //   - names the file in every box and every problem that the hostile value
-//     brought (what the untouched file gives already is not counted).
+//     brought (what the untouched file gives already is not counted), and
+//   - where the sweep says the value must be refused, brings at least one.
 // Every file below the watched folders is put back after each value.
 //
 // Three ways to sweep a file: field by field (every field, every value),
@@ -145,10 +146,14 @@ class Sweeper {
   // Other names the file goes by in the steps' messages (a copy the steps
   // make of it and then read: BaseWalls.Lib as Walls.Lib).
   std::vector<std::string> aliases;
+  // Field by field: the values that must be refused where they stand (a
+  // problem or box of some step names this file), since no program could
+  // take them for what the field means; any other may be taken in silence.
+  std::function<bool(const Field&, const std::string& value)> mustRefuse;
 
  private:
   void baseline();
-  void tryText(const std::string& text, const std::string& value, const std::string& what);
+  void tryText(const std::string& text, const std::string& value, const std::string& what, bool refuse = false);
   bool namesFile(const QString& text) const;
   bool namesAnyFile(const QString& text) const;
 

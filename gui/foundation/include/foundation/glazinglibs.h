@@ -25,7 +25,11 @@
 // many entries, a window-type number outside 1..40, a pane count outside
 // 1..5, a glass file that ends inside a record) is read as far as it makes
 // sense and each such place is listed in the result with file and line; the
-// table stays usable.
+// table stays usable. Every value the engines get from a library through
+// Wndw.Lib is checked as it is read (GlassValueProblems, GasValueProblems,
+// the pane count and gap widths of a window type): one that is no number of
+// its range is kept in the table as written and listed as a refusal, and
+// Wndw.Lib is not written from the library until it is mended.
 #pragma once
 
 #include "foundation/numberlimits.h"
@@ -99,6 +103,20 @@ inline constexpr TORVE1::NumberLimit Front{0, 100, 1};
 inline constexpr TORVE1::NumberLimit Back{1, 100, 1};
 }  // namespace EmissivityLimits
 
+// The numbers of a glass as the engines get them: every percentage
+// (transmittance and reflectances at normal incidence and by angle, the
+// states of a switchable glass) is one from 0 to 100; an angle table has 2 to
+// 11 rows; a spectral glass's spectral-data setting is 0 (solar values only)
+// or 1.
+inline constexpr TORVE1::NumberLimit GlassPercent{0, 100};
+inline constexpr int kMinAngles = 2;
+inline constexpr TORVE1::NumberLimit SpectralSetting{0, 1, 0};
+// A gas's four properties (conductivity, viscosity, density, Prandtl
+// number) are above 0 and at most this; their changes per degree lie within
+// plus and minus this (the range in which the engines' gap heat transfer is
+// defined).
+inline constexpr double kGasCoefficientLimit = 1e6;
+
 inline FieldTable GlassTable{kMaxGlassTypes, kGlassFields};
 inline FieldTable GasTable{kMaxGases, kGasFields};
 inline FieldTable WindowTypeTable{kMaxWindowTypes, kWindowTypeFields};
@@ -117,6 +135,9 @@ constexpr int GlassSlotField(int block, int slot) { return 8 + (block - 1) * kAn
 struct LibraryProblem {
   int line = 0;  // 1-based line of the file
   std::string message;
+  // A value the engines cannot be given: no Wndw.Lib is written from the
+  // library while it holds one.
+  bool refused = false;
 };
 
 // What a loader or writer did: the file it looked at, whether it exists, and
@@ -128,7 +149,29 @@ struct LibraryResult {
   std::vector<LibraryProblem> problems;
   // "Glasstp.INP line 9: ..." lines, one per problem (and the write error).
   std::string describe() const;
+  bool refuses() const;
+  // The refusals, each "<the file's path> line 9: ...", in file order.
+  std::vector<std::string> refusals() const;
 };
+
+// A value of a library row that the engines cannot be given: the line of
+// the row's record it stands on (0 its first line; a glass's angle block b on
+// line b) and what is wrong, led by the row and the field ("glass 3
+// (LowE_4), field 5, the solar transmittance (%) "NaN" is not a number from
+// 0 to 100").
+struct RowProblem {
+  int lineOffset = 0;
+  std::string message;
+};
+// Row `row` of the glass table: the emissivities, the data type (1 to 5) and
+// what its data type hands on to Wndw.Lib (data type 1 the angle count and
+// the values of its rows, 2 thickness, refractive index and extinction
+// coefficient, 3 the three normal-incidence percentages, 4 the spectral-data
+// setting; 5 takes its values from SmartWState.dat). Fields a data type
+// does not use are not looked at.
+std::vector<RowProblem> GlassValueProblems(int row);
+// Row `row` of the gas table: a name of one word, and the eight numbers.
+std::vector<RowProblem> GasValueProblems(int row);
 
 // Loaders. Each reads the file of TORVE1::ProjectPath; the explicit-folder
 // forms read the file of another project folder.

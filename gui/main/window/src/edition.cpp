@@ -482,11 +482,24 @@ void Startup::RunEditionBatch(StartForm& window) {
     results = {"Vol_load_Shade.txt", "Vol_load_NoShade.txt"};
   }
   if (completed)
-    for (const std::string& name : results)
-      if (!TORVE1::FileExists(library / name)) {
+    for (const std::string& name : results) {
+      const auto file = platform::resolve(library / name);
+      if (!file) {
         report("the calculation ended without writing " + (library / name).string());
         completed = false;
+        continue;
       }
+      // The g-value results keep only the months in which the window had
+      // sun, a gain and sun through it: a file without a month is no result.
+      const auto bytes = platform::readFile(*file);
+      if (!bytes || bytes->find_first_not_of(" \t\r\n") == std::string::npos) {
+        report("the calculation wrote no results into " + file->string() +
+               (TORVE1::CalculationKind == 1
+                    ? ": no month of the run had sun on the window, a gain through it and sun passing it"
+                    : ""));
+        completed = false;
+      }
+    }
   if (completed && watch.count() > 0) {
     report("the calculation showed " + std::to_string(watch.count()) +
            (watch.count() == 1 ? " message" : " messages") + " that nobody could answer; its results are not kept");

@@ -120,7 +120,8 @@ void registerBuiltForms() {
     Wind_Types::WindowLibraryOutcome outcome;
     outcome.written = r.ok;
     outcome.panelessType = TORVE1::AbortRequested;
-    if (!r.problems.empty()) outcome.problem = r.problems.front();
+    // Every problem: a damaged library may hold several values to mend.
+    for (const std::string& problem : r.problems) outcome.problem += (outcome.problem.empty() ? "" : "\r") + problem;
     TORVE1::AbortRequested = abortBefore;
     return outcome;
   };

@@ -14,6 +14,7 @@
 #include "foundation/controlfiles.h"
 #include "foundation/dialogs.h"
 #include "foundation/dllinput.h"
+#include "foundation/glazinglibs.h"
 #include "foundation/helpers.h"
 #include "foundation/language.h"
 #include "foundation/mainmenus.h"
@@ -63,6 +64,27 @@ struct StepFailure : std::runtime_error {
 };
 
 void fail(const std::string& text) { throw StepFailure(text); }
+
+// The values of the glazing libraries that no calculation can use, each
+// with its file and line: the user is told at once, since every writing of
+// Wndw.Lib refuses the libraries until they are mended. The edition batch
+// mode, which nobody can mend, stops: one line each on standard error.
+void reportGlazingRefusals() {
+  std::vector<std::string> refusals;
+  for (const TORVE2::LibraryResult& r : {TORVE2::ReadGlassTypes(), TORVE2::ReadGasTypes(), TORVE2::ReadWindowTypes()})
+    for (const std::string& line : r.refusals()) refusals.push_back(line);
+  if (refusals.empty()) return;
+  const QString heading = Shade::LookupText(
+      700, "The glazing libraries of the project hold values that no calculation can use; they must be mended "
+           "before anything can be calculated:");
+  if (TORVE1::IsEditionMode()) {
+    for (const std::string& line : refusals) std::fprintf(stderr, "corvane: %s\n", line.c_str());
+    fail(heading.toStdString());
+  }
+  QString text = heading + QStringLiteral("\r");
+  for (const std::string& line : refusals) text += QStringLiteral("\r") + QString::fromStdString(line);
+  Dialogs::MsgBox(text, Dialogs::vbExclamation, kStartUpTitle);
+}
 
 // Makes the local folder the process's current folder; false when it does
 // not exist or cannot be entered.
@@ -412,6 +434,7 @@ void StartForm::runStartUpSteps(std::string& step, std::optional<platform::Unsyn
     const TORVE2::LibraryResult written = glass.GlassToFile();
     Glass_types::Unload();
     if (!written.ok) fail(written.describe());
+    reportGlazingRefusals();
   }
 
   // 20: window type 1.

@@ -24,6 +24,11 @@
 //   line " width gas" from the second on) " glass flag" (1 turned); " ".
 //   An unnamed number below W is the dummy " Dummy 1", "  <glass 1> 0", " ".
 //
+// Every value of the tables is checked first (TORVE2::GlassValueProblems,
+// GasValueProblems, WindowTypeProblem, the states of a switchable glass
+// found in SmartWState.dat): one that is no number of its range is a
+// problem naming its library, never written as 0.
+//
 // A named window type without panes sets TORVE1::AbortRequested and shows
 // language texts 322 (message) and 323 (title); the file is still written,
 // with the type's header line alone. A number too wide for its columns is
@@ -68,8 +73,10 @@ std::vector<std::string> WindowLibraryLines(const std::filesystem::path& project
 WriteResult WriteWindowLibrary(const std::filesystem::path& projectFolder = TORVE1::ProjectPath);
 
 // Reloads the glass, gas and window-type tables from the project's
-// libraries (in this order), then WriteWindowLibrary. Loader problems are
-// added to the result's warnings.
+// libraries (in this order), then WriteWindowLibrary. A value the loaders
+// refuse (TORVE2::LibraryProblem::refused) is a problem named with the
+// library's path and line, and nothing is written; the loaders' other
+// problems are added to the result's warnings.
 WriteResult CreateWndw_Lib(const std::filesystem::path& projectFolder = TORVE1::ProjectPath);
 
 }  // namespace EngineInput
