@@ -528,7 +528,9 @@ TEST(FormatOutput, ReadBackOfAnFFieldIsWhatAReadOfItGives) {
       const auto together = fortio::appendFReadBack(record, value, width, decimals);
       ASSERT_EQ(record, "x" + field);
       ASSERT_EQ(together.has_value(), back.has_value()) << "'" << field << "'";
-      if (back) ASSERT_EQ(std::bit_cast<std::uint64_t>(*together), std::bit_cast<std::uint64_t>(*back));
+      if (back) {
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(*together), std::bit_cast<std::uint64_t>(*back));
+      }
     }
     if (!back) {
       EXPECT_TRUE(field[0] != ' ' || field.find('*') != std::string::npos) << "'" << field << "'";
