@@ -88,9 +88,15 @@ TEST_F(WindowLibraryContract, SlabGlassValuesReachTheEnginesAsTyped) {
         c.accepted, QString::fromStdString(TORVE1::LimitText(limit)));
     if (!glass) continue;
     const auto typed = static_cast<float>(vb::Val(c.text));
-    if (c.box == 3) EXPECT_EQ(glass->pane_thickness, typed / 1000.0f);
-    if (c.box == 4) EXPECT_EQ(glass->refractive_index, typed);
-    if (c.box == 5) EXPECT_EQ(glass->extinction_coefficient, typed);
+    if (c.box == 3) {
+      EXPECT_EQ(glass->pane_thickness, typed / 1000.0f);
+    }
+    if (c.box == 4) {
+      EXPECT_EQ(glass->refractive_index, typed);
+    }
+    if (c.box == 5) {
+      EXPECT_EQ(glass->extinction_coefficient, typed);
+    }
   }
 }
 

@@ -41,7 +41,7 @@ class WSStateContract : public ExteriorFormTest {
   // Presses Apply on a loaded form. A refusal must come as one check box
   // whose text holds `refusal`, leave the form open and the file unchanged.
   template <class Form>
-  void applyExpecting(Form& form, const std::function<void()>& press, const char* refusal,
+  void applyExpecting(Form&, const std::function<void()>& press, const char* refusal,
                       const char* title = "Input check") {
     const std::string before = stateBytes();
     const std::size_t shown = script().shown().size();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 namespace glazeprops {
 namespace {
@@ -70,38 +71,66 @@ TEST(VerticalGapNusselt, ChoiceOfCorrelation) {
   for (int choice : {0, -1, 3, 101}) EXPECT_EQ(gap_correlation_of(choice), GapCorrelation::Standard) << choice;
 }
 
+// A layer of a window 4 ft high.
+enginelib::GasLayer layer(float outerC, float innerC, float widthM, const GasType& gas) {
+  return {.outerC = outerC, .innerC = innerC, .widthM = widthM, .heightFt = 4.0f, .gas = gas};
+}
+
 TEST(GapConvection, EqualFacesConductAndSwappedFacesGiveTheSame) {
   const GasType gas = air();
   const float width = 0.012f;
   for (GapCorrelation c : {GapCorrelation::Standard, GapCorrelation::A, GapCorrelation::B}) {
     // Ra = 0: h = k(T) / L.
-    EXPECT_FLOAT_EQ(gap_convection_gp(10.0f, 10.0f, width, gas, 4.0f, c), (gas.k + gas.dk * 10.0f) / width);
+    EXPECT_FLOAT_EQ(gap_convection_gp(layer(10.0f, 10.0f, width, gas), c), (gas.k + gas.dk * 10.0f) / width);
     // Only |T1 - T2| and the mean enter a vertical gap.
-    EXPECT_FLOAT_EQ(gap_convection_gp(2.0f, 18.0f, 0.02f, gas, 4.0f, c),
-                    gap_convection_gp(18.0f, 2.0f, 0.02f, gas, 4.0f, c));
+    EXPECT_FLOAT_EQ(gap_convection_gp(layer(2.0f, 18.0f, 0.02f, gas), c),
+                    gap_convection_gp(layer(18.0f, 2.0f, 0.02f, gas), c));
   }
   // A wide gap with a large difference convects: Nu above 1 for every correlation.
   const float conduction = (gas.k + gas.dk * 10.0f) / 0.05f;
   for (GapCorrelation c : {GapCorrelation::Standard, GapCorrelation::A, GapCorrelation::B})
-    EXPECT_GT(gap_convection_gp(0.0f, 20.0f, 0.05f, gas, 4.0f, c), 1.5f * conduction);
+    EXPECT_GT(gap_convection_gp(layer(0.0f, 20.0f, 0.05f, gas), c), 1.5f * conduction);
 }
 
 TEST(GapConvection, RayleighOfAGap) {
-  // Air at 10 C across 16 mm with 15 K: Pr g (rho/mu)^2 L^3 dT / T.
+  // Air at 10 C across 16 mm with 15 K: Pr g (rho/mu)^2 L^3 dT / T, and the
+  // coefficient of the standard correlation built on it.
   const GasType gas = air();
   const double tm = 10.0, rho = 1.2909 - 0.0044035 * tm, mu = 1.7217e-5 + 4.94e-8 * tm;
   const double pr = 0.71958 - 2.308e-4 * tm;
   const double expected = pr * 9.80665 * (rho / mu) * (rho / mu) * std::pow(0.016, 3) * 15.0 / (tm + 273.15);
-  EXPECT_NEAR(gap_rayleigh(2.5f, 17.5f, 0.016f, gas), expected, 1e-4 * expected);
+  const enginelib::GasLayerState s = enginelib::gas_layer_state(layer(2.5f, 17.5f, 0.016f, gas));
+  EXPECT_NEAR(s.rayleigh, expected, 1e-4 * expected);
+  EXPECT_FLOAT_EQ(gap_convection_gp(layer(2.5f, 17.5f, 0.016f, gas), GapCorrelation::Standard),
+                  vertical_gap_nusselt(GapCorrelation::Standard, s.rayleigh, s.aspectRatio) *
+                      (gas.k + gas.dk * 10.0f) / 0.016f);
 }
 
+// Each correlation refuses an impossible layer with the engines' message.
 TEST(GapConvection, RefusesAGapWithoutWidthOrWindowHeight) {
   const GasType gas = air();
-  EXPECT_THROW(gap_convection_gp(0.0f, 10.0f, 0.0f, gas, 4.0f, GapCorrelation::Standard), enginelib::EngineStop);
-  EXPECT_THROW(gap_convection_gp(0.0f, 10.0f, 0.012f, gas, 0.0f, GapCorrelation::A), enginelib::EngineStop);
   GasType broken = gas;
   broken.u = 0.0f, broken.du = 0.0f;  // no viscosity
-  EXPECT_THROW(gap_convection_gp(0.0f, 10.0f, 0.012f, broken, 4.0f, GapCorrelation::B), enginelib::EngineStop);
+  const struct {
+    enginelib::GasLayer layer;
+    const char* message;
+  } rows[] = {
+      {layer(0.0f, 10.0f, 0.0f, gas), " Gas gap: width 0.0 mm, must be above 0"},
+      {{.outerC = 0.0f, .innerC = 10.0f, .widthM = 0.012f, .heightFt = 0.0f, .gas = gas},
+       " Window height 0.00 ft: the gap correlations need a height above 0"},
+      {layer(0.0f, 10.0f, 0.012f, broken),
+       " Gas 'air' at 5.0 C: conductivity and viscosity must be above 0, density and Prandtl number not below 0"},
+  };
+  for (const auto& r : rows) {
+    for (GapCorrelation c : {GapCorrelation::Standard, GapCorrelation::A, GapCorrelation::B}) {
+      try {
+        gap_convection_gp(r.layer, c);
+        ADD_FAILURE() << "no stop for " << r.message;
+      } catch (const enginelib::EngineStop& e) {
+        EXPECT_EQ(std::string(e.what()), r.message);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -246,7 +246,9 @@ TEST(Launcher, ChildEndsWhenItsCallerIsKilled) {
     }
     if (row.killed) {
       EXPECT_EQ(ended, child) << "the child went on running after its caller was killed";
-      if (ended == child) EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+      if (ended == child) {
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+      }
     } else {
       EXPECT_EQ(ended, 0) << "the child ended with its caller although asked not to";
     }

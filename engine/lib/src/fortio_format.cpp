@@ -569,6 +569,26 @@ T FieldReader::readFloating(int width, int decimals) {
 }
 
 float FieldReader::readReal(int width, int decimals) { return readFloating<float>(width, decimals); }
+
+float FieldReader::readGivenReal(int width, int decimals, std::string_view at, std::string_view what) {
+  const std::size_t first = pos_;
+  const float value = readFloating<float>(width, decimals);
+  const std::string_view text = first < record_.size()
+                                    ? std::string_view(record_).substr(first, static_cast<std::size_t>(width))
+                                    : std::string_view{};
+  if (std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) return value;
+  const auto b = text.find_first_not_of(" \t");
+  const std::string columns = "columns " + std::to_string(first + 1) + "-" +
+                              std::to_string(first + static_cast<std::size_t>(width));
+  std::string message = std::string(at) + std::string(what) + ": " + columns;
+  if (b == std::string_view::npos) {
+    message += " are blank";
+  } else {
+    const auto e = text.find_last_not_of(" \t");
+    message += " hold '" + std::string(text.substr(b, e - b + 1)) + "'";
+  }
+  throw Error(Error::Kind::BadValue, message + ", a number is needed");
+}
 double FieldReader::readDouble(int width, int decimals) { return readFloating<double>(width, decimals); }
 
 std::string FieldReader::readText(int width) {

@@ -98,21 +98,30 @@ float cavity_nusselt(float rayleigh, int thetaDeg, float tiltRad, float aspectRa
   return 1.0f + (nusselt_90(aspectRatio, rayleigh) - 1.0f) * std::sin(tiltRad);
 }
 
-float gap_convection(float t1C, float widthM, float t2C, const GasType& gas, float tiltRad, float heightFt) {
+GasLayerState gas_layer_state(const GasLayer& layer) {
+  const float widthM = layer.widthM;
   if (!(widthM > 0.0f)) stop(" Gas gap: width " + mm_text(widthM) + " mm, must be above 0");
-  if (!(heightFt > 0.0f)) {
-    stop(" Window height " + decimal_text(heightFt, 2) + " ft: the gap correlations need a height above 0");
+  if (!(layer.heightFt > 0.0f)) {
+    stop(" Window height " + decimal_text(layer.heightFt, 2) + " ft: the gap correlations need a height above 0");
   }
-  const float tm = (t1C + t2C) / 2.0f;
-  const GasProperties gp = gas_properties(gas, tm);
+  GasLayerState state;
+  const float tm = (layer.outerC + layer.innerC) / 2.0f;
+  const GasProperties gp = gas_properties(layer.gas, tm);
   if (!(gp.viscosity > 0.0f) || !(gp.conductivity > 0.0f) || gp.density < 0.0f || gp.prandtl < 0.0f) {
-    stop(" Gas '" + gas.gas_name + "' at " + decimal_text(tm, 1) +
+    stop(" Gas '" + layer.gas.gas_name + "' at " + decimal_text(tm, 1) +
          " C: conductivity and viscosity must be above 0, density and Prandtl number not below 0");
   }
   const float rhoOverMu = gp.density / gp.viscosity;
-  const float rayleigh = gp.prandtl * kGravity * rhoOverMu * rhoOverMu * widthM * widthM * widthM *
-                         std::fabs(t1C - t2C) / (tm + kCelsiusToKelvin);
+  state.meanC = tm;
+  state.properties = gp;
+  state.rayleigh = gp.prandtl * kGravity * rhoOverMu * rhoOverMu * widthM * widthM * widthM *
+                   std::fabs(layer.outerC - layer.innerC) / (tm + kCelsiusToKelvin);
+  state.aspectRatio = kFeetToMetres * layer.heightFt / widthM;
+  return state;
+}
 
+float gap_convection(const GasLayer& layer, float tiltRad) {
+  const GasLayerState state = gas_layer_state(layer);
   // The tilt in whole degrees, halves away from zero; a warmer outer face
   // turns the cavity round (heated from above).
   int theta = to_int_rounded(tiltRad * 180.0f / kPi, "the window tilt in degrees");
@@ -120,12 +129,12 @@ float gap_convection(float t1C, float widthM, float t2C, const GasType& gas, flo
     stop(" Window tilt " + std::to_string(theta) + " degrees from the horizontal, must be 0 to 180");
   }
   float tilt = tiltRad;
-  if (t1C > t2C) {
+  if (layer.outerC > layer.innerC) {
     theta = 180 - theta;
     tilt = kPi - tilt;
   }
-  const float aspectRatio = kFeetToMetres * heightFt / widthM;
-  return cavity_nusselt(rayleigh, theta, tilt, aspectRatio) * gp.conductivity / widthM;
+  return cavity_nusselt(state.rayleigh, theta, tilt, state.aspectRatio) * state.properties.conductivity /
+         layer.widthM;
 }
 
 VentGapFlow vent_gap_airflow(const VentGapInput& in, const GasType& air) {
@@ -271,10 +280,10 @@ void gap_conductance_with(WindowRegistry& registry, const GlazingTables& tables,
   const float area = window_conductance_factor(w.window_height, w.window_width);
   const float slatAngle = w.blind_geometry[0] * kPi / 180.0f;
   const auto convect = [&](float faceC, float gapWidthM, float otherC) {
-    if (model.convection != nullptr && *model.convection) {
-      return (*model.convection)(faceC, gapWidthM, otherC, gasType, w);
-    }
-    return gap_convection(faceC, gapWidthM, otherC, gasType, w.window_tilt, w.window_height);
+    const GasLayer layer{.outerC = faceC, .innerC = otherC, .widthM = gapWidthM, .heightFt = w.window_height,
+                         .gas = gasType};
+    if (model.convection != nullptr && *model.convection) return (*model.convection)(layer);
+    return gap_convection(layer, w.window_tilt);
   };
 
   float hc = 0.0f;

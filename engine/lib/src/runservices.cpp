@@ -381,4 +381,63 @@ std::string read_dat1_title(EngineRun& run, int unit) {
   return fortio::formatA(nextRecord(run, unit, shownPath(path), "the title line"), 80);
 }
 
+std::optional<Dat1Plane> dat1_plane_of_wall(EngineRun& run, int unit, int wall) {
+  const std::string path = work_file_path(run, "DAT1.DAT");
+  auto& units = run.units;
+  try {
+    units.open(unit, path, fortio::Status::Old);
+  } catch (const fortio::Error&) {
+    return std::nullopt;
+  }
+  UnitCloser closer(units, unit);
+  try {
+    units.readFields(unit);  // the title
+    auto counts = units.readFields(unit);
+    const float volumes = counts.readReal(7, 2);
+    const float planes = counts.readReal(7, 2);
+    if (!(volumes >= 1.0f && volumes <= 1000.0f && planes >= 1.0f && planes <= 1000.0f)) return std::nullopt;
+    const int volumeCount = static_cast<int>(volumes);
+    for (int k = 0; k < volumeCount + volumeCount * (volumeCount - 1) / 2; ++k) units.readFields(unit);
+    // A construction group's further records: the window type and the two
+    // emissivities, each by its type code.
+    const auto furtherRecords = [&](float typeCode) {
+      if ((typeCode >= 2.0f && typeCode <= 4.0f) || typeCode == 6.0f) units.list(unit).readInt();
+      if (typeCode != 0.0f && typeCode != 6.0f) {
+        auto list = units.list(unit);
+        list.readReal();
+        list.readReal();
+      }
+    };
+    int walls = 0;
+    for (int k = 1; k <= static_cast<int>(planes); ++k) {
+      Dat1Plane p;
+      p.plane = k;
+      p.file = units.fileOf(unit).string();
+      auto record = units.readFields(unit);
+      p.line = units.recordNumber(unit);
+      p.name = std::string(trimRight(record.readText(10)));
+      const float shape = record.readReal(10, 2);
+      p.zenithDeg = record.readReal(10, 2);
+      p.azimuthDeg = record.readReal(10, 2);
+      for (int c = 0; c < 3; ++c) record.readReal(10, 2);
+      p.oddVolume = record.readReal(5, 2);
+      p.evenVolume = record.readReal(5, 2);
+      auto dimensions = units.readFields(unit);
+      for (int d = 0; d < 6; ++d) dimensions.readReal(7, 2);
+      furtherRecords(dimensions.readReal(5, 2));
+      if (++walls == wall) return p;
+      if (std::trunc(shape) == 3.0f) {
+        furtherRecords(units.readFields(unit).readReal(5, 2));
+        if (++walls == wall) {
+          p.window = true;
+          return p;
+        }
+      }
+    }
+  } catch (const fortio::Error&) {
+    // The file no longer reads as VASP read it.
+  }
+  return std::nullopt;
+}
+
 }  // namespace enginelib

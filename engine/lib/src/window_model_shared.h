@@ -2,6 +2,7 @@
 // with their one difference as a parameter. Private to the engine library.
 #pragma once
 
+#include "enginelib/gas_gap.h"
 #include "enginelib/glazing_tables.h"
 #include "enginelib/window_heat_balance.h"
 #include "enginelib/window_registry.h"
@@ -19,8 +20,8 @@ struct EngineRun;
 struct GapModel {
   bool ventilated_gap = true;  // the ventilated gap's air node carries its convection
   bool vent_to_room = true;    // a gap open to the room leaves its convection to the room side
-  // The closed gaps' convection (a GapConvection of gas_gap.h); nullptr: gap_convection.
-  const std::function<float(float, float, float, const GasType&, const RegisteredWindow&)>* convection = nullptr;
+  // The closed gaps' convection; nullptr: gap_convection.
+  const GapConvection* convection = nullptr;
 };
 void gap_conductance_with(WindowRegistry& registry, const GlazingTables& tables, int k, int index, int s,
                           const GapModel& model);

@@ -19,20 +19,16 @@ GapCorrelation gap_correlation_of(int choice);
 
 inline constexpr float kConductionRayleigh = 100.0f;  // below it Nu = 1
 
-// Rayleigh number of a gap of widthM between faces at t1C and t2C, with the
-// gas properties at their mean temperature.
-float gap_rayleigh(float t1C, float t2C, float widthM, const enginelib::GasType& gas);
-
 // The Nusselt number of a vertical cavity of aspect ratio (height / width)
 // at the Rayleigh number; Nu = 1 below kConductionRayleigh.
 float vertical_gap_nusselt(GapCorrelation correlation, float rayleigh, float aspectRatio);
 
-// The convective coefficient h = Nu k / L of a vertical gap of widthM, gas
-// properties at the mean of the two face temperatures, in a window heightFt
-// high. Stops (enginelib::stop) on a width or height that is not above 0 and
-// on gas properties that give no Rayleigh number.
-float gap_convection_gp(float t1C, float t2C, float widthM, const enginelib::GasType& gas, float heightFt,
-                        GapCorrelation correlation);
+// The convective coefficient h = Nu k / L of a vertical gas layer, gas
+// properties at the mean of the two face temperatures. The layer is checked
+// and its Rayleigh number taken as the engines' gap routine does
+// (enginelib::gas_layer_state, which stops on a width or height that is not
+// above 0 and on gas properties that give no Rayleigh number).
+float gap_convection_gp(const enginelib::GasLayer& layer, GapCorrelation correlation);
 
 // The same as the gap routine of the shared window model takes it.
 enginelib::GapConvection gap_convection_hook(GapCorrelation correlation);

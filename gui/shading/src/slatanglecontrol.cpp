@@ -20,7 +20,9 @@ namespace {
 Shade::BlindControl controlRecord(int position) {
   Shade::BlindControl record;
   record.position = std::to_string(position);
-  record.kind = "3";
+  // A string, not the literal: g++ 12 takes the literal's assignment for an
+  // overlapping copy here (-Wrestrict).
+  record.kind = std::string("3");
   return record;
 }
 

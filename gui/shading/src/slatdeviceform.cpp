@@ -212,7 +212,9 @@ void SlatDeviceForm::readElementOptics(int element) {
 
 ShadingDeviceForm::ElementOptics SlatDeviceForm::slatOptics() const {
   ElementOptics optics;
-  optics.backAbsorptance = "0";
+  // A string, not the literal: g++ 12 takes the literal's assignment for an
+  // overlapping copy here (-Wrestrict).
+  optics.backAbsorptance = std::string("0");
   optics.frontAbsorptance = FileNumber(decimalOf(eboxAbs));
   optics.emittance = Shade::ToPointDecimal(boxText(eboxEmitt));
   return optics;

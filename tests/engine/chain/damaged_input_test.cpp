@@ -39,6 +39,7 @@ namespace fs = std::filesystem;
 using chaintest::kComfort;
 using chaintest::kVak;
 using chaintest::kVasp;
+using chaintest::kVez;
 using chaintest::kVito;
 using chaintest::kVorn;
 using chaintest::kVuna;
@@ -225,6 +226,7 @@ TEST_F(DamagedInput, ARefusedFieldIsReportedAndThePreviousResultsStay) {
     const char* to;
     std::vector<std::string> message;  // its parts
     bool onScreen = true;
+    const Program* after = nullptr;  // run first on the changed file, which it accepts
   };
   const Run runs[] = {
       {kVasp, "DAT1.DAT", 8, " .87", " nan", {"DAT1.DAT), record 8: 'nan' is not a finite number"}},
@@ -237,12 +239,40 @@ TEST_F(DamagedInput, ARefusedFieldIsReportedAndThePreviousResultsStay) {
         "DAT1.DAT, line 6\r\n"},
        false},
       {kVasp, "DAT1.DAT", 6, "180.00", "999.00", {"DAT1.DAT, line 6: zenith angle 999 is outside -180 to 180"}},
+      // The floor's orientation blank or "-": no longer read as 0 (which
+      // turned the floor to face up, for VEZ to stop on as improperly
+      // oriented, naming only the wall and the volume of 1.DAT).
+      {kVasp, "DAT1.DAT", 6, "    180.00", "          ",
+       {"DAT1.DAT, line 6: zenith angle: columns 21-30 are blank, a number is needed"}},
+      {kVasp, "DAT1.DAT", 6, "      0.00     -4.50", "         -     -4.50",
+       {"DAT1.DAT, line 6: azimuth angle: columns 31-40 hold '-', a number is needed"}},
+      // A floor facing up is a valid plane to VASP; VEZ stops on it and says
+      // which plane of DAT1.DAT it is, with its orientation as read.
+      {kVez, "DAT1.DAT", 6, "    180.00", "     -0.01",
+       {" ABORT  WALL  1 AND OTHER WALLS THAT HAVE\r\n     A SIDE FACING VOLUME  1 MAY BE IMPROPERLY ORIENTED\r\n"
+        " Wall 1 is plane 1 (Floor) of ",
+        "DAT1.DAT, line 6: zenith angle -0.01, azimuth angle 0, odd-side volume -1, even-side volume 1\r\n"},
+       true, &kVasp},
       // A conductivity of 2^31 had given a wall conductance of Infinity and
       // eight non-finite numbers in 8.DAT, with status 0; it is refused on
       // its line, beyond the opaque-material library's range.
       {kVorn, "DAT2.DAT", 6, "0.13 ", "2147483648 ",
        {"DAT2.DAT, line 6: material 8 (Softwood (): conductivity (W/(m K)) 2147483648 is outside 0.01 to 500"}},
       {kVorn, "DAT2.DAT", 2, "13.", "-1.", {"DAT2.DAT, line 2: number of wall types -1 is outside 0 to 25"}},
+      // Read as 0 wall types, these had every wall refused on its line of
+      // 3.DAT as having an undefined type.
+      {kVorn, "DAT2.DAT", 2, "       13.", "     -0.01",
+       {"DAT2.DAT, line 2: number of wall types -0.01 is outside 0 to 25"}},
+      {kVorn, "DAT2.DAT", 2, "       13.", "          ",
+       {"DAT2.DAT, line 2: number of wall types: columns 1-10 are blank, a number is needed"}},
+      {kVorn, "DAT2.DAT", 2, "       13.", "         -",
+       {"DAT2.DAT, line 2: number of wall types: columns 1-10 hold '-', a number is needed"}},
+      // No wall type at all is a count VORN reads; the wall that needs one
+      // is refused on its line of 3.DAT, and the message says where the
+      // count came from.
+      {kVorn, "DAT2.DAT", 2, "       13.", "        0.",
+       {" ABORT!!!!!  WALL NUMBER  1 HAS WALL TYPE  8 BUT ONLY  0 WALL TYPES ARE DEFINED.....CHECK YOUR DATA (",
+        "3.DAT, line 3)\r\n The number of wall types (0) is read from ", "DAT2.DAT, line 2\r\n"}},
       {kVito, "2.DAT", 7, "     0.870", "       NaN", {"2.DAT), record 7: columns 1-10: not a finite number 'NaN'"}},
       {kComfort, "Surf_tmp.TXT", 25, "   19.7", "    NaN", {"Surf_tmp.TXT), record 25: 'NaN' is not a finite number"}},
   };
@@ -251,6 +281,12 @@ TEST_F(DamagedInput, ARefusedFieldIsReportedAndThePreviousResultsStay) {
     const auto c = copyCase();
     const std::string text = testenv::readRaw(c->folder / r.file);
     chaintest::ReplaceFile(c->folder, r.file, withOnLine(text, r.line, r.from, r.to));
+    if (r.after) {
+      enginecase::WriteStartStatus(c->folder);
+      const auto first = platform::runAndWait(
+          {(fs::path(CORVANE_BINARY_DIR) / r.after->path).string(), c->folder.string()});
+      ASSERT_TRUE(first.exited && first.exitStatus == 0) << first.describe(r.after->path);
+    }
     runAndCheck(*c, {r.program, r.message, r.onScreen});
   }
 }

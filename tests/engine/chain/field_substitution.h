@@ -49,6 +49,7 @@ struct Program {
   enginecase::EngineBody body;  // its run, for a run in this process
 };
 inline const Program kVasp{"engine/pre/vasp/vasp", "Vasp", "Vasp.lis", "Vasp", vasp::run_vasp};
+inline const Program kVez{"engine/pre/vez/vez", "Vez", "Vez.lis", "Vez", vez::run_vez};
 inline const Program kVito{"engine/pre/vito/vito", "Vito", "Vito.lis", "Vito", vito::run_vito};
 inline const Program kVorn{"engine/pre/vorn/vorn", "Vorn", "Vorn.lis", "Vorn", vorn::vorn_body};
 inline const Program kVuna{"engine/pre/vuna/vuna", "Vuna", "Vuna.lis", "Vuna", vuna::run_vuna};

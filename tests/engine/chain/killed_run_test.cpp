@@ -89,7 +89,9 @@ TEST_F(KilledRun, TheNextRunRemovesTheTemporaryFilesAKilledRunLeft) {
     ASSERT_TRUE(killed) << "never killed while writing";
 
     enginecase::WriteStartStatus(c->folder);
-    const auto again = platform::runAndWait({program(path), c->folder.string()}, {.keepErrorOutput = true});
+    platform::LaunchOptions keep;
+    keep.keepErrorOutput = true;
+    const auto again = platform::runAndWait({program(path), c->folder.string()}, keep);
     ASSERT_TRUE(again.succeeded()) << again.describe(path) << again.errorOutput;
     EXPECT_EQ(temporariesIn(c->folder), std::vector<std::string>{});
   }

@@ -25,8 +25,6 @@ namespace fs = std::filesystem;
 
 using chaintest::Program;
 
-const Program kVez{"engine/pre/vez/vez", "Vez", "Vez.lis"};
-
 class ShadingLibrary : public chaintest::WholeChain {
  protected:
   // A copy of the chain's case with the awning added and its engine input
@@ -50,7 +48,7 @@ class ShadingLibrary : public chaintest::WholeChain {
 TEST_F(ShadingLibrary, EveryEngineStopsOnADeviceWithoutItsOptics) {
   ASSERT_TRUE(chainOk_);
   // The library removed, or kept with every line but the awning's product.
-  for (const Program& p : {chaintest::kVasp, kVez, chaintest::kVito, chaintest::kVorn, chaintest::kVuna,
+  for (const Program& p : {chaintest::kVasp, chaintest::kVez, chaintest::kVito, chaintest::kVorn, chaintest::kVuna,
                            chaintest::kVak}) {
     for (const bool removeLibrary : {true, false}) {
       SCOPED_TRACE(std::string(p.path) + (removeLibrary ? ": no library" : ": no product"));

@@ -228,6 +228,47 @@ TEST(FieldReader, MalformedFieldNamesColumnsAndText) {
   }
 }
 
+// A field that must hold a number reads as readReal does when it holds a
+// digit; blank (also past the record's end), a sign or a point alone, which
+// readReal takes for 0, are refused naming the field, its columns and text.
+TEST(FieldReader, GivenRealsRefuseFieldsWithoutADigit) {
+  struct Row {
+    const char* field;  // columns 3-8
+    float value;        // when read
+    const char* refusal;
+  };
+  const Row rows[] = {
+      {"  1.50", 1.5f, nullptr},
+      {"   150", 1.5f, nullptr},  // two implied decimals
+      {"     0", 0.0f, nullptr},
+      {"    -0", 0.0f, nullptr},
+      {"   -.5", -0.5f, nullptr},
+      {"      ", 0, "line 3: zenith angle: columns 3-8 are blank, a number is needed"},
+      {"     -", 0, "line 3: zenith angle: columns 3-8 hold '-', a number is needed"},
+      {"  +   ", 0, "line 3: zenith angle: columns 3-8 hold '+', a number is needed"},
+      {"    -.", 0, "line 3: zenith angle: columns 3-8 hold '-.', a number is needed"},
+      {"", 0, "line 3: zenith angle: columns 3-8 are blank, a number is needed"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string("'") + r.field + "'");
+    FieldReader f(std::string("xx") + r.field + (std::string(r.field).empty() ? "" : "  7"));
+    f.skip(2);
+    try {
+      const float v = f.readGivenReal(6, 2, "line 3", ": zenith angle");
+      EXPECT_EQ(r.refusal, nullptr) << "read as " << v;
+      EXPECT_EQ(v, r.value);
+    } catch (const Error& e) {
+      ASSERT_NE(r.refusal, nullptr) << e.what();
+      EXPECT_EQ(e.kind(), Error::Kind::BadValue);
+      EXPECT_STREQ(e.what(), r.refusal);
+    }
+    EXPECT_EQ(f.column(), 9u);
+  }
+  // What is no number is refused as readReal refuses it.
+  FieldReader nan("   NaN", "DAT1.DAT, record 6");
+  EXPECT_THROW(nan.readGivenReal(6, 2, "line 6", ": zenith angle"), Error);
+}
+
 // ------------------------------------------------------------- parseFormat
 
 std::string describe(const std::vector<Edit>& edits) {
@@ -487,7 +528,9 @@ TEST(FormatOutput, ReadBackOfAnFFieldIsWhatAReadOfItGives) {
       const auto together = fortio::appendFReadBack(record, value, width, decimals);
       ASSERT_EQ(record, "x" + field);
       ASSERT_EQ(together.has_value(), back.has_value()) << "'" << field << "'";
-      if (back) ASSERT_EQ(std::bit_cast<std::uint64_t>(*together), std::bit_cast<std::uint64_t>(*back));
+      if (back) {
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(*together), std::bit_cast<std::uint64_t>(*back));
+      }
     }
     if (!back) {
       EXPECT_TRUE(field[0] != ' ' || field.find('*') != std::string::npos) << "'" << field << "'";

@@ -326,7 +326,9 @@ TEST_F(UnitsTest, UnitsClosedTogetherStopAtAFailureAndCloseAllGoesOn) {
     EXPECT_EQ(readRaw(folder / "A.txt"), "a\r\n");
     EXPECT_TRUE(fs::is_directory(folder / "B.txt"));
     EXPECT_EQ(fs::exists(folder / "C.txt"), all);
-    if (all) EXPECT_EQ(fs::file_size(folder / "C.txt"), 2000u * (longRecord.size() + 2));
+    if (all) {
+      EXPECT_EQ(fs::file_size(folder / "C.txt"), 2000u * (longRecord.size() + 2));
+    }
     units.discardAll();
     EXPECT_EQ(namesIn(folder), all ? (std::vector<std::string>{"A.txt", "B.txt", "C.txt"})
                                    : (std::vector<std::string>{"A.txt", "B.txt"}));

@@ -160,32 +160,56 @@ TEST(CavityNusselt, NoStepAtTheBranchLimits) {
   }
 }
 
+// A closed layer of the test windows, 4 ft high.
+GasLayer layer(float outerC, float innerC, float widthM, const GasType& gas) {
+  return {.outerC = outerC, .innerC = innerC, .widthM = widthM, .heightFt = 4.0f, .gas = gas};
+}
+
 // Reference coefficients: the same correlations with the EN 673 air
 // properties, computed independently in double precision.
 TEST(GapConvection, CoefficientsOfClosedAirLayers) {
   const GasType air = en673_air();
   // Ra 26 of a 6 mm layer at 1 K: conduction only, h = k(tm) / width.
-  EXPECT_NEAR(gap_convection(10.5f, 0.006f, 9.5f, air, deg(90.0f), 4.0f), (0.02416f + 8.0e-5f * 10.0f) / 0.006f,
+  EXPECT_NEAR(gap_convection(layer(10.5f, 9.5f, 0.006f, air), deg(90.0f)), (0.02416f + 8.0e-5f * 10.0f) / 0.006f,
               1e-4f);
   // A vertical window convects the same whichever face is warmer (180 - 90 = 90).
-  EXPECT_NEAR(gap_convection(17.5f, 0.016f, 2.5f, air, deg(90.0f), 4.0f), 1.8397687f, 1e-4f);
-  EXPECT_NEAR(gap_convection(2.5f, 0.016f, 17.5f, air, deg(90.0f), 4.0f), 1.8397687f, 1e-4f);
+  EXPECT_NEAR(gap_convection(layer(17.5f, 2.5f, 0.016f, air), deg(90.0f)), 1.8397687f, 1e-4f);
+  EXPECT_NEAR(gap_convection(layer(2.5f, 17.5f, 0.016f, air), deg(90.0f)), 1.8397687f, 1e-4f);
   // Tilted 30 degrees: a colder outer face drives convection (theta 30), a
   // warmer one turns the cavity round (theta 150, heated from above).
-  EXPECT_NEAR(gap_convection(5.0f, 0.016f, 20.0f, air, deg(30.0f), 4.0f), 2.8950682f, 2e-4f);
-  EXPECT_NEAR(gap_convection(20.0f, 0.016f, 5.0f, air, deg(30.0f), 4.0f), 1.7005435f, 2e-4f);
+  EXPECT_NEAR(gap_convection(layer(5.0f, 20.0f, 0.016f, air), deg(30.0f)), 2.8950682f, 2e-4f);
+  EXPECT_NEAR(gap_convection(layer(20.0f, 5.0f, 0.016f, air), deg(30.0f)), 1.7005435f, 2e-4f);
 }
 
-TEST(GapConvection, ImpossibleInputsStopWithAMessage) {
+// The checked layer: its Rayleigh number against one worked out in double
+// precision, and the message of each impossible input.
+TEST(GasLayerState, RayleighNumberAndTheRefusals) {
   const GasType air = en673_air();
-  EXPECT_EQ(stop_message([&] { gap_convection(10.0f, 0.0f, 5.0f, air, deg(90.0f), 4.0f); }),
-            " Gas gap: width 0.0 mm, must be above 0");
-  EXPECT_NE(stop_message([&] { gap_convection(10.0f, 0.012f, 5.0f, air, deg(90.0f), 0.0f); }).find("height"),
-            std::string::npos);
+  const GasLayerState s = gas_layer_state(layer(2.5f, 17.5f, 0.016f, air));
+  const double tm = 10.0, rho = 1.277 - 0.0045 * tm, mu = 1.711e-5 + 5.0e-8 * tm, pr = 0.7139 - 0.00027 * tm;
+  const double ra = pr * 9.80665 * (rho / mu) * (rho / mu) * std::pow(0.016, 3) * 15.0 / (tm + 273.15);
+  EXPECT_FLOAT_EQ(s.meanC, 10.0f);
+  EXPECT_NEAR(s.rayleigh, ra, 1e-4 * ra);
+  EXPECT_NEAR(s.aspectRatio, 4.0 * 0.3048 / 0.016, 1e-4);
+  EXPECT_NEAR(s.properties.conductivity, 0.02416 + 8.0e-5 * tm, 1e-7);
+
   GasType none;
   none.gas_name = "nothing";
-  EXPECT_NE(stop_message([&] { gap_convection(10.0f, 0.012f, 5.0f, none, deg(90.0f), 4.0f); }).find("'nothing'"),
-            std::string::npos);
+  const struct {
+    GasLayer layer;
+    const char* message;
+  } rows[] = {
+      {layer(10.0f, 5.0f, 0.0f, air), " Gas gap: width 0.0 mm, must be above 0"},
+      {layer(10.0f, 5.0f, -0.0004f, air), " Gas gap: width -0.4 mm, must be above 0"},
+      {{.outerC = 10.0f, .innerC = 5.0f, .widthM = 0.012f, .heightFt = 0.0f, .gas = air},
+       " Window height 0.00 ft: the gap correlations need a height above 0"},
+      {layer(10.0f, 5.0f, 0.012f, none),
+       " Gas 'nothing' at 7.5 C: conductivity and viscosity must be above 0, density and Prandtl number not below 0"},
+  };
+  for (const auto& r : rows) {
+    EXPECT_EQ(stop_message([&] { gas_layer_state(r.layer); }), r.message);
+    EXPECT_EQ(stop_message([&] { gap_convection(r.layer, deg(90.0f)); }), r.message);
+  }
 }
 
 // ---------------------------------------------------------------- closed gaps
@@ -309,15 +333,15 @@ TEST(GapConductance, VenetianBlindBetweenPanesSplitsConvection) {
       return (k1 * k1 + k2 * k2) * (k1 + k2);
     };
     const GasType air = en673_air();
-    const float halfGap = gap_convection(0.0f, 0.020f, 8.0f, air, deg(90.0f), 4.0f);
-    const float wholeGap = gap_convection(0.0f, 0.040f, 16.0f, air, deg(90.0f), 4.0f);
+    const float halfGap = gap_convection(layer(0.0f, 8.0f, 0.020f, air), deg(90.0f));
+    const float wholeGap = gap_convection(layer(0.0f, 16.0f, 0.040f, air), deg(90.0f));
     const float paneToBlind = slatDeg == 0.0f ? 0.0f : halfGap;
     const float around = slatDeg == 0.0f ? wholeGap : 0.0f;
     EXPECT_NEAR(w.layer_coupling[1], a * (5.67e-8f * 0.5f * cube(0.0f, 8.0f) + paneToBlind), 1e-3f * w.layer_coupling[1])
         << slatDeg;
     EXPECT_NEAR(w.device_bypass, a * (5.67e-8f * 0.2f * cube(0.0f, 16.0f) + around), 1e-3f * w.device_bypass + 1e-5f)
         << slatDeg;
-    const float blindToPane = slatDeg == 0.0f ? 0.0f : gap_convection(8.0f, 0.020f, 16.0f, air, deg(90.0f), 4.0f);
+    const float blindToPane = slatDeg == 0.0f ? 0.0f : gap_convection(layer(8.0f, 16.0f, 0.020f, air), deg(90.0f));
     EXPECT_NEAR(w.layer_coupling[2], a * (5.67e-8f * 0.4f * cube(8.0f, 16.0f) + blindToPane),
                 1e-3f * w.layer_coupling[2])
         << slatDeg;
@@ -340,7 +364,7 @@ TEST(GapConductance, InteriorDeviceGapOpenToTheRoomLeavesConvectionToTheRoomSide
     gap_conductance(lib.registry, *lib.tables, 2, 1, 2);
     const float k2 = 15.0f + 273.15f, k3 = 18.0f + 273.15f;
     const float radiation = lib.area() * 5.67e-8f * 0.6f * (k2 * k2 + k3 * k3) * (k2 + k3);
-    const float convection = lib.area() * gap_convection(15.0f, 0.030f, 18.0f, en673_air(), deg(90.0f), 4.0f);
+    const float convection = lib.area() * gap_convection(layer(15.0f, 18.0f, 0.030f, en673_air()), deg(90.0f));
     EXPECT_NEAR(w.layer_coupling[2], radiation + (open ? 0.0f : convection), 1e-3f * w.layer_coupling[2]) << open;
   }
 }

@@ -2,6 +2,7 @@
 // and the header readers of DAT1.DAT, DAT3.DAT and DAT4.DAT.
 #include "enginelib/runservices.h"
 
+#include "enginelib/fortio.h"
 #include "platform/textfile.h"
 #include "test_env.h"
 
@@ -406,6 +407,65 @@ TEST_F(RunServicesTest, Dat1Title) {
   EXPECT_EQ(enginelib::read_dat1_title(run, 20), "Base case office" + std::string(64, ' '));
   writeRaw(caseFolder / "dat1.dat", std::string(79, 'a') + "bc\r\n");
   EXPECT_EQ(enginelib::read_dat1_title(run, 20), std::string(79, 'a') + "b");
+  EXPECT_FALSE(run.units.isConnected(20));
+}
+
+// The plane of each wall, DAT1.DAT read as VASP reads it: a rectangle with
+// a window makes two walls, the further records of a construction go by its
+// type code, and a free-format record may run on over lines.
+TEST_F(RunServicesTest, Dat1PlaneOfWall) {
+  const auto plane = [](const std::string& name, float shape, float zenith, float azimuth, float odd, float even) {
+    std::string r = fortio::formatA(name, 10) + fortio::formatF(shape, 10, 2) + fortio::formatF(zenith, 10, 2) +
+                    fortio::formatF(azimuth, 10, 2);
+    for (int k = 0; k < 3; ++k) r += fortio::formatF(0.0, 10, 2);
+    return r + fortio::formatF(odd, 5, 2) + fortio::formatF(even, 5, 2) + "\r\n";
+  };
+  const auto dims = [](const char* type) {
+    return "   2.50   4.50   0.00   0.00   0.00   0.00" + std::string(type) + " 8.00 0.70 0.70 0.00\r\n";
+  };
+  const std::string text = "Plane test\r\n   2.00   5.00  19  90\r\n   1.00\r\n   1.00\r\n   0.00   0.00\r\n" +
+                           plane("Floor", 1, 180, 0, -1, 1) + dims(" 1.00") + " .87  .87\r\n" +      // lines 6-8
+                           plane("Front", 3, 90, -90, 0, 1) + dims(" 1.00") + " .87  .87\r\n" +      // 9-11
+                           " 6.00 1.00 0.00 0.00 0.00\r\n5\r\n" +                                   // 12-13
+                           plane("Screen", 1, 45, 0, 0, 0) + dims(" 0.00") +                        // 14-15
+                           plane("Glass", 1, 90, 90, 0, 2) + dims(" 2.00") + "3\r\n .84\r\n .84\r\n" +  // 16-20
+                           plane("Last", 1, -0.01f, 0, -1, 2) + dims(" 1.00") + " .87  .87\r\n";  // 21-23
+  writeRaw(caseFolder / "DAT1.DAT", text);
+  struct Row {
+    int wall, plane;
+    bool window;
+    const char* name;
+    long line;
+    float zenith, azimuth, odd, even;
+  };
+  const Row rows[] = {
+      {1, 1, false, "Floor", 6, 180, 0, -1, 1},   {2, 2, false, "Front", 9, 90, -90, 0, 1},
+      {3, 2, true, "Front", 9, 90, -90, 0, 1},    {4, 3, false, "Screen", 14, 45, 0, 0, 0},
+      {5, 4, false, "Glass", 16, 90, 90, 0, 2},   {6, 5, false, "Last", 21, -0.01f, 0, -1, 2},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE("wall " + std::to_string(r.wall));
+    const auto p = enginelib::dat1_plane_of_wall(run, 20, r.wall);
+    ASSERT_TRUE(p.has_value());
+    EXPECT_EQ(p->plane, r.plane);
+    EXPECT_EQ(p->window, r.window);
+    EXPECT_EQ(p->name, r.name);
+    EXPECT_EQ(fs::path(p->file).filename(), "DAT1.DAT");
+    EXPECT_EQ(p->line, r.line);
+    EXPECT_EQ(p->zenithDeg, r.zenith);
+    EXPECT_EQ(p->azimuthDeg, r.azimuth);
+    EXPECT_EQ(p->oddVolume, r.odd);
+    EXPECT_EQ(p->evenVolume, r.even);
+    EXPECT_FALSE(run.units.isConnected(20));
+  }
+  // No such wall, a file cut short, no file: nothing, and the unit closed.
+  EXPECT_FALSE(enginelib::dat1_plane_of_wall(run, 20, 7));
+  EXPECT_FALSE(enginelib::dat1_plane_of_wall(run, 20, 0));
+  writeRaw(caseFolder / "DAT1.DAT", text.substr(0, text.find("Glass")));
+  EXPECT_FALSE(enginelib::dat1_plane_of_wall(run, 20, 5));
+  EXPECT_TRUE(enginelib::dat1_plane_of_wall(run, 20, 4));
+  fs::remove(caseFolder / "DAT1.DAT");
+  EXPECT_FALSE(enginelib::dat1_plane_of_wall(run, 20, 1));
   EXPECT_FALSE(run.units.isConnected(20));
 }
 

@@ -92,7 +92,9 @@ TEST_F(DetailedControl, LoadSetsTheControlLineFromTheActiveScheduleAndTheDevices
       EXPECT_EQ(!form.VWaTT->isHidden(), withThreshold) << row.what;
       EXPECT_EQ(!form.TColon->isHidden(), withThreshold) << row.what;
       EXPECT_EQ(!form.TVwatt->isHidden(), withThreshold) << row.what;
-      if (withThreshold) EXPECT_EQ(form.VWaTT->text(), QStringLiteral("80")) << row.what;
+      if (withThreshold) {
+        EXPECT_EQ(form.VWaTT->text(), QStringLiteral("80")) << row.what;
+      }
     }
     EXPECT_EQ(!form.Control->isHidden(), row.controlShown) << row.what;
     EXPECT_EQ(form.Control->isEnabled(), row.controlShown) << row.what;
@@ -108,8 +110,9 @@ TEST_F(DetailedControl, LoadSetsTheControlLineFromTheActiveScheduleAndTheDevices
     // Every state of the control panel shows its captions whole.
     form.show();
     QCoreApplication::processEvents();
-    if (&row == &rows[0])
+    if (&row == &rows[0]) {
       EXPECT_TRUE(form.grab().save(QString::fromStdString((fs::path(CORVANE_BINARY_DIR) / "detailed_control_schedule.png").string())));
+    }
     corvane::test::ExpectSoundLayout(form, row.what, corvane::test::DetailedFormExemptions());
     F_Detailed::Unload();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -833,8 +833,11 @@ TEST_F(EditorTest, NamesWithNordicLettersAreShownAndStoredBackUnchanged) {
   EXPECT_EQ(bytes.find("\xEF\xBF\xBD"), std::string::npos) << "no replacement character is stored";
   std::vector<std::string> after = readLines(library / "TotControl.dat");
   ASSERT_EQ(after.size(), written.size());
-  for (std::size_t i = 0; i < written.size(); ++i)
-    if (written[i].rfind("# Schedules created ", 0) != 0) EXPECT_EQ(after[i], written[i]) << "line " << i + 1;
+  for (std::size_t i = 0; i < written.size(); ++i) {
+    if (written[i].rfind("# Schedules created ", 0) != 0) {
+      EXPECT_EQ(after[i], written[i]) << "line " << i + 1;
+    }
+  }
   EXPECT_EQ(Controls::Library.schedule(2).name, "") << "no second slot is taken";
   EXPECT_EQ(Controls::Library.table(3).name, "");
 }

@@ -345,7 +345,9 @@ TEST_F(GasesTest, ConductivityViscosityDensityAndPrandtlNumberMustBeAboveZero) {
     const QString message = *c.message ? QString::fromLatin1(c.message) + QString::fromLatin1(above) : QString();
     if (!message.isEmpty()) script().answerMessage(Dialogs::vbOK);
     EXPECT_EQ(d.CheckInput(), message.isEmpty());
-    if (!message.isEmpty()) EXPECT_EQ(script().shown().back().prompt, message);
+    if (!message.isEmpty()) {
+      EXPECT_EQ(script().shown().back().prompt, message);
+    }
     Addgas::Unload();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }

@@ -85,6 +85,11 @@ class FieldReader {
   FieldReader(std::string record, RecordOrigin origin);
   std::int32_t readInt(int width);
   float readReal(int width, int decimals);
+  // readReal of a field that must hold a number: one holding no digit (blank,
+  // or a sign or a point alone), which readReal reads as 0, is refused with
+  // Error::BadValue, the message `at` and `what` joined ("<file>, line 6" and
+  // ": zenith angle"), the columns and the text.
+  float readGivenReal(int width, int decimals, std::string_view at, std::string_view what);
   double readDouble(int width, int decimals);
   std::string readText(int width);  // width 0: the rest of the record
   void skip(int columns);   // nX

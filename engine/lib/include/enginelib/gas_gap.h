@@ -60,10 +60,35 @@ float nusselt_90(float aspectRatio, float rayleigh);
 // taken into account) and tilt (radians, matching theta).
 float cavity_nusselt(float rayleigh, int thetaDeg, float tiltRad, float aspectRatio);
 
-// Convective coefficient (W/(m2 K)) of a closed gas layer of widthM between
-// faces at t1C (outer) and t2C (inner), in a window tilted tiltRad from the
-// horizontal whose cavity is heightFt high.
-float gap_convection(float t1C, float widthM, float t2C, const GasType& gas, float tiltRad, float heightFt);
+// A closed gas layer, the input of every gap correlation. Its fields are
+// named where it is made (GasLayer{.outerC = .., .innerC = .., .widthM = ..,
+// .heightFt = .., .gas = ..}), so two of its numbers cannot change places
+// unseen.
+struct GasLayer {
+  float outerC = 0.0f;    // the face nearer the outdoor side, degrees C
+  float innerC = 0.0f;    // the face nearer the room, degrees C
+  float widthM = 0.0f;
+  float heightFt = 0.0f;  // the cavity's height: the window's
+  const GasType& gas;
+};
+
+// What the correlations take of a gas layer.
+struct GasLayerState {
+  float meanC = 0.0f;           // the mean of the two faces
+  GasProperties properties;     // of the gas at meanC
+  float rayleigh = 0.0f;        // Pr g (rho / mu)^2 L^3 |t1 - t2| / T, at meanC
+  float aspectRatio = 0.0f;     // height over width, both in metres
+};
+
+// The checked layer: a width or height that is not above 0, and gas
+// properties at the mean temperature that give no Rayleigh number
+// (conductivity or viscosity not above 0, density or Prandtl number below
+// 0), stop the run with a worded message naming the value.
+GasLayerState gas_layer_state(const GasLayer& layer);
+
+// Convective coefficient (W/(m2 K)) of a closed gas layer in a window tilted
+// tiltRad from the horizontal (ISO 15099, the correlations above).
+float gap_convection(const GasLayer& layer, float tiltRad);
 
 // The airflow of a ventilated gap, SI units throughout.
 struct VentGapInput {
@@ -112,11 +137,10 @@ VentGapFlow vent_gap_airflow(const VentGapInput& input, const GasType& air);
 // air temperatures of the gap.
 void gap_conductance(WindowRegistry& registry, const GlazingTables& tables, int k, int index, int s);
 
-// The convective coefficient (W/(m2 K)) of a closed gas layer of widthM
-// between faces at t1C (outer) and t2C (inner) of the registered window: the
-// correlation of a variant of the gap routine.
-using GapConvection =
-    std::function<float(float t1C, float widthM, float t2C, const GasType& gas, const RegisteredWindow& window)>;
+// The convective coefficient (W/(m2 K)) of a closed gas layer of the
+// registered window (its height the window's): the correlation of a variant
+// of the gap routine.
+using GapConvection = std::function<float(const GasLayer& layer)>;
 
 // gap_conductance with `convection` in place of gap_convection wherever a
 // closed gap's convection is taken (the gaps beside a blind and the gap

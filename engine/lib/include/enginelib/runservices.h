@@ -119,4 +119,24 @@ bool read_dat4_without_sun(EngineRun& run, int unit);
 // padded to 80 characters. A missing or empty file is an input error.
 std::string read_dat1_title(EngineRun& run, int unit);
 
+// The plane of DAT1.DAT that made a wall of 1.DAT to 3.DAT, for messages
+// that name what a user can mend.
+struct Dat1Plane {
+  int plane = 0;           // from 1, in file order
+  bool window = false;     // the wall is the window of a rectangle with a window
+  std::string name;        // as read, trailing blanks cut
+  std::string file;        // the path of DAT1.DAT
+  long line = 0;           // the plane record's
+  float zenithDeg = 0.0f;  // the plane record's values as read
+  float azimuthDeg = 0.0f;
+  float oddVolume = 0.0f;
+  float evenVolume = 0.0f;
+};
+
+// The plane of wall `wall` (from 1, numbered as VASP numbers them: one wall
+// a plane, two for a rectangle with a window, the wall and then its
+// window), DAT1.DAT of the work folder read again on `unit` as VASP reads
+// it. Nothing when the file does not read that far.
+std::optional<Dat1Plane> dat1_plane_of_wall(EngineRun& run, int unit, int wall);
+
 }  // namespace enginelib

@@ -197,16 +197,18 @@ void read_plane(State& s) {
   Plane& p = s.plane;
   {
     auto rec = units.readFields(kInputUnit);
+    const std::string at = enginelib::line_of(units, kInputUnit);
     p.name = rec.readText(10);
     p.shape = rec.readReal(10, 2);
-    p.zenith = rec.readReal(10, 2);
-    p.azimuth = rec.readReal(10, 2);
+    // The orientation is never taken from an empty field: a blank or "-"
+    // read as 0 would turn the plane another way unseen.
+    p.zenith = rec.readGivenReal(10, 2, at, ": zenith angle");
+    p.azimuth = rec.readGivenReal(10, 2, at, ": azimuth angle");
     for (float& v : p.origin) v = rec.readReal(10, 2);
     p.oddVolume = rec.readReal(5, 2);
     p.evenVolume = rec.readReal(5, 2);
     end_of_fields(s, rec);
     p.recordLine = units.recordNumber(kInputUnit);
-    const std::string at = enginelib::line_of(units, kInputUnit);
     p.shapeNumber = enginelib::to_int(p.shape, at, ": shape code");
     p.oddVol = enginelib::to_int(p.oddVolume, at, ": odd-side volume");
     p.evenVol = enginelib::to_int(p.evenVolume, at, ": even-side volume");

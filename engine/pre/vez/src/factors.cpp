@@ -244,7 +244,8 @@ std::vector<float> geomfac(const Building& building, int v, float weight) {
 }
 
 std::vector<float> facnrm(std::vector<float> eom, const std::vector<float>& areas,
-                                     const std::vector<int>& surfaceNumbers, int v, int* passes) {
+                          const std::vector<int>& surfaceNumbers, int v, int* passes,
+                          const std::function<std::string(int wall)>& wallOrigin) {
   const std::size_t n = areas.size();
   std::vector<float> sumg(n, 0.0f);
   std::vector<float> geom(n * n, 0.0f);
@@ -256,9 +257,13 @@ std::vector<float> facnrm(std::vector<float> eom, const std::vector<float>& area
       sumg[r] = s;
       if (s <= 0.0f) {
         const int wall = (surfaceNumbers[r] + 1) / 2;
-        enginelib::stop(" ABORT  WALL" + fortio::formatI(wall, 3) + " AND OTHER WALLS THAT HAVE\n" +
-                            "     A SIDE FACING VOLUME" + fortio::formatI(v, 3) + " MAY BE IMPROPERLY ORIENTED",
-                        kStopSeesNothing);
+        std::string message = " ABORT  WALL" + fortio::formatI(wall, 3) + " AND OTHER WALLS THAT HAVE\n" +
+                              "     A SIDE FACING VOLUME" + fortio::formatI(v, 3) + " MAY BE IMPROPERLY ORIENTED";
+        if (wallOrigin) {
+          const std::string origin = wallOrigin(wall);
+          if (!origin.empty()) message += "\n" + origin;
+        }
+        enginelib::stop(message, kStopSeesNothing);
       }
     }
     deviation = 0.0f;

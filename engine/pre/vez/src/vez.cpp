@@ -1,5 +1,6 @@
 #include "vez/vez.h"
 
+#include "enginelib/checked_int.h"
 #include "enginelib/comfort_base.h"
 #include "enginelib/fortio.h"
 #include "enginelib/runservices.h"
@@ -124,6 +125,26 @@ enginelib::FactorFile factor_file_of(const VezResult& result) {
   return file;
 }
 
+namespace {
+
+// Where a wall that sees nothing was given: its plane's line of DAT1.DAT
+// with the values that orient it, which the user can mend (1.DAT, which VEZ
+// reads, only holds what VASP made of them). Empty when DAT1.DAT no longer
+// reads that far.
+std::string wall_origin(enginelib::EngineRun& run, int wall) {
+  int unit = 0;
+  if (!enginelib::free_unit(run, unit)) return {};
+  const auto p = enginelib::dat1_plane_of_wall(run, unit, wall);
+  if (!p) return {};
+  using enginelib::shortest_text;
+  return " Wall " + std::to_string(wall) + " is " + (p->window ? "the window of " : "") + "plane " +
+         std::to_string(p->plane) + " (" + p->name + ") of " + p->file + ", line " + std::to_string(p->line) +
+         ": zenith angle " + shortest_text(p->zenithDeg) + ", azimuth angle " + shortest_text(p->azimuthDeg) +
+         ", odd-side volume " + shortest_text(p->oddVolume) + ", even-side volume " + shortest_text(p->evenVolume);
+}
+
+}  // namespace
+
 void run_vez(enginelib::EngineRun& run) {
   using namespace enginelib;
   if (!startEngine(run)) stop("", kNotRunStatus);
@@ -170,7 +191,7 @@ void run_vez(enginelib::EngineRun& run) {
     const auto& list = b.volumeSurfaces[static_cast<std::size_t>(v - 1)];
     std::vector<float> areas;
     for (int s : list) areas.push_back(b.surfaces[static_cast<std::size_t>(s - 1)].area);
-    auto matrix = facnrm(geomfac(b, v), areas, list, v);
+    auto matrix = facnrm(geomfac(b, v), areas, list, v, nullptr, [&run](int wall) { return wall_origin(run, wall); });
     units.writeRecords(kListingUnit, factor_table(matrix, static_cast<int>(list.size())));
     result.factors.push_back(std::move(matrix));
   }

@@ -61,6 +61,7 @@ struct VornRun {
   EngineRun& run;
   MaterialTable materials{};
   int typeCount = 0;
+  long countLine = 0;  // the line of DAT2.DAT that gives typeCount
   std::vector<float> con;                              // per type, BTU/(h ft2 F)
   std::vector<enginelib::WallTypeNetwork> networks;    // per type
   std::vector<enginelib::WallNetworkRecord> walls;     // every wall of 3.DAT
@@ -90,10 +91,19 @@ double read_count(EngineRun& run, int unit) {
 void VornRun::read_wall_types() {
   const int u = kWallTypeUnit;
   run.units.readFields(u);  // the title, not used
-  const double count = read_count(run, u);
-  if (count > enginelib::kMaxWallTypes) subscript_stop("CON", count, enginelib::kMaxWallTypes, line_of(run, u) + ": number of wall types");
-  typeCount = enginelib::in_range(enginelib::to_int(count, line_of(run, u) + ": number of wall types"), 0,
-                                  enginelib::kMaxWallTypes, line_of(run, u) + ": number of wall types");
+  // The count as written, its whole part taken. A blank or "-" (read as 0)
+  // and a negative fraction (whose whole part is 0) would define no wall
+  // type, and every wall would then be refused on its line of 3.DAT: such a
+  // count is refused here, on its own line.
+  auto fields = run.units.readFields(u);
+  const std::string at = line_of(run, u);
+  const float read = fields.readGivenReal(10, 2, at, ": number of wall types");
+  if (read < 0.0f) enginelib::real_in_range(read, 0.0, enginelib::kMaxWallTypes, at, ": number of wall types");
+  const double count = std::trunc(static_cast<double>(read));
+  if (count > enginelib::kMaxWallTypes)
+    subscript_stop("CON", count, enginelib::kMaxWallTypes, at + ": number of wall types");
+  typeCount = enginelib::to_int(count, at, ": number of wall types");
+  countLine = run.units.recordNumber(u);
   print(run, RecordWriter().x(1).lit(" THERE ARE").i(typeCount, 3).lit("  WALL TYPES"));
   con.assign(static_cast<std::size_t>(typeCount), 0.0f);
   networks.assign(static_cast<std::size_t>(typeCount), {});
@@ -358,7 +368,9 @@ void VornRun::read_walls() {
                             .i(typeCount, 3)
                             .lit(" WALL TYPES ARE DEFINED.....CHECK YOUR DATA")
                             .records()[0] +
-                            typeRecord(in),
+                            typeRecord(in) + "\n The number of wall types (" + std::to_string(typeCount) +
+                            ") is read from " + run.units.fileOf(kWallTypeUnit).string() + ", line " +
+                            std::to_string(countLine),
                         kWallDataStop);
       const auto ut = static_cast<std::size_t>(t - 1);
       w.uval = con[ut];

@@ -10,6 +10,7 @@
 
 #include "vez/surfaces.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -72,11 +73,13 @@ std::vector<float> geomfac(const Building& building, int v, float weight = kInte
 // area-weighted row sum is 0 or less) with the two lines
 //   " ABORT  WALL" I3 " AND OTHER WALLS THAT HAVE"
 //   "     A SIDE FACING VOLUME" I3 " MAY BE IMPROPERLY ORIENTED"
-// (`surfaceNumbers` gives each row's surface, for its wall number), and
-// (code 204) with a message naming the volume when 1000 passes do not reach
-// the limit.
+// (`surfaceNumbers` gives each row's surface, for its wall number), followed
+// by a line saying where that wall came from when `wallOrigin` gives one
+// for it, and (code 204) with a message naming the volume when 1000 passes
+// do not reach the limit.
 std::vector<float> facnrm(std::vector<float> eom, const std::vector<float>& areas,
-                                     const std::vector<int>& surfaceNumbers, int v, int* passes = nullptr);
+                          const std::vector<int>& surfaceNumbers, int v, int* passes = nullptr,
+                          const std::function<std::string(int wall)>& wallOrigin = {});
 
 // The factor table of the listing: blocks of 19 columns, each with an empty
 // line, the heading, the column numbers (I6) after 5 blanks, an empty line
