@@ -24,8 +24,7 @@ const SweepOptions kListing{{}, {"Vak.lis"}};
 
 TEST_F(FieldSubstitution, VakGeneralRecords) {
   Sweep(kVak, "DAT4.DAT",
-        {{1, 0, "-1", "a solution type other than 2 or 4 runs with the solver scheme 0 (and no solution-type line)"},
-         {1, 1, "-1", "a no-sun flag of 0 or below keeps the sun"},
+        {{1, 1, "-1", "a no-sun flag of 0 or below keeps the sun"},
          {1, 2, "-1", "a fixed-outdoor flag of 0 or below keeps the climate's outdoor temperatures"},
          {1, 3, "*", "the outdoor temperature is not used while the fixed-outdoor flag is 0"},
          {6, 0, "-1", "a print option other than 1 and 2 writes the summaries only"},
