@@ -920,6 +920,10 @@ TEST(ReadWindowLibrary, FaultsNameTheFileLineAndToken) {
     const std::string message = r.error(c.text);
     EXPECT_NE(message.find(c.expected), std::string::npos) << c.what << ": " << message;
     EXPECT_NE(message.find("Wndw.Lib"), std::string::npos) << c.what << ": " << message;
+    // A refused gas names the file its values are written from.
+    if (std::string(c.expected).find(": gas ") != std::string::npos) {
+      EXPECT_NE(message.find("written from the project's Gastp.INP"), std::string::npos) << c.what << ": " << message;
+    }
     EXPECT_FALSE(r.run.units.isConnected(kLibraryUnit)) << c.what;  // closed after the error
   }
 }
