@@ -2,6 +2,8 @@
 // reader, and the generated files of the climate folder against the normals
 // they were made from.
 #include "climategen/climategen.h"
+#include "enginelib/climate.h"
+#include "enginelib/run.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
 
@@ -381,3 +383,34 @@ TEST(ClimateFiles, GeneratedYearsMatchTheirNormals) {
   }
   EXPECT_TRUE(stockholm) << "no climate file with \"stockholm\" in its name";
 }
+
+namespace {
+
+// Every record of every climate file the build delivers reads as the
+// thermal engine reads it, each value within the range it takes.
+TEST(ClimateFiles, EveryDeliveredRecordIsWithinTheEnginesRanges) {
+  const auto files = platform::listFolder(kClimateFolder, "*.cli", platform::EntryKind::Files);
+  ASSERT_GE(files.size(), 2u);
+  for (const fs::path& cli : files) {
+    SCOPED_TRACE(cli.string());
+    enginelib::EngineRun run("Vak", {"vak"});
+    constexpr int kUnit = 31;
+    run.units.open(kUnit, cli, fortio::Status::Old);
+    long records = 0;
+    try {
+      for (;;) {
+        const auto line = run.units.readRecord(kUnit);
+        if (!line) break;
+        if (!line->empty() && (line->front() == 'C' || line->front() == 'c')) continue;
+        run.units.backspace(kUnit);
+        (void)enginelib::read_climate_hour(run, kUnit);
+        ++records;
+      }
+    } catch (const fortio::Error& e) {
+      ADD_FAILURE() << e.what();
+    }
+    EXPECT_GE(records, 365 * 24);
+  }
+}
+
+}  // namespace

@@ -58,7 +58,15 @@ int fixedWhole(EngineRun& run, int width, int decimals, std::string_view what) {
 
 void read_record1(EngineRun& run, Model& m) {
   auto in = run.units.list(kDat4Unit);
-  m.settings.solutionType = truncated(run, in, "solution type");
+  // The two schemes the node solver has; any other type would leave the
+  // solver without a scheme.
+  const float solutionType = in.readReal();
+  if (solutionType != 2.0f && solutionType != 4.0f)
+    throw fortio::Error(fortio::Error::Kind::BadValue,
+                        enginelib::line_of(run.units, kDat4Unit) + ": solution type " +
+                            enginelib::shortest_text(solutionType) +
+                            ", must be 2 (coefficients each time step) or 4 (coefficients each iteration pass)");
+  m.settings.solutionType = static_cast<int>(solutionType);
   // Both switches are on above 0 and off at 0 or below.
   m.settings.noSun = truncated(run, in, "sun switch");
   m.settings.fixedOutdoor = truncated(run, in, "fixed outdoor temperature switch");

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace vak {
 
@@ -215,7 +216,29 @@ RoomSide roomSide(const Model& m, int s) {
   return r;
 }
 
-void windowPass(Model& m, int w) {
+// Where the values of a window's heat balance come from: its type in the
+// window library, and the hour's record of the climate file.
+std::string windowSources(const EngineRun& run, const Model& m, int w) {
+  std::string text = "\n The window's values come from";
+  int j = 0;
+  for (int k = 1; k <= m.registry.window_count && j == 0; ++k)
+    if (m.registry.window(k).window_id == w) j = k;
+  if (j >= 1 && m.tables) {
+    const int type = m.registry.window(j).window_type;
+    text += " window type " + std::to_string(type);
+    if (type >= 1 && type <= m.tables->window_type_count)
+      text += " (" + m.tables->window_types[static_cast<std::size_t>(type)].type_name + ")";
+    text += " of " + m.tables->library_path;
+  }
+  if (run.units.isConnected(kClimateUnit)) {
+    const long last = run.units.recordNumber(kClimateUnit);
+    text += std::string(j >= 1 ? " and" : "") + " hour " + std::to_string(m.hour) + " of the day read from " +
+            run.units.fileOf(kClimateUnit).string() + ", line " + std::to_string(std::max(1L, last - kHours + m.hour));
+  }
+  return text;
+}
+
+void windowPass(const EngineRun& run, Model& m, int w) {
   Wall& wl = wall(m, w);
   const int s1 = 2 * w - 1, s2 = 2 * w;
   const Side& a = side(m, s1);
@@ -251,7 +274,14 @@ void windowPass(Model& m, int w) {
     bd.room_convective_conductance = b.hA;
     bd.room_air_temperature = t;
   }
-  const auto result = enginelib::window_heat_balance(m.registry, *m.tables, w, bd);
+  enginelib::WindowSurfaceTemperatures result;
+  try {
+    result = enginelib::window_heat_balance(m.registry, *m.tables, w, bd);
+  } catch (const enginelib::EngineStop& s) {
+    // The balance stops on the values it was given: the stop names the
+    // files they were read from.
+    enginelib::stop(s.message() + windowSources(run, m, w), s.status());
+  }
   m.T[static_cast<std::size_t>(a.node)] = result.outer_surface;
   m.T[static_cast<std::size_t>(b.node)] = result.inner_surface;
 }
@@ -259,7 +289,6 @@ void windowPass(Model& m, int w) {
 }  // namespace
 
 void wall_pass(EngineRun& run, Model& m) {
-  (void)run;
   for (int w = 1; w <= m.nw; ++w) {
     Wall& wl = wall(m, w);
     if (wl.kind == kKindScreen || wl.kind == kKindOpening) continue;
@@ -267,7 +296,7 @@ void wall_pass(EngineRun& run, Model& m) {
     Side& a = side(m, s1);
     Side& b = side(m, s2);
     if (is_transparent(wl.kind)) {
-      windowPass(m, w);
+      windowPass(run, m, w);
       continue;
     }
     const float e1 = surfaceE(m, s1);

@@ -1,6 +1,7 @@
 #include "enginelib/climate.h"
 
 #include "enginelib/calendar.h"
+#include "enginelib/checked_int.h"
 #include "enginelib/fortio.h"
 #include "platform/cp1252.h"
 
@@ -173,6 +174,15 @@ ClimateHour read_climate_hour(EngineRun& run, int climateUnit) {
     throw Error(Error::Kind::BadValue, where(run, climateUnit) + ": value " + std::to_string(i + 1) + " \"" +
                                            std::string(values[i]) + "\" is not a number (" + e.what() + ")");
   }
+  // Each value within what a climate gives; the humidity is not used by the
+  // engines, but a value out of its range marks a damaged record too.
+  const std::string at = where(run, climateUnit) + ": ";
+  in_range(h.hour, kFirstClimateHour, kLastClimateHour, at + "hour (value 4)");
+  real_in_range(h.outdoorTempC, kLowestAirTempC, kHighestAirTempC, at + "outdoor air temperature (value 5, degC)");
+  real_in_range(h.value2, 0.0, kHighestHumidityPercent, at + "relative humidity (value 6, %)");
+  real_in_range(h.diffuseHorizontalWm2, 0.0, kHighestIrradianceWm2, at + "diffuse horizontal irradiance (value 7, W/m2)");
+  real_in_range(h.directNormalWm2, 0.0, kHighestIrradianceWm2, at + "direct normal irradiance (value 8, W/m2)");
+  real_in_range(h.skyTempC, kLowestSkyTempC, kHighestSkyTempC, at + "sky temperature (value 9, degC)");
   return h;
 }
 

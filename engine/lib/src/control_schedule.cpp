@@ -100,20 +100,30 @@ std::int32_t wholeField(const ControlPass& pass, std::string_view field, int num
 }
 
 // The hour interval "hh-hh": hours in columns 1-2 and 4-5, stored as
-// first*100 + last; empty is "not given".
+// first*100 + last; empty is "not given". Both hours lie from 0 to 24 and
+// the first is not after the last; after column 5 a field may go on only
+// with a further "-..." that is not read (as the schedule editor takes
+// "8-17-20"), so no longer number is cut to two columns.
 std::int32_t hourIntervalField(const ControlPass& pass, std::string_view field, int number) {
   std::string_view text = trim(field);
   if (text.empty()) return kControlNotGiven;
+  const auto refuse = [&] {
+    pass.bad("field " + std::to_string(number) + " \"" + std::string(text) +
+             "\" is not an hour interval of two two-digit hours from 0 to 24, the first not after the last "
+             "(such as 08-17)");
+  };
+  if (text.size() < 5 || (text.size() > 5 && text[5] != '-')) refuse();
+  std::int32_t first = 0, last = 0;
   try {
     fortio::FieldReader fields(text);
-    const std::int32_t first = fields.readInt(2);
+    first = fields.readInt(2);
     fields.skip(1);
-    const std::int32_t last = fields.readInt(2);
-    return first * 100 + last;
+    last = fields.readInt(2);
   } catch (const Error&) {
-    pass.bad("field " + std::to_string(number) + " \"" + std::string(text) +
-             "\" is not an hour interval of two two-digit hours (such as 08-17)");
+    refuse();
   }
+  if (first < 0 || last > kControlHours || first > last) refuse();
+  return first * 100 + last;
 }
 
 // Cuts a line at its first `commas` commas; the last field is the rest.

@@ -570,7 +570,10 @@ void shading_geometry(EngineRun& run, ShadingGeometry& g, const ShadingInputs& i
   }
   const std::string key = sampling_key(g);
   const std::string store = view_factor_store_folder(folder);
-  if (!load_sampled_view_factors(g, key, store)) {
+  std::string refused;
+  if (!load_sampled_view_factors(g, key, store, &refused)) {
+    if (!refused.empty())
+      run.listing(" Stored view factors " + refused + "; the entry is removed and the sides are sampled again");
     {
       SamplingCrew crew(kSamplingThreads);
       for (int k = 1; k <= g.side_count; ++k) {

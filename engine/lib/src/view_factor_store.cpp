@@ -10,6 +10,7 @@
 // were no entry.
 #include "enginelib/shading_geometry.h"
 
+#include "enginelib/checked_int.h"
 #include "enginelib/runservices.h"
 #include "platform/textfile.h"
 
@@ -21,6 +22,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <dirent.h>
@@ -166,19 +168,72 @@ std::optional<StoredSampledValues> read_sampled_view_factors(std::string_view ke
   return values;
 }
 
-bool stored_values_fit(const ShadingGeometry& g, const StoredSampledValues& values) {
-  if (values.sides.size() != ix(g.side_count) + 1) return false;
-  for (int k = 1; k <= g.side_count; ++k)
-    if (values.sides[ix(k)].flags > 7) return false;
-  if (values.pairs.size() > ix(kSampledPairCapacity)) return false;
-  for (const SampledPair& p : values.pairs)
-    if (p.from < 1 || p.from > g.side_count || p.to < 1 || p.to > g.side_count) return false;
-  return true;
+namespace {
+
+// The largest A.F sampling gives a side, as a share of its area: the
+// weights of the sampled directions add up to 1.0013 of the hemisphere
+// (kSampleCellScale times the sum of sin(t) cos(t) over the cells), and the
+// sums are made in singles. Analytic parts are at most the area.
+constexpr float kMostSampledShare = 1.002f;
+
+bool withinArea(float af, float area) { return af >= 0.0f && af <= kMostSampledShare * std::max(area, 0.0f); }
+
+std::string sideValueProblem(int k, const char* what, float af, float area) {
+  return "side " + std::to_string(k) + " " + what + " A.F " + shortest_text(af) + " m2, sampling gives 0 to " +
+         shortest_text(kMostSampledShare * std::max(area, 0.0f)) + " (the side's area " + shortest_text(area) +
+         " m2)";
 }
 
-bool take_sampled_view_factors(ShadingGeometry& g, std::string_view key, std::string_view bytes) {
+}  // namespace
+
+std::string stored_values_problem(const ShadingGeometry& g, const StoredSampledValues& values) {
+  if (values.sides.size() != ix(g.side_count) + 1)
+    return std::to_string(values.sides.size() - 1) + " sides, the plates have " + std::to_string(g.side_count);
+  for (int k = 1; k <= g.side_count; ++k) {
+    const StoredSampledValues::Side& v = values.sides[ix(k)];
+    // A side is obstructed exactly when its sky or its ground is sampled.
+    if (v.flags != 0 && v.flags != 3 && v.flags != 5 && v.flags != 7)
+      return "side " + std::to_string(k) + " flags " + std::to_string(v.flags) + ", sampling gives 0, 3, 5 or 7";
+    const float area = g.sides[ix(k)].area;
+    if (!withinArea(v.sky_af, area)) return sideValueProblem(k, "sky", v.sky_af, area);
+    if (!withinArea(v.ground_af, area)) return sideValueProblem(k, "ground", v.ground_af, area);
+  }
+  if (values.pairs.size() > ix(kSampledPairCapacity))
+    return std::to_string(values.pairs.size()) + " sampled pairs, at most " + std::to_string(kSampledPairCapacity);
+  std::vector<std::pair<int, int>> seen;
+  seen.reserve(values.pairs.size());
+  for (std::size_t i = 0; i < values.pairs.size(); ++i) {
+    const SampledPair& p = values.pairs[i];
+    const std::string pair = "sampled pair " + std::to_string(i + 1) + " (side " + std::to_string(p.from) +
+                             " to side " + std::to_string(p.to) + ")";
+    if (p.from < 1 || p.from > g.side_count || p.to < 1 || p.to > g.side_count || p.from == p.to)
+      return pair + ": not between two sides of the plates";
+    // The A.F of a pair is one side's estimate, or the mean of both sides'.
+    const float area = std::max(g.sides[ix(p.from)].area, g.sides[ix(p.to)].area);
+    if (!(p.af > 0.0f) || !withinArea(p.af, area))
+      return pair + ": A.F " + shortest_text(p.af) + " m2, sampling gives above 0 to " +
+             shortest_text(kMostSampledShare * std::max(area, 0.0f));
+    seen.emplace_back(std::min(p.from, p.to), std::max(p.from, p.to));
+  }
+  std::sort(seen.begin(), seen.end());
+  if (const auto twice = std::adjacent_find(seen.begin(), seen.end()); twice != seen.end())
+    return "two sampled pairs of side " + std::to_string(twice->first) + " and side " + std::to_string(twice->second);
+  return {};
+}
+
+bool stored_values_fit(const ShadingGeometry& g, const StoredSampledValues& values) {
+  return stored_values_problem(g, values).empty();
+}
+
+bool take_sampled_view_factors(ShadingGeometry& g, std::string_view key, std::string_view bytes,
+                               std::string* problem) {
   std::optional<StoredSampledValues> values = read_sampled_view_factors(key, g.side_count, bytes);
-  if (!values || !stored_values_fit(g, *values)) return false;
+  std::string found = values ? stored_values_problem(g, *values)
+                             : "not a whole entry of this version for these plates";
+  if (!found.empty()) {
+    if (problem != nullptr) *problem = std::move(found);
+    return false;
+  }
   for (int k = 1; k <= g.side_count; ++k) {
     ShadingSide& s = g.sides[ix(k)];
     const StoredSampledValues::Side& v = values->sides[ix(k)];
@@ -192,7 +247,8 @@ bool take_sampled_view_factors(ShadingGeometry& g, std::string_view key, std::st
   return true;
 }
 
-bool load_sampled_view_factors(ShadingGeometry& g, std::string_view key, std::string_view storeFolder) {
+bool load_sampled_view_factors(ShadingGeometry& g, std::string_view key, std::string_view storeFolder,
+                               std::string* problem) {
   const std::filesystem::path entry = entryPath(storeFolder, key);
   // The entry's name is the store's own spelling: no case-insensitive lookup.
   const int fd = ::open(entry.c_str(), O_RDONLY | O_CLOEXEC);
@@ -209,7 +265,8 @@ bool load_sampled_view_factors(ShadingGeometry& g, std::string_view key, std::st
     bytes.append(buffer, static_cast<std::size_t>(n));
   }
   ::close(fd);
-  if (read && take_sampled_view_factors(g, key, bytes)) {
+  std::string found = "the file could not be read";
+  if (read && take_sampled_view_factors(g, key, bytes, &found)) {
     // Used now: the bound drops the entries used longest ago first.
     ::utimensat(AT_FDCWD, entry.c_str(), nullptr, 0);
     return true;
@@ -218,6 +275,7 @@ bool load_sampled_view_factors(ShadingGeometry& g, std::string_view key, std::st
   // never taken, and gone before the run samples.
   std::error_code ignored;
   std::filesystem::remove(entry, ignored);
+  if (problem != nullptr) *problem = entry.string() + ": " + found;
   return false;
 }
 

@@ -18,6 +18,8 @@
 #include <cstring>
 #include <exception>
 #include <numbers>
+#include <string>
+#include <tuple>
 #include <type_traits>
 #include <vector>
 
@@ -147,6 +149,13 @@ std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\
 constexpr float kMaxSlabValue = 9999.99f;
 constexpr std::array<float, 2> kGapWidthMm{0.1f, 1000.0f};
 constexpr float kMaxGasCoefficient = 1e6f;
+// The gap temperatures (degC) at which a gas's properties must be positive:
+// from the coldest sky a climate file may hold to a pane in full sun behind
+// a dark absorbing layer. The properties are linear in the temperature, so
+// positive values at both ends hold for every gap between them.
+constexpr std::array<float, 2> kGapTemperaturesC{-120.0f, 150.0f};
+// The file a user mends for a gas the library refuses.
+constexpr std::string_view kGasSource = " (the library's gases are written from the project's Gastp.INP)";
 
 // A value of the library outside the range it must have.
 [[noreturn]] void badValue(const LibraryTokenizer& tokens, const std::string& path, const ItemName& what,
@@ -706,11 +715,25 @@ void readLibrary(EngineRun& run, GlazingTables& tables, int unit, const std::str
     for (auto [value, name] : {std::pair{&gas.k, "k"}, {&gas.dk, "dk"}, {&gas.u, "u"}, {&gas.du, "du"},
                                {&gas.r, "r"}, {&gas.dr, "dr"}, {&gas.p, "p"}, {&gas.dp, "dp"}}) {
       *value = tokens.next_real({label, name});
-      if (!(std::abs(*value) <= kMaxGasCoefficient)) badValue(tokens, path, {label, name}, *value, "must be -1e6 to 1e6");
+      if (!(std::abs(*value) <= kMaxGasCoefficient))
+        badValue(tokens, path, {label, name}, *value, "must be -1e6 to 1e6" + std::string(kGasSource));
     }
-    // The properties themselves (not their changes per degree) are positive.
+    // The properties themselves (not their changes per degree) are positive,
+    // at 0 C and over the gap temperatures (as the gap model forms them).
     for (auto [value, name] : {std::pair{gas.k, "k"}, {gas.u, "u"}, {gas.r, "r"}, {gas.p, "p"}})
-      if (!(value > 0.0f)) badValue(tokens, path, {label, name}, value, "must be above 0");
+      if (!(value > 0.0f)) badValue(tokens, path, {label, name}, value, "must be above 0" + std::string(kGasSource));
+    for (const float t : kGapTemperaturesC)
+      for (auto [value, change, name] :
+           {std::tuple{gas.k, gas.dk, "conductivity k + dk t"}, {gas.u, gas.du, "viscosity u + du t"},
+            {gas.r, gas.dr, "density r + dr t"}, {gas.p, gas.dp, "Prandtl number p + dp t"}}) {
+        const float property = value + change * t;
+        if (!(property > 0.0f))
+          throw fortio::Error(fortio::Error::Kind::BadValue,
+                              path + ", line " + std::to_string(tokens.line()) + ": " + label + name + " at " +
+                                  shortest_text(t) + " C is " + shortest_text(property) + ", must be above 0 from " +
+                                  shortest_text(kGapTemperaturesC[0]) + " to " +
+                                  shortest_text(kGapTemperaturesC[1]) + " C" + std::string(kGasSource));
+      }
     tables.gas_count = g;
   }
 

@@ -27,6 +27,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <map>
 #include <optional>
@@ -316,6 +317,9 @@ struct SweepOptions {
   std::set<std::string> countedNonFinite;
   // The folder that holds the swept file.
   In in = In::Case;
+  // Made in the case folder of the copy before the sweep (the case's input
+  // pointed at the swept file).
+  std::function<void(const fs::path& caseFolder)> prepare;
 };
 
 class FieldSubstitution : public WholeChain {
@@ -331,6 +335,7 @@ class FieldSubstitution : public WholeChain {
     const In in = options.in;
     const fs::path home = in == In::Project ? c->project : c->folder;
     if (!options.text.empty()) ReplaceFile(home, file, options.text);
+    if (options.prepare) options.prepare(c->folder);
     const std::string original = testenv::readRaw(home / file);
     Before before{FolderState(c->folder), FolderState(c->project)};
     int runs = 0;

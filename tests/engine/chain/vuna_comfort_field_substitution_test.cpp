@@ -119,10 +119,9 @@ TEST_F(FieldSubstitution, WindowLibraryAngleValues) {
 }
 
 TEST_F(FieldSubstitution, WindowLibraryGasesAndWindowTypes) {
-  // A gas's coefficients: k, dk, u, du, r, dr, p, dp.
-  std::vector<MayHold> held;
-  for (int k : {1, 3, 5, 7}) held.push_back({39, k, "-1", "a change of -1 per degree is within +-1e6"});
-  Sweep(kVuna, "Wndw.Lib", held, {37, 39, 44, 46, 47, 48, 49}, chaintest::SweepOptions{{}, {}, chaintest::In::Project});
+  // A gas's coefficients: k, dk, u, du, r, dr, p, dp; a change of -1 per
+  // degree leaves no property positive in a gap of 150 C.
+  Sweep(kVuna, "Wndw.Lib", {}, {37, 39, 44, 46, 47, 48, 49}, chaintest::SweepOptions{{}, {}, chaintest::In::Project});
 }
 
 // WSState.dat as VUNA reads it: the base case's three lines.

@@ -33,9 +33,9 @@ TEST(BoxCase, SteadyHeatingPowerMatchesTheAnalyticLoss) {
   EXPECT_NEAR(heating, expected, 0.02 * expected);
 }
 
-TEST(BoxCase, EverySolutionTypeReachesTheSameSteadyState) {
+TEST(BoxCase, BothSolutionTypesReachTheSameSteadyState) {
   std::vector<double> heating;
-  for (int type : {2, 3, 4}) {
+  for (int type : {2, 4}) {
     BoxOptions o;
     o.lastDay = 2;
     o.solutionType = type;
@@ -43,21 +43,29 @@ TEST(BoxCase, EverySolutionTypeReachesTheSameSteadyState) {
     BoxCase box(o);
     ASSERT_EQ(box.run(), 0) << box.file("Vak.lis");
     const std::string lis = box.file("Vak.lis");
-    const bool echoed = lis.find("The numerical solution is of type") != std::string::npos;
-    EXPECT_EQ(echoed, type != 3) << "type " << type;
+    EXPECT_NE(lis.find(type == 2 ? "The numerical solution is of type 2: Coefficients calculated for each timestep"
+                                 : "The numerical solution is of type 4: Coefficients calculated for each iteration pass"),
+              std::string::npos)
+        << "type " << type;
     const auto r = rows(box);
     ASSERT_EQ(r.size(), 48u);
     EXPECT_NEAR(std::stod(r.back()[3]), 20.0, 0.05) << "type " << type;
-    if (type == 2) {
-      EXPECT_NE(lis.find(": Coefficients calculated for each timestep"), std::string::npos);
-    }
-    if (type == 4) {
-      EXPECT_NE(lis.find(": Coefficients calculated for each iteration pass"), std::string::npos);
-    }
     heating.push_back(std::stod(r.back()[4]));
   }
   EXPECT_NEAR(heating[1], heating[0], 0.01 * heating[0]);
-  EXPECT_NEAR(heating[2], heating[0], 0.01 * heating[0]);
+}
+
+// A solution type the node solver has no scheme for is refused with the
+// file and its line, before anything is simulated.
+TEST(BoxCase, ASolutionTypeWithoutASchemeIsRefused) {
+  BoxOptions o;
+  o.lastDay = 2;
+  o.solutionType = 3;
+  BoxCase box(o);
+  EXPECT_NE(box.run(), 0);
+  const std::string lis = box.file("Vak.lis");
+  EXPECT_NE(lis.find("DAT4.DAT, line 1: solution type 3, must be 2"), std::string::npos) << lis;
+  EXPECT_FALSE(std::filesystem::exists(box.folder / "Vol_load.txt")) << "nothing simulated";
 }
 
 }  // namespace

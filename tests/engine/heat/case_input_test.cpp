@@ -99,7 +99,8 @@ TEST(CaseInput, WarmUpDaysOutsideTheirRangeAreRefused) {
 }
 
 // Records 1 and 7 against the site and general-parameters forms' ranges:
-// the fixed outdoor temperature (only when it is used), the ground
+// the solution type (one of the node solver's two schemes), the fixed
+// outdoor temperature (only when it is used), the ground
 // resistance, the two film coefficients (a negative interior one asks for it
 // to be calculated) and the ground reflectivity.
 TEST(CaseInput, GeneralValuesOutsideTheirRangesAreRefused) {
@@ -113,6 +114,13 @@ TEST(CaseInput, GeneralValuesOutsideTheirRangesAreRefused) {
       {1, "2 0 0 -1000", ""},
       {1, "2 0 1 -1000", "line 1: fixed outdoor temperature -1000 is outside -70 to 70"},
       {1, "2 0 1 70.5", "line 1: fixed outdoor temperature 70.5 is outside -70 to 70"},
+      {1, "4 0 0 -1000", ""},
+      {1, "2.0 0 0 -1000", ""},
+      {1, "3 0 0 -1000", "line 1: solution type 3, must be 2 (coefficients each time step) or 4"},
+      {1, "0 0 0 -1000", "line 1: solution type 0, must be 2"},
+      {1, "-1 0 0 -1000", "line 1: solution type -1, must be 2"},
+      {1, "2.5 0 0 -1000", "line 1: solution type 2.5, must be 2"},
+      {1, "2147483648 0 0 -1000", "line 1: solution type 2147483648, must be 2"},
       {7, "0.01 999 -1 0", ""},
       {7, "1.87 15 5 1", ""},
       {7, "-1 15 5 .2", "line 1: ground heat resistance -1 is outside 0.01 to 999"},

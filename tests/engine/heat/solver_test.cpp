@@ -133,6 +133,52 @@ TEST(NodeSolver, TheStopNamesTheClimateRecordsOfTheDay) {
   }
 }
 
+// A stop of a window's heat balance names where its values come from: the
+// window type in the window library and the hour's record of the climate
+// file (here a device position the type's panes cannot hold).
+TEST(WallPass, AStopOfTheWindowBalanceNamesTheLibraryAndTheClimateLine) {
+  testenv::TempDir dir;
+  const auto climate = dir.path() / "Site.cli";
+  std::string text;
+  for (int i = 1; i <= 48; ++i) text += "2021 1 1 1 0 0 0 0 0\r\n";
+  testenv::writeRaw(climate, text);
+  enginelib::EngineRun run("Vak", {"vak"});
+  run.units.open(vak::kClimateUnit, climate, fortio::Status::Old);
+  for (int i = 0; i < 48; ++i) run.units.readRecord(vak::kClimateUnit);
+
+  vak::Model m;
+  m.nw = 1;
+  m.walls.assign(2, vak::Wall{});
+  m.walls[1].kind = 2;  // a window between the outdoors on both sides
+  m.walls[1].area = 10.0f;
+  m.sides.assign(3, vak::Side{});
+  m.sides[1].node = 1;
+  m.sides[2].node = 2;
+  m.nodeCount = 2;
+  m.T.assign(5, 60.0f);
+  m.hour = 5;
+  m.tables->library_path = (dir.path() / "Wndw.Lib").string();
+  m.tables->window_type_count = 1;
+  m.tables->window_types[1].type_name = "single";
+  m.tables->window_types[1].layer_count = 1;
+  m.registry.window_count = 1;
+  m.registry.window(1).window_id = 1;
+  m.registry.window(1).window_type = 1;
+  m.registry.window(1).device_position = 3;
+  m.registry.device_layers_on = 1;
+  try {
+    vak::wall_pass(run, m);
+    FAIL() << "no stop";
+  } catch (const enginelib::EngineStop& s) {
+    const std::string& message = s.message();
+    EXPECT_EQ(message.find(" Window 1 heat balance: device position 3 for 1 panes"), 0u) << message;
+    EXPECT_NE(message.find("\n The window's values come from window type 1 (single) of " + m.tables->library_path +
+                           " and hour 5 of the day read from " + climate.string() + ", line 29"),
+              std::string::npos)
+        << message;
+  }
+}
+
 TEST(NodeSolver, AStepThatNeverSettlesIsBoundedToo) {
   // Nine nodes never extrapolate; a diverging pass would run forever.
   Nodes x(9, 1.0f);

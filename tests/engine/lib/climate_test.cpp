@@ -16,8 +16,8 @@ using namespace enginelib;
 constexpr int kClimateUnit = 31;
 
 // A climate fixture: a header of comment lines in both cases, then `days`
-// days of January 1995 with 24 records each. Value 1 is day * 100 + hour,
-// so a record tells where it stands.
+// days of January 1995 with 24 records each. The direct normal irradiance
+// is day * 100 + hour W/m2, so a record tells where it stands.
 std::string climateFile(int days, const std::string& lineEnd = "\r\n") {
   std::string text = "C Climate data  Latitude: 59.35 Longitude: -18.07 Time meridian: -15" + lineEnd +
                      "c 1:st day: 1995.1.1 last day: 1995.1." + std::to_string(days) + lineEnd +
@@ -25,7 +25,7 @@ std::string climateFile(int days, const std::string& lineEnd = "\r\n") {
   for (int d = 1; d <= days; ++d) {
     for (int h = 1; h <= 24; ++h) {
       text += "1995  1 " + std::string(d < 10 ? " " : "") + std::to_string(d) + " " + (h < 10 ? " " : "") +
-              std::to_string(h) + "  " + std::to_string(d * 100 + h) + ".5   80.0   12.5  301.0   -3.0" + lineEnd;
+              std::to_string(h) + "   -3.0   80.0   12.5  " + std::to_string(d * 100 + h) + ".5   -3.0" + lineEnd;
     }
   }
   return text;
@@ -73,7 +73,7 @@ TEST(SeekClimateDate, PositionsAtHourOneOfTheDateOrFails) {
         const ClimateHour h = read_climate_hour(r.run, kClimateUnit);
         EXPECT_EQ(h.day, c.nextValue / 100);
         EXPECT_EQ(h.hour, 1);
-        EXPECT_FLOAT_EQ(h.outdoorTempC, static_cast<float>(c.nextValue) + 0.5f);
+        EXPECT_FLOAT_EQ(h.directNormalWm2, static_cast<float>(c.nextValue) + 0.5f);
       }
       EXPECT_EQ(r.listing(), "") << "a short or early file is the caller's to report";
     }
@@ -88,7 +88,7 @@ TEST(SeekClimateDate, TheHourFieldIsNotUsed) {
   ClimateRun r;
   r.openClimate(text);
   EXPECT_EQ(seek_climate_date(r.run, kClimateUnit, 1995, 1, 2), 0);
-  EXPECT_FLOAT_EQ(read_climate_hour(r.run, kClimateUnit).outdoorTempC, 201.5f);
+  EXPECT_FLOAT_EQ(read_climate_hour(r.run, kClimateUnit).directNormalWm2, 201.5f);
 }
 
 TEST(SeekClimateDate, MalformedRecordsNameTheFileAndLine) {
@@ -105,8 +105,8 @@ TEST(SeekClimateDate, MalformedRecordsNameTheFileAndLine) {
   for (const Case& c : cases) {
     std::string text = climateFile(2);
     const std::string hourText = (c.hour < 10 ? " " : "") + std::to_string(c.hour);
-    const std::string record = "1995  1  1 " + hourText + "  " + std::to_string(100 + c.hour) +
-                               ".5   80.0   12.5  301.0   -3.0";
+    const std::string record = "1995  1  1 " + hourText + "   -3.0   80.0   12.5  " + std::to_string(100 + c.hour) +
+                               ".5   -3.0";
     text.replace(text.find(record), record.size(), c.bad);
     ClimateRun r;
     r.openClimate(text);
@@ -239,6 +239,57 @@ TEST(ReadClimateHour, BadRecordsNameTheFileAndLine) {
       EXPECT_EQ(e.kind(), c.kind) << e.what();
       EXPECT_NE(std::string(e.what()).find("Stockholm.CLI"), std::string::npos) << e.what();
       EXPECT_NE(std::string(e.what()).find(c.mention), std::string::npos) << e.what();
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Each value of an hourly record within what a climate gives: a value at
+// the edge of its range is read, one beyond it (or one no climate gives) is
+// refused with the file, the line, what the value is and its range.
+TEST(ReadClimateHour, ValuesOutsideTheirRangesAreRefused) {
+  struct Case {
+    int value;          // 4 hour, 5 air, 6 humidity, 7 diffuse, 8 direct, 9 sky
+    const char* text;
+    const char* range;  // empty: read
+  };
+  const char* const air = "outdoor air temperature (value 5, degC)";
+  const Case cases[] = {
+      {4, "1", ""},           {4, "24", ""},           {4, "0", "hour (value 4) 0 is outside 1 to 24"},
+      {4, "-1", "hour (value 4) -1 is outside 1 to 24"},  {4, "77", "hour (value 4) 77 is outside 1 to 24"},
+      {5, "-90", ""},         {5, "60", ""},           {5, "99", "99 is outside -90 to 60"},
+      {5, "-90.5", "-90.5 is outside -90 to 60"},      {5, "2147483648", "2147483648 is outside -90 to 60"},
+      {6, "0", ""},           {6, "100", ""},          {6, "-5", "relative humidity (value 6, %) -5 is outside 0 to 100"},
+      {6, "100.1", "100.1 is outside 0 to 100"},
+      {7, "0", ""},           {7, "1410", ""},         {7, "-1", "diffuse horizontal irradiance (value 7, W/m2) -1 is outside 0 to 1410"},
+      {7, "1411", "1411 is outside 0 to 1410"},
+      {8, "1410", ""},        {8, "2147483648", "direct normal irradiance (value 8, W/m2) 2147483648 is outside 0 to 1410"},
+      {8, "1e10", "1e+10 is outside 0 to 1410"},
+      {9, "-120", ""},        {9, "60", ""},           {9, "-121", "sky temperature (value 9, degC) -121 is outside -120 to 60"},
+      {9, "61", "61 is outside -120 to 60"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("value ") + std::to_string(c.value) + " := " + c.text);
+    std::vector<std::string> values = {"1995", "7", "14", "13", "22.4", "55", "130.5", "612", "9.25"};
+    values[static_cast<std::size_t>(c.value - 1)] = c.text;
+    std::string record;
+    for (const std::string& v : values) record += v + " ";
+    ClimateRun r;
+    r.openClimate("1995 7 14 12 21.0 50 120 600 9.0\r\n" + record + "\r\n");
+    (void)read_climate_hour(r.run, kClimateUnit);
+    try {
+      (void)read_climate_hour(r.run, kClimateUnit);
+      EXPECT_STREQ(c.range, "") << "read";
+    } catch (const fortio::Error& e) {
+      const std::string what = e.what();
+      ASSERT_STRNE(c.range, "") << what;
+      EXPECT_EQ(e.kind(), fortio::Error::Kind::BadValue);
+      EXPECT_NE(what.find("climate file " + (r.dir / "Stockholm.CLI").string() + ", line 2: "), std::string::npos) << what;
+      EXPECT_NE(what.find(c.range), std::string::npos) << what;
+      if (c.value == 5) EXPECT_NE(what.find(air), std::string::npos) << what;
     }
   }
 }

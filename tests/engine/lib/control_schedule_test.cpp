@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -224,6 +225,41 @@ TEST_F(ControlScheduleTest, MalformedFilesAreInputErrors) {
       EXPECT_NE(std::string(e.what()).find("Control.dat"), std::string::npos) << e.what();
     }
     EXPECT_EQ(s.setCount, 0);  // the caller's data stay as they were
+  }
+}
+
+// An hour interval is two hours from 0 to 24 in columns 1-2 and 4-5, the
+// first not after the last; a further "-..." after them is not read (the
+// schedule editor takes "8-17-20"), anything else after them is refused
+// rather than cut to two columns.
+TEST_F(ControlScheduleTest, HourIntervalsHoldTwoHoursOfTheDay) {
+  struct Case {
+    const char* text;
+    std::optional<std::int32_t> stored;  // nothing: refused
+  };
+  const Case cases[] = {
+      {"08-17", 817},   {"00-24", 24},      {"24-24", 2424}, {"08:17", 817},       {"08-17-20", 817},
+      {"08--1", {}},    {"99-99", {}},      {"08-25", {}},   {"-1-08", {}},        {"17-08", {}},
+      {"08-", {}},      {"08-1", {}},       {"08-2147483648", {}}, {"08-1720", {}}, {"08-17x", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    SetText a;
+    a.functions[0][0] = function({{1, "1"}, {10, c.text}});
+    write(controlFile({a}));
+    ControlSchedule s;
+    try {
+      enginelib::read_control(run, s);
+      ASSERT_TRUE(c.stored) << "taken as " << s.sets[0][0].functions[0].conditions[8];
+      EXPECT_EQ(s.sets[0][0].functions[0].conditions[8], *c.stored);
+    } catch (const fortio::Error& e) {
+      EXPECT_FALSE(c.stored) << e.what();
+      const std::string m = e.what();
+      EXPECT_NE(m.find("Control.dat, line 53: field 10 \"" + std::string(c.text) + "\" is not an hour interval"),
+                std::string::npos)
+          << m;
+      EXPECT_NE(m.find("from 0 to 24, the first not after the last"), std::string::npos) << m;
+    }
   }
 }
 

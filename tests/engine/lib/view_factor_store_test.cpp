@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <set>
 #include <thread>
 
@@ -139,6 +140,27 @@ TEST_F(ViewFactorStore, ADamagedOrForeignEntryIsRemovedAndTheSidesSampledAgain) 
     b.replace(at, sizeof value, reinterpret_cast<const char*>(&value), sizeof value);
     return b;
   };
+  const auto with_float = [&](std::size_t at, float value) {
+    std::string b = good;
+    b.replace(at, sizeof value, reinterpret_cast<const char*>(&value), sizeof value);
+    return b;
+  };
+  // Where side k's values (sky A.F, ground A.F, flags) and pair i's (from,
+  // to, A.F) stand.
+  const auto sideAt = [&](int k) { return values + 9 * static_cast<std::size_t>(k - 1); };
+  const auto pairAt = [&](int i) { return pairs + 4 + 12 * static_cast<std::size_t>(i - 1); };
+  ASSERT_GE(geometry.sampled.size(), 2u);
+  // A sampled side whose A.F the damage changes, and its area.
+  int sampledSide = 0;
+  for (int k = 1; k <= geometry.side_count && sampledSide == 0; ++k)
+    if (geometry.sides[static_cast<std::size_t>(k)].sky_sampled) sampledSide = k;
+  ASSERT_GT(sampledSide, 0);
+  const float area = geometry.sides[static_cast<std::size_t>(sampledSide)].area;
+  // A value sampling can give, at the edge of what it can give, is taken.
+  for (const float edge : {0.0f, area}) {
+    ShadingGeometry g = geometry;
+    EXPECT_TRUE(take_sampled_view_factors(g, key, with_float(sideAt(sampledSide), edge))) << edge;
+  }
   // The entry of other plates under this file name (two keys of one hash).
   std::string foreign;
   {
@@ -170,8 +192,35 @@ TEST_F(ViewFactorStore, ADamagedOrForeignEntryIsRemovedAndTheSidesSampledAgain) 
          std::memcpy(&count, good.data() + pairs, sizeof count);
          return with_int(pairs, count - 1);
        }},
+      {"obstructed without a sampled part", [&] { std::string b = good; b[sideAt(sampledSide) + 8] = 1; return b; }},
+      {"a sampled sky without the obstructed flag", [&] { std::string b = good; b[sideAt(sampledSide) + 8] = 2; return b; }},
+      {"a pair of a side with itself", [&] { return with_int(pairAt(1) + 4, geometry.sampled[0].from); }},
+      {"the same pair twice", [&] {
+         std::string b = good;
+         b.replace(pairAt(2), 8, good.substr(pairAt(1), 8));
+         return b;
+       }},
   };
-  for (const Damage& d : damages) {
+  // Sky, ground and pair A.F that no sampling gives.
+  const float hostile[] = {-1.0f, 2147483648.0f, 1e10f, std::numeric_limits<float>::quiet_NaN(),
+                           std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                           1.01f * area, 0.0f};
+  std::vector<std::pair<std::string, std::string>> valued;
+  for (const float v : hostile) {
+    const std::string text = " " + std::to_string(v);
+    if (v != 0.0f) {
+      valued.emplace_back("sky A.F" + text, with_float(sideAt(sampledSide), v));
+      valued.emplace_back("ground A.F" + text, with_float(sideAt(sampledSide) + 4, v));
+    }
+    // A pair's A.F is above 0, within the larger area of its two sides.
+    const SampledPair& p = geometry.sampled[0];
+    const float larger = std::max(geometry.sides[static_cast<std::size_t>(p.from)].area,
+                                  geometry.sides[static_cast<std::size_t>(p.to)].area);
+    valued.emplace_back("pair A.F" + text, with_float(pairAt(1) + 8, v == 1.01f * area ? 1.01f * larger : v));
+  }
+  std::vector<Damage> all(std::begin(damages), std::end(damages));
+  for (const auto& [what, bytes] : valued) all.push_back({what.c_str(), [bytes = bytes] { return bytes; }});
+  for (const Damage& d : all) {
     const std::string bytes = d.bytes();
     EXPECT_FALSE(take_sampled_view_factors(geometry, key, bytes)) << d.what;
     testenv::writeRaw(entry(), bytes);
@@ -180,8 +229,13 @@ TEST_F(ViewFactorStore, ADamagedOrForeignEntryIsRemovedAndTheSidesSampledAgain) 
     EXPECT_FALSE(load_sampled_view_factors(g, key, store().string())) << d.what;
     EXPECT_FALSE(fs::exists(entry())) << d.what;
     testenv::writeRaw(entry(), bytes);
+    fs::remove(folder / "Screen.lis");
     compute();
     EXPECT_EQ(found(), expected) << d.what;
+    // The listing says the entry was put aside, and why.
+    const std::string said = screen();
+    EXPECT_NE(said.find(" Stored view factors " + entry().string() + ": "), std::string::npos) << d.what << ": " << said;
+    EXPECT_NE(said.find("the entry is removed and the sides are sampled again"), std::string::npos) << d.what;
     // The run replaced it with a sound one.
     EXPECT_EQ(testenv::readRaw(entry()), good) << d.what;
   }

@@ -399,13 +399,13 @@ TEST(ReadWindowLibrary, NamesAreLowerCaseAndCutTo30) {
   LibraryRun r;
   const std::string name35 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ123456789";
   r.read(lines({"2", name35 + "  0.84  0.84 3", "  0.83  0.08  0.08", "MixedCase  0.84  0.84 3", "  0.80  0.07  0.07",
-                "1", "Argon_with_long_name 1 2 3 4 5 6 7 8", "1", "t 2", name35.substr(0, 30) + "x 0", "16",
+                "1", "Argon_with_long_name 1 0.002 3 0.004 5 0.006 7 0.008", "1", "t 2", name35.substr(0, 30) + "x 0", "16",
                 "ARGON_WITH_LONG_", "mIXEDcASE 0"}));
   const GlazingTables& t = *r.tables;
   EXPECT_EQ(t.glass[1].glass_name, "abcdefghijklmnopqrstuvwxyz1234");
   EXPECT_FLOAT_EQ(t.glass[1].emissivity_front, 0.84f);  // the next item still read in place
   EXPECT_EQ(t.gas[1].gas_name, "argon_with_long_");
-  EXPECT_FLOAT_EQ(t.gas[1].dp, 8.0f);
+  EXPECT_FLOAT_EQ(t.gas[1].dp, 0.008f);
   // The pane's name has one more character than the glass's, but both are cut to 30.
   EXPECT_EQ(t.window_types[1].layer_glass[1], 1);
   EXPECT_EQ(t.window_types[1].gap_gas[1], 1);
@@ -413,7 +413,7 @@ TEST(ReadWindowLibrary, NamesAreLowerCaseAndCutTo30) {
 
   // A gas name longer than 16 never matches the stored gas name.
   const std::string message = r.error(lines({"1", "Clear  0.84  0.84 3", "  0.83  0.08  0.08", "1",
-                                             "argon_with_long_name 1 2 3 4 5 6 7 8", "1", "t 2", "clear 0", "16",
+                                             "argon_with_long_name 1 0.002 3 0.004 5 0.006 7 0.008", "1", "t 2", "clear 0", "16",
                                              "argon_with_long_name", "clear 0"}));
   EXPECT_NE(message.find("line 10: window type 1 (t) gap 1 gas \"argon_with_long_name\" is not in the library"),
             std::string::npos)
@@ -904,12 +904,26 @@ TEST(ReadWindowLibrary, FaultsNameTheFileLineAndToken) {
        "ends after line 7, before window type 1 (t) gap 1 width"},
       {"turned flag not a number", "1\r\n" + clear + "0\r\n1\r\nt 1\r\nclear yes\r\n",
        "line 7: window type 1 (t) pane 1 turned flag: \"yes\" is not a whole number"},
+      // A gas's properties are positive wherever a gap's temperature may lie
+      // (-120 to 150 C), not only at 0 C.
+      {"conductivity falling to 0 in a warm gap", "0\r\n1\r\nair 0.024 -0.0002 1.7e-5 5e-8 1.29 -0.0044 0.72 -2.3e-4\r\n",
+       "line 3: gas 1 (air) conductivity k + dk t at 150 C is -0.00599"},
+      {"viscosity falling to 0 in a cold gap", "0\r\n1\r\nair 0.024 7.8e-5 1.7e-5 2e-7 1.29 -0.0044 0.72 -2.3e-4\r\n",
+       "line 3: gas 1 (air) viscosity u + du t at -120 C is"},
+      {"density falling to 0 in a warm gap", "0\r\n1\r\nair 0.024 7.8e-5 1.7e-5 5e-8 1.29 -0.01 0.72 -2.3e-4\r\n",
+       "line 3: gas 1 (air) density r + dr t at 150 C is"},
+      {"a change of -1 per degree", "0\r\n1\r\nair 0.024 7.8e-5 1.7e-5 5e-8 1.29 -0.0044 0.72 -1\r\n",
+       "line 3: gas 1 (air) Prandtl number p + dp t at 150 C is -149.28, must be above 0"},
   };
   for (const auto& c : cases) {
     LibraryRun r;
     const std::string message = r.error(c.text);
     EXPECT_NE(message.find(c.expected), std::string::npos) << c.what << ": " << message;
     EXPECT_NE(message.find("Wndw.Lib"), std::string::npos) << c.what << ": " << message;
+    // A refused gas names the file its values are written from.
+    if (std::string(c.expected).find(": gas ") != std::string::npos) {
+      EXPECT_NE(message.find("written from the project's Gastp.INP"), std::string::npos) << c.what << ": " << message;
+    }
     EXPECT_FALSE(r.run.units.isConnected(kLibraryUnit)) << c.what;  // closed after the error
   }
 }

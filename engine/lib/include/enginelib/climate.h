@@ -5,8 +5,8 @@
 // hour 1 of its first day. Each record is free-format: year, month, day,
 // hour, then five values (outdoor air temperature in degC, an unused value,
 // diffuse horizontal and direct normal irradiance in W/m2, and the sky
-// temperature in degC). Values are handed out as stored; conversions are
-// the caller's.
+// temperature in degC). Values are handed out as stored once they are
+// within their ranges (below); conversions are the caller's.
 #pragma once
 
 #include "enginelib/run.h"
@@ -45,10 +45,26 @@ struct ClimateHour {
   float skyTempC = 0.0f;            // value 5
 };
 
+// What an hourly record may hold: the hour of the day, a relative humidity
+// in percent, and temperatures and irradiances that the earth's climate
+// gives. Air: the lowest and highest air temperatures measured at the
+// ground (-89 and +57 degC). Sky: no warmer than the warmest air, no colder
+// than the clearest sky above the coldest air (an emissivity of 0.6 makes
+// -112 degC of -90). Irradiances: not negative, at most the sun's beam above
+// the atmosphere when the earth is nearest to it (1361 W/m2 x 1.034).
+inline constexpr int kFirstClimateHour = 1;
+inline constexpr int kLastClimateHour = 24;
+inline constexpr double kLowestAirTempC = -90.0;
+inline constexpr double kHighestAirTempC = 60.0;
+inline constexpr double kLowestSkyTempC = -120.0;
+inline constexpr double kHighestSkyTempC = 60.0;
+inline constexpr double kHighestHumidityPercent = 100.0;
+inline constexpr double kHighestIrradianceWm2 = 1410.0;
+
 // Reads the next record of the climate unit. A record that holds fewer
-// than nine values or a value that is not a number throws fortio::Error
-// (BadValue) naming the file and line; the end of the file throws
-// fortio::Error (EndOfFile).
+// than nine values, a value that is not a number or one outside the ranges
+// above throws fortio::Error (BadValue) naming the file, the line, the value
+// and its range; the end of the file throws fortio::Error (EndOfFile).
 ClimateHour read_climate_hour(EngineRun& run, int climateUnit);
 
 }  // namespace enginelib

@@ -22,7 +22,9 @@
 //   1 (weekday by day) and 2 (weekend or night): 10 function lines of 10
 //   fields and 5 combination lines of 11 fields. Fields 1..9 are whole
 //   numbers or empty (not given); field 10 is an hour interval "hh-hh"
-//   (columns 1-2 and 4-5); field 11 of a combination line is its limit.
+//   (columns 1-2 and 4-5, hours 0 to 24, the first not after the last; after
+//   them only a further "-..." that is not read); field 11 of a combination
+//   line is its limit.
 #pragma once
 
 #include "enginelib/run.h"
@@ -113,7 +115,8 @@ std::optional<std::filesystem::path> control_file_path(const EngineRun& run);
 // Reads Control.dat into `schedule`. False, and `schedule` untouched, when
 // the file does not exist (or the work folder has no PROJECT component);
 // true after a complete read. A missing section, a short file, a field that
-// is not a whole number, an hour interval that does not fit its columns, or
+// is not a whole number, an hour interval that does not fit its columns or
+// holds hours outside 0 to 24 (or the first after the last), or
 // counts beyond the tables' capacity (more than 12 sets or pairs, fewer than
 // nine pairs, months or hours out of range) end the run with a message
 // naming the file and line.

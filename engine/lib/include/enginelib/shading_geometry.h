@@ -409,18 +409,29 @@ struct StoredSampledValues {
 // The values of `bytes` when they are an entry of this version for exactly
 // `key` with `sides` sides, complete and nothing after them; else nothing.
 std::optional<StoredSampledValues> read_sampled_view_factors(std::string_view key, int sides, std::string_view bytes);
-// Whether stored values may stand for the geometry's sampling: the one place
-// that judges what an entry holds before a run takes it (flags known, pairs
-// within the capacity and between sides of the geometry).
+// Why stored values may not stand for the geometry's sampling, empty when
+// they may: the one place that judges what an entry holds before a run takes
+// it. Only what the sampling can give passes: per side flags 0, 3, 5 or 7
+// (obstructed exactly when the sky or the ground is sampled) and a sky and a
+// ground A.F from 0 to the side's area (with the share the sampled
+// directions' weights add up to beyond it); at most the capacity of pairs,
+// each between two other sides of the geometry, each unordered pair once,
+// its A.F above 0 and within the larger area of its two sides. NaN and the
+// infinities never pass.
+std::string stored_values_problem(const ShadingGeometry& geometry, const StoredSampledValues& values);
 bool stored_values_fit(const ShadingGeometry& geometry, const StoredSampledValues& values);
 // Takes the sampled values from `bytes` when read_sampled_view_factors reads
-// them and stored_values_fit accepts them; otherwise changes nothing and
-// returns false.
-bool take_sampled_view_factors(ShadingGeometry& geometry, std::string_view key, std::string_view bytes);
+// them and stored_values_problem finds nothing; otherwise changes nothing,
+// puts the reason into `problem` (when given) and returns false.
+bool take_sampled_view_factors(ShadingGeometry& geometry, std::string_view key, std::string_view bytes,
+                               std::string* problem = nullptr);
 
 // The entry of `key` in the store folder taken into the geometry (and marked
-// used); false when there is none or it was not taken (then it is removed).
-bool load_sampled_view_factors(ShadingGeometry& geometry, std::string_view key, std::string_view storeFolder);
+// used); false when there is none or it was not taken. An entry not taken is
+// removed, and `problem` (when given) gets its path and why it was not taken;
+// with no entry `problem` is left as it is.
+bool load_sampled_view_factors(ShadingGeometry& geometry, std::string_view key, std::string_view storeFolder,
+                               std::string* problem = nullptr);
 // Writes the geometry's entry (whole, synced; the folder is made when
 // missing), then bounds the store. A store that takes no file is passed over:
 // the next run samples again, nothing else.
