@@ -8,6 +8,7 @@
 #include "platform/textfile.h"
 #include "platform/vbnum.h"
 
+#include <charconv>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -129,6 +130,14 @@ std::string rowLabel(const char* kind, int row, std::string_view name) {
 
 // The value of a field that must hold a number of `limit`'s range (a whole
 // one when `whole`); otherwise nothing, and the problem is added.
+// A single-precision value as the engines would print it: the shortest
+// decimal that reads back as the same float.
+std::string shortestFloatText(float v) {
+  char buffer[32];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
+  return std::string(buffer, end);
+}
+
 std::optional<double> checkedNumber(std::vector<RowProblem>& problems, int lineOffset, std::string_view text,
                                     const TORVE1::NumberLimit& limit, const std::string& what, bool whole = false) {
   std::string problem;
@@ -201,19 +210,40 @@ std::vector<RowProblem> GasValueProblems(int row) {
       {4, "the viscosity u (Kg/m,s)", true},   {5, "its change per degree dV/dT", false},
       {6, "the density r (Kg/m3)", true},      {7, "its change per degree dD/dT", false},
       {8, "the Prandtl number p", true},       {9, "its change per degree dP/dT", false}};
-  for (const GasField& f : kFields) {
+  std::optional<double> values[std::size(kFields)];
+  for (std::size_t i = 0; i < std::size(kFields); ++i) {
+    const GasField& f = kFields[i];
     const std::string what = label + ", field " + std::to_string(f.field) + ", " + f.name;
     const std::string& text = GasTable.at(row, f.field);
     if (!f.property) {
-      checkedNumber(problems, 0, text, {-kGasCoefficientLimit, kGasCoefficientLimit}, what);
+      values[i] = checkedNumber(problems, 0, text, {-kGasCoefficientLimit, kGasCoefficientLimit}, what);
       continue;
     }
     // The engines read a single-precision number: it must stay above 0 there.
     std::string unused;
-    const auto value = TORVE1::FieldNumber(text, 0, kGasCoefficientLimit, what, unused);
-    if (!value || !(static_cast<float>(*value) > 0.0f))
+    values[i] = TORVE1::FieldNumber(text, 0, kGasCoefficientLimit, what, unused);
+    if (!values[i] || !(static_cast<float>(*values[i]) > 0.0f)) {
+      values[i].reset();
       problems.push_back({0, what + " \"" + TORVE1::Trim(text) + "\" is not a number above 0 and at most " +
                                  TORVE1::RangeNumberText(kGasCoefficientLimit)});
+    }
+  }
+  // The engines form each property as value + change * t (single precision)
+  // and refuse a gas whose property is not above 0 anywhere from the coldest
+  // sky to a pane in full sun: check the same here, so the user meets it
+  // naming Gastp.INP rather than the generated Wndw.Lib.
+  static constexpr float kGapTemperaturesC[] = {-120.0f, 150.0f};
+  for (std::size_t i = 0; i + 1 < std::size(kFields); i += 2) {
+    if (!values[i] || !values[i + 1]) continue;
+    for (const float t : kGapTemperaturesC) {
+      const float property = static_cast<float>(*values[i]) + static_cast<float>(*values[i + 1]) * t;
+      if (property > 0.0f) continue;
+      problems.push_back({0, label + ", fields " + std::to_string(kFields[i].field) + " and " +
+                                 std::to_string(kFields[i + 1].field) + ", " + kFields[i].name +
+                                 " with its change per degree is " + shortestFloatText(property) + " at " +
+                                 shortestFloatText(t) + " C; it must be above 0 from -120 to 150 C"});
+      break;
+    }
   }
   return problems;
 }

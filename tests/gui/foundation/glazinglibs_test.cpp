@@ -383,7 +383,10 @@ TEST_F(GlazingLibs, GasAndWindowTypeValuesTheEnginesCannotTakeAreRefusedWithThei
       {"Gastp.INP", 1, 3, "1e308", "line 1: gas 1 (Air), field 3, its change per degree dC/dT \"1e308\" is not a number from -1000000 to 1000000"},
       {"Gastp.INP", 2, 9, "", "field 9, its change per degree dP/dT \"\" is not a number from -1000000 to 1000000"},
       {"Gastp.INP", 1, 1, "Dry air", "line 1: gas 1 (Dry air), field 1, the name \"Dry air\", must be one word"},
-      {"Gastp.INP", 1, 7, "-1", nullptr},  // a change per degree may be negative
+      {"Gastp.INP", 1, 7, "-0.008", nullptr},  // a change per degree may be negative
+      // ... but the property it forms must stay above 0 over the gap temperatures the engines take
+      {"Gastp.INP", 1, 7, "-1", "line 1: gas 1 (Air), fields 6 and 7, the density r (Kg/m3) with its change per degree is -148.708 at 150 C; it must be above 0 from -120 to 150 C"},
+      {"Gastp.INP", 2, 3, "0.001", "line 2: gas 2 (Argon), fields 2 and 3, the conductivity k (W/m,K) with its change per degree is -0.103700005 at -120 C"},
       {"Wndtp.LIB", 1, 6, "NaN", "line 1: window type 1 (Double), field 5, the width of gap 1 (mm) \"NaN\" is not a number from 0.1 to 1000"},
       {"Wndtp.LIB", 1, 6, "0", "the width of gap 1 (mm) \"0\" is not a number from 0.1 to 1000"},
       {"Wndtp.LIB", 1, 6, "2147483648", "the width of gap 1 (mm) \"2147483648\""},
@@ -397,7 +400,9 @@ TEST_F(GlazingLibs, GasAndWindowTypeValuesTheEnginesCannotTakeAreRefusedWithThei
     writeRaw(path("Gastp.INP"), gas ? WithPiece(gases, c.line, c.piece, c.value) : gases);
     writeRaw(path("Wndtp.LIB"), gas ? types : WithPiece(types, c.line, c.piece, c.value));
     const auto result = gas ? TORVE2::ReadGasTypes() : TORVE2::ReadWindowTypes();
-    if (gas) EXPECT_EQ(TORVE2::GasCount, 2) << "every gas stays in the table";
+    if (gas) {
+      EXPECT_EQ(TORVE2::GasCount, 2) << "every gas stays in the table";
+    }
     if (!c.refusal) {
       EXPECT_TRUE(result.problems.empty()) << result.describe();
       continue;
