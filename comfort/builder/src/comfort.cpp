@@ -8,6 +8,7 @@
 #include "enginelib/fortio.h"
 #include "enginelib/runservices.h"
 
+#include "platform/paths.h"
 #include "platform/textfile.h"
 
 #include <filesystem>
@@ -90,6 +91,18 @@ long convertFiles(enginelib::EngineRun& run, const std::string& gggPath, const s
   return records;
 }
 
+// A message that names the staged files, with the names of the files they
+// become: the user knows Comfort.GGG, not its staging name.
+std::string withFileNames(std::string message, const std::vector<std::filesystem::path>& files) {
+  for (const auto& file : files) {
+    const std::string staged = platform::stagedFileOf(file).filename().string();
+    const std::string name = platform::resolveForWrite(file).filename().string();
+    for (std::size_t at = message.find(staged); at != std::string::npos; at = message.find(staged, at + name.size()))
+      message.replace(at, staged.size(), name);
+  }
+  return message;
+}
+
 }  // namespace
 
 ComfortOutcome run_comfort(enginelib::EngineRun& run) {
@@ -108,10 +121,18 @@ ComfortOutcome run_comfort(enginelib::EngineRun& run) {
   ComfortOutcome outcome;
   enginelib::ComfortGggHours hours;
   const std::string stagedGgg = platform::stagedFileOf(pair[0]).string();
-  outcome.buildStatus =
-      enginelib::build_comfort_ggg(run, kBaseUnit, kSecondUnit, kGeometryUnit, &outcome.problem, &hours, stagedGgg);
-  if (outcome.buildStatus != enginelib::kComfortGggWritten) return outcome;
-  outcome.records = convertFiles(run, stagedGgg, platform::stagedFileOf(pair[1]).string(), &hours);
+  // What stops the writing of the staged files (a full disk) names the
+  // files the user has.
+  try {
+    outcome.buildStatus =
+        enginelib::build_comfort_ggg(run, kBaseUnit, kSecondUnit, kGeometryUnit, &outcome.problem, &hours, stagedGgg);
+    if (outcome.buildStatus != enginelib::kComfortGggWritten) return outcome;
+    outcome.records = convertFiles(run, stagedGgg, platform::stagedFileOf(pair[1]).string(), &hours);
+  } catch (const fortio::Error& e) {
+    throw fortio::Error(e.kind(), withFileNames(e.what(), pair));
+  } catch (const enginelib::EngineStop& s) {
+    throw enginelib::EngineStop(withFileNames(s.message(), pair), s.status());
+  }
   if (!platform::replaceTogether(pair, &error)) enginelib::stop(" Output error: " + error);
   return outcome;
 }

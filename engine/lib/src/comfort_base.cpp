@@ -494,6 +494,18 @@ int finish_comfort_ggg(EngineRun& run, const ComfortGggBase& base, int baseUnit,
           std::to_string(comfortSurfaces->second) + " surface temperatures for " + std::to_string(sideCount) +
           " sides");
 
+  // The hour records follow the head only when VAK wrote hourly results,
+  // which it does with print option 2 of DAT4.DAT; with the other options
+  // the file is its head alone.
+  {
+    const std::string head = where(run, surfUnit);
+    if (!run.units.readRecord(surfUnit))
+      limit(head + ": the file ends after its head, with no hourly surface temperatures. Comfort needs those of "
+                   "the comfort volume; VAK writes them when the print option of " +
+            work_file_path(run, "DAT4.DAT") + " (its line 6) is 2, hourly values each day");
+    run.units.backspace(surfUnit);
+  }
+
   // 11. The number of days.
   out.a(" " + std::to_string(lastDay - firstDay + 1)).slash();
 
