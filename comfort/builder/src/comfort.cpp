@@ -74,11 +74,13 @@ long convertFiles(enginelib::EngineRun& run, const std::string& gggPath, const s
       record.day_of_month = static_cast<std::int16_t>(time[1]);
       record.hour_of_day = static_cast<std::int16_t>(time[2]);
       const double* v = hours->values.data() + static_cast<std::size_t>(l) * perLine;
-      record.air_temperature = v[0];
-      record.direct_radiation = v[1];
-      for (std::size_t c = 0; c < 3; ++c) record.sun_direction[c] = v[2 + c];
+      using namespace enginelib;
+      record.air_temperature = v[kHourNodeTemperature];
+      record.direct_radiation = v[kHourIrradiance];
+      record.sun_direction = {v[kHourSunX], v[kHourSunY], v[kHourSunZ]};
       for (std::size_t s = 0; s < record.surfaces.size(); ++s)
-        record.surfaces[s] = {v[5 + 3 * s], v[6 + 3 * s], v[7 + 3 * s]};
+        record.surfaces[s] = {v[hour_side_place(s, kSideVak2Value)], v[hour_side_place(s, kSideSurfaceTemperature)],
+                              v[hour_side_place(s, kSideInsolation)]};
       put();
     }
     rest = hours->keptLines() < hours->lineCount;
