@@ -35,6 +35,7 @@
 #include "vorn/vorn.h"
 #include "vuna/vuna.h"
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <filesystem>
@@ -42,6 +43,7 @@
 #include <iostream>
 #include <iterator>
 #include <map>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -236,6 +238,30 @@ void caseSeeds(Corpus& c, const enginecase::PreparedCase& p, const fs::path& roo
   c.add("lib_climate", tag + "-climate", climate);
   c.add("fe_climate_stats", tag + "-climate", byte(0) + climate);
   c.add("lib_hvac", tag + "-hvac", byte(2) + hvacSection(f, 2));
+
+  // Both comfort files as the map programs read them at start-up:
+  // Comfort.GGG up to its day count (they read no hour line of it), "#--",
+  // Comfort.DDD; pmvmap's with the byte of the diagram kind and its choices
+  // in front (global operative temperature; PMV with contours and grids;
+  // facing +x with contours).
+  {
+    const auto ggg = platform::resolve(f / "Comfort.GGG");
+    const auto ddd = platform::resolve(f / "Comfort.DDD");
+    if (ggg && ddd) {
+      auto lines = platform::readTextLines(*ggg).lines;
+      std::istringstream header(lines.size() > 1 ? lines[1] : std::string());
+      int volume = 0, surfaces = 0;
+      double rotation = 0;
+      header >> volume >> rotation >> surfaces;
+      const std::string records = slurp(*ddd);
+      const auto hourLines = records.size() / static_cast<std::size_t>(comfort::comfort_record_length(surfaces));
+      lines.resize(lines.size() - std::min(hourLines, lines.size()));
+      const std::string both = crlf(lines) + "#--\n" + records;
+      c.add("luxmap_daylight_case", tag + "-comfort", both);
+      for (const int choice : {6, 7 | 0x30, 0 | 0x10})
+        c.add("pmvmap_comfort_case", tag + "-comfort-" + std::to_string(choice), byte(choice) + both);
+    }
+  }
 
   // Comfort.DDD: the record length from the surface count in front, then the
   // first day's records.

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -193,6 +194,59 @@ TEST_F(ComfortProgram, WithoutAComfortFileComfortDddStaysAsItWas) {
     EXPECT_EQ(outcome.records, 0);
     EXPECT_EQ(fs::exists(folder_ / "Comfort.GGG"), row.geometryKept);
     EXPECT_EQ(file("Comfort.DDD"), "older records");
+  }
+}
+
+// Refusals and failures name the files the user has, and both comfort
+// files stay as they were: surface temperatures without hours (what VAK
+// writes with print option 0 or 1 of DAT4.DAT), and a disk that fills up
+// while the new comfort file is written.
+TEST_F(ComfortProgram, AStoppedRunNamesTheUsersFilesAndKeepsBothComfortFiles) {
+  struct Row {
+    const char* what;
+    void (*change)(const fs::path& folder);
+    std::size_t fileSizeLimit;  // 0: none
+    std::string (*expected)(const fs::path& folder);
+  };
+  const Row rows[] = {
+      {"surface temperatures without hours",
+       [](const fs::path& folder) {
+         const std::string surf = testenv::readRaw(folder / "Surf_tmp.TXT");
+         std::size_t headEnd = 0;
+         for (int line = 0; line < 24; ++line) headEnd = surf.find("\r\n", headEnd) + 2;
+         testenv::writeRaw(folder / "Surf_tmp.TXT", surf.substr(0, headEnd));
+       },
+       0,
+       [](const fs::path& folder) {
+         return (folder / "Surf_tmp.TXT").string() +
+                ", line 24: the file ends after its head, with no hourly surface temperatures. Comfort needs those "
+                "of the comfort volume; VAK writes them when the print option of " +
+                (folder / "DAT4.DAT").string() + " (its line 6) is 2, hourly values each day";
+       }},
+      {"a full disk", [](const fs::path&) {}, 256 * 1024,
+       [](const fs::path& folder) { return " Output error: cannot write " + (folder / "Comfort.GGG").string(); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    fs::remove_all(folder_);
+    fs::copy(chain_->folder, folder_, fs::copy_options::recursive);
+    fs::remove(folder_ / "Screen.lis");
+    testenv::writeRaw(folder_ / "Comfort.GGG", "an older comfort file\r\n");
+    testenv::writeRaw(folder_ / "Comfort.DDD", "older records");
+    row.change(folder_);
+    int status = 0;
+    {
+      std::optional<testenv::FileSizeLimit> fullDisk;
+      if (row.fileSizeLimit) fullDisk.emplace(row.fileSizeLimit);
+      run(&status);
+    }
+    EXPECT_NE(status, 0);
+    const std::string screen = file("Screen.lis");
+    EXPECT_NE(screen.find(row.expected(folder_)), std::string::npos) << screen;
+    EXPECT_EQ(screen.find(".staged"), std::string::npos) << screen;
+    EXPECT_EQ(file("Comfort.GGG"), "an older comfort file\r\n");
+    EXPECT_EQ(file("Comfort.DDD"), "older records");
+    for (const std::string& name : testenv::namesIn(folder_)) EXPECT_NE(name.front(), '.') << "left behind: " << name;
   }
 }
 

@@ -8,6 +8,7 @@
 #include "enginelib/fortio.h"
 #include "enginelib/runservices.h"
 
+#include "platform/paths.h"
 #include "platform/textfile.h"
 
 #include <filesystem>
@@ -73,11 +74,13 @@ long convertFiles(enginelib::EngineRun& run, const std::string& gggPath, const s
       record.day_of_month = static_cast<std::int16_t>(time[1]);
       record.hour_of_day = static_cast<std::int16_t>(time[2]);
       const double* v = hours->values.data() + static_cast<std::size_t>(l) * perLine;
-      record.air_temperature = v[0];
-      record.direct_radiation = v[1];
-      for (std::size_t c = 0; c < 3; ++c) record.sun_direction[c] = v[2 + c];
+      using namespace enginelib;
+      record.air_temperature = v[kHourNodeTemperature];
+      record.direct_radiation = v[kHourIrradiance];
+      record.sun_direction = {v[kHourSunX], v[kHourSunY], v[kHourSunZ]};
       for (std::size_t s = 0; s < record.surfaces.size(); ++s)
-        record.surfaces[s] = {v[5 + 3 * s], v[6 + 3 * s], v[7 + 3 * s]};
+        record.surfaces[s] = {v[hour_side_place(s, kSideVak2Value)], v[hour_side_place(s, kSideSurfaceTemperature)],
+                              v[hour_side_place(s, kSideInsolation)]};
       put();
     }
     rest = hours->keptLines() < hours->lineCount;
@@ -88,6 +91,18 @@ long convertFiles(enginelib::EngineRun& run, const std::string& gggPath, const s
     while (read_comfort_hour(units, kBaseUnit, surfaceCount, record)) put();
   units.close(kSecondUnit);
   return records;
+}
+
+// A message that names the staged files, with the names of the files they
+// become: the user knows Comfort.GGG, not its staging name.
+std::string withFileNames(std::string message, const std::vector<std::filesystem::path>& files) {
+  for (const auto& file : files) {
+    const std::string staged = platform::stagedFileOf(file).filename().string();
+    const std::string name = platform::resolveForWrite(file).filename().string();
+    for (std::size_t at = message.find(staged); at != std::string::npos; at = message.find(staged, at + name.size()))
+      message.replace(at, staged.size(), name);
+  }
+  return message;
 }
 
 }  // namespace
@@ -108,10 +123,18 @@ ComfortOutcome run_comfort(enginelib::EngineRun& run) {
   ComfortOutcome outcome;
   enginelib::ComfortGggHours hours;
   const std::string stagedGgg = platform::stagedFileOf(pair[0]).string();
-  outcome.buildStatus =
-      enginelib::build_comfort_ggg(run, kBaseUnit, kSecondUnit, kGeometryUnit, &outcome.problem, &hours, stagedGgg);
-  if (outcome.buildStatus != enginelib::kComfortGggWritten) return outcome;
-  outcome.records = convertFiles(run, stagedGgg, platform::stagedFileOf(pair[1]).string(), &hours);
+  // What stops the writing of the staged files (a full disk) names the
+  // files the user has.
+  try {
+    outcome.buildStatus =
+        enginelib::build_comfort_ggg(run, kBaseUnit, kSecondUnit, kGeometryUnit, &outcome.problem, &hours, stagedGgg);
+    if (outcome.buildStatus != enginelib::kComfortGggWritten) return outcome;
+    outcome.records = convertFiles(run, stagedGgg, platform::stagedFileOf(pair[1]).string(), &hours);
+  } catch (const fortio::Error& e) {
+    throw fortio::Error(e.kind(), withFileNames(e.what(), pair));
+  } catch (const enginelib::EngineStop& s) {
+    throw enginelib::EngineStop(withFileNames(s.message(), pair), s.status());
+  }
   if (!platform::replaceTogether(pair, &error)) enginelib::stop(" Output error: " + error);
   return outcome;
 }

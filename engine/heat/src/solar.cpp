@@ -116,12 +116,12 @@ void windowOptics(Model& m, int w) {
           sd.tb = first->tdir[h0(hour)];
           sd.rb = first->rdir[h0(hour)];
         }
-        sd.t1 = o->blv[0][h0(hour)];
-        sd.r1 = o->blv[1][h0(hour)];
-        sd.t2 = o->blv[2][h0(hour)];
-        sd.r2 = o->blv[3][h0(hour)];
-        sd.td = o->blv[4][h0(hour)];
-        sd.rd = o->blv[7][h0(hour)];
+        sd.t1 = o->blv[enginelib::kBlvFirstDiffuseT][h0(hour)];
+        sd.r1 = o->blv[enginelib::kBlvFirstDiffuseR][h0(hour)];
+        sd.t2 = o->blv[enginelib::kBlvSecondDiffuseT][h0(hour)];
+        sd.r2 = o->blv[enginelib::kBlvSecondDiffuseR][h0(hour)];
+        sd.td = o->blv[enginelib::kBlvDiffuseT][h0(hour)];
+        sd.rd = o->blv[enginelib::kBlvDiffuseR][h0(hour)];
       }
     }
   }

@@ -494,6 +494,18 @@ int finish_comfort_ggg(EngineRun& run, const ComfortGggBase& base, int baseUnit,
           std::to_string(comfortSurfaces->second) + " surface temperatures for " + std::to_string(sideCount) +
           " sides");
 
+  // The hour records follow the head only when VAK wrote hourly results,
+  // which it does with print option 2 of DAT4.DAT; with the other options
+  // the file is its head alone.
+  {
+    const std::string head = where(run, surfUnit);
+    if (!run.units.readRecord(surfUnit))
+      limit(head + ": the file ends after its head, with no hourly surface temperatures. Comfort needs those of "
+                   "the comfort volume; VAK writes them when the print option of " +
+            work_file_path(run, "DAT4.DAT") + " (its line 6) is 2, hourly values each day");
+    run.units.backspace(surfUnit);
+  }
+
   // 11. The number of days.
   out.a(" " + std::to_string(lastDay - firstDay + 1)).slash();
 
@@ -527,7 +539,7 @@ int finish_comfort_ggg(EngineRun& run, const ComfortGggBase& base, int baseUnit,
   } discard{run.units, gggUnit};
   // The hour lines of the period, in batches: the line g is hour g % 24 + 1
   // of the period's day g / 24.
-  const std::size_t perLine = 5 + 3 * static_cast<std::size_t>(sideCount);
+  const std::size_t perLine = hour_line_values(sideCount);
   const long totalLines = static_cast<long>(lastDay - firstDay + 1) * kHours;
   constexpr long kLinesPerBatch = 256;
   struct Batch {
@@ -585,14 +597,14 @@ int finish_comfort_ggg(EngineRun& run, const ComfortGggBase& base, int baseUnit,
         const SunHour& s = sun.at(hit.row, hit.column, hour);
         batch.times[static_cast<std::size_t>(n)] = {hit.month, hit.day, hour};
         float* v = batch.values.data() + static_cast<std::size_t>(n) * perLine;
-        v[1] = irradianceWm2;
-        v[2] = s.s2;
-        v[3] = s.s3;
-        v[4] = s.s1;
+        v[kHourIrradiance] = irradianceWm2;
+        v[kHourSunX] = s.s2;
+        v[kHourSunY] = s.s3;
+        v[kHourSunZ] = s.s1;
         for (int i = 0; i < sideCount; ++i) {
           const auto k = static_cast<std::size_t>(i);
-          v[5 + 3 * k] = vak2[k];
-          v[5 + 3 * k + 2] = s.side[k];
+          v[hour_side_place(k, kSideVak2Value)] = vak2[k];
+          v[hour_side_place(k, kSideInsolation)] = s.side[k];
         }
       }
     } catch (...) {
@@ -644,8 +656,9 @@ int finish_comfort_ggg(EngineRun& run, const ComfortGggBase& base, int baseUnit,
                         " " + where(run, surfUnit) + ": temperatures of hour " + std::to_string(surfHour) +
                             ", expected hour " + std::to_string(hour));
         float* v = batch.values.data() + static_cast<std::size_t>(n) * perLine;
-        v[0] = nodeTemperatureC;
-        for (int i = 0; i < sideCount; ++i) v[5 + 3 * static_cast<std::size_t>(i) + 1] = temperatures[static_cast<std::size_t>(i)];
+        v[kHourNodeTemperature] = nodeTemperatureC;
+        for (std::size_t i = 0; i < static_cast<std::size_t>(sideCount); ++i)
+          v[hour_side_place(i, kSideSurfaceTemperature)] = temperatures[i];
       }
     } catch (...) {
       end.error = std::current_exception();
@@ -679,16 +692,15 @@ int finish_comfort_ggg(EngineRun& run, const ComfortGggBase& base, int baseUnit,
         else whole = false;
       };
       laid.lines.i(month, 3).i(dayOfMonth, 3).i(lineHour, 3);
-      field(v[0], 10, 3);
-      field(v[1], 10, 3);
-      field(v[2], 7, 3);
-      field(v[3], 7, 3);
-      field(v[4], 7, 3);
-      for (int i = 0; i < sideCount; ++i) {
-        const float* side = v + 5 + 3 * i;
-        field(side[0], 10, 3);
-        field(side[1], 10, 3);
-        field(side[2], 7, 3);
+      field(v[kHourNodeTemperature], 10, 3);
+      field(v[kHourIrradiance], 10, 3);
+      field(v[kHourSunX], 7, 3);
+      field(v[kHourSunY], 7, 3);
+      field(v[kHourSunZ], 7, 3);
+      for (std::size_t i = 0; i < static_cast<std::size_t>(sideCount); ++i) {
+        field(v[hour_side_place(i, kSideVak2Value)], 10, 3);
+        field(v[hour_side_place(i, kSideSurfaceTemperature)], 10, 3);
+        field(v[hour_side_place(i, kSideInsolation)], 7, 3);
       }
       laid.ends.push_back(laid.lines.size());
       if (!whole) laid.values.resize(before);

@@ -163,7 +163,7 @@ TEST_F(Pmvmap, FirstRunMakesTheSettingsThePlotsFolderAndADiagram) {
   EXPECT_EQ(image.width(), (m.W + 3) / 4 * 4);
   EXPECT_EQ(image.height(), m.H);
   const pmv::ScaleLevels& levels = frame.program().levels;
-  const int level = pmv::level_of(-0.75, levels.minimum[1], levels.step[1]);
+  const int level = pmv::level_of(-0.75, levels.minimum[pmv::kPmvGroup], levels.step[pmv::kPmvGroup]);
   const QColor expected = to_qcolor(pmv::kDefaultColorScale[static_cast<std::size_t>(level - 1)]);
   for (int i = 5; i < m.PW - 5; i += 37)
     for (int j = 5; j < m.PH - 5; j += 23)
@@ -400,7 +400,7 @@ TEST_F(Pmvmap, OwnLevelDialog) {
   });
   script().answerMessage(Dialogs::vbNo, "Do you want to keep the changes?");
   frame->command(kOwnLevels);
-  EXPECT_EQ(s.own_scale_minimum[1], -160);
+  EXPECT_EQ(s.own_scale_minimum[pmv::kPmvGroup], -160);
   script().onModal("OwnLevelDlg", [](QDialog& d) { d.close(); });
   frame->command(kOwnLevels);
   // Set Default ends the dialog with the values in force.

@@ -324,10 +324,10 @@ TEST(CaseData, ABoxWithAWindowReadsWithFacingsLabelsAndLimits) {
   EXPECT_EQ(pmv::map_title(c, 1), "Operative Temperature in Right Direction");
   const pmv::MapLayout m = pmv::compute_map_layout(7, 16, 6, 4, true);  // PW 588, PH 392
   const auto ranges = pmv::diagram_ranges(c, m);
-  EXPECT_EQ(ranges[0].max, 3);
-  EXPECT_EQ(ranges[9].max, 260) << "10 cm below 2.70 m";
-  EXPECT_EQ(ranges[10].max, 78);
-  EXPECT_EQ(ranges[11].max, 200);
+  EXPECT_EQ(ranges[pmv::kDayField].max, 3);
+  EXPECT_EQ(ranges[pmv::kLevelField].max, 260) << "10 cm below 2.70 m";
+  EXPECT_EQ(ranges[pmv::kCalculationStepField].max, 78);
+  EXPECT_EQ(ranges[pmv::kGridSpacingField].max, 200);
   pmv::DiagramParameters p;
   pmv::clamp_case_parameters(p, ranges);
   EXPECT_EQ(p.calculation_step, 78);
@@ -418,6 +418,50 @@ TEST(CaseData, BadCasesAreRefusedWithTheirMessage) {
   EXPECT_EQ(pmv::read_comfort_case(dir.path() / "ones", cc).message, "");
 }
 
+// A room must lie within what the corner field of Comfort.GGG holds and
+// have a plan: a corner far out (1e30 m) or a plan thinner than the field's
+// step would make the map's pixel and centimetre counts overflow an int.
+TEST(CaseData, CornersWithinTheCornerFieldAndAPlanOfOneCentimetre) {
+  testenv::TempDir dir;
+  struct Case {
+    const char* name;
+    std::vector<Surface> surfaces;
+    const char* detail;  // empty: the room is read
+  };
+  auto farCorner = roomWithWindow();
+  farCorner[3].corners[2][2] = 1e30;
+  const std::vector<Case> cases{
+      {"the field's ends", boxcase::box({-99.99, 0, -99.99}, {999.99, 4, 999.99}), ""},
+      {"the least plan", boxcase::box({0, 0, 0}, {0.01, 0.01, 2.7}), ""},
+      {"z 1e30", farCorner, ": surface 4 has a corner at z = 1e+30 m; every corner must lie from -99.99 to 999.99 m"},
+      {"x -100", boxcase::box({-100, 0, 0}, {6, 4, 2.7}),
+       ": surface 2 has a corner at x = -100 m; every corner must lie from -99.99 to 999.99 m"},
+      {"z 1000", boxcase::box({0, 0, 0}, {6, 4, 1000}),
+       ": surface 1 has a corner at z = 1000 m; every corner must lie from -99.99 to 999.99 m"},
+      {"a thin plan", boxcase::box({0, 0, 0}, {0.005, 4, 2.7}),
+       ": the room is 0.005 m long (x) and 4 m wide (y); both must be at least 0.01 m"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = dir.path() / c.name;
+    boxcase::write_case(folder, c.surfaces, 1, boxcase::uniform(static_cast<int>(c.surfaces.size()), 22));
+    pmv::ComfortCase cc;
+    const auto r = pmv::read_comfort_case(folder, cc);
+    if (*c.detail == '\0') {
+      ASSERT_TRUE(r.ok()) << r.message;
+      const pmv::MapLayout m =
+          pmv::compute_map_layout(8, 16, cc.room.room_length, cc.room.room_width, cc.room.map_rotated);
+      const auto ranges = pmv::diagram_ranges(cc, m);
+      EXPECT_NEAR(ranges[pmv::kLevelField].max, 100 * cc.room.room_height - 10, 1.0) << "10 cm below the ceiling";
+      EXPECT_EQ(ranges[pmv::kGridSpacingField].max, 100 * static_cast<int>(std::ceil(0.5 * std::min(cc.room.room_length, cc.room.room_width))));
+      continue;
+    }
+    const std::string ggg = (folder / "Comfort.GGG").string();
+    EXPECT_EQ(r.message.rfind("Error reading " + ggg + "\n" + ggg, 0), 0u) << r.message;
+    EXPECT_NE(r.message.find(c.detail), std::string::npos) << r.message;
+  }
+}
+
 TEST(CaseData, MissingAndShortFiles) {
   testenv::TempDir dir;
   pmv::ComfortCase c;
@@ -469,13 +513,16 @@ TEST(ComfortGrid, AUniformBoxGivesTheSameComfortEverywhere) {
   const double q = std::pow(22.0 + 273.15, 4);
   for (int j = 0; j <= grid.rows; ++j)
     for (int i = 0; i <= grid.columns; ++i) {
-      for (int e = 1; e <= 7; ++e) ASSERT_NEAR(grid.element(i, j, e), 22.0, 0.005) << i << " " << j << " " << e;
-      EXPECT_EQ(std::round(grid.element(i, j, 8) * 100) / 100, -0.75) << grid.element(i, j, 8);
-      EXPECT_EQ(std::round(grid.element(i, j, 9)), 17.0) << grid.element(i, j, 9);
-      for (int e = 10; e <= 16; ++e) ASSERT_NEAR(grid.element(i, j, e) / q, 1.0, 1e-9);
+      for (int kind = 1; kind <= 7; ++kind)
+        ASSERT_NEAR(grid.element(i, j, pmv::kind_element(kind)), 22.0, 0.005) << i << " " << j << " " << kind;
+      EXPECT_EQ(std::round(grid.element(i, j, pmv::kPmv) * 100) / 100, -0.75) << grid.element(i, j, pmv::kPmv);
+      EXPECT_EQ(std::round(grid.element(i, j, pmv::kPpd)), 17.0) << grid.element(i, j, pmv::kPpd);
+      ASSERT_NEAR(grid.element(i, j, pmv::kMeanRadiantTerm) / q, 1.0, 1e-9);
+      for (int d = 1; d <= 6; ++d) ASSERT_NEAR(grid.element(i, j, pmv::radiant_term_element(d)) / q, 1.0, 1e-9);
     }
-  EXPECT_EQ(sum.automatic.step[0], 1);
-  EXPECT_EQ(sum.automatic.minimum[0], static_cast<int>(std::round(100 * sum.value_minimum[0] + 0.5)));
+  EXPECT_EQ(sum.automatic.step[pmv::kOperativeGroup], 1);
+  EXPECT_EQ(sum.automatic.minimum[pmv::kOperativeGroup],
+            static_cast<int>(std::round(100 * sum.value_minimum[pmv::kOperativeGroup] + 0.5)));
 }
 
 TEST(ComfortGrid, AWarmWindowRaisesTheTemperatureFacingIt) {
@@ -490,9 +537,10 @@ TEST(ComfortGrid, AWarmWindowRaisesTheTemperatureFacingIt) {
   std::vector<pmv::SunPatch> patches;
   pmv::calculate_comfort_grid(grid, patches, u.c.room, *hour, u.p, u.layout);
   const int i = grid.columns, j = grid.rows / 2;  // near the wall at x = 6
-  EXPECT_GT(grid.element(i, j, 1), grid.element(i, j, 4) + 1.0) << "facing +x sees the window";
-  EXPECT_NEAR(grid.element(i, j, 4), 22.0, 0.01) << "facing -x sees only 22 C";
-  EXPECT_GT(grid.element(i, j, 7), 22.0);
+  EXPECT_GT(grid.element(i, j, pmv::kOperativePlusX), grid.element(i, j, pmv::kOperativeMinusX) + 1.0)
+      << "facing +x sees the window";
+  EXPECT_NEAR(grid.element(i, j, pmv::kOperativeMinusX), 22.0, 0.01) << "facing -x sees only 22 C";
+  EXPECT_GT(grid.element(i, j, pmv::kGlobalOperative), 22.0);
 }
 
 TEST(Occupant, PmvAndPpdOfTheStandardsExamples) {
@@ -636,11 +684,11 @@ TEST(SunPatches, AWindowInTheSunCastsAPatchOnThePlane) {
   EXPECT_NEAR(patches[0].t[2], std::sqrt(0.5) * 0.6 * eb, 1e-6) << "facing up";
   EXPECT_NEAR(patches[0].t[0], std::sqrt(0.5) * 0.6 * eb, 1e-6) << "facing +x, towards the sun";
   EXPECT_EQ(patches[0].t[3], 0.0) << "facing -x, away from it";
-  EXPECT_NEAR(patches[0].t[6], std::sqrt(0.5) * 0.6 * eb / 3, 1e-6);
+  EXPECT_NEAR(patches[0].t_mean, std::sqrt(0.5) * 0.6 * eb / 3, 1e-6);
   EXPECT_TRUE(pmv::find_sun_patch(patches, 5.0, 2.0, 8).found);
   EXPECT_FALSE(pmv::find_sun_patch(patches, 3.0, 2.0, 8).found);
   EXPECT_EQ(pmv::find_sun_patch(patches, 5.0, 2.0, 1).tkind, patches[0].t[0]);
-  EXPECT_EQ(pmv::find_sun_patch(patches, 5.0, 2.0, 9).tkind, patches[0].t[6]);
+  EXPECT_EQ(pmv::find_sun_patch(patches, 5.0, 2.0, 9).tkind, patches[0].t_mean);
   // Plane above the window's bottom edge, or the sun down: no patch.
   EXPECT_TRUE(pmv::build_sun_patches(u.c.room, *hour, 100, u.layout).empty());
   pmv::HourData night = *hour;

@@ -68,15 +68,16 @@ TEST_F(InstalledSystem, PmvmapMapsTheBaseCaseOnFifteenJulyAtTwoInTheAfternoon) {
   EXPECT_NEAR(p.hour.ta, 21.0, 3.0);
   for (int j = 0; j <= grid.rows; ++j)
     for (int i = 0; i <= grid.columns; ++i) {
-      const double pmv = grid.element(i, j, 8);
+      const double pmv = grid.element(i, j, pmv::kPmv);
       EXPECT_GT(pmv, -1.5) << i << " " << j;
       EXPECT_LT(pmv, 1.0) << i << " " << j;
-      EXPECT_GT(grid.element(i, j, 7), 15.0);
-      EXPECT_LT(grid.element(i, j, 7), 30.0);
+      EXPECT_GT(grid.element(i, j, pmv::kGlobalOperative), 15.0);
+      EXPECT_LT(grid.element(i, j, pmv::kGlobalOperative), 30.0);
     }
   std::printf("15 July 14:00: air %.2f C, PMV %.2f to %.2f, operative temperature %.2f to %.2f C, %zu sun patches\n",
-              p.hour.ta, p.summary.value_minimum[1], p.summary.value_maximum[1], p.summary.value_minimum[0],
-              p.summary.value_maximum[0], p.patches.size());
+              p.hour.ta, p.summary.value_minimum[pmv::kPmvGroup], p.summary.value_maximum[pmv::kPmvGroup],
+              p.summary.value_minimum[pmv::kOperativeGroup], p.summary.value_maximum[pmv::kOperativeGroup],
+              p.patches.size());
   diagram(1006, "pmvmap_operative_temperature_map.png");
   EXPECT_EQ(frame.program().open_diagram_count, 2);
   frame.close();

@@ -351,6 +351,24 @@ TEST_F(ComfortBaseTest, TheEarliestOfTwoMismatchesIsReported) {
   }
 }
 
+// With print option 0 or 1 in DAT4.DAT the thermal engine writes only the
+// head of Surf_Tmp.TXT: the builder says what it needs and which option of
+// DAT4.DAT gives it, and the comfort geometry of the last good run stays.
+TEST_F(ComfortBaseTest, SurfaceTemperaturesWithoutHoursNameThePrintOption) {
+  writeCase(CaseFiles{});
+  const std::string surf = readRaw(caseFolder / "Surf_Tmp.TXT");
+  std::size_t headEnd = 0;
+  for (int line = 0; line < 22 + 3; ++line) headEnd = surf.find("\r\n", headEnd) + 2;  // two volumes selected
+  writeRaw(caseFolder / "Surf_Tmp.TXT", surf.substr(0, headEnd));
+  writeRaw(caseFolder / "Comfort.GGG", "last good run\r\n");
+  const std::string message = stopMessage([&] { build(); });
+  EXPECT_EQ(message, " build_comfort_ggg: " + (caseFolder / "Surf_Tmp.TXT").string() +
+                         ", line 25: the file ends after its head, with no hourly surface temperatures. Comfort "
+                         "needs those of the comfort volume; VAK writes them when the print option of " +
+                         (caseFolder / "DAT4.DAT").string() + " (its line 6) is 2, hourly values each day");
+  EXPECT_EQ(readRaw(caseFolder / "Comfort.GGG"), "last good run\r\n");
+}
+
 TEST_F(ComfortBaseTest, TableLimitsStopWithAMessage) {
   struct Case {
     std::function<void(CaseFiles&)> change;

@@ -187,8 +187,8 @@ DiagramDialog::DiagramDialog(Program& program, QWidget* parent) : PlacedDialog(p
   own->setChecked(program_.settings.scales.use_own_scale_levels);
   auto enableSpacing = [this] {
     const bool on = program_.settings.diagram.show_grids;
-    bars_[11]->setEnabled(on);
-    texts_[11]->setEnabled(on);
+    bars_[pmv::kGridSpacingField]->setEnabled(on);
+    texts_[pmv::kGridSpacingField]->setEnabled(on);
   };
   enableSpacing();
   connect(contours, &QCheckBox::toggled, this, [this](bool on) { program_.settings.diagram.show_contour_lines = on; });
@@ -219,7 +219,7 @@ QString DiagramDialog::value_text(int field) const {
   const auto v = pmv::scroll_values(p);
   const int value = v[static_cast<std::size_t>(field)];
   switch (field) {
-    case 0: {
+    case pmv::kDayField: {
       const auto& labels = program_.comfort_case.day_labels;
       QString day = value >= 1 && value <= static_cast<int>(labels.size())
                         ? QString::fromStdString(labels[static_cast<std::size_t>(value - 1)])
@@ -227,16 +227,17 @@ QString DiagramDialog::value_text(int field) const {
       while (day.endsWith(QLatin1Char(' '))) day.chop(1);
       return QStringLiteral("Date: ") + day;
     }
-    case 1: return QStringLiteral("Hour: %1").arg(value);
-    case 2: return QStringLiteral("Clothing: ") + fixed(value / 10.0, 1);
-    case 3: return QStringLiteral("Absorptivity: %1 %").arg(value);
-    case 4: return QStringLiteral("Emmissivity: %1 %").arg(value);
-    case 5: return QStringLiteral("Metabolic Rate: ") + fixed(value / 10.0, 1);
-    case 6: return QStringLiteral("Work Rate: ") + fixed(value / 10.0, 1);
-    case 7: return QStringLiteral("Air velocity: ") + fixed(value / 10.0, 1) + QStringLiteral(" m/s");
-    case 8: return QStringLiteral("Relative Humidity: %1 %").arg(value);
-    case 9: return fixed(value / 100.0, 2) + QStringLiteral(" m");
-    case 10:
+    case pmv::kHourField: return QStringLiteral("Hour: %1").arg(value);
+    case pmv::kClothingField: return QStringLiteral("Clothing: ") + fixed(value / 10.0, 1);
+    case pmv::kAbsorptivityField: return QStringLiteral("Absorptivity: %1 %").arg(value);
+    case pmv::kEmissivityField: return QStringLiteral("Emmissivity: %1 %").arg(value);
+    case pmv::kMetabolicRateField: return QStringLiteral("Metabolic Rate: ") + fixed(value / 10.0, 1);
+    case pmv::kWorkRateField: return QStringLiteral("Work Rate: ") + fixed(value / 10.0, 1);
+    case pmv::kAirVelocityField:
+      return QStringLiteral("Air velocity: ") + fixed(value / 10.0, 1) + QStringLiteral(" m/s");
+    case pmv::kRelativeHumidityField: return QStringLiteral("Relative Humidity: %1 %").arg(value);
+    case pmv::kLevelField: return fixed(value / 100.0, 2) + QStringLiteral(" m");
+    case pmv::kCalculationStepField:
       return QStringLiteral("%1 pixels\n(").arg(value) + fixed(value * program_.layout.mpp, 3) + QStringLiteral(" m)");
     default: return QStringLiteral("each ") + fixed(value / 100.0, 2) + QStringLiteral(" m");
   }
@@ -260,8 +261,9 @@ void DiagramDialog::show_clicked() {
     bool same = p.diagram_kind == opening_.diagram_kind && p.show_contour_lines == opening_.show_contour_lines &&
                 p.show_grids == opening_.show_grids && program_.settings.color_scale_choice == openingChoice_ &&
                 program_.settings.scales.use_own_scale_levels == openingOwnLevels_;
-    for (std::size_t i = 0; i < 11; ++i) same = same && now[i] == then[i];
-    if (p.show_grids) same = same && now[11] == then[11];
+    // The grid spacing, the last field, counts only while grids are shown.
+    for (int i = 0; i < pmv::kGridSpacingField; ++i) same = same && now[static_cast<std::size_t>(i)] == then[static_cast<std::size_t>(i)];
+    if (p.show_grids) same = same && now[pmv::kGridSpacingField] == then[pmv::kGridSpacingField];
     if (same) {
       Dialogs::MsgBox(QStringLiteral("Nothing changed, thus no new diagram."), Dialogs::vbInformation,
                       QStringLiteral("Note"));

@@ -46,12 +46,33 @@ std::string withDetail(std::string message, const std::string& detail) {
 // A surface's absorptivity or emissivity: above 0 and at most 1 (NaN is none).
 bool isFraction(double v) { return v > 0.0 && v <= 1.0; }
 
-std::string fractionProblem(const std::string& ggg, const maps::RoomSurface& s, int number, const char* what,
-                            double value) {
+// A number as read, in its shortest form.
+std::string shown(double value) {
   std::array<char, 32> text{};
   const auto end = std::to_chars(text.data(), text.data() + text.size(), value).ptr;
+  return std::string(text.data(), end);
+}
+
+std::string fractionProblem(const std::string& ggg, const maps::RoomSurface& s, int number, const char* what,
+                            double value) {
   return ggg + ", line " + std::to_string(s.line) + ": the " + what + " of surface " + std::to_string(number) +
-         " is " + std::string(text.data(), end) + "; it must be above 0 and at most 1";
+         " is " + shown(value) + "; it must be above 0 and at most 1";
+}
+
+bool isCorner(double v) { return v >= kLowestCornerM && v <= kHighestCornerM; }
+
+// The first coordinate of a surface's corners beyond the corner bounds (its
+// box holds the lowest and highest of each axis), as the message's detail;
+// empty when all lie within them.
+std::string cornerProblem(const std::string& ggg, const maps::RoomSurface& s, int number) {
+  if (s.corner_count < 1) return {};  // no corners: the facing check refuses it
+  for (std::size_t a = 0; a < 3; ++a)
+    for (const double v : {s.min[a], s.max[a]})
+      if (!isCorner(v))
+        return ggg + ", line " + std::to_string(s.line) + ": surface " + std::to_string(number) + " has a corner at " +
+               std::string(1, "xyz"[a]) + " = " + shown(v) + " m; every corner must lie from " + shown(kLowestCornerM) + " to " +
+               shown(kHighestCornerM) + " m";
+  return {};
 }
 
 }  // namespace
@@ -77,6 +98,8 @@ CaseReadResult read_comfort_case(const fs::path& caseFolder, ComfortCase& c) {
     if (!isFraction(s.emissivity))
       return failure("Illegal surface emmissivity in " + ggg + "\n" +
                      fractionProblem(ggg, s, static_cast<int>(i) + 1, "emissivity", s.emissivity));
+    if (const std::string corner = cornerProblem(ggg, s, static_cast<int>(i) + 1); !corner.empty())
+      return failure("Error reading " + ggg + "\n" + corner);
     const int before = static_cast<int>(i);  // the 1-based number of the surface before this one
     if (std::find(windowsAroundHoles.begin(), windowsAroundHoles.end(), before) != windowsAroundHoles.end())
       return failure("Window around a hole is illegal");
@@ -108,6 +131,10 @@ CaseReadResult read_comfort_case(const fs::path& caseFolder, ComfortCase& c) {
   if (room.surfaces.empty()) return failure("There are no surfaces in " + ggg);
 
   maps::set_room_extents(room);
+  if (!(room.room_length >= kLeastPlanSideM && room.room_width >= kLeastPlanSideM))
+    return failure("Error reading " + ggg + "\n" + ggg + ": the room is " + shown(room.room_length) +
+                   " m long (x) and " + shown(room.room_width) + " m wide (y); both must be at least " +
+                   shown(kLeastPlanSideM) + " m");
   c.kind_title_index = room.map_rotated ? std::array<int, 9>{2, 3, 6, 1, 4, 5, 7, 8, 9}
                                         : std::array<int, 9>{4, 2, 6, 3, 1, 5, 7, 8, 9};
   c.room = std::move(room);
@@ -128,15 +155,15 @@ std::array<ScrollRange, kScrollFieldCount> diagram_ranges(const ComfortCase& c, 
                                                      {10, 0},
                                                      {1, 0},
                                                      {10, 0}}};
-  ranges[9].max = static_cast<int>(100.0 * r.room_height - ranges[9].min);
-  ranges[10].max = std::min(layout.PW, layout.PH) / 5;
-  ranges[11].max = 100 * static_cast<int>(std::ceil(0.5 * std::min(r.room_length, r.room_width)));
+  ranges[kLevelField].max = static_cast<int>(100.0 * r.room_height - ranges[kLevelField].min);
+  ranges[kCalculationStepField].max = std::min(layout.PW, layout.PH) / 5;
+  ranges[kGridSpacingField].max = 100 * static_cast<int>(std::ceil(0.5 * std::min(r.room_length, r.room_width)));
   return ranges;
 }
 
 void clamp_case_parameters(DiagramParameters& p, const std::array<ScrollRange, kScrollFieldCount>& ranges) {
   const auto fields = scroll_fields(p);
-  for (std::size_t i : {std::size_t{9}, std::size_t{10}, std::size_t{11}}) {
+  for (const ScrollField i : {kLevelField, kCalculationStepField, kGridSpacingField}) {
     int& v = *fields[i];
     v = std::min(v, ranges[i].max);
     v = std::max(v, ranges[i].min);

@@ -153,7 +153,7 @@ std::vector<SunPatch> build_sun_patches(const maps::RoomModel& room, const HourD
       patch.t[static_cast<std::size_t>(d - 1)] = t;
       sum += t;
     }
-    patch.t[6] = sum / 6.0;
+    patch.t_mean = sum / 6.0;
     patches.push_back(patch);
   }
   return patches;
@@ -164,8 +164,8 @@ PatchHit find_sun_patch(const std::vector<SunPatch>& patches, double X, double Y
     if (!maps::patch_contains(patch.quad, X, Y)) continue;
     PatchHit hit;
     hit.found = true;
-    hit.t7 = patch.t[6];
-    hit.tkind = kind >= 1 && kind <= 6 ? patch.t[static_cast<std::size_t>(kind - 1)] : patch.t[6];
+    hit.t7 = patch.t_mean;
+    hit.tkind = kind >= 1 && kind <= 6 ? patch.t[static_cast<std::size_t>(kind - 1)] : patch.t_mean;
     return hit;
   }
   return {};
@@ -230,28 +230,27 @@ GridSummary calculate_comfort_grid(ComfortGrid& grid, std::vector<SunPatch>& pat
         maps::surface_view_factors(point, d, room.surfaces, factors);
         double sd = 0.0;
         for (std::size_t s = 0; s < n; ++s) sd += factors[s] * hour.radiant_term[s];
-        e[static_cast<std::size_t>(10 + d - 1)] = sd;
+        e[radiant_term_element(d)] = sd;
         mean += sd;
       }
       const double S = mean / 6.0;
-      e[kMeanRadiantElement - 1] = S;
+      e[kMeanRadiantTerm] = S;
       const double tr = std::pow(S, 0.25) - kKelvin;
       // An iteration that runs out of passes gives its last estimate.
       const ClothingResult c = clothing_temperature(tr, hour.ta, p);
-      for (int d = 1; d <= 6; ++d)
-        e[static_cast<std::size_t>(d - 1)] =
-            operative_temperature(c.hc, hour.ta, e[static_cast<std::size_t>(10 + d - 1)], p.emissivity).t;
-      e[6] = operative_temperature(c.hc, hour.ta, S, p.emissivity).t;
-      e[7] = pmv_index(c, tr, hour.ta, p);
-      e[8] = ppd_of(e[7]);
-      for (std::size_t q = 0; q < 3; ++q) {
-        sum.value_minimum[q] = std::min(sum.value_minimum[q], e[6 + q]);
-        sum.value_maximum[q] = std::max(sum.value_maximum[q], e[6 + q]);
+      for (int d = 1; d <= maps::kDirectionCount; ++d)
+        e[operative_element(d)] = operative_temperature(c.hc, hour.ta, e[radiant_term_element(d)], p.emissivity).t;
+      e[kGlobalOperative] = operative_temperature(c.hc, hour.ta, S, p.emissivity).t;
+      e[kPmv] = pmv_index(c, tr, hour.ta, p);
+      e[kPpd] = ppd_of(e[kPmv]);
+      for (std::size_t q = 0; q < kIndexGroupCount; ++q) {
+        sum.value_minimum[q] = std::min(sum.value_minimum[q], e[kGroupElements[q]]);
+        sum.value_maximum[q] = std::max(sum.value_maximum[q], e[kGroupElements[q]]);
       }
     }
     if (progress) progress((j + 1) * (grid.columns + 1), total);
   }
-  for (std::size_t q = 0; q < 3; ++q)
+  for (std::size_t q = 0; q < kIndexGroupCount; ++q)
     automatic_levels(sum.value_minimum[q], sum.value_maximum[q], sum.automatic.minimum[q], sum.automatic.step[q]);
   return sum;
 }

@@ -51,16 +51,16 @@ double comfort_value_at(const MapInputs& in, int p, int q) {
   const int b = std::clamp((q - 1) / step, 0, g.rows);
   const int b1 = std::min(b + 1, g.rows);
   const double fy = static_cast<double>((q - 1) % step) / step;
-  auto interp = [&](int e) {
+  auto interp = [&](GridElement e) {
     return (1 - fx) * ((1 - fy) * g.element(a, b, e) + fy * g.element(a, b1, e)) +
            fx * ((1 - fy) * g.element(a1, b, e) + fy * g.element(a1, b1, e));
   };
   const int kind = in.p->diagram_kind;
   const MapLayout& m = *in.layout;
   const PatchHit hit = in.patches ? find_sun_patch(*in.patches, p * m.mpp, q * m.mpp, kind) : PatchHit{};
-  if (!hit.found) return interp(kind);
-  const double S = interp(kMeanRadiantElement) + hit.t7;
-  const double directional = kind <= 6 ? interp(kMeanRadiantElement + kind) + hit.tkind : S;
+  if (!hit.found) return interp(kind_element(kind));
+  const double S = interp(kMeanRadiantTerm) + hit.t7;
+  const double directional = kind <= 6 ? interp(radiant_term_element(kind)) + hit.tkind : S;
   return index_from_terms(kind, S, directional, in.hour->ta, *in.p);
 }
 
@@ -131,12 +131,12 @@ void draw_comfort_map(const MapInputs& in, Canvas& canvas) {
 
   // 3. The legend: the unit, ten boxes from hot (top) to cold, the lower
   // bound of each even level beside its box.
-  const int group = kind_group(p.diagram_kind);
-  const int M = in.levels.minimum[static_cast<std::size_t>(group - 1)];
-  const int S = std::max(in.levels.step[static_cast<std::size_t>(group - 1)], 1);
+  const IndexGroup group = kind_group(p.diagram_kind);
+  const int M = in.levels.minimum[group];
+  const int S = std::max(in.levels.step[group], 1);
   const int textX = m.Lx + m.Lw - m.Lb;
-  static constexpr const char* kUnits[] = {"\u00B0C ", "PMV ", "PPD "};
-  canvas.text(textX, m.Ly, Canvas::Align::Right, kUnits[group - 1]);
+  static constexpr std::array<const char*, kIndexGroupCount> kUnits{"\u00B0C ", "PMV ", "PPD "};
+  canvas.text(textX, m.Ly, Canvas::Align::Right, kUnits[group]);
   const int x1 = m.Lx + m.Lw - m.Lb + cw / 4, x2 = m.Lw - cw / 4;
   int top = m.Ly;
   long long v = static_cast<long long>(M) + 8LL * S;

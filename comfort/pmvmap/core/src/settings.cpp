@@ -135,8 +135,9 @@ std::string settings_text(const ComfortSettings& s) {
   out.numbers(v, 0, 6);
   out.numbers(v, 6, 6);
   const ScaleSettings& sc = s.scales;
-  out.numbers({s.diagram.diagram_kind, sc.own_scale_minimum[0], sc.own_scale_minimum[1], sc.own_scale_minimum[2],
-               sc.own_scale_step[0], sc.own_scale_step[1], sc.own_scale_step[2]});
+  out.numbers({s.diagram.diagram_kind, sc.own_scale_minimum[kOperativeGroup], sc.own_scale_minimum[kPmvGroup],
+               sc.own_scale_minimum[kPpdGroup], sc.own_scale_step[kOperativeGroup], sc.own_scale_step[kPmvGroup],
+               sc.own_scale_step[kPpdGroup]});
   out.flags({s.diagram.show_contour_lines, s.diagram.show_grids, sc.use_own_scale_levels});
   const WindowPlacement& f = s.frame_placement;
   out.numbers({f.left});
@@ -209,8 +210,9 @@ int read_settings(const std::filesystem::path& file, ComfortSettings& s, std::st
       for (int* t : scroll_fields(s.diagram)) *t = list.readInt();
     }
     ScaleSettings& sc = s.scales;
-    ints({&s.diagram.diagram_kind, &sc.own_scale_minimum[0], &sc.own_scale_minimum[1], &sc.own_scale_minimum[2],
-          &sc.own_scale_step[0], &sc.own_scale_step[1], &sc.own_scale_step[2]});
+    ints({&s.diagram.diagram_kind, &sc.own_scale_minimum[kOperativeGroup], &sc.own_scale_minimum[kPmvGroup],
+          &sc.own_scale_minimum[kPpdGroup], &sc.own_scale_step[kOperativeGroup], &sc.own_scale_step[kPmvGroup],
+          &sc.own_scale_step[kPpdGroup]});
     flags({&s.diagram.show_contour_lines, &s.diagram.show_grids, &sc.use_own_scale_levels});
     WindowPlacement& f = s.frame_placement;
     ints({&f.left});

@@ -106,6 +106,30 @@ enum ComfortGggStatus : int {
 // surface temperatures than sides stop the run with a message.
 int build_comfort_ggg(EngineRun& run, int baseUnit, int surfUnit, int gggUnit, std::string* problem = nullptr);
 
+// The values of an hour line of Comfort.GGG after its month, day and hour,
+// by their place in the line: the comfort volume's node temperature, the
+// irradiance, the sun direction x, y and z (s2, s3 and s1 of the insolation
+// section), then three values per side.
+enum HourLineValue : std::size_t {
+  kHourNodeTemperature,
+  kHourIrradiance,
+  kHourSunX,
+  kHourSunY,
+  kHourSunZ,
+  kHourLineHead
+};
+// A side's three values: the VAK2 value, the surface temperature and the
+// insolation value.
+enum HourSideValue : std::size_t { kSideVak2Value, kSideSurfaceTemperature, kSideInsolation, kSideValueCount };
+// The place of value `v` of the side at `index` (from 0) in an hour line.
+constexpr std::size_t hour_side_place(std::size_t index, HourSideValue v) {
+  return kHourLineHead + kSideValueCount * index + v;
+}
+// The values of an hour line of `sideCount` sides.
+constexpr std::size_t hour_line_values(int sideCount) {
+  return kHourLineHead + kSideValueCount * static_cast<std::size_t>(sideCount);
+}
+
 // The hour lines of a Comfort.GGG just written, as a list-directed read of
 // its text gives them back (fortio::readBackF), so that the comfort program
 // need not read the text again. Kept from the first hour line up to the
@@ -116,13 +140,12 @@ struct ComfortGggHours {
   long headerRecords = 0;  // records of the file before the first hour line
   int sideCount = 0;       // sides of each hour line
   long lineCount = 0;      // hour lines in the file
-  // Per kept line: month, day and hour; then 5 + 3 * sideCount values: the
-  // node temperature, the irradiance, s2, s3, s1 and per side the VAK2
-  // value, the surface temperature and the insolation value.
+  // Per kept line: month, day and hour; then valuesPerLine() values, placed
+  // as HourLineValue and hour_side_place say.
   std::vector<std::array<std::int32_t, 3>> times;
   std::vector<double> values;
   long keptLines() const { return static_cast<long>(times.size()); }
-  std::size_t valuesPerLine() const { return static_cast<std::size_t>(5 + 3 * sideCount); }
+  std::size_t valuesPerLine() const { return hour_line_values(sideCount); }
 };
 
 // build_comfort_ggg, filling `hours` when Comfort.GGG is written (status 0).

@@ -51,6 +51,21 @@ inline constexpr int kInsolationLayers = 6;      // layer positions per window i
 inline constexpr int kInsolationQuarters = 4;    // representative days per month
 inline constexpr int kInsolationBlindValues = 8; // BLV1..BLV8
 
+// The places of BLV1..BLV8 in SideDirectOptics::blv: the diffuse values of a
+// controlled venetian blind in its hour, of the window with the blind (a
+// window side) or of the exterior device (a device side).
+enum BlindValue : std::size_t {
+  kBlvFirstDiffuseT,   // BLV1: first partial diffuse transmittance
+  kBlvFirstDiffuseR,   // BLV2: first partial diffuse reflectance
+  kBlvSecondDiffuseT,  // BLV3: second partial diffuse transmittance
+  kBlvSecondDiffuseR,  // BLV4: second partial diffuse reflectance
+  kBlvDiffuseT,        // BLV5: diffuse transmittance
+  kBlvLayerDiffuseA,   // BLV6: the device's blind layer, diffuse absorptance (0 for a window)
+  kBlvLayerLongwave,   // BLV7: the device's blind layer, a further long-wave value (0 for a window)
+  kBlvDiffuseR,        // BLV8: diffuse reflectance of the window with the blind (0 for a device)
+};
+static_assert(kBlvDiffuseR + 1 == kInsolationBlindValues);
+
 using HourValues = std::array<float, kInsolationHours>;  // [h-1], hour h ends at h o'clock
 
 // Record 1. Years and days as DAT3.DAT gives them (reals); months truncated.
@@ -98,7 +113,7 @@ struct SideDirectOptics {
   HourValues cosdev{};  // cosine of incidence on the exterior device; same in every side
   HourValues tdir{};    // direct transmittance of the window, shading active (odd glazed side)
   HourValues rdir{};    // direct reflectance of the window, shading active
-  std::array<HourValues, kInsolationBlindValues> blv{};  // BLV1..BLV8 at [0..7]
+  std::array<HourValues, kInsolationBlindValues> blv{};  // BLV1..BLV8, placed as BlindValue
 };
 
 // D8: per layer position l = 1..6 (index l-1) of a window with a controlled

@@ -53,20 +53,20 @@ void copy_window_blind(State& st, int w, int o, int h0) {
   const int index = enginelib::window_index(st.registry, w);
   const enginelib::WindowOptics& c = st.tables->optics[ix(index + 40)];
   auto& odd = st.out.optics[ix(o - 1)].blv;
-  odd[0][ix(h0)] = c.win_td_front_upper[1];
-  odd[1][ix(h0)] = c.win_rd_front_upper[1];
-  odd[2][ix(h0)] = c.win_td_front_lower[1];
-  odd[3][ix(h0)] = c.win_rd_front_lower[1];
-  odd[4][ix(h0)] = c.win_td_front[1];
-  odd[7][ix(h0)] = c.win_rd_front[1];
+  odd[enginelib::kBlvFirstDiffuseT][ix(h0)] = c.win_td_front_upper[1];
+  odd[enginelib::kBlvFirstDiffuseR][ix(h0)] = c.win_rd_front_upper[1];
+  odd[enginelib::kBlvSecondDiffuseT][ix(h0)] = c.win_td_front_lower[1];
+  odd[enginelib::kBlvSecondDiffuseR][ix(h0)] = c.win_rd_front_lower[1];
+  odd[enginelib::kBlvDiffuseT][ix(h0)] = c.win_td_front[1];
+  odd[enginelib::kBlvDiffuseR][ix(h0)] = c.win_rd_front[1];
   if (o < st.sides()) {
     auto& even = st.out.optics[ix(o)].blv;
-    even[0][ix(h0)] = c.win_td_back_upper[1];
-    even[1][ix(h0)] = c.win_rd_back_upper[1];
-    even[2][ix(h0)] = c.win_td_back_lower[1];
-    even[3][ix(h0)] = c.win_rd_back_lower[1];
-    even[4][ix(h0)] = c.win_td_back[1];
-    even[7][ix(h0)] = c.win_rd_back[1];
+    even[enginelib::kBlvFirstDiffuseT][ix(h0)] = c.win_td_back_upper[1];
+    even[enginelib::kBlvFirstDiffuseR][ix(h0)] = c.win_rd_back_upper[1];
+    even[enginelib::kBlvSecondDiffuseT][ix(h0)] = c.win_td_back_lower[1];
+    even[enginelib::kBlvSecondDiffuseR][ix(h0)] = c.win_rd_back_lower[1];
+    even[enginelib::kBlvDiffuseT][ix(h0)] = c.win_td_back[1];
+    even[enginelib::kBlvDiffuseR][ix(h0)] = c.win_rd_back[1];
   }
   for (int l = 1; l <= enginelib::kInsolationLayers; ++l) {
     st.out.layers[ix(o - 1)].blay[ix(l - 1)][ix(h0)] = c.win_ad_front[ix(l)][1];
@@ -85,22 +85,22 @@ void copy_device_blind(State& st, int o, int h0) {
   const enginelib::WindowOptics& c = st.tables->optics[0];
   const enginelib::BlindLayerOptics& layer = st.blinds->slots[0];
   auto& odd = st.out.optics[ix(o - 1)].blv;
-  odd[0][ix(h0)] = c.win_td_front_upper[1];
-  odd[1][ix(h0)] = c.win_rd_front_upper[1];
-  odd[2][ix(h0)] = c.win_td_front_lower[1];
-  odd[3][ix(h0)] = c.win_rd_front_lower[1];
-  odd[4][ix(h0)] = c.win_td_front[1];
-  odd[5][ix(h0)] = layer.blind_diffuse[enginelib::kAfront];
-  odd[6][ix(h0)] = layer.blind_longwave[enginelib::kAfront];
+  odd[enginelib::kBlvFirstDiffuseT][ix(h0)] = c.win_td_front_upper[1];
+  odd[enginelib::kBlvFirstDiffuseR][ix(h0)] = c.win_rd_front_upper[1];
+  odd[enginelib::kBlvSecondDiffuseT][ix(h0)] = c.win_td_front_lower[1];
+  odd[enginelib::kBlvSecondDiffuseR][ix(h0)] = c.win_rd_front_lower[1];
+  odd[enginelib::kBlvDiffuseT][ix(h0)] = c.win_td_front[1];
+  odd[enginelib::kBlvLayerDiffuseA][ix(h0)] = layer.blind_diffuse[enginelib::kAfront];
+  odd[enginelib::kBlvLayerLongwave][ix(h0)] = layer.blind_longwave[enginelib::kAfront];
   if (o < st.sides()) {
     auto& even = st.out.optics[ix(o)].blv;
-    even[0][ix(h0)] = c.win_td_back_upper[1];
-    even[1][ix(h0)] = c.win_rd_back_upper[1];
-    even[2][ix(h0)] = c.win_td_back_lower[1];
-    even[3][ix(h0)] = c.win_rd_back_lower[1];
-    even[4][ix(h0)] = c.win_td_back[1];
-    even[5][ix(h0)] = layer.blind_diffuse[enginelib::kAback];
-    even[6][ix(h0)] = layer.blind_longwave[enginelib::kAback];
+    even[enginelib::kBlvFirstDiffuseT][ix(h0)] = c.win_td_back_upper[1];
+    even[enginelib::kBlvFirstDiffuseR][ix(h0)] = c.win_rd_back_upper[1];
+    even[enginelib::kBlvSecondDiffuseT][ix(h0)] = c.win_td_back_lower[1];
+    even[enginelib::kBlvSecondDiffuseR][ix(h0)] = c.win_rd_back_lower[1];
+    even[enginelib::kBlvDiffuseT][ix(h0)] = c.win_td_back[1];
+    even[enginelib::kBlvLayerDiffuseA][ix(h0)] = layer.blind_diffuse[enginelib::kAback];
+    even[enginelib::kBlvLayerLongwave][ix(h0)] = layer.blind_longwave[enginelib::kAback];
   }
 }
 

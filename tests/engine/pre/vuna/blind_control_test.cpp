@@ -88,9 +88,12 @@ TEST_F(VunaBlindControl, TheSlatsFollowTheProfileAngleOnTheWindow) {
     // the odd side, back on the even side; the device-only fields stay 0.
     for (int side = 0; side < 2; ++side) {
       const auto& blv = d.optics[static_cast<std::size_t>(side)].blv;
-      for (int k : {0, 1, 2, 3, 4, 7}) EXPECT_GT(blv[static_cast<std::size_t>(k)][hi], 0.0f) << side << " " << k;
-      EXPECT_EQ(blv[5][hi], 0.0f);
-      EXPECT_EQ(blv[6][hi], 0.0f);
+      using namespace enginelib;
+      for (BlindValue k : {kBlvFirstDiffuseT, kBlvFirstDiffuseR, kBlvSecondDiffuseT, kBlvSecondDiffuseR, kBlvDiffuseT,
+                           kBlvDiffuseR})
+        EXPECT_GT(blv[k][hi], 0.0f) << side << " " << k;
+      EXPECT_EQ(blv[kBlvLayerDiffuseA][hi], 0.0f);
+      EXPECT_EQ(blv[kBlvLayerLongwave][hi], 0.0f);
       EXPECT_GT(d.layers[static_cast<std::size_t>(side)].blay[0][hi], 0.0f);
     }
     float absorbed = 0.0f;

@@ -137,8 +137,10 @@ TEST_F(VunaDevice, AnExteriorBlindIsRecomputedAtTheControlledSlatAngle) {
     // The blind's diffuse values on the device's two sides, and its further
     // direct values on the odd side only.
     for (std::size_t side : {2u, 3u}) {
-      for (int k : {0, 1, 4, 5, 6}) EXPECT_GT(d.optics[side].blv[static_cast<std::size_t>(k)][hi], 0.0f) << side << k;
-      EXPECT_EQ(d.optics[side].blv[7][hi], 0.0f);
+      using namespace enginelib;
+      for (BlindValue k : {kBlvFirstDiffuseT, kBlvFirstDiffuseR, kBlvDiffuseT, kBlvLayerDiffuseA, kBlvLayerLongwave})
+        EXPECT_GT(d.optics[side].blv[k][hi], 0.0f) << side << k;
+      EXPECT_EQ(d.optics[side].blv[kBlvDiffuseR][hi], 0.0f);
     }
     EXPECT_EQ(d.optics[3].shd2[hi], 0.0f);
     if (s[0] <= 1e-6f) continue;

@@ -19,6 +19,13 @@ namespace pmv {
 // program's tables and the corners of pmvmap's corner buffer.
 inline constexpr int kMaxCaseSurfaces = 36;
 inline constexpr int kMaxCaseCorners = 10;
+// Every corner lies within what the corner field of Comfort.GGG holds
+// (F7.2 after a blank), metres; and the room's plan is at least one step of
+// that field long and wide. The map's counts of pixels and centimetres for
+// a room within these bounds stay far inside the int range.
+inline constexpr double kLowestCornerM = -99.99;
+inline constexpr double kHighestCornerM = 999.99;
+inline constexpr double kLeastPlanSideM = 0.01;
 
 struct ComfortCase {
   maps::RoomModel room;
@@ -37,8 +44,10 @@ struct CaseReadResult {
 // Reads `caseFolder`/comfort.ggg and comfort.ddd (names matched without
 // regard to case) into `c`, checking in order: the file opens and reads,
 // surfaces and corners within the tables, every surface's absorptivity and
-// emissivity above 0 and at most 1, no opening in a window, every surface flat on exactly
-// one axis, at least one surface, every day's first record readable.
+// emissivity above 0 and at most 1 and its corners within the corner
+// bounds, no opening in a window, every day's first record readable,
+// every surface flat on exactly one axis, at least one surface, a plan of
+// at least kLeastPlanSideM by kLeastPlanSideM.
 CaseReadResult read_comfort_case(const std::filesystem::path& caseFolder, ComfortCase& c);
 
 // The date label of a day: the month's 4-character text, a blank, the day

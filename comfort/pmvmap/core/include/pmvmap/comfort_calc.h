@@ -12,6 +12,7 @@
 #include "comfort/comfort_file.h"
 #include "maps/room.h"
 #include "maps/sun_patch.h"
+#include "maps/view_factor.h"
 #include "pmvmap/case_data.h"
 #include "pmvmap/layout.h"
 #include "pmvmap/settings.h"
@@ -83,8 +84,11 @@ OperativeResult operative_temperature(double hc, double ta, double X, int emissi
 // ---- Sun patches ----------------------------------------------------------------
 
 struct SunPatch {
-  maps::PlanQuad quad;       // metres in room axes, snapped to map pixels
-  std::array<double, 7> t{};  // direct-sun terms t_1..t_6 by direction, t_7 their mean (K^4)
+  maps::PlanQuad quad;  // metres in room axes, snapped to map pixels
+  // Direct-sun terms (K^4) t_1..t_6 by sensor direction (index d - 1), and
+  // t_7 their mean.
+  std::array<double, maps::kDirectionCount> t{};
+  double t_mean = 0;
 };
 
 // The patches of the hour's sun through the outdoor windows whose outer
@@ -102,21 +106,53 @@ PatchHit find_sun_patch(const std::vector<SunPatch>& patches, double X, double Y
 
 // ---- The grid -------------------------------------------------------------------
 
-// Elements of a grid point (index from 1 as named): 1..6 operative
-// temperature by sensor direction, 7 global operative temperature, 8 PMV,
-// 9 PPD, 10 the mean radiant term S, 11..16 the directional radiant terms.
-inline constexpr int kGridElements = 16;
-using GridPoint = std::array<double, kGridElements>;
-inline constexpr int kMeanRadiantElement = 10;
+// The values of a grid point, by their place in a GridPoint: the operative
+// temperature a sensor facing each direction feels (directions 1..6: +x,
+// +y, up, -x, -y, down), the global operative temperature, PMV and PPD, in
+// the order of the diagram kinds 1..9; then the mean radiant term S and the
+// radiant terms S_1..S_6 by direction (K^4).
+enum GridElement : std::size_t {
+  kOperativePlusX,
+  kOperativePlusY,
+  kOperativeUp,
+  kOperativeMinusX,
+  kOperativeMinusY,
+  kOperativeDown,
+  kGlobalOperative,
+  kPmv,
+  kPpd,
+  kMeanRadiantTerm,
+  kRadiantTermPlusX,
+  kRadiantTermPlusY,
+  kRadiantTermUp,
+  kRadiantTermMinusX,
+  kRadiantTermMinusY,
+  kRadiantTermDown,
+  kGridElementCount
+};
+using GridPoint = std::array<double, kGridElementCount>;
+
+// The operative temperature and the radiant term facing direction d (1..6),
+// and the value a diagram kind (1..9) maps.
+constexpr GridElement operative_element(int d) {
+  return static_cast<GridElement>(kOperativePlusX + static_cast<std::size_t>(d - 1));
+}
+constexpr GridElement radiant_term_element(int d) {
+  return static_cast<GridElement>(kRadiantTermPlusX + static_cast<std::size_t>(d - 1));
+}
+constexpr GridElement kind_element(int kind) {
+  return static_cast<GridElement>(kOperativePlusX + static_cast<std::size_t>(kind - 1));
+}
+// The grid value whose range sets each index's automatic scale.
+inline constexpr std::array<GridElement, kIndexGroupCount> kGroupElements{kGlobalOperative, kPmv, kPpd};
 
 struct ComfortGrid {
   int step = 0;     // map pixels between points
   int columns = 0;  // last point index along the room's x axis
   int rows = 0;     // last point index along its y axis
   std::vector<GridPoint> points;  // (columns + 1) x (rows + 1), row by row
-  double element(int i, int j, int e) const {
-    return points[static_cast<std::size_t>(j) * static_cast<std::size_t>(columns + 1) + static_cast<std::size_t>(i)]
-                 [static_cast<std::size_t>(e - 1)];
+  double element(int i, int j, GridElement e) const {
+    return points[static_cast<std::size_t>(j) * static_cast<std::size_t>(columns + 1) + static_cast<std::size_t>(i)][e];
   }
   GridPoint& at(int i, int j) {
     return points[static_cast<std::size_t>(j) * static_cast<std::size_t>(columns + 1) + static_cast<std::size_t>(i)];
@@ -126,15 +162,15 @@ struct ComfortGrid {
 // Lays the grid out for `step` pixels on the layout's plan.
 ComfortGrid layout_grid(int step, const MapLayout& layout);
 
-// Scale levels in hundredths of the index's unit per group (operative
-// temperature, PMV, PPD).
+// Scale levels in hundredths of the index's unit, by IndexGroup.
 struct ScaleLevels {
-  std::array<int, 3> minimum{};
-  std::array<int, 3> step{1, 1, 1};
+  std::array<int, kIndexGroupCount> minimum{};
+  std::array<int, kIndexGroupCount> step{1, 1, 1};
 };
 
 struct GridSummary {
-  std::array<double, 3> value_minimum{}, value_maximum{};  // global operative temperature, PMV, PPD
+  // By IndexGroup: the range of the global operative temperature, PMV, PPD.
+  std::array<double, kIndexGroupCount> value_minimum{}, value_maximum{};
   ScaleLevels automatic;
 };
 

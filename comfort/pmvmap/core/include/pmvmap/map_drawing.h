@@ -41,8 +41,8 @@ struct MapInputs {
   const std::vector<SunPatch>* patches = nullptr;
 };
 
-// The group of a diagram kind: 1 operative temperatures, 2 PMV, 3 PPD.
-constexpr int kind_group(int kind) { return kind > 6 ? kind - 6 : 1; }
+// The index group of a diagram kind: the operative temperatures (kinds 1..7), PMV (8), PPD (9).
+constexpr IndexGroup kind_group(int kind) { return kind == 8 ? kPmvGroup : kind == 9 ? kPpdGroup : kOperativeGroup; }
 
 // The level (1..10) of a value on a scale of minimum M and step S in
 // hundredths: level 1 holds every value <= M, level L (2..9)

@@ -44,14 +44,33 @@ struct DiagramParameters {
   bool show_grids = false;
 };
 
-inline constexpr int kScrollFieldCount = 12;
-// The twelve scroll-bar fields in file and dialog order.
+// The twelve scroll-bar fields in file and dialog order: the places in
+// scroll_fields, scroll_values and the ranges of a case.
+enum ScrollField : int {
+  kDayField,
+  kHourField,
+  kClothingField,
+  kAbsorptivityField,
+  kEmissivityField,
+  kMetabolicRateField,
+  kWorkRateField,
+  kAirVelocityField,
+  kRelativeHumidityField,
+  kLevelField,
+  kCalculationStepField,
+  kGridSpacingField,
+  kScrollFieldCount
+};
 std::array<int*, kScrollFieldCount> scroll_fields(DiagramParameters& p);
 std::array<int, kScrollFieldCount> scroll_values(const DiagramParameters& p);
 
+// The three indexes a map shows, each with its scale and value range: the
+// places in the arrays kept per index.
+enum IndexGroup : std::size_t { kOperativeGroup, kPmvGroup, kPpdGroup, kIndexGroupCount };
+
 struct ScaleSettings {
-  std::array<int, 3> own_scale_minimum{1600, -160, 1000};  // hundredths: operative temperature, PMV, PPD
-  std::array<int, 3> own_scale_step{100, 40, 1000};
+  std::array<int, kIndexGroupCount> own_scale_minimum{1600, -160, 1000};  // hundredths, by IndexGroup
+  std::array<int, kIndexGroupCount> own_scale_step{100, 40, 1000};
   bool use_own_scale_levels = false;
   std::array<Colour, 10> own_color_scale{};  // level 1 (cold) .. 10 (hot)
   std::array<Colour, 10> own_gray_scale{};
