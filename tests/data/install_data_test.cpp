@@ -389,9 +389,9 @@ void checkCase(Audit& audit, const fs::path& caseFolder, const ProjectTables& pr
       audit.complain(*f, "window type " + std::to_string(c.windowType) + " is not in Wndtp.LIB");
   }
   if (const auto f = own("THERMAL.INP")) {
-    std::string error;
-    const auto status = TORVE1::ReadRunStatus(caseFolder.string(), &error);
-    if (!status) audit.complain(*f, error);
+    TORVE1::StoreResult read;
+    const auto status = TORVE1::ReadRunStatus(caseFolder.string(), &read);
+    if (!status) audit.complain(*f, read.message());
     else if (status->size() != 6 || status->find_first_not_of("X-") != std::string::npos)
       audit.complain(*f, "re-run status \"" + *status + "\" is not six characters X or -");
   }

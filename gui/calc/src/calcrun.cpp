@@ -149,8 +149,8 @@ void SetForcedFlows(const std::vector<std::pair<int, const char*>>& rowFlows) {
 
 bool CopyBaseThermalInp(std::string* problem) {
   TORVE1::StoreResult result;
-  TORVE1::CopyFileReplacing(fs::path(TORVE1::ProjectPath) / "Base1" / "Thermal.Inp",
-                            fs::path(TORVE1::CasePath) / "Thermal.Inp", result);
+  result.add(TORVE1::CopyFileReplacing(fs::path(TORVE1::ProjectPath) / "Base1" / "Thermal.Inp",
+                                       fs::path(TORVE1::CasePath) / "Thermal.Inp"));
   if (!result.ok() && problem) *problem = result.message();
   return result.ok();
 }

@@ -312,8 +312,8 @@ void F_Detailed::bDetailed_Click() {
     if (edition) {
       const fs::path project = TORVE1::ProjectPath;
       TORVE1::StoreResult copy;
-      TORVE1::CopyFileReplacing(project / "Temporar" / "Vol_load.txt", library / "Vol_load_Shade.txt", copy);
-      TORVE1::CopyFileReplacing(project / "TNoShade" / "Vol_load.txt", library / "Vol_load_NoShade.txt", copy);
+      copy.add(TORVE1::CopyFileReplacing(project / "Temporar" / "Vol_load.txt", library / "Vol_load_Shade.txt"));
+      copy.add(TORVE1::CopyFileReplacing(project / "TNoShade" / "Vol_load.txt", library / "Vol_load_NoShade.txt"));
       if (!copy.ok()) {
         std::fprintf(stderr, "corvane: %s\n", copy.message().c_str());
         lastRunProblem_ = copy.message();

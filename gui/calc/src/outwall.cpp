@@ -471,8 +471,8 @@ void OutWall::bOk_Click() {
     }
 
     TORVE1::StoreResult copied;
-    TORVE1::CopyFileReplacing(fs::path(TORVE1::ProjectPath) / "WALLS.LIB", fs::path(TORVE1::CasePath) / "walls.lib",
-                              copied);
+    copied.add(TORVE1::CopyFileReplacing(fs::path(TORVE1::ProjectPath) / "WALLS.LIB",
+                                         fs::path(TORVE1::CasePath) / "walls.lib"));
     if (!copied) Dialogs::MsgBox(QString::fromStdString(copied.message()), Dialogs::vbExclamation);
   }
   Unload();

@@ -48,7 +48,7 @@ bool removeFile(const fs::path& file) {
 // Copies a file whole over another; a failure is told.
 bool copyFile(const fs::path& source, const fs::path& target) {
   TORVE1::StoreResult result;
-  TORVE1::CopyFileReplacing(source, target, result);
+  result.add(TORVE1::CopyFileReplacing(source, target));
   if (result.ok()) return true;
   warn(QStringLiteral("The file could not be copied:\r") + QString::fromStdString(result.message()));
   return false;

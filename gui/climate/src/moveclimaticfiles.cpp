@@ -124,7 +124,7 @@ void MoveClimaticFiles::Copy_Click() {
     TORVE1::StoreResult result;
     const auto found = platform::resolve(source / name);
     if (found) {
-      TORVE1::CopyFileReplacing(*found, platform::resolveForWrite(climateFolder / name), result);
+      result.add(TORVE1::CopyFileReplacing(*found, platform::resolveForWrite(climateFolder / name)));
     } else {
       result.add("Cannot find " + (source / name).string());
     }

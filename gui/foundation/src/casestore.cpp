@@ -12,10 +12,15 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <functional>
+#include <random>
+#include <set>
 #include <system_error>
+#include <utility>
 
+#include <sys/file.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -78,31 +83,30 @@ Lines readLines(const std::string& path, TORVE1::StoreResult* result) {
   return out;
 }
 
-bool writeLines(const std::string& path, const std::vector<std::string>& lines, TORVE1::StoreResult& result) {
+TORVE1::StoreResult writeLines(const std::string& path, const std::vector<std::string>& lines) {
+  TORVE1::StoreResult r;
   std::string error;
-  if (TORVE1::WriteFileUnlessSame(path, platform::joinLinesCrlf(lines), &error)) return true;
-  result.add(error);
-  return false;
+  if (!TORVE1::WriteFileUnlessSame(path, platform::joinLinesCrlf(lines), &error)) r.add(error);
+  return r;
 }
 
 // Appends one line, keeping the bytes already in the file; a last line
 // without its line end gets one first.
-void appendLine(const std::string& path, std::string_view line, TORVE1::StoreResult& result) {
+TORVE1::StoreResult appendLine(const std::string& path, std::string_view line) {
+  TORVE1::StoreResult r;
   std::string content;
   if (platform::resolve(path)) {
     std::string error;
     auto old = platform::readFile(path, &error);
-    if (!old) {
-      result.add(error);
-      return;
-    }
+    if (!old) return r.add(error);
     content = std::move(*old);
     if (!content.empty() && content.back() != '\n' && content.back() != '\r') content += "\r\n";
   }
   content += line;
   content += "\r\n";
   std::string error;
-  if (!platform::writeFileAtomic(path, content, &error)) result.add(error);
+  if (!platform::writeFileAtomic(path, content, &error)) r.add(error);
+  return r;
 }
 
 // The folder as an absolute path with "..", symbolic links and letter case
@@ -138,11 +142,16 @@ bool hasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::s
 
 // Copies one file over `target` through a temporary file beside it, so the
 // target is either the old file or the whole new one, flushed to disk.
-bool copyFileAtomic(const fs::path& source, const fs::path& target, std::vector<std::string>* problems) {
+TORVE1::StoreResult copyFileAtomic(const fs::path& source, const fs::path& target) {
+  TORVE1::StoreResult r;
   std::string error;
-  if (platform::copyFileAtomic(source, target, &error)) return true;
-  if (problems) problems->push_back(error);
-  return false;
+  if (!platform::copyFileAtomic(source, target, &error)) r.add(error);
+  return r;
+}
+
+// Adds a problem to the result a routine was given, if any.
+void tell(TORVE1::StoreResult* result, std::string problem) {
+  if (result) result->add(std::move(problem));
 }
 
 // A hidden entry (a name starting with "."): the tree routines neither copy
@@ -153,13 +162,13 @@ bool isHidden(const fs::path& entry) {
   return !name.empty() && name.front() == '.' && !platform::isAtomicTemporary(name);
 }
 
-std::vector<fs::path> sortedEntries(const fs::path& folder, std::vector<std::string>* problems, bool& ok) {
+std::vector<fs::path> sortedEntries(const fs::path& folder, TORVE1::StoreResult* result, bool& ok) {
   std::vector<fs::path> entries;
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
     entries.push_back(it->path());
   if (ec) {
-    if (problems) problems->push_back("cannot list folder " + folder.string() + ": " + ec.message());
+    tell(result, "cannot list folder " + folder.string() + ": " + ec.message());
     ok = false;
   }
   std::sort(entries.begin(), entries.end(), [](const fs::path& a, const fs::path& b) {
@@ -373,7 +382,7 @@ StoreResult CreateProject(std::string_view name, const std::string& folder) {
   if (LocalPath.empty())
     r.add("The local folder is not set: the project " + inQuotes(u8(name)) + " is not listed.");
   else
-    appendLine(ProjectsLibPath(), lower + "\t" + lower, r);
+    r.add(appendLine(ProjectsLibPath(), lower + "\t" + lower));
 
   std::error_code ec;
   const fs::path target = platform::resolveForWrite(projectFolder);
@@ -408,7 +417,7 @@ StoreResult DeleteProject(std::string_view name, const std::string& folder) {
     if (hasTab && TORVE1::Trim(LeftOf(line, "\t")) == wanted) continue;
     kept.push_back(line);
   }
-  writeLines(ProjectsLibPath(), kept, r);
+  r.add(writeLines(ProjectsLibPath(), kept));
   return r;
 }
 
@@ -425,7 +434,7 @@ StoreResult RenameProject(std::string_view oldName, std::string_view newName) {
     else
       lines.push_back(line);
   }
-  writeLines(ProjectsLibPath(), lines, r);
+  r.add(writeLines(ProjectsLibPath(), lines));
   return r;
 }
 
@@ -447,7 +456,7 @@ StoreResult CreateCase(std::string_view name, std::string_view headline) {
   if (auto problem = FolderNameProblem(name, ProjectPath)) return r.add(*problem);
   if (hasLineBreak(headline)) return r.add("The headline of a case must not hold a line break.");
 
-  appendLine(CasesLibPath(), LowerName(name) + " - " + std::string(headline), r);
+  r.add(appendLine(CasesLibPath(), LowerName(name) + " - " + std::string(headline)));
   makeCurrentCase(name, headline);
 
   std::error_code ec;
@@ -467,9 +476,10 @@ namespace {
 // sub-folders made, links to files and folders copied as links: the staged
 // copy then holds the old files without their bytes being written again.
 // A file that cannot be linked is copied. Temporary files are passed over.
-bool linkTree(const fs::path& from, const fs::path& to, std::vector<std::string>& problems) {
+StoreResult linkTree(const fs::path& from, const fs::path& to) {
+  StoreResult r;
   bool ok = true;
-  for (const auto& entry : sortedEntries(from, &problems, ok)) {
+  for (const auto& entry : sortedEntries(from, &r, ok)) {
     if (platform::isAtomicTemporary(entry.filename().string())) continue;
     const fs::path there = to / entry.filename();
     std::error_code ec;
@@ -478,101 +488,178 @@ bool linkTree(const fs::path& from, const fs::path& to, std::vector<std::string>
       fs::copy_symlink(entry, there, ec);
     } else if (fs::is_directory(status)) {
       fs::create_directory(there, ec);
-      if (!ec && !linkTree(entry, there, problems)) return false;
+      if (!ec && !r.add(linkTree(entry, there)).ok()) return r;
     } else if (fs::is_regular_file(status)) {
       fs::create_hard_link(entry, there, ec);
       if (ec) {
         ec.clear();
-        if (!copyFileAtomic(entry, there, &problems)) return false;
+        if (!r.add(copyFileAtomic(entry, there)).ok()) return r;
       }
     }
-    if (ec) {
-      problems.push_back("cannot copy " + entry.string() + " to " + there.string() + ": " + ec.message());
-      return false;
-    }
+    if (ec) return r.add("cannot copy " + entry.string() + " to " + there.string() + ": " + ec.message());
   }
-  return ok;
+  return r;
 }
 
 // Puts the folder `staged` in the place of the existing folder `target`;
 // `staged` then holds the old target. One exchange where the file system
 // has it, else two renames, the first undone when the second fails.
-bool exchangeFolders(const fs::path& staged, const fs::path& target, std::string& error) {
-  if (::renameat2(AT_FDCWD, staged.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) return true;
-  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
-    error = "cannot put " + staged.string() + " in the place of " + target.string() + ": " + std::strerror(errno);
-    return false;
-  }
+StoreResult exchangeFolders(const fs::path& staged, const fs::path& target) {
+  StoreResult r;
+  if (::renameat2(AT_FDCWD, staged.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) return r;
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+    return r.add("cannot put " + staged.string() + " in the place of " + target.string() + ": " + std::strerror(errno));
   std::string aside = target.parent_path() / ("." + target.filename().string() + ".tmp-XXXXXX");
   if (!::mkdtemp(aside.data()) || ::rename(target.c_str(), aside.c_str()) != 0) {
-    error = "cannot move " + target.string() + " aside: " + std::strerror(errno);
+    r.add("cannot move " + target.string() + " aside: " + std::strerror(errno));
     if (aside.find("XXXXXX") == std::string::npos) ::rmdir(aside.c_str());
-    return false;
+    return r;
   }
   if (::rename(staged.c_str(), target.c_str()) != 0) {
-    error = "cannot put " + staged.string() + " in the place of " + target.string() + ": " + std::strerror(errno);
+    r.add("cannot put " + staged.string() + " in the place of " + target.string() + ": " + std::strerror(errno));
     ::rename(aside.c_str(), target.c_str());
-    return false;
+    return r;
   }
   std::error_code ec;
   fs::rename(aside, staged, ec);  // `staged` is gone: it takes the old target's name for the clean-up
-  if (ec) error = "cannot move " + aside + " to " + staged.string() + ": " + ec.message();
-  return !ec;
+  if (ec) r.add("cannot move " + aside + " to " + staged.string() + ": " + ec.message());
+  return r;
 }
 
-// Removes what a save killed part-way left beside the case folder `place`:
-// folders ".<case>.tmp-XXXXXX". While the case is listed but its folder is
-// missing they may hold its only copy (a kill between the two renames), so
-// they are kept then.
-void removeLeftoverSaves(const fs::path& place, bool listed) {
-  std::error_code ec;
-  if (listed && !fs::exists(place, ec)) return;
-  const std::string prefix = "." + place.filename().string() + ".tmp-";
-  std::vector<fs::path> leftovers;
-  for (fs::directory_iterator it(place.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0 &&
-        it->is_directory(ec) && !it->is_symlink(ec))
-      leftovers.push_back(it->path());
-  }
-  for (const auto& folder : leftovers) {
-    std::vector<std::string> ignored;
-    DIRCtrlSubs::DeleteWholeTree(folder.string(), &ignored);
-  }
+timespec now() {
+  timespec t{};
+  ::clock_gettime(CLOCK_REALTIME, &t);
+  return t;
 }
 
-// The staging folder a case is built in beside its place; nothing when it
-// cannot be made (the reason is added to `r`).
-std::optional<std::string> makeStagingFolder(const fs::path& place, StoreResult& r) {
-  std::string staged = place.parent_path() / ("." + place.filename().string() + ".tmp-XXXXXX");
-  if (::mkdtemp(staged.data())) return staged;
-  r.add("cannot create a temporary folder in " + place.parent_path().string() + ": " + std::strerror(errno));
+bool before(const timespec& a, const timespec& b) {
+  return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+constexpr std::string_view kStagingMarker = ".tmp-";
+constexpr std::size_t kStagingUniqueLength = 6;
+
+// The case name a staging folder ".<case>.tmp-XXXXXX" belongs to, as
+// spelled there; nothing for any other name.
+std::optional<std::string> stagedCaseOf(std::string_view entry) {
+  if (!platform::isAtomicTemporary(entry)) return std::nullopt;
+  const std::string_view body = entry.substr(1, entry.size() - 1 - kStagingUniqueLength);
+  if (body.size() <= kStagingMarker.size() || body.substr(body.size() - kStagingMarker.size()) != kStagingMarker)
+    return std::nullopt;
+  return std::string(body.substr(0, body.size() - kStagingMarker.size()));
+}
+
+// A staging folder a case is built in, held locked (flock) from just after
+// it is made until the save or fetch that made it ends, so that no clean-up
+// (of this front end or another on the same project) takes it for what a
+// killed save left.
+class StagingFolder {
+ public:
+  StagingFolder(std::string path, int fd) : path_(std::move(path)), fd_(fd) {}
+  StagingFolder(StagingFolder&& other) noexcept : path_(std::move(other.path_)), fd_(std::exchange(other.fd_, -1)) {}
+  StagingFolder(const StagingFolder&) = delete;
+  StagingFolder& operator=(const StagingFolder&) = delete;
+  StagingFolder& operator=(StagingFolder&&) = delete;
+  ~StagingFolder() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+};
+
+// The staging folder a case is built in beside its place,
+// ".<case>.tmp-XXXXXX" (six random letters and digits); nothing when it
+// cannot be made (the reason is added to `result`). It is made as any new
+// folder is, so it has the mode the umask gives one.
+std::optional<StagingFolder> makeStagingFolder(const fs::path& place, StoreResult* result) {
+  static constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  thread_local std::mt19937 random{std::random_device{}()};
+  std::uniform_int_distribution<std::size_t> pick(0, kLetters.size() - 1);
+  const std::string prefix =
+      (place.parent_path() / ("." + place.filename().string() + std::string(kStagingMarker))).string();
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string staged = prefix;
+    for (std::size_t k = 0; k < kStagingUniqueLength; ++k) staged += kLetters[pick(random)];
+    if (::mkdir(staged.c_str(), 0777) == 0) {
+      // A file system without locks leaves it unlocked; the clean-ups'
+      // age rule then still keeps it while it is young.
+      const int fd = ::open(staged.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      if (fd >= 0) ::flock(fd, LOCK_EX | LOCK_NB);
+      return StagingFolder(std::move(staged), fd);
+    }
+    if (errno != EEXIST) break;
+  }
+  tell(result, "cannot create a temporary folder in " + place.parent_path().string() + ": " + std::strerror(errno));
   return std::nullopt;
 }
 
+// True when the folder is no live save's staging folder: a real folder (no
+// link), last changed before `changedBefore`, that no process holds locked.
+bool leftBehind(const fs::path& folder, const timespec& changedBefore) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  const bool left = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && before(st.st_mtim, changedBefore) &&
+                    ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+  ::close(fd);
+  return left;
+}
+
+// Removes the staging folders in `projectFolder` whose case `mayGo` gives
+// up and that no live save holds (leftBehind): what saves and fetches
+// killed part-way left.
+void removeStagingLeftovers(const fs::path& projectFolder, const std::function<bool(const std::string&)>& mayGo,
+                            const timespec& changedBefore) {
+  std::error_code ec;
+  std::vector<fs::path> leftovers;
+  for (fs::directory_iterator it(projectFolder, ec), end; !ec && it != end; it.increment(ec)) {
+    const auto owner = stagedCaseOf(it->path().filename().string());
+    if (owner && it->is_directory(ec) && !it->is_symlink(ec) && mayGo(*owner) &&
+        leftBehind(it->path(), changedBefore))
+      leftovers.push_back(it->path());
+  }
+  for (const auto& folder : leftovers) DIRCtrlSubs::DeleteWholeTree(folder.string());
+}
+
+// Removes what a save killed part-way left beside the case folder `place`:
+// its staging folders. While the case is listed but its folder is missing
+// they may hold its only copy (a kill between the two renames), so they are
+// kept then.
+void removeLeftoverSaves(const fs::path& place, bool listed) {
+  std::error_code ec;
+  if (listed && !fs::exists(place, ec)) return;
+  const std::string mine = place.filename().string();
+  removeStagingLeftovers(place.parent_path(), [&](const std::string& owner) { return owner == mine; }, now());
+}
+
 // Runs `build` on the staging folder under one sync batch and, when it and
-// `built` went well, syncs the whole tree before it is put in place.
-bool buildStagingFolder(const std::string& staged, const std::function<bool()>& build, const StoreResult& built) {
+// `built` went well, syncs the whole tree before it is put in place. A
+// folder that takes the place of an existing case gets that case's mode.
+bool buildStagingFolder(const std::string& staged, const std::optional<fs::path>& existing,
+                        const std::function<bool()>& build, const StoreResult& built) {
   const platform::FolderSyncBatch syncs;
   const bool complete = build() && built.ok();
-  if (complete) platform::syncFolderTreeNow(staged);
-  return complete;
+  if (!complete) return false;
+  struct stat old {};
+  // Should it fail, the folder keeps the mode the umask gave it.
+  if (existing && ::stat(existing->c_str(), &old) == 0) ::chmod(staged.c_str(), old.st_mode & 07777);
+  platform::syncFolderTreeNow(staged);
+  return true;
 }
 
 // Puts the built staging folder in the case's place: exchanged with the
-// existing case (which then lies in `staged`) or renamed to `place`. False,
-// with the reason in `built`, when neither could be done.
-bool putStagingInPlace(const std::string& staged, const std::optional<fs::path>& existing, const fs::path& place,
-                       StoreResult& built) {
-  std::string error;
-  if (existing) {
-    if (exchangeFolders(staged, *existing, error)) return true;
-    built.add(error);
-    return false;
-  }
-  if (::rename(staged.c_str(), place.c_str()) == 0) return true;
-  built.add("cannot rename " + staged + " to " + place.string() + ": " + std::strerror(errno));
-  return false;
+// existing case (which then lies in `staged`) or renamed to `place`. The
+// reason is in the result when neither could be done.
+StoreResult putStagingInPlace(const std::string& staged, const std::optional<fs::path>& existing,
+                              const fs::path& place) {
+  if (existing) return exchangeFolders(staged, *existing);
+  StoreResult r;
+  if (::rename(staged.c_str(), place.c_str()) != 0)
+    r.add("cannot rename " + staged + " to " + place.string() + ": " + std::strerror(errno));
+  return r;
 }
 
 }  // namespace
@@ -597,9 +684,9 @@ StoreResult SaveCaseFolder(std::string_view source, std::string_view target, std
   const auto existing = platform::resolve(CaseFolder(target));
   const fs::path place = existing ? *existing : platform::resolveForWrite(CaseFolder(target));
   removeLeftoverSaves(place, listed);
-  const auto staging = makeStagingFolder(place, r);
+  const auto staging = makeStagingFolder(place, &r);
   if (!staging) return r;
-  const std::string& staged = *staging;
+  const std::string& staged = staging->path();
   // A run case of a calculation dies with it: it is built, put in place and
   // listed as any case, but nothing of its folder is synced.
   const bool unsynced = platform::isUnsyncedFolder(place);
@@ -611,13 +698,13 @@ StoreResult SaveCaseFolder(std::string_view source, std::string_view target, std
   // in place.
   StoreResult built;
   const auto build = [&] {
-    if (existing && !linkTree(*existing, staged, built.problems)) return false;
+    if (existing && !built.add(linkTree(*existing, staged)).ok()) return false;
     if (!listed && !built.add(WriteRunStatus(staged, kAllModulesMarked)).ok()) return false;
     // The project's libraries replace the case's own copies.
     std::vector<fs::path> libraries;
     for (const char* file : kCaseLibraries)
       if (platform::resolve(fs::path(ProjectPath) / file)) libraries.push_back(fs::path(staged) / file);
-    if (!DIRCtrlSubs::CopyTree(CaseFolder(source), staged, &built.problems, libraries)) return false;
+    if (!DIRCtrlSubs::CopyTree(CaseFolder(source), staged, &built, libraries)) return false;
     if (!built.add(DeleteResultFiles(staged)).ok()) return false;
     for (const char* file : kCaseLibraries) {
       const fs::path library = fs::path(ProjectPath) / file;
@@ -625,43 +712,39 @@ StoreResult SaveCaseFolder(std::string_view source, std::string_view target, std
         r.add("The project library " + library.string() + " does not exist: it is not copied into the case.");
         continue;
       }
-      CopyFileReplacing(library, fs::path(staged) / file, built);
-      if (!built.ok()) return false;
+      if (!built.add(CopyFileReplacing(library, fs::path(staged) / file)).ok()) return false;
     }
     return true;
   };
   const auto giveUp = [&](const fs::path& folder) {
-    std::vector<std::string> ignored;
-    DIRCtrlSubs::DeleteWholeTree(folder.string(), &ignored);
+    DIRCtrlSubs::DeleteWholeTree(folder.string());
     r.add(built);
     r.add("The case " + inQuotes(u8(target)) + " is not saved; " +
           (existing ? "it is as it was." : "nothing of it was made."));
     return r;
   };
-  if (!buildStagingFolder(staged, build, built)) return giveUp(staged);
+  if (!buildStagingFolder(staged, existing, build, built)) return giveUp(staged);
+  if (SaveMomentHook) SaveMomentHook(SaveMoment::Built);
 
-  if (!putStagingInPlace(staged, existing, place, built)) return giveUp(staged);
-  std::string error;
+  if (!built.add(putStagingInPlace(staged, existing, place)).ok()) return giveUp(staged);
   if (!unsynced) platform::syncFolder(place.parent_path());
+  if (SaveMomentHook) SaveMomentHook(SaveMoment::InPlace);
 
   if (!listed) {
-    StoreResult line;
-    appendLine(CasesLibPath(), LowerName(target) + " - " + std::string(headline), line);
+    const StoreResult line = appendLine(CasesLibPath(), LowerName(target) + " - " + std::string(headline));
     if (!line.ok()) {
       // Not listed, the new folder is no case: it goes again.
       built.add(line);
       if (!existing) return giveUp(place);
-      if (exchangeFolders(staged, *existing, error)) return giveUp(staged);
+      const StoreResult back = exchangeFolders(staged, *existing);
+      if (back.ok()) return giveUp(staged);
       // The saved content stays in the target's place; the old one is left in `staged`.
-      return r.add(built).add(error);
+      return r.add(built).add(back);
     } else {
       makeCurrentCase(target, headline);
     }
   }
-  if (existing) {
-    std::vector<std::string> ignored;
-    DIRCtrlSubs::DeleteWholeTree(staged, &ignored);  // the old target, hidden files and all
-  }
+  if (existing) DIRCtrlSubs::DeleteWholeTree(staged);  // the old target, hidden files and all
   r.add(built);
   return r;
 }
@@ -682,9 +765,9 @@ StoreResult FetchCaseFolder(std::string_view source, std::string_view target, st
   const auto existing = platform::resolve(CaseFolder(target));
   const fs::path place = existing ? *existing : platform::resolveForWrite(CaseFolder(target));
   removeLeftoverSaves(place, listed);
-  const auto staging = makeStagingFolder(place, r);
+  const auto staging = makeStagingFolder(place, &r);
   if (!staging) return r;
-  const std::string& staged = *staging;
+  const std::string& staged = staging->path();
 
   // The project's libraries become the model's: their copies are made
   // beside them now and put in place only with the case.
@@ -692,7 +775,7 @@ StoreResult FetchCaseFolder(std::string_view source, std::string_view target, st
   StoreResult built;
   const auto build = [&] {
     if (!built.add(WriteRunStatus(staged, kAllModulesMarked)).ok()) return false;
-    if (!DIRCtrlSubs::CopyTree(from->string(), staged, &built.problems)) return false;
+    if (!DIRCtrlSubs::CopyTree(from->string(), staged, &built)) return false;
     if (!built.add(DeleteResultFiles(staged)).ok()) return false;
     for (const char* file : kCaseLibraries) {
       const auto copy = platform::resolve(fs::path(staged) / file);
@@ -705,14 +788,13 @@ StoreResult FetchCaseFolder(std::string_view source, std::string_view target, st
   // Nothing of the libraries is put in place when the fetch gives up: the
   // group's copies are abandoned with it.
   const auto giveUp = [&](const fs::path& folder) {
-    std::vector<std::string> ignored;
-    DIRCtrlSubs::DeleteWholeTree(folder.string(), &ignored);
+    DIRCtrlSubs::DeleteWholeTree(folder.string());
     r.add(built);
     r.add("The model " + inQuotes(u8(source)) + " is not fetched; the case " + inQuotes(u8(target)) + " is " +
           (existing ? "as it was." : "not made."));
     return r;
   };
-  if (!buildStagingFolder(staged, build, built)) return giveUp(staged);
+  if (!buildStagingFolder(staged, existing, build, built)) return giveUp(staged);
 
   // The case list names the target once, with the new headline, in its
   // place at the end, as deleting and creating the case did.
@@ -729,23 +811,92 @@ StoreResult FetchCaseFolder(std::string_view source, std::string_view target, st
     listLines.push_back(LowerName(target) + " - " + std::string(headline));
   }
 
-  if (!putStagingInPlace(staged, existing, place, built)) return giveUp(staged);
-  std::string error;
+  if (!built.add(putStagingInPlace(staged, existing, place)).ok()) return giveUp(staged);
   platform::syncFolder(place.parent_path());
 
-  if (!writeLines(CasesLibPath(), listLines, built)) {
+  if (!built.add(writeLines(CasesLibPath(), listLines)).ok()) {
     // The list cannot name the fetched case: the old case goes back.
-    if (existing && exchangeFolders(staged, *existing, error)) return giveUp(staged);
     if (!existing) return giveUp(place);
-    return r.add(built).add(error);
+    const StoreResult back = exchangeFolders(staged, *existing);
+    if (back.ok()) return giveUp(staged);
+    return r.add(built).add(back);
   }
   makeCurrentCase(target, headline);
-  if (existing) {
-    std::vector<std::string> ignored;
-    DIRCtrlSubs::DeleteWholeTree(staged, &ignored);  // the old case, hidden files and all
-  }
+  if (existing) DIRCtrlSubs::DeleteWholeTree(staged);  // the old case, hidden files and all
   for (auto& failure : libraries.commit()) built.add(failure.message);
   r.add(built);
+  return r;
+}
+
+// ---- Opening a project ------------------------------------------------------
+
+namespace {
+
+// When this program started: a leftover changed before then that no one
+// holds has no writer left.
+const timespec kProgramStarted = now();
+
+}  // namespace
+
+const timespec& ProgramStarted() { return kProgramStarted; }
+
+StoreResult ListUnlistedCases() {
+  StoreResult r;
+  if (ProjectPath.empty()) return r;
+  const auto project = platform::resolve(ProjectPath);
+  std::error_code ec;
+  if (!project || !fs::is_directory(*project, ec)) return r;
+  const auto list = ReadCasesLib();
+  // A list that is there but cannot be read does not say what it lacks.
+  if (!list.present && platform::resolve(CasesLibPath())) return r;
+  std::set<std::string> listed;
+  for (const auto& e : list.entries) listed.insert(e.name);
+  for (const auto& refused : list.refused) listed.insert(refused.name);
+
+  bool ok = true;
+  for (const auto& entry : sortedEntries(*project, nullptr, ok)) {
+    const std::string folderName = entry.filename().string();
+    // Hidden folders are no cases: among them the staging folders of saves.
+    if (folderName.empty() || folderName.front() == '.') continue;
+    if (!fs::is_directory(fs::symlink_status(entry, ec))) continue;
+    const std::string name = platform::utf8ToCp1252(folderName);
+    if (u8(name) != folderName || FolderNameProblem(name, ProjectPath)) continue;
+    const std::string lower = LowerName(name);
+    if (listed.count(lower)) continue;
+    // Every case the store makes or copies has its re-run status; a folder
+    // without one is no whole case.
+    const auto status = platform::resolve(entry / kThermalName);
+    if (!status || !fs::is_regular_file(*status, ec)) continue;
+    if (r.add(appendLine(CasesLibPath(), lower + " - ")).ok()) listed.insert(lower);
+  }
+  return r;
+}
+
+void RemoveLeftovers(const timespec& changedBefore) {
+  if (ProjectPath.empty()) return;
+  const auto project = platform::resolve(ProjectPath);
+  std::error_code ec;
+  if (!project || !fs::is_directory(*project, ec)) return;
+  const auto list = ReadCasesLib();
+  std::set<std::string> listed;
+  for (const auto& e : list.entries) listed.insert(e.name);
+  // A staging folder whose case is listed but has no folder may hold that
+  // case's only copy: it stays.
+  removeStagingLeftovers(
+      *project,
+      [&](const std::string& owner) {
+        return !listed.count(LowerName(platform::utf8ToCp1252(owner))) || platform::resolve(*project / owner);
+      },
+      changedBefore);
+  platform::removeLeftoverTemporaries(*project, changedBefore);
+  for (const auto& e : list.entries)
+    if (const auto folder = platform::resolve(CaseFolder(e.name)); folder && fs::is_directory(*folder, ec))
+      platform::removeLeftoverTemporaries(*folder, changedBefore);
+}
+
+StoreResult RecoverProject(const timespec& changedBefore) {
+  StoreResult r = ListUnlistedCases();
+  RemoveLeftovers(changedBefore);
   return r;
 }
 
@@ -765,7 +916,7 @@ StoreResult DeleteCase(std::string_view name) {
     if (!line.empty() && LowerName(caseNameOfLine(line)) == wanted) continue;
     kept.push_back(line);
   }
-  writeLines(CasesLibPath(), kept, r);
+  r.add(writeLines(CasesLibPath(), kept));
   return r;
 }
 
@@ -804,7 +955,7 @@ StoreResult RenameCase(std::string_view oldName, std::string_view newName, std::
     else
       lines.push_back(line);
   }
-  if (!writeLines(listPath, lines, r)) return r;
+  if (!r.add(writeLines(listPath, lines)).ok()) return r;
 
   if (!headlineOnly) {
     if (!oldFolder) {
@@ -830,10 +981,14 @@ StoreResult RenameCase(std::string_view oldName, std::string_view newName, std::
 
 // ---- Re-run status --------------------------------------------------------
 
-std::optional<std::string> ReadRunStatus(const std::string& caseFolder, std::string* error) {
+std::optional<std::string> ReadRunStatus(const std::string& caseFolder, StoreResult* result) {
   const std::string path = joinPath(caseFolder, kThermalName);
-  auto content = platform::readFile(path, error);
-  if (!content) return std::nullopt;
+  std::string error;
+  auto content = platform::readFile(path, &error);
+  if (!content) {
+    tell(result, std::move(error));
+    return std::nullopt;
+  }
   const auto lines = platform::splitLines(*content);
   if (lines.empty()) return std::string();
   // Only trailing blanks go: a character's position names its engine, so a
@@ -861,9 +1016,8 @@ StoreResult MarkCaseModules(const std::string& caseFolder, bool vasp, bool vez, 
 
   std::string status;
   if (platform::resolve(joinPath(caseFolder, kThermalName))) {
-    std::string error;
-    auto read = ReadRunStatus(caseFolder, &error);
-    if (!read) return r.add(error);
+    auto read = ReadRunStatus(caseFolder, &r);
+    if (!read) return r;
     status = *read;
   }
   // Exactly one character per engine: a shorter line is filled up with "-",
@@ -890,7 +1044,7 @@ StoreResult MarkModulesToRun(const std::string& target, bool vasp, bool vez, boo
 
 StoreResult CopyFolder(const std::string& source, const std::string& target) {
   StoreResult r;
-  DIRCtrlSubs::CopyTree(source, target, &r.problems);
+  DIRCtrlSubs::CopyTree(source, target, &r);
   return r;
 }
 
@@ -901,7 +1055,7 @@ StoreResult DeleteFolder(const std::string& folder) {
   if (!LocalPath.empty() && isSameOrAbove(target, normalFolder(dropFinalSlashes(LocalPath))))
     return r.add("The folder " + target.string() + " holds the local folder: it is not deleted.");
   if (!platform::resolve(folder)) return r;  // nothing to delete
-  DIRCtrlSubs::DeleteTree(folder, &r.problems);
+  DIRCtrlSubs::DeleteTree(folder, &r);
   return r;
 }
 
@@ -921,12 +1075,12 @@ StoreResult DeleteResultFiles(const std::string& caseFolder) {
 
 namespace DIRCtrlSubs {
 
-bool CopyTree(const std::string& source, const std::string& target, std::vector<std::string>* problems,
+bool CopyTree(const std::string& source, const std::string& target, TORVE1::StoreResult* result,
               const std::vector<fs::path>& replacedLater) {
   const auto from = platform::resolve(source);
   std::error_code ec;
   if (!from || !fs::is_directory(*from, ec)) {
-    if (problems) problems->push_back("The folder " + source + " does not exist: nothing is copied.");
+    tell(result, "The folder " + source + " does not exist: nothing is copied.");
     return false;
   }
   const fs::path to = platform::resolveForWrite(target);
@@ -934,25 +1088,25 @@ bool CopyTree(const std::string& source, const std::string& target, std::vector<
   const fs::path fromNormal = normalFolder(from->string());
   const fs::path toNormal = normalFolder(to.string());
   if (isSameOrAbove(fromNormal, toNormal)) {
-    if (problems) problems->push_back("The folder " + source + " cannot be copied into its own sub-folder " + target + ".");
+    tell(result, "The folder " + source + " cannot be copied into its own sub-folder " + target + ".");
     return false;
   }
-  return CopyDirTree(from->string(), to.string(), problems, replacedLater);
+  return CopyDirTree(from->string(), to.string(), result, replacedLater);
 }
 
-bool CopyDirTree(const std::string& source, const std::string& target, std::vector<std::string>* problems,
+bool CopyDirTree(const std::string& source, const std::string& target, TORVE1::StoreResult* result,
                  const std::vector<fs::path>& replacedLater) {
   std::error_code ec;
   const auto from = platform::resolve(source);
   if (!from || !fs::is_directory(*from, ec)) {
-    if (problems) problems->push_back("The folder " + source + " does not exist: nothing is copied.");
+    tell(result, "The folder " + source + " does not exist: nothing is copied.");
     return false;
   }
   const fs::path to = platform::resolveForWrite(target);
   if (!fs::is_directory(to, ec)) {
     fs::create_directories(to, ec);
     if (ec || !fs::is_directory(to)) {
-      if (problems) problems->push_back("cannot create folder " + to.string() + (ec ? ": " + ec.message() : std::string()));
+      tell(result, "cannot create folder " + to.string() + (ec ? ": " + ec.message() : std::string()));
       return false;
     }
   }
@@ -975,26 +1129,26 @@ bool CopyDirTree(const std::string& source, const std::string& target, std::vect
 
   bool ok = true;
   std::vector<fs::path> folders, files;
-  for (const auto& entry : sortedEntries(*from, problems, ok)) {
+  for (const auto& entry : sortedEntries(*from, result, ok)) {
     if (isHidden(entry)) continue;
     const auto linkStatus = fs::symlink_status(entry, ec);
     const auto status = fs::status(entry, ec);
     if (platform::isAtomicTemporary(entry.filename().string()) && !fs::is_directory(status)) {
       continue;  // what a killed writer left behind is no part of the case
     } else if (fs::is_symlink(linkStatus) && fs::is_directory(status)) {
-      if (problems) problems->push_back("not copied: " + entry.string() + " is a link to a folder");
+      tell(result, "not copied: " + entry.string() + " is a link to a folder");
       ok = false;
     } else if (fs::is_directory(status)) {
       folders.push_back(entry);
     } else if (fs::is_regular_file(status)) {
       files.push_back(entry);
     } else {
-      if (problems) problems->push_back("not copied: " + entry.string() + " is not a file or folder");
+      tell(result, "not copied: " + entry.string() + " is not a file or folder");
       ok = false;
     }
   }
   for (const auto& folder : folders)
-    if (!CopyDirTree(folder.string(), (to / folder.filename()).string(), problems, replacedLater)) ok = false;
+    if (!CopyDirTree(folder.string(), (to / folder.filename()).string(), result, replacedLater)) ok = false;
   // The level's names without regard to letter case, sorted: a file has a
   // twin spelling beside it when its folded name comes twice.
   std::vector<std::string> folded;
@@ -1017,7 +1171,7 @@ bool CopyDirTree(const std::string& source, const std::string& target, std::vect
   platform::AtomicFileGroup copies;
   const auto finish = [&] {
     for (auto& failure : copies.commit()) {
-      if (problems) problems->push_back(std::move(failure.message));
+      tell(result, std::move(failure.message));
       ok = false;
     }
   };
@@ -1034,34 +1188,34 @@ bool CopyDirTree(const std::string& source, const std::string& target, std::vect
   return ok;
 }
 
-bool DeleteTree(const std::string& path, std::vector<std::string>* problems) {
+bool DeleteTree(const std::string& path, TORVE1::StoreResult* result) {
   const auto folder = platform::resolve(path);
   std::error_code ec;
   if (!folder || !fs::is_directory(fs::symlink_status(*folder, ec))) {
-    if (problems) problems->push_back("The folder " + path + " does not exist: nothing is deleted.");
+    tell(result, "The folder " + path + " does not exist: nothing is deleted.");
     return false;
   }
-  return DeleteDirTree(folder->string(), problems);
+  return DeleteDirTree(folder->string(), result);
 }
 
 namespace {
 
-bool deleteDirTree(const std::string& path, std::vector<std::string>* problems, bool keepHidden) {
+bool deleteDirTree(const std::string& path, TORVE1::StoreResult* result, bool keepHidden) {
   std::error_code ec;
   const fs::path folder(path);
   bool ok = true;
   bool hiddenKept = false;
-  for (const auto& entry : sortedEntries(folder, problems, ok)) {
+  for (const auto& entry : sortedEntries(folder, result, ok)) {
     if (keepHidden && isHidden(entry)) {
       hiddenKept = true;  // it stays, and with it this folder
       continue;
     }
     if (fs::is_directory(fs::symlink_status(entry, ec))) {
-      if (!deleteDirTree(entry.string(), problems, keepHidden)) ok = false;
+      if (!deleteDirTree(entry.string(), result, keepHidden)) ok = false;
     } else {
       fs::remove(entry, ec);
       if (ec) {
-        if (problems) problems->push_back("cannot delete " + entry.string() + ": " + ec.message());
+        tell(result, "cannot delete " + entry.string() + ": " + ec.message());
         ok = false;
       }
     }
@@ -1069,7 +1223,7 @@ bool deleteDirTree(const std::string& path, std::vector<std::string>* problems, 
   if (!ok || hiddenKept) return false;
   fs::remove(folder, ec);
   if (ec) {
-    if (problems) problems->push_back("cannot delete folder " + folder.string() + ": " + ec.message());
+    tell(result, "cannot delete folder " + folder.string() + ": " + ec.message());
     return false;
   }
   return true;
@@ -1077,26 +1231,25 @@ bool deleteDirTree(const std::string& path, std::vector<std::string>* problems, 
 
 }  // namespace
 
-bool DeleteDirTree(const std::string& path, std::vector<std::string>* problems) {
-  return deleteDirTree(path, problems, true);
+bool DeleteDirTree(const std::string& path, TORVE1::StoreResult* result) {
+  return deleteDirTree(path, result, true);
 }
 
-bool DeleteWholeTree(const std::string& path, std::vector<std::string>* problems) {
-  return deleteDirTree(path, problems, false);
+bool DeleteWholeTree(const std::string& path, TORVE1::StoreResult* result) {
+  return deleteDirTree(path, result, false);
 }
 
 }  // namespace DIRCtrlSubs
 
 namespace TORVE1 {
 
-void CopyFileReplacing(const std::filesystem::path& source, const std::filesystem::path& target, StoreResult& result) {
+StoreResult CopyFileReplacing(const std::filesystem::path& source, const std::filesystem::path& target) {
+  StoreResult r;
   std::string error;
   const auto bytes = platform::readFile(source, &error);
-  if (!bytes) {
-    result.add(error);
-    return;
-  }
-  if (!WriteFileUnlessSame(target, *bytes, &error)) result.add(error);
+  if (!bytes) return r.add(error);
+  if (!WriteFileUnlessSame(target, *bytes, &error)) r.add(error);
+  return r;
 }
 
 }  // namespace TORVE1

@@ -129,7 +129,7 @@ void NewProject::Command1_Click() {
   } else {
     TORVE1::StoreResult result = TORVE1::CreateProject(name, folder);
     for (const char* file : kTemplates)
-      TORVE1::CopyFileReplacing(fs::path(TORVE1::LibraryPath) / file, fs::path(TORVE1::ProjectPath) / file, result);
+      result.add(TORVE1::CopyFileReplacing(fs::path(TORVE1::LibraryPath) / file, fs::path(TORVE1::ProjectPath) / file));
     MainMenus::SetEnabled({"M_OpenProject", "M_CopyProject", "M_DeleteProject", "M_RenameProject", "M_Case", "M_Library",
               "M_ThermalLoads", "M_Result"},
              true);
@@ -180,6 +180,8 @@ void OpenProject::OpenSelected() {
   const QString entry = ProjectList->item(row)->text();
   TORVE1::ProjectName = TORVE1::LeftOf(toAnsi(entry), kEntrySeparator);
   TORVE1::ProjectPath = projectFolderOf(entry);
+  // What saves killed part-way left: whole cases listed again, the rest removed.
+  const TORVE1::StoreResult recovered = TORVE1::RecoverProject();
   MainMenus::SetEnabled({"M_Case", "M_Library", "M_ThermalLoads", "M_Result"}, true);
   MainMenus::SetEnabled({"M_Comfort", "M_MOdel", "M_Output"}, false);
   const bool hasCases = TORVE1::FileExists(fs::path(TORVE1::ProjectPath) / TORVE1::kCasesLibName);
@@ -188,6 +190,7 @@ void OpenProject::OpenSelected() {
   TORVE1::CaseHeadline.clear();
   TORVE1::CasePath.clear();
   Unload();
+  reportProblems(recovered);
 }
 
 bool OpenProject::SelectProject(std::string_view name) {

@@ -357,7 +357,7 @@ void Frame::SaveFrameConstruction() {
   }
   // The case's copy, under the spelling it already has.
   TORVE1::StoreResult copied;
-  TORVE1::CopyFileReplacing(project / "WALLS.LIB", fs::path(TORVE1::CasePath) / "walls.lib", copied);
+  copied.add(TORVE1::CopyFileReplacing(project / "WALLS.LIB", fs::path(TORVE1::CasePath) / "walls.lib"));
   if (!copied) Dialogs::MsgBox(QString::fromStdString(copied.message()), Dialogs::vbExclamation);
 }
 

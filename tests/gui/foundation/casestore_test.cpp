@@ -7,7 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QComboBox>
 #include <QListWidget>
@@ -502,9 +507,9 @@ TEST_F(CaseStoreTest, MarkCaseModulesPutsXAtTheFlaggedPositions) {
   const auto missing = TORVE1::MarkCaseModules((project / "gone").string(), true, true, true, true, true, true);
   EXPECT_FALSE(missing.ok());
   EXPECT_FALSE(fs::exists(project / "gone"));
-  std::string error;
-  EXPECT_FALSE(TORVE1::ReadRunStatus((project / "gone").string(), &error));
-  EXPECT_NE(error.find("THERMAL.INP"), std::string::npos) << error;
+  TORVE1::StoreResult read;
+  EXPECT_FALSE(TORVE1::ReadRunStatus((project / "gone").string(), &read));
+  EXPECT_NE(read.message().find("THERMAL.INP"), std::string::npos) << read.message();
 }
 
 TEST_F(CaseStoreTest, MarkModulesToRunAllMarksEveryListedCase) {
@@ -694,6 +699,266 @@ TEST_F(CaseStoreTest, DeleteResultFilesRemovesOnlyTheFiveKinds) {
   EXPECT_TRUE(r.ok()) << r.message();
   EXPECT_EQ(testenv::namesIn(c), (std::vector<std::string>{"DAT1.DAT", "THERMAL.INP", "keep.txt.bak", "x.TXT"}));
   EXPECT_TRUE(TORVE1::DeleteResultFiles(c.string()).ok());  // nothing left to match
+}
+
+// ---- Saves killed part-way, and the opening of a project ------------------------
+
+// A project "shade" with its base case listed and the working case to save,
+// and the project's two libraries that a saved case gets.
+class KilledSaveTest : public CaseStoreTest {
+ protected:
+  void SetUp() override {
+    CaseStoreTest::SetUp();
+    makeProject("Shade");
+  }
+  // The project in the folder `folder` of the local folder, made current.
+  void makeProject(const std::string& folder) {
+    project = local / folder;
+    fs::create_directories(project);
+    writeRaw(project / "CASES.LIB", "base1 - Base case\r\ntemporar - \r\n");
+    for (const char* name : {"Base1", "Temporar"}) {
+      fs::create_directories(project / name);
+      writeRaw(project / name / "THERMAL.INP", "XXXXXX\r\n");
+      writeRaw(project / name / "SURFACE.INP", std::string(name) + " surface\r\n");
+    }
+    writeRaw(project / "Walls.Lib", "walls\r\n");
+    writeRaw(project / "DLLInput.dat", "dll input\r\n");
+    TORVE1::ProjectName = TORVE1::LowerName(folder);
+    TORVE1::ProjectPath = project.string();
+  }
+  void TearDown() override {
+    TORVE1::SaveMomentHook = nullptr;
+    CaseStoreTest::TearDown();
+  }
+
+  // Saves the working case as `target` in a child process that is killed
+  // (SIGKILL, nothing of the save runs on) at `moment`.
+  void saveKilledAt(const char* target, TORVE1::SaveMoment moment) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      TORVE1::SaveMomentHook = [moment](TORVE1::SaveMoment now) {
+        if (now == moment) ::raise(SIGKILL);
+      };
+      TORVE1::SaveCaseFolder("temporar", target, "Saved model");
+      ::_exit(3);  // the moment never came
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the save was not killed: " << status;
+  }
+
+  std::vector<std::string> stagingFolders() const {
+    std::vector<std::string> found;
+    for (const auto& name : testenv::namesIn(project))
+      if (name.front() == '.' && name.find(".tmp-") != std::string::npos) found.push_back(name);
+    return found;
+  }
+
+  fs::path project;
+};
+
+timespec timeNow() {
+  timespec t{};
+  ::clock_gettime(CLOCK_REALTIME, &t);
+  return t;
+}
+
+// A save killed at each of its moments leaves nothing the program loses
+// track of once the project is opened again: a case in place is listed,
+// a staging folder goes, and a replaced case's list is as it was.
+TEST_F(KilledSaveTest, OpeningTheProjectAfterAKilledSaveListsWhatIsWholeAndRemovesTheRest) {
+  using TORVE1::SaveMoment;
+  struct Row {
+    const char* what;
+    const char* target;
+    SaveMoment moment;
+    bool stagingLeft;          // the kill leaves a staging folder beside the case
+    const char* listAfter;     // CASES.LIB once the project is opened again
+    const char* surfaceAfter;  // the target's SURFACE.INP then ("" when it has no folder)
+  } rows[] = {
+      {"a new model, in place but not listed", "Copy1", SaveMoment::InPlace, false,
+       "base1 - Base case\r\ntemporar - \r\ncopy1 - \r\n", "Temporar surface\r\n"},
+      {"a new model, built but not in place", "Copy1", SaveMoment::Built, true,
+       "base1 - Base case\r\ntemporar - \r\n", ""},
+      {"a listed case replaced", "Base1", SaveMoment::InPlace, true, "base1 - Base case\r\ntemporar - \r\n",
+       "Temporar surface\r\n"},
+      {"a listed case not yet replaced", "Base1", SaveMoment::Built, true, "base1 - Base case\r\ntemporar - \r\n",
+       "Base1 surface\r\n"},
+  };
+  int number = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    makeProject("project" + std::to_string(++number));
+    saveKilledAt(row.target, row.moment);
+    EXPECT_EQ(stagingFolders().size(), row.stagingLeft ? 1u : 0u);
+
+    const auto r = TORVE1::RecoverProject(timeNow());
+    EXPECT_TRUE(r.ok()) << r.message();
+    EXPECT_EQ(readRaw(project / "CASES.LIB"), row.listAfter);
+    EXPECT_EQ(stagingFolders(), std::vector<std::string>{});
+    if (*row.surfaceAfter) {
+      EXPECT_EQ(readRaw(project / row.target / "SURFACE.INP"), row.surfaceAfter);
+      // A saved case is whole: it has the project's libraries too.
+      EXPECT_EQ(fs::exists(project / row.target / "Walls.Lib"), row.moment == SaveMoment::InPlace);
+    } else {
+      EXPECT_FALSE(fs::exists(project / row.target));
+    }
+    // The list now names every case folder: a second opening changes nothing.
+    const std::string list = readRaw(project / "CASES.LIB");
+    TORVE1::RecoverProject(timeNow());
+    EXPECT_EQ(readRaw(project / "CASES.LIB"), list);
+  }
+}
+
+// Another front end on the same project may be saving while this one
+// opens it: its staging folder stays as long as that save lives.
+TEST_F(KilledSaveTest, AStagingFolderOfASaveThatStillRunsIsKept) {
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    TORVE1::SaveMomentHook = [&](TORVE1::SaveMoment now) {
+      if (now != TORVE1::SaveMoment::Built) return;
+      (void)!::write(ready[1], "b", 1);
+      ::pause();  // a save that takes its time
+    };
+    TORVE1::SaveCaseFolder("temporar", "Copy2", "");
+    ::_exit(3);
+  }
+  char signal = 0;
+  ASSERT_EQ(::read(ready[0], &signal, 1), 1);
+  const auto staged = stagingFolders();
+  ASSERT_EQ(staged.size(), 1u);
+  fs::last_write_time(project / staged.front(), fs::file_time_type::clock::now() - std::chrono::hours(1));
+
+  TORVE1::RemoveLeftovers(timeNow());
+  EXPECT_EQ(stagingFolders(), staged);
+
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  ::close(ready[0]);
+  ::close(ready[1]);
+  TORVE1::RemoveLeftovers(timeNow());
+  EXPECT_EQ(stagingFolders(), std::vector<std::string>{});
+}
+
+// What a folder must be to be listed when the list lacks it.
+TEST_F(KilledSaveTest, OnlyWholeCaseFoldersThatTheListLacksAreListed) {
+  fs::remove(project / "CASES.LIB");
+  writeRaw(project / "cases.lib", "BASE1 - Base case\r\n");  // another spelling, the name in capitals
+  const auto caseFolder = [&](const fs::path& folder, bool status) {
+    fs::create_directories(project / folder);
+    writeRaw(project / folder / "SITE.INP", "site\r\n");
+    if (status) writeRaw(project / folder / "thermal.inp", "------\r\n");
+  };
+  caseFolder("Zeta", true);
+  caseFolder("Alpha", true);
+  caseFolder("alpha", true);          // the same name in another spelling: one line
+  caseFolder("Half", false);          // no re-run status: no whole case
+  caseFolder(".Beta.tmp-a1B2c3", true);  // a staging folder
+  caseFolder(".hidden", true);
+  caseFolder("a -b", true);           // the list's separator in its name
+  fs::create_directory_symlink(project / "Zeta", project / "Link");
+  writeRaw(project / "plain.dat", "a file\r\n");
+
+  const auto r = TORVE1::ListUnlistedCases();
+  EXPECT_TRUE(r.ok()) << r.message();
+  EXPECT_EQ(readRaw(project / "cases.lib"), "BASE1 - Base case\r\nalpha - \r\ntemporar - \r\nzeta - \r\n");
+  EXPECT_FALSE(fs::exists(project / "CASES.LIB")) << "the list is written under its spelling on disk";
+  // Read back, the new lines are cases with an empty headline.
+  const auto list = TORVE1::ReadCasesLib();
+  ASSERT_EQ(list.entries.size(), 4u);
+  EXPECT_EQ(list.entries[1].name, "alpha");
+  EXPECT_EQ(list.entries[1].headline, "");
+
+  // Without a list, one is made.
+  fs::remove(project / "cases.lib");
+  EXPECT_TRUE(TORVE1::ListUnlistedCases().ok());
+  EXPECT_EQ(readRaw(project / "CASES.LIB"), "alpha - \r\nbase1 - \r\ntemporar - \r\nzeta - \r\n");
+}
+
+// The leftovers that the opening removes and what it keeps.
+TEST_F(KilledSaveTest, OpeningRemovesOnlyLeftoversThatNoLiveWriterCanOwn) {
+  writeRaw(project / "CASES.LIB", "base1 - Base case\r\ntemporar - \r\ngone - listed, no folder\r\n");
+  const auto old = [](const fs::path& p) {
+    fs::last_write_time(p, fs::file_time_type::clock::now() - std::chrono::hours(1));
+  };
+  const auto young = [](const fs::path& p) {
+    fs::last_write_time(p, fs::file_time_type::clock::now() + std::chrono::seconds(30));
+  };
+  struct Entry {
+    fs::path path;
+    bool folder;
+    bool isOld;
+    bool kept;
+  } entries[] = {
+      {".Copy1.tmp-a1B2c3", true, true, false},          // a killed save of a new model
+      {".Base1.tmp-b1B2c3", true, true, false},          // of a case that is in place
+      {".gone.tmp-c1B2c3", true, true, true},            // may hold the only copy of a listed case
+      {".Copy4.tmp-d1B2c3", true, false, true},          // changed since the program started
+      {".Walls.Lib.tmp-e1B2c3", false, true, false},     // a killed write of a project file
+      {".CASES.LIB.tmp-f1B2c3", false, false, true},
+      {"Temporar/.DAT1.DAT.tmp-g1B2c3", false, true, false},  // of a case file
+      {"Base1/.SURFACE.INP.tmp-h1B2c3", false, true, false},
+      {"Base1/.WSState.dat.tmp-i1B2c3", false, false, true},
+      {"Base1/.Comfort.GGG.staged", false, true, true},   // not the front end's
+      {"Base1/.Comfort.GGG.together", false, true, true},
+      {".viewfactors", true, true, true},
+      {".cache.tmp-x", true, true, true},
+      {"Stray/.DAT1.DAT.tmp-j1B2c3", false, true, true},  // in a folder that is no listed case
+  };
+  for (const Entry& e : entries) {
+    fs::create_directories(project / (e.folder ? e.path : e.path.parent_path()));
+    if (e.folder)
+      writeRaw(project / e.path / "SURFACE.INP", "staged\r\n");
+    else
+      writeRaw(project / e.path, "half");
+    e.isOld ? old(project / e.path) : young(project / e.path);
+  }
+  // One held by a live save, old as it is.
+  fs::create_directories(project / ".Copy5.tmp-k1B2c3");
+  old(project / ".Copy5.tmp-k1B2c3");
+  const int held = ::open((project / ".Copy5.tmp-k1B2c3").c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+
+  TORVE1::RemoveLeftovers(timeNow());
+  for (const Entry& e : entries) EXPECT_EQ(fs::exists(project / e.path), e.kept) << e.path;
+  EXPECT_TRUE(fs::exists(project / ".Copy5.tmp-k1B2c3"));
+  ::close(held);
+  TORVE1::RemoveLeftovers(timeNow());
+  EXPECT_FALSE(fs::exists(project / ".Copy5.tmp-k1B2c3"));
+}
+
+// A saved or fetched case folder has the mode any new folder gets under
+// the umask; one that takes an existing case's place keeps that mode.
+TEST_F(KilledSaveTest, ASavedCaseFolderHasTheModeTheUmaskGivesANewFolder) {
+  const auto modeOf = [](const fs::path& p) {
+    struct stat st {};
+    EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
+    return st.st_mode & 07777;
+  };
+  ::chmod((project / "Base1").c_str(), 0751);
+  struct Row {
+    mode_t umask;
+    const char* target;
+    mode_t mode;
+  } rows[] = {{022, "Copy1", 0755}, {027, "Copy2", 0750}, {077, "Copy3", 0700}, {027, "Base1", 0751}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.target);
+    const mode_t before = ::umask(row.umask);
+    const auto r = TORVE1::SaveCaseFolder("temporar", row.target, "");
+    ::umask(before);
+    ASSERT_TRUE(r.ok()) << r.message();
+    EXPECT_EQ(modeOf(project / row.target), row.mode);
+  }
+  const mode_t before = ::umask(022);
+  const auto fetched = TORVE1::FetchCaseFolder("copy2", "Fetched", "");
+  ::umask(before);
+  ASSERT_TRUE(fetched.ok()) << fetched.message();
+  EXPECT_EQ(modeOf(project / "Fetched"), 0755u);
 }
 
 }  // namespace

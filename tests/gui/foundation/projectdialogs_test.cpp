@@ -13,6 +13,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -93,6 +94,30 @@ TEST_F(ProjectDialogsTest, OpenByNameTakesTheWholeNameNotAnEntryThatContainsIt) 
   EXPECT_FALSE(OpenProject::OpenByName("shad"));
   EXPECT_FALSE(OpenProject::IsLoaded());
   EXPECT_EQ(TORVE1::ProjectName, "other");
+}
+
+// Opening a project (as start-up opens the base project) takes up what
+// a save killed part-way left: a whole case the list lacks is listed, so
+// the case entries come on; a staging folder and a temporary file from
+// before the program started go.
+TEST_F(ProjectDialogsTest, OpeningAProjectListsTheCasesItLacksAndRemovesLeftovers) {
+  projects({"shade"});
+  const fs::path project = local() / "shade";
+  fs::create_directories(project / "Copy1");
+  writeRaw(project / "Copy1" / "THERMAL.INP", "XXXXXX\r\n");
+  fs::create_directories(project / ".Copy2.tmp-a1B2c3");
+  writeRaw(project / ".Copy2.tmp-a1B2c3" / "THERMAL.INP", "XXXXXX\r\n");
+  writeRaw(project / "Copy1" / ".DAT1.DAT.tmp-b1B2c3", "half");
+  const auto beforeTheStart = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  fs::last_write_time(project / ".Copy2.tmp-a1B2c3", beforeTheStart);
+  fs::last_write_time(project / "Copy1" / ".DAT1.DAT.tmp-b1B2c3", beforeTheStart);
+
+  ASSERT_TRUE(OpenProject::OpenByName("shade"));
+  EXPECT_TRUE(script().shown().empty());
+  EXPECT_EQ(readRaw(project / "CASES.LIB"), "copy1 - \r\n");
+  EXPECT_TRUE(menu("M_OpenCase"));
+  EXPECT_EQ(testenv::namesIn(project), (std::vector<std::string>{"CASES.LIB", "Copy1"}));
+  EXPECT_EQ(testenv::namesIn(project / "Copy1"), (std::vector<std::string>{"THERMAL.INP"}));
 }
 
 TEST_F(ProjectDialogsTest, OpenListsProjectsAndStaysOpenWithoutASelection) {

@@ -17,6 +17,7 @@
 #include "foundation/settings.h"
 #include "model/glasstypes.h"
 #include "model/surface.h"
+#include "platform/paths.h"
 #include "platform/textfile.h"
 #include "setup/sysinit.h"
 #include "shading/frame.h"
@@ -50,6 +51,13 @@ class InstalledTreeTest : public ScriptedDialogTest {
     auto all = lines(file);
     all.push_back(line);
     ASSERT_TRUE(platform::writeFileAtomic(file, platform::joinLinesCrlf(all)));
+  }
+  // The base case gone from the project's list, and its folder no whole
+  // case that the project's opening would list again.
+  void dropBaseCase() {
+    testenv::writeRaw(project() / "CASES.LIB", "other - x\r\n");
+    if (const auto status = platform::resolve(project() / "Base1" / "THERMAL.INP"))
+      std::filesystem::remove(*status);
   }
 
  protected:

@@ -272,7 +272,7 @@ TEST_F(InstalledTreeTest, MissingPiecesAreNamed) {
       {"no project", [](InstalledTreeTest& t) { testenv::writeRaw(t.system() / "PROJECT" / "PROJECTS.LIB", "myshade\tshade\r\n"); },
        "is not listed"},
       {"no base walls", [](InstalledTreeTest& t) { fs::remove(t.project() / "Base1" / "BaseWalls.Lib"); }, "BaseWalls.Lib"},
-      {"no base case", [](InstalledTreeTest& t) { testenv::writeRaw(t.project() / "CASES.LIB", "other - x\r\n"); }, "base1"},
+      {"no base case", [](InstalledTreeTest& t) { t.dropBaseCase(); }, "base1"},
       {"no climate file", [](InstalledTreeTest& t) { fs::remove_all(t.system() / "Climate"); }, "No climate file"},
   };
   for (const Row& row : rows) {
@@ -354,7 +354,7 @@ TEST_F(InstalledTreeTest, WhatAStepThrowsIsNamedByItsTrap) {
 }
 
 TEST_F(InstalledTreeTest, RefusedFirstInstallationStaysPending) {
-  testenv::writeRaw(project() / "CASES.LIB", "other - x\r\n");
+  dropBaseCase();
   script().answerMessage(Dialogs::vbOK, QStringLiteral("base1"));  // the system-data dialog's own message
   script().answerMessage(Dialogs::vbOK, QStringLiteral("base1"));  // start-up's
   StartForm::Load();

@@ -350,7 +350,13 @@ TEST_F(SysInitTest, MissingInstallationDataStopsWithAMessage) {
   const Case cases[] = {
       {"no project shade", [&] { writeRaw(sys("PROJECT/PROJECTS.LIB"), "myshade\tmyshade\r\n"); },
        "shade is not listed"},
-      {"no base case", [&] { writeRaw(sys("PROJECT/shade/CASES.LIB"), "base12 - Other\r\n"); }, "base1"},
+      // Not listed, and its folder no whole case that the opening would list again.
+      {"no base case",
+       [&] {
+         writeRaw(sys("PROJECT/shade/CASES.LIB"), "base12 - Other\r\n");
+         fs::remove(sys("PROJECT/shade/Base1/THERMAL.INP"));
+       },
+       "base1"},
       {"no climate file",
        [&] {
          for (const char* f : {"Kiruna.CLI", "Stockholm.CLI"}) fs::remove(sys("Climate") / f);

@@ -72,6 +72,14 @@ struct EngineRun {
   // every glazed wall in every sunlit hour) are looked up and read once per
   // run: keyed by the path asked for, each entry holds what its reader made
   // of the file, or that there is none. Only for files no engine writes.
+  // It stays small, and what may go in is only this: the records a reader
+  // made of one small input file (a control table of some hundred lines;
+  // not a climate year or a set of view factors, which the run reads
+  // through readers of their own), held by value; its type is private to
+  // that one reader, which alone puts it in and takes it out (any_cast to
+  // that type), so no two readers share a key. Nothing that holds an open
+  // file, points into other state of the run, or is a result the run
+  // writes. An entry lives as long as the run.
   std::map<std::string, std::any, std::less<>> readOnce;
 
   // Helper threads that the run's parallel steps (the window library's

@@ -32,7 +32,11 @@
 //
 // Errors: every operation returns a StoreResult that lists what failed, one
 // text per failed step naming the file or folder; callers that only need
-// the old silent behaviour ignore it. Steps that can fail without harm are
+// the old silent behaviour ignore it. It is the store's one way of telling
+// a failure: a routine that yields something else (a re-run status read,
+// the tree routines' done flag) adds its problems to the StoreResult it is
+// given, when it is given one. (The name tests below are no operations:
+// they answer with the message for the user, or nothing.) Steps that can fail without harm are
 // still skipped and the rest carried out, as before (a list that cannot be
 // written still leaves the folder made and the globals set). Steps that
 // would harm data are refused before anything changes: a name that would
@@ -56,8 +60,10 @@
 #pragma once
 
 #include <array>
-#include <optional>
+#include <ctime>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -272,7 +278,18 @@ StoreResult CreateCase(std::string_view name, std::string_view headline);
 // goes and the old target and CASES.LIB are as they were. A project library
 // that does not exist is reported; the rest is still saved. Refused, with
 // nothing done, as CreateCase refuses.
+// The saved folder keeps the mode of the folder it replaces; a new one has
+// the mode the umask gives a new folder. A save killed after the folder is
+// in place but before its line is written leaves a whole case that
+// CASES.LIB lacks: the next opening of the project lists it
+// (ListUnlistedCases).
 StoreResult SaveCaseFolder(std::string_view source, std::string_view target, std::string_view headline);
+
+// The moments of SaveCaseFolder at which the tests stop a save as a kill
+// would: the temporary folder built and synced, and that folder in the
+// target's place with CASES.LIB not yet written. Unset in the program.
+enum class SaveMoment { Built, InPlace };
+inline std::function<void(SaveMoment)> SaveMomentHook;
 
 // Replaces the case `target` by a copy of the case `source`, whole or not at
 // all (the fetch of a model into the working case). The new content is built
@@ -287,6 +304,8 @@ StoreResult SaveCaseFolder(std::string_view source, std::string_view target, std
 // and the old target, CASES.LIB and the project's libraries are as they
 // were; the problems name the files. A model without one of the libraries
 // leaves the project's as it is.
+// The fetched folder has the mode of the case it replaces, or the one the
+// umask gives a new folder.
 StoreResult FetchCaseFolder(std::string_view source, std::string_view target, std::string_view headline);
 
 // Deletes the case folder ProjectPath + "/" + name and drops from CASES.LIB
@@ -306,12 +325,39 @@ StoreResult DeleteCase(std::string_view name);
 StoreResult RenameCase(std::string_view oldName, std::string_view newName, std::string_view oldHeadline,
                        std::string_view newHeadline, bool headlineOnly);
 
+// ---- Opening a project ----------------------------------------------------
+
+// When this program started (taken as it is loaded).
+const timespec& ProgramStarted();
+
+// Lists in CASES.LIB of the current project (made when missing) each folder
+// of the project that it lacks and that is a whole case: not hidden, no
+// link, holding THERMAL.INP, with a name FolderNameProblem passes (as
+// Windows-1252); its line is the name in lower case and an empty headline,
+// "name - ", in the order of the folders' names. Nothing is listed when
+// CASES.LIB is there but cannot be read.
+StoreResult ListUnlistedCases();
+
+// Removes from the current project what the front end's writers killed
+// part-way left, as long as no live writer holds it (flock) and it was last
+// changed before `changedBefore`: the staging folders of saves and fetches
+// (".<case>.tmp-XXXXXX"; one whose case is listed but has no folder may
+// hold that case's only copy and stays), and the temporary files
+// (platform::removeLeftoverTemporaries) in the project folder and in each
+// listed case's folder. Failures are skipped.
+void RemoveLeftovers(const timespec& changedBefore);
+
+// What the project dialog does as it opens a project (start-up opens the
+// base project through it): ListUnlistedCases, then RemoveLeftovers of what
+// was left before this program started.
+StoreResult RecoverProject(const timespec& changedBefore = ProgramStarted());
+
 // ---- Re-run status --------------------------------------------------------
 
 // The first line of THERMAL.INP in the case folder without its trailing
-// blanks (each position stays its engine's); nothing (and
-// *error names the file) when the file is missing or unreadable.
-std::optional<std::string> ReadRunStatus(const std::string& caseFolder, std::string* error = nullptr);
+// blanks (each position stays its engine's); nothing (and a problem naming
+// the file added to *result) when the file is missing or unreadable.
+std::optional<std::string> ReadRunStatus(const std::string& caseFolder, StoreResult* result = nullptr);
 // Writes THERMAL.INP in the case folder as the single line `status`; with a
 // group, hands the file to it (see WriteFileUnlessSame).
 StoreResult WriteRunStatus(const std::string& caseFolder, std::string_view status,
@@ -340,9 +386,8 @@ StoreResult MarkModulesToRun(const std::string& target, bool vasp, bool vez, boo
 StoreResult CopyFolder(const std::string& source, const std::string& target);
 
 // Copies one file whatever the letter case of its name, replacing the target
-// whole (through a temporary file) unless it already holds the same bytes; a
-// failure is added to `result`.
-void CopyFileReplacing(const std::filesystem::path& source, const std::filesystem::path& target, StoreResult& result);
+// whole (through a temporary file) unless it already holds the same bytes.
+StoreResult CopyFileReplacing(const std::filesystem::path& source, const std::filesystem::path& target);
 // Deletes a folder tree (DIRCtrlSubs::DeleteTree). A missing folder is no
 // failure. Refused for an empty path, a root, and the local folder or one of
 // its ancestors.
@@ -355,7 +400,7 @@ StoreResult DeleteResultFiles(const std::string& caseFolder);
 
 // The folder-tree routines behind CopyFolder and DeleteFolder. They return
 // the old done flag: true when the routine completed. Problems (file and
-// reason) are appended to *problems when given.
+// reason) are added to *result when given.
 namespace DIRCtrlSubs {
 
 // False, with nothing done, when the source does not exist, the target
@@ -363,7 +408,7 @@ namespace DIRCtrlSubs {
 // `replacedLater`: files the caller writes whole afterwards (exact paths in
 // the target); they are not copied first, unless another file of the
 // source folder differs from theirs only in letter case.
-bool CopyTree(const std::string& source, const std::string& target, std::vector<std::string>* problems = nullptr,
+bool CopyTree(const std::string& source, const std::string& target, TORVE1::StoreResult* result = nullptr,
               const std::vector<std::filesystem::path>& replacedLater = {});
 // The recursive worker: sub-folders first, then the level's files. Entries
 // are taken in name order (case-insensitive). Symbolic links to files are
@@ -371,7 +416,7 @@ bool CopyTree(const std::string& source, const std::string& target, std::vector<
 // Temporary files that a killed writer left (platform::isAtomicTemporary)
 // and hidden files and folders (a name starting with ".") are passed over.
 // Each file goes through platform::copyFileAtomic.
-bool CopyDirTree(const std::string& source, const std::string& target, std::vector<std::string>* problems = nullptr,
+bool CopyDirTree(const std::string& source, const std::string& target, TORVE1::StoreResult* result = nullptr,
                  const std::vector<std::filesystem::path>& replacedLater = {});
 
 // False when the folder does not exist or something in it could not be
@@ -379,9 +424,9 @@ bool CopyDirTree(const std::string& source, const std::string& target, std::vect
 // followed. Hidden files and folders (a name starting with ".", other than
 // a killed writer's temporaries) are not deleted: they keep their folder and
 // the folders above it in place, which is no problem to report.
-bool DeleteTree(const std::string& path, std::vector<std::string>* problems = nullptr);
-bool DeleteDirTree(const std::string& path, std::vector<std::string>* problems = nullptr);
+bool DeleteTree(const std::string& path, TORVE1::StoreResult* result = nullptr);
+bool DeleteDirTree(const std::string& path, TORVE1::StoreResult* result = nullptr);
 // DeleteDirTree for the store's own staging folders, hidden entries too.
-bool DeleteWholeTree(const std::string& path, std::vector<std::string>* problems = nullptr);
+bool DeleteWholeTree(const std::string& path, TORVE1::StoreResult* result = nullptr);
 
 }  // namespace DIRCtrlSubs

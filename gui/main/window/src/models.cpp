@@ -64,14 +64,12 @@ void copyFiles(const fs::path& from, const fs::path& to) {
     const std::string name = file.filename().string();
     if (name.empty() || name.front() == '.') continue;
     if (fs::is_symlink(file, error)) continue;
-    TORVE1::StoreResult ignored;
-    TORVE1::CopyFileReplacing(file, platform::resolveForWrite(to / name), ignored);
+    TORVE1::CopyFileReplacing(file, platform::resolveForWrite(to / name));
   }
 }
 
 void copyList(const fs::path& from, const fs::path& to) {
-  TORVE1::StoreResult ignored;
-  TORVE1::CopyFileReplacing(from, to, ignored);
+  TORVE1::CopyFileReplacing(from, to);
 }
 
 // Copies a file of the project over another when the source exists; false,
@@ -79,7 +77,7 @@ void copyList(const fs::path& from, const fs::path& to) {
 bool copyIfPresent(const fs::path& source, const fs::path& target) {
   if (!TORVE1::FileExists(source)) return true;
   TORVE1::StoreResult copied;
-  TORVE1::CopyFileReplacing(*platform::resolve(source), platform::resolveForWrite(target), copied);
+  copied.add(TORVE1::CopyFileReplacing(*platform::resolve(source), platform::resolveForWrite(target)));
   if (copied.ok()) return true;
   Dialogs::MsgBox(QString::fromStdString(copied.message()), Dialogs::vbExclamation);
   return false;

@@ -371,7 +371,7 @@ void StartForm::runStartUpSteps(std::string& step, std::optional<platform::Unsyn
   const fs::path baseWalls = fs::path(TORVE1::ProjectPath) / "Base1" / "BaseWalls.Lib";
   if (!TORVE1::FileExists(baseWalls)) fail("The base copy " + baseWalls.string() + " is missing.");
   TORVE1::StoreResult copied;
-  TORVE1::CopyFileReplacing(baseWalls, fs::path(TORVE1::ProjectPath) / "Walls.Lib", copied);
+  copied.add(TORVE1::CopyFileReplacing(baseWalls, fs::path(TORVE1::ProjectPath) / "Walls.Lib"));
   if (!copied.ok()) fail(copied.message());
 
   // 15: the working case.

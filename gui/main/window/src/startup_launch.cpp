@@ -126,7 +126,7 @@ void StartForm::M_CloseTorve_Click() {
     const fs::path baseWalls = project / "Base1" / "BaseWalls.Lib";
     if (!TORVE1::FileExists(baseWalls)) return;
     TORVE1::StoreResult copied;
-    TORVE1::CopyFileReplacing(baseWalls, project / "Walls.Lib", copied);
+    copied.add(TORVE1::CopyFileReplacing(baseWalls, project / "Walls.Lib"));
     if (!copied.ok()) return;
     ThermLoad::Unload();
     if (const auto control = platform::resolve(fs::path(TORVE1::SchedulesSelected) / "Control.dat")) {
