@@ -319,7 +319,7 @@ struct SweepOptions {
   In in = In::Case;
   // Made in the case folder of the copy before the sweep (the case's input
   // pointed at the swept file).
-  std::function<void(const fs::path& caseFolder)> prepare;
+  std::function<void(const fs::path& caseFolder)> prepare = {};
 };
 
 class FieldSubstitution : public WholeChain {

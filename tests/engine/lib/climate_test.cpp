@@ -289,7 +289,9 @@ TEST(ReadClimateHour, ValuesOutsideTheirRangesAreRefused) {
       EXPECT_EQ(e.kind(), fortio::Error::Kind::BadValue);
       EXPECT_NE(what.find("climate file " + (r.dir / "Stockholm.CLI").string() + ", line 2: "), std::string::npos) << what;
       EXPECT_NE(what.find(c.range), std::string::npos) << what;
-      if (c.value == 5) EXPECT_NE(what.find(air), std::string::npos) << what;
+      if (c.value == 5) {
+        EXPECT_NE(what.find(air), std::string::npos) << what;
+      }
     }
   }
 }
