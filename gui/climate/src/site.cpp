@@ -10,6 +10,7 @@
 #include "platform/cp1252_qt.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
+#include "platform/trim.h"
 #include "platform/vbnum.h"
 
 #include <QCheckBox>
@@ -44,17 +45,12 @@ std::string lowerAscii(std::string text) {
   return text;
 }
 
-std::string leftTrimBlanks(std::string_view text) {
-  const auto start = text.find_first_not_of(' ');
-  return start == std::string_view::npos ? std::string() : std::string(text.substr(start));
-}
-
 // The rest of the line after the key (any letter case), left-trimmed;
 // nothing when the line does not hold the key.
 std::optional<std::string> lineEntry(const std::string& line, std::string_view key) {
   const auto pos = lowerAscii(line).find(key);
   if (pos == std::string::npos) return std::nullopt;
-  return leftTrimBlanks(std::string_view(line).substr(pos + key.size()));
+  return std::string(platform::trimLeftView(std::string_view(line).substr(pos + key.size()), platform::kBlanks));
 }
 
 // Typing limit of a box that code may fill with a longer text (a QLineEdit
