@@ -1,6 +1,7 @@
 // One pass of the window heat balance of the window-properties library.
 #include "glazeprops/heat_balance.h"
 
+#include "enginelib/longwave.h"
 #include "enginelib/lu.h"
 #include "enginelib/run.h"
 
@@ -24,8 +25,6 @@ struct System {
   float m(int i, int j) const { return a[static_cast<std::size_t>((i - 1) + kOrder * (j - 1))]; }
   float& rhs(int i) { return r[static_cast<std::size_t>(i - 1)]; }
 };
-
-float cube_sum(float aK, float bK) { return (aK * aK + bK * bK) * (aK + bK); }
 
 // Solves the leading n x n block of `s` (copied) into x; stops when a pivot
 // falls below the decomposition's limit.

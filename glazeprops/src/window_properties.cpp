@@ -18,6 +18,7 @@
 #include "platform/paths.h"
 #include "platform/registry.h"
 #include "platform/textfile.h"
+#include "platform/trim.h"
 
 #include <algorithm>
 #include <array>
@@ -49,14 +50,6 @@ int whole_number(float value, const char* what) {
     stop(std::string(" DLLInput.dat: ") + what + " " + number_text(value) + " is out of range");
   }
   return to_int(value, std::string("DLLInput.dat: ") + what);
-}
-
-std::string trimmed(std::string text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  text.erase(0, first);
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
 }
 
 // The inputs of a venetian blind's optics as bytes: window type, layer,
@@ -487,9 +480,9 @@ CallResult WindowPropertiesLibrary::get_window_properties(int code, int windowTy
     result.values = compute(split.unit, windowType, mode, *folder.folder, parameters, result);
     result.ok = true;
   } catch (const EngineStop& e) {
-    result.problems.push_back(trimmed(e.message()));
+    result.problems.push_back(platform::trim(e.message(), platform::kBlanks));
   } catch (const fortio::Error& e) {
-    result.problems.push_back(trimmed(e.what()));
+    result.problems.push_back(platform::trim(e.what(), platform::kBlanks));
   } catch (const std::bad_alloc&) {
     result.problems.push_back("not enough memory for the calculation");
   } catch (const std::exception& e) {

@@ -2,6 +2,7 @@
 
 #include "platform/paths.h"
 #include "platform/textfile.h"
+#include "platform/trim.h"
 
 #include <cstdlib>
 #include <system_error>
@@ -18,19 +19,13 @@ constexpr std::size_t npos = std::string::npos;
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
-
 bool isControl(char c) {
   const auto b = static_cast<unsigned char>(c);
   return b < 0x20 || b == 0x7F;
 }
 
 bool validName(std::string_view name) {
-  if (name.empty() || trim(name).size() != name.size()) return false;
+  if (name.empty() || trimView(name, kBlanksTabs).size() != name.size()) return false;
   for (char c : name)
     if (isControl(c)) return false;
   return true;
@@ -101,15 +96,15 @@ IniFile IniFile::parse(std::string_view text) {
   }
   for (auto& rawLine : splitLines(text)) {
     Line line;
-    const std::string_view t = trim(rawLine);
+    const std::string_view t = trimView(rawLine, kBlanksTabs);
     if (t.size() >= 2 && t.front() == '[' && t.back() == ']') {
       line.kind = Line::Kind::Section;
-      line.name = std::string(trim(t.substr(1, t.size() - 2)));
+      line.name = std::string(trimView(t.substr(1, t.size() - 2), kBlanksTabs));
     } else if (!t.empty() && t.front() != ';' && t.front() != '#' && t.front() != '[') {
       const std::size_t eq = t.find('=');
       if (eq != npos && eq > 0) {
         line.kind = Line::Kind::Entry;
-        line.name = std::string(trim(t.substr(0, eq)));
+        line.name = std::string(trimView(t.substr(0, eq), kBlanksTabs));
         line.value = decodeValue(t.substr(eq + 1));
       }
     }
@@ -182,7 +177,7 @@ void IniFile::set(std::string_view section, std::string_view key, std::string_vi
   entry.raw = entry.name + "=" + encodeValue(value);
   if (first == npos) {
     // New section at the end, a blank line before it when the file has content.
-    if (!lines_.empty() && !trim(lines_.back().raw).empty()) lines_.push_back(Line{});
+    if (!lines_.empty() && !trimView(lines_.back().raw, kBlanksTabs).empty()) lines_.push_back(Line{});
     Line head;
     head.kind = Line::Kind::Section;
     head.name = std::string(section);
@@ -193,7 +188,7 @@ void IniFile::set(std::string_view section, std::string_view key, std::string_vi
   }
   // After the last non-blank line of the section's first occurrence.
   std::size_t pos = sectionEnd(first);
-  while (pos > first + 1 && trim(lines_[pos - 1].raw).empty()) --pos;
+  while (pos > first + 1 && trimView(lines_[pos - 1].raw, kBlanksTabs).empty()) --pos;
   lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(pos), std::move(entry));
 }
 
@@ -298,7 +293,7 @@ std::string IniFile::encodeValue(std::string_view value) {
 }
 
 std::string IniFile::decodeValue(std::string_view raw) {
-  const std::string_view t = trim(raw);
+  const std::string_view t = trimView(raw, kBlanksTabs);
   if (t.size() < 2 || t.front() != '"') return std::string(t);
   std::string out;
   for (std::size_t i = 1; i < t.size(); ++i) {

@@ -93,6 +93,54 @@ class ParameterRecordsContract : public CaseFormTest {
   }
 };
 
+// ---------------------------------------------------------------- SITE.INP
+
+// The run options of SITE.INP (lines 12 to 14) through DAT4.DAT's first line
+// into VAK's reader: what the calculation lets through VAK reads as the file
+// means it; the rest is refused before any engine, with SITE.INP's line.
+TEST_F(ParameterRecordsContract, SiteRunOptionsReachVakAsStoredOrAreRefusedFirst) {
+  struct Row {
+    const char *noSun, *fixed, *temperature;
+    int refusedLine;  // 0: written and read back
+  };
+  const Row rows[] = {
+      {"0", "0", "-1000", 0}, {"1", "1", "-70", 0},      {"1.0", "1", "70", 0},       {"0", "1", "1e1", 0},
+      {"0", "0", "15", 0},    {"2", "0", "-1000", 12},   {"0", "-1", "-1000", 13},    {"0", "1", "-1000", 14},
+      {"0", "1", "70.5", 14}, {"0", "1", "-12345678", 14}, {"0", "0", "12.3456789", 14}, {"0", "0", "x", 14},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.noSun) + " " + row.fixed + " " + row.temperature);
+    testenv::writeRaw(caseFile("SITE.INP"), std::string("59.35\r\n17.95\r\n15\r\n0\r\nSto.CLI\r\n2023\r\n1\r\n"
+                                                          "1\r\n2023\r\n12\r\n31\r\n") +
+                                                  row.noSun + "\r\n" + row.fixed + "\r\n" + row.temperature + "\r\n");
+    fs::remove(caseFile("DAT4.DAT"));
+    const EngineInput::CaseTables t = EngineInput::ReadCaseTables(TORVE1::CasePath, TORVE1::ProjectPath, "contract");
+    const EngineInput::WriteResult written = EngineInput::WriteDat4(t, TORVE1::CasePath);
+    if (row.refusedLine) {
+      EXPECT_FALSE(written.ok);
+      EXPECT_FALSE(exists("DAT4.DAT"));
+      ASSERT_FALSE(written.problems.empty());
+      EXPECT_NE(written.problems[0].find("SITE.INP line " + std::to_string(row.refusedLine) + ": "), std::string::npos)
+          << written.problems[0];
+      continue;
+    }
+    ASSERT_TRUE(written.ok) << written.describe();
+    enginelib::EngineRun run{"Vak", {"vak"}};
+    run.units.open(vak::kDat4Unit, caseFile("DAT4.DAT"), fortio::Status::Old);
+    run.units.open(enginelib::kListingUnit, caseFile("Vak.lis"), fortio::Status::Replace);
+    vak::Model m;
+    try {
+      vak::read_record1(run, m);
+    } catch (const fortio::Error& e) {
+      ADD_FAILURE() << e.what();
+      continue;
+    }
+    EXPECT_EQ(m.settings.noSun, static_cast<int>(number(row.noSun)));
+    EXPECT_EQ(m.settings.fixedOutdoor, static_cast<int>(number(row.fixed)));
+    EXPECT_FLOAT_EQ(m.settings.fixedOutdoorC, static_cast<float>(number(row.temperature)));
+  }
+}
+
 // ------------------------------------------------------------ GENPARS.INP
 
 struct GenParsCase {

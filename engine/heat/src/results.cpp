@@ -4,6 +4,7 @@
 
 #include "enginelib/checked_int.h"
 #include "enginelib/runservices.h"
+#include "platform/trim.h"
 
 #include <algorithm>
 #include <charconv>
@@ -25,12 +26,6 @@ constexpr std::array<const char*, 7> kQuantity = {"", "Temperature", "Heating", 
 std::string padded(std::string s, std::size_t width) {
   if (s.size() < width) s.append(width - s.size(), ' ');
   return s;
-}
-
-std::string trimmed(std::string_view s) {
-  std::size_t e = s.size();
-  while (e > 0 && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
-  return std::string(s.substr(0, e));
 }
 
 // Right-aligned in `width` columns, cut to its first `width` characters
@@ -214,7 +209,7 @@ std::vector<std::string> surf_tmp_head(const Model& m) {
     for (const auto& p : m.planes) {
       if (p.oddVolume != v && p.evenVolume != v) continue;
       fields.push_back(rightA(p.name, 12));
-      if (p.shape == 3) fields.push_back(rightA(trimmed(p.name) + "-hole", 12));
+      if (p.shape == 3) fields.push_back(rightA(platform::trimRight(p.name, platform::kBlanksTabs) + "-hole", 12));
     }
     for (const char* n : {"Temp", "Op_Temp", "Outd_Temp", "Velocity", "PVout", "PVin", "Cavity_Temp"})
       fields.push_back(rightA(n, 12));
@@ -253,8 +248,8 @@ std::vector<std::string> outer_surf_head(const Model& m) {
   };
   for (const auto& p : m.planes) {
     if (!(p.typeCode == 1 || p.typeCode == 6) || (p.oddVolume != 0 && p.evenVolume != 0)) continue;
-    add(trimmed(p.name));
-    if (p.shape == 3) add(trimmed(p.name) + "-hole");
+    add(platform::trimRight(p.name, platform::kBlanksTabs));
+    if (p.shape == 3) add(platform::trimRight(p.name, platform::kBlanksTabs) + "-hole");
   }
   head.push_back(names);
   return head;

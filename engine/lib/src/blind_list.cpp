@@ -2,6 +2,7 @@
 #include "enginelib/blind_list.h"
 
 #include "enginelib/fortio.h"
+#include "platform/trim.h"
 
 #include <cmath>
 #include <numbers>
@@ -22,12 +23,7 @@ const VenetianBlindEntry& entryOf(const VenetianBlindList& list, int number) {
   return list.entries[number - 1];
 }
 
-std::string trimRight(std::string_view text) {
-  const auto end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string{} : std::string(text.substr(0, end + 1));
-}
-
-std::string blindLabel(std::string_view name) { return "\"" + trimRight(name) + "\""; }
+std::string blindLabel(std::string_view name) { return "\"" + platform::trimRight(name, platform::kBlanks) + "\""; }
 
 }  // namespace
 
@@ -154,7 +150,7 @@ void print_venetian_blind(EngineRun& run, const VenetianBlindList& list, int num
   auto group = [](std::string_view label, float value) {
     return "   " + std::string(label) + fortio::formatF(value, 7, 3);
   };
-  run.units.writeRecord(unit, "   Venetian blinds, type " + fortio::formatI(number, 0) + ": " + trimRight(e.name));
+  run.units.writeRecord(unit, "   Venetian blinds, type " + fortio::formatI(number, 0) + ": " + platform::trimRight(e.name, platform::kBlanks));
   run.units.writeRecord(unit, "  " + group("Width: ", e.slatWidth) + group("Dist:  ", e.slatDistance) +
                                   group("Tilt:  ", e.slatAngleDeg));
   run.units.writeRecord(unit, "  " + group("Refl:  ", e.slatReflectance) + group("Emi:   ", e.slatEmissivity));

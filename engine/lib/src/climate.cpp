@@ -4,6 +4,7 @@
 #include "enginelib/checked_int.h"
 #include "enginelib/fortio.h"
 #include "platform/cp1252.h"
+#include "platform/trim.h"
 
 #include <array>
 #include <string>
@@ -13,13 +14,6 @@ namespace enginelib {
 namespace {
 
 using fortio::Error;
-
-std::string trimmed(std::string_view s) {
-  const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
-  while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
-  return std::string(s);
-}
 
 std::string padded(std::string_view s, std::size_t width) {
   std::string out(s);
@@ -68,7 +62,7 @@ int open_climate_file(EngineRun& run, int climateUnit) {
     throw Error(Error::Kind::EndOfFile, "main input " + run.units.fileOf(kMainInputUnit).string() +
                                             ": end of file where the climate file name should stand (after line " +
                                             std::to_string(run.units.recordNumber(kMainInputUnit)) + ")");
-  const std::string name = trimmed(*record);
+  const std::string name = platform::trim(*record, platform::kBlanksTabs);
   if (!name.empty()) {
     // The name comes as Windows-1252 bytes; file names on disk are UTF-8.
     const std::string onDisk = platform::isValidUtf8(name) ? name : platform::cp1252ToUtf8(name);

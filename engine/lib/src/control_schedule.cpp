@@ -6,6 +6,7 @@
 #include "enginelib/runservices.h"
 
 #include "platform/paths.h"
+#include "platform/trim.h"
 
 #include <algorithm>
 #include <charconv>
@@ -23,13 +24,6 @@ using fortio::Error;
 constexpr std::string_view kControlFileName = "Control.dat";
 constexpr std::size_t kMarkerColumns = 100;  // a section line is searched in its first 100 characters
 constexpr int kMinPairs = 9;                 // the strategy uses condition columns 1..9
-
-std::string_view trim(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(" \t");
-  return text.substr(first, last - first + 1);
-}
 
 // One opened pass over the control file; closes its unit when it leaves.
 class ControlPass {
@@ -88,7 +82,7 @@ class ControlPass {
 // A field of a schedule line: empty or blank is "not given", otherwise a
 // whole number with an optional sign.
 std::int32_t wholeField(const ControlPass& pass, std::string_view field, int number) {
-  std::string_view text = trim(field);
+  std::string_view text = platform::trimView(field, platform::kBlanksTabs);
   if (text.empty()) return kControlNotGiven;
   std::string_view digits = text;
   if (digits.front() == '+') digits.remove_prefix(1);
@@ -105,7 +99,7 @@ std::int32_t wholeField(const ControlPass& pass, std::string_view field, int num
 // with a further "-..." that is not read (as the schedule editor takes
 // "8-17-20"), so no longer number is cut to two columns.
 std::int32_t hourIntervalField(const ControlPass& pass, std::string_view field, int number) {
-  std::string_view text = trim(field);
+  std::string_view text = platform::trimView(field, platform::kBlanksTabs);
   if (text.empty()) return kControlNotGiven;
   const auto refuse = [&] {
     pass.bad("field " + std::to_string(number) + " \"" + std::string(text) +
@@ -197,7 +191,7 @@ void readMonthLine(ControlPass& pass, ControlSchedule& s, int set) {
     rest = next == std::string_view::npos ? std::string_view{} : rest.substr(next + 1);
     const auto dash = item.find('-');
     if (dash == std::string_view::npos)
-      pass.bad("month interval \"" + std::string(trim(item)) + "\" is not first-last (such as 01-03)");
+      pass.bad("month interval \"" + std::string(platform::trimView(item, platform::kBlanksTabs)) + "\" is not first-last (such as 01-03)");
     int first = 0;
     int last = 0;
     try {
@@ -206,10 +200,10 @@ void readMonthLine(ControlPass& pass, ControlSchedule& s, int set) {
       fortio::ListReader b(item.substr(dash + 1), pass.where());
       last = b.readInt();
     } catch (const Error& e) {
-      pass.bad("month interval \"" + std::string(trim(item)) + "\": " + e.what());
+      pass.bad("month interval \"" + std::string(platform::trimView(item, platform::kBlanksTabs)) + "\": " + e.what());
     }
     if (first < 1 || first > kControlMonths || last < 1 || last > kControlMonths)
-      pass.beyond("month interval \"" + std::string(trim(item)) + "\": months must be 1 to 12");
+      pass.beyond("month interval \"" + std::string(platform::trimView(item, platform::kBlanksTabs)) + "\": months must be 1 to 12");
     for (int month = first; month <= last; ++month) s.monthSet[month - 1] = set;
   }
 }

@@ -4,6 +4,7 @@
 
 #include "enginelib/checked_int.h"
 #include "enginelib/fortio.h"
+#include "enginelib/longwave.h"
 #include "enginelib/run.h"
 #include "window_model_shared.h"
 
@@ -24,17 +25,8 @@ constexpr float kClosedOpening = 0.001f;            // m; a smaller opening clos
 constexpr float kClosedLossFactor = 2.0e12f;
 constexpr float kMinFilm = 0.001f;                  // W/(m2 K), least face coefficient of a ventilated gap
 
-// A number for a message, with its leading zero ("0.5", not ".5").
-std::string decimal_text(float value, int decimals) {
-  std::string text = fortio::formatF(value, 0, decimals);
-  if (text.starts_with('.')) text.insert(0, "0");
-  if (text.starts_with("-.")) text.insert(1, "0");
-  return text;
-}
-
+// A length for a message, in millimetres.
 std::string mm_text(float metres) { return decimal_text(metres * 1000.0f, 1); }
-
-float cube_sum(float t1K, float t2K) { return (t1K * t1K + t2K * t2K) * (t1K + t2K); }
 
 // Natural-convection face coefficient of a ventilated gap, W/(m2 K).
 float face_film(float faceC, float airC, float velocity) {

@@ -3,6 +3,7 @@
 #include "enginelib/calendar.h"
 #include "enginelib/checked_int.h"
 #include "enginelib/fortio.h"
+#include "platform/trim.h"
 
 #include <algorithm>
 #include <string>
@@ -15,13 +16,6 @@ namespace {
 using fortio::Error;
 using fortio::formatF;
 using fortio::formatI;
-
-std::string trimmed(std::string_view s) {
-  const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
-  while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
-  return std::string(s);
-}
 
 // "<file>, line N" of the record last read on `unit` (`back` records before it).
 std::string lineOf(const fortio::Units& units, int unit, long back = 0) {
@@ -79,7 +73,7 @@ int readCalendar(EngineRun& run, HvacSchedule& s, int n, int unit) {
     throw Error(Error::Kind::EndOfFile, "HVAC calendar in " + units.fileOf(unit).string() +
                                             ": end of file where the calendar name should stand (after line " +
                                             std::to_string(units.recordNumber(unit)) + ")");
-  s.calendarName = trimmed(*nameRecord).substr(0, kHvacNameLength);
+  s.calendarName = platform::trim(*nameRecord, platform::kBlanksTabs).substr(0, kHvacNameLength);
 
   std::vector<std::string> problems;  // limits of the tables, reported together
   for (int v = 1; v <= n; ++v) {

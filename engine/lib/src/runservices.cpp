@@ -7,6 +7,7 @@
 
 #include "platform/paths.h"
 #include "platform/textfile.h"
+#include "platform/trim.h"
 
 #include <charconv>
 #include <cmath>
@@ -23,11 +24,6 @@ using fortio::Error;
 
 constexpr int kFirstFreeUnit = 11;
 constexpr int kLastFreeUnit = 99;
-
-std::string_view trimRight(std::string_view text) {
-  const auto end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
-}
 
 bool holdsExeName(std::string_view argument) {
   return argument.find(".exe") != std::string_view::npos || argument.find(".EXE") != std::string_view::npos;
@@ -133,24 +129,24 @@ std::string work_folder(const EngineRun& run) {
 
   std::string folder;
   for (std::size_t i = first; i < run.arguments.size(); ++i) {
-    folder += trimRight(run.arguments[i]);
+    folder += platform::trimRightView(run.arguments[i], platform::kBlanks);
     folder += '#';
   }
   // Every "#", the separators added above and those typed, is a blank.
   for (char& c : folder)
     if (c == '#') c = ' ';
-  folder.resize(trimRight(folder).size());
+  folder.resize(platform::trimRightView(folder, platform::kBlanks).size());
   if (!folder.empty() && folder.back() != '/') folder += '/';
   return folder;
 }
 
 std::string work_file_path(const EngineRun& run, std::string_view fileName) {
-  return work_folder(run) + std::string(trimRight(fileName));
+  return work_folder(run) + std::string(platform::trimRightView(fileName, platform::kBlanks));
 }
 
 std::optional<std::string> single_arg_file_path(const EngineRun& run, std::string_view fileName, int flag) {
   if (flag != 1 || run.arguments.size() != 2) return std::nullopt;
-  return run.arguments[1] + std::string(trimRight(fileName));
+  return run.arguments[1] + std::string(platform::trimRightView(fileName, platform::kBlanks));
 }
 
 std::string case_file_path(const EngineRun& run, std::string_view fileName, int flag) {
@@ -159,7 +155,7 @@ std::string case_file_path(const EngineRun& run, std::string_view fileName, int 
 }
 
 std::string project_file_path(std::string_view caseFolder, std::string_view fileName) {
-  const std::string name(trimRight(fileName));
+  const std::string name(platform::trimRightView(fileName, platform::kBlanks));
   const std::string folder(caseFolder);
   // Without a work folder the case is the current folder.
   if (folder.empty()) return "../" + name;
@@ -200,7 +196,7 @@ void program_banner(EngineRun& run, std::string_view programName, std::string_vi
   run.listing(std::string(40, ' ') + std::string(kBannerInstitution));
   run.listing(std::string(39, ' ') + std::string(kBannerDepartment));
   for (int i = 0; i < 3; ++i) run.listing("");
-  run.listing(indent + "    Module  " + std::string(trimRight(programName)));
+  run.listing(indent + "    Module  " + std::string(platform::trimRightView(programName, platform::kBlanks)));
   run.listing(indent + "    Title   " + fortio::formatA(title, 10));
   const std::tm now = run.localClock ? run.localClock() : std::tm{};
   run.listing(indent + "    Date    " + fortio::formatI(now.tm_year + 1900, 4) + "-" + twoDigits(now.tm_mon + 1) +
@@ -216,7 +212,7 @@ void program_banner(EngineRun& run, std::string_view programName, std::string_vi
 namespace {
 
 std::string statusRecord(std::string_view ownName, int code) {
-  return fortio::formatI(code, 2) + " " + alignRight(trimRight(ownName), 10) + "\r\n";
+  return fortio::formatI(code, 2) + " " + alignRight(platform::trimRightView(ownName, platform::kBlanks), 10) + "\r\n";
 }
 
 }  // namespace
@@ -264,7 +260,7 @@ void corvane_check(EngineRun& run, std::string_view folder) {
   int unit = 0;
   if (!free_unit(run, unit)) stop(" Error in corvane_check: Can't find free unit");
 
-  std::string path(trimRight(folder));
+  std::string path(platform::trimRightView(folder, platform::kBlanks));
   if (!path.empty() && path.back() != '/') path += '/';
   path += "dat1.dat";
 
@@ -280,7 +276,7 @@ void corvane_check(EngineRun& run, std::string_view folder) {
   if (line2.size() > 128) line2.resize(128);
 
   const std::string product = line2.size() > 14 ? line2.substr(14) : std::string{};
-  if (trimRight(product).empty()) return;
+  if (platform::trimRightView(product, platform::kBlanks).empty()) return;
 
   const auto tokens = listTokens(product);
   std::optional<float> absorptancePct, emittancePct;
@@ -289,7 +285,7 @@ void corvane_check(EngineRun& run, std::string_view folder) {
     emittancePct = listNumber(tokens[1]);
   }
   if (!absorptancePct || !emittancePct)
-    throw Error(Error::Kind::BadValue, shown + ", line 2, columns 15-128: \"" + std::string(trimRight(product.substr(product.find_first_not_of(' ')))) +
+    throw Error(Error::Kind::BadValue, shown + ", line 2, columns 15-128: \"" + std::string(platform::trimRightView(product.substr(product.find_first_not_of(' ')), platform::kBlanks)) +
                                            "\" does not hold two numbers (outer-layer absorptance and emittance, %)");
   const std::string at = shown + ", line 2, columns 15-128: ";
   real_in_range(*absorptancePct, 0.0, 100.0, at + "outer-layer absorptance (%)");

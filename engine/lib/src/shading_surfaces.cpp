@@ -11,6 +11,7 @@
 #include "enginelib/optics_access.h"
 #include "enginelib/run.h"
 #include "enginelib/window_state.h"
+#include "platform/trim.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,12 +22,6 @@ namespace enginelib {
 namespace {
 
 std::size_t ix(int i) { return static_cast<std::size_t>(i); }
-
-std::string trim_right(std::string_view s) {
-  std::size_t n = s.size();
-  while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\t')) --n;
-  return std::string(s.substr(0, n));
-}
 
 std::string pad(std::string_view s, std::size_t width) {
   std::string out(s.substr(0, std::min(s.size(), width)));
@@ -174,7 +169,7 @@ int local_polygon(const SurfaceRecord& r, bool opening, std::array<float, kMaxPl
     return m;
   };
   if (opening) return set({{-C, D}, {-C, F}, {-E, F}, {-E, D}});
-  switch (to_int(r.shape, "dat1.dat: shape code of surface " + trim_right(r.name))) {
+  switch (to_int(r.shape, "dat1.dat: shape code of surface " + platform::trimRight(r.name, platform::kBlanksTabs))) {
     case 1: case 3: return set({{0.0f, 0.0f}, {0.0f, A}, {-B, A}, {-B, 0.0f}});
     case 2: return set({{0.0f, 0.0f}, {0.0f, A}, {-C, B}});
     case 4: return set({{0.0f, 0.0f}, {0.0f, A}, {-C, B}, {-E, D}});
@@ -227,7 +222,7 @@ bool exterior_device_optics(EngineRun& run, ShadingGeometry& g, const ShadingInp
       break;
     case 3: case 4: {  // facade venetian blind, fixed slat screen: the blind alone as a window
       if (in.tables == nullptr || in.blinds == nullptr)
-        shading_stop(run, g, "No window library for the venetian device of " + trim_right(surface.name));
+        shading_stop(run, g, "No window library for the venetian device of " + platform::trimRight(surface.name, platform::kBlanksTabs));
       const float g1 = geo[0];
       BlindGeometry blind{};
       blind[kSlatAngleDeg] = kind == 3 ? g1 : (g1 <= 0.0f ? g1 + 90.0f : g1 - 90.0f);
@@ -333,11 +328,11 @@ void add_device_surface(EngineRun& run, ShadingGeometry& g, const ShadingInputs&
   if (n > kShadingSideCapacity - 2) shading_stop(run, g, kMsgSideCapacity);
 
   // 2. Optical values.
-  const int tc = to_int(group.type_code, "dat1.dat: type code of surface " + trim_right(surface.name));
-  int ref = to_int(group.reference, "dat1.dat: type value of surface " + trim_right(surface.name));
+  const int tc = to_int(group.type_code, "dat1.dat: type code of surface " + platform::trimRight(surface.name, platform::kBlanksTabs));
+  int ref = to_int(group.reference, "dat1.dat: type value of surface " + platform::trimRight(surface.name, platform::kBlanksTabs));
   SideOptics front, back;
   if (tc >= kFirstWindowCode) {
-    if (in.tables == nullptr) shading_stop(run, g, "No window library for the window " + trim_right(surface.name));
+    if (in.tables == nullptr) shading_stop(run, g, "No window library for the window " + platform::trimRight(surface.name, platform::kBlanksTabs));
     ref = group.window_type;
     const DiffuseOptics w = window_type_optics(*in.tables, ref);
     front.t_diffuse = back.t_diffuse = w.td;
@@ -368,15 +363,15 @@ void add_device_surface(EngineRun& run, ShadingGeometry& g, const ShadingInputs&
   ShadingSide& b = g.sides[ix(n + 2)];
   f = ShadingSide{};
   b = ShadingSide{};
-  f.volume = to_int(surface.front_volume, "dat1.dat: front volume of surface " + trim_right(surface.name));
-  b.volume = to_int(surface.back_volume, "dat1.dat: back volume of surface " + trim_right(surface.name));
+  f.volume = to_int(surface.front_volume, "dat1.dat: front volume of surface " + platform::trimRight(surface.name, platform::kBlanksTabs));
+  b.volume = to_int(surface.back_volume, "dat1.dat: back volume of surface " + platform::trimRight(surface.name, platform::kBlanksTabs));
   f.type_code = b.type_code = tc;
   f.window_ref = b.window_ref = ref;
   store_side(f, front);
   store_side(b, back);
 
   // 4. Names and hosts.
-  const std::string base = trim_right(surface.name);
+  const std::string base = platform::trimRight(surface.name, platform::kBlanksTabs);
   f.name = base + " f";
   b.name = base + " b";
   if (opening) {
@@ -549,7 +544,7 @@ void read_surfdata(EngineRun& run, ShadingGeometry& g, const ShadingInputs& in, 
     to_int(s.front_volume, at + ": front volume");
     to_int(s.back_volume, at + ": back volume");
     if (shape < 1 || shape > 5)
-      stop(" " + where(run, unit) + ": surface " + trim_right(s.name) + " has the shape code " +
+      stop(" " + where(run, unit) + ": surface " + platform::trimRight(s.name, platform::kBlanksTabs) + " has the shape code " +
            std::to_string(shape) + ", not 1 to 5");
     ConstructionGroup group;
     {
@@ -617,7 +612,7 @@ ShadeDirect get_shdir_venetian(EngineRun& run, const ShadingGeometry& g, const V
   if (s.type_code >= kFirstWindowCode) shading_stop(run, g, kMsgShdirWindow);
   if (s.type_code == kPlainOrDevice && s.window_ref > 0) {
     if (s.window_ref > list.count)
-      shading_stop(run, g, "No venetian blind in the list for side " + trim_right(s.name) + ", blind", s.window_ref);
+      shading_stop(run, g, "No venetian blind in the list for side " + platform::trimRight(s.name, platform::kBlanksTabs) + ", blind", s.window_ref);
     const ShadingSide& f = g.sides[ix(side % 2 == 1 ? side : side - 1)];
     const VenetianDirect v = venetian_direct(list, s.window_ref, dot3(f.normal, sun), dot3(f.up, sun));
     return {v.beamBeam, v.beamDiffuse, v.reflectance, v.absorptance};

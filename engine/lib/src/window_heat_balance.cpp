@@ -2,6 +2,7 @@
 #include "enginelib/window_heat_balance.h"
 
 #include "enginelib/fortio.h"
+#include "enginelib/longwave.h"
 #include "enginelib/gas_gap.h"
 #include "enginelib/run.h"
 #include "window_model_shared.h"
@@ -49,20 +50,17 @@ bool solve_system(Matrix a, Vector& b, int size) {
   return true;
 }
 
-// A number for a message, with its leading zero ("0.5", not ".5").
+// Natural convection of a face to the room air, W/(m2 K).
+float room_film(float faceK, float airK, float factor) { return factor * std::pow(std::fabs(faceK - airK), 0.3f); }
+
+}  // namespace
+
 std::string decimal_text(float value, int decimals) {
   std::string text = fortio::formatF(value, 0, decimals);
   if (text.starts_with('.')) text.insert(0, "0");
   if (text.starts_with("-.")) text.insert(1, "0");
   return text;
 }
-
-float cube_sum(float t1K, float t2K) { return (t1K * t1K + t2K * t2K) * (t1K + t2K); }
-
-// Natural convection of a face to the room air, W/(m2 K).
-float room_film(float faceK, float airK, float factor) { return factor * std::pow(std::fabs(faceK - airK), 0.3f); }
-
-}  // namespace
 
 WindowSurfaceTemperatures window_heat_balance(WindowRegistry& registry, const GlazingTables& tables, int window_id,
                                               const WindowBoundary& b) {

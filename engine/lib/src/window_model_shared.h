@@ -9,8 +9,13 @@
 
 #include <functional>
 #include <span>
+#include <string>
 
 namespace enginelib {
+
+// A number with `decimals` decimals for a message, with its leading zero
+// ("0.250", "-0.5").
+std::string decimal_text(float value, int decimals);
 
 struct EngineRun;
 

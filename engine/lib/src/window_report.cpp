@@ -9,6 +9,7 @@
 #include "enginelib/band_data.h"
 #include "enginelib/window_heat_balance.h"
 #include "enginelib/window_optics.h"
+#include "platform/trim.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,11 +28,6 @@ constexpr int kLabelWidth = 20;
 constexpr float kEqualWindows = 1.0e-6f;
 
 std::size_t ix(int i) { return static_cast<std::size_t>(i); }
-
-std::string trimmed(const std::string& s) {
-  const auto end = s.find_last_not_of(' ');
-  return end == std::string::npos ? std::string() : s.substr(0, end + 1);
-}
 
 void write(EngineRun& run, int unit, const fortio::RecordWriter& w) { run.units.writeRecords(unit, w.records()); }
 void write(EngineRun& run, int unit, std::string_view line) { run.units.writeRecord(unit, line); }
@@ -82,7 +78,7 @@ void glass_type_report(EngineRun& run, int unit, GlazingTables& tables, int g) {
   check_index(g, std::min(tables.glass_count, kMaxGlassTypes), "glass type");
   const GlassType& glass = tables.glass[ix(g)];
   write(run, unit, "");
-  write(run, unit, " Glass type " + trimmed(glass.glass_name));
+  write(run, unit, " Glass type " + platform::trimRight(glass.glass_name, platform::kBlanks));
   write(run, unit, "   Input data:");
   auto line = [&](std::string_view label, std::initializer_list<float> values, int decimals = 3) {
     fortio::RecordWriter w;
@@ -169,11 +165,11 @@ void window_type_report(EngineRun& run, int unit, const GlazingTables& tables, i
   const WindowOptics& o = tables.optics[ix(s)];
   const int n = std::clamp(type.layer_count, 0, kMaxTypeLayers);
   write(run, unit, "");
-  write(run, unit, " Window type " + trimmed(type.type_name));
+  write(run, unit, " Window type " + platform::trimRight(type.type_name, platform::kBlanks));
   for (int l = 1; l <= n; ++l) {
     const int g = type.layer_glass[ix(l)];
     fortio::RecordWriter w;
-    w.x(3).lit("Pane").i(l, 2).x(2).a(g >= 1 && g <= kMaxGlassTypes ? trimmed(tables.glass[ix(g)].glass_name)
+    w.x(3).lit("Pane").i(l, 2).x(2).a(g >= 1 && g <= kMaxGlassTypes ? platform::trimRight(tables.glass[ix(g)].glass_name, platform::kBlanks)
                                                                      : std::string("(glass not in the library)"));
     if (type.layer_turned[ix(l)] != 0) w.lit(", flipped");
     if (l < n) w.f(type.gap_width[ix(l)] * 1000.0f, 8, 1).lit(" mm ");
@@ -210,7 +206,7 @@ void gas_property_report(EngineRun& run, int unit, const GlazingTables& tables, 
   check_index(gas, std::min(tables.gas_count, kMaxGases), "gas type");
   const GasType& g = tables.gas[ix(gas)];
   write(run, unit, "");
-  write(run, unit, " Gas type " + trimmed(g.gas_name));
+  write(run, unit, " Gas type " + platform::trimRight(g.gas_name, platform::kBlanks));
   write(run, unit, std::string(14, ' ') + "Cond.       Visc.       Dens.      Prantl");
   fortio::RecordWriter w;
   w.x(5).lit(std::string("At 0") + kDegreeSign + "C");
@@ -299,7 +295,7 @@ void window_u_value_report(EngineRun& run, int unit, const GlazingTables& tables
   {
     fortio::RecordWriter r;
     r.slash().x(3).lit("Window number").i(window, 3).lit(" is of type ").a(
-        trimmed(tables.window_types[ix(w.window_type)].type_name));
+        platform::trimRight(tables.window_types[ix(w.window_type)].type_name, platform::kBlanks));
     r.slash().x(5).lit("Hight").f(w.window_height * kFeetToMetres, 7, 2).lit(" m    Width");
     r.f(w.window_width * kFeetToMetres, 7, 2).lit(" m    Tilt angle");
     r.i(to_int_rounded(w.window_tilt * 180.0f / kPi, "the tilt of window " + std::to_string(window)), 3);

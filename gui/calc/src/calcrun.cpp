@@ -3,6 +3,7 @@
 #include "calc/tarlo_corvane.h"
 #include "climate/shadesite.h"
 #include "climate/site.h"
+#include "climate/siteinput.h"
 #include "foundation/casedialogs.h"
 #include "foundation/casestore.h"
 #include "foundation/dialogs.h"
@@ -114,11 +115,12 @@ void Report(const QString& message, const QString& title) {
 }
 
 void SetSiteNoSun() {
-  Site& site = Site::Load();
-  site.C_S->setChecked(true);
-  site.C_S_Click();
-  site.Command1_Click();
+  // The case's own SITE.INP is the start, not a site form left loaded.
   Site::Unload();
+  const SiteInput::Outcome outcome = SiteInput::SetNoSun(TORVE1::CasePath);
+  if (!outcome.written)
+    Dialogs::MsgBox(outcome.checkFailed ? platform::fromCp1252(outcome.problem) : QString::fromStdString(outcome.problem),
+                    Dialogs::vbExclamation, QString::fromLatin1(SiteInput::kCheckTitle));
 }
 
 void RemoveShadingElements() {

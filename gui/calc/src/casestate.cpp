@@ -169,11 +169,6 @@ void CaseStateRecords::SetShadingKindNames() {
 
 namespace {
 
-QString trimEnd(const QString& t) {
-  qsizetype n = t.size();
-  while (n > 0 && t[n - 1] == QLatin1Char(' ')) --n;
-  return t.left(n);
-}
 QString positionWords() { return TORVE1::GetText(TORVE1::LanguageIndex, 24); }
 
 // The tilt of the case's fixed slat screen, 90 less the zenith angle of its
@@ -194,8 +189,8 @@ QString fixedScreenTilt() {
 
 std::array<QString, 2> EmptySlotHeadings() {
   const QString words = positionWords();
-  return {trimEnd(TextColumns(words, 1, 9)),
-          trimEnd(TextColumns(words, 11, 24)) + QStringLiteral(" / ") + TextColumns(words, 26, 34)};
+  return {TORVE1::TrimBlanksRight(TextColumns(words, 1, 9)),
+          TORVE1::TrimBlanksRight(TextColumns(words, 11, 24)) + QStringLiteral(" / ") + TextColumns(words, 26, 34)};
 }
 
 CaseDevice DescribeCaseDevice(int position, const WSState::DeviceRecord& device,
@@ -206,11 +201,11 @@ CaseDevice DescribeCaseDevice(int position, const WSState::DeviceRecord& device,
   if (position == 1 && device.kind == 5) kindName = QString::fromStdString(TORVE1::LeftOf(kindName.toStdString(), "/"));
   QString word;
   if (position == 1)
-    word = trimEnd(TextColumns(words, 1, 8));
+    word = TORVE1::TrimBlanksRight(TextColumns(words, 1, 8));
   else if (position == 2)
     word = TextColumns(words, 11, 24).trimmed();
   else
-    word = trimEnd(TextColumns(words, 26, 33));
+    word = TORVE1::TrimBlanksRight(TextColumns(words, 26, 33));
   out.heading = word + QLatin1Char(' ') + kindName.toLower();
   out.tip = QStringLiteral(" (") + platform::fromCp1252(Shade::SupplierName(device.productId / 1000)) +
             QStringLiteral(")");

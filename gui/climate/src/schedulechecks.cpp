@@ -16,8 +16,6 @@ namespace Controls {
 namespace {
 
 
-std::string trimmed(const std::string& s) { return TORVE1::Trim(s); }
-
 // What a cell of each kind must hold, as the engines read it.
 QString thresholdRange() {
   return QStringLiteral("a whole number from %1 to %2").arg(-kSetValueLimit).arg(kSetValueLimit);
@@ -92,12 +90,12 @@ void CheckGrids(const ShownSchedule& editor, QString& report) {
     for (int f = 1; f <= kFunctions; ++f) {
       for (int r = 2; r <= 10; ++r) {
         const std::string& value = s.g[d][r][f];
-        if (trimmed(value).empty()) continue;
+        if (TORVE1::Trim(value).empty()) continue;
         ++count;
-        const bool ok = r <= 9 ? IsThresholdValue(trimmed(value)) : HourInterval(value).has_value();
+        const bool ok = r <= 9 ? IsThresholdValue(TORVE1::Trim(value)) : HourInterval(value).has_value();
         if (!ok) {
           valid = false;
-          details += wrongCell(d, "function", f, labels[r - 2], trimmed(value), r <= 9 ? thresholdRange() : intervalRange());
+          details += wrongCell(d, "function", f, labels[r - 2], TORVE1::Trim(value), r <= 9 ? thresholdRange() : intervalRange());
         }
       }
     }
@@ -125,7 +123,7 @@ void CheckGrids(const ShownSchedule& editor, QString& report) {
     for (int c = 1; c <= kG1Columns; ++c) {
       QString why;
       for (int r = 2; r <= 10; ++r) {
-        const std::string value = trimmed(s.g1[d][r][c]);
+        const std::string value = TORVE1::Trim(s.g1[d][r][c]);
         if (value.empty()) continue;
         ++count;
         if (r <= 9 && !IsThresholdValue(value)) {
@@ -133,13 +131,13 @@ void CheckGrids(const ShownSchedule& editor, QString& report) {
           why += wrongCell(d, "column", c, labels1[r - 2], value, thresholdRange());
         }
       }
-      const bool marked = !trimmed(s.g1[d][12][c]).empty();
-      const bool markWithout = marked && (trimmed(s.g1[d][11][c]).empty() || count == 0);
+      const bool marked = !TORVE1::Trim(s.g1[d][12][c]).empty();
+      const bool markWithout = marked && (TORVE1::Trim(s.g1[d][11][c]).empty() || count == 0);
       if (!columnsValid || markWithout) {
         if (markWithout)
           why += QStringLiteral("  %1, column %2: included without %3\r")
                      .arg(TORVE1::TrimBlanks(Shade::LookupText(d == 1 ? 547 : 548)), QString::number(c),
-                          trimmed(s.g1[d][11][c]).empty() ? QStringLiteral("a number") : QStringLiteral("values"));
+                          TORVE1::Trim(s.g1[d][11][c]).empty() ? QStringLiteral("a number") : QStringLiteral("values"));
         report += Shade::LookupText(d == 1 ? 613 : 614) + QLatin1Char('\r') + why;
         return;
       }
@@ -153,10 +151,10 @@ void CheckGrids(const ShownSchedule& editor, QString& report) {
     for (int c = 1; c <= kG1Columns; ++c) {
       if (!IsG1Number(s.g1[d][11][c])) {
         report += Shade::LookupText(d == 1 ? 570 : 571) + QLatin1Char('\r') +
-                  wrongCell(d, "column", c, TORVE1::TrimBlanks(Shade::LookupText(568)), trimmed(s.g1[d][11][c]));
+                  wrongCell(d, "column", c, TORVE1::TrimBlanks(Shade::LookupText(568)), TORVE1::Trim(s.g1[d][11][c]));
         return;
       }
-      const std::string interval = trimmed(s.g1[d][10][c]);
+      const std::string interval = TORVE1::Trim(s.g1[d][10][c]);
       QString detail;
       if (!interval.empty() && !HourInterval(interval)) {
         intervalsValid = false;
@@ -173,11 +171,11 @@ void CheckGrids(const ShownSchedule& editor, QString& report) {
 
 QString ScheduleReport(const ShownSchedule& editor, int mode) {
   QString report;
-  if (mode == 1 && trimmed(editor.set).empty())
+  if (mode == 1 && TORVE1::Trim(editor.set).empty())
     report += TORVE1::TrimBlanks(Shade::LookupText(545)) + QLatin1Char(' ') + TORVE1::TrimBlanks(Shade::LookupText(556)) + QLatin1Char('\r');
   if (mode > 2) report = CheckMonthCoverage(editor);
   if (mode <= 2) {
-    if (trimmed(editor.mi).empty())
+    if (TORVE1::Trim(editor.mi).empty())
       report += TORVE1::TrimBlanks(Shade::LookupText(546)) + QLatin1Char(' ') + TORVE1::TrimBlanks(Shade::LookupText(556)) + QLatin1Char('\r');
     CheckGrids(editor, report);
   }

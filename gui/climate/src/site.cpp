@@ -10,6 +10,7 @@
 #include "platform/cp1252_qt.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
+#include "platform/trim.h"
 #include "platform/vbnum.h"
 
 #include <QCheckBox>
@@ -31,12 +32,11 @@ using namespace FormWidgets;
 
 namespace {
 
-const QString kCheckTitle = QStringLiteral("Site / Period / Climate - Check");
+const QString kCheckTitle = QString::fromLatin1(SiteInput::kCheckTitle);
 const QString kHeaderTitle = QStringLiteral("Latitude");
 const QString kHourlyValues = QStringLiteral("Use hourly values from the climatic data file");
 
 std::string ansi(const QLineEdit& box) { return platform::toCp1252(box.text()); }
-std::string trimmed(const QLineEdit& box) { return TORVE1::Trim(ansi(box)); }
 void setAnsi(QLineEdit& box, const std::string& text) { box.setText(platform::fromCp1252(text)); }
 
 std::string lowerAscii(std::string text) {
@@ -45,17 +45,12 @@ std::string lowerAscii(std::string text) {
   return text;
 }
 
-std::string leftTrimBlanks(std::string_view text) {
-  const auto start = text.find_first_not_of(' ');
-  return start == std::string_view::npos ? std::string() : std::string(text.substr(start));
-}
-
 // The rest of the line after the key (any letter case), left-trimmed;
 // nothing when the line does not hold the key.
 std::optional<std::string> lineEntry(const std::string& line, std::string_view key) {
   const auto pos = lowerAscii(line).find(key);
   if (pos == std::string::npos) return std::nullopt;
-  return leftTrimBlanks(std::string_view(line).substr(pos + key.size()));
+  return std::string(platform::trimLeftView(std::string_view(line).substr(pos + key.size()), platform::kBlanks));
 }
 
 // Typing limit of a box that code may fill with a longer text (a QLineEdit
@@ -176,43 +171,39 @@ Site::Site() {
 void Site::Form_Load() {
   loadResult_ = {};
   const fs::path caseFolder(TORVE1::CasePath);
-  if (TORVE1::FileExists(caseFolder / "SITE.INP")) {
-    TORVE1::SiteLines lines{};
-    loadResult_ = TORVE1::ReadSiteInp(lines, caseFolder);
-    QLineEdit* boxes[] = {Latitude, Longitude, Timem, Rotation, Climate, FDYear,
-                          FDMonth,  FDDay,     LDYear, LDMonth,  LDDay};
-    for (std::size_t i = 0; i < std::size(boxes); ++i) setAnsi(*boxes[i], lines[i + 1]);
-    C_S->setChecked(TORVE1::SafeVal(lines[12]) == 1.0);
-    C_T->setChecked(TORVE1::SafeVal(lines[13]) == 1.0);
-    setAnsi(*T_T, lines[14]);
-    L_S->setText(C_S->isChecked() ? QStringLiteral("No sun") : kHourlyValues);
-    if (C_T->isChecked()) {
-      L1_T->setVisible(false);
-      L2_T->setText(QStringLiteral("Set temperature to"));
-      L2_T->setVisible(true);
-      T_T->setVisible(true);
-      L_sort->setVisible(true);
-    } else {
-      L1_T->setText(kHourlyValues);
-      L1_T->setVisible(true);
-      L2_T->setVisible(false);
-      T_T->clear();
-      T_T->setVisible(false);
-      L_sort->setVisible(false);
-    }
+  TORVE1::SiteLines lines{};
+  const bool found = TORVE1::FileExists(caseFolder / "SITE.INP");
+  if (found) loadResult_ = TORVE1::ReadSiteInp(lines, caseFolder);
+  const SiteInput::Values values = found ? SiteInput::FromFile(lines) : SiteInput::WithoutFile();
+  const auto boxes = numberedBoxes();
+  for (std::size_t n = 1; n < boxes.size(); ++n) setAnsi(*boxes[n], values.boxes[n]);
+  C_S->setChecked(values.noSun);
+  C_T->setChecked(values.fixedTemperature);
+  setAnsi(*T_T, values.temperature);
+  L_S->setText(C_S->isChecked() ? QStringLiteral("No sun") : kHourlyValues);
+  if (C_T->isChecked()) {
+    L1_T->setVisible(false);
+    L2_T->setText(QStringLiteral("Set temperature to"));
+    L2_T->setVisible(true);
+    T_T->setVisible(true);
+    L_sort->setVisible(true);
   } else {
-    for (QLineEdit* box : {Latitude, Longitude, Timem, Climate, FDYear, FDMonth, FDDay, LDYear, LDMonth, LDDay})
-      box->clear();
-    Rotation->setText(QStringLiteral("0"));
-    C_S->setChecked(false);
-    C_T->setChecked(false);
-    L_S->setText(kHourlyValues);
     L1_T->setText(kHourlyValues);
     L1_T->setVisible(true);
     L2_T->setVisible(false);
     T_T->setVisible(false);
     L_sort->setVisible(false);
-    T_T->setText(QStringLiteral(" "));
+  }
+  // A switch SITE.INP holds as neither 0 nor 1 is refused on OK until its
+  // box is clicked: the tick alone would hide what the file holds.
+  switchProblems_.clear();
+  if (loadResult_.found) {
+    const std::string file =
+        platform::resolve(caseFolder / "SITE.INP").value_or(caseFolder / "SITE.INP").string();
+    for (const auto& problem : TORVE1::SiteOptionProblems(lines)) {
+      if (problem.line == 12) switchProblems_[C_S] = problem.at(file);
+      if (problem.line == 13) switchProblems_[C_T] = problem.at(file);
+    }
   }
   Data_Changed = false;
   readTexts_.clear();
@@ -223,11 +214,13 @@ void Site::Form_Load() {
 
 void Site::C_S_Click() {
   Data_Changed = true;
+  switchProblems_.erase(C_S);
   if (isVisible()) L_S->setText(C_S->isChecked() ? QStringLiteral("No sun") : kHourlyValues);
 }
 
 void Site::C_T_Click() {
   Data_Changed = true;
+  switchProblems_.erase(C_T);
   const bool fixed = C_T->isChecked();
   if (fixed) {
     L2_T->setText(QStringLiteral("Set temperature to : "));
@@ -240,98 +233,50 @@ void Site::C_T_Click() {
   L_sort->setVisible(fixed);
 }
 
+std::array<QLineEdit*, 12> Site::numberedBoxes() const {
+  return {nullptr, Latitude, Longitude, Timem, Rotation, Climate, FDYear, FDMonth, FDDay, LDYear, LDMonth, LDDay};
+}
+
+SiteInput::Values Site::Values() const {
+  SiteInput::Values values;
+  const auto boxes = numberedBoxes();
+  for (std::size_t n = 1; n < boxes.size(); ++n) values.boxes[n] = ansi(*boxes[n]);
+  values.noSun = C_S->isChecked();
+  values.fixedTemperature = C_T->isChecked();
+  values.temperature = ansi(*T_T);
+  return values;
+}
+
 bool Site::CheckInput() {
-  QString message;
-  QLineEdit* focus = nullptr;
+  const std::vector<SiteInput::Failure> failures = SiteInput::Check(Values());
+  QWidget* focus = nullptr;
   bool asRead = true;  // every refused text is still the one SITE.INP gave
-  const auto fail = [&](QLineEdit* box, const QString& line) {
-    message += line;
+  const auto boxes = numberedBoxes();
+  for (const SiteInput::Failure& failure : failures) {
+    QLineEdit* box = failure.line == 14 ? T_T : boxes.at(static_cast<std::size_t>(failure.line));
     const auto read = readTexts_.find(box);
     if (read == readTexts_.end() || read->second != box->text()) asRead = false;
     box->selectAll();
     if (!focus) focus = box;
-  };
-  namespace Limits = TORVE1::FieldLimits;
-  const auto rangeLine = [](const char* text, Limits::Range r) {
-    return QString::fromLatin1(text) + QString::fromStdString(vb::Str(r.low)) + QStringLiteral(" - ") +
-           QString::fromStdString(vb::Str(r.high)) + QStringLiteral(")\r");
-  };
-  // Single-precision range test of a number typed with a point.
-  // Plain decimals only, as the readers of SITE.INP take them; a date is a
-  // whole number.
-  const auto inRange = [](QLineEdit* box, Limits::Range r, bool whole) {
-    const std::string text = trimmed(*box);
-    if (!TORVE1::IsPlainNumber(text)) return false;
-    const auto read = TORVE1::SafeVal(text);  // nothing beyond the double range
-    if (!read) return false;
-    const float value = static_cast<float>(*read);
-    if (whole && value != std::trunc(value)) return false;
-    return value >= static_cast<float>(r.low) && value <= static_cast<float>(r.high);
-  };
-  const auto checkRange = [&](QLineEdit* box, const char* text, Limits::Range r, bool whole = false) {
-    const bool ok = inRange(box, r, whole);
-    if (!ok) fail(box, rangeLine(text, r));
-    return ok;
-  };
-
-  checkRange(Latitude, "Latitude must be a value (", Limits::kLatitude);
-  checkRange(Rotation, "Rotation must be a value (", Limits::kRotation);
-  bool datesOk = checkRange(FDYear, "Year must be a value (", Limits::kYear, true);
-  datesOk = checkRange(FDMonth, "Month must be a value (", Limits::kMonth, true) && datesOk;
-  datesOk = checkRange(FDDay, "Day must be a value (", Limits::kDay, true) && datesOk;
-  datesOk = checkRange(LDYear, "Year must be a value (", Limits::kYear, true) && datesOk;
-  datesOk = checkRange(LDMonth, "Month must be a value (", Limits::kMonth, true) && datesOk;
-  datesOk = checkRange(LDDay, "Day must be a value (", Limits::kDay, true) && datesOk;
-
-  const auto number = [](QLineEdit* box) { return TORVE1::SafeVal(trimmed(*box)).value_or(0.0); };
-  const double first = (number(FDYear) * 100 + number(FDMonth)) * 100 + number(FDDay);
-  const double last = (number(LDYear) * 100 + number(LDMonth)) * 100 + std::nearbyint(number(LDDay));
-  if (first > last) {
-    fail(FDYear, QStringLiteral("Last date must be greater than First date\r"));
-  } else if (datesOk) {
-    // The insolation engine runs at most twelve months: the last date in the
-    // first year, or in the next year in a month before the first month.
-    const auto whole = [](QLineEdit* box) { return TORVE1::WholeOrZero(trimmed(*box)); };
-    if (!Limits::PeriodAccepted(whole(FDYear), whole(FDMonth), whole(FDDay), whole(LDYear), whole(LDMonth),
-                                whole(LDDay)))
-      fail(LDYear, QStringLiteral("The period must be at most twelve months: the last date in the first year, "
-                                  "or in the next year in a month before the first month\r"));
+  }
+  std::string message = SiteInput::FailureMessage(failures);
+  for (QCheckBox* box : {C_S, C_T}) {
+    const auto problem = switchProblems_.find(box);
+    if (problem == switchProblems_.end()) continue;
+    message += problem->second + "\r";
+    if (!focus) focus = box;
   }
 
-  // The path is tested for existence only: its length is not limited.
-  const QString climatePath = Climate->text().trimmed();
-  if (climatePath.isEmpty() || !TORVE1::FileExists(climatePath.toStdString()))
-    fail(Climate, QStringLiteral("File does not exist, or length > 60 characters long, or have spaces in it\r"));
-
-  const std::string temperature = trimmed(*T_T);
-  if (!temperature.empty()) {
-    const auto value = TORVE1::SafeVal(temperature);
-    if (!TORVE1::IsPlainNumber(temperature) || !value || *value < Limits::kOutdoorTemperature.low ||
-        *value > Limits::kOutdoorTemperature.high)
-      fail(T_T, rangeLine("Temperatur must be a value (", Limits::kOutdoorTemperature));
-  }
-  if (C_T->isChecked() && temperature.empty()) fail(T_T, QStringLiteral("No outdoor temparture set !"));
-
-  checkRange(Longitude, "Longitude must be a value (", Limits::kLongitude);
-  checkRange(Timem, "Time meridian must be a value (", Limits::kTimeMeridian);
-
-  if (message.isEmpty()) return true;
-  if (asRead) message += Shade::LookupText(1175, "(the values as SITE.INP holds them)");
-  Dialogs::MsgBox(message, Dialogs::vbExclamation, kCheckTitle);
+  if (message.empty()) return true;
+  if (!failures.empty() && asRead) message += SiteInput::AsReadNote();
+  Dialogs::MsgBox(platform::fromCp1252(message), Dialogs::vbExclamation, kCheckTitle);
   if (focus) focus->setFocus();
   return false;
 }
 
 bool Site::WriteSiteInp() {
-  TORVE1::SiteLines lines{};
-  QLineEdit* boxes[] = {Latitude, Longitude, Timem, Rotation, Climate, FDYear, FDMonth, FDDay, LDYear, LDMonth, LDDay};
-  for (std::size_t i = 0; i < std::size(boxes); ++i) lines[i + 1] = trimmed(*boxes[i]);
-  lines[12] = C_S->isChecked() ? "1" : "0";
-  lines[13] = C_T->isChecked() ? "1" : "0";
-  lines[14] = trimmed(*T_T);
-  if (lines[14].empty()) lines[14] = "-1000";
   std::string error;
-  if (!TORVE1::WriteSiteInp(lines, TORVE1::CasePath, &error)) {
+  if (!TORVE1::WriteSiteInp(SiteInput::FileLines(Values()), TORVE1::CasePath, &error)) {
     Dialogs::MsgBox(QString::fromStdString(error), Dialogs::vbExclamation, kCheckTitle);
     return false;
   }

@@ -10,6 +10,7 @@
 #include <platform/vbnum.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace TORVE1 {
 
@@ -102,7 +103,7 @@ FileReadResult ReadSiteInp(SiteLines& lines, const std::filesystem::path& caseFo
   if (!file) return result;
   const int read = readFixedLines(*file, lines, result);
   // The numbers the site form writes and DAT3.DAT carries to the engines;
-  // the climate file and the options (lines 5, 12 to 14) are not judged here.
+  // the climate file (line 5) is not judged here.
   namespace L = FieldLimits;
   static constexpr L::NumberField kNumbers[] = {
       {1, "latitude", L::kLatitude, false},        {2, "longitude", L::kLongitude, false},
@@ -116,7 +117,49 @@ FileReadResult ReadSiteInp(SiteLines& lines, const std::filesystem::path& caseFo
     const std::string problem = L::FieldProblem(lines[n.index], n);
     if (!problem.empty()) result.problems.push_back(atLine(file->file, static_cast<std::size_t>(n.index), problem));
   }
+  for (const SiteLineProblem& p : SiteOptionProblems(lines))
+    if (p.line <= read) result.problems.push_back(p.at(file->file));
   return result;
+}
+
+std::string SiteLineProblem::at(const std::string& file) const {
+  return atLine(file, static_cast<std::size_t>(line), message);
+}
+
+std::vector<SiteLineProblem> SiteOptionProblems(const SiteLines& lines) {
+  std::vector<SiteLineProblem> problems;
+  const auto quoted = [](const std::string& text) { return "\"" + text + "\""; };
+  // A text VAK would get cut to its first characters.
+  const auto fits = [&](int line, const char* what) {
+    const std::string text = Trim(lines[static_cast<std::size_t>(line)]);
+    if (text.size() <= kSiteOptionChars) return true;
+    problems.push_back({line, std::string(what) + " " + quoted(text) + " is longer than the " +
+                                  std::to_string(kSiteOptionChars) + " characters DAT4.DAT holds"});
+    return false;
+  };
+  // A switch is a whole number 0 or 1 ("1.0" reads as 1).
+  const auto switchValue = [&](int line, const char* what) -> std::optional<bool> {
+    if (!fits(line, what)) return std::nullopt;
+    const std::string text = Trim(lines[static_cast<std::size_t>(line)]);
+    const auto value = IsPlainNumber(text) ? SafeVal(text) : std::nullopt;
+    if (value && (*value == 0 || *value == 1)) return *value == 1;
+    problems.push_back({line, std::string(what) + " " + quoted(text) + " is not 0 or 1"});
+    return std::nullopt;
+  };
+  switchValue(12, "no-sun switch");
+  const std::optional<bool> fixed = switchValue(13, "fixed outdoor temperature switch");
+  if (fits(14, "fixed outdoor temperature")) {
+    const std::string text = Trim(lines[14]);
+    const FieldLimits::Range range = FieldLimits::kOutdoorTemperature;
+    std::string problem;
+    const bool inRange = FieldNumber(text, range.low, range.high, "fixed outdoor temperature", problem).has_value();
+    const bool none = IsPlainNumber(text) && SafeVal(text) == kNoOutdoorTemperature;
+    if (fixed.value_or(false) && !inRange)
+      problems.push_back({14, problem + " (the fixed outdoor temperature is on)"});
+    else if (!inRange && !none)
+      problems.push_back({14, problem + ", nor " + RangeNumberText(kNoOutdoorTemperature) + " for none"});
+  }
+  return problems;
 }
 
 bool WriteSiteInp(const SiteLines& lines, const std::filesystem::path& caseFolder, std::string* error) {

@@ -8,6 +8,7 @@
 #include "platform/textfile.h"
 #include "platform/vbnum.h"
 #include "platform/windowplace.h"
+#include "platform/trim.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -39,12 +40,7 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 namespace TORVE1 {
 
-std::string_view TrimView(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(' ');
-  return text.substr(first, last - first + 1);
-}
+std::string_view TrimView(std::string_view text) { return platform::trimView(text, platform::kBlanks); }
 
 std::string Trim(std::string_view text) { return std::string(TrimView(text)); }
 
@@ -53,6 +49,12 @@ QString TrimBlanks(const QString& text) {
   while (first < last && text[first] == QLatin1Char(' ')) ++first;
   while (last > first && text[last - 1] == QLatin1Char(' ')) --last;
   return text.mid(first, last - first);
+}
+
+QString TrimBlanksRight(const QString& text) {
+  qsizetype n = text.size();
+  while (n > 0 && text[n - 1] == QLatin1Char(' ')) --n;
+  return text.left(n);
 }
 
 std::vector<std::string> SplitFields(std::string_view line, char separator) {

@@ -1,5 +1,6 @@
 #include "foundation/mainmenus.h"
 
+#include "foundation/helpers.h"
 #include "foundation/language.h"
 
 #include <map>
@@ -109,16 +110,11 @@ QString mid(const QString& t, int start, int count = -1) {
   return t.mid(start - 1, count);
 }
 
-QString rtrim(QString t) {
-  while (!t.isEmpty() && t.back() == QLatin1Char(' ')) t.chop(1);
-  return t;
-}
-
 // The tool tip of a shading button: verb, position word, device word.
 QString shadeTip(int positionStart, int positionLength) {
   const QString t = Shade::LookupText(242);
-  return rtrim(mid(t, 1, 6)) + QLatin1Char(' ') + rtrim(mid(t, positionStart, positionLength)) + QLatin1Char(' ') +
-         rtrim(mid(t, 43, 8));
+  return TORVE1::TrimBlanksRight(mid(t, 1, 6)) + QLatin1Char(' ') + TORVE1::TrimBlanksRight(mid(t, positionStart, positionLength)) + QLatin1Char(' ') +
+         TORVE1::TrimBlanksRight(mid(t, 43, 8));
 }
 
 }  // namespace
@@ -155,9 +151,9 @@ void ApplyCaptionTable(int languageIndex) {
   SetText("Frame1(2)", Shade::LookupText(35).toUpper());
 
   const QString positions = Shade::LookupText(24);
-  SetText("ShadeExterior", rtrim(mid(positions, 1, 9)));
-  SetText("ShadeBetween", rtrim(mid(positions, 11, 14)));
-  SetText("ShadeInside", rtrim(mid(positions, 26, 9)));
+  SetText("ShadeExterior", TORVE1::TrimBlanksRight(mid(positions, 1, 9)));
+  SetText("ShadeBetween", TORVE1::TrimBlanksRight(mid(positions, 11, 14)));
+  SetText("ShadeInside", TORVE1::TrimBlanksRight(mid(positions, 26, 9)));
   SetToolTip("ShadeExterior", shadeTip(8, 9));
   SetToolTip("ShadeBetween", shadeTip(18, 14));
   SetToolTip("ShadeInside", shadeTip(33, 9));

@@ -3,6 +3,7 @@
 #include "inputwriter.h"
 
 #include "foundation/helpers.h"
+#include "platform/paths.h"
 #include "platform/vbnum.h"
 
 #include <algorithm>
@@ -92,7 +93,13 @@ WriteResult WriteDat4(const CaseTables& t, const HvacCalendars& calendars, const
   const auto& gen = t.genPars;
   const auto& out = t.outputHeader;
 
-  w.line(left(t.accuracyLevel, 1) + " " + left(site[12], 7) + " " + left(site[13], 7) + " " + left(site[14], 7));
+  // The run options go over as the case's SITE.INP holds them; one VAK
+  // would not take (or would get cut) is refused with SITE.INP's line. A
+  // case without the file has no site to judge (its lines stay empty).
+  if (const auto siteFile = platform::resolve(caseFolder / "SITE.INP"))
+    for (const auto& p : TORVE1::SiteOptionProblems(site)) w.result().problems.push_back(p.at(siteFile->string()));
+  const auto option = [&](int line) { return left(site[static_cast<std::size_t>(line)], TORVE1::kSiteOptionChars); };
+  w.line(left(t.accuracyLevel, 1) + " " + option(12) + " " + option(13) + " " + option(14));
   w.line(site[5]);
   w.line(t.headline);
   const bool skyRadiation = TORVE1::Trim(gen[1]) == "Y";

@@ -455,6 +455,11 @@ bool ThermLoad::PrepareCase() {
   }
   for (auto& failure : group.commit()) problems.push_back(std::move(failure.message));
   if (problems.empty()) return true;
+  // A read problem that keeps the files from being written is told here,
+  // not again among the run's notes.
+  std::erase_if(runNotes_, [&](const std::string& note) {
+    return std::find(problems.begin(), problems.end(), note) != problems.end();
+  });
   Dialogs::MsgBox(QStringLiteral("The engine input files of case ") + ansi(TORVE1::CaseName) +
                       QStringLiteral(" could not be written; its engines are not run.\r\n") + joinLines(problems),
                   kWarningStyle, QString::fromLatin1(kCaseTitle));

@@ -1,4 +1,5 @@
 #include "shading/awning.h"
+#include "shading/units.h"
 
 #include "foundation/dialogs.h"
 #include "foundation/fieldlimits.h"
@@ -13,6 +14,8 @@
 #include <QPushButton>
 
 #include <cmath>
+
+using namespace ShadeUnits;
 
 namespace {
 
@@ -99,14 +102,14 @@ void Awning::readBack() {
   const double angle = vb::Round(2.0 * s.AttributeValue(fabric, ZenithAngle));
   box_b->setText(LocalNumber(angle));
   const double half = (180.0 - angle) / 2.0;
-  const double chord = 1000.0 * s.AttributeValue(fabric, DimB);
+  const double chord = mToMm(s.AttributeValue(fabric, DimB));
   const double drop = vb::Round(std::cos(radians(half)) * chord);
   const double radius = vb::Round(std::sin(radians(half)) * chord / std::sin(radians(decimalOf(box_b))));
-  box_a->setText(LocalNumber(radius * 100.0 / 1000.0));
-  box_c->setText(LocalNumber(vb::Round(st.Y0 - 1000.0 * s.AttributeValue(fabric, CornerY)) * 100.0 / 1000.0));
-  box_d->setText(LocalNumber(vb::Round(1000.0 * s.AttributeValue(fabric, CornerZ) - st.Z0 + drop) * 100.0 / 1000.0));
+  box_a->setText(LocalNumber(mmToCm(radius)));
+  box_c->setText(LocalNumber(mmToCm(vb::Round(st.Y0 - mToMm(s.AttributeValue(fabric, CornerY))))));
+  box_d->setText(LocalNumber(mmToCm(vb::Round(mToMm(s.AttributeValue(fabric, CornerZ)) - st.Z0 + drop))));
   if (const int valance = elementNumber("XAwndown"))
-    box_e->setText(LocalNumber(1000.0 * s.AttributeValue(valance, DimB) * 100.0 / 1000.0));
+    box_e->setText(LocalNumber(mmToCm(mToMm(s.AttributeValue(valance, DimB)))));
   selectLayerType();
   cbDelete->setEnabled(true);
 }
@@ -155,11 +158,11 @@ bool Awning::placeAwning() {
   DeviceFormState& st = State();
 
   // The boxes in millimetres and degrees.
-  const double radius = valOf(box_a) * 1000.0 / 100.0;
+  const double radius = cmToMm(valOf(box_a));
   const double angle = valOf(box_b);
-  const double c = valOf(box_c) * 1000.0 / 100.0;
-  const double d = valOf(box_d) * 1000.0 / 100.0;
-  const double e = valOf(box_e) * 1000.0 / 100.0;
+  const double c = cmToMm(valOf(box_c));
+  const double d = cmToMm(valOf(box_d));
+  const double e = cmToMm(valOf(box_e));
   const double half = (180.0 - angle) / 2.0;
   const double chord = Chord(radius, angle);
   if (chord < kShortestChord) {
@@ -172,15 +175,15 @@ bool Awning::placeAwning() {
   const double reach = std::sin(radians(half)) * chord;  // R sin phi
   const double drop = std::cos(radians(half)) * chord;   // R (1 - cos phi)
   using namespace TORVE1::SurfaceAttr;
-  st.W = 1000.0 * elements().AttributeValue(elementNumber("Revdown"), DimA);
-  const ElementPlace fabric{2.0 * c / 1000.0 + st.W / 1000.0, chord / 1000.0, (reach + st.X0) / 1000.0,
-                            (st.Y0 - c) / 1000.0, (d + (st.Z0 - drop)) / 1000.0, angle / 2.0};
+  st.W = mToMm(elements().AttributeValue(elementNumber("Revdown"), DimA));
+  const ElementPlace fabric{mmToM(2.0 * c) + mmToM(st.W), mmToM(chord), mmToM(reach + st.X0),
+                            mmToM(st.Y0 - c), mmToM(d + (st.Z0 - drop)), angle / 2.0};
   const ElementOptics optics = fabricOptics();
 
   if (!placeElement("XAwnup", fabric, optics)) return false;
   // The valance hangs from the front edge; none for e = 0.
   if (e < 1 && elementNumber("XAwndown") > 0 && !removeElements({"XAwndown"})) return false;
-  return e < 1 || placeElement("XAwndown", {fabric.a, e / 1000.0, fabric.x, fabric.y, fabric.z, -90.0}, optics);
+  return e < 1 || placeElement("XAwndown", {fabric.a, mmToM(e), fabric.x, fabric.y, fabric.z, -90.0}, optics);
 }
 
 ShadingDeviceForm::RemoveSteps Awning::removeSteps() { return {{"XAwndown", "XAwnup"}, {}}; }

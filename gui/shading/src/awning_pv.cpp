@@ -1,4 +1,5 @@
 #include "shading/awning_pv.h"
+#include "shading/units.h"
 
 #include "foundation/dialogs.h"
 #include "foundation/fieldlimits.h"
@@ -22,6 +23,8 @@
 
 #include <cmath>
 #include <memory>
+
+using namespace ShadeUnits;
 
 namespace {
 
@@ -171,8 +174,8 @@ void Awning_PV::Form_Load() {
   Surface& s = reloadElements();
   const int revup = elementNumber("Revup");
   using namespace TORVE1::SurfaceAttr;
-  st.Y0 = 1000.0 * s.AttributeValue(revup, CornerY);
-  st.Z0 = 1000.0 * s.AttributeValue(revup, CornerZ);
+  st.Y0 = mToMm(s.AttributeValue(revup, CornerY));
+  st.Z0 = mToMm(s.AttributeValue(revup, CornerZ));
   readBack();
   // Loading the element form may have taken the remembered size.
   Shade::RememberFormSize(*this);
@@ -181,8 +184,8 @@ void Awning_PV::Form_Load() {
 void Awning_PV::SetPVFields() {
   const LayerRecord& exterior = State().layer(1);
   if (exterior.pvFlag == 1) {
-    PVMEV->setText(LocalNumber(100.0f * exterior.pvEfficiency));
-    PVTDV->setText(LocalNumber(100.0f * exterior.pvTempDependence));
+    PVMEV->setText(LocalNumber(fractionToPercent(exterior.pvEfficiency)));
+    PVTDV->setText(LocalNumber(fractionToPercent(exterior.pvTempDependence)));
     box_e->setText(LocalNumber(Shade::ParseDecimal(FileNumber(ShadeDefs::PVData[1]))));
     if (!PVVal->isChecked()) {
       PVVal->setChecked(true);
@@ -208,15 +211,14 @@ void Awning_PV::readBack() {
   const double bUp = s.AttributeValue(up, DimB);
   const double tilt = roundWhole(90.0 - s.AttributeValue(up, ZenithAngle));
   box_b->setText(LocalNumber(tilt));
-  box_a->setText(LocalNumber(roundWhole(1000.0 * bUp) * 100.0 / 1000.0));
-  box_c->setText(LocalNumber(roundWhole(st.Y0 - 1000.0 * s.AttributeValue(up, CornerY)) * 100.0 / 1000.0));
+  box_a->setText(LocalNumber(mmToCm(roundWhole(mToMm(bUp)))));
+  box_c->setText(LocalNumber(mmToCm(roundWhole(st.Y0 - mToMm(s.AttributeValue(up, CornerY))))));
   const double shownTilt = valOf(box_b);
   box_d->setText(LocalNumber(
-      roundWhole(1000.0 * s.AttributeValue(up, CornerZ) + 1000.0 * bUp * std::cos(shownTilt * kPi / 180.0) - st.Z0) *
-      100.0 / 1000.0));
+      mmToCm(roundWhole(mToMm(s.AttributeValue(up, CornerZ)) + mToMm(bUp) * std::cos(shownTilt * kPi / 180.0) - st.Z0))));
   const int down = elementNumber("XPVdown");
   if (down > 0) {
-    box_e->setText(LocalNumber(1000.0 * s.AttributeValue(down, DimB) * 100.0 / 1000.0));
+    box_e->setText(LocalNumber(mmToCm(mToMm(s.AttributeValue(down, DimB)))));
   } else {
     box_e->setText(QStringLiteral("0"));
     PVVal->setChecked(false);
@@ -236,8 +238,8 @@ void Awning_PV::PVVal_Click() {
 
 std::string Awning_PV::ownDeviceLine(const LayerRecord& record) const {
   return "2," + vb::PrintForm(record.kind) + "," + vb::PrintForm(record.position) + "," +
-         vb::PrintForm(record.productId) + ",0,-1,1," + fractionField(FileNumber(decimalOf(PVMEV) / 100.0)) + "," +
-         fractionField(FileNumber(decimalOf(PVTDV) / 100.0)) + ",0,0,0,0,0";
+         vb::PrintForm(record.productId) + ",0,-1,1," + fractionField(FileNumber(percentToFraction(decimalOf(PVMEV)))) + "," +
+         fractionField(FileNumber(percentToFraction(decimalOf(PVTDV)))) + ",0,0,0,0,0";
 }
 
 // ---- Checks ------------------------------------------------------------------------------
@@ -395,35 +397,35 @@ bool Awning_PV::placePanels(double& pvArea) {
   const int revdown = elementNumber("Revdown");
 
   // The boxes in millimetres and degrees.
-  const double a = 10.0 * valOf(box_a);
-  const double c = 10.0 * valOf(box_c);
-  const double d = 10.0 * valOf(box_d);
-  const double e = 10.0 * valOf(box_e);
+  const double a = cmToMmByTen(valOf(box_a));
+  const double c = cmToMmByTen(valOf(box_c));
+  const double d = cmToMmByTen(valOf(box_d));
+  const double e = cmToMmByTen(valOf(box_e));
   const double b = valOf(box_b);
   const double sine = a * std::sin(b * kPi / 180.0);
   const double cosine = a * std::cos(b * kPi / 180.0);
-  const double xr = 1000.0 * s.AttributeValue(revup, CornerX);
-  const double yr = 1000.0 * s.AttributeValue(revup, CornerY);
-  const double zr = 1000.0 * s.AttributeValue(revup, CornerZ);
-  const double xd = 1000.0 * s.AttributeValue(revdown, CornerX);
-  const double zd = 1000.0 * s.AttributeValue(revdown, CornerZ);
-  st.W = 1000.0 * s.AttributeValue(revdown, DimA);
+  const double xr = mToMm(s.AttributeValue(revup, CornerX));
+  const double yr = mToMm(s.AttributeValue(revup, CornerY));
+  const double zr = mToMm(s.AttributeValue(revup, CornerZ));
+  const double xd = mToMm(s.AttributeValue(revdown, CornerX));
+  const double zd = mToMm(s.AttributeValue(revdown, CornerZ));
+  st.W = mToMm(s.AttributeValue(revdown, DimA));
 
   const std::string transmittance = Shade::ToPointDecimal(boxText(eboxTrans));
   const std::string frontAbsorptance = FileNumber(decimalOf(eboxabs));
   const std::string emittance = Shade::ToPointDecimal(boxText(eboxemitt));
-  const double width = 2.0 * c / 1000.0 + st.W / 1000.0;
+  const double width = mmToM(2.0 * c) + mmToM(st.W);
   auto area = [&s] { return Shade::ParseDecimal(toAnsi(s.A->text())) * Shade::ParseDecimal(toAnsi(s.B->text())); };
 
   // The PV plate: its corner is the left end of the outer edge; it rises
   // from there to its upper edge at the wall.
   if (!makeCurrent("XPVup")) return false;
   setAttribute(s.A, DimA, FileNumber(width));
-  setAttribute(s.B, DimB, FileNumber(a / 1000.0));
+  setAttribute(s.B, DimB, FileNumber(mmToM(a)));
   pvArea = area();
-  setAttribute(s.X, CornerX, FileNumber((xr + sine) / 1000.0));
-  setAttribute(s.Y, CornerY, FileNumber(yr / 1000.0 - c / 1000.0));
-  setAttribute(s.Z, CornerZ, FileNumber((d + zr - cosine) / 1000.0));
+  setAttribute(s.X, CornerX, FileNumber(mmToM(xr + sine)));
+  setAttribute(s.Y, CornerY, FileNumber(mmToM(yr) - mmToM(c)));
+  setAttribute(s.Z, CornerZ, FileNumber(mmToM(d + zr - cosine)));
   setAttribute(s.Zenith, ZenithAngle, FileNumber(90.0 - b));
   setAttribute(s.M_AbsB, MainAbsBack, transmittance);
   setAttribute(s.M_AbsF, MainAbsFront, frontAbsorptance);
@@ -435,11 +437,11 @@ bool Awning_PV::placePanels(double& pvArea) {
   if (e >= 1) {
     if (!makeCurrent("XPVdown")) return false;
     setAttribute(s.A, DimA, FileNumber(width));
-    setAttribute(s.B, DimB, FileNumber(e / 1000.0));
+    setAttribute(s.B, DimB, FileNumber(mmToM(e)));
     pvArea = area() + pvArea;
-    setAttribute(s.X, CornerX, FileNumber(xd / 1000.0));
-    setAttribute(s.Y, CornerY, FileNumber((st.Y0 - c) / 1000.0));
-    setAttribute(s.Z, CornerZ, FileNumber((zd - e) / 1000.0));
+    setAttribute(s.X, CornerX, FileNumber(mmToM(xd)));
+    setAttribute(s.Y, CornerY, FileNumber(mmToM(st.Y0 - c)));
+    setAttribute(s.Z, CornerZ, FileNumber(mmToM(zd - e)));
     setAttribute(s.Zenith, ZenithAngle, FileNumber(90.0));
     setAttribute(s.M_AbsB, MainAbsBack, FileNumber(decimalOf(eboxTrans)));
     setAttribute(s.M_AbsF, MainAbsFront, frontAbsorptance);

@@ -1,4 +1,5 @@
 #include "shading/facadeblind.h"
+#include "shading/units.h"
 
 #include "foundation/controlfiles.h"
 #include "foundation/dialogs.h"
@@ -17,6 +18,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+
+using namespace ShadeUnits;
 
 namespace {
 
@@ -110,7 +113,7 @@ void Facadeblind::readBack() {
   if (blind == 0) return;
   Surface& s = elements();
   using namespace TORVE1::SurfaceAttr;
-  box_b->setText(Centimetres(1000.0 * (s.AttributeValue(blind, CornerZ) + s.AttributeValue(blind, DimB)) -
+  box_b->setText(Centimetres(mToMm(s.AttributeValue(blind, CornerZ) + s.AttributeValue(blind, DimB)) -
                              State().Z0));
   readElementOptics(blind);
   selectLayerType();
@@ -174,13 +177,13 @@ bool Facadeblind::placeBlind() {
   DeviceFormState& st = State();
   Surface& s = elements();
   using namespace TORVE1::SurfaceAttr;
-  const double a = 10.0 * valOf(box_a);
-  const double b = 10.0 * valOf(box_b);
-  st.W = 1000.0 * s.AttributeValue(elementNumber("Revdown"), DimA);
-  const double wz = 1000.0 * s.AttributeValue(elementNumber("Window"), CornerZ);
-  const double fb = 1000.0 * s.AttributeValue(elementNumber("WFdown"), DimB);
-  const ElementPlace place{(2.0 * a + st.W) / 1000.0, (b + st.Z0 - wz + fb) / 1000.0, st.X0 / 1000.0,
-                           (st.Y0 - a) / 1000.0, (wz - fb) / 1000.0, 90.0};
+  const double a = cmToMmByTen(valOf(box_a));
+  const double b = cmToMmByTen(valOf(box_b));
+  st.W = mToMm(s.AttributeValue(elementNumber("Revdown"), DimA));
+  const double wz = mToMm(s.AttributeValue(elementNumber("Window"), CornerZ));
+  const double fb = mToMm(s.AttributeValue(elementNumber("WFdown"), DimB));
+  const ElementPlace place{mmToM(2.0 * a + st.W), mmToM(b + st.Z0 - wz + fb), mmToM(st.X0),
+                           mmToM(st.Y0 - a), mmToM(wz - fb), 90.0};
   return placeElement("XFacve", place, slatOptics());
 }
 

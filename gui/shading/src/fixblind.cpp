@@ -1,4 +1,5 @@
 #include "shading/fixblind.h"
+#include "shading/units.h"
 
 #include "foundation/elementfile.h"
 #include "foundation/fieldlimits.h"
@@ -21,6 +22,8 @@
 
 #include <cmath>
 #include <memory>
+
+using namespace ShadeUnits;
 
 namespace {
 
@@ -160,10 +163,10 @@ void Fixblind::readBack() {
   // The plain number text without its leading blank, which the form's own
   // check of box_e would refuse at the next Apply.
   box_e->setText(QString::fromStdString(vb::Str(90.0 - s.AttributeValue(screen, ZenithAngle))).trimmed());
-  box_d->setText(LocalNumber(1000.0 * s.AttributeValue(screen, DimB) * 100.0 / 1000.0));
+  box_d->setText(LocalNumber(mmToCm(mToMm(s.AttributeValue(screen, DimB)))));
   const double d = valOf(box_d);
   const double e = valOf(box_e);
-  box_b->setText(Centimetres(1000.0 * s.AttributeValue(screen, CornerZ) + 10.0 * d * std::cos(e * kPi / 180.0) -
+  box_b->setText(Centimetres(mToMm(s.AttributeValue(screen, CornerZ)) + cmToMmByTen(d) * std::cos(e * kPi / 180.0) -
                              State().Z0));
   readElementOptics(screen);
   selectLayerType();
@@ -293,29 +296,29 @@ bool Fixblind::placeBlind(double& pvArea) {
   DeviceFormState& st = State();
   Surface& s = elements();
   using namespace TORVE1::SurfaceAttr;
-  const double a = 10.0 * valOf(box_a);
-  const double b = 10.0 * valOf(box_b);
-  const double u = 10.0 * valOf(box_d);
+  const double a = cmToMmByTen(valOf(box_a));
+  const double b = cmToMmByTen(valOf(box_b));
+  const double u = cmToMmByTen(valOf(box_d));
   const double theta = (90.0 - wholeAngle()) * kPi / 180.0;
-  st.W = 1000.0 * s.AttributeValue(elementNumber("Revdown"), DimA);
+  st.W = mToMm(s.AttributeValue(elementNumber("Revdown"), DimA));
   const double n = b + st.Z0;
-  const double width = 2.0 * a / 1000.0 + st.W / 1000.0;
-  const double y = (st.Y0 - a) / 1000.0;
+  const double width = mmToM(2.0 * a) + mmToM(st.W);
+  const double y = mmToM(st.Y0 - a);
   const ElementOptics optics = slatOptics();
   if (!placeElement("XFixve",
-                    {width, u / 1000.0, (u * std::cos(theta) + st.X0) / 1000.0, y, (n - u * std::sin(theta)) / 1000.0,
+                    {width, mmToM(u), mmToM(u * std::cos(theta) + st.X0), y, mmToM(n - u * std::sin(theta)),
                      90.0 - wholeAngle()},
                     optics))
     return false;
   // The PV area of the screen as written, whether or not the option is on.
-  pvArea = Shade::ParseDecimal(boxText(s.A)) * Shade::ParseDecimal(boxText(s.B)) *
-                         Shade::ParseDecimal(boxText(PVShare)) / 100.0;
+  pvArea = percentToFraction(Shade::ParseDecimal(boxText(s.A)) * Shade::ParseDecimal(boxText(s.B)) *
+                             Shade::ParseDecimal(boxText(PVShare)));
 
   // The front strip, as high as the slat width of the chosen type.
   if (Chkkappa->isChecked()) {
     const int chosen = Shade::FindShadeType(st.layer(1).productId, st.ShadeTypes);
     const double w = chosen > 0 ? st.ShadeTypes[static_cast<std::size_t>(chosen - 1)].Geometry[1] : 0.0;
-    return placeElement("XVFixve", {width, w / 1000.0, (u + st.X0) / 1000.0, y, (n - w) / 1000.0, 90.0}, optics);
+    return placeElement("XVFixve", {width, mmToM(w), mmToM(u + st.X0), y, mmToM(n - w), 90.0}, optics);
   }
   return elementNumber("XVFixve") == 0 || removeElements({"XVFixve"});
 }

@@ -1,4 +1,5 @@
 #include "shading/frame.h"
+#include "shading/units.h"
 
 #include "foundation/casestore.h"
 #include "foundation/decimalhint.h"
@@ -141,8 +142,8 @@ void Frame::Form_Load() {
   box_h->setText(plain(FrameWidthCm));
 
   Geometry = Shade::DeviceGeometryRecord{};
-  Geometry.NicheDepth = 1000.0 * NicheDepthCm / 100.0;
-  Geometry.FrameWidth = 1000.0 * FrameWidthCm / 100.0;
+  Geometry.NicheDepth = ShadeUnits::cmToMm(NicheDepthCm);  // 1000 x / 100 and x 1000 / 100 are one number
+  Geometry.FrameWidth = ShadeUnits::cmToMm(FrameWidthCm);
   LoadFrameConstruction();
   Changed = false;
 }

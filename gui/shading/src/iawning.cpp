@@ -1,4 +1,5 @@
 #include "shading/iawning.h"
+#include "shading/units.h"
 
 #include "foundation/fieldlimits.h"
 #include "foundation/helpers.h"
@@ -12,6 +13,8 @@
 #include <QPushButton>
 
 #include <cmath>
+
+using namespace ShadeUnits;
 
 namespace {
 
@@ -84,21 +87,21 @@ void Iawning::readBack() {
     cbDelete->setEnabled(false);
     return;
   }
-  const double verticalHeight = 1000.0 * s.AttributeValue(vertical, DimB);
-  box_f->setText(LocalNumber(verticalHeight * 100.0 / 1000.0));
+  const double verticalHeight = mToMm(s.AttributeValue(vertical, DimB));
+  box_f->setText(LocalNumber(mmToCm(verticalHeight)));
   // The tilted part, or the vertical part when there is none (tilt 0).
   const int tilted = elementNumber("XIAwnup");
   const int read = tilted > 0 ? tilted : vertical;
   const double tilt = tilted > 0 ? vb::Round(90.0 + s.AttributeValue(tilted, ZenithAngle)) : 0.0;
   if (tilted > 0) box_b->setText(LocalNumber(tilt));
-  const double depth = 1000.0 * s.AttributeValue(read, DimB);
+  const double depth = mToMm(s.AttributeValue(read, DimB));
   const double drop = vb::Round(std::cos((180.0 - tilt) * kPi / 180.0) * depth);
-  box_a->setText(LocalNumber(vb::Round(depth) * 100.0 / 1000.0));
-  box_c->setText(LocalNumber(vb::Round(st.Y0 - 1000.0 * s.AttributeValue(read, CornerY)) * 100.0 / 1000.0));
+  box_a->setText(LocalNumber(mmToCm(vb::Round(depth))));
+  box_c->setText(LocalNumber(mmToCm(vb::Round(st.Y0 - mToMm(s.AttributeValue(read, CornerY))))));
   box_d->setText(LocalNumber(
-      vb::Round(1000.0 * s.AttributeValue(read, CornerZ) - st.Z0 + drop + verticalHeight) * 100.0 / 1000.0));
+      mmToCm(vb::Round(mToMm(s.AttributeValue(read, CornerZ)) - st.Z0 + drop + verticalHeight))));
   if (const int valance = elementNumber("XIAwndown"))
-    box_e->setText(LocalNumber(1000.0 * s.AttributeValue(valance, DimB) * 100.0 / 1000.0));
+    box_e->setText(LocalNumber(mmToCm(mToMm(s.AttributeValue(valance, DimB)))));
   selectLayerType();
   cbDelete->setEnabled(true);
 }
@@ -151,29 +154,29 @@ bool Iawning::placeAwning() {
   DeviceFormState& st = State();
 
   // The boxes in millimetres and degrees.
-  const double a = valOf(box_a) * 1000.0 / 100.0;
+  const double a = cmToMm(valOf(box_a));
   const double tilt = valOf(box_b);
-  const double c = valOf(box_c) * 1000.0 / 100.0;
-  const double d = valOf(box_d) * 1000.0 / 100.0;
-  const double e = valOf(box_e) * 1000.0 / 100.0;
-  const double f = valOf(box_f) * 1000.0 / 100.0;
+  const double c = cmToMm(valOf(box_c));
+  const double d = cmToMm(valOf(box_d));
+  const double e = cmToMm(valOf(box_e));
+  const double f = cmToMm(valOf(box_f));
   const double t = (180.0 - tilt) * kPi / 180.0;
   const double out = std::sin(t) * a;   // front edge in front of the facade
   const double down = std::cos(t) * a;  // front edge below the vertical part
   using namespace TORVE1::SurfaceAttr;
-  st.W = 1000.0 * elements().AttributeValue(elementNumber("Revdown"), DimA);
-  const double width = 2.0 * c / 1000.0 + st.W / 1000.0;
-  const double y = (st.Y0 - c) / 1000.0;
+  st.W = mToMm(elements().AttributeValue(elementNumber("Revdown"), DimA));
+  const double width = mmToM(2.0 * c) + mmToM(st.W);
+  const double y = mmToM(st.Y0 - c);
   const ElementOptics optics = fabricOptics();
 
-  if (!placeElement("XIAwnup", {width, a / 1000.0, (out + st.X0) / 1000.0, y, (st.Z0 - down - f + d) / 1000.0, tilt - 90.0},
+  if (!placeElement("XIAwnup", {width, mmToM(a), mmToM(out + st.X0), y, mmToM(st.Z0 - down - f + d), tilt - 90.0},
                     optics) ||
-      !placeElement("XIAwnupV", {width, f / 1000.0, st.X0 / 1000.0, y, (st.Z0 - f + d) / 1000.0, 90.0}, optics))
+      !placeElement("XIAwnupV", {width, mmToM(f), mmToM(st.X0), y, mmToM(st.Z0 - f + d), 90.0}, optics))
     return false;
   // The valance hangs from the front edge; none for e = 0.
   if (e < 1 && elementNumber("XIAwndown") > 0 && !removeElements({"XIAwndown"})) return false;
   return e <= 1 || placeElement("XIAwndown",
-                                {width, e / 1000.0, (out + st.X0) / 1000.0, y, (st.Z0 - down + d - f) / 1000.0, -90.0},
+                                {width, mmToM(e), mmToM(out + st.X0), y, mmToM(st.Z0 - down + d - f), -90.0},
                                 optics);
 }
 

@@ -1,4 +1,5 @@
 #include "shading/slatdeviceform.h"
+#include "shading/units.h"
 
 #include "foundation/elementfile.h"
 #include "foundation/fieldlimits.h"
@@ -13,6 +14,8 @@
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
+
+using namespace ShadeUnits;
 
 namespace {
 
@@ -77,7 +80,7 @@ void SlatDeviceForm::setSlatCaptions() {
 }
 
 QString SlatDeviceForm::Centimetres(double millimetres) {
-  return LocalNumber(vb::Round(millimetres) * 100.0 / 1000.0);
+  return LocalNumber(mmToCm(vb::Round(millimetres)));
 }
 
 void SlatDeviceForm::showTypeValues(const Shade::ShadeType& type, TypeValues use) {
@@ -206,7 +209,7 @@ void SlatDeviceForm::readElementOptics(int element) {
   eboxAbs->setText(LocalNumber(vb::Round(s.AttributeValue(element, MainAbsFront))));
   eboxEmitt->setText(LocalNumber(vb::Round(s.AttributeValue(element, MainEmmFront))));
   if (const int revup = elementNumber("Revup"))
-    box_a->setText(Centimetres((1000.0 * s.AttributeValue(element, DimA) - 1000.0 * s.AttributeValue(revup, DimA)) /
+    box_a->setText(Centimetres((mToMm(s.AttributeValue(element, DimA)) - mToMm(s.AttributeValue(revup, DimA))) /
                                2.0));
 }
 

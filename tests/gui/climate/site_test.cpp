@@ -2,8 +2,10 @@
 // drive it, and the climate-file mover.
 #include "climate/moveclimaticfiles.h"
 #include "climate/site.h"
+#include "climate/siteinput.h"
 
 #include "foundation/settings.h"
+#include "platform/cp1252_qt.h"
 #include "scripted_fixture.h"
 #include "test_env.h"
 
@@ -17,6 +19,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -118,6 +122,97 @@ TEST_F(SiteTest, ACheckOfValuesAsReadNamesTheFile) {
   EXPECT_EQ(checkMessage(site), "Rotation must be a value (-360 -  360)\r(the values as SITE.INP holds them)");
   site.Rotation->setText("500");
   EXPECT_EQ(checkMessage(site), "Rotation must be a value (-360 -  360)\r") << "a typed value is the person's";
+}
+
+// A switch the file holds as neither 0 nor 1 shows as not ticked; OK then
+// names the file's line until the box is clicked. A temperature code puts in
+// must fit the seven characters of DAT4.DAT.
+TEST_F(SiteTest, RunOptionsTheEngineWouldNotTakeAreRefusedOnOk) {
+  auto lines = testenv::readLines(caseFile("SITE.INP"));
+  lines.at(12) = "2";  // the fixed-temperature switch
+  std::string text;
+  for (const auto& line : lines) text += line + "\r\n";
+  writeRaw(caseFile("SITE.INP"), text);
+  Site& site = Site::Load();
+  EXPECT_FALSE(site.C_T->isChecked());
+  EXPECT_EQ(checkMessage(site), QString::fromStdString(caseFile("SITE.INP").string()) +
+                                    " line 13: fixed outdoor temperature switch \"2\" is not 0 or 1\r");
+  script().answerMessage(Dialogs::vbOK);
+  site.Command1_Click();
+  EXPECT_TRUE(Site::IsLoaded());
+  EXPECT_EQ(siteLine(13), "2");
+
+  site.C_T->setChecked(true);
+  site.C_T_Click();
+  site.T_T->setText("12.3456789");
+  EXPECT_EQ(checkMessage(site), "The temperature must have at most 7 characters\r");
+  site.T_T->setText("12.3456");
+  site.Command1_Click();
+  EXPECT_FALSE(Site::IsLoaded());
+  EXPECT_EQ(siteLine(13), "1");
+  EXPECT_EQ(siteLine(14), "12.3456");
+}
+
+// The no-sun case without the form writes what loading the form, ticking
+// C_S and pressing OK writes, to the byte, and refuses what the form refuses
+// with the same message; the engines are marked alike.
+TEST_F(SiteTest, NoSunWithoutTheFormWritesWhatTheFormsOkWrites) {
+  const auto delivered = testenv::readLines(caseFile("SITE.INP"));
+  const auto with = [&](std::map<int, std::string> changes) {
+    std::string out;
+    for (std::size_t n = 1; n <= delivered.size(); ++n)
+      out += (changes.count(static_cast<int>(n)) ? changes[static_cast<int>(n)] : delivered[n - 1]) + "\r\n";
+    return out;
+  };
+  struct Row {
+    const char* what;
+    std::optional<std::string> file;  // nothing: no SITE.INP
+    bool refused;
+  };
+  const Row rows[] = {
+      {"as delivered", with({}), false},
+      {"fixed temperature on, padded texts", with({{1, " 59.3 "}, {13, "1"}, {14, " 20 "}}), false},
+      {"fixed temperature off, a temperature kept", with({{14, "15"}}), false},
+      {"already without sun", with({{12, "1"}}), false},
+      {"a latitude the check refuses", with({{1, "95"}}), true},
+      {"a fixed-temperature switch of 2", with({{13, "2"}}), true},
+      {"no file", std::nullopt, true},
+  };
+  const auto siteFile = [&]() -> std::optional<std::string> {
+    if (!fs::exists(caseFile("SITE.INP"))) return std::nullopt;
+    return readRaw(caseFile("SITE.INP"));
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const auto prepare = [&] {
+      fs::remove(caseFile("SITE.INP"));
+      if (row.file) writeRaw(caseFile("SITE.INP"), *row.file);
+      writeRaw(caseFile("THERMAL.INP"), "------\r\n");
+    };
+    prepare();
+    Site& site = Site::Load();
+    site.C_S->setChecked(true);
+    site.C_S_Click();
+    if (row.refused) script().answerMessage(Dialogs::vbOK);
+    const std::size_t boxes = script().shown().size();
+    site.Command1_Click();
+    EXPECT_EQ(Site::IsLoaded(), row.refused);
+    Site::Unload();
+    const QString formMessage = script().shown().size() > boxes ? script().shown().back().prompt : QString();
+    const std::optional<std::string> formSite = siteFile();
+    const std::string formThermal = readRaw(caseFile("THERMAL.INP"));
+
+    prepare();
+    const SiteInput::Outcome outcome = SiteInput::SetNoSun(TORVE1::CasePath);
+    EXPECT_EQ(outcome.written, !row.refused);
+    EXPECT_EQ(outcome.checkFailed, row.refused);
+    EXPECT_EQ(platform::fromCp1252(outcome.problem), formMessage);
+    EXPECT_EQ(siteFile(), formSite);
+    EXPECT_EQ(readRaw(caseFile("THERMAL.INP")), formThermal);
+    if (!row.refused) {
+      EXPECT_EQ(siteLine(12), "1");
+    }
+  }
 }
 
 TEST_F(SiteTest, ChecksCollectEveryFailureInOneMessage) {

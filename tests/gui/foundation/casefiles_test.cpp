@@ -32,13 +32,13 @@ class CaseFilesTest : public ::testing::Test {
 TEST_F(CaseFilesTest, SiteWritesFourteenTrimmedCrLfLinesAndReadsThemBack) {
   SiteLines lines;
   const char* values[] = {"59.35", "17.95", "15", " 0 ", "/home/u/Corvane/Climate/Sto.CLI", "2023", "1", "1",
-                          "2023", "12", "31", "0", "1", "-1000"};
+                          "2023", "12", "31", "0", "1", "20"};
   for (int n = 1; n <= kSiteLines; ++n) lines[n] = values[n - 1];
   std::string error;
   ASSERT_TRUE(WriteSiteInp(lines, dir.path(), &error)) << error;
   EXPECT_EQ(testenv::readRaw(file("SITE.INP")),
             "59.35\r\n17.95\r\n15\r\n0\r\n/home/u/Corvane/Climate/Sto.CLI\r\n2023\r\n1\r\n1\r\n"
-            "2023\r\n12\r\n31\r\n0\r\n1\r\n-1000\r\n");
+            "2023\r\n12\r\n31\r\n0\r\n1\r\n20\r\n");
 
   SiteLines back;
   const auto r = ReadSiteInp(back, dir.path());
@@ -46,7 +46,7 @@ TEST_F(CaseFilesTest, SiteWritesFourteenTrimmedCrLfLinesAndReadsThemBack) {
   EXPECT_TRUE(r.ok());
   EXPECT_EQ(back[4], "0");
   EXPECT_EQ(back[5], "/home/u/Corvane/Climate/Sto.CLI");
-  EXPECT_EQ(back[14], "-1000");
+  EXPECT_EQ(back[14], "20");
 }
 
 TEST_F(CaseFilesTest, SiteMissingOrShortFileLeavesTheOtherLinesAndNamesTheLine) {
@@ -68,6 +68,49 @@ TEST_F(CaseFilesTest, SiteMissingOrShortFileLeavesTheOtherLinesAndNamesTheLine) 
   ASSERT_EQ(r.problems.size(), 1u);
   EXPECT_NE(r.problems[0].find("site.inp line 4"), std::string::npos) << r.problems[0];
   EXPECT_EQ(testenv::readRaw(file("site.inp")), shortFile);
+}
+
+// Lines 12 to 14 go to VAK in seven characters each: the two switches 0 or
+// 1, the temperature -70 to 70, or -1000 while the fixed temperature is off.
+TEST_F(CaseFilesTest, SiteRunOptionsAreCheckedWithTheirLineAndField) {
+  struct Row {
+    const char *noSun, *fixed, *temperature;
+    int line;             // 0: no problem
+    const char* problem;  // words of the problem on that line
+  };
+  const Row rows[] = {
+      {"0", "0", "-1000", 0, ""},
+      {"1", "1", "-70", 0, ""},
+      {"1.0", "0", "70", 0, ""},
+      {"0", "1", "1e1", 0, ""},
+      {"0", "0", "-12345678", 14, "fixed outdoor temperature \"-12345678\" is longer than the 7 characters DAT4.DAT holds"},
+      {"0", "1", "12.3456789", 14, "is longer than the 7 characters"},
+      {"2", "0", "-1000", 12, "no-sun switch \"2\" is not 0 or 1"},
+      {"0", "-1", "-1000", 13, "fixed outdoor temperature switch \"-1\" is not 0 or 1"},
+      {"0", "yes", "-1000", 13, "switch \"yes\" is not 0 or 1"},
+      {"0", "1", "-1000", 14, "\"-1000\" is not a number from -70 to 70 (the fixed outdoor temperature is on)"},
+      {"0", "1", "70.5", 14, "\"70.5\" is not a number from -70 to 70"},
+      {"0", "0", "500", 14, "\"500\" is not a number from -70 to 70, nor -1000 for none"},
+      {"0", "0", "NaN", 14, "\"NaN\" is not a number"},
+      {"0", "0", "", 14, "\"\" is not a number"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.noSun) + " " + row.fixed + " " + row.temperature);
+    testenv::writeRaw(file("SITE.INP"), std::string("59.35\r\n17.95\r\n15\r\n0\r\nSto.CLI\r\n2023\r\n1\r\n1\r\n"
+                                                     "2023\r\n12\r\n31\r\n") +
+                                             row.noSun + "\r\n" + row.fixed + "\r\n" + row.temperature + "\r\n");
+    SiteLines lines;
+    const auto r = ReadSiteInp(lines, dir.path());
+    EXPECT_EQ(lines[14], row.temperature) << "read as it stands";
+    if (row.line == 0) {
+      EXPECT_TRUE(r.ok()) << r.problems.front();
+      continue;
+    }
+    ASSERT_EQ(r.problems.size(), 1u);
+    EXPECT_NE(r.problems[0].find("SITE.INP line " + std::to_string(row.line) + ": "), std::string::npos)
+        << r.problems[0];
+    EXPECT_NE(r.problems[0].find(row.problem), std::string::npos) << r.problems[0];
+  }
 }
 
 TEST_F(CaseFilesTest, WritersReplaceTheExistingSpellingAndRefuseLineBreaks) {

@@ -213,6 +213,34 @@ TEST_F(Dat4Test, RefusesWhatTheEngineWouldMisread) {
   }
 }
 
+// The run options of SITE.INP went over cut to seven characters and
+// unchecked; now what VAK would misread or refuse keeps DAT4.DAT unwritten,
+// told with SITE.INP's line.
+TEST_F(Dat4Test, RefusesRunOptionsOfSiteInpThatVakWouldNotTake) {
+  testenv::writeRaw(tmp.path() / "Site.inp", "as read\r\n");
+  testenv::writeRaw(tmp.path() / "DAT4.DAT", "old\r\n");
+  CaseTables t = twoVolumes();
+  t.site[14] = "-12345678";
+  auto r = EngineInput::WriteDat4(t, tmp.path());
+  EXPECT_FALSE(r.ok);
+  ASSERT_EQ(r.problems.size(), 1u) << r.describe();
+  EXPECT_EQ(r.problems[0], (tmp.path() / "Site.inp").string() +
+                               " line 14: fixed outdoor temperature \"-12345678\" is longer than the 7 characters "
+                               "DAT4.DAT holds");
+  t.site[13] = "1";
+  t.site[14] = "-1000";
+  r = EngineInput::WriteDat4(t, tmp.path());
+  ASSERT_EQ(r.problems.size(), 1u) << r.describe();
+  EXPECT_NE(r.problems[0].find("Site.inp line 14: fixed outdoor temperature \"-1000\" is not a number from -70 to 70"),
+            std::string::npos)
+      << r.problems[0];
+  EXPECT_EQ(written(), "old\r\n");
+
+  t.site[14] = "-70";
+  ASSERT_TRUE(EngineInput::WriteDat4(t, tmp.path()).ok);
+  EXPECT_EQ(writtenLines().at(0), "2 0 1 -70");
+}
+
 // A case with only its element file: every other file missing gives the
 // readers' defaults, GENPARS.INP's "Y" included.
 TEST_F(Dat4Test, FromACaseWithoutParameterFiles) {

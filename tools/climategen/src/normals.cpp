@@ -1,5 +1,6 @@
 // Reading the monthly normals of a site.
 #include "climategen/climategen.h"
+#include "platform/trim.h"
 
 #include <charconv>
 #include <cmath>
@@ -8,13 +9,6 @@
 namespace climategen {
 
 namespace {
-
-std::string trim(std::string_view s) {
-  const auto first = s.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos) return {};
-  const auto last = s.find_last_not_of(" \t\r\n");
-  return std::string(s.substr(first, last - first + 1));
-}
 
 std::string lower(std::string s) {
   for (char& c : s)
@@ -73,7 +67,7 @@ NormalsResult parseNormals(std::string_view text, std::string_view fileName) {
   int lineNo = 0;
   while (std::getline(in, raw)) {
     ++lineNo;
-    const std::string line = trim(raw);
+    const std::string line = platform::trim(raw, platform::kBlanksTabsLineEnds);
     if (line.empty() || line[0] == '#') continue;
     if (!isAscii(line)) {
       problem(lineNo, "only ASCII characters are allowed (the climate file header is ASCII)");
@@ -81,8 +75,8 @@ NormalsResult parseNormals(std::string_view text, std::string_view fileName) {
     }
     const auto colon = line.find(':');
     if (colon != std::string::npos && !(line[0] >= '0' && line[0] <= '9')) {
-      const std::string key = lower(trim(line.substr(0, colon)));
-      const std::string value = trim(line.substr(colon + 1));
+      const std::string key = lower(platform::trim(line.substr(0, colon), platform::kBlanksTabsLineEnds));
+      const std::string value = platform::trim(line.substr(colon + 1), platform::kBlanksTabsLineEnds);
       int k = 0;
       while (k < 8 && key != kKeys[k]) ++k;
       if (k == 8) {

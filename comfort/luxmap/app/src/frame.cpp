@@ -9,6 +9,7 @@
 
 #include "foundation/dialogs.h"
 #include "platform/textfile.h"
+#include "platform/trim.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,11 +33,6 @@ namespace fs = std::filesystem;
 namespace {
 
 QString qtext(const std::string& t) { return QString::fromStdString(t); }
-
-std::string trimmed(std::string t) {
-  while (!t.empty() && (t.back() == ' ' || t.back() == '\0')) t.pop_back();
-  return t;
-}
 
 // The drawing area of a numbered window.
 class ImageView final : public QWidget {
@@ -172,11 +168,11 @@ void LuxFrame::start_line(const std::string& text) {
 
 void LuxFrame::note_startup_error(const std::string& text) {
   startupFailed_ = true;
-  start_line("   " + trimmed(text));
+  start_line("   " + platform::trimRight(text, platform::kBlanksNuls));
 }
 
 int LuxFrame::fatal_error(const std::string& message) {
-  Dialogs::MsgBox(qtext(trimmed(message)), Dialogs::vbOKOnly + Dialogs::vbCritical, QStringLiteral("Error Exit"));
+  Dialogs::MsgBox(qtext(platform::trimRight(message, platform::kBlanksNuls)), Dialogs::vbOKOnly + Dialogs::vbCritical, QStringLiteral("Error Exit"));
   stop_program(1);
   return 1;
 }

@@ -1,5 +1,6 @@
 // Reading the case: Comfort.GGG with luxmap's checks and the day labels of Comfort.DDD.
 #include "luxmap/case_data.h"
+#include "platform/trim.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,11 +31,6 @@ std::string day_label(int month, int dayOfMonth) {
 
 namespace {
 
-std::string trimmed(std::string t) {
-  while (!t.empty() && (t.back() == ' ' || t.back() == '\r' || t.back() == '\n')) t.pop_back();
-  return t;
-}
-
 }  // namespace
 
 void read_daylight_case(const fs::path& file, const fs::path& caseFolder, DaylightCase& c, CaseNotes& out) {
@@ -52,7 +48,7 @@ void read_daylight_case(const fs::path& file, const fs::path& caseFolder, Daylig
     return;
   }
   maps::RoomModel& room = read.room;
-  if (trimmed(room.case_title).empty()) {
+  if (platform::trimRight(room.case_title, platform::kBlanksLineEnds).empty()) {
     std::string folder = caseFolder.string();
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     room.case_title = folder;

@@ -1,5 +1,6 @@
 // Drawing a daylight diagram and its lux table.
 #include "luxmap/diagram.h"
+#include "platform/trim.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,11 +17,6 @@ constexpr Colour kRed = 0x0000FF;
 constexpr double kHalfPi = 1.5707963267948966;
 
 int nearest(double v) { return static_cast<int>(std::round(v)); }
-
-std::string trimmed(std::string_view t) {
-  while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
-  return std::string(t);
-}
 
 int lastNonBlank(const std::string& line) {
   const auto at = line.find_last_not_of(' ');
@@ -57,7 +53,7 @@ void append_real(std::string& line, int k, double value, int decimals) {
 }
 
 std::string centred_line(std::string_view text, int columns) {
-  const std::string t = trimmed(text);
+  const std::string t = platform::trimRight(text, platform::kBlanks);
   const int n = std::min(static_cast<int>(t.size()), columns);
   const int lead = (columns - n) / 2;
   std::string line(static_cast<std::size_t>(lead), ' ');
@@ -325,10 +321,10 @@ std::string lux_table_text(const DiagramInputs& in) {
   const int q = static_cast<int>(ys.size());
   auto n61 = [](double v) { return right_field(fixed_text(v, 1), 6); };
   std::vector<std::string> lines;
-  lines.push_back(trimmed(in.c->room.case_title));
+  lines.push_back(platform::trimRight(in.c->room.case_title, platform::kBlanks));
   lines.emplace_back();
   std::string l3 = std::string(kDirectionNames[static_cast<std::size_t>(std::clamp(p.side, 1, 6) - 1)]) + ", " +
-                   fixed_text(p.level_dm / 10.0, 2) + " m above floor, " + trimmed(dayLabel(in)) + ", " +
+                   fixed_text(p.level_dm / 10.0, 2) + " m above floor, " + platform::trimRight(dayLabel(in), platform::kBlanks) + ", " +
                    std::to_string(p.hour_of_day) + ":00";
   lines.push_back(l3);
   lines.emplace_back();
@@ -346,7 +342,7 @@ std::string lux_table_text(const DiagramInputs& in) {
   append_text(l11, 1, p.step_pixels > 1 ? "pixels (" : "pixel (");
   append_real(l11, 0, m.metres_per_pixel * p.step_pixels, 2);
   append_text(l11, 1, "m)");
-  lines.push_back(trimmed(l11));
+  lines.push_back(platform::trimRight(l11, platform::kBlanks));
   lines.emplace_back();
   lines.emplace_back(std::string(10, ' ') + "y(m)");
   std::string l14(6, ' ');

@@ -2,6 +2,7 @@
 #include "pmvmap/map_drawing.h"
 
 #include "platform/vbnum.h"
+#include "platform/trim.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,11 +18,6 @@ constexpr double kPi = 3.141592653589793;
 
 // Rounds to the nearest integer, halves away from zero.
 int nint(double v) { return static_cast<int>(std::round(v)); }
-
-std::string trimRight(std::string t) {
-  while (!t.empty() && t.back() == ' ') t.pop_back();
-  return t;
-}
 
 std::string fixed(double v, int decimals) {
   static constexpr std::string_view kPatterns[] = {"0", "0.0", "0.00", "0.000"};
@@ -79,10 +75,10 @@ std::array<std::string, 4> header_lines(const MapInputs& in) {
   const DiagramParameters& p = *in.p;
   const MapLayout& m = *in.layout;
   std::array<std::string, 4> h;
-  h[0] = trimRight(in.c->room.case_title);
+  h[0] = platform::trimRight(in.c->room.case_title, platform::kBlanks);
   h[1] = map_title(*in.c, p.diagram_kind);
   const std::string day = p.day >= 1 && p.day <= static_cast<int>(in.c->day_labels.size())
-                              ? trimRight(in.c->day_labels[static_cast<std::size_t>(p.day - 1)])
+                              ? platform::trimRight(in.c->day_labels[static_cast<std::size_t>(p.day - 1)], platform::kBlanks)
                               : std::string();
   std::string third = day + " " + fixed(p.hour, 2) + "   Room Air: " + fixed(in.hour->ta, 2) +
                       "\u00B0C   Level: " + fixed(p.level / 100.0, 2) + " m   Calc.Step: " +

@@ -24,7 +24,9 @@ namespace CalcRun {
 bool CopyRunCase(const char* source, const char* target, std::string* problem = nullptr);
 // Opens a case through the open-case dialog; false when it is not listed.
 bool OpenRunCase(const char* name);
-// Ticks "no sun" in the site dialog and confirms it.
+// The current case without sun (SiteInput::SetNoSun: SITE.INP as the site
+// form's OK writes it with "no sun" ticked); a refusal is shown as the site
+// form's check shows it.
 void SetSiteNoSun();
 // Removes from the element table every element whose list entry contains a
 // capital "X" (the shading-device surfaces), then confirms the form.

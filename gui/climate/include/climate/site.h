@@ -18,9 +18,11 @@
 // have no drives here. Climate file paths are not limited in length.
 #pragma once
 
+#include "climate/siteinput.h"
 #include "foundation/casefiles.h"
 #include "foundation/loadedform.h"
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -102,11 +104,17 @@ class Site final : public LoadedForm<Site> {
 
   // The checks of the OK: true when every box holds an allowed value;
   // otherwise one message box lists every failure and the focus goes to the
-  // box of the first one.
+  // box of the first one. A no-sun or fixed-temperature switch that SITE.INP
+  // holds as neither 0 nor 1 fails, naming the file's line, until its box is
+  // clicked; the temperature takes at most TORVE1::kSiteOptionChars
+  // characters.
   bool CheckInput();
   // Writes the 14 lines; marks VUNA and VAK when something changed. False,
   // after a message naming the file, when it cannot be written.
   bool WriteSiteInp();
+
+  // What the boxes and ticks hold (SiteInput::Check and FileLines take it).
+  SiteInput::Values Values() const;
 
   bool DataChanged() const { return Data_Changed; }
   // Why the last SetClimdata or SetDates could not read the climate file,
@@ -125,6 +133,8 @@ class Site final : public LoadedForm<Site> {
   friend class LoadedForm<Site>;
   Site();
   void Dir1_Click();
+  // Latitude .. LDDay at the SITE.INP line each fills ([0] unused).
+  std::array<QLineEdit*, 12> numberedBoxes() const;
   // The rest after `key` of the climate file's first line holding it (see
   // SetClimdata), read line by line up to that line; an empty optional when
   // no line holds it; nothing when the file cannot be read or is larger than
@@ -137,5 +147,8 @@ class Site final : public LoadedForm<Site> {
   // Each box's text as SITE.INP gave it: a check that refuses a text still
   // as read names the file.
   std::map<const QLineEdit*, QString> readTexts_;
+  // Why the no-sun or fixed-temperature switch as SITE.INP holds it is
+  // refused ("<file> line 12: ..."), until its box is clicked.
+  std::map<const QCheckBox*, std::string> switchProblems_;
   std::filesystem::path listedFolder_;
 };

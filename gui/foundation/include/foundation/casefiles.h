@@ -60,8 +60,26 @@ inline constexpr int kScheduleHours = 24;
 using SiteLines = std::array<std::string, kSiteLines + 1>;  // lines[1..14]
 
 // Reads the 14 lines; with no file the lines are left as they were. A short
-// file sets the lines it has and leaves the others.
+// file sets the lines it has and leaves the others. Problems name the
+// numbers outside their ranges (lines 1 to 4 and 6 to 11) and the run
+// options VAK would not take (SiteOptionProblems).
 FileReadResult ReadSiteInp(SiteLines& lines, const std::filesystem::path& caseFolder = CasePath);
+
+// Lines 12 to 14 of SITE.INP are the run options DAT4.DAT's first line
+// carries to VAK, each in at most kSiteOptionChars characters: the no-sun
+// switch and the fixed-outdoor-temperature switch, each 0 or 1, and the
+// fixed outdoor temperature, a number from kOutdoorTemperature (degrees C)
+// or kNoOutdoorTemperature while the fixed temperature is off.
+inline constexpr std::size_t kSiteOptionChars = 7;
+inline constexpr double kNoOutdoorTemperature = -1000;
+struct SiteLineProblem {
+  int line;             // 12, 13 or 14
+  std::string message;  // "no-sun switch \"2\" is not 0 or 1"
+  // "<file> line <n>: <message>"
+  std::string at(const std::string& file) const;
+};
+// What is wrong with lines 12 to 14 (none when VAK takes them as they are).
+std::vector<SiteLineProblem> SiteOptionProblems(const SiteLines& lines);
 
 // Writes lines 1..14, each trimmed. Refuses a line break inside a line.
 bool WriteSiteInp(const SiteLines& lines, const std::filesystem::path& caseFolder = CasePath,

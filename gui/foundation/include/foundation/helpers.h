@@ -63,6 +63,8 @@ std::string Trim(std::string_view text);
 std::string_view TrimView(std::string_view text);
 // The same on a QString: blanks only, TABs and other spaces are kept.
 QString TrimBlanks(const QString& text);
+// A QString without its trailing blanks.
+QString TrimBlanksRight(const QString& text);
 
 // The fields of a line cut at every separator ("a,,b" gives a, "", b); the
 // field at an index, or "" past the last one.

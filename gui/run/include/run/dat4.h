@@ -3,7 +3,7 @@
 //
 // Layout (CR LF lines):
 //   1  accuracy level, no-sun flag, fixed-temperature flag, fixed outdoor
-//      temperature (SITE.INP 12..14, each cut to 7 characters), one blank
+//      temperature (SITE.INP 12..14, at most 7 characters each), one blank
 //      between them
 //   2  climate file name      3  case headline
 //   4  "0" with long-wave sky radiation (GENPARS.INP line 1 "Y"), else "1"
@@ -32,7 +32,8 @@
 //
 // The writer refuses (and writes nothing) an HVAC calendar file it could
 // not read whole or with a field out of its range, a number that does not fit its columns and a curtain type
-// with no MOVEINS.LIB row.
+// with no MOVEINS.LIB row, and SITE.INP run options VAK would not take
+// (TORVE1::SiteOptionProblems, told with SITE.INP's line).
 #pragma once
 
 #include "run/hvaccal.h"
