@@ -411,7 +411,7 @@ std::optional<Dat1Plane> dat1_plane_of_wall(EngineRun& run, int unit, int wall) 
       p.file = units.fileOf(unit).string();
       auto record = units.readFields(unit);
       p.line = units.recordNumber(unit);
-      p.name = std::string(trimRight(record.readText(10)));
+      p.name = std::string(platform::trimRightView(record.readText(10), platform::kBlanks));
       const float shape = record.readReal(10, 2);
       p.zenithDeg = record.readReal(10, 2);
       p.azimuthDeg = record.readReal(10, 2);
