@@ -19,11 +19,13 @@
 // fuzzers found in earlier runs stays in the corpus folders.
 #include "comfort/comfort.h"
 #include "comfort/comfort_file.h"
+#include "enginelib/comfort_base.h"
 #include "luxmap/state.h"
 #include "pmvmap/settings.h"
 #include "engine_case.h"
 #include "engine_chain.h"
 #include "foundation/dllinput.h"
+#include "foundation/tarlo.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
 #include "run/dat4.h"
@@ -339,6 +341,43 @@ void deliveredSeeds(Corpus& c, const fs::path& source, const fs::path& binary) {
   c.add("fe_language", "Language.dat-24", language.substr(0, 24 * 2809));
 }
 
+// The edition batch mode's two files: the README's example, with an energy
+// block in the catalogue and a change it takes. Each target reads the other
+// file from the prepared tree's library folder.
+void editionSeeds(Corpus& c, const fs::path& source, const fs::path& library) {
+  const auto readme = platform::readTextLines(source / "README.md").lines;
+  const auto heredoc = [&readme](const std::string& file) {
+    std::vector<std::string> body;
+    auto line = std::find(readme.begin(), readme.end(), "    cat > " + file + " <<'EOF'");
+    if (line == readme.end()) throw std::runtime_error("README.md shows no " + file);
+    for (++line; line != readme.end() && *line != "    EOF"; ++line) body.push_back(line->substr(std::min<std::size_t>(4, line->size())));
+    return body;
+  };
+  std::vector<std::string> catalogue = heredoc(TARLO::kCatalogueFileName);
+  std::vector<std::string> changes = heredoc(TARLO::kChangesFileName);
+  c.add("fe_tarlo_catalogue", "readme", crlf(catalogue));
+  c.add("fe_tarlo_changes", "readme", crlf(changes));
+  for (const char* row : {"StartEnergy=1", "detailed,f_detailed,cooling,mbcooltemp,d,,bok",
+                          "detailed,f_detailed,day,cmbtempday,li,,bok", "EndEnergy=1"})
+    catalogue.push_back(row);
+  for (const char* change : {"detailed,cooling,26", "detailed,day,1"}) changes.push_back(change);
+  c.add("fe_tarlo_catalogue", "readme-energy", crlf(catalogue));
+  c.add("fe_tarlo_changes", "readme-energy", crlf(changes));
+  spill(library / TARLO::kCatalogueFileName, crlf(catalogue));
+  spill(library / TARLO::kChangesFileName, crlf(changes));
+}
+
+// The journal of Comfort.GGG and Comfort.DDD as Comfort writes it, behind
+// the byte that says what the folder holds (targets/comfort_together.cpp):
+// both files staged, one renamed already, the journal spelled otherwise.
+void journalSeeds(Corpus& c) {
+  const std::string journal =
+      crlf({std::string(enginelib::kComfortGeometryFileName), std::string(comfort::kComfortDirectFileName)});
+  for (const auto& [name, flags] : {std::pair{"both-staged", 0x0f}, std::pair{"ddd-staged", 0x0e},
+                                    std::pair{"first-run", 0x03}, std::pair{"lower-case", 0x1f}})
+    c.add("comfort_together", name, byte(flags) + journal);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -359,6 +398,8 @@ int main(int argc, char** argv) {
     const auto base = prepareTree(out / "case", false);
     caseSeeds(corpus, base, out / "case", "base");
     deliveredSeeds(corpus, CORVANE_SOURCE_DIR, CORVANE_BINARY_DIR);
+    editionSeeds(corpus, CORVANE_SOURCE_DIR, out / "case" / "ZIZOZAR");
+    journalSeeds(corpus);
     for (const auto& [target, n] : corpus.counts()) std::cout << target << ": " << n << " seeds\n";
     std::cout << "case tree: " << (out / "case").string() << "\n";
   } catch (const std::exception& e) {

@@ -1,5 +1,7 @@
 #include "fuzz_support.h"
 
+#include "platform/textfile.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -33,10 +35,14 @@ fs::path scratchParent() {
 
 struct Scratch {
   fs::path path;
+  // What the readers and writers under test write here lives as long as one
+  // input: nothing is synced, as in a calculation's run cases.
+  std::unique_ptr<platform::UnsyncedFolders> unsynced;
   Scratch() {
     std::string tmpl = (scratchParent() / "corvane-fuzz-XXXXXX").string();
     if (!::mkdtemp(tmpl.data())) throw std::runtime_error("cannot make a scratch folder in " + tmpl);
     path = tmpl;
+    unsynced = std::make_unique<platform::UnsyncedFolders>(std::vector<fs::path>{path});
   }
   ~Scratch() {
     std::error_code ec;

@@ -27,7 +27,8 @@ inline std::string_view bytes(const std::uint8_t* data, std::size_t size) {
 // The scratch folder of this process: <temp>/corvane-fuzz-XXXXXX, made at the
 // first call below TMPDIR or, without it, /dev/shm (else
 // std::filesystem::temp_directory_path()), removed at a normal exit. A crash leaves it behind; scripts/fuzz.sh points TMPDIR
-// at a folder of its own and empties it after each run.
+// at a folder of its own and empties it after each run. Writes below it are
+// not synced (platform::UnsyncedFolders).
 const fs::path& scratch();
 
 // Writes the bytes as the whole file (made or replaced, no sync: the file

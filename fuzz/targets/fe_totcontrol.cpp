@@ -17,17 +17,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto& f = fuzz::frontEnd();
   const auto file = f.library / Controls::kLibraryFileName;
   fuzz::writeFile(file, fuzz::bytes(data, size));
-  // The models live as long as the process, as the program's own does: every
-  // load resets its model first.
-  static Controls::ScheduleLibrary first, second;
-  const Controls::LibraryRead read = Controls::ReadLibraryFile(first, file);
+  // One model lives as long as the process, as the program's own does:
+  // every load resets it first, so the read back starts from the same
+  // empty model as the first read.
+  static Controls::ScheduleLibrary library;
+  const Controls::LibraryRead read = Controls::ReadLibraryFile(library, file);
   if (!read.fileFound) return 0;
 
   const std::string created = "01-02-2026 10:00:00";
-  const std::vector<std::string> written = Controls::LibraryFileLines(first, created);
+  const std::vector<std::string> written = Controls::LibraryFileLines(library, created);
   fuzz::writeFile(file, platform::joinLinesCrlf(written));
-  const Controls::LibraryRead again = Controls::ReadLibraryFile(second, file);
+  const Controls::LibraryRead again = Controls::ReadLibraryFile(library, file);
   if (!again.fileFound || !again.problems.empty()) std::abort();
-  if (Controls::LibraryFileLines(second, created) != written) std::abort();
+  if (Controls::LibraryFileLines(library, created) != written) std::abort();
   return 0;
 }

@@ -10,7 +10,6 @@
 
 #include <clocale>
 #include <cstdlib>
-#include <memory>
 #include <stdexcept>
 #include <tuple>
 #include <utility>
@@ -31,11 +30,21 @@ inline void glazepropsSetUp() {
 }
 
 // Window type 1 and 2 alone (mode 0) and the case's window with its device
-// (mode 1), under both keys, on a new library state.
+// (mode 1), under both keys. The library state lives as long as the process,
+// as the export's one instance lives as long as the front end: a call reads
+// again what changed since the call before (the fuzzed file, written before
+// the calls; the kernel's notifications tell) and keeps the rest, so the
+// files no input changes are read once.
+// The text of glazeprops.log is made of each call's result, but not
+// written: writing it is the writer's matter, not the reader's.
 inline void glazepropsCalls() {
-  auto library = std::make_unique<glazeprops::WindowPropertiesLibrary>();
+  static auto* library = [] {
+    auto* made = new glazeprops::WindowPropertiesLibrary;
+    made->set_log_enabled(false);
+    return made;
+  }();
   for (const auto& [code, type, mode] : {std::tuple{1, 1, 0}, std::tuple{1, 2, 0}, std::tuple{1, 1, 1}, std::tuple{0, 1, 1}})
-    library->get_window_properties(code, type, mode);
+    glazeprops::log_text(code, type, mode, library->get_window_properties(code, type, mode));
 }
 
 }  // namespace fuzz

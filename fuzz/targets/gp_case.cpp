@@ -27,7 +27,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   glazeprops::derive_calculation_device(state);
 
   auto& tree = fuzz::caseCopy();
-  tree.restore();
   fuzz::writeFile(platform::resolveForWrite(tree.project / "Temporar" / "WSState.Dat"), parts[0]);
   fuzz::writeFile(platform::resolveForWrite(tree.project / "Corvane.lib"), parts[1]);
   fuzz::glazepropsCalls();

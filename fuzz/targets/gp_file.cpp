@@ -3,8 +3,7 @@
 // input: FUZZ_FILE (from the build), the window library Wndw.Lib (glass,
 // gas and window types; the spectral files of SpectralData beside it) or the
 // boundary conditions DLLInput.dat. The other files are those of the
-// prepared case. Each input gets a new library state, so no call depends on
-// the inputs before it.
+// prepared case.
 //
 // Documented failure: none escapes. A call never ends or hangs its host: it
 // reports a failure as -1 in u, g and t with the reason in glazeprops.log,
@@ -18,7 +17,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   auto& tree = fuzz::caseCopy();
-  tree.restore();
   fuzz::writeFile(platform::resolveForWrite(tree.project / FUZZ_FILE), fuzz::bytes(data, size));
   fuzz::glazepropsCalls();
   return 0;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <type_traits>
 
 namespace Controls {
 
@@ -474,9 +475,46 @@ void StoreSet(ScheduleLibrary& library, const ShownSet& shown, int schedule, int
 
 // ---- The library file ---------------------------------------------------------
 
+namespace {
+
+// Every text of the arrays emptied where it lies.
+template <typename T, std::size_t N>
+void clearTexts(std::array<T, N>& texts) {
+  for (T& t : texts) {
+    if constexpr (std::is_same_v<T, std::string>)
+      t.clear();
+    else
+      clearTexts(t);
+  }
+}
+
+// A schedule as a new one, emptied where it lies: the library's texts keep
+// their storage, so a load allocates nothing for the slots it leaves empty.
+void emptySchedule(Schedule& schedule) {
+  schedule.name.clear();
+  schedule.setCount = 0;
+  schedule.sets.resize(kMaxSets + 1);
+  for (ScheduleSet& set : schedule.sets) {
+    set.name.clear();
+    set.intervalCount = 0;
+    clearTexts(set.intervals);
+    for (DayTypeValues& values : set.dayTypes) {
+      clearTexts(values.g);
+      clearTexts(values.g1);
+    }
+  }
+}
+
+}  // namespace
+
 void ResetLibrary(ScheduleLibrary& library, bool fileHasLines) {
   const int dayNightCount = library.dayNightCount;
-  library = ScheduleLibrary{};
+  library.schedules.resize(kMaxSchedules + 1);
+  for (Schedule& schedule : library.schedules) emptySchedule(schedule);
+  library.dayNight.assign(kMaxDayNightTables + 1, DayNightTable{});
+  library.libraryLines.clear();
+  library.scheduleCount = 0;
+  library.dayNightCount = 0;
   DayNightTable& standard = library.table(1);
   standard.name = kDefaultTableName;
   standard.active = "0";

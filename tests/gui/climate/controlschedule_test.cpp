@@ -312,6 +312,69 @@ TEST(LibraryFile, ReadsBackWhatItWrote) {
   EXPECT_EQ(Controls::LibraryFileLines(again, "01-02-2026 10:00:00"), lines);
 }
 
+// Every text and count of the model, in slot order.
+std::vector<std::string> everything(const ScheduleLibrary& lib) {
+  std::vector<std::string> all = lib.libraryLines;
+  all.push_back(std::to_string(lib.scheduleCount) + "/" + std::to_string(lib.dayNightCount) + "/" +
+                std::to_string(lib.schedules.size()) + "/" + std::to_string(lib.dayNight.size()));
+  for (const Controls::Schedule& s : lib.schedules) {
+    all.push_back(s.name + "/" + std::to_string(s.setCount) + "/" + std::to_string(s.sets.size()));
+    for (const Controls::ScheduleSet& set : s.sets) {
+      all.push_back(set.name + "/" + std::to_string(set.intervalCount));
+      all.insert(all.end(), set.intervals.begin(), set.intervals.end());
+      for (const Controls::DayTypeValues& values : set.dayTypes) {
+        for (const auto& column : values.g) all.insert(all.end(), column.begin(), column.end());
+        for (const auto& column : values.g1) all.insert(all.end(), column.begin(), column.end());
+      }
+    }
+  }
+  for (const Controls::DayNightTable& t : lib.dayNight) {
+    all.push_back(t.name + "/" + t.active);
+    for (const auto& month : t.hours) all.insert(all.end(), month.begin(), month.end());
+  }
+  return all;
+}
+
+TEST(LibraryFile, ALoadKeepsNothingOfTheModelBefore) {
+  // The model as an editing session leaves it: a text in every place of
+  // every slot, element 0 included, free slots too.
+  ScheduleLibrary used;
+  int n = 0;
+  const auto mark = [&n](std::string& text) { text = "x" + std::to_string(++n); };
+  used.libraryLines = {"old line"};
+  used.scheduleCount = 7;
+  for (Controls::Schedule& s : used.schedules) {
+    mark(s.name);
+    s.setCount = 5;
+    for (Controls::ScheduleSet& set : s.sets) {
+      mark(set.name);
+      set.intervalCount = 3;
+      for (std::string& t : set.intervals) mark(t);
+      for (Controls::DayTypeValues& values : set.dayTypes) {
+        for (auto& column : values.g)
+          for (std::string& t : column) mark(t);
+        for (auto& column : values.g1)
+          for (std::string& t : column) mark(t);
+      }
+    }
+  }
+  for (Controls::DayNightTable& t : used.dayNight) {
+    mark(t.name);
+    mark(t.active);
+    for (auto& month : t.hours)
+      for (std::string& h : month) mark(h);
+  }
+
+  ScheduleLibrary golden = goldenLibrary();
+  const auto lines = Controls::LibraryFileLines(golden, "x");
+  for (const auto& file : {lines, std::vector<std::string>{"# nothing but a comment"}}) {
+    ScheduleLibrary fresh, again = used;
+    Controls::ReadLibraryLines(fresh, file, "TotControl.dat");
+    Controls::ReadLibraryLines(again, file, "TotControl.dat");
+    EXPECT_EQ(everything(again), everything(fresh)) << file.size() << " lines";
+  }
+}
+
 TEST(LibraryFile, DefaultTableAlwaysComesBackWithEightAndSeventeen) {
   // A table named with "default" in the file is read into a slot of its own;
   // slot 1 is the built-in table whatever the file holds.
