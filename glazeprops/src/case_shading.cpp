@@ -99,7 +99,7 @@ void read_state_record(const std::string& line, int kind, CaseShadingState& s) {
       break;
     }
     case 3: {
-      std::array<float, 3> size{};
+      std::array<float, kWindowSizeValues> size{};
       for (float& x : size) x = v.real();
       s.window_size = size;
       break;

@@ -161,11 +161,11 @@ BalanceResult window_heat_balance_gp(WindowRegistry& registry, const GlazingTabl
       stop(who + "the ventilated cavity after layer " + std::to_string(q) + " does not lie between two of its " +
            std::to_string(m) + " layers");
     }
-    const float vc = w.vent_coupling[3];
+    const float vc = w.vent_coupling[kVentToInflow];
     s.m(air, air) = vc;
     s.rhs(air) = vc * bc.outdoor_temperature;
     for (int u = 0; u <= extra; ++u) {
-      const float h = w.vent_coupling[static_cast<std::size_t>(u)];
+      const float h = w.vent_coupling[kVentToFirstLayer + static_cast<std::size_t>(u)];
       s.m(q + u, q + u) += h;
       s.m(air, air) += h;
       s.m(q + u, air) = -h;

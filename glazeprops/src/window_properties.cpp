@@ -327,12 +327,12 @@ WindowProperties WindowPropertiesLibrary::compute(int unit, int windowType, int 
   correlation_ = gap_correlation_of(choice);
   const GapConvection convection = gap_convection_hook(correlation_);
 
-  const float heightFt = cs.window_size[2] / kFeetToMetres;  // b, metres to feet
-  const float widthFt = cs.window_size[1] / kFeetToMetres;   // A
+  const float heightFt = cs.window_size[kWindowHeightM] / kFeetToMetres;  // metres to feet
+  const float widthFt = cs.window_size[kWindowWidthM] / kFeetToMetres;
   const float area = heightFt * widthFt;
   if (!(heightFt > 0.0f && widthFt > 0.0f)) {
-    stop(" The working case's window has no size (A " + number_text(cs.window_size[1]) + " m, b " +
-         number_text(cs.window_size[2]) + " m): " +
+    stop(" The working case's window has no size (A " + number_text(cs.window_size[kWindowWidthM]) + " m, b " +
+         number_text(cs.window_size[kWindowHeightM]) + " m): " +
          (cs.state_file_found ? cs.state_file.string() + " needs a window-size record (kind 3) with A and b above 0"
                               : cs.state_file.string() + " is missing"));
   }

@@ -123,8 +123,8 @@ TEST_F(ThresholdContract, TheControlLineIsReadBackByTheEngines) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const auto block = engineBlock();
     EXPECT_EQ(block.shading_control_mode, 2) << t.kilolux;
-    EXPECT_EQ(block.control_values[0], 1.0f);
-    EXPECT_EQ(block.control_values[1], static_cast<float>(*t.wattsPerM2)) << t.kilolux;
+    EXPECT_EQ(block.control_values[enginelib::kControlState], 1.0f);
+    EXPECT_EQ(block.control_values[enginelib::kControlThresholdWm2], static_cast<float>(*t.wattsPerM2)) << t.kilolux;
   }
   // Option 1: a fixed setting.
   writeState(others);
@@ -135,7 +135,7 @@ TEST_F(ThresholdContract, TheControlLineIsReadBackByTheEngines) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   auto block = engineBlock();
   EXPECT_EQ(block.shading_control_mode, 1);
-  EXPECT_EQ(block.control_values[1], 0.0f);
+  EXPECT_EQ(block.control_values[enginelib::kControlThresholdWm2], 0.0f);
 
   // The control switch's line: the schedule on keeps the case's threshold,
   // off without a threshold leaves no control line.
@@ -143,13 +143,13 @@ TEST_F(ThresholdContract, TheControlLineIsReadBackByTheEngines) {
   ASSERT_EQ(Controls::WriteCaseControlLine(true), 0);
   block = engineBlock();
   EXPECT_EQ(block.shading_control_mode, 2);
-  EXPECT_EQ(block.control_values[1], 800.0f);
+  EXPECT_EQ(block.control_values[enginelib::kControlThresholdWm2], 800.0f);
   writeState(others);
   ASSERT_EQ(Controls::WriteCaseControlLine(true), 0);
   block = engineBlock();
   EXPECT_EQ(block.shading_control_mode, 2);
-  EXPECT_EQ(block.control_values[0], 1.0f);
-  EXPECT_EQ(block.control_values[1], 0.0f);
+  EXPECT_EQ(block.control_values[enginelib::kControlState], 1.0f);
+  EXPECT_EQ(block.control_values[enginelib::kControlThresholdWm2], 0.0f);
   ASSERT_EQ(Controls::WriteCaseControlLine(false), 0);
   EXPECT_EQ(engineBlock().shading_control_mode, enginelib::WindowStateBlock{}.shading_control_mode);
 }

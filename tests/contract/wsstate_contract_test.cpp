@@ -230,9 +230,9 @@ TEST_F(WSStateContract, PvAwningEfficiencyAndCoefficientReachTheEngineAsFraction
     const WindowStateBlock b = engineRead();
     EXPECT_EQ(b.device_kind[1], 6);
     EXPECT_EQ(b.device_id[1], 2007);
-    EXPECT_FLOAT_EQ(b.pv_values[1][0], 1.0f);
-    EXPECT_FLOAT_EQ(b.pv_values[1][1], c.efficiencyRead);
-    EXPECT_FLOAT_EQ(b.pv_values[1][2], c.coefficientRead);
+    EXPECT_FLOAT_EQ(b.pv_values[1][enginelib::kPvMode], 1.0f);
+    EXPECT_FLOAT_EQ(b.pv_values[1][enginelib::kPvEfficiency], c.efficiencyRead);
+    EXPECT_FLOAT_EQ(b.pv_values[1][enginelib::kPvTemperatureCoefficient], c.coefficientRead);
   }
 }
 

@@ -47,9 +47,9 @@ TEST(CaseShading, RecordsOfTheStateFile) {
   });
   EXPECT_EQ(s.window_type, 4);
   EXPECT_EQ(s.pane_count, 2);
-  EXPECT_FLOAT_EQ(s.window_size[0], 250.0f);
-  EXPECT_FLOAT_EQ(s.window_size[1], 1.0f);
-  EXPECT_FLOAT_EQ(s.window_size[2], 1.3f);
+  EXPECT_FLOAT_EQ(s.window_size[kWindowSizeFirst], 250.0f);
+  EXPECT_FLOAT_EQ(s.window_size[kWindowWidthM], 1.0f);
+  EXPECT_FLOAT_EQ(s.window_size[kWindowHeightM], 1.3f);
   EXPECT_EQ(s.control_mode, 1);
   EXPECT_EQ(s.control_values, (std::array<int, 2>{0, 0}));
   EXPECT_EQ(s.shading_control_flag, 1);
@@ -176,7 +176,7 @@ TEST(CaseShading, DataFolderFilesAndKeptFields) {
   EXPECT_EQ(s.state_file, d.caseFolder() / "WSState.dat");  // found as spelled on disk
   EXPECT_TRUE(s.library_found);
   EXPECT_EQ(s.window_type, 2);
-  EXPECT_FLOAT_EQ(s.window_size[2], 1.5f);
+  EXPECT_FLOAT_EQ(s.window_size[kWindowHeightM], 1.5f);
 
   // Without the files: the reset values, and the kept ones of the last call.
   std::filesystem::remove(d.caseFolder() / "WSState.dat");
@@ -187,8 +187,8 @@ TEST(CaseShading, DataFolderFilesAndKeptFields) {
   EXPECT_EQ(s.window_type, 0);
   EXPECT_EQ(s.device_model, 0);
   EXPECT_EQ(s.pane_count, 2);
-  EXPECT_FLOAT_EQ(s.window_size[1], 1.2f);
-  EXPECT_FLOAT_EQ(s.window_size[2], 1.5f);
+  EXPECT_FLOAT_EQ(s.window_size[kWindowWidthM], 1.2f);
+  EXPECT_FLOAT_EQ(s.window_size[kWindowHeightM], 1.5f);
   EXPECT_EQ(s.cavity.vent_gap_setting, 1);
 }
 

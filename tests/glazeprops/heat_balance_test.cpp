@@ -175,7 +175,7 @@ TEST(HeatBalancePass, VentilatedCavityAndAFacadeOfAnotherHeight) {
     const auto& w = r.window();
     // The cavity air is the third unknown and the cavity air of the last pass.
     EXPECT_FLOAT_EQ(w.layer_temperature[3], w.vent_air_temperature);
-    EXPECT_GT(w.vent_coupling[3], 0.0f);
+    EXPECT_GT(w.vent_coupling[kVentToInflow], 0.0f);
     if (row.second_solve) {
       EXPECT_GT(std::fabs(out.outer_temperature - w.layer_temperature[1]), 1e-3f) << row.reference;
     } else {

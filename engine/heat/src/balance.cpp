@@ -325,14 +325,14 @@ void curtain_of_hour(Model& m) {
 
 void sky_emissions(Model& m) {
   const auto& rec = m.climate.record[static_cast<std::size_t>(m.hour - 1)];
-  const float to = rec[0];
+  const float to = rec[kClimateOutdoorF];
   if (m.settings.skyFlag == 1) {
-    const float e = 0.0225f * rec[1] * std::exp(0.033f * to);
+    const float e = 0.0225f * rec[kClimateHumidity] * std::exp(0.033f * to);
     const float eps = 0.44f + 0.08f * std::sqrt(e);
     const float t = to + kRankineOffset;
     m.skyEmission = eps * kStefanBoltzmannBtu * t * t * t * t;
   } else {
-    const float t = rec[6] + kRankineOffset;
+    const float t = rec[kClimateSkyF] + kRankineOffset;
     m.skyEmission = kStefanBoltzmannBtu * t * t * t * t;
   }
   // The surroundings (the ground) as a black body at the outdoor air
@@ -366,9 +366,10 @@ void fanFlows(Model& m) {
   const auto& ws = m.windowState;
   if (ws.forced_ventilation_present) {
     const auto& f = ws.forced_ventilation_values;
-    const float start = f[8], end = f[9];
+    using enum enginelib::ForcedVentilationValue;
+    const float start = f[kForcedDayStartHour], end = f[kForcedDayEndHour];
     const bool day = m.weekday <= 5 && static_cast<float>(m.hour) > start && static_cast<float>(m.hour) <= end;
-    flowLs = day ? f[0] : f[1];
+    flowLs = day ? f[kForcedDayFlowLs] : f[kForcedNightFlowLs];
   }
   const float flow = flowLs / kLitresPerCfm * 60.0f;
   for (int i = 1; i <= m.nf; ++i)
@@ -427,14 +428,14 @@ void hour_balance(EngineRun& run, Model& m, int steps, int repetition, int repet
     const int record =
         enginelib::to_int(static_cast<float>(m.hour) * m.timeStep + 1.0e-5f, "the climate record of the hour");
     const auto& rec = m.climate.record[static_cast<std::size_t>(std::clamp(record, 1, kHours) - 1)];
-    m.T[static_cast<std::size_t>(m.nodeCount + 1)] = rec[0];
+    m.T[static_cast<std::size_t>(m.nodeCount + 1)] = rec[kClimateOutdoorF];
     m.T[static_cast<std::size_t>(m.nodeCount + 2)] = m.climate.meanOutdoor;
     m.sinAltitude = m.day.sun[static_cast<std::size_t>(m.hour - 1)][2];
-    m.directNormal = rec[4];
-    m.diffuseKept = rec[3];
+    m.directNormal = rec[kClimateDirectNormal];
+    m.diffuseKept = rec[kClimateDiffuseHorizontal];
     if (m.sinAltitude > 0.0f) {
-      m.diffuseKept = rec[3] / m.sinAltitude;
-      m.directNormal = std::min(rec[4], m.climate.directLimit);
+      m.diffuseKept = rec[kClimateDiffuseHorizontal] / m.sinAltitude;
+      m.directNormal = std::min(rec[kClimateDirectNormal], m.climate.directLimit);
     }
 
     hvacOfHour(m);

@@ -46,18 +46,18 @@ void read_climate_day(EngineRun& run, Model& m) {
     }
     auto& rec = m.climate.record[static_cast<std::size_t>(h - 1)];
     rec = {};
-    rec[0] = c.outdoorTempC;
-    rec[1] = 0.0f;  // the humidity item is not used with SI climate data
-    rec[3] = c.diffuseHorizontalWm2;
-    rec[4] = c.directNormalWm2;
-    rec[6] = c.skyTempC;
-    rec[0] = rec[0] * 1.8f + 32.0f;
-    rec[6] = rec[6] * 1.8f + 32.0f;
-    if (m.settings.fixedOutdoor > 0) rec[0] = rec[6] = to_fahrenheit(m.settings.fixedOutdoorC);
-    rec[3] /= kWm2PerBtu;
-    rec[4] /= kWm2PerBtu;
-    if (m.settings.noSun > 0) rec[3] = rec[4] = 0.0f;
-    sum += rec[0];
+    rec[kClimateOutdoorF] = c.outdoorTempC;
+    rec[kClimateHumidity] = 0.0f;  // the humidity item is not used with SI climate data
+    rec[kClimateDiffuseHorizontal] = c.diffuseHorizontalWm2;
+    rec[kClimateDirectNormal] = c.directNormalWm2;
+    rec[kClimateSkyF] = c.skyTempC;
+    rec[kClimateOutdoorF] = rec[kClimateOutdoorF] * 1.8f + 32.0f;
+    rec[kClimateSkyF] = rec[kClimateSkyF] * 1.8f + 32.0f;
+    if (m.settings.fixedOutdoor > 0) rec[kClimateOutdoorF] = rec[kClimateSkyF] = to_fahrenheit(m.settings.fixedOutdoorC);
+    rec[kClimateDiffuseHorizontal] /= kWm2PerBtu;
+    rec[kClimateDirectNormal] /= kWm2PerBtu;
+    if (m.settings.noSun > 0) rec[kClimateDiffuseHorizontal] = rec[kClimateDirectNormal] = 0.0f;
+    sum += rec[kClimateOutdoorF];
   }
   m.climate.meanOutdoor = sum / 24.0f;
   m.climate.directLimit = kDirectNormalLimit;

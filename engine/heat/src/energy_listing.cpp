@@ -94,8 +94,8 @@ void print_energy_balance(EngineRun& run, Model& m) {
     run.listing("");
     if (v == 1) {
       run.listing("");
-      run.listing(" AMBIENT AIR TEMPERATURE =" + formatF(to_celsius(rec[0]), 5, 1) + " DEG C");
-      run.listing(" SKY TEMPERATURE         =" + formatF(to_celsius(rec[6]), 5, 1) + " DEG C");
+      run.listing(" AMBIENT AIR TEMPERATURE =" + formatF(to_celsius(rec[kClimateOutdoorF]), 5, 1) + " DEG C");
+      run.listing(" SKY TEMPERATURE         =" + formatF(to_celsius(rec[kClimateSkyF]), 5, 1) + " DEG C");
       std::string unit = " WATT/SQM";
       unit.resize(17, ' ');
       run.listing(" DIRECT NORMAL INSOLATION=" + formatF(m.directNormal * kWm2PerBtu, 8, 1) + unit);

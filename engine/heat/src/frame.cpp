@@ -313,7 +313,7 @@ void vak_body(EngineRun& run) {
       if (threshold) controls += (controls.empty() ? "" : " and ") + std::string("the solar threshold (W/m2)");
       fortio::ListWriter by;
       by << "Controlled by " + controls;
-      if (threshold) by << m.windowState.control_values[1];
+      if (threshold) by << m.windowState.control_values[enginelib::kControlThresholdWm2];
       run.listing(by.record());
       fortio::ListWriter on, off;
       on << "Shading is On " << m.windowState.shading_on_hours << " hours";

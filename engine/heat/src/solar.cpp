@@ -202,6 +202,7 @@ void pvModules(Model& m) {
   m.pvOut = m.pvIn = 0.0f;
   const auto& g = *m.shading;
   if (g.pv_mode != 1 || g.side_count < 2) return;
+  using enum enginelib::PvValue;
   const auto& pv = m.windowState.pv_values[1];
   const float to = m.T[static_cast<std::size_t>(m.nodeCount + 1)];
   const float q = [&] {
@@ -209,7 +210,7 @@ void pvModules(Model& m) {
     return o ? o->cosdev[h0(m.hour)] : 0.0f;
   }();
   const float f = q > 0.0f ? std::max(0.0f, 1.0f - (1.0f / q - 1.0f) * 0.1f) : 0.0f;
-  const float reference = pv[5] > 0.0f ? pv[5] : 1.0f;
+  const float reference = pv[kPvModuleEmissivity] > 0.0f ? pv[kPvModuleEmissivity] : 1.0f;
   float incident = 0.0f, electric = 0.0f;
   // The module plates: trailing sides named "X...", every second side
   // going back from the last but one.
@@ -217,7 +218,7 @@ void pvModules(Model& m) {
     const auto& sd = g.sides[static_cast<std::size_t>(s)];
     if (sd.name.empty() || sd.name[0] != 'X') break;
     const float tc = to + sd.plate_excess;
-    const float eta = (pv[1] - (tc - 77.0f) * pv[2] * 5.0f / 9.0f) / reference;
+    const float eta = (pv[kPvEfficiency] - (tc - 77.0f) * pv[kPvTemperatureCoefficient] * 5.0f / 9.0f) / reference;
     const float pd = sd.diffuse_incident * sd.area / 0.092903f * kBtuhToW;
     const float sunlit = static_cast<std::size_t>(s - 1) < m.columns.sunlit.size()
                              ? m.columns.sunlit[static_cast<std::size_t>(s - 1)]
@@ -288,7 +289,7 @@ void surface_solar(EngineRun& run, Model& m) {
   // 1. Switches of the hour.
   enginelib::HourlyClimateValues climate;
   climate.direct_normal_btu = m.directNormal;
-  for (int k = 1; k <= kHours; ++k) climate.outdoor_temperature_f[h0(k)] = m.climate.record[h0(k)][0];
+  for (int k = 1; k <= kHours; ++k) climate.outdoor_temperature_f[h0(k)] = m.climate.record[h0(k)][kClimateOutdoorF];
   climate.indoor_temperature_f = m.nv >= 1 ? volume(m, 1).TPrev : kStartTemperatureF;
   if (auto sw = enginelib::smart_window_switch(m.registry, m.registry.smart_threshold, m.sideData, climate, hour))
     m.smartSwitched = *sw;

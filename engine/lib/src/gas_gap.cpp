@@ -2,6 +2,7 @@
 // long-wave radiation between the faces and the airflow of a ventilated gap.
 #include "enginelib/gas_gap.h"
 
+#include "enginelib/blind_optics.h"
 #include "enginelib/checked_int.h"
 #include "enginelib/fortio.h"
 #include "enginelib/longwave.h"
@@ -255,7 +256,7 @@ void gap_conductance_with(WindowRegistry& registry, const GlazingTables& tables,
   int gas = 1;
   const bool deviceGap = k == 0 || k == n;
   if (deviceGap) {
-    width = (venetian ? 0.5f * w.blind_geometry[1] : static_cast<float>(w.device_gap)) / 1000.0f;
+    width = (venetian ? 0.5f * w.blind_geometry[kSlatWidthMm] : static_cast<float>(w.device_gap)) / 1000.0f;
   } else {
     width = type.gap_width[k];
     gas = type.gap_gas[k];
@@ -270,7 +271,7 @@ void gap_conductance_with(WindowRegistry& registry, const GlazingTables& tables,
   if (deviceInThisGap && !deviceGap) width /= 2.0f;
   const GasType& gasType = tables.gas.at(static_cast<std::size_t>(gas));
   const float area = window_conductance_factor(w.window_height, w.window_width);
-  const float slatAngle = w.blind_geometry[0] * kPi / 180.0f;
+  const float slatAngle = w.blind_geometry[kSlatAngleDeg] * kPi / 180.0f;
   const auto convect = [&](float faceC, float gapWidthM, float otherC) {
     const GasLayer layer{.outerC = faceC, .innerC = otherC, .widthM = gapWidthM, .heightFt = w.window_height,
                          .gas = gasType};
@@ -317,7 +318,7 @@ void gap_conductance_with(WindowRegistry& registry, const GlazingTables& tables,
              std::to_string(in.passLimit) + " passes");
       }
       w.vent_air_velocity = flow.velocity;
-      w.vent_coupling = {flow.g1 * area, (in.hasDevice ? flow.g3 : flow.g2) * area,
+      w.vent_coupling = {flow.g1 * area, (in.hasDevice ? flow.g3 : flow.g2) * area,  // placed as VentCoupling
                          in.hasDevice ? flow.g2 * area : 0.0f, area * flow.inflowConductance};
       w.vent_outlet_temperature = celsius_to_fahrenheit(flow.airAtTopC);
       w.vent_air_low = celsius_to_fahrenheit(flow.airLowC);
@@ -333,7 +334,7 @@ void gap_conductance_with(WindowRegistry& registry, const GlazingTables& tables,
         const float hb = venetian ? std::cos(slatAngle) * convect(t1, 2.0f * width, t3) : 0.0f;
         const float k1 = t1 + kCelsiusToKelvin;
         const float k3 = t3 + kCelsiusToKelvin;
-        w.device_bypass = area * (kStefanBoltzmannSi * w.neighbour_exchange[2] * cube_sum(k1, k3) + hb);
+        w.device_bypass = area * (kStefanBoltzmannSi * w.neighbour_exchange[kExchangeOuterInner] * cube_sum(k1, k3) + hb);
       }
       if (model.vent_to_room && k == n && registry.settings.vent_to_room) hc = 0.0f;  // the room side carries it
     }
@@ -344,7 +345,8 @@ void gap_conductance_with(WindowRegistry& registry, const GlazingTables& tables,
   const float k2 = t2 + kCelsiusToKelvin;
   float hr = 0.0f;
   if (deviceGap || deviceInThisGap) {
-    hr = kStefanBoltzmannSi * (s == k ? w.neighbour_exchange[0] : w.neighbour_exchange[1]) * cube_sum(k1, k2);
+    hr = kStefanBoltzmannSi * (s == k ? w.neighbour_exchange[kExchangeOuterDevice] : w.neighbour_exchange[kExchangeDeviceInner]) *
+         cube_sum(k1, k2);
   } else {
     hr = type.gap_radiation[k + 1] * cube_sum(k1, k2);
   }

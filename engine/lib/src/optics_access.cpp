@@ -197,14 +197,14 @@ DiffuseOptics diffuse_optics(const GlazingTables& tables, const WindowRegistry& 
   const int smart = smartCounts ? w.smart_state : 0;
   const int n = c.pane_count;
   if (registry.device_layers_on != 0 && w.device_position == 1) {
-    out.emit_out = w.neighbour_exchange[0] + w.neighbour_exchange[2];
+    out.emit_out = w.neighbour_exchange[kExchangeOuterDevice] + w.neighbour_exchange[kExchangeOuterInner];
   } else if (registry.extra_layers_on != 0 && w.extra_layer_side == 1) {
     out.emit_out = w.extra_layer_emit_out;
   } else {
     out.emit_out = pane_emittance(tables, w.window_type, 1, true, smart, true);
   }
   if (registry.device_layers_on != 0 && w.device_position == n + 1) {
-    out.emit_in = w.neighbour_exchange[1] + w.neighbour_exchange[2];
+    out.emit_in = w.neighbour_exchange[kExchangeDeviceInner] + w.neighbour_exchange[kExchangeOuterInner];
   } else if (registry.extra_layers_on != 0 && w.extra_layer_side == 2) {
     out.emit_in = w.extra_layer_emit_in;
   } else {

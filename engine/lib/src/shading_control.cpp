@@ -60,7 +60,7 @@ void apply_mode_two(const WindowStateBlock& s, bool use, ShadingDecision& d) {
 // `atThresholdToo` at it as well. Nothing without a window surface.
 std::optional<bool> passes_threshold(const WindowStateBlock& s, const SurfaceSideData& sides,
                                      const HourlyClimateValues& climate, int hour, bool atThresholdToo) {
-  const float threshold = s.control_values[1] / kBtuPerHourFt2ToWm2;
+  const float threshold = s.control_values[kControlThresholdWm2] / kBtuPerHourFt2ToWm2;
   std::optional<bool> passes;
   for_each_window_outer_side(sides, [&](int side) {
     const float irradiance = sides.factor(side, hour) * climate.direct_normal_btu;
@@ -164,7 +164,7 @@ ControlInputs control_inputs_hour(const SurfaceSideData& sides, const HourlyClim
 }
 
 bool has_solar_threshold(const WindowStateBlock& s) {
-  return s.shading_control_mode == 2 && s.control_values[1] > 0.0f;
+  return s.shading_control_mode == 2 && s.control_values[kControlThresholdWm2] > 0.0f;
 }
 
 ShadingDecision shading_control_hour(const WindowStateBlock& s, const SurfaceSideData& sides,

@@ -223,11 +223,11 @@ bool exterior_device_optics(EngineRun& run, ShadingGeometry& g, const ShadingInp
     case 3: case 4: {  // facade venetian blind, fixed slat screen: the blind alone as a window
       if (in.tables == nullptr || in.blinds == nullptr)
         shading_stop(run, g, "No window library for the venetian device of " + platform::trimRight(surface.name, platform::kBlanksTabs));
-      const float g1 = geo[0];
+      const float g1 = geo[kSlatAngleDeg];
       BlindGeometry blind{};
       blind[kSlatAngleDeg] = kind == 3 ? g1 : (g1 <= 0.0f ? g1 + 90.0f : g1 - 90.0f);
-      blind[kSlatWidthMm] = geo[1];
-      blind[kSlatSpacingMm] = geo[2];
+      blind[kSlatWidthMm] = geo[kSlatWidthMm];
+      blind[kSlatSpacingMm] = geo[kSlatSpacingMm];
       blind[kSlatCrown] = 0.0f;
       // Slot 3 of a slatted exterior product is the slats' absorptance.
       const float rho = 1.0f - o3;
@@ -294,10 +294,10 @@ bool exterior_device_optics(EngineRun& run, ShadingGeometry& g, const ShadingInp
   front = back = v;
   if (kind == 6) {
     const auto& pv = ws.pv_values[1];
-    front.r_beam = front.r_diffuse = pv[3];
+    front.r_beam = front.r_diffuse = pv[kPvModuleReflectance];
     front.fixed_beam_absorptance = front.fixed_diffuse_absorptance = true;
-    front.a_beam = front.a_diffuse = pv[4] - front.t_beam_beam;
-    front.emissivity = pv[5];
+    front.a_beam = front.a_diffuse = pv[kPvModuleAbsorptance] - front.t_beam_beam;
+    front.emissivity = pv[kPvModuleEmissivity];
   }
   return true;
 }
@@ -499,8 +499,8 @@ void read_surfdata(EngineRun& run, ShadingGeometry& g, const ShadingInputs& in, 
   g.venetian_device = false;
   g.blind_tilt_deg = 0.0f;
   if (in.window_state != nullptr && run.product_mode) {
-    g.pv_mode = to_int(in.window_state->pv_values[1][0], "WSState.Dat: PV mode of the exterior device");
-    g.pv_efficiency = in.window_state->pv_values[1][1];
+    g.pv_mode = to_int(in.window_state->pv_values[1][kPvMode], "WSState.Dat: PV mode of the exterior device");
+    g.pv_efficiency = in.window_state->pv_values[1][kPvEfficiency];
   }
 
   // 4. Title.

@@ -112,7 +112,7 @@ WindowSurfaceTemperatures window_heat_balance_with(WindowRegistry& registry, con
   const float taK = fahrenheit_to_kelvin(room.air_temperature);
 
   // 1. Working values of this step.
-  w.vent_coupling[0] = w.vent_coupling[1] = w.vent_coupling[2] = 0.0f;
+  w.vent_coupling[kVentToFirstLayer] = w.vent_coupling[kVentToSecondLayer] = w.vent_coupling[kVentToThirdLayer] = 0.0f;
   w.device_bypass = 0.0f;
   w.vent_inlet_temperature = outdoor_air_temperature;
   w.layer_coupling.fill(0.0f);
@@ -195,7 +195,7 @@ WindowSurfaceTemperatures window_heat_balance_with(WindowRegistry& registry, con
     roomCoupling = room.conductance;
     roomSource = room.source;
     if (deviceOn && c == layers) {
-      const float f2 = w.neighbour_exchange[1], f3 = w.neighbour_exchange[2];
+      const float f2 = w.neighbour_exchange[kExchangeDeviceInner], f3 = w.neighbour_exchange[kExchangeOuterInner];
       const float paneShare = f2 + f3 > 0.0f ? f3 / (f2 + f3) : 0.0f;
       paneRoomCoupling = paneShare * room.conductance;
       paneRoomSource = paneShare * room.source;
@@ -207,8 +207,8 @@ WindowSurfaceTemperatures window_heat_balance_with(WindowRegistry& registry, con
   } else if (deviceOn && c == layers) {
     const float t1K = fahrenheit_to_kelvin(t[layers - 1]);
     const float tiK = fahrenheit_to_kelvin(t[layers]);
-    const float hp = w.neighbour_exchange[2] * kStefanBoltzmannSi * cube_sum(t1K, trK);
-    const float hd = w.neighbour_exchange[1] * kStefanBoltzmannSi * cube_sum(trK, tiK);
+    const float hp = w.neighbour_exchange[kExchangeOuterInner] * kStefanBoltzmannSi * cube_sum(t1K, trK);
+    const float hd = w.neighbour_exchange[kExchangeDeviceInner] * kStefanBoltzmannSi * cube_sum(trK, tiK);
     float cp = 0.0f, cd = 0.0f;
     if (registry.settings.vent_to_room) {
       cp = room_film(t1K, taK, 2.0f);
@@ -261,10 +261,10 @@ WindowSurfaceTemperatures window_heat_balance_with(WindowRegistry& registry, con
       stop(who() + "the ventilated gap after layer slot " + std::to_string(g) + " is not between two of its " +
            std::to_string(layers) + " layers");
     }
-    m[air][air] = w.vent_coupling[3];
-    rhs[air] = w.vent_coupling[3] * w.vent_inlet_temperature;
+    m[air][air] = w.vent_coupling[kVentToInflow];
+    rhs[air] = w.vent_coupling[kVentToInflow] * w.vent_inlet_temperature;
     for (int i = 0; i < coupled; ++i) {
-      const float h = w.vent_coupling[static_cast<std::size_t>(i)];
+      const float h = w.vent_coupling[kVentToFirstLayer + static_cast<std::size_t>(i)];
       const int layer = g + i;
       m[layer][layer] += h;
       m[air][air] += h;

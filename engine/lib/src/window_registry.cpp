@@ -206,7 +206,7 @@ void add_venetian_layer(EngineRun&, WindowRegistry& registry, GlazingTables& tab
   blind.window_optics(w, j, j + 40);
 }
 
-std::array<float, 3> neighbour_exchange_factors(const std::array<float, 6>& longwave, float e1, float e2) {
+std::array<float, kNeighbourExchanges> neighbour_exchange_factors(const std::array<float, 6>& longwave, float e1, float e2) {
   const float tau_f = longwave[0], rho_f = longwave[1], eps_f = longwave[2];
   const float tau_b = longwave[3], rho_b = longwave[4], eps_b = longwave[5];
   const float r1 = 1.0f - e1;

@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 constexpr float kPercent = 100.0f;
 
-// PV values 4..6 of a PV awning: reflectance, module emittance, cover transmittance.
+// PV values 4..6 of a PV awning: the module's reflectance, absorptance and emissivity.
 constexpr std::array<float, 3> kPvDefaults{0.1f, 0.9f, 0.837f};
 
 // Device codes (device kind + 10 x position) with records longer than five fields.
@@ -69,19 +69,20 @@ void check_field(const EngineRun& run, const OpenFile& f, std::string_view what,
 }
 
 // The PV and shutter fields of an exterior device line (fields 7 to 14).
+// `pv` holds fields 7 to 9, placed as PvValue.
 void check_pv_fields(const EngineRun& run, const OpenFile& f, const float pv[3]) {
-  check_field(run, f, "PV flag (field 7)", pv[0], 0.0f, 1.0f);
-  check_field(run, f, "PV module efficiency (field 8)", pv[1], 0.0f, 1.0f);
-  check_field(run, f, "PV temperature coefficient (field 9)", pv[2], 0.0f, 0.01f);
+  check_field(run, f, "PV flag (field 7)", pv[kPvMode], 0.0f, 1.0f);
+  check_field(run, f, "PV module efficiency (field 8)", pv[kPvEfficiency], 0.0f, 1.0f);
+  check_field(run, f, "PV temperature coefficient (field 9)", pv[kPvTemperatureCoefficient], 0.0f, 0.01f);
 }
 
-void check_shutter_fields(const EngineRun& run, const OpenFile& f, const std::array<float, 5>& s) {
-  check_field(run, f, "shutter air gap (field 10)", s[0], 1.0f, kMaxShutterGapMm);
-  check_field(run, f, "shutter thickness in mm (field 11)", s[1], 0.0f, kMaxShutterThicknessMm);
+void check_shutter_fields(const EngineRun& run, const OpenFile& f, const std::array<float, kShutterValues>& s) {
+  check_field(run, f, "shutter air gap (field 10)", s[kShutterGapMm], 1.0f, kMaxShutterGapMm);
+  check_field(run, f, "shutter thickness in mm (field 11)", s[kShutterThicknessMm], 0.0f, kMaxShutterThicknessMm);
   // The layer's resistance is field 11 / (field 12 x 1000); 0 gives none.
-  check_field(run, f, "shutter conductivity (field 12)", s[2], 0.0f, 100.0f);
-  check_field(run, f, "ventilated-shutter flag (field 13)", s[3], 0.0f, 1.0f);
-  check_field(run, f, "ventilated air gap (field 14)", s[4], 0.0f, s[0]);
+  check_field(run, f, "shutter conductivity (field 12)", s[kShutterConductivity], 0.0f, 100.0f);
+  check_field(run, f, "ventilated-shutter flag (field 13)", s[kShutterVentilatedFlag], 0.0f, 1.0f);
+  check_field(run, f, "ventilated air gap (field 14)", s[kShutterVentilatedGapMm], 0.0f, s[kShutterGapMm]);
 }
 
 void read_device_record(EngineRun& run, const OpenFile& f, WindowStateBlock& b, int& field4, int& field5) {
@@ -121,21 +122,21 @@ void read_device_record(EngineRun& run, const OpenFile& f, WindowStateBlock& b, 
       r >> field6;
       b.fixed_slat_value[p] = field6;
     } else if (code == kPvAwningOutside) {
-      r >> field6 >> pv[0] >> pv[1] >> pv[2];
+      r >> field6 >> pv[kPvMode] >> pv[kPvEfficiency] >> pv[kPvTemperatureCoefficient];
       check_pv_fields(run, f, pv);
       for (int i = 0; i < 3; ++i) b.pv_values[p][i] = pv[i];
-      for (int i = 0; i < 3; ++i) b.pv_values[p][3 + i] = kPvDefaults[i];
+      for (int i = 0; i < 3; ++i) b.pv_values[p][kPvModuleReflectance + i] = kPvDefaults[i];
     } else if (code == kShutterOutside) {
-      std::array<float, 5> shutter{};
-      r >> field6 >> pv[0] >> pv[1] >> pv[2];
+      std::array<float, kShutterValues> shutter{};
+      r >> field6 >> pv[kPvMode] >> pv[kPvEfficiency] >> pv[kPvTemperatureCoefficient];
       check_pv_fields(run, f, pv);
       for (float& v : shutter) r >> v;
       check_shutter_fields(run, f, shutter);
       b.shutter_values[p] = shutter;
-      b.shutter_value = shutter[0];
+      b.shutter_value = shutter[kShutterGapMm];
       // Layer thickness (mm) over conductivity: the shutter's resistance in m2K/W.
-      const float conductivity = shutter[2];
-      b.shutter_ratio = conductivity > 0.0f ? shutter[1] / (conductivity * 1000.0f) : 0.0f;
+      const float conductivity = shutter[kShutterConductivity];
+      b.shutter_ratio = conductivity > 0.0f ? shutter[kShutterThicknessMm] / (conductivity * 1000.0f) : 0.0f;
       b.shutter_read = true;
     }
   }
@@ -168,7 +169,7 @@ void read_control_record(EngineRun& run, const OpenFile& f, WindowStateBlock& b)
   run.units.backspace(unit);
   if (b.shading_control_mode == 1 || b.shading_control_mode == 2) {
     auto r = run.units.list(unit);
-    r >> kind >> b.shading_control_mode >> b.control_values[0] >> b.control_values[1];
+    r >> kind >> b.shading_control_mode >> b.control_values[kControlState] >> b.control_values[kControlThresholdWm2];
   } else {
     run.units.readRecord(unit);  // the rest of the line is not read
   }
@@ -178,8 +179,9 @@ void read_ventilation_record(EngineRun& run, const OpenFile& f, WindowStateBlock
   auto r = run.units.list(f.unit());
   int kind = 0;
   r >> kind;
-  for (int i = 0; i < kVentilationValues; ++i) {
-    const bool whole = i == 0 || i == 1 || i == 5 || i == 7 || i == 9 || i == 11;
+  for (std::size_t i = 0; i < kVentilationValues; ++i) {
+    const bool whole = i == kVentGapSetting || i == kVentSwitch || i == kVentRoomAirSwitch ||
+                       i == kVentMechanicalSwitch || i == kVentFacadeHeightSwitch || i == kVentRoomLevel;
     if (whole) {
       if (auto v = r.optInt()) b.ventilation_values[i] = static_cast<float>(*v);
     } else {
@@ -187,7 +189,7 @@ void read_ventilation_record(EngineRun& run, const OpenFile& f, WindowStateBlock
     }
   }
   if (const auto problem = ventilation_value_problem(b.ventilation_values)) stop(" " + where(run, f) + ": " + *problem);
-  if (b.ventilation_values[1] == 0.0f) b.ventilation_values[0] = 0.0f;  // not in use: no ventilated gap
+  if (b.ventilation_values[kVentSwitch] == 0.0f) b.ventilation_values[kVentGapSetting] = 0.0f;  // not in use: no ventilated gap
 }
 
 void store_product(WindowStateBlock& b, int p, int kind, int field4, int field5, const std::string& name,
@@ -309,9 +311,9 @@ void read_wsstate_file(EngineRun& run, const fs::path& file, WindowStateBlock& b
     // The cavity behind the exterior shutter: ventilated when field 13 is 1,
     // both openings field 14.
     const auto& s = b.shutter_values[1];
-    b.ventilation_values[0] = s[3] == 1.0f ? -1.0f : 0.0f;
-    b.ventilation_values[2] = s[4];
-    b.ventilation_values[3] = s[4];
+    b.ventilation_values[kVentGapSetting] = s[kShutterVentilatedFlag] == 1.0f ? -1.0f : 0.0f;
+    b.ventilation_values[kVentUpperOpening] = s[kShutterVentilatedGapMm];
+    b.ventilation_values[kVentLowerOpening] = s[kShutterVentilatedGapMm];
   }
 }
 
@@ -401,8 +403,14 @@ void derive_device_layer(WindowStateBlock& b) {
       for (auto& row : b.layer_angle_table) row = step;
       b.layer_longwave = {pct(o, kFrontLongwaveT), pct(o, kFrontLongwaveR), pct(o, kFrontLongwaveA),
                           pct(o, kBackLongwaveT),  pct(o, kBackLongwaveR),  pct(o, kBackLongwaveA)};
-      b.layer_diffuse = {(o[0] + o[1]) / kPercent, (o[2] + o[3]) / kPercent, o[4] / kPercent,
-                         (o[8] + o[9]) / kPercent, (o[10] + o[11]) / kPercent, o[12] / kPercent};
+      // The regular and the diffuse part together, summed as percentages before the division.
+      auto at = [&o](int value) { return o[static_cast<std::size_t>(value - 1)]; };
+      b.layer_diffuse = {(at(kFrontDirectT) + at(kFrontDiffuseT)) / kPercent,
+                         (at(kFrontSpecularR) + at(kFrontDiffuseR)) / kPercent,
+                         at(kFrontA) / kPercent,
+                         (at(kBackDirectT) + at(kBackDiffuseT)) / kPercent,
+                         (at(kBackSpecularR) + at(kBackDiffuseR)) / kPercent,
+                         at(kBackA) / kPercent};
     }
   }
 }
@@ -437,18 +445,18 @@ WindowStateBlock read_wsstate(EngineRun& run) {
 WindowStateSettings window_state_settings(const WindowStateBlock& b) {
   const auto& v = b.ventilation_values;
   WindowStateSettings s;
-  s.vent_gap_setting = to_int(v[0], "WSState.Dat kind 54: ventilated-gap setting");
-  s.vent_on = to_int(v[1], "WSState.Dat kind 54: ventilation switch");
-  s.vent_inlet_opening = v[2];
-  s.vent_outlet_opening = v[3];
-  s.vent_loss_coefficient = v[4];
-  s.vent_room_value = to_int(v[5], "WSState.Dat kind 54: room value");
-  s.vent_threshold_c = v[6];
-  s.vent_flow_mode = to_int(v[7], "WSState.Dat kind 54: flow mode");
-  s.vent_flow_rate_ls = v[8];
-  s.vent_use_given_height = to_int(v[9], "WSState.Dat kind 54: given-height switch");
-  s.vent_given_height_m = v[10];
-  s.vent_reference_height = to_int(v[11], "WSState.Dat kind 54: reference height");
+  s.vent_gap_setting = to_int(v[kVentGapSetting], "WSState.Dat kind 54: ventilated-gap setting");
+  s.vent_on = to_int(v[kVentSwitch], "WSState.Dat kind 54: ventilation switch");
+  s.vent_inlet_opening = v[kVentUpperOpening];
+  s.vent_outlet_opening = v[kVentLowerOpening];
+  s.vent_loss_coefficient = v[kVentLossCoefficient];
+  s.vent_room_value = to_int(v[kVentRoomAirSwitch], "WSState.Dat kind 54: room value");
+  s.vent_threshold_c = v[kVentControlTempC];
+  s.vent_flow_mode = to_int(v[kVentMechanicalSwitch], "WSState.Dat kind 54: flow mode");
+  s.vent_flow_rate_ls = v[kVentFlowRateLs];
+  s.vent_use_given_height = to_int(v[kVentFacadeHeightSwitch], "WSState.Dat kind 54: given-height switch");
+  s.vent_given_height_m = v[kVentFacadeHeightM];
+  s.vent_reference_height = to_int(v[kVentRoomLevel], "WSState.Dat kind 54: reference height");
   s.exterior_device_resistance = b.shutter_ratio;
   return s;
 }

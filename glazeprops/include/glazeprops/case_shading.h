@@ -47,6 +47,14 @@ inline constexpr int kSlatValues = 4;
 inline constexpr int kOpticalValues = 16;
 inline constexpr int kMaxProductValues = kSlatValues + kOpticalValues;
 
+// The places of the window-size record's values (kind 3) in window_size.
+enum WindowSizeValue : std::size_t {
+  kWindowSizeFirst,   // a first value, not used by the calculation
+  kWindowWidthM,      // A, the window's width, m
+  kWindowHeightM,     // b, the window's height, m
+  kWindowSizeValues
+};
+
 // The optical values of a product (percent), in this order for the front
 // face and then the back face: specular transmittance, diffuse
 // transmittance, specular reflectance, diffuse reflectance, absorptance,
@@ -85,7 +93,7 @@ struct CaseShadingState {
 
   // Kept.
   int pane_count = 0;
-  std::array<float, 3> window_size{};  // a first value, A and b (metres)
+  std::array<float, kWindowSizeValues> window_size{};  // placed as WindowSizeValue
   // The ventilated window (kind 54), in record order; the first value is
   // the ventilated-cavity value of the calculation.
   enginelib::WindowStateSettings cavity{};

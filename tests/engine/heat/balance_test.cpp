@@ -184,8 +184,8 @@ TEST(VolumeCoefficients, IntegrationFactorsOfAnOrdinaryRoom) {
 TEST(SkyEmission, HumidityFreeSkyAndMeasuredSkyTemperature) {
   vak::Model m;
   m.hour = 1;
-  m.climate.record[0][0] = 32.0f;  // 0 C outdoors
-  m.climate.record[0][6] = 14.0f;  // -10 C sky
+  m.climate.record[0][vak::kClimateOutdoorF] = 32.0f;  // 0 C outdoors
+  m.climate.record[0][vak::kClimateSkyF] = 14.0f;  // -10 C sky
   m.settings.skyFlag = 1;
   vak::sky_emissions(m);
   EXPECT_NEAR(m.skyEmission, 0.44f * 1.714e-9f * std::pow(492.0f, 4.0f), 1e-3);
@@ -209,8 +209,8 @@ TEST(SkyEmission, AnUnobstructedSideReceivesTheBlackBodyIrradianceInEquilibrium)
     const float tF = tC * 1.8f + 32.0f;
     vak::Model m;
     m.hour = 1;
-    m.climate.record[0][0] = tF;
-    m.climate.record[0][6] = tF;  // sky temperature
+    m.climate.record[0][vak::kClimateOutdoorF] = tF;
+    m.climate.record[0][vak::kClimateSkyF] = tF;
     m.settings.skyFlag = 0;       // long-wave sky radiation in the balance
     vak::sky_emissions(m);
 

@@ -97,10 +97,10 @@ TEST(ClimateDay, ConversionsAndTheFixedOutdoorTemperature) {
   vak::read_climate_day(run, m);
   float maxDirect = 0.0f;
   for (const auto& r : m.climate.record) {
-    EXPECT_EQ(r[1], 0.0f);
-    EXPECT_EQ(r[2], 0.0f);
-    EXPECT_EQ(r[5], 0.0f);
-    maxDirect = std::max(maxDirect, r[4]);
+    EXPECT_EQ(r[vak::kClimateHumidity], 0.0f);
+    EXPECT_EQ(r[vak::kClimateUnused3], 0.0f);
+    EXPECT_EQ(r[vak::kClimateUnused6], 0.0f);
+    maxDirect = std::max(maxDirect, r[vak::kClimateDirectNormal]);
   }
   EXPECT_GT(maxDirect, 0.0f);  // midsummer has sun
 
@@ -111,10 +111,10 @@ TEST(ClimateDay, ConversionsAndTheFixedOutdoorTemperature) {
   m.dayOffset = 2;
   vak::read_climate_day(run, m);
   for (const auto& r : m.climate.record) {
-    EXPECT_FLOAT_EQ(r[0], 68.0f);
-    EXPECT_FLOAT_EQ(r[6], 68.0f);
-    EXPECT_EQ(r[3], 0.0f);
-    EXPECT_EQ(r[4], 0.0f);
+    EXPECT_FLOAT_EQ(r[vak::kClimateOutdoorF], 68.0f);
+    EXPECT_FLOAT_EQ(r[vak::kClimateSkyF], 68.0f);
+    EXPECT_EQ(r[vak::kClimateDiffuseHorizontal], 0.0f);
+    EXPECT_EQ(r[vak::kClimateDirectNormal], 0.0f);
   }
   EXPECT_FLOAT_EQ(m.climate.meanOutdoor, 68.0f);
 }

@@ -484,10 +484,10 @@ TEST(GapConductance, VentilatedGapCouplesTheFacesToTheAirNode) {
     EXPECT_NEAR(w.layer_coupling[1], lib.area() * lib.tables->window_types[1].gap_radiation[2] *
                                           (k1 * k1 + k2 * k2) * (k1 + k2),
                 1e-3f * w.layer_coupling[1]);
-    EXPECT_GT(w.vent_coupling[0], 0.0f);
-    EXPECT_GT(w.vent_coupling[1], 0.0f);
-    EXPECT_EQ(w.vent_coupling[2], 0.0f);
-    EXPECT_GT(w.vent_coupling[3], 0.0f);
+    EXPECT_GT(w.vent_coupling[kVentToFirstLayer], 0.0f);
+    EXPECT_GT(w.vent_coupling[kVentToSecondLayer], 0.0f);
+    EXPECT_EQ(w.vent_coupling[kVentToThirdLayer], 0.0f);
+    EXPECT_GT(w.vent_coupling[kVentToInflow], 0.0f);
     // Forced flow only while the inlet air (0 C) is at most the threshold.
     const float forcedVelocity = 0.005f / (0.05f * 0.3048f * 3.0f);
     if (thresholdC >= 0) {

@@ -173,7 +173,7 @@ TEST(ShadingControl, HourlyDecisions) {
 TEST(ShadingControl, ControlModeWithNeitherScheduleNorThresholdStops) {
   for (float threshold : {0.0f, -50.0f}) {
     WindowStateBlock s = stateWith(2, {1});
-    s.control_values[1] = threshold;
+    s.control_values[kControlThresholdWm2] = threshold;
     try {
       shading_control_hour(s, roomSides(1, 1), climate(0, 68, 50), 12, {});
       FAIL() << "no stop with threshold " << threshold;
@@ -213,7 +213,7 @@ TEST(ShadingControl, ScheduleAndSolarThresholdMustBothSayYes) {
       const bool exterior = positions[0] == 1;
       SCOPED_TRACE(std::string(c.what) + (exterior ? ", exterior awning" : ", interior blind"));
       WindowStateBlock s = stateWith(2, positions);
-      s.control_values[1] = c.threshold;
+      s.control_values[kControlThresholdWm2] = c.threshold;
       int calls = 0;
       const ShadingStrategy strategy = [&](const ControlInputs&) {
         ++calls;
@@ -235,7 +235,7 @@ TEST(ShadingControl, ScheduleAndSolarThresholdMustBothSayYes) {
   }
   // A threshold with no window surface to compare: the device is not used.
   WindowStateBlock s = stateWith(2, {1});
-  s.control_values[1] = thresholdWm2;
+  s.control_values[kControlThresholdWm2] = thresholdWm2;
   SurfaceSideData wallOnly = roomSides(0.0f, 1.0f);
   wallOnly.surface_type = {1, 1, 1};
   EXPECT_FALSE(shading_control_hour(s, wallOnly, climate(limit + 10, 68, 50), 12, {}).shading_on);
@@ -266,7 +266,7 @@ TEST(ShadingControl, ThresholdSwitches) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.aboveLimit);
     WindowStateBlock s = stateWith(2, c.positions);
-    s.control_values[1] = thresholdWm2;
+    s.control_values[kControlThresholdWm2] = thresholdWm2;
     const auto sides = roomSides(0.0f, 1.0f);
     const auto hour = climate(limit + c.aboveLimit, 68, 50);
     const auto a = shading_threshold_switch(s, sides, hour, 12);

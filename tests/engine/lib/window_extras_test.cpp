@@ -233,12 +233,12 @@ TEST(GapConductanceEarly, VentilatedGapIsTakenAsAClosedGap) {
 
   gap_conductance_early(vented.registry, *vented.tables, 1, 1, 1);
   EXPECT_FLOAT_EQ(vented.window().layer_coupling[1], closedGap);
-  EXPECT_EQ(vented.window().vent_coupling, (std::array<float, 4>{}));  // no airflow computed
+  EXPECT_EQ(vented.window().vent_coupling, (std::array<float, kVentCouplings>{}));  // no airflow computed
 
   // The full routine leaves the convection to the air node.
   gap_conductance(vented.registry, *vented.tables, 1, 1, 1);
   EXPECT_LT(vented.window().layer_coupling[1], closedGap);
-  EXPECT_GT(vented.window().vent_coupling[3], 0.0f);
+  EXPECT_GT(vented.window().vent_coupling[kVentToInflow], 0.0f);
 }
 
 TEST(GapConductanceEarly, InteriorDeviceGapKeepsItsConvection) {

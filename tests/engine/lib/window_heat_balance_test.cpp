@@ -187,7 +187,7 @@ TEST(WindowHeatBalance, InteriorDeviceClosedToTheRoomCutsThePaneOffTheRoomAir) {
     w.device_gap = 30;
     w.device_longwave = {0.0f, 0.2f, 0.8f, 0.0f, 0.2f, 0.8f};
     device_layer_position(lib.registry, *lib.tables, 1);
-    EXPECT_FLOAT_EQ(w.neighbour_exchange[2], 0.0f);
+    EXPECT_FLOAT_EQ(w.neighbour_exchange[kExchangeOuterInner], 0.0f);
     shift_window_layers(lib.registry, *lib.tables, true);
     w.layer_absorbed[3] = 40.0f;  // the device
     lib.solve(winter(), 10);
@@ -227,8 +227,8 @@ TEST(WindowHeatBalance, VentilatedGapAirNodeAndTheSecondSolve) {
   EXPECT_GT(w.vent_air_temperature, 14.0f);
   EXPECT_LT(w.vent_air_temperature, t[2]);
   EXPECT_FLOAT_EQ(t[3], w.vent_air_temperature);
-  const float given = w.vent_coupling[0] * (t[1] - t[3]) + w.vent_coupling[1] * (t[2] - t[3]);
-  EXPECT_NEAR(given, w.vent_coupling[3] * (t[3] - 14.0f), 1e-2f);
+  const float given = w.vent_coupling[kVentToFirstLayer] * (t[1] - t[3]) + w.vent_coupling[kVentToSecondLayer] * (t[2] - t[3]);
+  EXPECT_NEAR(given, w.vent_coupling[kVentToInflow] * (t[3] - 14.0f), 1e-2f);
   // The second solve changes the results but not the layer temperatures.
   for (int k = 1; k <= 3; ++k) EXPECT_FLOAT_EQ(b->window().layer_temperature[k], t[k]);
   EXPECT_FLOAT_EQ(plain.outer_surface, t[1]);

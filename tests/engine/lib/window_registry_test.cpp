@@ -162,7 +162,7 @@ TEST(NeighbourExchange, FactorsOfLimitingLayers) {
        {1.0f / (1.0f / 0.84f + 1.0f / 0.3f - 1.0f), 1.0f / (2.0f / 0.84f - 1.0f), 0.0f}},
   };
   for (const Row& r : rows) {
-    const std::array<float, 3> f = neighbour_exchange_factors(r.longwave, r.e1, r.e2);
+    const std::array<float, kNeighbourExchanges> f = neighbour_exchange_factors(r.longwave, r.e1, r.e2);
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(f[static_cast<std::size_t>(i)], r.expected[static_cast<std::size_t>(i)], 1e-5f) << r.layer << " factor " << i + 1;
   }
   EXPECT_NE(stop_message([] { neighbour_exchange_factors({0, 1, 0, 0, 1, 0}, 0.0f, 0.5f); }).find("undefined"),
@@ -177,15 +177,15 @@ TEST(DeviceLayerPosition, UsesTheEmittancesOfTheFacesNextToTheDevice) {
   lib.window().device_kind = 2;
   lib.window().device_longwave = {0, 0, 1, 0, 0, 1};
   EXPECT_EQ(device_layer_position(lib.registry, *lib.tables, 1), 2);
-  EXPECT_FLOAT_EQ(lib.window().neighbour_exchange[0], 1.0f);
-  EXPECT_FLOAT_EQ(lib.window().neighbour_exchange[1], 1.0f);
-  EXPECT_FLOAT_EQ(lib.window().neighbour_exchange[2], 0.0f);
+  EXPECT_FLOAT_EQ(lib.window().neighbour_exchange[kExchangeOuterDevice], 1.0f);
+  EXPECT_FLOAT_EQ(lib.window().neighbour_exchange[kExchangeDeviceInner], 1.0f);
+  EXPECT_FLOAT_EQ(lib.window().neighbour_exchange[kExchangeOuterInner], 0.0f);
   // An interior device faces the room (emittance 1) on its inner side.
   lib.tables->glass[5].emissivity_back = 0.5f;
   lib.window().device_position = 3;
   lib.window().device_longwave = {1, 0, 0, 1, 0, 0};
   device_layer_position(lib.registry, *lib.tables, 1);
-  EXPECT_NEAR(lib.window().neighbour_exchange[2], 0.5f, 1e-6f);
+  EXPECT_NEAR(lib.window().neighbour_exchange[kExchangeOuterInner], 0.5f, 1e-6f);
 }
 
 // The combined optics of the window with its added layer at normal
@@ -204,7 +204,7 @@ TEST(AddedLayers, CombinedOpticsGoToSlot41) {
     EXPECT_EQ(lib.window().device_gap, 25);
     EXPECT_EQ(lib.window().device_spare, 4);
     EXPECT_NEAR(lib.normal_t_front(kCombinedSlot), expected, 1e-5f);
-    EXPECT_GT(lib.window().neighbour_exchange[0], 0.0f);
+    EXPECT_GT(lib.window().neighbour_exchange[kExchangeOuterDevice], 0.0f);
   }
   {
     Library lib;
@@ -245,7 +245,7 @@ TEST(AddedLayers, VenetianLayerNeedsTheBlindModel) {
   add_venetian_layer(lib.run, lib.registry, *lib.tables, 12, 2, {45, 25, 20, 0}, {}, {}, model);
   EXPECT_EQ(lib.window().device_kind, 1);
   EXPECT_FLOAT_EQ(lib.window().blind_geometry[0], 45.0f);
-  EXPECT_FLOAT_EQ(lib.window().neighbour_exchange[0], 1.0f);
+  EXPECT_FLOAT_EQ(lib.window().neighbour_exchange[kExchangeOuterDevice], 1.0f);
   EXPECT_EQ(windowSlot, kCombinedSlot);
 }
 

@@ -106,11 +106,11 @@ TEST_F(WindowStateTest, FullCaseWithInteriorBlind) {
   EXPECT_EQ(b.device_present[1] + b.device_present[2], 0);
 
   EXPECT_EQ(b.shading_control_mode, 2);
-  EXPECT_FLOAT_EQ(b.control_values[0], 1.0f);
-  EXPECT_FLOAT_EQ(b.control_values[1], 300.0f);
+  EXPECT_FLOAT_EQ(b.control_values[enginelib::kControlState], 1.0f);
+  EXPECT_FLOAT_EQ(b.control_values[enginelib::kControlThresholdWm2], 300.0f);
   EXPECT_TRUE(b.forced_ventilation_present);
-  EXPECT_FLOAT_EQ(b.forced_ventilation_values[0], 1.5f);
-  EXPECT_FLOAT_EQ(b.forced_ventilation_values[12], 13.0f);
+  EXPECT_FLOAT_EQ(b.forced_ventilation_values[enginelib::kForcedDayFlowLs], 1.5f);
+  EXPECT_FLOAT_EQ(b.forced_ventilation_values[enginelib::kForcedNightHeatingC], 13.0f);
   EXPECT_FLOAT_EQ(b.gap_values[0], 1.0f);
   EXPECT_FLOAT_EQ(b.gap_values[1], 20.0f);
   const std::array<float, 12> vent{2, 1, 50, 40, 3, 1, 10, 1, 2.5f, 1, 3.2f, 2};
@@ -187,9 +187,9 @@ TEST_F(WindowStateTest, ExteriorShutterGivesCavityAndResistance) {
   // 20 mm / (0.04 W/mK x 1000) = 0.5 m2K/W.
   EXPECT_FLOAT_EQ(b.shutter_ratio, 0.5f);
   // Field 13 = 1: the cavity behind the shutter is ventilated, openings field 14.
-  EXPECT_FLOAT_EQ(b.ventilation_values[0], -1.0f);
-  EXPECT_FLOAT_EQ(b.ventilation_values[2], 15.0f);
-  EXPECT_FLOAT_EQ(b.ventilation_values[3], 15.0f);
+  EXPECT_FLOAT_EQ(b.ventilation_values[enginelib::kVentGapSetting], -1.0f);
+  EXPECT_FLOAT_EQ(b.ventilation_values[enginelib::kVentUpperOpening], 15.0f);
+  EXPECT_FLOAT_EQ(b.ventilation_values[enginelib::kVentLowerOpening], 15.0f);
   EXPECT_EQ(enginelib::window_state_settings(b).vent_gap_setting, -1);
   EXPECT_FLOAT_EQ(enginelib::window_state_settings(b).exterior_device_resistance, 0.5f);
 
@@ -197,7 +197,7 @@ TEST_F(WindowStateTest, ExteriorShutterGivesCavityAndResistance) {
   writeState({"2, 7 , 1 , 3005 , 0 ,-1 , 0 ,0,0,30,20,0,0,15"});
   const WindowStateBlock z = enginelib::read_wsstate(run);
   EXPECT_FLOAT_EQ(z.shutter_ratio, 0.0f);
-  EXPECT_FLOAT_EQ(z.ventilation_values[0], 0.0f);
+  EXPECT_FLOAT_EQ(z.ventilation_values[enginelib::kVentGapSetting], 0.0f);
 }
 
 TEST_F(WindowStateTest, ControlAndVentilationSpecialCases) {
@@ -205,18 +205,18 @@ TEST_F(WindowStateTest, ControlAndVentilationSpecialCases) {
   writeState({"20, 5 , 7 , 8 ", "1, 4 , 3 ", "54, 3 , 0 , 50 , 50 , 0 , 0 , 10 , 0 ,0, 0 ,0, 0 "});
   const WindowStateBlock b = enginelib::read_wsstate(run);
   EXPECT_EQ(b.shading_control_mode, 5);
-  EXPECT_FLOAT_EQ(b.control_values[0], 0.0f);
-  EXPECT_FLOAT_EQ(b.control_values[1], 0.0f);
+  EXPECT_FLOAT_EQ(b.control_values[enginelib::kControlState], 0.0f);
+  EXPECT_FLOAT_EQ(b.control_values[enginelib::kControlThresholdWm2], 0.0f);
   EXPECT_EQ(b.window_type, 4);
   // Ventilation not in use (value 2 = 0): no ventilated gap.
-  EXPECT_FLOAT_EQ(b.ventilation_values[0], 0.0f);
-  EXPECT_FLOAT_EQ(b.ventilation_values[2], 50.0f);
+  EXPECT_FLOAT_EQ(b.ventilation_values[enginelib::kVentGapSetting], 0.0f);
+  EXPECT_FLOAT_EQ(b.ventilation_values[enginelib::kVentUpperOpening], 50.0f);
 
   // The front end writes one kind-20 line per mode; the last read counts.
   writeState({"20, 1 , 1 , 0 ", "20, 2 , 0 , 250 "});
   const WindowStateBlock c = enginelib::read_wsstate(run);
   EXPECT_EQ(c.shading_control_mode, 2);
-  EXPECT_FLOAT_EQ(c.control_values[1], 250.0f);
+  EXPECT_FLOAT_EQ(c.control_values[enginelib::kControlThresholdWm2], 250.0f);
 }
 
 // One product id at both the between-pane and the interior position: stored

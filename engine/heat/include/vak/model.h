@@ -280,9 +280,24 @@ struct VolumeStats {
   float temperatureMin = 1000.0f, temperatureMax = -1000.0f;  // C
 };
 
-// One day of climate, engine units: [hour - 1][field 1..7 at 0..6].
+// The items of an hourly climate record in engine units, by their place:
+// the outdoor air temperature (F), the humidity item (0 with SI climate
+// data), an unused item, the diffuse horizontal and the direct normal
+// irradiance (BTU/(h ft2)), an unused item and the sky temperature (F).
+enum ClimateItem : std::size_t {
+  kClimateOutdoorF,
+  kClimateHumidity,
+  kClimateUnused3,
+  kClimateDiffuseHorizontal,
+  kClimateDirectNormal,
+  kClimateUnused6,
+  kClimateSkyF,
+  kClimateItems
+};
+
+// One day of climate, engine units: [hour - 1][ClimateItem].
 struct ClimateDay {
-  std::array<std::array<float, 7>, kHours> record{};
+  std::array<std::array<float, kClimateItems>, kHours> record{};
   float meanOutdoor = kStartTemperatureF;
   float directLimit = kDirectNormalLimit;
 };

@@ -45,6 +45,26 @@ inline constexpr int kMaxRegisteredWindows = 1;
 inline constexpr int kLayerSlots = 6;
 inline constexpr int kGapSlots = kLayerSlots - 1;
 
+// The places of RegisteredWindow::neighbour_exchange: the long-wave exchange
+// factors of a device layer with the surfaces on either side of it.
+enum NeighbourExchange : std::size_t {
+  kExchangeOuterDevice,  // outer neighbour to the device
+  kExchangeDeviceInner,  // device to inner neighbour
+  kExchangeOuterInner,   // outer to inner neighbour through the device
+  kNeighbourExchanges
+};
+
+// The places of RegisteredWindow::vent_coupling, BTU/(h F): the air of the
+// ventilated gap coupled to the layers from the gap's first on, and to the
+// air flowing in.
+enum VentCoupling : std::size_t {
+  kVentToFirstLayer,
+  kVentToSecondLayer,
+  kVentToThirdLayer,  // the pane behind a device in the gap; 0 without one
+  kVentToInflow,
+  kVentCouplings
+};
+
 // The values of the case's window-state input that the window model reads.
 // The ventilated-window values are those of the window-state file's
 // ventilation record, in its order (value numbers in the comments).
@@ -88,9 +108,8 @@ struct RegisteredWindow {
   std::array<float, 10> slat_values{};
   std::array<float, 6> slat_longwave{};
   std::array<float, 6> blind_longwave{};   // the blind layer's long-wave T, R, emittance, side 1 then side 2
-  // Long-wave exchange factors: outer neighbour to device, device to inner
-  // neighbour, outer to inner neighbour through the device.
-  std::array<float, 3> neighbour_exchange{};
+  // Long-wave exchange factors, placed as NeighbourExchange.
+  std::array<float, kNeighbourExchanges> neighbour_exchange{};
 
   // Additional layer.
   int extra_layer_side = 0;        // 1 outer side, 2 inner side, 0 none
@@ -109,7 +128,7 @@ struct RegisteredWindow {
   // Working values of the heat balance and the gaps.
   std::array<float, kGapSlots + 1> layer_coupling{};  // [slot 1..5] BTU/(h F) between slot k and k+1
   float device_bypass = 0.0f;                  // BTU/(h F) between the panes around a device between panes
-  std::array<float, 4> vent_coupling{};        // gap air to first, second, third layer, and inflow
+  std::array<float, kVentCouplings> vent_coupling{};  // placed as VentCoupling
   float vent_inlet_temperature = 0.0f;         // F
   float vent_air_temperature = 0.0f;           // F, mean air of the ventilated gap
   float vent_air_velocity = 0.0f;              // m/s
@@ -191,7 +210,7 @@ int device_layer_position(WindowRegistry& registry, const GlazingTables& tables,
 // The long-wave exchange factors of a layer L = (tau_f, rho_f, eps_f, tau_b,
 // rho_b, eps_b) between a surface of emittance e1 on its outer side and one
 // of emittance e2 on its inner side (grey, diffuse, multiple reflections).
-std::array<float, 3> neighbour_exchange_factors(const std::array<float, 6>& longwave, float e1, float e2);
+std::array<float, kNeighbourExchanges> neighbour_exchange_factors(const std::array<float, 6>& longwave, float e1, float e2);
 
 // Gives the window an additional layer on `side` (below 1: none) and
 // computes the combined optics into slot 41.

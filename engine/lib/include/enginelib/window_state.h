@@ -49,6 +49,71 @@ inline constexpr int kVentilationValues = 12;
 inline constexpr int kForcedVentilationValues = 13;
 inline constexpr int kProductNameLength = 23;
 
+// The places of kind 20's two values in control_values (fields 3 and 4).
+enum ControlValue : std::size_t {
+  kControlState,         // field 3: the control's state as the front end wrote it
+  kControlThresholdWm2,  // field 4: the threshold of the threshold-switch variants, W/m2
+};
+
+// The places of kind 21's values in forced_ventilation_values (fields 2 to
+// 14). Day hours are the hours of Monday to Friday after the start hour up
+// to the end hour; the rest are night hours.
+enum ForcedVentilationValue : std::size_t {
+  kForcedDayFlowLs,            // field 2: supply air by day, l/s
+  kForcedNightFlowLs,          // field 3: supply air by night and at weekends, l/s
+  kForcedDaySupplyC,           // field 4: supply-air temperature by day, degC; -1 none fixed
+  kForcedNightSupplyC,         // field 5: supply-air temperature by night, degC; -1 none fixed
+  kForcedHeatRecoveryPercent,  // field 6: heat-recovery efficiency, percent
+  kForcedDayLoadWm2,           // field 7: internal load by day, W per m2 of floor
+  kForcedDayCoolingC,          // field 8: cooling set point by day, degC
+  kForcedDayHeatingC,          // field 9: heating set point by day, degC
+  kForcedDayStartHour,         // field 10: the hour after which day hours begin
+  kForcedDayEndHour,           // field 11: the last day hour
+  kForcedNightLoadWm2,         // field 12: internal load by night, W per m2 of floor
+  kForcedNightCoolingC,        // field 13: cooling set point by night, degC
+  kForcedNightHeatingC,        // field 14: heating set point by night, degC
+};
+static_assert(kForcedNightHeatingC + 1 == kForcedVentilationValues);
+
+// The places of kind 54's values in ventilation_values (fields 2 to 13).
+enum VentilationValue : std::size_t {
+  kVentGapSetting,          // field 2: the ventilated pane gap (whole; -1 the cavity behind a shutter)
+  kVentSwitch,              // field 3: the ventilated window is in use (whole, 0 or 1)
+  kVentUpperOpening,        // field 4: upper opening, cm (mm for the cavity behind a shutter)
+  kVentLowerOpening,        // field 5: lower opening, as the upper
+  kVentLossCoefficient,     // field 6: extra pressure-loss coefficient
+  kVentRoomAirSwitch,       // field 7: room air from the cavity (whole, 0 or 1)
+  kVentControlTempC,        // field 8: T-control temperature, degC
+  kVentMechanicalSwitch,    // field 9: mechanical ventilation (whole, 0 or 1)
+  kVentFlowRateLs,          // field 10: flow rate, l/s
+  kVentFacadeHeightSwitch,  // field 11: the facade height is given (whole, 0 or 1)
+  kVentFacadeHeightM,       // field 12: facade height, m
+  kVentRoomLevel,           // field 13: room level (whole, 0 to 2)
+};
+static_assert(kVentRoomLevel + 1 == kVentilationValues);
+
+// The places of a PV awning's values in pv_values: fields 7 to 9 of its
+// device record, then the module values the reader sets.
+enum PvValue : std::size_t {
+  kPvMode,                    // field 7: 1 when modules are present
+  kPvEfficiency,              // field 8: the modules' efficiency, fraction
+  kPvTemperatureCoefficient,  // field 9: change of efficiency per degree
+  kPvModuleReflectance,       // 0.1
+  kPvModuleAbsorptance,       // 0.9
+  kPvModuleEmissivity,        // 0.837; VAK also takes it as the modules' reference efficiency
+  kPvValues
+};
+
+// The places of an exterior shutter's values in shutter_values (fields 10 to 14).
+enum ShutterValue : std::size_t {
+  kShutterGapMm,            // field 10: air gap between the shutter and the window, mm
+  kShutterThicknessMm,      // field 11: layer thickness, mm
+  kShutterConductivity,     // field 12: layer conductivity, W/(m K); 0 no resistance
+  kShutterVentilatedFlag,   // field 13: 1 when the cavity behind the shutter is ventilated
+  kShutterVentilatedGapMm,  // field 14: the ventilated cavity's openings, mm
+  kShutterValues
+};
+
 // Optical value numbers of device_optics (1-based, percent).
 enum DeviceOpticsValue {
   kFrontDirectT = 1, kFrontDiffuseT = 2, kFrontSpecularR = 3, kFrontDiffuseR = 4, kFrontA = 5,
@@ -64,16 +129,15 @@ struct WindowStateBlock {
   // Kind 20: 1 the device is in use whenever one is present, 2 the control
   // schedule decides hour by hour; any other mode is kept as read.
   int shading_control_mode = 1;
-  // Kind 20 fields 3 and 4; the second is a threshold in W/m2 for the
-  // threshold-switch variants of the shading control.
+  // Kind 20 fields 3 and 4, placed as ControlValue.
   std::array<float, 2> control_values{};
   // Kind 53 fields 2 and 3.
   std::array<float, 2> gap_values{0.0f, 12.0f};
-  // Kind 54 fields 2..13 in record order (values 1, 2, 6, 8, 10 and 12 are
-  // whole numbers). Value 1 becomes 0 when value 2 is 0; after a shutter
-  // record values 1, 3 and 4 describe the cavity behind the shutter.
+  // Kind 54 fields 2..13, placed as VentilationValue. The gap setting
+  // becomes 0 when the switch is 0; after a shutter record the gap setting
+  // and both openings describe the cavity behind the shutter.
   std::array<float, kVentilationValues> ventilation_values{};
-  // Kind 21 fields 2..14.
+  // Kind 21 fields 2..14, placed as ForcedVentilationValue.
   std::array<float, kForcedVentilationValues> forced_ventilation_values{};
   bool forced_ventilation_present = false;
 
@@ -89,10 +153,8 @@ struct WindowStateBlock {
   PerPosition<int> device_gap{};
   int last_device_position = 0;  // position of the last kind-2 record
   PerPosition<int> fixed_slat_value{};  // field 6 of a fixed slat screen; -1 when empty
-  // Fields 7, 8, 9 of a PV awning (PV mode, efficiency, temperature
-  // coefficient), then 0.1, 0.9, 0.837.
-  PerPosition<std::array<float, 6>> pv_values{};
-  PerPosition<std::array<float, 5>> shutter_values{};  // fields 10..14 of an exterior shutter
+  PerPosition<std::array<float, kPvValues>> pv_values{};  // a PV awning's, placed as PvValue
+  PerPosition<std::array<float, kShutterValues>> shutter_values{};  // an exterior shutter's, placed as ShutterValue
   bool shutter_read = false;
   float shutter_ratio = 0.0f;  // field 11 / (field 12 x 1000): m2K/W; 0 when field 12 is not above 0
   float shutter_value = 0.0f;  // field 10

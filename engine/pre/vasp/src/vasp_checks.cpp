@@ -200,14 +200,16 @@ void special_information(State& s, int planeCount, int volumesPlusOne, int scree
 
   put(s, RecordWriter()
              .slash()
-             .x(12).lit("there are").i(s.ifig[0], 3).lit(" square shapes").slash()
-             .x(12).lit("there are").i(s.ifig[1], 3).lit(" triangular shapes").slash()
-             .x(12).lit("there are").i(s.ifig[2], 3).lit(" squares with").i(s.ifig[2], 3).lit(" holes").slash()
-             .x(12).lit("there are").i(s.ifig[3], 3).lit(" four sided irregular shapes").slash()
-             .x(12).lit("there are").i(s.ifig[4], 3).lit(" five sided shapes"));
+             .x(12).lit("there are").i(s.ifig[kTallyRectangles], 3).lit(" square shapes").slash()
+             .x(12).lit("there are").i(s.ifig[kTallyTriangles], 3).lit(" triangular shapes").slash()
+             .x(12).lit("there are").i(s.ifig[kTallyWithWindow], 3).lit(" squares with")
+             .i(s.ifig[kTallyWithWindow], 3).lit(" holes").slash()
+             .x(12).lit("there are").i(s.ifig[kTallyFourSided], 3).lit(" four sided irregular shapes").slash()
+             .x(12).lit("there are").i(s.ifig[kTallyFiveSided], 3).lit(" five sided shapes"));
 
   // Shapes 6 to 9 are not counted; a window in a wall is two walls.
-  const int walls = s.ifig[0] + s.ifig[1] + 2 * s.ifig[2] + s.ifig[3] + s.ifig[4];
+  const int walls = s.ifig[kTallyRectangles] + s.ifig[kTallyTriangles] + 2 * s.ifig[kTallyWithWindow] +
+                    s.ifig[kTallyFourSided] + s.ifig[kTallyFiveSided];
   const int nodes = volumesPlusOne + 2 * (walls - screenCount) + 1;
   put(s, RecordWriter()
              .slash()

@@ -27,6 +27,14 @@ inline constexpr int kDat4Unit = 8;      // DAT4.DAT, header only
 inline constexpr int kInputUnit = 10;    // dat1.dat
 
 inline constexpr int kShapeCodes = 9;           // table IFIG; codes 6 to 9 are rectangles
+// The places in ifig (shape code - 1) of the shapes the listing counts.
+enum ShapeTally : std::size_t {
+  kTallyRectangles,    // code 1
+  kTallyTriangles,     // code 2
+  kTallyWithWindow,    // code 3: a rectangle with a window, two walls
+  kTallyFourSided,     // code 4: an irregular four-sided shape
+  kTallyFiveSided,     // code 5
+};
 inline constexpr int kMaxSidesPerVolume = 27;
 inline constexpr int kNodeEstimateMaximum = 408;
 inline constexpr int kSystemNodeLimit = 2409;
