@@ -5,6 +5,7 @@
 #include "enginelib/run.h"
 #include "enginelib/runservices.h"
 #include "platform/paths.h"
+#include "platform/trim.h"
 
 #include <algorithm>
 #include <cmath>
@@ -235,15 +236,16 @@ float keyword_value(EngineRun& run, const fs::path& file, std::string_view keywo
   int unit = 0;
   if (!free_unit(run, unit)) stop(" No free file unit (11-99) to read " + file.string());
   run.units.open(unit, file, fortio::Status::Old);
-  auto trimmed = [](std::string s) {
-    s.resize(std::min<std::size_t>(s.size(), kKeywordLength));
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
+  // A keyword compares on its first kKeywordLength characters, trailing blanks left out.
+  auto trimmed = [](const std::string& s) {
+    return std::string(platform::trimRightView(std::string_view(s).substr(0, kKeywordLength), platform::kBlanks));
   };
+  // Each entry of the file is five lines: the keyword first, its value on the fourth.
+  enum EntryLine : std::size_t { kKeywordLine = 0, kValueLine = 3, kEntryLines = 5 };
   const std::string wanted = trimmed(lower_case_nordic(keyword));
   try {
     for (;;) {
-      std::array<std::string, 5> record;
+      std::array<std::string, kEntryLines> record;
       bool complete = true;
       for (auto& line : record) {
         auto r = run.units.readRecord(unit);
@@ -254,8 +256,8 @@ float keyword_value(EngineRun& run, const fs::path& file, std::string_view keywo
         line = std::move(*r);
       }
       if (!complete) break;
-      if (trimmed(lower_case_nordic(record[0])) == wanted) {
-        fortio::ListReader reader(record[3], file.string() + " line " + std::to_string(run.units.recordNumber(unit) - 1));
+      if (trimmed(lower_case_nordic(record[kKeywordLine])) == wanted) {
+        fortio::ListReader reader(record[kValueLine], file.string() + " line " + std::to_string(run.units.recordNumber(unit) - 1));
         if (auto v = reader.optReal()) value = *v;
         break;
       }
