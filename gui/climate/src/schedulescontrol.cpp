@@ -201,7 +201,7 @@ void ForwardGridKeys(FlexGrid& grid, void (*keyDown)(FlexGrid&, int), void (*key
 
 void SwitchOffBeforeEdit() {
   if (!ControlFileExists(TORVE1::LibraryPath)) return;
-  if (Schedules_Control* editor = Schedules_Control::Loaded()) editor->ControlOnOff_Click();
+  if (Schedules_Control* editor = Schedules_Control::Loaded()) Controls::ControlOnOff_Click(editor->View());
 }
 
 void GridKeyDown(FlexGrid& grid, int code) {
@@ -690,7 +690,8 @@ void Schedules_Control::ControlOnOff_Click() { Controls::ControlOnOff_Click(View
 void Schedules_Control::Ok_Click() {
   if (!Controls::EditorOk(View())) return;
   Unload();
-  if (ScheduleLib* library = ScheduleLib::Loaded()) library->Command2_Click();
+  // The library window closes with the editor.
+  if (ScheduleLib::IsLoaded()) ScheduleLib::Unload();
 }
 
 void Schedules_Control::CAncel_Click() {

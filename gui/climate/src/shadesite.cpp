@@ -1,6 +1,7 @@
 #include "climate/shadesite.h"
 
 #include "climate/site.h"
+#include "climate/siteinput.h"
 #include "climate/statisticsclimate.h"
 #include "foundation/dialogs.h"
 #include "foundation/formwidgets.h"
@@ -287,7 +288,7 @@ void ShadeSite::cbSite_Click() {
     return;
   }
   site.Rotation->setText(rotationText());
-  site.Command1_Click();
+  saveSite(site);
   LoadSiteData();
 }
 
@@ -295,7 +296,7 @@ void ShadeSite::cbSite_DblClick() {
   if (cbSite->currentIndex() < 0) return;
   Site& site = siteFormLoaded();
   site.Climate->setText(platform::fromCp1252(Climate_Folder) + cbSite->currentText() + QStringLiteral(".cli"));
-  site.Command1_Click();
+  saveSite(site);
   LoadSiteData();
 }
 
@@ -369,7 +370,7 @@ void ShadeSite::bOK_Click() {
   }
   Site& site = siteFormLoaded();
   site.Rotation->setText(rotationText());
-  site.Command1_Click();
+  saveSite(site);
   Unload();
 }
 
@@ -400,6 +401,15 @@ void ShadeSite::DrawHouse() {
   pboxHouse->setFillColor(QColor(235, 220, 185));
   pboxHouse->setFillStyle(PictureBox::Solid);
   polygon_.Draw();
+}
+
+void ShadeSite::saveSite(const Site& site) {
+  const SiteInput::Outcome outcome =
+      SiteInput::Save(TORVE1::CasePath, site.AsRead(), site.Values(), site.DataChanged());
+  SiteInput::ShowMessages(outcome);
+  // As after the site form's OK: written, it is unloaded; refused, it keeps
+  // what it holds.
+  if (outcome.written) Site::Unload();
 }
 
 void ShadeSite::releaseSiteForm() {

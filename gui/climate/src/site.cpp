@@ -33,25 +33,11 @@ using namespace FormWidgets;
 namespace {
 
 const QString kCheckTitle = QString::fromLatin1(SiteInput::kCheckTitle);
-const QString kHeaderTitle = QStringLiteral("Latitude");
+const QString kHeaderTitle = QString::fromLatin1(SiteInput::kHeaderTitle);
 const QString kHourlyValues = QStringLiteral("Use hourly values from the climatic data file");
 
 std::string ansi(const QLineEdit& box) { return platform::toCp1252(box.text()); }
 void setAnsi(QLineEdit& box, const std::string& text) { box.setText(platform::fromCp1252(text)); }
-
-std::string lowerAscii(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
-
-// The rest of the line after the key (any letter case), left-trimmed;
-// nothing when the line does not hold the key.
-std::optional<std::string> lineEntry(const std::string& line, std::string_view key) {
-  const auto pos = lowerAscii(line).find(key);
-  if (pos == std::string::npos) return std::nullopt;
-  return std::string(platform::trimLeftView(std::string_view(line).substr(pos + key.size()), platform::kBlanks));
-}
 
 // Typing limit of a box that code may fill with a longer text (a QLineEdit
 // maximum length would cut the text code sets, too).
@@ -169,12 +155,9 @@ Site::Site() {
 }
 
 void Site::Form_Load() {
-  loadResult_ = {};
-  const fs::path caseFolder(TORVE1::CasePath);
-  TORVE1::SiteLines lines{};
-  const bool found = TORVE1::FileExists(caseFolder / "SITE.INP");
-  if (found) loadResult_ = TORVE1::ReadSiteInp(lines, caseFolder);
-  const SiteInput::Values values = found ? SiteInput::FromFile(lines) : SiteInput::WithoutFile();
+  read_ = SiteInput::ReadCase(TORVE1::CasePath);
+  loadResult_ = read_.result;
+  const SiteInput::Values& values = read_.values;
   const auto boxes = numberedBoxes();
   for (std::size_t n = 1; n < boxes.size(); ++n) setAnsi(*boxes[n], values.boxes[n]);
   C_S->setChecked(values.noSun);
@@ -196,31 +179,19 @@ void Site::Form_Load() {
   }
   // A switch SITE.INP holds as neither 0 nor 1 is refused on OK until its
   // box is clicked: the tick alone would hide what the file holds.
-  switchProblems_.clear();
-  if (loadResult_.found) {
-    const std::string file =
-        platform::resolve(caseFolder / "SITE.INP").value_or(caseFolder / "SITE.INP").string();
-    for (const auto& problem : TORVE1::SiteOptionProblems(lines)) {
-      if (problem.line == 12) switchProblems_[C_S] = problem.at(file);
-      if (problem.line == 13) switchProblems_[C_T] = problem.at(file);
-    }
-  }
   Data_Changed = false;
-  readTexts_.clear();
-  for (QLineEdit* box : {Latitude, Longitude, Timem, Rotation, Climate, FDYear, FDMonth, FDDay, LDYear, LDMonth, LDDay, T_T})
-    readTexts_[box] = box->text();
   Command3->setEnabled(false);
 }
 
 void Site::C_S_Click() {
   Data_Changed = true;
-  switchProblems_.erase(C_S);
+  read_.noSunProblem.clear();
   if (isVisible()) L_S->setText(C_S->isChecked() ? QStringLiteral("No sun") : kHourlyValues);
 }
 
 void Site::C_T_Click() {
   Data_Changed = true;
-  switchProblems_.erase(C_T);
+  read_.fixedTemperatureProblem.clear();
   const bool fixed = C_T->isChecked();
   if (fixed) {
     L2_T->setText(QStringLiteral("Set temperature to : "));
@@ -248,29 +219,18 @@ SiteInput::Values Site::Values() const {
 }
 
 bool Site::CheckInput() {
-  const std::vector<SiteInput::Failure> failures = SiteInput::Check(Values());
+  const SiteInput::CheckResult check = SiteInput::CheckAgainst(read_, Values());
+  if (check.message.empty()) return true;
   QWidget* focus = nullptr;
-  bool asRead = true;  // every refused text is still the one SITE.INP gave
   const auto boxes = numberedBoxes();
-  for (const SiteInput::Failure& failure : failures) {
+  for (const SiteInput::Failure& failure : check.failures) {
     QLineEdit* box = failure.line == 14 ? T_T : boxes.at(static_cast<std::size_t>(failure.line));
-    const auto read = readTexts_.find(box);
-    if (read == readTexts_.end() || read->second != box->text()) asRead = false;
     box->selectAll();
     if (!focus) focus = box;
   }
-  std::string message = SiteInput::FailureMessage(failures);
-  for (QCheckBox* box : {C_S, C_T}) {
-    const auto problem = switchProblems_.find(box);
-    if (problem == switchProblems_.end()) continue;
-    message += problem->second + "\r";
-    if (!focus) focus = box;
-  }
-
-  if (message.empty()) return true;
-  if (!failures.empty() && asRead) message += SiteInput::AsReadNote();
-  Dialogs::MsgBox(platform::fromCp1252(message), Dialogs::vbExclamation, kCheckTitle);
-  if (focus) focus->setFocus();
+  if (!focus) focus = !read_.noSunProblem.empty() ? C_S : C_T;
+  Dialogs::MsgBox(platform::fromCp1252(check.message), Dialogs::vbExclamation, kCheckTitle);
+  focus->setFocus();
   return false;
 }
 
@@ -294,41 +254,10 @@ void Site::Command2_Click() {
                              [] { Unload(); });
 }
 
-std::string ClimateFileSizeProblem(const fs::path& file) {
-  std::error_code error;
-  const std::uintmax_t size = fs::file_size(file, error);
-  if (error || size <= kLargestClimateFile) return {};
-  return file.string() + " holds " + std::to_string(size) +
-         " bytes, far more than a year of hourly records (a climate file holds at most " +
-         std::to_string(kLargestClimateFile) + " bytes)";
-}
-
 void Site::reject() { Command2_Click(); }
 
 std::optional<std::optional<std::string>> Site::climateEntry(std::string_view key) const {
-  climateProblem_.clear();
-  const QString path = Climate->text().trimmed();
-  if (path.isEmpty()) return std::nullopt;
-  const auto found = platform::resolve(path.toStdString());
-  if (!found) return std::nullopt;
-  std::error_code error;
-  if (fs::file_size(*found, error) == static_cast<std::uintmax_t>(-1) || error) return std::nullopt;
-  if (climateProblem_ = ClimateFileSizeProblem(*found); !climateProblem_.empty()) return std::nullopt;
-  std::ifstream in(*found, std::ios::binary);
-  if (!in) return std::nullopt;
-  // Line by line up to the first line holding the key; line ends are LF,
-  // CR LF or a lone CR (an empty line holds no key).
-  std::string piece;
-  while (std::getline(in, piece)) {
-    for (std::size_t from = 0; from <= piece.size();) {
-      const std::size_t cr = std::min(piece.find('\r', from), piece.size());
-      const std::string line = TORVE1::Trim(std::string_view(piece).substr(from, cr - from));
-      if (auto rest = lineEntry(line, key)) return rest;
-      from = cr + 1;
-    }
-  }
-  if (in.bad()) return std::nullopt;
-  return std::optional<std::string>();
+  return SiteInput::ClimateEntry(Climate->text(), key, climateProblem_);
 }
 
 const std::string& Site::ClimateProblem() const { return climateProblem_; }
@@ -352,7 +281,7 @@ bool Site::SetClimdata(QLineEdit& box) {
   const auto entry = climateEntry(key);
   if (!entry) return false;
   if (const auto& rest = *entry) {
-    setAnsi(box, rest->substr(0, rest->find(' ')));
+    setAnsi(box, SiteInput::HeaderNumber(*rest));
   } else {
     Dialogs::MsgBox(missing + Climate->text(), Dialogs::vbExclamation, kHeaderTitle);
   }
@@ -371,14 +300,10 @@ bool Site::SetDates() {
       Dialogs::MsgBox(missing + Climate->text(), Dialogs::vbExclamation, kHeaderTitle);
       return true;
     }
-    const auto dot1 = rest->find('.');
-    setAnsi(*year, rest->substr(0, dot1));
-    if (dot1 == std::string::npos) return true;
-    const auto dot2 = rest->find('.', dot1 + 1);
-    setAnsi(*month, rest->substr(dot1 + 1, dot2 == std::string::npos ? std::string::npos : dot2 - dot1 - 1));
-    if (dot2 == std::string::npos) return true;
-    const auto dot3 = rest->find('.', dot2 + 1);
-    setAnsi(*day, rest->substr(dot2 + 1, dot3 == std::string::npos ? std::string::npos : dot3 - dot2 - 1));
+    const auto parts = SiteInput::DateParts(*rest);
+    setAnsi(*year, parts[0]);
+    setAnsi(*month, parts[1]);
+    setAnsi(*day, parts[2]);
     return true;
   };
   return fill("1:st day:", FDYear, FDMonth, FDDay,

@@ -215,6 +215,99 @@ TEST_F(SiteTest, NoSunWithoutTheFormWritesWhatTheFormsOkWrites) {
   }
 }
 
+// A climate file taken for the case without the form (start-up, the
+// system-data OK, the simple site form) writes what loading the form,
+// setting Climate, SetClimdata for the three boxes, SetDates, a rotation and
+// OK write, to the byte; it shows the same messages in the same order, marks
+// the engines alike and leaves a file it cannot read to the caller.
+TEST_F(SiteTest, ClimateWithoutTheFormWritesWhatTheFormsOkWrites) {
+  const std::string delivered = readRaw(caseFile("SITE.INP"));
+  const auto siteWith = [&](int line, const std::string& text) {
+    auto lines = testenv::readLines(caseFile("SITE.INP"));
+    lines.at(static_cast<std::size_t>(line - 1)) = text;
+    std::string out;
+    for (const auto& l : lines) out += l + "\r\n";
+    return out;
+  };
+  const std::string other = (dir / "Other.CLI").string();
+  const std::string partial = (dir / "Partial.CLI").string();
+  const std::string shortDates = (dir / "Short.CLI").string();
+  writeRaw(other, "latitude: 48.2\r\nlongitude: 16.4\r\ntime meridian: 15\r\n1:st day: 2003.02.01\r\n"
+                  "last day: 2003.11.30\r\n");
+  writeRaw(partial, "longitude: 16.4\r\ntime meridian: 15\r\n1:st day: 2003.02.01\r\n");
+  writeRaw(shortDates, "latitude: 48.2\r\nlongitude: 16.4\r\ntime meridian: 15\r\n1:st day: 2003\r\n"
+                       "last day: 2003.12\r\n");
+  struct Row {
+    const char* what;
+    std::optional<std::string> file;  // nothing: no SITE.INP
+    std::string climate;
+    std::optional<QString> rotation;
+    bool written;
+    int messages;  // boxes shown on the way
+  };
+  const Row rows[] = {
+      {"another climate file", delivered, other, std::nullopt, true, 0},
+      {"the same file again", delivered, climate, std::nullopt, true, 0},
+      {"with a rotation", delivered, other, QStringLiteral("135"), true, 0},
+      {"no SITE.INP", std::nullopt, other, std::nullopt, true, 0},
+      {"entries missing: warnings, then the check", delivered, partial, std::nullopt, false, 3},
+      {"dates without month or day", delivered, shortDates, std::nullopt, false, 1},
+      {"a fixed-temperature switch of 2", siteWith(13, "2"), other, std::nullopt, false, 1},
+      {"a refused temperature kept as read", siteWith(13, "1").replace(delivered.rfind("-1000"), 5, "99"), other,
+       std::nullopt, false, 1},
+      {"a file that cannot be read", delivered, (dir / "Missing.CLI").string(), std::nullopt, false, 0},
+  };
+  const auto siteFile = [&]() -> std::optional<std::string> {
+    if (!fs::exists(caseFile("SITE.INP"))) return std::nullopt;
+    return readRaw(caseFile("SITE.INP"));
+  };
+  const auto prompts = [&](std::size_t from) {
+    QStringList shown;
+    for (std::size_t n = from; n < script().shown().size(); ++n)
+      shown << script().shown()[n].title + QStringLiteral(": ") + script().shown()[n].prompt;
+    return shown;
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const auto prepare = [&] {
+      fs::remove(caseFile("SITE.INP"));
+      if (row.file) writeRaw(caseFile("SITE.INP"), *row.file);
+      writeRaw(caseFile("THERMAL.INP"), "------\r\n");
+      for (int n = 0; n < row.messages; ++n) script().answerMessage(Dialogs::vbOK);
+    };
+    const QString climateText = QString::fromStdString(row.climate);
+
+    prepare();
+    std::size_t from = script().shown().size();
+    Site& site = Site::Load();
+    site.Climate->setText(climateText);
+    const bool readable = site.SetClimdata(*site.Latitude) && site.SetClimdata(*site.Longitude) &&
+                          site.SetClimdata(*site.Timem) && site.SetDates();
+    if (readable) {
+      if (row.rotation) site.Rotation->setText(*row.rotation);
+      site.Command1_Click();
+    }
+    Site::Unload();
+    const QStringList formShown = prompts(from);
+    const std::optional<std::string> formSite = siteFile();
+    const std::string formThermal = readRaw(caseFile("THERMAL.INP"));
+
+    prepare();
+    from = script().shown().size();
+    const SiteInput::ClimateOutcome outcome = SiteInput::SetClimate(TORVE1::CasePath, climateText, row.rotation);
+    SiteInput::ShowMessages(outcome);
+    EXPECT_EQ(outcome.header.read, readable);
+    EXPECT_EQ(outcome.saved.written, row.written);
+    EXPECT_EQ(prompts(from), formShown);
+    EXPECT_EQ(siteFile(), formSite);
+    EXPECT_EQ(readRaw(caseFile("THERMAL.INP")), formThermal);
+    EXPECT_EQ(formShown.size(), row.messages);
+    if (row.written) {
+      EXPECT_EQ(siteLine(5), row.climate);
+    }
+  }
+}
+
 TEST_F(SiteTest, ChecksCollectEveryFailureInOneMessage) {
   Site& site = Site::Load();
   // Equal dates and 31 February pass.

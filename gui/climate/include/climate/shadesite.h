@@ -5,9 +5,10 @@
 // ground or types the ground reflectance.
 //
 // It keeps no file of its own. A site choice goes at once into the case's
-// SITE.INP through the site form Site (its latitude, longitude, time
-// meridian and dates from the climate file); OK writes the facade angle as
-// the rotation of the x-axis (rotation = 180 - angle) through Site, and the
+// SITE.INP as the site form Site holds it (its latitude, longitude, time
+// meridian and dates from the climate file), saved as the site form's OK
+// saves; OK saves the facade angle as the rotation of the x-axis
+// (rotation = 180 - angle) the same way, and the
 // ground reflectance into GENPARS.INP through GenPars. Cancel writes
 // nothing more.
 //
@@ -134,6 +135,9 @@ class ShadeSite final : public LoadedForm<ShadeSite> {
   QString rotationText() const;
   // The site form, loaded hidden when it is not (then this form owns it).
   Site& siteFormLoaded();
+  // What the site form's OK does with what it holds (SiteInput::Save):
+  // SITE.INP written and the form unloaded, or the check's message.
+  void saveSite(const Site& site);
   // Unloads the site form this form loaded (when it is still the one).
   void releaseSiteForm();
 

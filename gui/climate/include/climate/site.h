@@ -31,13 +31,6 @@
 #include <string_view>
 #include <vector>
 
-// A year of hourly records takes well under a megabyte; a climate file this
-// much larger is refused before it is read.
-inline constexpr std::uintmax_t kLargestClimateFile = std::uintmax_t{64} << 20;
-// Why the climate file `file` is not read for its size (empty when its size
-// is within kLargestClimateFile or cannot be told).
-std::string ClimateFileSizeProblem(const std::filesystem::path& file);
-
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -117,6 +110,9 @@ class Site final : public LoadedForm<Site> {
   SiteInput::Values Values() const;
 
   bool DataChanged() const { return Data_Changed; }
+  // What Load read, with a switch's problem gone once its box was clicked:
+  // SiteInput::Save on Values() is then what OK does.
+  const SiteInput::CaseSite& AsRead() const { return read_; }
   // Why the last SetClimdata or SetDates could not read the climate file,
   // when the file itself is refused (empty otherwise).
   const std::string& ClimateProblem() const;
@@ -144,11 +140,9 @@ class Site final : public LoadedForm<Site> {
   bool Data_Changed = false;
   mutable std::string climateProblem_;
   TORVE1::FileReadResult loadResult_;
-  // Each box's text as SITE.INP gave it: a check that refuses a text still
-  // as read names the file.
-  std::map<const QLineEdit*, QString> readTexts_;
-  // Why the no-sun or fixed-temperature switch as SITE.INP holds it is
-  // refused ("<file> line 12: ..."), until its box is clicked.
-  std::map<const QCheckBox*, std::string> switchProblems_;
+  // What Load read: a check that refuses a text still as read names the
+  // file; a switch the file holds as neither 0 nor 1 is refused
+  // ("<file> line 12: ...") until its box is clicked.
+  SiteInput::CaseSite read_;
   std::filesystem::path listedFolder_;
 };

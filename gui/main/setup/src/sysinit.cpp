@@ -2,6 +2,7 @@
 
 #include "climate/moveclimaticfiles.h"
 #include "climate/site.h"
+#include "climate/siteinput.h"
 #include "foundation/casedialogs.h"
 #include "foundation/casestore.h"
 #include "foundation/controlfiles.h"
@@ -16,6 +17,7 @@
 #include "foundation/steptrap.h"
 #include "foundation/wsstate.h"
 #include "model/windtypes.h"
+#include "platform/cp1252_qt.h"
 #include "platform/paths.h"
 #include "platform/registry.h"
 
@@ -412,30 +414,27 @@ bool Form::rebuildWorkingState() {
 }
 
 bool Form::chooseClimate() {
-  Site& site = Site::Load();
-  const Shade::ClimateChoice choice = Shade::ChooseClimatePath(site.Climate->text().toStdString(), TORVE1::SystemPath);
+  // The case's own SITE.INP is the start, not a site form left loaded.
+  Site::Unload();
+  const QString kept = platform::fromCp1252(SiteInput::ReadCase(TORVE1::CasePath).values.boxes[SiteInput::kClimateBox]);
+  const Shade::ClimateChoice choice = Shade::ChooseClimatePath(kept.toStdString(), TORVE1::SystemPath);
   if (choice.climate.empty()) {
-    const QString kept = site.Climate->text();
-    Site::Unload();
     message(QStringLiteral("No climate file (*.CLI) was found in the folder ") + QString::fromStdString(choice.folder) +
             QStringLiteral(" that ") + QString::fromStdString((fs::path(TORVE1::CasePath) / "SITE.INP").string()) +
             QStringLiteral(" names, so the site of the working case keeps its climate file ") + kept);
     return false;
   }
   const QString climate = QString::fromStdString(choice.climate);
-  site.Climate->setText(climate);
-
-  const bool readable = site.SetClimdata(*site.Latitude) && site.SetClimdata(*site.Longitude) &&
-                        site.SetClimdata(*site.Timem) && site.SetDates();
-  if (!readable) {
-    const QString why = QString::fromStdString(site.ClimateProblem());
-    Site::Unload();
+  const SiteInput::ClimateOutcome outcome = SiteInput::SetClimate(TORVE1::CasePath, climate);
+  for (const QString& warning : outcome.header.warnings)
+    Dialogs::MsgBox(warning, Dialogs::vbExclamation, QString::fromLatin1(SiteInput::kHeaderTitle));
+  if (!outcome.header.read) {
+    const QString why = QString::fromStdString(outcome.header.problem);
     message(QStringLiteral("The climate file ") + climate + QStringLiteral(" cannot be read") +
             (why.isEmpty() ? QString() : QStringLiteral(": ") + why));
     return false;
   }
-  site.Command1_Click();
-  Site::Unload();  // still loaded when its checks failed
+  SiteInput::ShowMessages(outcome.saved);
   return true;
 }
 

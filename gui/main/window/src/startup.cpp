@@ -7,6 +7,7 @@
 #include "calc/fgvalue.h"
 #include "calc/geometry.h"
 #include "climate/site.h"
+#include "climate/siteinput.h"
 #include "foundation/casedialogs.h"
 #include "foundation/casefiles.h"
 #include "foundation/casekey.h"
@@ -26,6 +27,7 @@
 #include "model/glasstypes.h"
 #include "model/surface.h"
 #include "model/windtypes.h"
+#include "platform/cp1252_qt.h"
 #include "platform/paths.h"
 #include "platform/registry.h"
 #include "platform/textfile.h"
@@ -400,25 +402,23 @@ void StartForm::runStartUpSteps(std::string& step, std::optional<platform::Unsyn
   named(1191, "the site and climate");
   {
     const StepTrap::Reading reading(fs::path(TORVE1::CasePath) / "SITE.INP");
-    Site& site = Site::Load();
-    const std::string placeholder = site.Climate->text().toStdString();
+    // The case's own SITE.INP is the start, not a site form left loaded.
+    Site::Unload();
+    const std::string placeholder =
+        platform::fromCp1252(SiteInput::ReadCase(TORVE1::CasePath).values.boxes[SiteInput::kClimateBox]).toStdString();
     std::string folder;
     const std::string climate = Startup::ResolveClimateText(placeholder, TORVE1::SystemPath, &folder);
-    if (climate.empty()) {
-      Site::Unload();
+    if (climate.empty())
       fail("No climate file (*.CLI) was found in the folder " + folder + " that " +
            (fs::path(TORVE1::CasePath) / "SITE.INP").string() + " names for the site of the working case.");
-    }
-    site.Climate->setText(QString::fromStdString(climate));
-    const bool readable = site.SetClimdata(*site.Latitude) && site.SetClimdata(*site.Longitude) &&
-                          site.SetClimdata(*site.Timem) && site.SetDates();
-    if (!readable) {
-      const std::string why = site.ClimateProblem();
-      Site::Unload();
+    const SiteInput::ClimateOutcome outcome = SiteInput::SetClimate(TORVE1::CasePath, QString::fromStdString(climate));
+    for (const QString& warning : outcome.header.warnings)
+      Dialogs::MsgBox(warning, Dialogs::vbExclamation, QString::fromLatin1(SiteInput::kHeaderTitle));
+    if (!outcome.header.read) {
+      const std::string& why = outcome.header.problem;
       fail("The climate file " + climate + " cannot be read." + (why.empty() ? "" : " " + why + "."));
     }
-    site.Command1_Click();
-    Site::Unload();
+    SiteInput::ShowMessages(outcome.saved);
   }
 
   // 18.
