@@ -21,6 +21,7 @@
 #include "foundation/helpers.h"
 #include "foundation/language.h"
 #include "foundation/settings.h"
+#include "foundation/units.h"
 #include "foundation/updown.h"
 #include "model/surface.h"
 #include "model/windtypes.h"
@@ -137,7 +138,7 @@ bool F_Detailed::readResults(double airChangeVolume, double readerVolume, bool p
     input.dayAirChanges = 3.6 * flow(mbVent) / airChangeVolume;
     input.nightAirChanges = 3.6 * flow(mbInfiltration) / airChangeVolume;
   }
-  input.efficiency = plainNumber(mbVVX->text()) / 100.0;
+  input.efficiency = ShadeUnits::percentToFraction(plainNumber(mbVVX->text()));
   input.volume = readerVolume;
   input.dayStart = static_cast<int>(plainNumber(mbDayTimeSt->text()));
   input.dayEnd = static_cast<int>(plainNumber(mbDayTimeSl->text()));

@@ -6,6 +6,7 @@
 #include "foundation/helpers.h"
 #include "foundation/language.h"
 #include "foundation/settings.h"
+#include "foundation/units.h"
 #include "model/surface.h"
 #include "platform/cp1252_qt.h"
 #include "platform/paths.h"
@@ -147,38 +148,38 @@ void Geometry::Form_Load() {
 
   const int floor = surface.ElementContaining("Floor");
   if (floor) {
-    box_a->setText(wholeCm(100.0 * surface.AttributeValue(floor, DimA)));
-    box_c->setText(wholeCm(100.0 * surface.AttributeValue(floor, DimB)));
+    box_a->setText(wholeCm(ShadeUnits::mToCm(surface.AttributeValue(floor, DimA))));
+    box_c->setText(wholeCm(ShadeUnits::mToCm(surface.AttributeValue(floor, DimB))));
   }
   const int right = surface.ElementContaining("Right");
-  if (right) box_b->setText(wholeCm(100.0 * surface.AttributeValue(right, DimB)));
+  if (right) box_b->setText(wholeCm(ShadeUnits::mToCm(surface.AttributeValue(right, DimB))));
   const int wallLeft = surface.ElementContaining("OWleft");
   if (wallLeft) {
-    box_f->setText(wholeCm(100.0 * surface.AttributeValue(wallLeft, CornerZ)));
-    box_d->setText(wholeCm(100.0 * surface.AttributeValue(wallLeft, DimB)));
+    box_f->setText(wholeCm(ShadeUnits::mToCm(surface.AttributeValue(wallLeft, CornerZ))));
+    box_d->setText(wholeCm(ShadeUnits::mToCm(surface.AttributeValue(wallLeft, DimB))));
     const double a = Shade::ParseDecimal(box_a->text().toStdString());
     const float pieceA = static_cast<float>(surface.AttributeValue(wallLeft, DimA));
-    box_e->setText(wholeCm(100.0 * (a / 100.0 - 2.0 * pieceA)));
+    box_e->setText(wholeCm(ShadeUnits::mToCm(ShadeUnits::cmToM(a) - 2.0 * pieceA)));
   }
   const int frameDown = surface.ElementContaining("WFdown");
-  FrameWidthCm = static_cast<float>(100.0 * surface.AttributeValue(frameDown, DimB));
+  FrameWidthCm = static_cast<float>(ShadeUnits::mToCm(surface.AttributeValue(frameDown, DimB)));
   if (frameDown) Shade::SelectElementContaining(surface, "WFdown");
 
   PreviousWindow = Shade::DeviceGeometryRecord{};
-  PreviousWindow.RoomWidth = 10.0 * boxValue(box_a);
+  PreviousWindow.RoomWidth = ShadeUnits::cmToMmByTen(boxValue(box_a));
 
   GetWSSTATE();
   // The width typed last, when one is known (a kind-3 line now or earlier
   // in this run); a case without one keeps the floor's width.
   if (TypedRoomWidth > 0) box_a->setText(wholeCm(TypedRoomWidth));
 
-  PreviousWindow.RoomHeight = 10.0 * boxValue(box_b);
-  PreviousWindow.RoomDepth = 10.0 * boxValue(box_c);
-  PreviousWindow.OpeningHeight = 10.0 * boxValue(box_d);
-  PreviousWindow.OpeningWidth = 10.0 * boxValue(box_e);
-  PreviousWindow.SillHeight = 10.0 * boxValue(box_f);
+  PreviousWindow.RoomHeight = ShadeUnits::cmToMmByTen(boxValue(box_b));
+  PreviousWindow.RoomDepth = ShadeUnits::cmToMmByTen(boxValue(box_c));
+  PreviousWindow.OpeningHeight = ShadeUnits::cmToMmByTen(boxValue(box_d));
+  PreviousWindow.OpeningWidth = ShadeUnits::cmToMmByTen(boxValue(box_e));
+  PreviousWindow.SillHeight = ShadeUnits::cmToMmByTen(boxValue(box_f));
   PreviousWindow.NicheDepth = -1000;  // the builders take it from "Revup"
-  PreviousWindow.FrameWidth = 10.0 * FrameWidthCm;
+  PreviousWindow.FrameWidth = ShadeUnits::cmToMmByTen(FrameWidthCm);
   // Remembered last (loading the element form above remembered its size),
   // at the size the layout gives.
   layout()->activate();
@@ -293,8 +294,8 @@ void Geometry::bOK_Click() {
   const double w = AdjustedWidthCm;
   const double s = (w - e) / 2.0;
   const double k = FrameWidthCm;
-  const QString widthM = metres(static_cast<float>(w) / 100.0f);  // single precision
-  auto m = [](double cm) { return metres(cm / 100.0); };
+  const QString widthM = metres(ShadeUnits::cmToM(static_cast<float>(w)));  // single precision
+  auto m = [](double cm) { return metres(ShadeUnits::cmToM(cm)); };
 
   using namespace TORVE1::SurfaceAttr;
   struct Write {

@@ -11,6 +11,7 @@
 #include "foundation/helpers.h"
 #include "foundation/language.h"
 #include "foundation/settings.h"
+#include "foundation/units.h"
 #include "foundation/walllibrary.h"
 #include "model/surface.h"
 
@@ -351,7 +352,7 @@ int OutWall::FitInsulation(WallType& type, double uValue) {
   const double k = layer.conductivity;
   if (k <= 0) return 0;  // material unknown: nothing to fit with
   const double missing = 1.0 / uValue - r;
-  layer.thickness = missing > 0 ? vb::Round(missing * k * 1000.0) : 1.0;
+  layer.thickness = missing > 0 ? vb::Round(ShadeUnits::mToMm(missing * k)) : 1.0;
   for (int pass = 0; pass < kGrowPassLimit && 1.0 / (r + layer.thickness / (k * 1000.0)) > kMaxUValue; ++pass)
     layer.thickness += 1.0;
   return insulating;

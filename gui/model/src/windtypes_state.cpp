@@ -10,6 +10,7 @@
 #include "foundation/language.h"
 #include "foundation/mainmenus.h"
 #include "foundation/settings.h"
+#include "foundation/units.h"
 #include "platform/cp1252_qt.h"
 #include "platform/textfile.h"
 #include "platform/vbnum.h"
@@ -231,7 +232,7 @@ void Wind_Types::CalculateProperties() {
 double Wind_Types::GlazedHeight() const {
   const double windowCm = WindowHeightText ? Shade::ParseDecimal(toAnsi(WindowHeightText())) : 0.0;
   const double frameCm = FrameWidthText ? Shade::ParseDecimal(toAnsi(FrameWidthText())) : 0.0;
-  return (windowCm - 2.0 * frameCm) / 100.0;
+  return ShadeUnits::cmToM(windowCm - 2.0 * frameCm);
 }
 
 void Wind_Types::setupVentFrame() {

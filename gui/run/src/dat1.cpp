@@ -3,6 +3,7 @@
 #include "inputwriter.h"
 
 #include "foundation/helpers.h"
+#include "foundation/units.h"
 #include "platform/vbnum.h"
 
 #include <cmath>
@@ -11,6 +12,7 @@ namespace EngineInput {
 
 namespace fs = std::filesystem;
 using detail::InputFileWriter;
+using ShadeUnits::percentToFractionByHundredth;
 namespace A = TORVE1::SurfaceAttr;
 
 namespace {
@@ -50,17 +52,18 @@ void writeGroups(InputFileWriter& w, const TORVE1::ElementAttributes& a, const G
     if (wall != "0") {
       w.field(1.0, 2, 5, what + " type code");
       w.field(wall, 2, 5, what + " wall type");
-      w.field(value(a[g.absFront]) * 0.01, 2, 5, what + " front absorptance");
-      w.field(value(a[g.absBack]) * 0.01, 2, 5, what + " back absorptance");
+      w.field(percentToFractionByHundredth(value(a[g.absFront])), 2, 5, what + " front absorptance");
+      w.field(percentToFractionByHundredth(value(a[g.absBack])), 2, 5, what + " back absorptance");
       w.field(0.0, 2, 5, what);
       w.endLine();
-      w.line(SForm(value(a[g.emmFront]) * 0.01) + " " + SForm(value(a[g.emmBack]) * 0.01));
+      w.line(SForm(percentToFractionByHundredth(value(a[g.emmFront]))) + " " +
+             SForm(percentToFractionByHundredth(value(a[g.emmBack]))));
     } else {
       w.field(0.0, 2, 5, what + " type code");
       if (deviceReference) w.field(static_cast<double>(exteriorId), 1, 5, what + " exterior product id");
       else w.field(0.0, 2, 5, what + " reference");
-      w.field(value(a[g.absFront]) * 0.01, 2, 5, what + " screen absorptance");
-      w.field(value(a[g.absBack]) * 0.01, 2, 5, what + " screen transmittance");
+      w.field(percentToFractionByHundredth(value(a[g.absFront])), 2, 5, what + " screen absorptance");
+      w.field(percentToFractionByHundredth(value(a[g.absBack])), 2, 5, what + " screen transmittance");
       w.field(0.0, 2, 5, what);
       w.endLine();
     }

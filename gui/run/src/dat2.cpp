@@ -3,6 +3,7 @@
 #include "inputwriter.h"
 
 #include "foundation/helpers.h"
+#include "foundation/units.h"
 #include "platform/vbnum.h"
 
 #include <array>
@@ -57,7 +58,7 @@ WriteResult WriteDat2(const CaseTables& t, const fs::path& caseFolder, platform:
     for (int k = 1; k <= layers; ++k) {
       const TORVE1::WallLayer& layer = t.walls.layers[slot][static_cast<std::size_t>(k)];
       const std::string what = wall + " layer " + std::to_string(k);
-      w.field(value(layer.thickness) / 10.0, 3, 10, what + " thickness (cm)");
+      w.field(ShadeUnits::mmToCmByTen(value(layer.thickness)), 3, 10, what + " thickness (cm)");
       w.field(layer.material, 0, 10, what + " material").endLine();
       const double m = value(layer.material);
       const int material = m > -1e9 && m < 1e9 ? vb::CInt(m) : 0;

@@ -3,6 +3,7 @@
 #include "inputwriter.h"
 
 #include "foundation/helpers.h"
+#include "foundation/units.h"
 #include "platform/paths.h"
 #include "platform/vbnum.h"
 
@@ -13,6 +14,7 @@ namespace EngineInput {
 
 namespace fs = std::filesystem;
 using detail::InputFileWriter;
+using ShadeUnits::percentToFractionByHundredth;
 namespace A = TORVE1::SurfaceAttr;
 
 namespace {
@@ -78,7 +80,8 @@ std::vector<std::string> HvacSectionLines(const HvacCalendars& calendars, int vo
 std::optional<std::string> CurtainLine(const CaseTables& t, int curtainType) {
   if (curtainType < 1 || curtainType > t.moveInsCount || curtainType > TORVE1::kMaxMoveInsTypes) return std::nullopt;
   const TORVE1::MoveInsRow& row = t.moveIns[static_cast<std::size_t>(curtainType)];
-  return SFormBare(value(row[1]) * 0.01) + " " + TORVE1::Trim(row[2]) + " " + SFormBare(value(row[0]) * 0.01) + " ";
+  return SFormBare(percentToFractionByHundredth(value(row[1]))) + " " + TORVE1::Trim(row[2]) + " " +
+         SFormBare(percentToFractionByHundredth(value(row[0]))) + " ";
 }
 
 WriteResult WriteDat4(const CaseTables& t, const fs::path& caseFolder, platform::AtomicFileGroup* group) {
@@ -108,7 +111,8 @@ WriteResult WriteDat4(const CaseTables& t, const HvacCalendars& calendars, const
   w.field(out[1], 0, 10, "output type").endLine();
   const std::string exterior = given(gen[4]) ? TORVE1::Trim(gen[4]) : std::string(skyRadiation ? "11.0" : "15.0");
   const std::string interior = given(gen[5]) ? TORVE1::Trim(gen[5]) : std::string("-1");
-  w.line(TORVE1::Trim(gen[3]) + " " + exterior + " " + interior + " " + SFormBare(value(gen[2]) * 0.01));
+  w.line(TORVE1::Trim(gen[3]) + " " + exterior + " " + interior + " " +
+         SFormBare(percentToFractionByHundredth(value(gen[2]))));
 
   if (TORVE1::Trim(out[1]) == "2" && TORVE1::Trim(out[2]) == "-1") {
     w.line("     1" + TORVE1::PadField(std::to_string(-volumes), 6, "H"));

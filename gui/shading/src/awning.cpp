@@ -1,5 +1,5 @@
 #include "shading/awning.h"
-#include "shading/units.h"
+#include "foundation/units.h"
 
 #include "foundation/dialogs.h"
 #include "foundation/fieldlimits.h"

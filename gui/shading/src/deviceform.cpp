@@ -12,6 +12,7 @@
 #include "foundation/settings.h"
 #include "foundation/shadedefs.h"
 #include "foundation/shadelibrary.h"
+#include "foundation/units.h"
 #include "model/surface.h"
 #include "platform/cp1252_qt.h"
 #include "platform/paths.h"
@@ -469,10 +470,10 @@ void ShadingDeviceForm::takeFacadeReferences() {
   Surface& s = elements();
   using namespace TORVE1::SurfaceAttr;
   const int wall = elementNumber("OWleft");
-  state_.X0 = 1000.0 * s.AttributeValue(wall, CornerX);
-  state_.Y0 = 1000.0 * s.AttributeValue(wall, DimA);
-  state_.Z0 = 1000.0 * s.AttributeValue(wall, DimB) + 1000.0 * s.AttributeValue(wall, CornerZ);
-  state_.X0 = 1000.0 * s.AttributeValue(elementNumber("Revleft"), DimA) + state_.X0;
+  state_.X0 = ShadeUnits::mToMm(s.AttributeValue(wall, CornerX));
+  state_.Y0 = ShadeUnits::mToMm(s.AttributeValue(wall, DimA));
+  state_.Z0 = ShadeUnits::mToMm(s.AttributeValue(wall, DimB)) + ShadeUnits::mToMm(s.AttributeValue(wall, CornerZ));
+  state_.X0 = ShadeUnits::mToMm(s.AttributeValue(elementNumber("Revleft"), DimA)) + state_.X0;
 }
 
 void ShadingDeviceForm::showLayerOptics(int index, TypeValues use) {

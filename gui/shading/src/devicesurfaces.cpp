@@ -4,6 +4,7 @@
 #include "foundation/helpers.h"
 #include "foundation/dialogs.h"
 #include "foundation/settings.h"
+#include "foundation/units.h"
 #include "model/surface.h"
 #include "platform/paths.h"
 #include "run/calcsupport.h"
@@ -15,6 +16,8 @@
 #include <vector>
 
 namespace Shade {
+
+using namespace ShadeUnits;
 
 namespace {
 
@@ -44,10 +47,10 @@ class Builder {
   bool has(const char* name) const { return s_.ElementContaining(name) != 0; }
   // Attribute of the first element containing the name, times 1000 (mm).
   double mm(const char* name, int attribute) const {
-    return 1000.0 * s_.AttributeValue(s_.ElementContaining(name), attribute);
+    return mToMm(s_.AttributeValue(s_.ElementContaining(name), attribute));
   }
   double degrees(int element, int attribute) const { return s_.AttributeValue(element, attribute); }
-  double mmOf(int element, int attribute) const { return 1000.0 * s_.AttributeValue(element, attribute); }
+  double mmOf(int element, int attribute) const { return mToMm(s_.AttributeValue(element, attribute)); }
 
   // The elements the awning builders measure against: "OWleft", "Revleft",
   // "Revdown", and "Revup" when the record does not give the old niche.
@@ -109,8 +112,8 @@ class Builder {
     double a, x, y, z;
   };
   static Placed placedAgain(const Sloped& o, const References& now) {
-    return {2.0 * o.dY / 1000.0 + now.width / 1000.0, (now.facade + o.dX) / 1000.0, (now.leftEdge - o.dY) / 1000.0,
-            (now.topEdge - o.rise + o.dZ) / 1000.0};
+    return {mmToM(2.0 * o.dY) + mmToM(now.width), mmToM(now.facade + o.dX), mmToM(now.leftEdge - o.dY),
+            mmToM(now.topEdge - o.rise + o.dZ)};
   }
 
   // Selects the element (first entry containing the name, or the exact name
@@ -151,7 +154,7 @@ class Builder {
     if (v < 1.0) {
       if (has(name)) s_.RemoveShade(QString::fromLatin1(name));
     } else if (v > 1.0) {
-      write(name, a, v / 1000.0, x, y, z, -90.0);
+      write(name, a, mmToM(v), x, y, z, -90.0);
     }
   }
 
@@ -216,7 +219,7 @@ void BuildWindowAwningSurfaces(const DeviceGeometryRecord& record) {
     References now;
     b.newReferences("XAwndown", now);
     const Builder::Placed p = Builder::placedAgain(o, now);
-    if (b.write("XAwnup", p.a, o.length / 1000.0, p.x, p.y, p.z, o.z2 / 2.0))
+    if (b.write("XAwnup", p.a, mmToM(o.length), p.x, p.y, p.z, o.z2 / 2.0))
       b.valance("XAwndown", now.valance, p.a, p.x, p.y, p.z);
   }
   b.commit();
@@ -240,7 +243,7 @@ void BuildArmAwningSurfaces(const DeviceGeometryRecord& record) {
     References now;
     b.newReferences("XAAwndown", now);
     const Builder::Placed p = Builder::placedAgain({length, dX, dY, 0.0, rise, dZ}, now);
-    if (b.write("XAAwnup", p.a, length / 1000.0, p.x, p.y, p.z, zs - 90.0))
+    if (b.write("XAAwnup", p.a, mmToM(length), p.x, p.y, p.z, zs - 90.0))
       b.valance("XAAwndown", now.valance, p.a, p.x, p.y, p.z);
   }
   b.commit();
@@ -269,15 +272,15 @@ void BuildItalianAwningSurfaces(const DeviceGeometryRecord& record) {
 
     References now;
     b.newReferences("XIAwndown", now);
-    const double a = 2.0 * dY / 1000.0 + now.width / 1000.0;
-    const double x = (now.facade + dX) / 1000.0;
-    const double y = (now.leftEdge - dY) / 1000.0;
-    const double z = (now.topEdge - rise + dZ - verticalHeight) / 1000.0;
-    const std::optional<QString> zText = b.write("XIAwnup", a, length / 1000.0, x, y, z, zs - 90.0, true);
+    const double a = mmToM(2.0 * dY) + mmToM(now.width);
+    const double x = mmToM(now.facade + dX);
+    const double y = mmToM(now.leftEdge - dY);
+    const double z = mmToM(now.topEdge - rise + dZ - verticalHeight);
+    const std::optional<QString> zText = b.write("XIAwnup", a, mmToM(length), x, y, z, zs - 90.0, true);
     if (zText) {
-      const double zWritten = 1000.0 * ParseDecimal(zText->toStdString());
+      const double zWritten = mToMm(ParseDecimal(zText->toStdString()));
       b.valance("XIAwndown", now.valance, a, x, y, z);
-      b.write("XIAwnupV", a, verticalHeight / 1000.0, now.facade / 1000.0, y, (rise + zWritten) / 1000.0, 90.0,
+      b.write("XIAwnupV", a, mmToM(verticalHeight), mmToM(now.facade), y, mmToM(rise + zWritten), 90.0,
               true);
     }
   }
@@ -298,8 +301,8 @@ void BuildFacadeBlindSurfaces(const DeviceGeometryRecord& record) {
     References now;
     b.newReferences(nullptr, now);
     const double glazingBottom = b.mm("Window", CornerZ);
-    b.write("XFacve", 2.0 * dY / 1000.0 + now.width / 1000.0, (dZ + now.topEdge - glazingBottom) / 1000.0,
-            now.facade / 1000.0, (now.leftEdge - dY) / 1000.0, glazingBottom / 1000.0, 90.0);
+    b.write("XFacve", mmToM(2.0 * dY) + mmToM(now.width), mmToM(dZ + now.topEdge - glazingBottom),
+            mmToM(now.facade), mmToM(now.leftEdge - dY), mmToM(glazingBottom), 90.0);
   }
   b.commit();
 }
@@ -323,8 +326,8 @@ void BuildFixedScreenSurfaces(const DeviceGeometryRecord& record) {
     b.newReferences(nullptr, now);
     // Dimension B and the slope are the fixed-screen form's; the zenith is
     // stored again as it stands.
-    if (b.write("XFixve", 2.0 * dY / 1000.0 + now.width / 1000.0, std::nullopt, (dX + now.facade) / 1000.0,
-                (now.leftEdge - dY) / 1000.0, (dZ + now.topEdge) / 1000.0, std::nullopt)) {
+    if (b.write("XFixve", mmToM(2.0 * dY) + mmToM(now.width), std::nullopt, mmToM(dX + now.facade),
+                mmToM(now.leftEdge - dY), mmToM(dZ + now.topEdge), std::nullopt)) {
       b.storeText(s.Zenith, ZenithAngle, zenith);
     }
   }
@@ -337,8 +340,8 @@ void BuildScreenSurfaces(const DeviceGeometryRecord&) {
   if (b.has("XScree") && b.present({"Revdown", "Revleft"})) {
     // Laid over the opening: the lower reveal's corner and width, the left
     // reveal's height, whatever the screen had before.
-    b.write("XScree", b.mm("Revdown", DimA) / 1000.0, b.mm("Revleft", DimB) / 1000.0, b.mm("Revdown", CornerX) / 1000.0,
-            b.mm("Revdown", CornerY) / 1000.0, b.mm("Revdown", CornerZ) / 1000.0, 90.0);
+    b.write("XScree", mmToM(b.mm("Revdown", DimA)), mmToM(b.mm("Revleft", DimB)), mmToM(b.mm("Revdown", CornerX)),
+            mmToM(b.mm("Revdown", CornerY)), mmToM(b.mm("Revdown", CornerZ)), 90.0);
   }
   b.commit();
 }
@@ -359,13 +362,13 @@ void BuildPvAwningSurfaces(const DeviceGeometryRecord& record) {
     const double revealY = b.mm("Revdown", CornerY);
     const double panelTop = b.mm("Revdown", CornerZ) - panel;
     const Builder::Placed p = Builder::placedAgain(o, now);
-    if (b.write("XPVup", p.a, o.length / 1000.0, p.x, p.y, p.z, o.z2 / 2.0)) {
+    if (b.write("XPVup", p.a, mmToM(o.length), p.x, p.y, p.z, o.z2 / 2.0)) {
       // The extra panel hangs from the lower reveal, as wide as the plate;
       // exactly 1 mm is neither removed nor moved.
       if (panel < 1.0) {
         if (b.has("XPVdown")) b.surface().RemoveShade(QStringLiteral("XPVdown"));
       } else if (panel > 1.0) {
-        b.write("XPVdown", p.a, panel / 1000.0, revealX / 1000.0, (revealY - o.dY) / 1000.0, panelTop / 1000.0, 90.0);
+        b.write("XPVdown", p.a, mmToM(panel), mmToM(revealX), mmToM(revealY - o.dY), mmToM(panelTop), 90.0);
       }
     }
   }

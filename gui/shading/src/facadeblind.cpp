@@ -1,5 +1,5 @@
 #include "shading/facadeblind.h"
-#include "shading/units.h"
+#include "foundation/units.h"
 
 #include "foundation/controlfiles.h"
 #include "foundation/dialogs.h"

@@ -1,5 +1,5 @@
 #include "shading/fixblind.h"
-#include "shading/units.h"
+#include "foundation/units.h"
 
 #include "foundation/elementfile.h"
 #include "foundation/fieldlimits.h"

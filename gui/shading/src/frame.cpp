@@ -1,5 +1,5 @@
 #include "shading/frame.h"
-#include "shading/units.h"
+#include "foundation/units.h"
 
 #include "foundation/casestore.h"
 #include "foundation/decimalhint.h"
@@ -130,15 +130,17 @@ void Frame::Form_Load() {
   using namespace TORVE1::SurfaceAttr;
 
   const int reveal = surface.ElementContaining("Revleft");
-  NicheDepthCm = 100.0f * static_cast<float>(surface.AttributeValue(reveal, DimA));
-  OpeningHeightCm = 100.0f * static_cast<float>(surface.AttributeValue(reveal, DimB));
-  SillHeightCm = 100.0f * static_cast<float>(surface.AttributeValue(reveal, CornerZ));
+  NicheDepthCm = ShadeUnits::mToCm(static_cast<float>(surface.AttributeValue(reveal, DimA)));
+  OpeningHeightCm = ShadeUnits::mToCm(static_cast<float>(surface.AttributeValue(reveal, DimB)));
+  SillHeightCm = ShadeUnits::mToCm(static_cast<float>(surface.AttributeValue(reveal, CornerZ)));
   box_g->setText(plain(NicheDepthCm));
 
   const int window = surface.ElementContaining("Window");
-  FrameWidthCm = 100.0f * static_cast<float>(surface.AttributeValue(window, CornerZ)) - SillHeightCm;
-  OpeningWidthCm = 100.0f * static_cast<float>(surface.AttributeValue(window, DimA)) + 2.0f * FrameWidthCm;
-  CentreSpanCm = 2.0f * (100.0f * static_cast<float>(surface.AttributeValue(window, CornerY)) - FrameWidthCm) + OpeningWidthCm;
+  FrameWidthCm = ShadeUnits::mToCm(static_cast<float>(surface.AttributeValue(window, CornerZ))) - SillHeightCm;
+  OpeningWidthCm = ShadeUnits::mToCm(static_cast<float>(surface.AttributeValue(window, DimA))) + 2.0f * FrameWidthCm;
+  CentreSpanCm =
+      2.0f * (ShadeUnits::mToCm(static_cast<float>(surface.AttributeValue(window, CornerY))) - FrameWidthCm) +
+      OpeningWidthCm;
   box_h->setText(plain(FrameWidthCm));
 
   Geometry = Shade::DeviceGeometryRecord{};
@@ -267,7 +269,7 @@ void Frame::bOk_Click() {
     const float h = static_cast<float>(vb::Val(box_h->text().toStdString()));
     const float g = static_cast<float>(vb::Val(box_g->text().toStdString()));
     const float H = OpeningHeightCm, W = OpeningWidthCm, C = CentreSpanCm, Z0 = SillHeightCm;
-    const QString d = metres(g / 100.0f);
+    const QString d = metres(ShadeUnits::cmToM(g));
 
     Surface& surface = Surface::Load();
     using namespace TORVE1::SurfaceAttr;
@@ -291,19 +293,20 @@ void Frame::bOk_Click() {
     move("Revleft", {{surface.A, DimA, d}});
     move("Revright", {{surface.A, DimA, d}});
     for (const char* facade : {"Facup", "Facdown", "Facleft", "Facright"}) move(facade, {{surface.X, CornerX, d}});
-    const QString frame = metres(h / 100.0f);
-    const QString innerHeight = metres((H - 2 * h) / 100.0f);
-    const QString innerZ = metres((h + Z0) / 100.0f);
+    const QString frame = metres(ShadeUnits::cmToM(h));
+    const QString innerHeight = metres(ShadeUnits::cmToM(H - 2 * h));
+    const QString innerZ = metres(ShadeUnits::cmToM(h + Z0));
     move("WFdown", {{surface.B, DimB, frame}});
-    move("WFup", {{surface.B, DimB, frame}, {surface.Z, CornerZ, metres((Z0 + H - h) / 100.0f)}});
+    move("WFup", {{surface.B, DimB, frame}, {surface.Z, CornerZ, metres(ShadeUnits::cmToM(Z0 + H - h))}});
     move("WFleft", {{surface.A, DimA, frame}, {surface.B, DimB, innerHeight}, {surface.Z, CornerZ, innerZ}});
     move("WFright", {{surface.A, DimA, frame},
                      {surface.B, DimB, innerHeight},
-                     {surface.Y, CornerY, metres((W + C) / 200.0f - h / 100.0f)},
+                     {surface.Y, CornerY, metres(ShadeUnits::halfCmToM(W + C) - ShadeUnits::cmToM(h))},
                      {surface.Z, CornerZ, innerZ}});
-    const bool window = move("Window", {{surface.A, DimA, metres((W - 2 * h) / 100.0f)},
+    const bool window = move("Window", {{surface.A, DimA, metres(ShadeUnits::cmToM(W - 2 * h))},
                                         {surface.B, DimB, innerHeight},
-                                        {surface.Y, CornerY, metres((C - W) / 200.0f + h / 100.0f)},
+                                        {surface.Y, CornerY,
+                                         metres(ShadeUnits::halfCmToM(C - W) + ShadeUnits::cmToM(h))},
                                         {surface.Z, CornerZ, innerZ}});
     // The window's size as the element form holds it, for WSState.dat.
     const std::string windowA = surface.A->text().trimmed().toStdString();
@@ -338,7 +341,7 @@ void Frame::SaveFrameConstruction() {
   // A layer holds 1 to 99999 mm: the wall engine refuses a layer of 0 mm,
   // which the highest U-values would otherwise leave.
   const TORVE1::FieldLimits::Range layer = TORVE1::FieldLimits::kLayerThicknessMm;
-  const double fitted = vb::CInt(resistance * *lambda * 1000.0);
+  const double fitted = vb::CInt(ShadeUnits::mToMm(resistance * *lambda));
   first.thickness = std::to_string(static_cast<int>(std::clamp(fitted, layer.low, layer.high)));
   // The frame construction is written in whole numbers: material numbers
   // and thicknesses in whole millimetres.

@@ -1,5 +1,5 @@
 #include "shading/iawning.h"
-#include "shading/units.h"
+#include "foundation/units.h"
 
 #include "foundation/fieldlimits.h"
 #include "foundation/helpers.h"

@@ -4,6 +4,7 @@
 #include "foundation/mainmenus.h"
 #include "foundation/settings.h"
 #include "foundation/shadedefs.h"
+#include "foundation/units.h"
 #include "platform/cp1252_qt.h"
 #include "platform/vbnum.h"
 
@@ -243,7 +244,7 @@ QString Shutter::ShutterStateValue(int item) const {
       return QStringLiteral("1");
     case 2:
       // Whole millimetres: the engines read the field as a whole number.
-      return LocalNumber(vb::Round((decimalOf(Vresist) - 0.033) * 1000.0));
+      return LocalNumber(vb::Round(ShadeUnits::mToMm(decimalOf(Vresist) - 0.033)));
     case 3:
       return QStringLiteral("1");
     case 4:
@@ -369,7 +370,7 @@ bool Shutter::CheckProductResistance() {
   CheckPhase all;
   all.runsAlways = true;
   all.rows = {
-      {[r] { return !IsOneNumber(r->text()) || (decimalOf(r) - 0.033) * 1000.0 < 1.0 - 1e-6; },
+      {[r] { return !IsOneNumber(r->text()) || ShadeUnits::mToMm(decimalOf(r) - 0.033) < 1.0 - 1e-6; },
        Line({T(611), QStringLiteral(" "), T(161), QStringLiteral(" >= 0.034 (m2K/W)")}), 100},
   };
   table.phases = {all};

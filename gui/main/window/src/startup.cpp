@@ -23,6 +23,7 @@
 #include "foundation/settings.h"
 #include "foundation/shadetypes.h"
 #include "foundation/steptrap.h"
+#include "foundation/units.h"
 #include "foundation/wsstate.h"
 #include "model/glasstypes.h"
 #include "model/surface.h"
@@ -204,7 +205,7 @@ const std::string& Startup::LastStartUpProblem() { return lastProblem(); }
 float Startup::FacadeHeight(const std::string& windowHeightText, const std::string& frameWidthText) {
   const double g = Shade::ParseDecimal(windowHeightText);
   const double h = Shade::ParseDecimal(frameWidthText);
-  const std::string text = Shade::FormatDecimal((g - 2.0 * h) / 100.0, "", "");
+  const std::string text = Shade::FormatDecimal(ShadeUnits::cmToM(g - 2.0 * h), "", "");
   return static_cast<float>(Shade::ParseDecimal(text));
 }
 
