@@ -15,6 +15,7 @@
 #include "platform/paths.h"
 #include "platform/vbnum.h"
 #include "run/genpars.h"
+#include "run/genparsinput.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -195,11 +196,14 @@ void ShadeSite::Form_Load() {
   }
   if (Po_c_1->count() > 0) Po_c_1->setCurrentIndex(0);  // its Click runs
 
-  // The case's ground reflectance.
-  {
-    const bool loaded = GenPars::IsLoaded();
-    Po_m_1->setText(GenPars::Load().Reflect->text());
-    if (!loaded) GenPars::Unload();
+  // The case's ground reflectance: what the general-parameter form shows,
+  // its box when it is loaded, else what its Load would put there.
+  if (const GenPars* open = GenPars::Loaded()) {
+    Po_m_1->setText(open->Reflect->text());
+  } else {
+    const GenParsInput::CaseParameters read = GenParsInput::ReadCase(TORVE1::CasePath);
+    GenParsInput::ShowReadProblems(read.result);
+    Po_m_1->setText(platform::fromCp1252(read.values.reflect));
   }
   Po_m_1->setEnabled(true);
 
@@ -359,14 +363,18 @@ void ShadeSite::bOK_Click() {
       return;
     }
   }
-  {
-    const bool loaded = GenPars::IsLoaded();
-    GenPars& parameters = GenPars::Load();
-    parameters.Reflect->setText(Po_m_1->text());
-    parameters.Command1_Click();
-    // A failed check keeps the parameter form loaded with its message shown;
-    // the rest of OK still runs.
-    if (!loaded && GenPars::IsLoaded()) GenPars::Unload();
+  // The ground reflectance into GENPARS.INP as the general-parameter form's
+  // OK writes it; a failed check of its other boxes shows its message, and
+  // the rest of OK still runs.
+  const std::string reflectance = platform::toCp1252(Po_m_1->text());
+  if (GenPars* open = GenPars::Loaded()) {
+    // A loaded form's boxes are what its OK would save.
+    open->Reflect->setText(Po_m_1->text());
+    const GenParsInput::Outcome outcome = GenParsInput::Save(TORVE1::CasePath, open->CurrentValues());
+    GenParsInput::ShowMessages(outcome);
+    if (outcome.written) GenPars::Unload();
+  } else {
+    GenParsInput::ShowMessages(GenParsInput::SetReflectance(TORVE1::CasePath, reflectance));
   }
   Site& site = siteFormLoaded();
   site.Rotation->setText(rotationText());

@@ -14,9 +14,7 @@ namespace CaseFileMessages {
 namespace {
 
 void reportStore(const TORVE1::StoreResult& result) {
-  if (result.ok()) return;
-  ShowWarning(QStringLiteral("The file was written, but the engines could not be marked to run again:\r") +
-              QString::fromStdString(result.message()));
+  if (!result.ok()) ReportMarkFailure(result.message());
 }
 
 }  // namespace
@@ -49,6 +47,11 @@ void ReportReadProblems(const TORVE1::FileReadResult& result) {
 
 void ReportWriteFailure(const std::string& error) {
   ShowWarning(QStringLiteral("Nothing was saved:\r") + QString::fromStdString(error));
+}
+
+void ReportMarkFailure(const std::string& problem) {
+  ShowWarning(QStringLiteral("The file was written, but the engines could not be marked to run again:\r") +
+              QString::fromStdString(problem));
 }
 
 void MarkThermalLoadEngine() {

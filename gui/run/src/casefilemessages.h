@@ -50,6 +50,10 @@ void ReportReadProblems(const TORVE1::FileReadResult& result);
 // Tells the user that a case file was not written, and why.
 void ReportWriteFailure(const std::string& error);
 
+// Tells the user that a case file was written but the engines could not be
+// marked to run again, and why.
+void ReportMarkFailure(const std::string& problem);
+
 // Marks the engines of the current case to run again (THERMAL.INP): VAK
 // only, or all six. A failure to record it is told to the user.
 void MarkThermalLoadEngine();

@@ -1,5 +1,6 @@
 // The general-parameter form GenPars and its file GENPARS.INP.
 #include "run/genpars.h"
+#include "run/genparsinput.h"
 
 #include "casefilemessages.h"
 
@@ -134,15 +135,18 @@ void GenPars::Form_Load() {
   Inter->setText(QString::fromLatin1(kDefaultInter));
   Loops->setText(QString::fromLatin1(kDefaultLoops));
 
-  TORVE1::GenParsLines lines{};
-  loadResult_ = TORVE1::ReadGenParsInp(lines, TORVE1::CasePath);
-
-  (lines[1] == "Y" ? Option1[0] : Option1[1])->setChecked(true);
-  QLineEdit* boxes[] = {Reflect, RSoil, Exter, Inter, Loops};
-  for (int n = 2; n <= 6; ++n)
-    if (!lines[static_cast<std::size_t>(n)].empty())
-      boxes[n - 2]->setText(platform::fromCp1252(lines[static_cast<std::size_t>(n)]));
-  (lines[7] == "Y" ? Option2 : Option3)->setChecked(true);
+  // The boxes hold the defaults while the file is read: a case without
+  // GENPARS.INP takes them (TORVE1::GenParsFormBoxes).
+  const GenParsInput::CaseParameters read = GenParsInput::ReadCase(TORVE1::CasePath);
+  loadResult_ = read.result;
+  const GenParsInput::Values& v = read.values;
+  (v.irRadiation ? Option1[0] : Option1[1])->setChecked(true);
+  Reflect->setText(platform::fromCp1252(v.reflect));
+  RSoil->setText(platform::fromCp1252(v.rSoil));
+  Exter->setText(platform::fromCp1252(v.exter));
+  Inter->setText(platform::fromCp1252(v.inter));
+  Loops->setText(platform::fromCp1252(v.loops));
+  (v.interCalculated ? Option2 : Option3)->setChecked(true);
 
   changed_ = false;
   setTextColour(*Exter, Qt::black);
@@ -166,30 +170,32 @@ void GenPars::Option3_Click() {
   if (boxText(*Inter) == kDefaultInter) Inter->clear();
 }
 
+GenParsInput::Values GenPars::CurrentValues() const {
+  GenParsInput::Values v;
+  v.irRadiation = Option1[0]->isChecked();
+  v.reflect = platform::toCp1252(Reflect->text());
+  v.rSoil = platform::toCp1252(RSoil->text());
+  v.exter = platform::toCp1252(Exter->text());
+  v.inter = platform::toCp1252(Inter->text());
+  v.loops = platform::toCp1252(Loops->text());
+  v.interCalculated = Option2->isChecked();
+  return v;
+}
+
 bool GenPars::ValidateInput() {
-  namespace L = TORVE1::CaseLimits;
-  CaseFileMessages::RangeCheck check;
-  check.box(*Reflect, "Reflectivity must be a value (", L::Reflectivity);
-  check.box(*RSoil, "R-soil must be a value (", L::SoilResistance);
-  check.box(*Exter, "Exterior coeff. must be a value (", L::FilmCoefficient);
-  // "-1" stands for a calculated coefficient while "Set" is not chosen.
-  if (Option3->isChecked() || boxText(*Inter) != kDefaultInter)
-    check.box(*Inter, "Interior coeff. must be a value (", L::FilmCoefficient);
-  check.box(*Loops, "Loops must be a value (", L::Loops);
-  return check.report();
+  const std::vector<GenParsInput::Failure> failures = GenParsInput::Check(CurrentValues());
+  if (failures.empty()) return true;
+  QString message;
+  for (const GenParsInput::Failure& f : failures) message += f.line;
+  CaseFileMessages::ShowWarning(message);
+  QLineEdit* boxes[] = {Reflect, RSoil, Exter, Inter, Loops};
+  boxes[static_cast<std::size_t>(failures.front().box)]->setFocus();
+  return false;
 }
 
 bool GenPars::WriteGenParsInp() {
-  TORVE1::GenParsLines lines{};
-  lines[1] = Option1[0]->isChecked() ? "Y" : "N";
-  lines[2] = boxText(*Reflect);
-  lines[3] = boxText(*RSoil);
-  lines[4] = boxText(*Exter);
-  lines[5] = boxText(*Inter);
-  lines[6] = boxText(*Loops);
-  lines[7] = Option2->isChecked() ? "Y" : "N";
   std::string error;
-  if (!TORVE1::WriteGenParsInp(lines, TORVE1::CasePath, &error)) {
+  if (!TORVE1::WriteGenParsInp(GenParsInput::FileLines(CurrentValues()), TORVE1::CasePath, &error)) {
     CaseFileMessages::ReportWriteFailure(error);
     return false;
   }

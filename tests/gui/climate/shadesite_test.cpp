@@ -100,6 +100,23 @@ TEST_F(ShadeSiteTest, SliderAtNinetyAndOkWriteTheRotationAndReflectance) {
   EXPECT_EQ(read("THERMAL.INP"), "----XX\r\n");  // VUNA and VAK for the rotation, VAK for the ground
 }
 
+// A general-parameter form left loaded is what the ground reflectance is
+// read from and saved with: its boxes, the reflectance typed here, and it
+// goes once saved.
+TEST_F(ShadeSiteTest, ALoadedGeneralParameterFormIsReadAndSavedWithItsBoxes) {
+  GenPars& parameters = GenPars::Load();
+  parameters.Reflect->setText("45");
+  parameters.Loops->setText("9");
+  ShadeSite& s = ShadeSite::Load();
+  EXPECT_EQ(s.Po_m_1->text(), "45");
+  s.Po_m_1->setText("50");
+  s.bOK_Click();
+  EXPECT_FALSE(GenPars::IsLoaded());
+  const auto lines = testenv::readLines(caseFile("GENPARS.INP"));
+  EXPECT_EQ(lines.at(1), "50");
+  EXPECT_EQ(lines.at(5), "9");
+}
+
 TEST_F(ShadeSiteTest, GroundKindsComeFromTheProgramTexts) {
   ShadeSite& s = ShadeSite::Load();
   ASSERT_EQ(s.Po_c_1->count(), 3);

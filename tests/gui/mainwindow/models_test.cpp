@@ -21,6 +21,8 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <functional>
+#include <tuple>
 #include <map>
 #include <stdexcept>
 
@@ -263,6 +265,112 @@ TEST_F(ModelsTest, AFetchThatCannotCopyEveryFileLeavesTheWorkingCaseAsItWas) {
   EXPECT_FALSE(fs::exists(work_ / "scratch.dat"));
   EXPECT_EQ(testenv::readRaw(project() / "Walls.Lib"), modelWalls);
   EXPECT_TRUE(ContainsLine(lines(project() / "CASES.LIB"), "temporar - broken"));
+}
+
+// The batch mode's fetch without the dialog fetches what loading the dialog
+// and pressing its button fetches: the first model as the dialog sorts its
+// list, the same files in the project and the working case, the same
+// current case and the same messages.
+TEST_F(ModelsTest, TheFirstModelFetchedWithoutTheDialogIsWhatItsButtonFetches) {
+  saveAs(QStringLiteral("office"));
+  testenv::writeRaw(project() / "office" / "which.dat", "office");
+  const fs::path saved = dir_ / "saved";
+  const auto copyTree = [](const fs::path& from, const fs::path& to) {
+    fs::remove_all(to);
+    fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+  };
+  copyTree(project(), saved);
+  const auto addModel = [this, &copyTree](const std::string& name) {
+    copyTree(project() / "office", project() / name);
+    testenv::writeRaw(project() / name / "which.dat", name);
+    appendLine(project() / "CASES.LIB", name + " - " + name + " headline");
+  };
+  // Every file of the project by its bytes; a link by its target.
+  const auto files = [this] {
+    std::map<std::string, std::string> all;
+    for (const auto& e : fs::recursive_directory_iterator(project())) {
+      const std::string name = fs::relative(e.path(), project()).string();
+      if (e.is_symlink())
+        all[name] = "-> " + fs::read_symlink(e.path()).string();
+      else if (e.is_regular_file())
+        all[name] = testenv::readRaw(e.path());
+    }
+    return all;
+  };
+  struct Row {
+    const char* what;
+    std::function<void()> setUp;
+    const char* fetched;  // the model the working case then holds; nullptr: none
+    int messages;
+  };
+  const Row rows[] = {
+      {"one model", [] {}, "office", 0},
+      {"sorted, not in file order", [&] { addModel("zeta"), addModel("beta"), addModel("alpha"); }, "alpha", 0},
+      {"the first cannot be copied whole",
+       [&] {
+         addModel("Alpha");
+         fs::create_symlink(dir_ / "gone.dat", project() / "Alpha" / "Gone.dat");
+       },
+       nullptr, 1},
+      {"no model", [this] { testenv::writeRaw(project() / "CASES.LIB", "temporar - working\r\nbase1 - base\r\n"); },
+       nullptr, 0},
+  };
+  const std::string caseName = TORVE1::CaseName, headline = TORVE1::CaseHeadline, casePath = TORVE1::CasePath;
+  const auto reopen = [&] {
+    TORVE1::CaseName = caseName;
+    TORVE1::CaseHeadline = headline;
+    TORVE1::CasePath = casePath;
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    copyTree(saved, project());
+    row.setUp();
+    const fs::path before = dir_ / "before";
+    copyTree(project(), before);
+
+    const auto run = [&](const std::function<void()>& fetch) {
+      copyTree(before, project());
+      reopen();
+      for (int i = 0; i < row.messages; ++i) script().answerMessage(Dialogs::vbOK);
+      const std::size_t shown = script().shown().size();
+      fetch();
+      std::vector<QString> prompts;
+      for (std::size_t i = shown; i < script().shown().size(); ++i) prompts.push_back(script().shown()[i].prompt);
+      return std::tuple(files(), prompts, TORVE1::CaseName, TORVE1::CaseHeadline, TORVE1::CasePath);
+    };
+    const auto byTheButton = run([] {
+      CopyCase2& dialog = CopyCase2::Load();
+      dialog.CaseName->setText(QString::fromLatin1(TORVE1::kWorkingCase));
+      if (dialog.Command1->isEnabled()) dialog.Command1_Click();
+      CopyCase2::Unload();
+    });
+    const auto withoutTheDialog = run([] { Models::ShowMessages(Models::FetchFirstModel(TORVE1::kWorkingCase)); });
+    EXPECT_FALSE(CopyCase2::IsLoaded());
+    EXPECT_TRUE(withoutTheDialog == byTheButton);
+    EXPECT_EQ(std::get<1>(withoutTheDialog).size(), static_cast<std::size_t>(row.messages));
+    const auto& fetched = std::get<0>(withoutTheDialog);
+    const auto which = fetched.find("Temporar/which.dat");
+    if (row.fetched) {
+      ASSERT_NE(which, fetched.end());
+      EXPECT_EQ(which->second, row.fetched);
+      EXPECT_EQ(std::get<3>(withoutTheDialog), "") << "the preselected model gives no headline";
+    } else {
+      EXPECT_EQ(which, fetched.end());
+      copyTree(before, project());
+      EXPECT_TRUE(fetched == files()) << "nothing changed";
+    }
+  }
+
+  // The fetch command in the batch mode shows no dialog.
+  copyTree(saved, project());
+  addModel("Beta");
+  reopen();
+  TORVE1::CommandLine = "TARLO-CORVANE";
+  TORVE1::EditionPosition = "1";
+  form_->M_HamtaSystemFile_Click();
+  TORVE1::CommandLine.clear();
+  TORVE1::EditionPosition = "0";
+  EXPECT_EQ(testenv::readRaw(*platform::resolve(TORVE1::CasePath) / "which.dat"), "Beta");
 }
 
 TEST_F(ModelsTest, WhatTheSaveOrTheFetchThrowsIsNamedByItsTrap) {

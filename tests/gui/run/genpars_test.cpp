@@ -1,12 +1,15 @@
 // The general-parameter form on a hidden instance, as the menu and the
 // simple-mode site form use it, and its file GENPARS.INP.
 #include "run/genpars.h"
+#include "run/genparsinput.h"
 
 #include "caseform_fixture.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <optional>
 
 namespace {
 
@@ -216,6 +219,88 @@ TEST_F(GenParsTest, AFileThatCannotBeWrittenKeepsTheFormOpen) {
   script().answerMessage(Dialogs::vbOK, "Nothing was saved");
   form.Command1_Click();
   EXPECT_TRUE(GenPars::IsLoaded());
+}
+
+// The ground reflectance set without the form (the simple-mode site form's
+// OK) writes what loading the form, setting Reflect and pressing OK writes,
+// to the byte, shows the same messages in the same order and marks VAK
+// alike; what the form refuses it refuses.
+TEST_F(GenParsTest, ReflectanceWithoutTheFormWritesWhatTheFormsOkWrites) {
+  struct Row {
+    const char* what;
+    std::optional<std::string> file;  // nothing: no GENPARS.INP
+    const char* reflect;
+    int messages;                         // boxes shown
+    std::optional<std::string> written;  // the file written
+    bool noFolder = false;               // the case folder is missing
+  };
+  const Row rows[] = {
+      {"no file", std::nullopt, "35", 0, "Y\r\n35\r\n1.87\r\n15.0\r\n-1\r\n20\r\nY\r\n"},
+      {"stored values, a padded reflectance", "N\r\n20\r\n2\r\n12.5\r\n3.5\r\n4\r\nN\r\n", " 40 ", 0,
+       "N\r\n40\r\n2\r\n12.5\r\n3.5\r\n4\r\nN\r\n"},
+      {"empty lines take the defaults, \"Yes\" its coefficient", "Y\r\n20\r\n\r\n\r\n\r\n7\r\nY\r\n", "0", 0,
+       "Y\r\n0\r\n1.87\r\n11.0\r\n-1\r\n7\r\nY\r\n"},
+      {"\"Set\" with -1 empties the interior box", "Y\r\n20\r\n1.87\r\n15.0\r\n-1\r\n20\r\nN\r\n", "50", 1, std::nullopt},
+      {"a reflectance out of range", std::nullopt, "101", 1, std::nullopt},
+      {"a damaged number and a short file", "N\r\n20\r\n1E400\r\n", "60", 1,
+       "N\r\n60\r\n1.87\r\n15.0\r\n-1\r\n20\r\nY\r\n"},
+      {"a damaged file refused by the check", "Y\r\n20\r\n1.87\r\n15.0\r\n-1\r\n20\r\nN\r\n9\r\n", "5", 2,
+       std::nullopt},
+      {"a folder that cannot be written", std::nullopt, "35", 1, std::nullopt, true},
+  };
+  const std::string casePath = TORVE1::CasePath;
+  const auto genPars = [&]() -> std::optional<std::string> {
+    if (!exists("GENPARS.INP")) return std::nullopt;
+    return read("GENPARS.INP");
+  };
+  const auto prompts = [&](std::size_t from) {
+    std::vector<QString> texts;
+    for (std::size_t i = from; i < script().shown().size(); ++i) texts.push_back(script().shown()[i].prompt);
+    return texts;
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const auto prepare = [&] {
+      TORVE1::CasePath = casePath;
+      std::filesystem::remove(caseFile("GENPARS.INP"));
+      if (row.file) writeRaw(caseFile("GENPARS.INP"), *row.file);
+      writeRaw(caseFile("THERMAL.INP"), "------\r\n");
+      if (row.noFolder) TORVE1::CasePath += "/missing";
+      for (int i = 0; i < row.messages; ++i) script().answerMessage(Dialogs::vbOK);
+    };
+    prepare();
+    std::size_t shown = script().shown().size();
+    GenPars& form = GenPars::Load();
+    form.Reflect->setText(QString::fromLatin1(row.reflect));
+    form.Command1_Click();
+    EXPECT_EQ(GenPars::IsLoaded(), !row.written.has_value());
+    GenPars::Unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const std::vector<QString> formMessages = prompts(shown);
+    TORVE1::CasePath = casePath;
+    const std::optional<std::string> formFile = genPars();
+    const std::string formThermal = read("THERMAL.INP");
+
+    prepare();
+    shown = script().shown().size();
+    const GenParsInput::Outcome outcome = GenParsInput::SetReflectance(TORVE1::CasePath, row.reflect);
+    GenParsInput::ShowMessages(outcome);
+    EXPECT_FALSE(GenPars::IsLoaded());
+    EXPECT_EQ(outcome.written, row.written.has_value());
+    EXPECT_EQ(outcome.checkFailed, !row.written && !row.noFolder);
+    EXPECT_EQ(prompts(shown), formMessages);
+    EXPECT_EQ(formMessages.size(), static_cast<std::size_t>(row.messages));
+    TORVE1::CasePath = casePath;
+    EXPECT_EQ(genPars(), formFile);
+    EXPECT_EQ(read("THERMAL.INP"), formThermal);
+    if (row.written) {
+      EXPECT_EQ(formFile, row.written);
+      EXPECT_EQ(formThermal, "-----X\r\n");
+    } else {
+      EXPECT_EQ(formFile, row.file);
+      EXPECT_EQ(formThermal, "------\r\n");
+    }
+  }
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 // meridian and dates from the climate file), saved as the site form's OK
 // saves; OK saves the facade angle as the rotation of the x-axis
 // (rotation = 180 - angle) the same way, and the
-// ground reflectance into GENPARS.INP through GenPars. Cancel writes
-// nothing more.
+// ground reflectance into GENPARS.INP as the general-parameter form's OK
+// writes it (GenParsInput). Cancel writes nothing more.
 //
 // Other forms load it hidden to read what it shows, and unload it again:
 //   ShadeSite& s = ShadeSite::Load();

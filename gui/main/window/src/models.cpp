@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdlib>
 #include <system_error>
 
@@ -171,6 +172,63 @@ void Models::RestoreBackup() {
   }
 }
 
+std::vector<std::string> Models::SortedModelEntries() {
+  // The texts as the dialog's list holds them, in its order.
+  std::vector<QString> shown;
+  for (const std::string& entry : Shade::ModelListEntries()) shown.push_back(platform::fromCp1252(entry));
+  std::stable_sort(shown.begin(), shown.end(), [](const QString& a, const QString& b) { return a.compare(b) < 0; });
+  std::vector<std::string> entries;
+  for (const QString& text : shown) entries.push_back(platform::toCp1252(text));
+  return entries;
+}
+
+Models::FetchOutcome Models::FetchModel(const std::optional<std::string>& entry, const std::string& target,
+                                        const std::string& headline) {
+  FetchOutcome outcome;
+  // Nothing to fetch leaves the working case as it is.
+  if (!entry) return outcome;
+  const std::string name = TORVE1::Trim(target);
+  if (name.empty()) {
+    outcome.refusedText = 253;
+    return outcome;
+  }
+  if (!TORVE1::CheckCaseName(name) || TORVE1::FolderNameProblem(name, TORVE1::ProjectPath)) {
+    outcome.refusedText = 252;
+    return outcome;
+  }
+  std::string source = TORVE1::Trim(TORVE1::LeftOf(*entry, " -"));
+  if (source.empty()) source = TORVE1::Trim(*entry);
+
+  // The working case is replaced only once every file of the model is
+  // copied; the project's Walls.Lib and DLLInput.dat become the model's with
+  // it. A fetch that cannot be done whole names the file and leaves all of
+  // them as they were.
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  outcome.fetched = TORVE1::FetchCaseFolder(source, name, headline);
+  QApplication::restoreOverrideCursor();
+  outcome.attempted = true;
+  return outcome;
+}
+
+Models::FetchOutcome Models::FetchFirstModel(const std::string& target) {
+  const std::vector<std::string> entries = SortedModelEntries();
+  if (entries.empty()) return {};
+  return FetchModel(entries.front(), target, std::string());
+}
+
+void Models::ShowMessages(const FetchOutcome& outcome) {
+  const QString title = Shade::LookupText(45, "Hämta");
+  if (outcome.refusedText == 253)
+    Dialogs::MsgBox(Shade::LookupText(253, "Ange ett namn"), Dialogs::vbExclamation, title);
+  else if (outcome.refusedText == 252)
+    Dialogs::MsgBox(Shade::LookupText(252, "Namnet får inte innehålla blanktecken eller punkt"), Dialogs::vbExclamation,
+                    title);
+  else if (outcome.attempted && !outcome.fetched.ok())
+    Dialogs::MsgBox(Shade::LookupText(1178, "The model was not fetched whole:") + QStringLiteral("\r") +
+                        QString::fromStdString(outcome.fetched.message()),
+                    Dialogs::vbExclamation, title);
+}
+
 void StartForm::Skapa_Click() {
   Models::BackupSourcePath = TORVE1::ProjectPath;
   const QString title = Shade::LookupText(406, "Backup");
@@ -226,12 +284,12 @@ void StartForm::fetchModel() {
   // 1 to 4: the model forms go, the working case's snapshot too; the dialog.
   Shade::UnloadModelForms();
   removeFile(fs::path(TORVE1::CasePath) / "SolarShadingIndex.dat");
-  CopyCase2& dialog = CopyCase2::Load();
-  dialog.CaseName->setText(QString::fromLatin1(TORVE1::kWorkingCase));
   if (TORVE1::IsEditionMode()) {
-    if (dialog.Command1->isEnabled()) dialog.Command1_Click();
-    CopyCase2::Unload();
+    // No one to choose: the model the dialog preselects.
+    Models::ShowMessages(Models::FetchFirstModel(TORVE1::kWorkingCase));
   } else {
+    CopyCase2& dialog = CopyCase2::Load();
+    dialog.CaseName->setText(QString::fromLatin1(TORVE1::kWorkingCase));
     CopyCase2::ShowDialog();
   }
 
@@ -369,41 +427,15 @@ void CopyCase2::CaseList_Click() {
 
 void CopyCase2::Command1_Click() {
   const auto selected = CaseList->selectedItems();
-  const std::string target = TORVE1::Trim(platform::toCp1252(CaseName->text()));
-  const QString title = Shade::LookupText(45, "Hämta");
-  // Nothing to fetch leaves the working case as it is.
-  if (selected.isEmpty()) {
-    Unload();
-    return;
+  std::optional<std::string> entry;
+  if (!selected.isEmpty()) entry = platform::toCp1252(selected.front()->text());
+  const Models::FetchOutcome outcome =
+      Models::FetchModel(entry, platform::toCp1252(CaseName->text()), platform::toCp1252(Headline->text()));
+  if (outcome.attempted) {
+    CaseName->setText(QString());
+    Headline->setText(QString());
   }
-  if (target.empty()) {
-    Dialogs::MsgBox(Shade::LookupText(253, "Ange ett namn"), Dialogs::vbExclamation, title);
-    Unload();
-    return;
-  }
-  if (!TORVE1::CheckCaseName(target) || TORVE1::FolderNameProblem(target, TORVE1::ProjectPath)) {
-    Dialogs::MsgBox(Shade::LookupText(252, "Namnet får inte innehålla blanktecken eller punkt"), Dialogs::vbExclamation, title);
-    Unload();
-    return;
-  }
-  const std::string entry = platform::toCp1252(selected.front()->text());
-  std::string source = TORVE1::Trim(TORVE1::LeftOf(entry, " -"));
-  if (source.empty()) source = TORVE1::Trim(entry);
-  const std::string headline = platform::toCp1252(Headline->text());
-
-  // The working case is replaced only once every file of the model is
-  // copied; the project's Walls.Lib and DLLInput.dat become the model's with
-  // it. A fetch that cannot be done whole names the file and leaves all of
-  // them as they were.
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  const TORVE1::StoreResult fetched = TORVE1::FetchCaseFolder(source, target, headline);
-  QApplication::restoreOverrideCursor();
-  CaseName->setText(QString());
-  Headline->setText(QString());
-  if (!fetched.ok())
-    Dialogs::MsgBox(Shade::LookupText(1178, "The model was not fetched whole:") + QStringLiteral("\r") +
-                        QString::fromStdString(fetched.message()),
-                    Dialogs::vbExclamation, title);
+  Models::ShowMessages(outcome);
   Unload();
 }
 

@@ -7,7 +7,9 @@
 // ("-1" when calculated), loops of the first day, interior coefficient
 // calculated "Y"/"N".
 //
-// Driven by code as well as by the user, shown or hidden alike:
+// Its work on plain values, for callers that need no form, is
+// run/genparsinput.h. Driven by code as well as by the user, shown or hidden
+// alike:
 //   GenPars& g = GenPars::Load();   // boxes hold the case's values
 //   g.Reflect->setText("35");
 //   g.Command1_Click();             // checks, writes GENPARS.INP, unloads
@@ -21,6 +23,7 @@
 
 #include "foundation/casefiles.h"
 #include "foundation/loadedform.h"
+#include "run/genparsinput.h"
 
 #include <array>
 
@@ -71,7 +74,10 @@ class GenPars final : public LoadedForm<GenPars> {
   void Option2_Click();  // "Calculate"
   void Option3_Click();  // "Set"
 
-  // Checks the five boxes; one message for all failures, focus on the first.
+  // What the boxes and options hold.
+  GenParsInput::Values CurrentValues() const;
+  // Checks the five boxes (GenParsInput::Check); one message for all
+  // failures, focus on the first.
   bool ValidateInput();
   // Writes GENPARS.INP and marks VAK. False, after a message naming the
   // file, when it cannot be written.

@@ -18,9 +18,11 @@
 // File operations that fail are skipped, as are missing model folders.
 #pragma once
 
+#include "foundation/casestore.h"
 #include "foundation/loadedform.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,6 +67,33 @@ void CreateBackup();
 // into the project. Without a backup list: the same message.
 void RestoreBackup();
 
+// ---- Fetching a model ----
+
+// The entries of the fetch dialog's model list ("name - headline", in
+// Windows-1252) in the order it shows them: sorted as texts, case counting.
+std::vector<std::string> SortedModelEntries();
+
+// What the fetch dialog's OK did.
+struct FetchOutcome {
+  // The language text of a refused target name: 253 when it is empty, 252
+  // when it cannot be a case folder's name; 0 otherwise.
+  int refusedText = 0;
+  bool attempted = false;       // the model was fetched or tried to be
+  TORVE1::StoreResult fetched;  // what went wrong when it was tried
+};
+// The fetch dialog's OK on the list entry `entry` (nothing: none selected):
+// the model before " -" (the whole entry trimmed when that is empty) is
+// fetched into the case `target` (trimmed) with the headline `headline`
+// (TORVE1::FetchCaseFolder) once the target name passes the checks.
+FetchOutcome FetchModel(const std::optional<std::string>& entry, const std::string& target,
+                        const std::string& headline);
+// The fetch without its dialog: the first model in the dialog's order with
+// no headline, as the dialog's Load leaves it selected; nothing when there
+// is no model.
+FetchOutcome FetchFirstModel(const std::string& target);
+// Shows what the dialog's OK shows of `outcome` (title text 45).
+void ShowMessages(const FetchOutcome& outcome);
+
 }  // namespace Models
 
 // The fetch-model dialog: lists the saved models (sorted) and copies the
@@ -86,10 +115,9 @@ class CopyCase2 final : public LoadedForm<CopyCase2> {
   // Fetches the selected model into CaseName: the target case is deleted,
   // created again (headline: Headline) and filled from the model's folder
   // without its result files; the model's Walls.Lib and DLLInput.dat become
-  // the project's. The name checks (texts 253 and 252) and the selection
-  // are tested before the target is deleted, so a refused fetch keeps the
-  // working case. A target still listed in CASES.LIB is not overwritten.
-  // Unloads the form in every outcome.
+  // the project's (Models::FetchModel). The name checks (texts 253 and 252)
+  // and the selection are tested before the target is deleted, so a refused
+  // fetch keeps the working case. Unloads the form in every outcome.
   void Command1_Click();
   void Command2_Click();
 
