@@ -12,6 +12,7 @@
 #include "foundation/helpers.h"
 #include "foundation/settings.h"
 #include "model/surface.h"
+#include "model/surfaceinput.h"
 #include "platform/cp1252_qt.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
@@ -124,20 +125,11 @@ void SetSiteNoSun() {
 }
 
 void RemoveShadingElements() {
-  Surface& surface = Surface::Load();
-  // Each pass removes one element, so the table's size bounds the passes.
-  for (int pass = surface.ElementCount(); pass >= 0; --pass) {
-    int row = -1;
-    for (int r = 0; r < surface.SurfList->count(); ++r)
-      if (surface.SurfList->item(r)->text().contains(QLatin1Char('X'))) {
-        row = r;
-        break;
-      }
-    if (row < 0) break;
-    if (!surface.RemoveShade(platform::fromCp1252(surface.ElementName(row + 1)))) break;
-  }
-  surface.Command1_Click();
+  // The case's own SURFACE.INP is the start, not an element form left loaded.
   Surface::Unload();
+  const SurfaceInput::Outcome outcome = SurfaceInput::RemoveShadingElements(TORVE1::CasePath, TORVE1::ProjectPath);
+  for (const SurfaceInput::Notice& notice : outcome.notices)
+    Dialogs::MsgBox(notice.text, Dialogs::vbExclamation, notice.title);
 }
 
 void SetForcedFlows(const std::vector<std::pair<int, const char*>>& rowFlows) {
