@@ -2,6 +2,7 @@
 
 #include "foundation/casestore.h"
 #include "foundation/fieldlimits.h"
+#include "foundation/grid.h"
 #include "foundation/helpers.h"
 #include "foundation/language.h"
 #include "foundation/settings.h"
@@ -467,59 +468,144 @@ bool Save(const TORVE1::ElementTable& table, const fs::path& caseFolder, QString
   return true;
 }
 
-Outcome RemoveShadingElements(const fs::path& caseFolder, const fs::path& projectFolder) {
-  Outcome outcome;
-  Elements elements = Read(caseFolder);
-  const LibraryEntries libraries = ReadLibraryEntries(projectFolder);
-  TORVE1::ElementTable& table = *elements.table;
-  const QString lookupTitle = QString::fromLatin1(kLookupTitle);
-  const QString messageTitle = QString::fromLatin1(kMessageTitle);
-  // The list shows element 1 (as read at first, later after each removal).
-  auto show = [&] {
-    for (QString& message : LookupMessages(elements, 1, libraries))
-      outcome.notices.push_back({lookupTitle, std::move(message)});
-  };
-  show();
-  if (elements.count > 0) ApplySectionRules(elements.table->attributes[1]);
-  if (const QString problem = ReadProblemMessage(elements.problems); !problem.isEmpty())
-    outcome.notices.push_back({messageTitle, problem});
+// ---- The editor --------------------------------------------------------------------------
 
-  // What is shown is checked before it is left for another element, and by OK.
-  bool changed = false;
-  auto refused = [&] {
-    const CheckResult result = Check(View(elements, 1, libraries));
-    if (result.passed()) return false;
-    const std::optional<QString> asRead =
-        !changed && elements.count >= 1 ? std::optional<QString>(platform::fromCp1252(Trim(table.names[1])))
-                                        : std::nullopt;
-    outcome.notices.push_back({QString::fromLatin1(kCheckTitle), CheckMessage(result, asRead)});
-    outcome.checkFailed = true;
-    return true;
-  };
+Editor::Editor(const fs::path& caseFolder, const fs::path& projectFolder)
+    : caseFolder_(caseFolder), elements_(Read(caseFolder)), libraries_(ReadLibraryEntries(projectFolder)) {
+  current_ = elements_.count > 0 ? 1 : 0;
+  show();
+  if (current_ == 1) ApplySectionRules(elements_.table->attributes[1]);
+  if (const QString problem = ReadProblemMessage(elements_.problems); !problem.isEmpty())
+    notices_.push_back({QString::fromLatin1(kMessageTitle), problem});
+}
+
+const std::string& Editor::Attribute(int element, int attribute) const {
+  static const std::string kNone;
+  if (element < 1 || element > elements_.count || attribute < 1 || attribute > TORVE1::kElementAttributes)
+    return kNone;
+  return elements_.table->attributes[static_cast<std::size_t>(element)][static_cast<std::size_t>(attribute)];
+}
+
+std::string Editor::Entry(int element) const {
+  return TORVE1::PadField(std::to_string(element), 3, "V") + "| " +
+         Trim(elements_.table->names[static_cast<std::size_t>(element)]);
+}
+
+int Editor::ElementContaining(const std::string& name) const {
+  std::vector<std::string> entries;
+  for (int i = 1; i <= elements_.count; ++i) entries.push_back(Entry(i));
+  return Shade::FindListIndex(entries, name) + 1;
+}
+
+void Editor::show() {
+  typed_.clear();
+  for (QString& message : LookupMessages(elements_, current_, libraries_))
+    notices_.push_back({QString::fromLatin1(kLookupTitle), std::move(message)});
+}
+
+ElementView Editor::view() const {
+  ElementView v = View(elements_, current_, libraries_);
+  for (const auto& [attribute, text] : typed_) {
+    if (attribute == Attr::ZenithAngle) v.zenith = text;
+    else if (attribute == Attr::AzimuthAngle) v.azimuth = text;
+    else if (attribute == Attr::CornerX) v.x = text;
+    else if (attribute == Attr::CornerY) v.y = text;
+    else if (attribute == Attr::CornerZ) v.z = text;
+    else if (attribute >= Attr::DimA && attribute < Attr::DimA + 6) v.dims[static_cast<std::size_t>(attribute - Attr::DimA)] = text;
+    else if (attribute >= Attr::MainAbsFront && attribute < Attr::MainAbsFront + 4)
+      v.mainFaces[static_cast<std::size_t>(attribute - Attr::MainAbsFront)] = text;
+    else if (attribute >= Attr::HoleAbsFront && attribute < Attr::HoleAbsFront + 4)
+      v.holeFaces[static_cast<std::size_t>(attribute - Attr::HoleAbsFront)] = text;
+  }
+  return v;
+}
+
+bool Editor::checkShown() {
+  const CheckResult result = Check(view());
+  if (result.passed()) return true;
+  const std::optional<QString> asRead =
+      !changed_ && current_ >= 1
+          ? std::optional<QString>(platform::fromCp1252(Trim(elements_.table->names[static_cast<std::size_t>(current_)])))
+          : std::nullopt;
+  notices_.push_back({QString::fromLatin1(kCheckTitle), CheckMessage(result, asRead)});
+  refused_ = true;
+  return false;
+}
+
+bool Editor::Select(int element) {
+  if (refused_ || element < 1 || element > elements_.count) return false;
+  if (element == current_) return true;
+  if (!checkShown()) return false;
+  current_ = element;
+  show();
+  return true;
+}
+
+bool Editor::SelectContaining(const std::string& name) { return Select(ElementContaining(name)); }
+
+void Editor::SetBox(int attribute, const std::string& text) {
+  if (refused_ || current_ < 1) return;
+  const ElementView shown = view();
+  const std::string* before = nullptr;
+  if (attribute == Attr::ZenithAngle) before = &shown.zenith;
+  else if (attribute == Attr::AzimuthAngle) before = &shown.azimuth;
+  else if (attribute == Attr::CornerX) before = &shown.x;
+  else if (attribute == Attr::CornerY) before = &shown.y;
+  else if (attribute == Attr::CornerZ) before = &shown.z;
+  else if (attribute >= Attr::DimA && attribute < Attr::DimA + 6) before = &shown.dims[static_cast<std::size_t>(attribute - Attr::DimA)];
+  else if (attribute >= Attr::MainAbsFront && attribute < Attr::MainAbsFront + 4)
+    before = &shown.mainFaces[static_cast<std::size_t>(attribute - Attr::MainAbsFront)];
+  else if (attribute >= Attr::HoleAbsFront && attribute < Attr::HoleAbsFront + 4)
+    before = &shown.holeFaces[static_cast<std::size_t>(attribute - Attr::HoleAbsFront)];
+  if (!before) return;  // no box shows it
+  // The text shown is compared as the box holds it (the form keeps texts in
+  // its own code): a change marks the table changed.
+  if (platform::fromCp1252(*before) != platform::fromCp1252(text)) changed_ = true;
+  typed_.emplace_back(attribute, text);
+  elements_.table->attributes[static_cast<std::size_t>(current_)][static_cast<std::size_t>(attribute)] =
+      Trim(TORVE1::DecimalFlag == 1 ? Shade::ToPointDecimal(text) : text);
+}
+
+bool Editor::Remove(int element) {
+  if (!Select(element)) return false;
+  TORVE1::ElementTable& table = *elements_.table;
+  for (int i = element; i < elements_.count; ++i) {
+    table.names[static_cast<std::size_t>(i)] = table.names[static_cast<std::size_t>(i) + 1];
+    table.attributes[static_cast<std::size_t>(i)] = table.attributes[static_cast<std::size_t>(i) + 1];
+  }
+  table.names[static_cast<std::size_t>(elements_.count)].clear();
+  TORVE1::ResetSurfaceRecord(table, elements_.count);
+  --elements_.count;
+  changed_ = true;
+  current_ = elements_.count > 0 ? 1 : 0;
+  show();
+  return true;
+}
+
+bool Editor::Ok() {
+  if (refused_ || !checkShown()) return false;
+  QString problem, markProblem;
+  const bool written = Save(*elements_.table, caseFolder_, &problem, &markProblem);
+  if (!written) notices_.push_back({QString::fromLatin1(kMessageTitle), problem});
+  if (!markProblem.isEmpty()) notices_.push_back({QString::fromLatin1(kMessageTitle), markProblem});
+  return written;
+}
+
+Outcome RemoveShadingElements(const fs::path& caseFolder, const fs::path& projectFolder) {
+  Editor editor(caseFolder, projectFolder);
   for (;;) {
     int element = 0;
-    for (int i = 1; i <= elements.count; ++i)
-      if (table.names[static_cast<std::size_t>(i)].find('X') != std::string::npos) {
+    for (int i = 1; i <= editor.Count(); ++i)
+      if (editor.Table().names[static_cast<std::size_t>(i)].find('X') != std::string::npos) {
         element = i;
         break;
       }
-    if (element == 0) break;
-    if (element != 1 && refused()) return outcome;
-    for (int i = element; i < elements.count; ++i) {
-      table.names[static_cast<std::size_t>(i)] = table.names[static_cast<std::size_t>(i) + 1];
-      table.attributes[static_cast<std::size_t>(i)] = table.attributes[static_cast<std::size_t>(i) + 1];
-    }
-    table.names[static_cast<std::size_t>(elements.count)].clear();
-    TORVE1::ResetSurfaceRecord(table, elements.count);
-    --elements.count;
-    changed = true;
-    show();
+    if (element == 0 || !editor.Remove(element)) break;
   }
-  if (refused()) return outcome;
-  QString problem, markProblem;
-  outcome.written = Save(table, caseFolder, &problem, &markProblem);
-  if (!outcome.written) outcome.notices.push_back({messageTitle, problem});
-  if (!markProblem.isEmpty()) outcome.notices.push_back({messageTitle, markProblem});
+  Outcome outcome;
+  outcome.written = editor.Ok();
+  outcome.checkFailed = editor.Refused();
+  outcome.notices = editor.Notices();
   return outcome;
 }
 

@@ -3,7 +3,11 @@
 #include "foundation/dllinput.h"
 #include "foundation/elementfile.h"
 #include "foundation/helpers.h"
+#include "foundation/dialogs.h"
+#include "foundation/settings.h"
 #include "model/surface.h"
+#include "model/surfaceinput.h"
+#include "platform/cp1252_qt.h"
 #include "run/out_put.h"
 
 #include <QCheckBox>
@@ -12,19 +16,37 @@
 #include <QRadioButton>
 
 #include <array>
+#include <filesystem>
+#include <vector>
 
 namespace Shade {
 
 namespace {
 
-constexpr int kEnterKey = 13;
+namespace fs = std::filesystem;
 
-// Presses the element form's OK; a form its check kept loaded is unloaded
-// too, so no later step works on this case's table.
-void confirmSurface(Surface& surface) {
-  surface.Command1_Click();
+// The element form's work on the current case, begun from its SURFACE.INP:
+// an element form some earlier step left loaded is dropped first. What the
+// form would say is shown as it comes.
+fs::path withoutLoadedForm(const std::string& caseFolder) {
   Surface::Unload();
+  return caseFolder;
 }
+
+class ElementWork {
+ public:
+  ElementWork() : editor_(withoutLoadedForm(TORVE1::CasePath), TORVE1::ProjectPath) { tell(); }
+  SurfaceInput::Editor& operator*() { return editor_; }
+  SurfaceInput::Editor* operator->() { return &editor_; }
+  void tell() {
+    for (; told_ < editor_.Notices().size(); ++told_)
+      Dialogs::MsgBox(editor_.Notices()[told_].text, Dialogs::vbExclamation, editor_.Notices()[told_].title);
+  }
+
+ private:
+  SurfaceInput::Editor editor_;
+  std::size_t told_ = 0;
+};
 
 // Reflectance / emittance keys of one side; 0 leaves the side alone.
 struct SideKeys {
@@ -57,13 +79,10 @@ const KindKeys* kindOf(const QString& entry) {
 
 QString number(float value) { return QString::fromStdString(FormatDecimal(value, "", "")); }
 
-void setSide(Surface& surface, const SideKeys& keys, QLineEdit* absorptance, QLineEdit* emittance,
-             void (Surface::*commitAbsorptance)(int), void (Surface::*commitEmittance)(int)) {
+void setSide(SurfaceInput::Editor& editor, const SideKeys& keys, int absorptance, int emittance) {
   if (keys.reflectance == 0) return;
-  absorptance->setText(number(100.0f - ReadDllInputParameter(keys.reflectance)));
-  (surface.*commitAbsorptance)(kEnterKey);
-  emittance->setText(number(ReadDllInputParameter(keys.emittance)));
-  (surface.*commitEmittance)(kEnterKey);
+  editor.SetBox(absorptance, platform::toCp1252(number(100.0f - ReadDllInputParameter(keys.reflectance))));
+  editor.SetBox(emittance, platform::toCp1252(number(ReadDllInputParameter(keys.emittance))));
 }
 
 }  // namespace
@@ -95,35 +114,39 @@ void ComputeWindowAreas() {
 }
 
 void ApplySurfaceParameters(int mode) {
-  Surface& surface = Surface::Load();
-  for (int row = 0; row < surface.SurfList->count(); ++row) {
-    surface.SurfList->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
-    if (surface.CurrentElement() != row + 1) surface.SurfList_Click();
-    if (surface.CurrentElement() != row + 1) continue;  // the check kept the previous element
+  using namespace TORVE1::SurfaceAttr;
+  ElementWork work;
+  for (int element = 1; element <= work->Count(); ++element) {
+    const bool shown = work->Select(element);
+    work.tell();
+    if (!shown) continue;  // the check kept the previous element
     if (mode != 1 && mode != 2) continue;
-    const KindKeys* kind = kindOf(surface.SurfList->item(row)->text());
+    const KindKeys* kind = kindOf(platform::fromCp1252(work->Entry(element)));
     if (!kind) continue;
-    setSide(surface, kind->back, surface.M_AbsB, surface.M_EmmB, &Surface::M_AbsB_KeyPress,
-            &Surface::M_EmmB_KeyPress);
-    setSide(surface, kind->front, surface.M_AbsF, surface.M_EmmF, &Surface::M_AbsF_KeyPress,
-            &Surface::M_EmmF_KeyPress);
+    setSide(*work, kind->back, MainAbsBack, MainEmmBack);
+    setSide(*work, kind->front, MainAbsFront, MainEmmFront);
   }
-  confirmSurface(surface);
+  work->Ok();
+  work.tell();
+}
+
+void SetFrontAbsorptance(const std::vector<const char*>& names, int absorptance) {
+  ElementWork work;
+  const std::string text = std::to_string(absorptance);
+  for (const char* name : names) {
+    const bool shown = work->SelectContaining(name);
+    work.tell();
+    if (shown) work->SetBox(TORVE1::SurfaceAttr::MainAbsFront, text);
+  }
+  work->Ok();
+  work.tell();
 }
 
 void SetFacadeAbsorptance(int absorptance, bool oldModel) {
-  Surface& surface = Surface::Load();
-  const QString text = QString::number(absorptance);
-  auto set = [&](const char* name) {
-    if (!SelectElementContaining(surface, name)) return;
-    surface.M_AbsF->setText(text);
-    surface.DoSurfaceInput(surface.M_AbsF, TORVE1::SurfaceAttr::MainAbsFront);
-  };
-  for (const char* name : {"OWdown", "OWleft", "OWright", "OWup"}) set(name);
+  std::vector<const char*> names = {"OWdown", "OWleft", "OWright", "OWup"};
   if (oldModel)
-    for (const char* name : {"WFdown", "WFup", "WFleft", "WFright", "Revup", "Revdown", "Revleft", "Revright"})
-      set(name);
-  confirmSurface(surface);
+    names.insert(names.end(), {"WFdown", "WFup", "WFleft", "WFright", "Revup", "Revdown", "Revleft", "Revright"});
+  SetFrontAbsorptance(names, absorptance);
 }
 
 void SetRunOutputOptions() {

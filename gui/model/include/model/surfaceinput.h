@@ -126,6 +126,62 @@ struct Outcome {
   // write or marking.
   std::vector<Notice> notices;
 };
+// The element form's work on one case, the way code drives the loaded form:
+// select an element, type into its boxes and store them, remove elements,
+// OK. It shows the same element the form would, checks it where the form
+// does and gives the messages the form would show as notices; nothing here
+// needs the form. After the first refusal of a check the editor is refused
+// (the form would keep the refused element and refuse every later step the
+// same way): every later step does nothing, and OK writes nothing.
+class Editor {
+ public:
+  // As the form's Load: SURFACE.INP of `caseFolder` read, element 1 shown
+  // and stored under the section rules; the libraries of `projectFolder`.
+  Editor(const std::filesystem::path& caseFolder, const std::filesystem::path& projectFolder);
+
+  int Count() const { return elements_.count; }
+  int Current() const { return current_; }
+  const TORVE1::ElementTable& Table() const { return *elements_.table; }
+  const std::string& Attribute(int element, int attribute) const;
+  // The form's list entry of an element: "<number padded to 3>| <name>".
+  std::string Entry(int element) const;
+  // The element (1..) of the first list entry containing `name` (trimmed,
+  // exact case), as the form's callers find elements; 0 when none does.
+  int ElementContaining(const std::string& name) const;
+
+  // A click on the element's list entry: the shown element is checked first
+  // unless it is that element. False when refused (or no such element).
+  bool Select(int element);
+  bool SelectContaining(const std::string& name);
+  // Types `text` into the box of `attribute` (2-6, 9-14, 16-19, 23-26) of
+  // the shown element and stores it, as the box's Enter does.
+  void SetBox(int attribute, const std::string& text);
+  // Removes the element (after selecting it) and shows element 1. False
+  // when the selection was refused.
+  bool Remove(int element);
+  // OK: the shown element checked, SURFACE.INP written, all six engine
+  // modules of the case marked to run again. True when written.
+  bool Ok();
+
+  bool Refused() const { return refused_; }
+  // The messages the form would have shown, in order, a refusal once.
+  const std::vector<Notice>& Notices() const { return notices_; }
+
+ private:
+  ElementView view() const;
+  bool checkShown();
+  void show();
+
+  std::filesystem::path caseFolder_;
+  Elements elements_;
+  LibraryEntries libraries_;
+  int current_ = 0;
+  bool changed_ = false;
+  bool refused_ = false;
+  std::vector<std::pair<int, std::string>> typed_;  // box texts typed into the shown element
+  std::vector<Notice> notices_;
+};
+
 // The case without its shading device: every element whose name holds an
 // 'X' removed from SURFACE.INP of `caseFolder`, as the form's Load, its
 // removal of each and its OK do (the shown element is checked before each
