@@ -16,6 +16,7 @@
 #include "platform/cp1252_qt.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
+#include "run/forcedflows.h"
 #include "run/forcevent.h"
 #include "run/runprogress.h"
 #include "run/thermload.h"
@@ -133,12 +134,12 @@ void RemoveShadingElements() {
 }
 
 void SetForcedFlows(const std::vector<std::pair<int, const char*>>& rowFlows) {
-  ForceVent& form = ForceVent::Load();
-  for (const auto& [row, flow] : rowFlows)
-    if (row < form.Grid1->Rows())
-      TORVE1::SetGridCellLocal(*form.Grid1, row, ForceVent::FlowColumn, QString::fromLatin1(flow));
-  form.Command1_Click();
+  std::vector<std::pair<int, std::string>> flows;
+  for (const auto& [row, flow] : rowFlows) flows.emplace_back(row, flow);
+  // The case's own FORCEVEN.INP is the start, not a form left loaded.
   ForceVent::Unload();
+  for (const ForcedFlows::Message& message : ForcedFlows::SetFlows(TORVE1::CasePath, flows).messages)
+    Dialogs::MsgBox(message.text, Dialogs::vbOKOnly + Dialogs::vbExclamation, message.title);
 }
 
 bool CopyBaseThermalInp(std::string* problem) {

@@ -33,9 +33,10 @@ void SetSiteNoSun();
 // form's removal and OK do (SurfaceInput::RemoveShadingElements); what it
 // refuses is shown as the form shows it.
 void RemoveShadingElements();
-// Types flows (l/s, as typed) into the flow column of the forced-ventilation
-// grid, rows in the order given (rows the grid lacks are passed over), and
-// confirms it.
+// Sets flows (l/s, as typed) in the current case's FORCEVEN.INP as typing
+// them into the forced-ventilation grid's rows, in the order given (rows the
+// grid lacks are passed over), and its OK do (ForcedFlows::SetFlows); the
+// form's messages are shown.
 void SetForcedFlows(const std::vector<std::pair<int, const char*>>& rowFlows);
 // Copies <project>/Base1/Thermal.Inp over the current case's THERMAL.INP.
 bool CopyBaseThermalInp(std::string* problem = nullptr);
