@@ -9,11 +9,9 @@
 #include "model/surfaceinput.h"
 #include "platform/cp1252_qt.h"
 #include "run/out_put.h"
+#include "run/outputchoices.h"
 
-#include <QCheckBox>
-#include <QLineEdit>
 #include <QListWidget>
-#include <QRadioButton>
 
 #include <array>
 #include <filesystem>
@@ -150,19 +148,10 @@ void SetFacadeAbsorptance(int absorptance, bool oldModel) {
 }
 
 void SetRunOutputOptions() {
-  Out_put& output = Out_put::Load();
-  output.Option3D1[Out_put::HourlyEachDay]->setChecked(true);
-  output.Check3D8->setChecked(true);
-  auto tick = [](const std::vector<QCheckBox*>& boxes, std::size_t volume) {
-    if (volume < boxes.size() && boxes[volume]) boxes[volume]->setChecked(true);
-  };
-  tick(output.Check3D1, 0);
-  for (const auto* boxes : {&output.Check3D2, &output.Check3D3, &output.Check3D4, &output.Check3D5,
-                            &output.Check3D6, &output.Check3D7})
-    tick(*boxes, 0);
-  for (const auto* boxes : {&output.Check3D2, &output.Check3D3, &output.Check3D4}) tick(*boxes, 1);
-  output.Command1_Click();
+  // The case's own OUTPUT.INP is the start, not a form left loaded.
   Out_put::Unload();
+  for (const FormMessage& message : OutputChoices::SetRunOptions(TORVE1::CasePath).messages)
+    Dialogs::MsgBox(message.text, Dialogs::vbOKOnly + Dialogs::vbExclamation, message.title);
 }
 
 }  // namespace Shade

@@ -8,8 +8,8 @@
 // value, and OK, which checks the shown element, writes SURFACE.INP and
 // marks the engines to run again. What the form would say is shown; once
 // its check refuses, nothing more is changed or written. The output
-// choices go through the form Out_put; it is left unloaded, so the next
-// procedure reads the case that is current then.
+// choices are set the same way without the form Out_put
+// (OutputChoices::SetRunOptions).
 //
 // Elements of the simple room that a procedure names but the case lacks are
 // passed over.
@@ -64,8 +64,8 @@ void SetFacadeAbsorptance(int absorptance, bool oldModel);
 // The output choices the result readers need, for the current case: hourly
 // values each day, volume results written to Vol_load, the comfort of
 // volume 1, all six quantities of volume 1 and, when the case has a second
-// volume, its temperature, heating and cooling; then Out_put's OK (OUTPUT.INP
-// written, VAK marked to run again).
+// volume, its temperature, heating and cooling; then as Out_put's OK
+// (OUTPUT.INP written, VAK marked to run again).
 void SetRunOutputOptions();
 
 // Keeps the window-size line (kind 3) of the case's WSState.dat in step with

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "foundation/casefiles.h"
+#include "run/formmessage.h"
 
 #include <QString>
 
@@ -16,12 +17,7 @@
 
 namespace ForcedFlows {
 
-// A message box the form would show, as it would show it.
-struct Message {
-  QString title;
-  QString text;
-  bool operator==(const Message&) const = default;
-};
+using Message = Shade::FormMessage;
 
 // Title of the balance message.
 inline constexpr const char* kBalanceTitle = "NO BALANCE";
