@@ -1,6 +1,8 @@
 #include "model/surfaceinput.h"
+#include "model/surface.h"
 
 #include "foundation/casestore.h"
+#include "foundation/dialogs.h"
 #include "foundation/fieldlimits.h"
 #include "foundation/grid.h"
 #include "foundation/helpers.h"
@@ -470,13 +472,21 @@ bool Save(const TORVE1::ElementTable& table, const fs::path& caseFolder, QString
 
 // ---- The editor --------------------------------------------------------------------------
 
-Editor::Editor(const fs::path& caseFolder, const fs::path& projectFolder)
-    : caseFolder_(caseFolder), elements_(Read(caseFolder)), libraries_(ReadLibraryEntries(projectFolder)) {
+Editor::Editor(const fs::path& caseFolder, const fs::path& projectFolder, std::function<void(const Notice&)> tell)
+    : caseFolder_(caseFolder),
+      tell_(std::move(tell)),
+      elements_(Read(caseFolder)),
+      libraries_(ReadLibraryEntries(projectFolder)) {
   current_ = elements_.count > 0 ? 1 : 0;
   show();
   if (current_ == 1) ApplySectionRules(elements_.table->attributes[1]);
   if (const QString problem = ReadProblemMessage(elements_.problems); !problem.isEmpty())
-    notices_.push_back({QString::fromLatin1(kMessageTitle), problem});
+    notice({QString::fromLatin1(kMessageTitle), problem});
+}
+
+void Editor::notice(Notice notice) {
+  notices_.push_back(std::move(notice));
+  if (tell_) tell_(notices_.back());
 }
 
 const std::string& Editor::Attribute(int element, int attribute) const {
@@ -500,7 +510,7 @@ int Editor::ElementContaining(const std::string& name) const {
 void Editor::show() {
   typed_.clear();
   for (QString& message : LookupMessages(elements_, current_, libraries_))
-    notices_.push_back({QString::fromLatin1(kLookupTitle), std::move(message)});
+    notice({QString::fromLatin1(kLookupTitle), std::move(message)});
 }
 
 ElementView Editor::view() const {
@@ -527,7 +537,7 @@ bool Editor::checkShown() {
       !changed_ && current_ >= 1
           ? std::optional<QString>(platform::fromCp1252(Trim(elements_.table->names[static_cast<std::size_t>(current_)])))
           : std::nullopt;
-  notices_.push_back({QString::fromLatin1(kCheckTitle), CheckMessage(result, asRead)});
+  notice({QString::fromLatin1(kCheckTitle), CheckMessage(result, asRead)});
   refused_ = true;
   return false;
 }
@@ -542,6 +552,14 @@ bool Editor::Select(int element) {
 }
 
 bool Editor::SelectContaining(const std::string& name) { return Select(ElementContaining(name)); }
+
+bool Editor::Click(int element) {
+  if (refused_ || element < 1 || element > elements_.count) return false;
+  if (!checkShown()) return false;
+  current_ = element;
+  show();
+  return true;
+}
 
 void Editor::SetBox(int attribute, const std::string& text) {
   if (refused_ || current_ < 1) return;
@@ -586,9 +604,16 @@ bool Editor::Ok() {
   if (refused_ || !checkShown()) return false;
   QString problem, markProblem;
   const bool written = Save(*elements_.table, caseFolder_, &problem, &markProblem);
-  if (!written) notices_.push_back({QString::fromLatin1(kMessageTitle), problem});
-  if (!markProblem.isEmpty()) notices_.push_back({QString::fromLatin1(kMessageTitle), markProblem});
+  if (!written) notice({QString::fromLatin1(kMessageTitle), problem});
+  if (!markProblem.isEmpty()) notice({QString::fromLatin1(kMessageTitle), markProblem});
   return written;
+}
+
+void Show(const Notice& notice) { Dialogs::MsgBox(notice.text, Dialogs::vbExclamation, notice.title); }
+
+Editor EditCurrentCase() {
+  Surface::Unload();
+  return Editor(TORVE1::CasePath, TORVE1::ProjectPath, Show);
 }
 
 Outcome RemoveShadingElements(const fs::path& caseFolder, const fs::path& projectFolder) {

@@ -14,37 +14,11 @@
 #include <QListWidget>
 
 #include <array>
-#include <filesystem>
 #include <vector>
 
 namespace Shade {
 
 namespace {
-
-namespace fs = std::filesystem;
-
-// The element form's work on the current case, begun from its SURFACE.INP:
-// an element form some earlier step left loaded is dropped first. What the
-// form would say is shown as it comes.
-fs::path withoutLoadedForm(const std::string& caseFolder) {
-  Surface::Unload();
-  return caseFolder;
-}
-
-class ElementWork {
- public:
-  ElementWork() : editor_(withoutLoadedForm(TORVE1::CasePath), TORVE1::ProjectPath) { tell(); }
-  SurfaceInput::Editor& operator*() { return editor_; }
-  SurfaceInput::Editor* operator->() { return &editor_; }
-  void tell() {
-    for (; told_ < editor_.Notices().size(); ++told_)
-      Dialogs::MsgBox(editor_.Notices()[told_].text, Dialogs::vbExclamation, editor_.Notices()[told_].title);
-  }
-
- private:
-  SurfaceInput::Editor editor_;
-  std::size_t told_ = 0;
-};
 
 // Reflectance / emittance keys of one side; 0 leaves the side alone.
 struct SideKeys {
@@ -113,31 +87,24 @@ void ComputeWindowAreas() {
 
 void ApplySurfaceParameters(int mode) {
   using namespace TORVE1::SurfaceAttr;
-  ElementWork work;
-  for (int element = 1; element <= work->Count(); ++element) {
-    const bool shown = work->Select(element);
-    work.tell();
-    if (!shown) continue;  // the check kept the previous element
+  SurfaceInput::Editor work = SurfaceInput::EditCurrentCase();
+  for (int element = 1; element <= work.Count(); ++element) {
+    if (!work.Select(element)) continue;  // the check kept the previous element
     if (mode != 1 && mode != 2) continue;
-    const KindKeys* kind = kindOf(platform::fromCp1252(work->Entry(element)));
+    const KindKeys* kind = kindOf(platform::fromCp1252(work.Entry(element)));
     if (!kind) continue;
-    setSide(*work, kind->back, MainAbsBack, MainEmmBack);
-    setSide(*work, kind->front, MainAbsFront, MainEmmFront);
+    setSide(work, kind->back, MainAbsBack, MainEmmBack);
+    setSide(work, kind->front, MainAbsFront, MainEmmFront);
   }
-  work->Ok();
-  work.tell();
+  work.Ok();
 }
 
 void SetFrontAbsorptance(const std::vector<const char*>& names, int absorptance) {
-  ElementWork work;
+  SurfaceInput::Editor work = SurfaceInput::EditCurrentCase();
   const std::string text = std::to_string(absorptance);
-  for (const char* name : names) {
-    const bool shown = work->SelectContaining(name);
-    work.tell();
-    if (shown) work->SetBox(TORVE1::SurfaceAttr::MainAbsFront, text);
-  }
-  work->Ok();
-  work.tell();
+  for (const char* name : names)
+    if (work.SelectContaining(name)) work.SetBox(TORVE1::SurfaceAttr::MainAbsFront, text);
+  work.Ok();
 }
 
 void SetFacadeAbsorptance(int absorptance, bool oldModel) {

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -137,7 +138,10 @@ class Editor {
  public:
   // As the form's Load: SURFACE.INP of `caseFolder` read, element 1 shown
   // and stored under the section rules; the libraries of `projectFolder`.
-  Editor(const std::filesystem::path& caseFolder, const std::filesystem::path& projectFolder);
+  // `tell`, when given, gets each notice as it comes (to show it where the
+  // form would).
+  Editor(const std::filesystem::path& caseFolder, const std::filesystem::path& projectFolder,
+         std::function<void(const Notice&)> tell = {});
 
   int Count() const { return elements_.count; }
   int Current() const { return current_; }
@@ -153,6 +157,12 @@ class Editor {
   // unless it is that element. False when refused (or no such element).
   bool Select(int element);
   bool SelectContaining(const std::string& name);
+  // SurfList_Click run by code on `element`: the shown element is checked
+  // (also when it is that element), then `element` is shown again.
+  bool Click(int element);
+  // What the form shows of the current element, and its library entries.
+  ElementView Shown() const { return view(); }
+  const LibraryEntries& Libraries() const { return libraries_; }
   // Types `text` into the box of `attribute` (2-6, 9-14, 16-19, 23-26) of
   // the shown element and stores it, as the box's Enter does.
   void SetBox(int attribute, const std::string& text);
@@ -163,6 +173,8 @@ class Editor {
   // modules of the case marked to run again. True when written.
   bool Ok();
 
+  // From now on each notice goes to `tell` as it comes.
+  void SetTell(std::function<void(const Notice&)> tell) { tell_ = std::move(tell); }
   bool Refused() const { return refused_; }
   // The messages the form would have shown, in order, a refusal once.
   const std::vector<Notice>& Notices() const { return notices_; }
@@ -171,8 +183,10 @@ class Editor {
   ElementView view() const;
   bool checkShown();
   void show();
+  void notice(Notice notice);
 
   std::filesystem::path caseFolder_;
+  std::function<void(const Notice&)> tell_;
   Elements elements_;
   LibraryEntries libraries_;
   int current_ = 0;
@@ -181,6 +195,13 @@ class Editor {
   std::vector<std::pair<int, std::string>> typed_;  // box texts typed into the shown element
   std::vector<Notice> notices_;
 };
+
+// Shows a notice as the form shows its message boxes.
+void Show(const Notice& notice);
+// An editor on the current case (TORVE1::CasePath, libraries of
+// TORVE1::ProjectPath) showing its notices as they come. An element form
+// left loaded is dropped first: the case's file is the start.
+Editor EditCurrentCase();
 
 // The case without its shading device: every element whose name holds an
 // 'X' removed from SURFACE.INP of `caseFolder`, as the form's Load, its
