@@ -12,9 +12,11 @@
 #include "foundation/helpers.h"
 #include "foundation/settings.h"
 #include "model/surface.h"
+#include "model/surfaceinput.h"
 #include "platform/cp1252_qt.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
+#include "run/forcedflows.h"
 #include "run/forcevent.h"
 #include "run/runprogress.h"
 #include "run/thermload.h"
@@ -124,29 +126,20 @@ void SetSiteNoSun() {
 }
 
 void RemoveShadingElements() {
-  Surface& surface = Surface::Load();
-  // Each pass removes one element, so the table's size bounds the passes.
-  for (int pass = surface.ElementCount(); pass >= 0; --pass) {
-    int row = -1;
-    for (int r = 0; r < surface.SurfList->count(); ++r)
-      if (surface.SurfList->item(r)->text().contains(QLatin1Char('X'))) {
-        row = r;
-        break;
-      }
-    if (row < 0) break;
-    if (!surface.RemoveShade(platform::fromCp1252(surface.ElementName(row + 1)))) break;
-  }
-  surface.Command1_Click();
+  // The case's own SURFACE.INP is the start, not an element form left loaded.
   Surface::Unload();
+  const SurfaceInput::Outcome outcome = SurfaceInput::RemoveShadingElements(TORVE1::CasePath, TORVE1::ProjectPath);
+  for (const SurfaceInput::Notice& notice : outcome.notices)
+    Dialogs::MsgBox(notice.text, Dialogs::vbExclamation, notice.title);
 }
 
 void SetForcedFlows(const std::vector<std::pair<int, const char*>>& rowFlows) {
-  ForceVent& form = ForceVent::Load();
-  for (const auto& [row, flow] : rowFlows)
-    if (row < form.Grid1->Rows())
-      TORVE1::SetGridCellLocal(*form.Grid1, row, ForceVent::FlowColumn, QString::fromLatin1(flow));
-  form.Command1_Click();
+  std::vector<std::pair<int, std::string>> flows;
+  for (const auto& [row, flow] : rowFlows) flows.emplace_back(row, flow);
+  // The case's own FORCEVEN.INP is the start, not a form left loaded.
   ForceVent::Unload();
+  for (const ForcedFlows::Message& message : ForcedFlows::SetFlows(TORVE1::CasePath, flows).messages)
+    Dialogs::MsgBox(message.text, Dialogs::vbOKOnly + Dialogs::vbExclamation, message.title);
 }
 
 bool CopyBaseThermalInp(std::string* problem) {

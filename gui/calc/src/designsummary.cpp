@@ -16,6 +16,8 @@
 #include "foundation/settings.h"
 #include "foundation/wsstate.h"
 #include "model/surface.h"
+#include "model/surfaceinput.h"
+#include "platform/cp1252_qt.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
 #include "platform/vbnum.h"
@@ -513,18 +515,21 @@ void DesignSummary::fillWindowBlock() {
   setValue("Wi_d_2", QString::number(ventilated));
   // 10: the window type of the element "Window".
   {
-    Surface& s = Surface::Load();
-    const int index = Shade::FindListIndex(*s.SurfList, QStringLiteral("Window"));
-    if (index < 0) {
+    SurfaceInput::Editor s = SurfaceInput::EditCurrentCase();
+    const int element = s.ElementContaining("Window");
+    if (element == 0) {
       setValue("Wi_d_1", QStringLiteral("Not found"));
     } else {
-      s.SurfList->setCurrentRow(index);
-      s.SurfList_Click();
-      const QString entry = s.M_Wind->currentText();
+      // The element selected, then clicked once more, as the list shows it.
+      if (s.Current() != element) s.Select(element);
+      s.Click(s.Current());
+      const int row = s.Shown().mainWindowRow;
+      const auto& windows = s.Libraries().windows;
+      const QString entry =
+          row >= 1 && row <= static_cast<int>(windows.size()) ? platform::fromCp1252(windows[static_cast<std::size_t>(row - 1)]) : QString();
       const qsizetype bar = entry.indexOf(QLatin1Char('|'));
       setValue("Wi_d_1", bar < 0 ? QString() : entry.mid(bar + 1).trimmed());
     }
-    Surface::Unload();
   }
   // 11: the captions, the rows placed, then the on/off values as words.
   const int captions[12] = {0, 0, 0, 456, 457, 458, 519, 522, 520, 521, 523, 524};

@@ -733,14 +733,7 @@ bool F_Gvalue::makeRunCases(std::string& problem) {
   frame.box_g->setText(QStringLiteral("1"));
   frame.bOk_Click();
   Frame::Unload();
-  Surface& surface = Surface::Load();
-  for (const char* name : kSunonSurfaces) {
-    if (!Shade::SelectElementContaining(surface, name)) continue;
-    surface.M_AbsF->setText(QStringLiteral("0"));
-    surface.DoSurfaceInput(surface.M_AbsF, TORVE1::SurfaceAttr::MainAbsFront);
-  }
-  surface.Command1_Click();
-  Surface::Unload();
+  Shade::SetFrontAbsorptance({std::begin(kSunonSurfaces), std::end(kSunonSurfaces)}, 0);
   return true;
 }
 

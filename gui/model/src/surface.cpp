@@ -1,4 +1,5 @@
 #include "model/surface.h"
+#include "model/surfaceinput.h"
 
 #include "foundation/formwidgets.h"
 #include "foundation/casestore.h"
@@ -38,7 +39,7 @@ namespace {
 using TORVE1::Trim;
 namespace Attr = TORVE1::SurfaceAttr;
 
-const QString kMessageTitle = QStringLiteral("MESSAGE");
+const QString kMessageTitle = QString::fromLatin1(SurfaceInput::kMessageTitle);
 constexpr const char* kFrameOpaqueMain = "Main wall ( if opaque )";
 
 QString fromAnsi(std::string_view text) { return platform::fromCp1252(text); }
@@ -94,20 +95,6 @@ void setRowQuietly(QComboBox* c, int row) {
   const bool was = c->blockSignals(true);
   c->setCurrentIndex(row);
   c->blockSignals(was);
-}
-
-// The lines of a project library file, found whatever its letter case;
-// empty when it is missing or unreadable.
-std::vector<std::string> libraryLines(const char* fileName) {
-  const auto path = platform::resolve(fs::path(TORVE1::ProjectPath) / fileName);
-  if (!path) return {};
-  const auto bytes = platform::readFile(*path);
-  if (!bytes) return {};
-  return platform::splitLines(*bytes);
-}
-
-std::string libraryEntry(const std::string& number, const std::string& name) {
-  return TORVE1::PadField(Trim(number), 3, "V") + "| " + name;
 }
 
 const std::string kEmpty;
@@ -317,21 +304,12 @@ void Surface::Form_Load() {
   showing_ = true;
   TORVE1::PlaceForm(*this);
 
-  const TORVE1::FileReadResult read = TORVE1::ReadSurfaceInp(table_, count_, TORVE1::CasePath);
-  loadProblems_ = read.problems;
-  // An empty name line holds a slot but no element; the next write would drop
-  // it, so drop it now and keep list rows and elements in step.
-  TORVE1::ElementTable compact;
-  int kept = 0;
-  for (int i = 1; i <= count_ && i <= TORVE1::kMaxElements; ++i) {
-    if (Trim(table_.names[i]).empty()) continue;
-    ++kept;
-    compact.names[kept] = table_.names[i];
-    compact.attributes[kept] = table_.attributes[i];
-  }
-  table_ = compact;
-  count_ = kept;
-  if (count_ == 0) TORVE1::ResetSurfaceRecord(table_, 1);
+  // The table as SurfaceInput reads it; the section rules below store what
+  // they give element 1.
+  SurfaceInput::Elements read = SurfaceInput::Read(TORVE1::CasePath);
+  table_ = std::move(*read.table);
+  count_ = read.count;
+  loadProblems_ = std::move(read.problems);
 
   if (count_ > 0) fillShapeList();
   fillLibraryCombos();
@@ -359,11 +337,8 @@ void Surface::Form_Load() {
   Label44->setVisible(false);
   Command3->setEnabled(false);
 
-  if (!loadProblems_.empty()) {
-    QString text = QStringLiteral("SURFACE.INP could not be read whole:");
-    for (const auto& p : loadProblems_) text += QLatin1Char('\r') + fromAnsi(p);
-    Dialogs::MsgBox(text, Dialogs::vbExclamation, kMessageTitle);
-  }
+  if (!loadProblems_.empty())
+    Dialogs::MsgBox(SurfaceInput::ReadProblemMessage(loadProblems_), Dialogs::vbExclamation, kMessageTitle);
 }
 
 void Surface::fillShapeList() {
@@ -392,49 +367,22 @@ void Surface::fillVolumeCombos() {
 }
 
 void Surface::fillLibraryCombos() {
-  std::vector<QString> constructions;
-  for (const auto& line : libraryLines("WALLS.LIB")) {
-    if (Trim(line).empty() || line.front() == '\t') continue;  // layer lines begin with a TAB
-    const std::size_t tab = line.find('\t');
-    const std::string number = tab == std::string::npos ? line : line.substr(0, tab);
-    const std::string name = tab == std::string::npos ? std::string() : Trim(line.substr(tab + 1));
-    constructions.push_back(fromAnsi(libraryEntry(number, name)));
-  }
-  std::vector<QString> windows;
-  for (const auto& line : libraryLines("WNDTP.LIB")) {
-    if (Trim(line).empty()) continue;
-    const std::size_t tab = line.find('\t');
-    const std::string number = tab == std::string::npos ? line : line.substr(0, tab);
-    std::string name;
-    if (tab != std::string::npos) {
-      const std::size_t next = line.find('\t', tab + 1);
-      name = Trim(line.substr(tab + 1, next == std::string::npos ? std::string::npos : next - tab - 1));
-    }
-    windows.push_back(fromAnsi(libraryEntry(number, name)));
-  }
-  std::vector<QString> curtains;
-  int position = 0;
-  for (const auto& line : libraryLines("MOVEINS.LIB")) {
-    ++position;  // a curtain is named by the position of its line
-    if (Trim(line).empty()) continue;
-    curtains.push_back(fromAnsi(libraryEntry(std::to_string(position), Trim(line.substr(0, line.find('\t'))))));
-  }
-
-  auto fill = [](QComboBox* c, const std::vector<QString>& entries, bool withScreen) {
+  const SurfaceInput::LibraryEntries entries = SurfaceInput::ReadLibraryEntries(TORVE1::ProjectPath);
+  auto fill = [](QComboBox* c, const std::vector<std::string>& entries, bool withScreen) {
     const bool was = c->blockSignals(true);
     c->clear();
     c->addItem(QString());
-    if (withScreen) c->addItem(fromAnsi(libraryEntry("0", "Shading screen")));
-    for (const auto& e : entries) c->addItem(e);
+    if (withScreen) c->addItem(fromAnsi(SurfaceInput::ScreenEntry()));
+    for (const auto& e : entries) c->addItem(fromAnsi(e));
     c->setCurrentIndex(0);
     c->blockSignals(was);
   };
-  fill(M_Wall, constructions, true);
-  fill(H_Wall, constructions, false);
-  fill(M_Wind, windows, false);
-  fill(H_Wind, windows, false);
-  fill(M_MovIns, curtains, false);
-  fill(H_MovIns, curtains, false);
+  fill(M_Wall, entries.walls, true);
+  fill(H_Wall, entries.walls, false);
+  fill(M_Wind, entries.windows, false);
+  fill(H_Wind, entries.windows, false);
+  fill(M_MovIns, entries.curtains, false);
+  fill(H_MovIns, entries.curtains, false);
 }
 
 // ---- The list -----------------------------------------------------------------
@@ -880,15 +828,9 @@ int Surface::GetListIndex(QComboBox& c, const QString& value) {
   // A number the project's library no longer lists: say so, naming the
   // element file and the library, and show no choice; the stored attribute
   // is kept.
-  const QString name = c.objectName();
-  const char* library = name.endsWith(QStringLiteral("Wall"))   ? "Walls.Lib"
-                        : name.endsWith(QStringLiteral("Wind")) ? "Wndtp.LIB"
-                                                                : "MOVEINS.LIB";
   const QString element = current_ >= 1 && current_ <= SurfList->count() ? entryName(current_ - 1) : QString();
-  Dialogs::MsgBox(QStringLiteral("Error in GetListIndex \r%1: %2").arg(name, fromAnsi(wanted)) + QStringLiteral("\r") +
-                      Shade::LookupText(1176, "SURFACE.INP, element %1: %2 is not in %3")
-                          .arg(element, fromAnsi(wanted), QString::fromLatin1(library)),
-                  Dialogs::vbExclamation, QStringLiteral("FATAL ERROR"));
+  Dialogs::MsgBox(SurfaceInput::LookupMessage(c.objectName(), wanted, element), Dialogs::vbExclamation,
+                  QString::fromLatin1(SurfaceInput::kLookupTitle));
   return -1;
 }
 
@@ -964,15 +906,12 @@ bool Surface::Command1_Click() {
 
 bool Surface::saveAndUnload() {
   if (!CheckElement()) return false;
-  std::string error;
-  if (!TORVE1::WriteSurfaceInp(table_, TORVE1::CasePath, &error)) {
-    Dialogs::MsgBox(QStringLiteral("SURFACE.INP was not written:\r") + QString::fromUtf8(error),
-                    Dialogs::vbExclamation, kMessageTitle);
+  QString problem, markProblem;
+  if (!SurfaceInput::Save(table_, TORVE1::CasePath, &problem, &markProblem)) {
+    Dialogs::MsgBox(problem, Dialogs::vbExclamation, kMessageTitle);
     return false;
   }
-  const TORVE1::StoreResult marked = TORVE1::MarkModulesToRun(TORVE1::CasePath, true, true, true, true, true, true);
-  if (!marked.ok())
-    Dialogs::MsgBox(QString::fromUtf8(marked.message()), Dialogs::vbExclamation, kMessageTitle);
+  if (!markProblem.isEmpty()) Dialogs::MsgBox(markProblem, Dialogs::vbExclamation, kMessageTitle);
   Unload();
   return true;
 }

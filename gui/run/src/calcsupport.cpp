@@ -3,28 +3,22 @@
 #include "foundation/dllinput.h"
 #include "foundation/elementfile.h"
 #include "foundation/helpers.h"
+#include "foundation/dialogs.h"
+#include "foundation/settings.h"
 #include "model/surface.h"
+#include "model/surfaceinput.h"
+#include "platform/cp1252_qt.h"
 #include "run/out_put.h"
+#include "run/outputchoices.h"
 
-#include <QCheckBox>
-#include <QLineEdit>
 #include <QListWidget>
-#include <QRadioButton>
 
 #include <array>
+#include <vector>
 
 namespace Shade {
 
 namespace {
-
-constexpr int kEnterKey = 13;
-
-// Presses the element form's OK; a form its check kept loaded is unloaded
-// too, so no later step works on this case's table.
-void confirmSurface(Surface& surface) {
-  surface.Command1_Click();
-  Surface::Unload();
-}
 
 // Reflectance / emittance keys of one side; 0 leaves the side alone.
 struct SideKeys {
@@ -57,13 +51,10 @@ const KindKeys* kindOf(const QString& entry) {
 
 QString number(float value) { return QString::fromStdString(FormatDecimal(value, "", "")); }
 
-void setSide(Surface& surface, const SideKeys& keys, QLineEdit* absorptance, QLineEdit* emittance,
-             void (Surface::*commitAbsorptance)(int), void (Surface::*commitEmittance)(int)) {
+void setSide(SurfaceInput::Editor& editor, const SideKeys& keys, int absorptance, int emittance) {
   if (keys.reflectance == 0) return;
-  absorptance->setText(number(100.0f - ReadDllInputParameter(keys.reflectance)));
-  (surface.*commitAbsorptance)(kEnterKey);
-  emittance->setText(number(ReadDllInputParameter(keys.emittance)));
-  (surface.*commitEmittance)(kEnterKey);
+  editor.SetBox(absorptance, platform::toCp1252(number(100.0f - ReadDllInputParameter(keys.reflectance))));
+  editor.SetBox(emittance, platform::toCp1252(number(ReadDllInputParameter(keys.emittance))));
 }
 
 }  // namespace
@@ -95,51 +86,39 @@ void ComputeWindowAreas() {
 }
 
 void ApplySurfaceParameters(int mode) {
-  Surface& surface = Surface::Load();
-  for (int row = 0; row < surface.SurfList->count(); ++row) {
-    surface.SurfList->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
-    if (surface.CurrentElement() != row + 1) surface.SurfList_Click();
-    if (surface.CurrentElement() != row + 1) continue;  // the check kept the previous element
+  using namespace TORVE1::SurfaceAttr;
+  SurfaceInput::Editor work = SurfaceInput::EditCurrentCase();
+  for (int element = 1; element <= work.Count(); ++element) {
+    if (!work.Select(element)) continue;  // the check kept the previous element
     if (mode != 1 && mode != 2) continue;
-    const KindKeys* kind = kindOf(surface.SurfList->item(row)->text());
+    const KindKeys* kind = kindOf(platform::fromCp1252(work.Entry(element)));
     if (!kind) continue;
-    setSide(surface, kind->back, surface.M_AbsB, surface.M_EmmB, &Surface::M_AbsB_KeyPress,
-            &Surface::M_EmmB_KeyPress);
-    setSide(surface, kind->front, surface.M_AbsF, surface.M_EmmF, &Surface::M_AbsF_KeyPress,
-            &Surface::M_EmmF_KeyPress);
+    setSide(work, kind->back, MainAbsBack, MainEmmBack);
+    setSide(work, kind->front, MainAbsFront, MainEmmFront);
   }
-  confirmSurface(surface);
+  work.Ok();
+}
+
+void SetFrontAbsorptance(const std::vector<const char*>& names, int absorptance) {
+  SurfaceInput::Editor work = SurfaceInput::EditCurrentCase();
+  const std::string text = std::to_string(absorptance);
+  for (const char* name : names)
+    if (work.SelectContaining(name)) work.SetBox(TORVE1::SurfaceAttr::MainAbsFront, text);
+  work.Ok();
 }
 
 void SetFacadeAbsorptance(int absorptance, bool oldModel) {
-  Surface& surface = Surface::Load();
-  const QString text = QString::number(absorptance);
-  auto set = [&](const char* name) {
-    if (!SelectElementContaining(surface, name)) return;
-    surface.M_AbsF->setText(text);
-    surface.DoSurfaceInput(surface.M_AbsF, TORVE1::SurfaceAttr::MainAbsFront);
-  };
-  for (const char* name : {"OWdown", "OWleft", "OWright", "OWup"}) set(name);
+  std::vector<const char*> names = {"OWdown", "OWleft", "OWright", "OWup"};
   if (oldModel)
-    for (const char* name : {"WFdown", "WFup", "WFleft", "WFright", "Revup", "Revdown", "Revleft", "Revright"})
-      set(name);
-  confirmSurface(surface);
+    names.insert(names.end(), {"WFdown", "WFup", "WFleft", "WFright", "Revup", "Revdown", "Revleft", "Revright"});
+  SetFrontAbsorptance(names, absorptance);
 }
 
 void SetRunOutputOptions() {
-  Out_put& output = Out_put::Load();
-  output.Option3D1[Out_put::HourlyEachDay]->setChecked(true);
-  output.Check3D8->setChecked(true);
-  auto tick = [](const std::vector<QCheckBox*>& boxes, std::size_t volume) {
-    if (volume < boxes.size() && boxes[volume]) boxes[volume]->setChecked(true);
-  };
-  tick(output.Check3D1, 0);
-  for (const auto* boxes : {&output.Check3D2, &output.Check3D3, &output.Check3D4, &output.Check3D5,
-                            &output.Check3D6, &output.Check3D7})
-    tick(*boxes, 0);
-  for (const auto* boxes : {&output.Check3D2, &output.Check3D3, &output.Check3D4}) tick(*boxes, 1);
-  output.Command1_Click();
+  // The case's own OUTPUT.INP is the start, not a form left loaded.
   Out_put::Unload();
+  for (const FormMessage& message : OutputChoices::SetRunOptions(TORVE1::CasePath).messages)
+    Dialogs::MsgBox(message.text, Dialogs::vbOKOnly + Dialogs::vbExclamation, message.title);
 }
 
 }  // namespace Shade

@@ -38,21 +38,31 @@ bool RangeCheck::report() {
 
 void ShowWarning(const QString& text) { Dialogs::MsgBox(text, Dialogs::vbOKOnly + Dialogs::vbExclamation, kTitle); }
 
-void ReportReadProblems(const TORVE1::FileReadResult& result) {
-  if (result.ok()) return;
+QString ReadProblemsText(const TORVE1::FileReadResult& result) {
   QString text = QStringLiteral("Part of the case's file could not be read; the form shows what could:");
   for (const auto& problem : result.problems) text += QStringLiteral("\r") + QString::fromStdString(problem);
-  ShowWarning(text);
+  return text;
 }
 
-void ReportWriteFailure(const std::string& error) {
-  ShowWarning(QStringLiteral("Nothing was saved:\r") + QString::fromStdString(error));
+QString WriteFailureText(const std::string& error) {
+  return QStringLiteral("Nothing was saved:\r") + QString::fromStdString(error);
 }
 
-void ReportMarkFailure(const std::string& problem) {
-  ShowWarning(QStringLiteral("The file was written, but the engines could not be marked to run again:\r") +
-              QString::fromStdString(problem));
+QString MarkProblemText(const TORVE1::StoreResult& result) { return MarkProblemText(result.message()); }
+
+QString MarkProblemText(const std::string& problem) {
+  return QStringLiteral("The file was written, but the engines could not be marked to run again:\r") +
+         QString::fromStdString(problem);
 }
+
+void ReportMarkFailure(const std::string& problem) { ShowWarning(MarkProblemText(problem)); }
+
+void ReportReadProblems(const TORVE1::FileReadResult& result) {
+  if (result.ok()) return;
+  ShowWarning(ReadProblemsText(result));
+}
+
+void ReportWriteFailure(const std::string& error) { ShowWarning(WriteFailureText(error)); }
 
 void MarkThermalLoadEngine() {
   reportStore(TORVE1::MarkModulesToRun(TORVE1::CasePath, false, false, false, false, false, true));

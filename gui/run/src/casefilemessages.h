@@ -4,6 +4,7 @@
 // could not be read or written, and marking the engines to run again.
 #pragma once
 
+#include "foundation/casestore.h"
 #include "foundation/filereadresult.h"
 #include "foundation/numberlimits.h"
 
@@ -49,6 +50,12 @@ void ShowWarning(const QString& text);
 void ReportReadProblems(const TORVE1::FileReadResult& result);
 // Tells the user that a case file was not written, and why.
 void ReportWriteFailure(const std::string& error);
+// The texts of those two warnings, and of the one a failed marking of the
+// engines gives.
+QString ReadProblemsText(const TORVE1::FileReadResult& result);
+QString WriteFailureText(const std::string& error);
+QString MarkProblemText(const TORVE1::StoreResult& result);
+QString MarkProblemText(const std::string& problem);
 
 // Tells the user that a case file was written but the engines could not be
 // marked to run again, and why.

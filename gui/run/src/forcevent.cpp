@@ -1,5 +1,6 @@
 // The forced-ventilation form ForceVent and its file FORCEVEN.INP.
 #include "run/forcevent.h"
+#include "run/forcedflows.h"
 
 #include "casefilemessages.h"
 #include "gridkeys.h"
@@ -30,17 +31,8 @@ namespace {
 
 constexpr int kColumnWidthTwips = 1000;
 constexpr int kGridMarginPixels = 24;
-constexpr double kFlowUnitsPerLitre = 1e6;  // balance sums in millionths of l/s
 
 QString ansi(std::string_view text) { return platform::fromCp1252(text); }
-
-// A net flow as the message shows it: "30", "-12.5", "0.25".
-std::string netText(double litres) {
-  std::string text = vb::NumberText(litres);
-  if (text.rfind(".", 0) == 0) text.insert(0, "0");
-  else if (text.rfind("-.", 0) == 0) text.insert(1, "0");
-  return text;
-}
 
 }  // namespace
 
@@ -64,9 +56,9 @@ ForceVent::ForceVent() {
 }
 
 void ForceVent::Form_Load() {
-  std::vector<TORVE1::VolumePair> elementVolumes;
-  CaseFileMessages::ReportReadProblems(TORVE1::ReadSurfaceVolumes(elementVolumes, TORVE1::CasePath));
-  volumes_ = TORVE1::ListVolumes(elementVolumes);
+  ForcedFlows::Table table = ForcedFlows::Read(TORVE1::CasePath);
+  volumes_ = std::move(table.volumes);
+  rows_ = std::move(table.rows);
 
   Grid1->setCols(ColumnCount);
   Grid1->setFixedRows(1);
@@ -78,14 +70,13 @@ void ForceVent::Form_Load() {
   // Both columns and the grid's frame and scroll bar.
   Grid1->setFixedWidth(twipsToPixels(ColumnCount * kColumnWidthTwips) + kGridMarginPixels);
 
-  if (volumes_.empty()) {
+  for (const ForcedFlows::Message& message : table.messages)
+    Dialogs::MsgBox(message.text, Dialogs::vbOKOnly + Dialogs::vbExclamation, message.title);
+  if (table.noVolumes) {
     noVolumes_ = true;
-    CaseFileMessages::ShowWarning(QStringLiteral("There are less than two volumes"));
     return;
   }
 
-  const std::vector<std::string> pairs = TORVE1::BuildVolumePairs(volumes_, true);
-  CaseFileMessages::ReportReadProblems(TORVE1::ReadForceVenInp(rows_, pairs, TORVE1::CasePath));
   for (const auto& row : rows_) Grid1->AddItem(ansi(row.from + " -> " + row.to + "\t" + row.flow));
   for (int r = Grid1->FixedRows(); r < Grid1->Rows(); ++r) {
     if (QTableWidgetItem* item = Grid1->item(r, PairColumn)) item->setTextAlignment(Qt::AlignCenter);
@@ -126,9 +117,8 @@ bool ForceVent::ValidateGrid() {
   // Every row is checked, also the single row of a one-volume case (a text
   // that is no number would otherwise be stored).
   for (int r = Grid1->FixedRows(); r < Grid1->Rows(); ++r) {
-    if (TORVE1::LimitedNumber(FlowText(r), TORVE1::CaseLimits::Flow)) continue;
-    CaseFileMessages::ShowWarning(
-        CaseFileMessages::RangeLine("Litres/second must be a value (", TORVE1::CaseLimits::Flow));
+    if (ForcedFlows::FlowPasses(FlowText(r))) continue;
+    CaseFileMessages::ShowWarning(ForcedFlows::FlowMessage());
     Grid1->setRow(r);
     Grid1->setCol(FlowColumn);
     Grid1->setFocus();
@@ -138,33 +128,15 @@ bool ForceVent::ValidateGrid() {
 }
 
 std::vector<double> ForceVent::NetFlows() {
-  // Exact sums of whole millionths of l/s: neither a rounding of each row
-  // nor the drift of binary fractions can make balanced flows look
-  // unbalanced, and 36 rows of 1500 l/s cannot overflow.
-  std::vector<long long> net(volumes_.size(), 0);
-  const int dataRows = Grid1->Rows() - Grid1->FixedRows();
-  for (int i = 0; i < dataRows && i < static_cast<int>(rows_.size()); ++i) {
-    const double litres = TORVE1::SafeVal(FlowText(Grid1->FixedRows() + i)).value_or(0);
-    const long long units = std::llround(litres * kFlowUnitsPerLitre);
-    for (std::size_t v = 0; v < volumes_.size(); ++v) {
-      if (rows_[static_cast<std::size_t>(i)].from == volumes_[v]) net[v] += units;
-      if (rows_[static_cast<std::size_t>(i)].to == volumes_[v]) net[v] -= units;
-    }
-  }
-  std::vector<double> litres;
-  for (const long long units : net) litres.push_back(static_cast<double>(units) / kFlowUnitsPerLitre);
-  return litres;
+  std::vector<std::string> flows;
+  for (int r = Grid1->FixedRows(); r < Grid1->Rows(); ++r) flows.push_back(FlowText(r));
+  return ForcedFlows::NetFlows(volumes_, rows_, flows);
 }
 
 bool ForceVent::CheckBalance() {
-  const std::vector<double> net = NetFlows();
-  QString text;
-  for (std::size_t v = 0; v < net.size(); ++v)
-    if (net[v] != 0)
-      text += QStringLiteral("Volume ") + ansi(volumes_[v]) + QStringLiteral(": ") +
-              QString::fromStdString(netText(net[v])) + QStringLiteral("\r");
+  const QString text = ForcedFlows::BalanceMessage(volumes_, NetFlows());
   if (text.isEmpty()) return true;
-  Dialogs::MsgBox(text, Dialogs::vbOKOnly + Dialogs::vbExclamation, QStringLiteral("NO BALANCE"));
+  Dialogs::MsgBox(text, Dialogs::vbOKOnly + Dialogs::vbExclamation, QString::fromLatin1(ForcedFlows::kBalanceTitle));
   if (Grid1->Rows() > Grid1->FixedRows()) Grid1->setRow(Grid1->FixedRows());
   return false;
 }

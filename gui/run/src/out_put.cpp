@@ -1,5 +1,6 @@
 // The output-choice form Out_put and its file OUTPUT.INP.
 #include "run/out_put.h"
+#include "run/outputchoices.h"
 
 #include "casefilemessages.h"
 
@@ -33,8 +34,6 @@ constexpr std::array<const char*, 6> kQuantityTitles = {"Temp.",   "Heating", "C
 
 // A tick of the file: the absolute value of its number, any non-zero value
 // ticked.
-bool tickOf(const std::string& text) { return std::fabs(TORVE1::SafeVal(text).value_or(0)) != 0; }
-
 QCheckBox* makeTick(QWidget& parent, const QString& name, const QString& caption = {}) {
   auto* tick = new QCheckBox(caption, &parent);
   tick->setObjectName(name);
@@ -99,13 +98,13 @@ std::array<std::vector<QCheckBox*>*, 6> Out_put::quantityTicks() {
 }
 
 void Out_put::Form_Load() {
-  std::vector<TORVE1::VolumePair> elementVolumes;
-  CaseFileMessages::ReportReadProblems(TORVE1::ReadSurfaceVolumes(elementVolumes, TORVE1::CasePath));
-  const std::vector<std::string> volumes = TORVE1::ListVolumes(elementVolumes);
+  const OutputChoices::Loaded loaded = OutputChoices::Read(TORVE1::CasePath);
+  const std::vector<std::string>& volumes = loaded.volumes;
   Command3->setEnabled(false);
-  if (volumes.empty()) {
+  for (const Shade::FormMessage& message : loaded.messages)
+    Dialogs::MsgBox(message.text, Dialogs::vbOKOnly + Dialogs::vbExclamation, message.title);
+  if (loaded.noVolumes) {
     noVolumes_ = true;
-    CaseFileMessages::ShowWarning(QStringLiteral("There are no volumes"));
     return;
   }
 
@@ -153,7 +152,7 @@ void Out_put::Form_Load() {
   chain(Command1);
   chain(Command2);
 
-  LoadOutputInp();
+  LoadChoice(loaded.choice);
   ApplyEnabled();
   changed_ = false;
 }
@@ -165,25 +164,14 @@ void Out_put::showEvent(QShowEvent* event) {
   if (noVolumes_) QTimer::singleShot(0, this, [] { Unload(); });
 }
 
-void Out_put::LoadOutputInp() {
-  TORVE1::OutputHeader header{};
-  TORVE1::OutputTicks ticks{};
-  const TORVE1::FileReadResult read = TORVE1::ReadOutputInp(header, ticks, TORVE1::CasePath);
-  CaseFileMessages::ReportReadProblems(read);
-  if (!read.found) return;
-  if (const auto type = TORVE1::SafeVal(header[1])) {
-    // An index other than 0, 1 or 2 keeps the first option.
-    for (int index = MonthlySummary; index <= HourlyEachDay; ++index)
-      if (*type == static_cast<double>(index)) Option3D1[static_cast<std::size_t>(index)]->setChecked(true);
-  }
-  Check3D8->setChecked(tickOf(header[2]));
-  Check3D9->setChecked(tickOf(header[3]));
+void Out_put::LoadChoice(const TORVE1::OutputChoice& choice) {
+  Option3D1[static_cast<std::size_t>(choice.outputType)]->setChecked(true);
+  Check3D8->setChecked(choice.hourlyVolumeResults);
+  Check3D9->setChecked(choice.hourlySurfaceTemperatures);
   const auto quantities = quantityTicks();
-  for (int v = 1; v <= VolumeCount() && v <= TORVE1::kMaxVolumes; ++v) {
-    const auto& line = ticks[static_cast<std::size_t>(v)];
-    const std::size_t i = static_cast<std::size_t>(v - 1);
-    for (std::size_t k = 0; k < quantities.size(); ++k) (*quantities[k])[i]->setChecked(tickOf(line[k + 1]));
-    Check3D1[i]->setChecked(tickOf(line[TORVE1::TickComfort]));
+  for (std::size_t i = 0; i < choice.volumes.size() && i < Check3D1.size(); ++i) {
+    for (std::size_t k = 0; k < quantities.size(); ++k) (*quantities[k])[i]->setChecked(choice.volumes[i][k]);
+    Check3D1[i]->setChecked(choice.volumes[i][TORVE1::TickComfort - 1]);
   }
 }
 
@@ -243,20 +231,10 @@ TORVE1::OutputChoice Out_put::Choice() const {
 }
 
 bool Out_put::WriteOutputInp() {
-  int comfortVolumes = 0;
-  for (const QCheckBox* tick : Check3D1) comfortVolumes += tick->isChecked() ? 1 : 0;
-  if (comfortVolumes >= 2) {
-    Dialogs::MsgBox(QStringLiteral("Only one volume can be chosen for comfort calculations "),
-                    Dialogs::vbOKOnly + Dialogs::vbExclamation, QStringLiteral("Message"));
-    return false;
-  }
-  std::string error;
-  if (!TORVE1::WriteOutputInp(Choice(), TORVE1::CasePath, &error)) {
-    CaseFileMessages::ReportWriteFailure(error);
-    return false;
-  }
-  CaseFileMessages::MarkThermalLoadEngine();
-  return true;
+  const OutputChoices::Outcome outcome = OutputChoices::Write(Choice(), TORVE1::CasePath);
+  for (const Shade::FormMessage& message : outcome.messages)
+    Dialogs::MsgBox(message.text, Dialogs::vbOKOnly + Dialogs::vbExclamation, message.title);
+  return outcome.written;
 }
 
 void Out_put::Command1_Click() {

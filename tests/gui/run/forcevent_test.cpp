@@ -1,6 +1,7 @@
 // The forced-ventilation form: its rows, typing, the checks of flows and of
 // the balance of every volume, and FORCEVEN.INP.
 #include "run/forcevent.h"
+#include "run/forcedflows.h"
 
 #include "caseform_fixture.h"
 
@@ -9,6 +10,8 @@
 
 #include <QKeyEvent>
 #include <QPushButton>
+
+#include <optional>
 
 namespace {
 
@@ -226,6 +229,81 @@ TEST_F(ForceVentTest, CancelWithChangesAsksAndYesChecksTheBalance) {
   form.Command2_Click();
   EXPECT_FALSE(ForceVent::IsLoaded());
   EXPECT_FALSE(exists("FORCEVEN.INP"));
+}
+
+}  // namespace
+
+namespace {
+
+// The flows a calculation sets without the form: FORCEVEN.INP, the mark of
+// VAK and the messages are those of loading the form, typing the flows into
+// its grid and pressing OK.
+TEST_F(ForceVentTest, SettingFlowsWithoutTheFormWritesWhatTheFormsOkWrites) {
+  using Pairs = std::vector<std::pair<std::string, std::string>>;
+  const Pairs two = {{"1", "2"}, {"1", "0"}, {"2", "0"}};
+  const Pairs three = {{"1", "2"}, {"2", "3"}, {"1", "0"}, {"3", "0"}};
+  struct Row {
+    const char* what;
+    Pairs elements;
+    std::optional<std::string> stored;  // FORCEVEN.INP before
+    std::vector<std::pair<int, std::string>> flows;
+    int decimalFlag;
+    bool written;
+    int formBoxes;
+  };
+  const Row rows[] = {
+      {"the detailed calculation's balanced flows", two, std::nullopt, {{2, "-20"}, {1, "-20"}, {3, "20"}}, 2, true, 0},
+      {"the g-value calculation's zero flows over stored ones", two, "1\t2\t15\r\n0\t1\t15\r\n0\t2\t-15\r\n",
+       {{2, "0"}, {1, "0"}, {3, "0"}}, 2, true, 0},
+      {"a typed fraction with the comma setting", two, std::nullopt, {{1, "12.5"}, {2, "12.5"}, {3, "-12.5"}}, 1, true, 0},
+      {"a row the grid lacks passed over", two, std::nullopt, {{7, "5"}, {0, "5"}}, 2, true, 0},
+      {"stored flows of other rows unbalance it", three, "2\t3\t10\r\n", {{1, "0"}, {2, "0"}, {3, "0"}}, 2, false, 1},
+      {"a typed flow out of range", three, std::nullopt, {{1, "0"}, {4, "2000"}}, 2, false, 1},
+      {"a typed text that is no number", two, std::nullopt, {{3, "2O"}}, 2, false, 1},
+      {"a damaged line of the stored file", two, "1\t2\r\nx\r\n", {{1, "0"}}, 2, true, 1},
+      {"no volumes: the stored file kept", {{"0", "0"}}, "1\t2\t15\r\n", {{1, "0"}}, 2, false, 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    TORVE1::DecimalFlag = row.decimalFlag;
+    const auto prepare = [&] {
+      writeElements(row.elements);
+      std::filesystem::remove(caseFile("FORCEVEN.INP"));
+      if (row.stored) writeRaw(caseFile("FORCEVEN.INP"), *row.stored);
+      writeRaw(caseFile("THERMAL.INP"), "------\r\n");
+    };
+    const auto forceven = [&]() -> std::optional<std::string> {
+      if (!exists("FORCEVEN.INP")) return std::nullopt;
+      return read("FORCEVEN.INP");
+    };
+    prepare();
+    for (int k = 0; k < row.formBoxes; ++k) script().answerMessage(Dialogs::vbOK);
+    const std::size_t before = script().shown().size();
+    ForceVent& form = ForceVent::Load();
+    for (const auto& [r, flow] : row.flows)
+      if (r < form.Grid1->Rows())
+        TORVE1::SetGridCellLocal(*form.Grid1, r, ForceVent::FlowColumn, QString::fromStdString(flow));
+    form.Command1_Click();
+    ForceVent::Unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    std::vector<ForcedFlows::Message> formMessages;
+    for (std::size_t k = before; k < script().shown().size(); ++k)
+      formMessages.push_back({script().shown()[k].title, script().shown()[k].prompt});
+    const auto formFile = forceven();
+    const std::string formThermal = read("THERMAL.INP");
+
+    prepare();
+    const ForcedFlows::Outcome outcome = ForcedFlows::SetFlows(TORVE1::CasePath, row.flows);
+    EXPECT_EQ(outcome.written, row.written);
+    EXPECT_EQ(forceven(), formFile);
+    EXPECT_EQ(read("THERMAL.INP"), formThermal);
+    EXPECT_EQ(formThermal != "------\r\n", row.written);
+    ASSERT_EQ(outcome.messages.size(), formMessages.size());
+    for (std::size_t k = 0; k < formMessages.size(); ++k) {
+      EXPECT_EQ(outcome.messages[k].title, formMessages[k].title);
+      EXPECT_EQ(outcome.messages[k].text, formMessages[k].text);
+    }
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The output-choice form: its volume rows, what it enables, OUTPUT.INP and
 // the one-comfort-volume rule.
 #include "run/out_put.h"
+#include "run/outputchoices.h"
 
 #include "caseform_fixture.h"
 
@@ -9,6 +10,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <optional>
 
 namespace {
 
@@ -180,6 +183,88 @@ TEST_F(OutPutTest, ACaseWithoutVolumesClosesWhenShown) {
   QCoreApplication::processEvents();
   EXPECT_FALSE(Out_put::IsLoaded());
   EXPECT_FALSE(exists("OUTPUT.INP"));
+}
+
+}  // namespace
+
+namespace {
+
+// The form driven as the calculations drove it for their run cases.
+void runOptionsThroughTheForm() {
+  Out_put& output = Out_put::Load();
+  output.Option3D1[Out_put::HourlyEachDay]->setChecked(true);
+  output.Check3D8->setChecked(true);
+  auto tick = [](const std::vector<QCheckBox*>& boxes, std::size_t volume) {
+    if (volume < boxes.size() && boxes[volume]) boxes[volume]->setChecked(true);
+  };
+  tick(output.Check3D1, 0);
+  for (const auto* boxes : {&output.Check3D2, &output.Check3D3, &output.Check3D4, &output.Check3D5,
+                            &output.Check3D6, &output.Check3D7})
+    tick(*boxes, 0);
+  for (const auto* boxes : {&output.Check3D2, &output.Check3D3, &output.Check3D4}) tick(*boxes, 1);
+  output.Command1_Click();
+  Out_put::Unload();
+}
+
+// The run cases' output choices without the form: OUTPUT.INP, the engine
+// marks and the messages are those of the form's Load, ticks and OK.
+TEST_F(OutPutTest, TheRunOptionsWithoutTheFormWriteWhatTheFormsOkWrites) {
+  using Pairs = std::vector<std::pair<std::string, std::string>>;
+  struct Row {
+    const char* what;
+    Pairs elements;
+    std::optional<std::string> stored;  // OUTPUT.INP before
+    bool written;
+    int formBoxes;
+  };
+  const Pairs two = {{"1", "2"}, {"1", "0"}, {"2", "0"}};
+  const Row rows[] = {
+      {"two volumes, no file", two, std::nullopt, true, 0},
+      {"one volume", {{"1", "0"}}, std::nullopt, true, 0},
+      {"three volumes keep the third's ticks and the surface temperatures",
+       {{"1", "2"}, {"2", "3"}, {"3", "0"}},
+       "1\r\n0\r\n1\r\n1\t0\t0\t0\t0\t0\t0\t0\t\r\n2\t0\t0\t0\t1\t1\t1\t0\t\r\n3\t1\t0\t1\t0\t1\t0\t0\t\r\n", true, 0},
+      {"an output type the reader refuses", two, "7\r\n1\r\n0\r\n", true, 1},
+      {"a second comfort volume refused", two, "2\r\n1\r\n1\r\n1\t0\t0\t0\t0\t0\t0\t0\t\r\n2\t0\t0\t0\t0\t0\t0\t1\t\r\n",
+       false, 1},
+      {"a tick line cut short", two, "2\r\n1\r\n1\r\n1\tx\r\n", true, 0},
+      {"no volumes", {{"0", "0"}}, "0\r\n", false, 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const auto prepare = [&] {
+      writeElements(row.elements);
+      std::filesystem::remove(caseFile("OUTPUT.INP"));
+      if (row.stored) writeRaw(caseFile("OUTPUT.INP"), *row.stored);
+      writeRaw(caseFile("THERMAL.INP"), "------\r\n");
+    };
+    const auto output = [&]() -> std::optional<std::string> {
+      if (!exists("OUTPUT.INP")) return std::nullopt;
+      return read("OUTPUT.INP");
+    };
+    prepare();
+    for (int k = 0; k < row.formBoxes; ++k) script().answerMessage(Dialogs::vbOK);
+    const std::size_t before = script().shown().size();
+    runOptionsThroughTheForm();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    std::vector<Shade::FormMessage> formMessages;
+    for (std::size_t k = before; k < script().shown().size(); ++k)
+      formMessages.push_back({script().shown()[k].title, script().shown()[k].prompt});
+    const auto formFile = output();
+    const std::string formThermal = read("THERMAL.INP");
+
+    prepare();
+    const OutputChoices::Outcome outcome = OutputChoices::SetRunOptions(TORVE1::CasePath);
+    EXPECT_EQ(outcome.written, row.written);
+    EXPECT_EQ(output(), formFile);
+    EXPECT_EQ(read("THERMAL.INP"), formThermal);
+    EXPECT_EQ(formThermal != "------\r\n", row.written);
+    ASSERT_EQ(outcome.messages.size(), formMessages.size());
+    for (std::size_t k = 0; k < formMessages.size(); ++k) {
+      EXPECT_EQ(outcome.messages[k].title, formMessages[k].title);
+      EXPECT_EQ(outcome.messages[k].text, formMessages[k].text);
+    }
+  }
 }
 
 }  // namespace

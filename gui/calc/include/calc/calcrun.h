@@ -28,12 +28,15 @@ bool OpenRunCase(const char* name);
 // form's OK writes it with "no sun" ticked); a refusal is shown as the site
 // form's check shows it.
 void SetSiteNoSun();
-// Removes from the element table every element whose list entry contains a
-// capital "X" (the shading-device surfaces), then confirms the form.
+// Removes from the current case's SURFACE.INP every element whose name
+// contains a capital "X" (the shading-device surfaces), as the element
+// form's removal and OK do (SurfaceInput::RemoveShadingElements); what it
+// refuses is shown as the form shows it.
 void RemoveShadingElements();
-// Types flows (l/s, as typed) into the flow column of the forced-ventilation
-// grid, rows in the order given (rows the grid lacks are passed over), and
-// confirms it.
+// Sets flows (l/s, as typed) in the current case's FORCEVEN.INP as typing
+// them into the forced-ventilation grid's rows, in the order given (rows the
+// grid lacks are passed over), and its OK do (ForcedFlows::SetFlows); the
+// form's messages are shown.
 void SetForcedFlows(const std::vector<std::pair<int, const char*>>& rowFlows);
 // Copies <project>/Base1/Thermal.Inp over the current case's THERMAL.INP.
 bool CopyBaseThermalInp(std::string* problem = nullptr);

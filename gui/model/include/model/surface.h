@@ -66,6 +66,7 @@
 
 #include "foundation/elementfile.h"
 #include "foundation/loadedform.h"
+#include "model/surfaceinput.h"
 
 #include <QString>
 
@@ -262,7 +263,7 @@ class Surface final : public LoadedForm<Surface> {
 
   // The fixed-text messages.
   static constexpr const char* kLimitMessage = "No more than 100 building elements can be held";
-  static constexpr const char* kCheckTitle = "Surface form check";
+  static constexpr const char* kCheckTitle = SurfaceInput::kCheckTitle;
   static constexpr const char* kSameNameMessage = "A surface with the same name already exists";
 
  protected:

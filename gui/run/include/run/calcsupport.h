@@ -1,20 +1,22 @@
 // Room-model preparation for the g-value and detailed calculations.
 //
 // These procedures bring the current case's room model into the state a
-// calculation run needs. They work through the element form Surface the way
-// a user would: select an element (the first SurfList entry whose text
-// contains the name, exact case), type into its boxes, store the value, and
-// press OK, which checks the current element, writes SURFACE.INP and marks
-// the engines to run again. The output choices go through the form Out_put
-// the same way. Every procedure leaves the form it loaded unloaded, also
-// when the form's own check refused the OK (its message has been shown), so
-// the next procedure reads the case that is current then.
+// calculation run needs. They do the element form's work without the form
+// (SurfaceInput::Editor, from the case's SURFACE.INP; an element form left
+// loaded is dropped first): select an element (the first list entry whose
+// text contains the name, exact case), type into its boxes and store the
+// value, and OK, which checks the shown element, writes SURFACE.INP and
+// marks the engines to run again. What the form would say is shown; once
+// its check refuses, nothing more is changed or written. The output
+// choices are set the same way without the form Out_put
+// (OutputChoices::SetRunOptions).
 //
 // Elements of the simple room that a procedure names but the case lacks are
 // passed over.
 #pragma once
 
 #include <string>
+#include <vector>
 
 class Surface;
 
@@ -50,6 +52,10 @@ void ComputeWindowAreas();
 // change values, both the same way; every mode ends with the form's OK.
 void ApplySurfaceParameters(int mode);
 
+// Front absorptance (whole %) of the elements of the first list entries
+// containing each name in turn; then OK.
+void SetFrontAbsorptance(const std::vector<const char*>& names, int absorptance);
+
 // Front absorptance (whole %) of "OWdown", "OWleft", "OWright", "OWup" and,
 // with the old embrasure model, also of "WFdown", "WFup", "WFleft",
 // "WFright", "Revup", "Revdown", "Revleft", "Revright"; then the form's OK.
@@ -58,8 +64,8 @@ void SetFacadeAbsorptance(int absorptance, bool oldModel);
 // The output choices the result readers need, for the current case: hourly
 // values each day, volume results written to Vol_load, the comfort of
 // volume 1, all six quantities of volume 1 and, when the case has a second
-// volume, its temperature, heating and cooling; then Out_put's OK (OUTPUT.INP
-// written, VAK marked to run again).
+// volume, its temperature, heating and cooling; then as Out_put's OK
+// (OUTPUT.INP written, VAK marked to run again).
 void SetRunOutputOptions();
 
 // Keeps the window-size line (kind 3) of the case's WSState.dat in step with

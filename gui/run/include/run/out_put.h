@@ -78,9 +78,9 @@ class Out_put final : public LoadedForm<Out_put> {
   // engine writes part of the comfort base file); not counted as a change.
   void Check3D1_Click();
 
-  // Sets the ticks from OUTPUT.INP of the current case (nothing when it is
-  // missing).
-  void LoadOutputInp();
+  // Sets the options and ticks to a choice (OutputChoices::Read gives the
+  // one OUTPUT.INP of the current case holds).
+  void LoadChoice(const TORVE1::OutputChoice& choice);
   // Writes OUTPUT.INP and marks VAK. Refused, with the message "Only one
   // volume can be chosen for comfort calculations ", when more than one
   // comfort tick is set; false then, and when the file cannot be written.
