@@ -3,6 +3,7 @@
 
 #include "foundation/casestore.h"
 #include "foundation/dialogs.h"
+#include "foundation/elementfile.h"
 #include "foundation/helpers.h"
 #include "foundation/settings.h"
 #include "platform/cp1252_qt.h"
@@ -69,5 +70,15 @@ void MarkThermalLoadEngine() {
 }
 
 void MarkAllEngines() { reportStore(TORVE1::MarkModulesToRun(TORVE1::CasePath, true, true, true, true, true, true)); }
+
+Shade::FormMessage Warning(const QString& text) { return {kTitle, text}; }
+
+std::vector<std::string> ReadCaseVolumes(const std::filesystem::path& caseFolder,
+                                         std::vector<Shade::FormMessage>& messages) {
+  std::vector<TORVE1::VolumePair> elementVolumes;
+  const TORVE1::FileReadResult read = TORVE1::ReadSurfaceVolumes(elementVolumes, caseFolder);
+  if (!read.ok()) messages.push_back(Warning(ReadProblemsText(read)));
+  return TORVE1::ListVolumes(elementVolumes);
+}
 
 }  // namespace CaseFileMessages

@@ -7,10 +7,13 @@
 #include "foundation/casestore.h"
 #include "foundation/filereadresult.h"
 #include "foundation/numberlimits.h"
+#include "run/formmessage.h"
 
 #include <QString>
 
+#include <filesystem>
 #include <optional>
+#include <vector>
 
 #include <string>
 #include <string_view>
@@ -65,5 +68,13 @@ void ReportMarkFailure(const std::string& problem);
 // only, or all six. A failure to record it is told to the user.
 void MarkThermalLoadEngine();
 void MarkAllEngines();
+
+// A warning as these forms show it, for the procedures that do their work.
+Shade::FormMessage Warning(const QString& text);
+
+// The volumes the case's element file gives ("1" .. "V"); a part of the file
+// that could not be read adds the forms' warning to `messages`.
+std::vector<std::string> ReadCaseVolumes(const std::filesystem::path& caseFolder,
+                                         std::vector<Shade::FormMessage>& messages);
 
 }  // namespace CaseFileMessages

@@ -28,16 +28,13 @@ std::string netText(double litres) {
   return text;
 }
 
-Message warning(const QString& text) { return {CaseFileMessages::kTitle, text}; }
+Message warning(const QString& text) { return CaseFileMessages::Warning(text); }
 
 }  // namespace
 
 Table Read(const fs::path& caseFolder) {
   Table table;
-  std::vector<TORVE1::VolumePair> elementVolumes;
-  const TORVE1::FileReadResult volumesRead = TORVE1::ReadSurfaceVolumes(elementVolumes, caseFolder);
-  if (!volumesRead.ok()) table.messages.push_back(warning(CaseFileMessages::ReadProblemsText(volumesRead)));
-  table.volumes = TORVE1::ListVolumes(elementVolumes);
+  table.volumes = CaseFileMessages::ReadCaseVolumes(caseFolder, table.messages);
   if (table.volumes.empty()) {
     table.noVolumes = true;
     table.messages.push_back(warning(QStringLiteral("There are less than two volumes")));

@@ -16,16 +16,13 @@ namespace {
 
 bool tickOf(const std::string& text) { return std::fabs(TORVE1::SafeVal(text).value_or(0)) != 0; }
 
-Shade::FormMessage warning(const QString& text) { return {CaseFileMessages::kTitle, text}; }
+Shade::FormMessage warning(const QString& text) { return CaseFileMessages::Warning(text); }
 
 }  // namespace
 
 Loaded Read(const fs::path& caseFolder) {
   Loaded loaded;
-  std::vector<TORVE1::VolumePair> elementVolumes;
-  const TORVE1::FileReadResult volumesRead = TORVE1::ReadSurfaceVolumes(elementVolumes, caseFolder);
-  if (!volumesRead.ok()) loaded.messages.push_back(warning(CaseFileMessages::ReadProblemsText(volumesRead)));
-  loaded.volumes = TORVE1::ListVolumes(elementVolumes);
+  loaded.volumes = CaseFileMessages::ReadCaseVolumes(caseFolder, loaded.messages);
   if (loaded.volumes.empty()) {
     loaded.noVolumes = true;
     loaded.messages.push_back(warning(QStringLiteral("There are no volumes")));
