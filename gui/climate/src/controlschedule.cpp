@@ -15,8 +15,22 @@ namespace Controls {
 
 namespace {
 
+// Whether the text holds the word under platform::foldCase. Every line of a
+// library is searched for the block markers several times, so a word of
+// ASCII letters (every marker) is compared in place: foldCase lowers ASCII
+// letters and leaves the other bytes of the text either as they are or at
+// 0x80 and above, so only an ASCII byte can fold to an ASCII byte of the word.
 bool containsFolded(std::string_view text, std::string_view word) {
-  return platform::foldCase(text).find(platform::foldCase(word)) != std::string::npos;
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 0x20) : c; };
+  if (std::any_of(word.begin(), word.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+    return platform::foldCase(text).find(platform::foldCase(word)) != std::string::npos;
+  if (word.size() > text.size()) return false;
+  for (std::size_t at = 0; at + word.size() <= text.size(); ++at) {
+    std::size_t k = 0;
+    while (k < word.size() && lower(text[at + k]) == lower(word[k])) ++k;
+    if (k == word.size()) return true;
+  }
+  return false;
 }
 
 // Slot `slot` of a table whose element 0 is no slot. A slot outside 1..n
