@@ -10,9 +10,12 @@
 //                what DAT1.DAT takes of them (ExteriorProductPart; the rest
 //                of DAT1.DAT is fe_case_tables_surface's)
 // The tables of the other files are read once (ReadCaseTables on the
-// prepared case) and each input starts from a copy of them, going through
-// the steps of ReadCaseTables that depend on its file in the same order.
-// DAT2.DAT depends on none of the three and is not written.
+// prepared case); each input goes through the steps of ReadCaseTables that
+// depend on its file, in the same order, into one working copy of them
+// (every table those steps fill is emptied first). HVAC_Cal.Inp, which
+// WriteDat4 reads for the case's volumes, is read once per volume count
+// (ReadHvacCalendar; the file does not change). DAT2.DAT depends on none of
+// the three and is not written.
 // (Failures: fe_target.h.)
 #include "fe_target.h"
 #include "foundation/casefiles.h"
@@ -21,8 +24,10 @@
 #include "run/dat1.h"
 #include "run/dat3.h"
 #include "run/dat4.h"
+#include "run/hvaccal.h"
 #include "run/inputfiles.h"
 
+#include <map>
 #include <string_view>
 
 FRONT_END_TARGET()
@@ -33,14 +38,24 @@ namespace {
   out.insert(out.end(), r.problems.begin(), r.problems.end());
 }
 
-const EngineInput::CaseTables& baseTables() {
-  static const EngineInput::CaseTables base = [] {
+EngineInput::CaseTables& workingTables() {
+  static EngineInput::CaseTables work = [] {
     auto& tree = fuzz::caseCopy();
     TORVE1::ProjectPath = tree.project.string();
     TORVE1::CasePath = tree.folder.string();
     return EngineInput::ReadCaseTables(tree.folder, tree.project, "Base case");
   }();
-  return base;
+  return work;
+}
+
+[[maybe_unused]] const EngineInput::HvacCalendars& calendarsFor(int volumeCount) {
+  static std::map<int, EngineInput::HvacCalendars> read;
+  auto it = read.find(volumeCount);
+  if (it == read.end()) {
+    if (read.size() >= 64) read.clear();
+    it = read.emplace(volumeCount, EngineInput::ReadHvacCalendar(volumeCount, fuzz::caseCopy().folder)).first;
+  }
+  return it->second;
 }
 
 }  // namespace
@@ -48,11 +63,10 @@ const EngineInput::CaseTables& baseTables() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::frontEnd();
   auto& tree = fuzz::caseCopy();
-  const EngineInput::CaseTables& base = baseTables();
   const fuzz::fs::path& folder = tree.folder;
   fuzz::writeFile(platform::resolveForWrite(folder / FUZZ_CASE_FILE), fuzz::bytes(data, size));
 
-  EngineInput::CaseTables t = base;
+  EngineInput::CaseTables& t = workingTables();
   t.problems.clear();
   auto& p = t.problems;
   constexpr std::string_view file = FUZZ_CASE_FILE;
@@ -73,12 +87,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     addProblems(p, TORVE1::ReadForceVenInp(t.forcedVentilation, t.volumePairs, folder));
     EngineInput::WriteDat1(t, folder);
     EngineInput::WriteDat3(t, folder);
-    EngineInput::WriteDat4(t, folder);
+    EngineInput::WriteDat4(t, calendarsFor(t.volumeCount()), folder);
   } else if constexpr (file == "SITE.INP") {
     t.site = {};
     addProblems(p, TORVE1::ReadSiteInp(t.site, folder));
     EngineInput::WriteDat3(t, folder);
-    EngineInput::WriteDat4(t, folder);
+    EngineInput::WriteDat4(t, calendarsFor(t.volumeCount()), folder);
   } else {
     t.deviceIds = EngineInput::ReadDeviceIds(folder, &p);
     t.products.clear();

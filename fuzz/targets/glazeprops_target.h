@@ -37,14 +37,18 @@ inline void glazepropsSetUp() {
 // files no input changes are read once.
 // The text of glazeprops.log is made of each call's result, but not
 // written: writing it is the writer's matter, not the reader's.
-inline void glazepropsCalls() {
+// With secondType false the call of window type 2 is left out: a target of
+// the case's files gets nothing from a second type of the library.
+inline void glazepropsCalls(bool secondType = true) {
   static auto* library = [] {
     auto* made = new glazeprops::WindowPropertiesLibrary;
     made->set_log_enabled(false);
     return made;
   }();
-  for (const auto& [code, type, mode] : {std::tuple{1, 1, 0}, std::tuple{1, 2, 0}, std::tuple{1, 1, 1}, std::tuple{0, 1, 1}})
+  for (const auto& [code, type, mode] : {std::tuple{1, 1, 0}, std::tuple{1, 2, 0}, std::tuple{1, 1, 1}, std::tuple{0, 1, 1}}) {
+    if (type == 2 && !secondType) continue;
     glazeprops::log_text(code, type, mode, library->get_window_properties(code, type, mode));
+  }
 }
 
 }  // namespace fuzz

@@ -1,7 +1,8 @@
-// The window-properties library (glazeprops, one call of the export as the
-// front end makes it) with the working case's WSState.Dat and the project's
-// shading library Corvane.lib taken from the fuzz input (the state, a line
-// "#--", the library); the other files are those of the prepared case. The
+// The window-properties library (glazeprops, the calls of the export as the
+// front end makes them, without the second window type) with the working
+// case's WSState.Dat and the project's shading library Corvane.lib taken
+// from the fuzz input (the state, a line "#--", the library); the other
+// files are those of the prepared case. The
 // records are also read on their own (glazeprops::read_state_records,
 // read_shading_products, derive_calculation_device).
 //
@@ -29,6 +30,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto& tree = fuzz::caseCopy();
   fuzz::writeFile(platform::resolveForWrite(tree.project / "Temporar" / "WSState.Dat"), parts[0]);
   fuzz::writeFile(platform::resolveForWrite(tree.project / "Corvane.lib"), parts[1]);
-  fuzz::glazepropsCalls();
+  fuzz::glazepropsCalls(false);
   return 0;
 }
