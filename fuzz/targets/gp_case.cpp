@@ -1,5 +1,5 @@
 // The window-properties library (glazeprops, the calls of the export as the
-// front end makes them, without the second window type) with the working
+// front end makes them, without the second window type and the second key) with the working
 // case's WSState.Dat and the project's shading library Corvane.lib taken
 // from the fuzz input (the state, a line "#--", the library); the other
 // files are those of the prepared case. The
@@ -30,6 +30,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto& tree = fuzz::caseCopy();
   fuzz::writeFile(platform::resolveForWrite(tree.project / "Temporar" / "WSState.Dat"), parts[0]);
   fuzz::writeFile(platform::resolveForWrite(tree.project / "Corvane.lib"), parts[1]);
-  fuzz::glazepropsCalls(false);
+  fuzz::glazepropsCalls(false, false);
   return 0;
 }

@@ -285,23 +285,28 @@ void readSchedule(ScheduleLibrary& lib, int s, int start, const KeptLines& lines
     schedule.setCount = t;
     j += 2;
     readIntervals(set, block, j, block.at(j, "the monthly intervals of " + which));
+    // The texts of the messages are made once per set, day type and line.
+    const std::string functionLines = "the function lines of " + which;
+    const std::string secondGridLines = "the second-grid lines of " + which;
     for (int d = 1; d <= kDayTypes; ++d) {
       DayTypeValues& values = set.dayTypes[static_cast<std::size_t>(d)];
       const std::string dayType = "set " + inQuotes(set.name) + ", day type " + std::to_string(d);
       for (int f = 1; f <= kFunctions; ++f) {
-        const std::string& line = block.at(++j, "the function lines of " + which);
+        const std::string& line = block.at(++j, functionLines);
+        const std::string where = dayType + ", function " + std::to_string(f);
         for (int v = 1; v <= kGValues; ++v) {
           std::string& value = values.g[static_cast<std::size_t>(f)][static_cast<std::size_t>(v)];
           value = lineValue(line, v, kGValues);
-          readValue(value, v, false, block, j, dayType + ", function " + std::to_string(f));
+          readValue(value, v, false, block, j, where);
         }
       }
       for (int c = 1; c <= kG1Columns; ++c) {
-        const std::string& line = block.at(++j, "the second-grid lines of " + which);
+        const std::string& line = block.at(++j, secondGridLines);
+        const std::string where = dayType + ", second-grid column " + std::to_string(c);
         for (int v = 1; v <= kG1Values; ++v) {
           std::string& value = values.g1[static_cast<std::size_t>(c)][static_cast<std::size_t>(v)];
           value = lineValue(line, v, kG1Values);
-          readValue(value, v, true, block, j, dayType + ", second-grid column " + std::to_string(c));
+          readValue(value, v, true, block, j, where);
         }
       }
     }
