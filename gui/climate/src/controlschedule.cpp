@@ -496,14 +496,16 @@ void StoreSet(ScheduleLibrary& library, const ShownSet& shown, int schedule, int
 
 namespace {
 
-// Every text of the arrays emptied where it lies.
+// Every text of the arrays emptied where it lies. Most of the model's texts
+// are empty at every load; those are only looked at, not written.
 template <typename T, std::size_t N>
 void clearTexts(std::array<T, N>& texts) {
   for (T& t : texts) {
-    if constexpr (std::is_same_v<T, std::string>)
-      t.clear();
-    else
+    if constexpr (std::is_same_v<T, std::string>) {
+      if (!t.empty()) t.clear();
+    } else {
       clearTexts(t);
+    }
   }
 }
 
