@@ -220,6 +220,7 @@ void caseSeeds(Corpus& c, const enginecase::PreparedCase& p, const fs::path& roo
   const std::string products = library ? slurp(*library) : std::string();
   c.add("lib_wsstate", tag + "-state+library", state + "#--\n" + products);
   c.add("gp_case", tag + "-state+library", state + "#--\n" + products);
+  c.add("gp_case_records", tag + "-state+library", state + "#--\n" + products);
   if (!products.empty()) c.add("fe_shade_library", tag + "-Corvane.LIB", products);
 
   const std::string site = slurp(*platform::resolve(f / "SITE.INP"));
@@ -304,7 +305,7 @@ void deliveredSeeds(Corpus& c, const fs::path& source, const fs::path& binary) {
       {"opaque.lib", {"fe_opaque_lib"}},
       {"moveins.lib", {"fe_moveins_lib"}},
       {"programtext.dat", {"fe_program_text"}},
-      {"wsstate.dat", {"fe_wsstate", "lib_wsstate", "gp_case", "fe_case_tables_wsstate"}},
+      {"wsstate.dat", {"fe_wsstate", "lib_wsstate", "gp_case", "gp_case_records", "fe_case_tables_wsstate"}},
       {"hvac_cal.inp", {"fe_hvac_cal", "fe_hvac_form"}},
       {"smartwstate.dat", {"fe_smart_wstate"}},
       {"totcontrol.dat", {"fe_totcontrol", "fe_totcontrol_roundtrip"}},
