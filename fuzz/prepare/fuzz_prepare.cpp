@@ -213,18 +213,21 @@ void caseSeeds(Corpus& c, const enginecase::PreparedCase& p, const fs::path& roo
   for (int kept : {walls * 2, walls * 2 - 1, walls}) c.addFile("lib_insolation_9dat", tag + "-9.DAT-" + std::to_string(kept), f / "9.DAT", byte(kept));
 
   const fs::path wndw = project / "Wndw.Lib";
-  for (const char* target : {"vuna_wndwlib", "lib_window_library", "gp_wndwlib"}) c.addFile(target, tag + "-Wndw.Lib", wndw);
+  for (const char* target : {"vuna_wndwlib", "lib_window_library", "gp_wndwlib", "gp_wndwlib_read"}) c.addFile(target, tag + "-Wndw.Lib", wndw);
 
   const std::string state = slurp(*platform::resolve(f / "WSState.dat"));
   const auto library = platform::resolve(project / "Corvane.LIB");
   const std::string products = library ? slurp(*library) : std::string();
   c.add("lib_wsstate", tag + "-state+library", state + "#--\n" + products);
   c.add("gp_case", tag + "-state+library", state + "#--\n" + products);
+  c.add("gp_case_records", tag + "-state+library", state + "#--\n" + products);
   if (!products.empty()) c.add("fe_shade_library", tag + "-Corvane.LIB", products);
 
   const std::string site = slurp(*platform::resolve(f / "SITE.INP"));
   const std::string surface = slurp(*platform::resolve(f / "SURFACE.INP"));
-  c.add("fe_case_tables", tag + "-surface+site+state", surface + "#--\n" + site + "#--\n" + state);
+  c.add("fe_case_tables_surface", tag + "-SURFACE.INP", surface);
+  c.add("fe_case_tables_site", tag + "-SITE.INP", site);
+  c.add("fe_case_tables_wsstate", tag + "-WSState.dat", state);
 
   // The map programs' files as they write them with their defaults.
   {
@@ -283,8 +286,8 @@ void caseSeeds(Corpus& c, const enginecase::PreparedCase& p, const fs::path& roo
 // Files of the delivered tree and the test fixtures, by name.
 void deliveredSeeds(Corpus& c, const fs::path& source, const fs::path& binary) {
   const std::map<std::string, std::vector<std::string>> byName = {
-      {"surface.inp", {"fe_surface_inp"}},
-      {"site.inp", {"fe_site_inp"}},
+      {"surface.inp", {"fe_surface_inp", "fe_case_tables_surface"}},
+      {"site.inp", {"fe_site_inp", "fe_case_tables_site"}},
       {"genpars.inp", {"fe_genpars_inp"}},
       {"forceven.inp", {"fe_forceven_inp"}},
       {"advconn.inp", {"fe_advconn_inp"}},
@@ -302,11 +305,11 @@ void deliveredSeeds(Corpus& c, const fs::path& source, const fs::path& binary) {
       {"opaque.lib", {"fe_opaque_lib"}},
       {"moveins.lib", {"fe_moveins_lib"}},
       {"programtext.dat", {"fe_program_text"}},
-      {"wsstate.dat", {"fe_wsstate", "lib_wsstate", "gp_case"}},
+      {"wsstate.dat", {"fe_wsstate", "lib_wsstate", "gp_case", "gp_case_records", "fe_case_tables_wsstate"}},
       {"hvac_cal.inp", {"fe_hvac_cal", "fe_hvac_form"}},
       {"smartwstate.dat", {"fe_smart_wstate"}},
-      {"totcontrol.dat", {"fe_totcontrol"}},
-      {"dtotcontrol.dat", {"fe_totcontrol"}},
+      {"totcontrol.dat", {"fe_totcontrol", "fe_totcontrol_roundtrip"}},
+      {"dtotcontrol.dat", {"fe_totcontrol", "fe_totcontrol_roundtrip"}},
   };
   const std::pair<fs::path, std::string> tops[] = {{fs::path(CORVANE_DELIVERED_DIR), "data"},
                                                    {source / "tests" / "fixtures", "tests"}};

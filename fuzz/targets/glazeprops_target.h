@@ -37,14 +37,21 @@ inline void glazepropsSetUp() {
 // files no input changes are read once.
 // The text of glazeprops.log is made of each call's result, but not
 // written: writing it is the writer's matter, not the reader's.
-inline void glazepropsCalls() {
+// With secondType false the call of window type 2 is left out: a target of
+// the case's files gets nothing from a second type of the library. With
+// bothKeys false the case's window is computed under key 1 alone: both
+// keys name the same data folder, so the second call repeats the first for
+// a target of a file in it.
+inline void glazepropsCalls(bool secondType = true, bool bothKeys = true) {
   static auto* library = [] {
     auto* made = new glazeprops::WindowPropertiesLibrary;
     made->set_log_enabled(false);
     return made;
   }();
-  for (const auto& [code, type, mode] : {std::tuple{1, 1, 0}, std::tuple{1, 2, 0}, std::tuple{1, 1, 1}, std::tuple{0, 1, 1}})
+  for (const auto& [code, type, mode] : {std::tuple{1, 1, 0}, std::tuple{1, 2, 0}, std::tuple{1, 1, 1}, std::tuple{0, 1, 1}}) {
+    if ((type == 2 && !secondType) || (code == 0 && !bothKeys)) continue;
     glazeprops::log_text(code, type, mode, library->get_window_properties(code, type, mode));
+  }
 }
 
 }  // namespace fuzz

@@ -10,6 +10,8 @@
 // so every exception out of a call is a finding.
 #include "glazeprops_target.h"
 
+#include <string_view>
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::glazepropsSetUp();
   return 0;
@@ -18,6 +20,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   auto& tree = fuzz::caseCopy();
   fuzz::writeFile(platform::resolveForWrite(tree.project / FUZZ_FILE), fuzz::bytes(data, size));
-  fuzz::glazepropsCalls();
+  // Wndw.Lib gets every call; DLLInput.dat all but the repeat under the
+  // second key.
+  fuzz::glazepropsCalls(true, std::string_view(FUZZ_FILE) == "Wndw.Lib");
   return 0;
 }

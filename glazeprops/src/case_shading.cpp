@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <limits>
 #include <optional>
 
 namespace glazeprops {
@@ -271,7 +272,11 @@ void derive_calculation_device(CaseShadingState& s) {
     const DevicePosition& d = s.positions[static_cast<std::size_t>(p)];
     if (d.product_id <= 0) continue;
     s.device_model = d.optical_model;
-    s.device_layer = p == 3 ? s.pane_count + 1 : d.gap_number + 1;
+    // The layer after the panes or after the gap's pane. A pane count or gap
+    // number at the top of the whole numbers keeps its value: the call refuses
+    // a layer the window type has not, naming the count or gap as read.
+    const auto next = [](int v) { return v == std::numeric_limits<int>::max() ? v : v + 1; };
+    s.device_layer = p == 3 ? next(s.pane_count) : next(d.gap_number);
     s.device_position = p;
     const auto o = [&](int k) { return d.optical_values[static_cast<std::size_t>(k - 1)] / kPercent; };
     const auto sum = [&](int a, int b) {

@@ -379,6 +379,53 @@ bool plainName(const std::string& name) {
   return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
 }
 
+// The entries of the journal's folder, listed once for all the names of the
+// journal and kept up to date with the renames of the completion. A name is
+// looked up as resolveIn looks it up in that folder: the exact spelling,
+// else the first (in byte order) of the spellings of the same letters in
+// another case; a symbolic link that leads nowhere is no entry.
+class JournalFolder {
+ public:
+  explicit JournalFolder(fs::path folder) : folder_(std::move(folder)) {
+    DIR* dir = ::opendir(folder_.empty() ? "." : folder_.c_str());
+    if (dir == nullptr) return;
+    while (const dirent* e = ::readdir(dir)) {
+      const std::string_view name(e->d_name);
+      if (name != "." && name != "..") entries_.push_back({std::string(name), e->d_type});
+    }
+    ::closedir(dir);
+  }
+  std::optional<fs::path> find(const std::string& name) const {
+    const std::string* other = nullptr;
+    for (const Entry& e : entries_) {
+      if (!exists(e)) continue;
+      if (e.name == name) return folder_ / name;
+      if (namesEqualNoCase(e.name, name) && (other == nullptr || e.name < *other)) other = &e.name;
+    }
+    if (other == nullptr) return std::nullopt;
+    return folder_ / *other;
+  }
+  // `from` was renamed to `to` (both entries of the folder).
+  void renamed(const fs::path& from, const fs::path& to) {
+    const std::string fromName = from.filename().string(), toName = to.filename().string();
+    std::erase_if(entries_, [&](const Entry& e) { return e.name == fromName || e.name == toName; });
+    entries_.push_back({toName, DT_REG});
+  }
+
+ private:
+  struct Entry {
+    std::string name;
+    unsigned char type = DT_UNKNOWN;
+  };
+  bool exists(const Entry& e) const {
+    if (e.type == DT_REG || e.type == DT_DIR) return true;
+    std::error_code ec;
+    return fs::exists(folder_ / e.name, ec);
+  }
+  fs::path folder_;
+  std::vector<Entry> entries_;
+};
+
 }  // namespace
 
 fs::path stagedFileOf(const fs::path& file) { return besideAs(file, kStagedSuffix); }
@@ -418,18 +465,20 @@ bool finishReplaceTogether(const fs::path& firstFile, std::string* error) {
     return false;
   }
   const fs::path folder = journal->parent_path();
+  JournalFolder entries(folder);
   for (const std::string& name : splitLines(*text)) {
     if (!plainName(name)) {
       setError(error, "cannot complete the replacement '" + journal->string() + "': '" + name + "' is not a file name");
       return false;
     }
-    const auto staged = resolve(folder / ("." + name + std::string(kStagedSuffix)));
+    const auto staged = entries.find("." + name + std::string(kStagedSuffix));
     if (!staged) continue;  // renamed already
-    const fs::path target = resolveForWrite(folder / name);
+    const fs::path target = entries.find(name).value_or(folder / name);
     if (::rename(staged->c_str(), target.c_str()) != 0) {
       setError(error, "cannot put '" + staged->string() + "' in place of '" + target.string() + "': " + reason(errno));
       return false;
     }
+    entries.renamed(*staged, target);
   }
   syncFolderNow(folder);
   if (::unlink(journal->c_str()) != 0 && errno != ENOENT) {

@@ -654,6 +654,26 @@ std::string Format(double value, std::string_view pattern, char decimalSeparator
 std::string Format(float value, std::string_view pattern, char decimalSeparator) {
   return formatOf(value, pattern, decimalSeparator, kSingleDigits);
 }
+std::string FormatFixed(double value, int decimals, char decimalSeparator) {
+  if (!std::isfinite(value)) return nonFiniteText(value);
+  Decimal d = decimalOf(value, kDoubleDigits);
+  // The sign comes from the value, before rounding (see Format).
+  const bool showSign = d.negative && !d.digits.empty();
+  d.negative = false;
+  const long places = std::max(decimals, 0);
+  roundDecimal(d, places, Tie::AwayFromZero);
+  std::string out;
+  if (showSign) out.push_back('-');
+  if (!d.digits.empty() && d.exponent >= 0) {
+    for (long q = d.exponent; q >= 0; --q) out.push_back(digitAt(d, q));
+  } else {
+    out.push_back('0');
+  }
+  out.push_back(decimalSeparator);
+  for (long i = 1; i <= places; ++i) out.push_back(digitAt(d, -i));
+  return out;
+}
+
 std::string Format(int value, std::string_view pattern, char decimalSeparator) {
   return Format(static_cast<long long>(value), pattern, decimalSeparator);
 }

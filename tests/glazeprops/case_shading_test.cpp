@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+
 namespace glazeprops {
 namespace {
 
@@ -33,6 +36,19 @@ std::vector<float> counting(int n, float from = 1.0f) {
   std::vector<float> v;
   for (int i = 0; i < n; ++i) v.push_back(from + static_cast<float>(i));
   return v;
+}
+
+// A pane count or gap number as large as a whole number can be gives a
+// device layer that no window type has (the call then names the count or
+// the gap), not one past the range of whole numbers.
+TEST(CaseShading, TheLargestPaneCountOrGapNumberGivesNoLayerPastTheRange) {
+  const std::string largest = std::to_string(std::numeric_limits<int>::max());
+  const CaseShadingState between = read({"1, 1, 2", "2, 5, 2, 7, " + largest}, {product(5, 2, 7, 2, counting(16))});
+  EXPECT_EQ(between.device_position, 2);
+  EXPECT_EQ(between.device_layer, std::numeric_limits<int>::max());
+  const CaseShadingState room = read({"1, 1, " + largest, "2, 5, 3, 7, 0"}, {product(5, 3, 7, 2, counting(16))});
+  EXPECT_EQ(room.device_position, 3);
+  EXPECT_EQ(room.device_layer, std::numeric_limits<int>::max());
 }
 
 TEST(CaseShading, RecordsOfTheStateFile) {

@@ -584,6 +584,25 @@ TEST(ReplaceTogether, ReplacesBothOrNeither) {
   EXPECT_NE(error.find("'../elsewhere' is not a file name"), std::string::npos) << error;
 }
 
+// The journal's names are looked up in its folder whatever their case, as
+// every other lookup is, and each staged file goes in place once: a name
+// listed again, in any case, finds its staged file gone and is passed over;
+// a staged name that is a link leading nowhere is no staged file.
+TEST(ReplaceTogether, EachStagedFileGoesInPlaceOnceWhateverTheCaseOfItsName) {
+  TempDir tmp;
+  const fs::path ggg = tmp / "Comfort.GGG";
+  writeRaw(tmp / "COMFORT.GGG", "old ggg");
+  writeRaw(tmp / ".comfort.ggg.staged", "new ggg");
+  writeRaw(tmp / "Comfort.DDD", "old ddd");
+  fs::create_symlink(tmp / "nowhere", tmp / ".Comfort.DDD.staged");
+  writeRaw(tmp / ".Comfort.GGG.together", "Comfort.GGG\r\ncomfort.GGG\r\nComfort.DDD\r\nCOMFORT.GGG\r\n");
+  std::string error;
+  ASSERT_TRUE(finishReplaceTogether(ggg, &error)) << error;
+  EXPECT_EQ(readRaw(tmp / "COMFORT.GGG"), "new ggg");
+  EXPECT_EQ(readRaw(tmp / "Comfort.DDD"), "old ddd");
+  EXPECT_EQ(namesIn(tmp.path()), (std::vector<std::string>{".Comfort.DDD.staged", "COMFORT.GGG", "Comfort.DDD"}));
+}
+
 // A group puts every file in place as the single writers would (bytes,
 // permission bits, order), leaves a failing one as it was, and, when it
 // stops at a failure, writes nothing after it; an uncommitted group leaves

@@ -212,6 +212,42 @@ TEST(VbNumRound, HalvesDifferFromFormat) {
   EXPECT_EQ(vb::Format(-0.5, "0"), "-1");
 }
 
+TEST(VbNumFormat, FixedIsTheFormatOfItsPattern) {
+  const struct {
+    double value;
+    int decimals;
+    std::string_view expected;
+  } cases[] = {
+      {2.675, 2, "2.68"},   {0.125, 2, "0.13"}, {2.5, 0, "3."},      {-0.5, 0, "-1."},  {-0.004, 2, "-0.00"},
+      {-0.0, 2, "0.00"},    {0.0, 0, "0."},     {1003.0, 1, "1003.0"}, {0.4, 0, "0."},  {9.999, 2, "10.00"},
+      {1e20, 2, "100000000000000000000.00"},    {123.456, -1, "123."}, {0.05, 1, "0.1"}, {-12.345, 3, "-12.345"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "FormatFixed(" << c.value << ", " << c.decimals << ")");
+    EXPECT_EQ(vb::FormatFixed(c.value, c.decimals), c.expected);
+  }
+  EXPECT_EQ(vb::FormatFixed(1.25, 1, ','), "1,3");
+  EXPECT_EQ(vb::FormatFixed(std::numeric_limits<double>::infinity(), 2),
+            vb::Format(std::numeric_limits<double>::infinity(), "0.00"));
+  EXPECT_EQ(vb::FormatFixed(std::numeric_limits<double>::quiet_NaN(), 2),
+            vb::Format(std::numeric_limits<double>::quiet_NaN(), "0.00"));
+
+  // Any value of any magnitude gives the text of the pattern.
+  std::mt19937_64 random(20261220);
+  std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
+  std::uniform_int_distribution<int> exponent(-12, 18);
+  std::uniform_int_distribution<int> places(0, 8);
+  for (int i = 0; i < 20000; ++i) {
+    double value = mantissa(random) * std::pow(10.0, exponent(random));
+    const int decimals = places(random);
+    // Every fourth value a half of the last place kept, the ties of rounding.
+    if (i % 4 == 0) value = (std::round(value * std::pow(10.0, decimals)) + 0.5) / std::pow(10.0, decimals);
+    const std::string pattern = "0." + std::string(static_cast<std::size_t>(decimals), '0');
+    ASSERT_EQ(vb::FormatFixed(value, decimals), vb::Format(value, pattern)) << value << " " << pattern;
+    ASSERT_EQ(vb::FormatFixed(value, decimals, ','), vb::Format(value, pattern, ',')) << value << " " << pattern;
+  }
+}
+
 // ------------------------------------------------------------------ Str / NumberText
 
 struct StrDoubleCase {

@@ -15,8 +15,22 @@ namespace Controls {
 
 namespace {
 
+// Whether the text holds the word under platform::foldCase. Every line of a
+// library is searched for the block markers several times, so a word of
+// ASCII letters (every marker) is compared in place: foldCase lowers ASCII
+// letters and leaves the other bytes of the text either as they are or at
+// 0x80 and above, so only an ASCII byte can fold to an ASCII byte of the word.
 bool containsFolded(std::string_view text, std::string_view word) {
-  return platform::foldCase(text).find(platform::foldCase(word)) != std::string::npos;
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 0x20) : c; };
+  if (std::any_of(word.begin(), word.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+    return platform::foldCase(text).find(platform::foldCase(word)) != std::string::npos;
+  if (word.size() > text.size()) return false;
+  for (std::size_t at = 0; at + word.size() <= text.size(); ++at) {
+    std::size_t k = 0;
+    while (k < word.size() && lower(text[at + k]) == lower(word[k])) ++k;
+    if (k == word.size()) return true;
+  }
+  return false;
 }
 
 // Slot `slot` of a table whose element 0 is no slot. A slot outside 1..n
@@ -271,23 +285,28 @@ void readSchedule(ScheduleLibrary& lib, int s, int start, const KeptLines& lines
     schedule.setCount = t;
     j += 2;
     readIntervals(set, block, j, block.at(j, "the monthly intervals of " + which));
+    // The texts of the messages are made once per set, day type and line.
+    const std::string functionLines = "the function lines of " + which;
+    const std::string secondGridLines = "the second-grid lines of " + which;
     for (int d = 1; d <= kDayTypes; ++d) {
       DayTypeValues& values = set.dayTypes[static_cast<std::size_t>(d)];
       const std::string dayType = "set " + inQuotes(set.name) + ", day type " + std::to_string(d);
       for (int f = 1; f <= kFunctions; ++f) {
-        const std::string& line = block.at(++j, "the function lines of " + which);
+        const std::string& line = block.at(++j, functionLines);
+        const std::string where = dayType + ", function " + std::to_string(f);
         for (int v = 1; v <= kGValues; ++v) {
           std::string& value = values.g[static_cast<std::size_t>(f)][static_cast<std::size_t>(v)];
           value = lineValue(line, v, kGValues);
-          readValue(value, v, false, block, j, dayType + ", function " + std::to_string(f));
+          readValue(value, v, false, block, j, where);
         }
       }
       for (int c = 1; c <= kG1Columns; ++c) {
-        const std::string& line = block.at(++j, "the second-grid lines of " + which);
+        const std::string& line = block.at(++j, secondGridLines);
+        const std::string where = dayType + ", second-grid column " + std::to_string(c);
         for (int v = 1; v <= kG1Values; ++v) {
           std::string& value = values.g1[static_cast<std::size_t>(c)][static_cast<std::size_t>(v)];
           value = lineValue(line, v, kG1Values);
-          readValue(value, v, true, block, j, dayType + ", second-grid column " + std::to_string(c));
+          readValue(value, v, true, block, j, where);
         }
       }
     }
@@ -477,14 +496,16 @@ void StoreSet(ScheduleLibrary& library, const ShownSet& shown, int schedule, int
 
 namespace {
 
-// Every text of the arrays emptied where it lies.
+// Every text of the arrays emptied where it lies. Most of the model's texts
+// are empty at every load; those are only looked at, not written.
 template <typename T, std::size_t N>
 void clearTexts(std::array<T, N>& texts) {
   for (T& t : texts) {
-    if constexpr (std::is_same_v<T, std::string>)
-      t.clear();
-    else
+    if constexpr (std::is_same_v<T, std::string>) {
+      if (!t.empty()) t.clear();
+    } else {
       clearTexts(t);
+    }
   }
 }
 

@@ -28,8 +28,7 @@ std::string WriteResult::describe() const {
 
 std::optional<std::string> CheckedField(double value, int decimals, int width) {
   if (!std::isfinite(value) || width < 1) return std::nullopt;
-  const std::string pattern = "0." + std::string(static_cast<std::size_t>(std::max(decimals, 0)), '0');
-  const std::string text = vb::Format(value, pattern, '.');
+  const std::string text = vb::FormatFixed(value, decimals, '.');
   const auto w = static_cast<std::size_t>(width);
   if (text.size() <= w) return std::string(w - text.size(), ' ') + text;
   // Too wide: cutting is harmless only when the point stays and nothing but

@@ -154,6 +154,9 @@ std::string Format(double value, std::string_view pattern, char decimalSeparator
 std::string Format(float value, std::string_view pattern, char decimalSeparator = '.');
 std::string Format(int value, std::string_view pattern, char decimalSeparator = '.');
 std::string Format(long long value, std::string_view pattern, char decimalSeparator = '.');
+// Format(value, "0.<decimals zeros>") ("0." for no decimals), without
+// reading a pattern: for writers that format many numbers in fixed columns.
+std::string FormatFixed(double value, int decimals, char decimalSeparator = '.');
 
 // "Print #" form: Str(value) followed by one blank; whole numbers print
 // without a decimal part (" 3 ", "-3 ", " .5 ", PrintForm(2.5f) = " 2.5 ").

@@ -423,6 +423,26 @@ TEST(LibraryFile, ShortBlocksAndOddCountsReadByPosition) {
   EXPECT_EQ(lib.schedule(2).set(1).dayTypes[1].g[2][1], "");
 }
 
+// Markers are found in any case, also beside letters outside ASCII; a
+// letter outside ASCII is no letter of a marker ("SCHEDULÉ" is no
+// "SCHEDULE"), and in a name it folds as the lookups fold it.
+TEST(LibraryFile, MarkersAreFoundInAnyCaseBesideOtherLetters) {
+  ScheduleLibrary lib;
+  Controls::ReadLibraryLines(lib,
+                             {"ÅstArT sChEdUlE,Kontor", " 1", "Vardag", "Ö eNd ScHeDuLe", "START SCHEDULÉ,Nej",
+                              "start schedule,ÄLVA", " 0,", "sTaRt DaYnIgHt,Natt", "1"},
+                             "TotControl.dat");
+  ASSERT_EQ(lib.scheduleCount, 2);
+  EXPECT_EQ(lib.schedule(1).name, "Kontor");
+  EXPECT_EQ(lib.schedule(1).set(1).name, "Vardag");
+  EXPECT_EQ(lib.schedule(2).name, "ÄLVA");
+  EXPECT_EQ(lib.dayNightCount, 2) << "the built-in table and the one read";
+  EXPECT_EQ(lib.table(2).name, "Natt");
+  EXPECT_TRUE(Controls::NameProblem("år dEfAuLt", true).find("Default") != std::string::npos);
+  EXPECT_TRUE(Controls::NameProblem("SCHEDULÉ", false).empty());
+  EXPECT_FALSE(Controls::NameProblem("Ä end daynight", false).empty());
+}
+
 // A name that itself holds a marker of the library would be written back as
 // another block: such a schedule or table is left out, named with its line.
 TEST(LibraryFile, NamesHoldingAMarkerAreLeftOutAndNamed) {
