@@ -237,6 +237,7 @@ void caseSeeds(Corpus& c, const enginecase::PreparedCase& p, const fs::path& roo
     c.add("luxmap_daylight_inp", tag + "-daylight.inp", lux::parameter_file_bytes(lux::DaylightParameters{}));
   }
   c.addFile("gp_dllinput", tag + "-DLLInput.dat", project / "DLLInput.dat");
+  c.addFile("gp_dllinput_read", tag + "-DLLInput.dat", project / "DLLInput.dat");
   c.addFile("fe_dllinput", tag + "-DLLInput.dat", project / "DLLInput.dat");
   const std::string climate = slurp(root / "Climate" / (std::string(kSite) + ".cli"));
   c.add("vak_climate", tag + "-climate", climate);
