@@ -553,6 +553,14 @@ bool Editor::Select(int element) {
 
 bool Editor::SelectContaining(const std::string& name) { return Select(ElementContaining(name)); }
 
+int Editor::ElementNamed(const std::string& name) const {
+  const std::string wanted = Trim(name);
+  if (wanted.empty()) return 0;
+  for (int i = 1; i <= elements_.count; ++i)
+    if (Trim(elements_.table->names[static_cast<std::size_t>(i)]) == wanted) return i;
+  return 0;
+}
+
 bool Editor::Click(int element) {
   if (refused_ || element < 1 || element > elements_.count) return false;
   if (!checkShown()) return false;
@@ -582,6 +590,28 @@ void Editor::SetBox(int attribute, const std::string& text) {
   typed_.emplace_back(attribute, text);
   elements_.table->attributes[static_cast<std::size_t>(current_)][static_cast<std::size_t>(attribute)] =
       Trim(TORVE1::DecimalFlag == 1 ? Shade::ToPointDecimal(text) : text);
+}
+
+void Editor::ChooseMainWindow(int row) {
+  if (refused_ || current_ < 1 || row < 0 || row > static_cast<int>(libraries_.windows.size())) return;
+  if (row == view().mainWindowRow) return;  // the combo shows it: no click
+  TORVE1::ElementAttributes& at = elements_.table->attributes[static_cast<std::size_t>(current_)];
+  at[Attr::MainWindowType] = row == 0 ? std::string() : entryNumber(libraries_.windows[static_cast<std::size_t>(row - 1)]);
+  at[Attr::MainCurtainType].clear();
+  const bool wall = !Trim(at[Attr::MainConstruction]).empty();
+  const bool window = !Trim(at[Attr::MainWindowType]).empty();
+  if (wall && !window) {
+    at[Attr::MainWindowType].clear();
+  } else {
+    // The faces' boxes show and hold their defaults again.
+    if (window) at[Attr::MainConstruction].clear();
+    const char* const defaults[4] = {"70", "70", "87", "87"};
+    for (int i = 0; i < 4; ++i) at[static_cast<std::size_t>(Attr::MainAbsFront + i)] = defaults[i];
+    std::erase_if(typed_, [](const auto& typed) {
+      return typed.first >= Attr::MainAbsFront && typed.first < Attr::MainAbsFront + 4;
+    });
+  }
+  changed_ = true;
 }
 
 bool Editor::Remove(int element) {

@@ -17,6 +17,7 @@
 #include "model/gases.h"
 #include "model/glasstypes.h"
 #include "model/surface.h"
+#include "model/surfaceinput.h"
 #include "platform/cp1252_qt.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
@@ -565,7 +566,7 @@ void Wind_Types::Command10_Click() {
   cannotClose_ = false;
   if (!shownTypeReadable()) return;
   if (!SaveWindowTypes()) return;
-  if (!Surface::Load().Command1_Click()) return;  // the element form has said why
+  if (!SurfaceInput::EditCurrentCase().Ok()) return;  // the element form's check or write has said why
   TORVE1::MarkModulesToRun(TORVE1::kAllCases, true, true, true, true, true, true);
   const int n = Shade::ApplyWindowType();
   if (n <= 0) return;
@@ -615,24 +616,21 @@ int Shade::ApplyWindowType() {
   const QString entry = form->List1->currentItem()->text();
   const int n = Wind_Types::EntryNumber(entry);
   const QString name = Wind_Types::EntryName(entry);
-  const bool surfaceLoaded = Surface::IsLoaded();
-  Surface& s = Surface::Load();
+  SurfaceInput::Editor s = SurfaceInput::EditCurrentCase();
   // The entry of exactly this name: a containment test would take
   // "Double_low_e" for "Double".
-  int index = -1;
-  for (int i = 0; i < s.M_Wind->count(); ++i)
-    if (Wind_Types::EntryName(s.M_Wind->itemText(i)) == name) {
-      index = i;
+  const auto& windows = s.Libraries().windows;
+  int row = -1;
+  for (int i = 0; i <= static_cast<int>(windows.size()); ++i)
+    if (Wind_Types::EntryName(i == 0 ? QString() : platform::fromCp1252(windows[static_cast<std::size_t>(i - 1)])) == name) {
+      row = i;
       break;
     }
   // Without the element "Window" (or when the check keeps the current
   // element) or the type in its list, no other element gets the type.
-  if (index < 0 || !s.SelectElement(QStringLiteral("Window"))) {
-    if (!surfaceLoaded) Surface::Unload();
-    return 0;
-  }
-  s.M_Wind->setCurrentIndex(index);
-  if (!s.Command1_Click()) return 0;
+  if (row < 0 || !s.Select(s.ElementNamed("Window"))) return 0;
+  s.ChooseMainWindow(row);
+  if (!s.Ok()) return 0;
   return n;
 }
 

@@ -12,6 +12,7 @@
 #include "foundation/settings.h"
 #include "foundation/walllibrary.h"
 #include "model/surface.h"
+#include "model/surfaceinput.h"
 #include "platform/cp1252_qt.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
@@ -263,62 +264,67 @@ bool Frame::CheckInput() {
   return false;
 }
 
+Shade::MovedFrame Shade::MoveFrameElements(SurfaceInput::Editor& elements, const FrameSizes& sizes) {
+  using namespace TORVE1::SurfaceAttr;
+  const float h = sizes.frame, H = sizes.height, W = sizes.width, C = sizes.centreSpan, Z0 = sizes.sill;
+  const QString d = metres(ShadeUnits::cmToM(sizes.niche));
+  struct Write {
+    int attribute;
+    QString value;
+  };
+  auto move = [&elements](const char* name, std::initializer_list<Write> writes) {
+    if (!elements.SelectContaining(name)) return false;
+    for (const Write& w : writes) elements.SetBox(w.attribute, platform::toCp1252(w.value));
+    return true;
+  };
+  move("Revup", {{DimB, d}, {CornerX, d}});
+  move("Revdown", {{DimB, d}, {CornerX, d}});
+  move("Revleft", {{DimA, d}});
+  move("Revright", {{DimA, d}});
+  for (const char* facade : {"Facup", "Facdown", "Facleft", "Facright"}) move(facade, {{CornerX, d}});
+  const QString frame = metres(ShadeUnits::cmToM(h));
+  const QString innerHeight = metres(ShadeUnits::cmToM(H - 2 * h));
+  const QString innerZ = metres(ShadeUnits::cmToM(h + Z0));
+  move("WFdown", {{DimB, frame}});
+  move("WFup", {{DimB, frame}, {CornerZ, metres(ShadeUnits::cmToM(Z0 + H - h))}});
+  move("WFleft", {{DimA, frame}, {DimB, innerHeight}, {CornerZ, innerZ}});
+  move("WFright", {{DimA, frame},
+                   {DimB, innerHeight},
+                   {CornerY, metres(ShadeUnits::halfCmToM(W + C) - ShadeUnits::cmToM(h))},
+                   {CornerZ, innerZ}});
+  const bool window = move("Window", {{DimA, metres(ShadeUnits::cmToM(W - 2 * h))},
+                                      {DimB, innerHeight},
+                                      {CornerY, metres(ShadeUnits::halfCmToM(C - W) + ShadeUnits::cmToM(h))},
+                                      {CornerZ, innerZ}});
+  MovedFrame moved;
+  if (window) {
+    const SurfaceInput::ElementView shown = elements.Shown();
+    moved.window = std::pair(platform::fromCp1252(shown.dims[0]).trimmed().toStdString(),
+                             platform::fromCp1252(shown.dims[1]).trimmed().toStdString());
+  }
+  moved.written = elements.Ok();
+  return moved;
+}
+
 void Frame::bOk_Click() {
   if (Changed) {
     if (!CheckInput()) return;
     const float h = static_cast<float>(vb::Val(box_h->text().toStdString()));
     const float g = static_cast<float>(vb::Val(box_g->text().toStdString()));
-    const float H = OpeningHeightCm, W = OpeningWidthCm, C = CentreSpanCm, Z0 = SillHeightCm;
-    const QString d = metres(ShadeUnits::cmToM(g));
-
-    Surface& surface = Surface::Load();
-    using namespace TORVE1::SurfaceAttr;
-    struct Write {
-      QLineEdit* box;
-      int attribute;
-      QString value;
-    };
-    // Selects the element and stores the values in the order given; an
-    // element the case lacks is passed over.
-    auto move = [&surface](const char* name, std::initializer_list<Write> writes) {
-      if (!Shade::SelectElementContaining(surface, name)) return false;
-      for (const Write& w : writes) {
-        w.box->setText(w.value);
-        surface.DoSurfaceInput(w.box, w.attribute);
-      }
-      return true;
-    };
-    move("Revup", {{surface.B, DimB, d}, {surface.X, CornerX, d}});
-    move("Revdown", {{surface.B, DimB, d}, {surface.X, CornerX, d}});
-    move("Revleft", {{surface.A, DimA, d}});
-    move("Revright", {{surface.A, DimA, d}});
-    for (const char* facade : {"Facup", "Facdown", "Facleft", "Facright"}) move(facade, {{surface.X, CornerX, d}});
-    const QString frame = metres(ShadeUnits::cmToM(h));
-    const QString innerHeight = metres(ShadeUnits::cmToM(H - 2 * h));
-    const QString innerZ = metres(ShadeUnits::cmToM(h + Z0));
-    move("WFdown", {{surface.B, DimB, frame}});
-    move("WFup", {{surface.B, DimB, frame}, {surface.Z, CornerZ, metres(ShadeUnits::cmToM(Z0 + H - h))}});
-    move("WFleft", {{surface.A, DimA, frame}, {surface.B, DimB, innerHeight}, {surface.Z, CornerZ, innerZ}});
-    move("WFright", {{surface.A, DimA, frame},
-                     {surface.B, DimB, innerHeight},
-                     {surface.Y, CornerY, metres(ShadeUnits::halfCmToM(W + C) - ShadeUnits::cmToM(h))},
-                     {surface.Z, CornerZ, innerZ}});
-    const bool window = move("Window", {{surface.A, DimA, metres(ShadeUnits::cmToM(W - 2 * h))},
-                                        {surface.B, DimB, innerHeight},
-                                        {surface.Y, CornerY,
-                                         metres(ShadeUnits::halfCmToM(C - W) + ShadeUnits::cmToM(h))},
-                                        {surface.Z, CornerZ, innerZ}});
-    // The window's size as the element form holds it, for WSState.dat.
-    const std::string windowA = surface.A->text().trimmed().toStdString();
-    const std::string windowB = surface.B->text().trimmed().toStdString();
-    if (!surface.Command1_Click()) {
-      // Refused (the element form said why): nothing is written, the form stays open.
-      Surface::Unload();
-      return;
-    }
+    // The case's SURFACE.INP as the element form this form loaded read it:
+    // what reading it had to say was shown then.
+    const bool read = Surface::IsLoaded();
+    Surface::Unload();
+    SurfaceInput::Editor elements(TORVE1::CasePath, TORVE1::ProjectPath,
+                                  read ? std::function<void(const SurfaceInput::Notice&)>() : SurfaceInput::Show);
+    elements.SetTell(SurfaceInput::Show);
+    const Shade::MovedFrame moved =
+        Shade::MoveFrameElements(elements, {h, g, OpeningHeightCm, OpeningWidthCm, CentreSpanCm, SillHeightCm});
+    // Refused (the element form's check said why): nothing is written, the form stays open.
+    if (!moved.written) return;
     FrameWidthCm = h;
     NicheDepthCm = g;
-    if (window) Shade::WriteWindowSizeRecord(windowA, windowB);
+    if (moved.window) Shade::WriteWindowSizeRecord(moved.window->first, moved.window->second);
     Shade::BuildShadingSurfaces(Geometry);
     SaveFrameConstruction();
   }

@@ -2,6 +2,7 @@
 // and the device check.
 #include "window/startform.h"
 
+#include "foundation/grid.h"
 #include "foundation/helpers.h"
 #include "foundation/loadedform.h"
 #include "foundation/mainmenus.h"
@@ -18,12 +19,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QGroupBox>
+#include <QListWidget>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -379,6 +382,100 @@ TEST_F(DeviceCheckTest, MissingExteriorProductRemovesItsElements) {
   EXPECT_FALSE(Surface::IsLoaded());
   EXPECT_EQ(linesOf(case_ / "WSState.dat"),
             (std::vector<std::string>{"2, 3 , 3 , 3002 , 0 ,-1 , 0 ,0,0,0,0,0,0,0", "1, 1 , 2", "3, 250 ,1,1"}));
+}
+
+// The removal as the device check did it through the element form: the
+// first list entry holding an "X" removed by its name, again and again,
+// then OK.
+void removeThroughTheForm() {
+  Surface& surface = Surface::Load();
+  for (int guard = 0; guard < 1000; ++guard) {
+    const int index = Shade::FindListIndex(*surface.SurfList, QStringLiteral("X"));
+    if (index < 0) break;
+    const QString entry = surface.SurfList->item(index)->text();
+    const int bar = entry.indexOf(QLatin1Char('|'));
+    if (!surface.RemoveShade(entry.mid(bar + 1).trimmed())) break;
+  }
+  surface.Command1_Click();
+  if (Surface::IsLoaded()) Surface::Unload();
+}
+
+TEST_F(DeviceCheckTest, MissingExteriorProductRemovesItsElementsAsTheElementFormDid) {
+  const fs::path base = fs::path(CORVANE_DELIVERED_DIR) / "PROJECT/shade/Base1";
+  for (const char* name : {"Walls.Lib", "Wndtp.LIB", "MOVEINS.LIB"})
+    fs::copy_file(base.parent_path() / name, project_ / name, fs::copy_options::overwrite_existing);
+  const std::vector<std::string> room = linesOf(base / "SURFACE.INP");
+  ASSERT_GE(room.size(), 22u * 29u);
+  // Element `n` (1..) of the delivered room under another name, with
+  // attribute lines replaced.
+  const auto element = [&](int n, const std::string& name, std::vector<std::pair<int, std::string>> changes = {}) {
+    std::vector<std::string> lines(room.begin() + (n - 1) * 29, room.begin() + n * 29);
+    lines[0] = name;
+    for (const auto& [attribute, text] : changes) lines[static_cast<std::size_t>(attribute)] = "\t" + text;
+    return lines;
+  };
+  const auto join = [](std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> out;
+    for (const auto& part : parts) out.insert(out.end(), part.begin(), part.end());
+    return out;
+  };
+  const auto awning = join({element(22, "XAwnup"), element(22, "XAwndown")});
+  struct Row {
+    const char* what;
+    std::optional<std::vector<std::string>> surface;  // nothing: no SURFACE.INP
+    int formBoxes;                                    // boxes the element form showed
+  };
+  const Row rows[] = {
+      {"the room with an awning", join({room, awning}), 0},
+      {"a device element first", join({element(22, "XAwnup"), room}), 0},
+      {"the first element refused before the awning goes", join({element(1, room[0], {{2, "200"}}), awning}), 3},
+      {"a construction the library lacks", join({element(1, room[0], {{15, "77"}}), awning}), 3},
+      {"no element file", std::nullopt, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const auto prepare = [&] {
+      fs::remove(case_ / "SURFACE.INP");
+      if (row.surface) writeLines(case_ / "SURFACE.INP", *row.surface);
+      writeLines(case_ / "THERMAL.INP", {"------"});
+      writeLines(case_ / "WSState.dat", {"1, 1 , 2 ", "2, 1 , 1 , 1005 , 0 ,-1 , 0 ,0,0,0,0,0,0,0", "3, 250 ,1,1"});
+    };
+    prepare();
+    for (int k = 0; k < row.formBoxes; ++k) script().answerMessage(Dialogs::vbOK);
+    std::size_t from = script().shown().size();
+    removeThroughTheForm();
+    // The form shows a refusal again at OK; the check shows it once.
+    std::vector<Dialogs::ShownBox> formBoxes;
+    for (std::size_t k = from; k < script().shown().size(); ++k) {
+      const Dialogs::ShownBox& box = script().shown()[k];
+      if (!formBoxes.empty() && formBoxes.back().prompt == box.prompt && formBoxes.back().title == box.title &&
+          box.title == QString::fromLatin1(Surface::kCheckTitle))
+        continue;
+      formBoxes.push_back(box);
+    }
+    const auto formSurface = platform::readFile(case_ / "SURFACE.INP");
+    const auto formThermal = platform::readFile(case_ / "THERMAL.INP");
+
+    prepare();
+    for (std::size_t k = 0; k <= formBoxes.size(); ++k) script().answerMessage(Dialogs::vbOK);
+    from = script().shown().size();
+    EXPECT_EQ(StartForm::Instance().CheckCorvaneLib(), 0);
+    EXPECT_FALSE(Surface::IsLoaded());
+    EXPECT_EQ(platform::readFile(case_ / "SURFACE.INP"), formSurface);
+    EXPECT_EQ(platform::readFile(case_ / "THERMAL.INP"), formThermal);
+    // The element form's boxes, then the device check's own.
+    ASSERT_EQ(script().shown().size() - from, formBoxes.size() + 1);
+    for (std::size_t k = 0; k < formBoxes.size(); ++k) {
+      const Dialogs::ShownBox& box = script().shown()[from + k];
+      EXPECT_EQ(box.title, formBoxes[k].title);
+      EXPECT_EQ(box.prompt, formBoxes[k].prompt);
+      EXPECT_EQ(box.style, formBoxes[k].style);
+    }
+    if (row.formBoxes == 0 && row.surface) {
+      EXPECT_NE(formThermal, std::optional<std::string>("------\r\n")) << "the engines are marked";
+      for (const std::string& line : linesOf(case_ / "SURFACE.INP")) EXPECT_EQ(line.find('X'), std::string::npos);
+    }
+  }
 }
 
 }  // namespace

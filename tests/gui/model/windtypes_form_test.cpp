@@ -18,7 +18,9 @@
 #include "model/gases.h"
 #include "model/glasstypes.h"
 #include "model/surface.h"
+#include "model/surfaceinput.h"
 #include "platform/paths.h"
+#include "platform/textfile.h"
 #include "platform/registry.h"
 #include "platform/vbnum.h"
 #include "run/runstatus.h"
@@ -41,7 +43,9 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <filesystem>
+#include <tuple>
 #include <functional>
 #include <map>
 #include <string>
@@ -732,6 +736,114 @@ TEST_F(WindTypesForm, PictureOfTheShownForm) {
   }
   w.hide();
   corvane::test::ExpectSoundLayoutInBothLanguages<Wind_Types>("wind_types_form.png");
+}
+
+// ---- Applying a type to the element table without the element form ----------------------
+
+// Apply's element-table steps as they drove the element form: the form
+// loaded and confirmed, then loaded again, "Window" selected, the type
+// chosen in its combo and OK. -1 when the first confirmation is refused.
+int applyThroughTheForm() {
+  if (!Surface::Load().Command1_Click()) return -1;
+  Wind_Types* form = Wind_Types::Loaded();
+  const QString entry = form->List1->currentItem()->text();
+  const int n = Wind_Types::EntryNumber(entry);
+  const QString name = Wind_Types::EntryName(entry);
+  const bool surfaceLoaded = Surface::IsLoaded();
+  Surface& s = Surface::Load();
+  int index = -1;
+  for (int i = 0; i < s.M_Wind->count(); ++i)
+    if (Wind_Types::EntryName(s.M_Wind->itemText(i)) == name) {
+      index = i;
+      break;
+    }
+  if (index < 0 || !s.SelectElement(QStringLiteral("Window"))) {
+    if (!surfaceLoaded) Surface::Unload();
+    return 0;
+  }
+  s.M_Wind->setCurrentIndex(index);
+  if (!s.Command1_Click()) return 0;
+  return n;
+}
+
+std::map<std::string, std::string> filesOf(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.is_regular_file()) files[entry.path().filename().string()] = readRaw(entry.path());
+  return files;
+}
+
+TEST_F(WindTypesForm, ApplyingTheTypeWithoutTheElementFormWritesWhatTheFormWrote) {
+  using namespace TORVE1::SurfaceAttr;
+  const fs::path caseFolder = shade_ / "Temporar";
+  const std::vector<std::string> delivered = testenv::readLines(caseFolder / "SURFACE.INP");
+  // The delivered table with attribute lines of named elements replaced.
+  const auto with = [&](std::initializer_list<std::tuple<const char*, int, const char*>> changes) {
+    std::vector<std::string> out = delivered;
+    for (const auto& [name, attribute, text] : changes) {
+      const auto at = std::find(out.begin(), out.end(), name);
+      EXPECT_NE(at, out.end()) << name;
+      if (at != out.end()) *(at + attribute) = std::string("\t") + text;
+    }
+    return out;
+  };
+  std::vector<std::string> renamed = delivered;
+  *std::find(renamed.begin(), renamed.end(), "Window") = "Glazing";
+  struct Row {
+    const char* what;
+    std::vector<std::string> surface;
+    int type;       // chosen in the list
+    int formBoxes;  // boxes the element form showed
+  };
+  const Row rows[] = {
+      {"another type", delivered, 4, 0},
+      {"the type the window has", delivered, 1, 0},
+      {"a curtain goes with a new type", with({{"Window", MainCurtainType, "1"}}), 4, 0},
+      {"a curtain stays with the same type", with({{"Window", MainCurtainType, "1"}}), 1, 0},
+      {"faces stored for the window are reset", with({{"Window", MainAbsFront, "40"}, {"Window", MainEmmBack, "10"}}), 4, 0},
+      {"a window with a construction as well", with({{"Window", MainConstruction, "1"}}), 4, 0},
+      {"a type the library lacks", with({{"Window", MainWindowType, "99"}}), 4, 1},
+      {"no element Window", renamed, 4, 0},
+      {"the first element refused as read", with({{"Floor", ZenithAngle, "200"}}), 4, 2},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    ASSERT_TRUE(platform::writeFileAtomic(caseFolder / "SURFACE.INP", platform::joinLinesCrlf(row.surface)));
+    Wind_Types& w = Wind_Types::Load();
+    select(w, row.type);
+    const auto before = filesOf(caseFolder);
+    for (int k = 0; k < row.formBoxes; ++k) script().answerMessage(Dialogs::vbOK);
+    std::size_t from = script().shown().size();
+    const int formResult = applyThroughTheForm();
+    Surface::Unload();
+    // The form shows a refusal again at each later step; the editor once.
+    std::vector<Dialogs::ShownBox> formBoxes;
+    for (std::size_t k = from; k < script().shown().size(); ++k) {
+      const Dialogs::ShownBox& box = script().shown()[k];
+      if (!formBoxes.empty() && formBoxes.back().prompt == box.prompt && formBoxes.back().title == box.title &&
+          box.title == QString::fromLatin1(Surface::kCheckTitle))
+        continue;
+      formBoxes.push_back(box);
+    }
+    const auto formFiles = filesOf(caseFolder);
+
+    for (const auto& [name, bytes] : before) writeRaw(caseFolder / name, bytes);
+    for (std::size_t k = 0; k < formBoxes.size(); ++k) script().answerMessage(Dialogs::vbOK);
+    from = script().shown().size();
+    const int result = SurfaceInput::EditCurrentCase().Ok() ? Shade::ApplyWindowType() : -1;
+    EXPECT_FALSE(Surface::IsLoaded());
+    EXPECT_EQ(result, formResult);
+    EXPECT_EQ(filesOf(caseFolder), formFiles);
+    ASSERT_EQ(script().shown().size() - from, formBoxes.size());
+    for (std::size_t k = 0; k < formBoxes.size(); ++k) {
+      const Dialogs::ShownBox& box = script().shown()[from + k];
+      EXPECT_EQ(box.title, formBoxes[k].title);
+      EXPECT_EQ(box.prompt, formBoxes[k].prompt);
+      EXPECT_EQ(box.style, formBoxes[k].style);
+    }
+    Wind_Types::Unload();
+    for (const auto& [name, bytes] : before) writeRaw(caseFolder / name, bytes);
+  }
 }
 
 }  // namespace

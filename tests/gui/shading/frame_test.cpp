@@ -7,10 +7,16 @@
 #include "foundation/constructionlibs.h"
 #include "shading/devicesurfaces.h"
 #include "shading/frame.h"
+#include "foundation/units.h"
+#include "model/surfaceinput.h"
+#include "run/calcsupport.h"
 
 #include <QLineEdit>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace {
 
@@ -467,6 +473,141 @@ TEST_F(FrameFormTest, StateLinesThatDoNotReadAreToldBeforeTheRewrite) {
   EXPECT_TRUE(told.contains("WSState.dat line " + QString::number(state.size() - 1) + ": \"0, stray\""))
       << told.toStdString();
   EXPECT_TRUE(told.contains("\"101, beyond\"")) << told.toStdString();
+}
+
+// ---- The element table's move without the element form ------------------------------
+
+QString metres(float value) { return QString::fromStdString(Shade::FormatDecimal(value, "", ".")); }
+
+// The move as OK did it through the hidden element form: each element
+// selected, the values typed into its boxes, then the element form's OK.
+Shade::MovedFrame moveThroughTheForm(const Shade::FrameSizes& sizes) {
+  const float h = sizes.frame, H = sizes.height, W = sizes.width, C = sizes.centreSpan, Z0 = sizes.sill;
+  const QString d = metres(ShadeUnits::cmToM(sizes.niche));
+  Surface& surface = Surface::Load();
+  struct Write {
+    QLineEdit* box;
+    int attribute;
+    QString value;
+  };
+  auto move = [&surface](const char* name, std::initializer_list<Write> writes) {
+    if (!Shade::SelectElementContaining(surface, name)) return false;
+    for (const Write& w : writes) {
+      w.box->setText(w.value);
+      surface.DoSurfaceInput(w.box, w.attribute);
+    }
+    return true;
+  };
+  move("Revup", {{surface.B, DimB, d}, {surface.X, CornerX, d}});
+  move("Revdown", {{surface.B, DimB, d}, {surface.X, CornerX, d}});
+  move("Revleft", {{surface.A, DimA, d}});
+  move("Revright", {{surface.A, DimA, d}});
+  for (const char* facade : {"Facup", "Facdown", "Facleft", "Facright"}) move(facade, {{surface.X, CornerX, d}});
+  const QString frame = metres(ShadeUnits::cmToM(h));
+  const QString innerHeight = metres(ShadeUnits::cmToM(H - 2 * h));
+  const QString innerZ = metres(ShadeUnits::cmToM(h + Z0));
+  move("WFdown", {{surface.B, DimB, frame}});
+  move("WFup", {{surface.B, DimB, frame}, {surface.Z, CornerZ, metres(ShadeUnits::cmToM(Z0 + H - h))}});
+  move("WFleft", {{surface.A, DimA, frame}, {surface.B, DimB, innerHeight}, {surface.Z, CornerZ, innerZ}});
+  move("WFright", {{surface.A, DimA, frame},
+                   {surface.B, DimB, innerHeight},
+                   {surface.Y, CornerY, metres(ShadeUnits::halfCmToM(W + C) - ShadeUnits::cmToM(h))},
+                   {surface.Z, CornerZ, innerZ}});
+  const bool window = move("Window", {{surface.A, DimA, metres(ShadeUnits::cmToM(W - 2 * h))},
+                                      {surface.B, DimB, innerHeight},
+                                      {surface.Y, CornerY, metres(ShadeUnits::halfCmToM(C - W) + ShadeUnits::cmToM(h))},
+                                      {surface.Z, CornerZ, innerZ}});
+  Shade::MovedFrame moved;
+  if (window)
+    moved.window = std::pair(surface.A->text().trimmed().toStdString(), surface.B->text().trimmed().toStdString());
+  moved.written = surface.Command1_Click();
+  if (Surface::IsLoaded()) Surface::Unload();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  return moved;
+}
+
+std::map<std::string, std::string> filesOf(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.is_regular_file()) files[entry.path().filename().string()] = testenv::readRaw(entry.path());
+  return files;
+}
+
+TEST_F(FrameFormTest, TheMoveWithoutTheElementFormWritesWhatTheFormWrote) {
+  const fs::path surfaceFile = caseDir() / "SURFACE.INP";
+  const std::vector<std::string> delivered = lines(surfaceFile);
+  // The delivered table with attribute lines of named elements replaced.
+  const auto with = [&](std::initializer_list<std::tuple<const char*, int, const char*>> changes) {
+    std::vector<std::string> out = delivered;
+    for (const auto& [name, attribute, text] : changes) {
+      const auto at = std::find(out.begin(), out.end(), name);
+      EXPECT_NE(at, out.end()) << name;
+      if (at != out.end()) *(at + attribute) = std::string("\t") + text;
+    }
+    return out;
+  };
+  std::vector<std::string> noWindow = delivered;
+  *std::find(noWindow.begin(), noWindow.end(), "Window") = "Glass";
+  const Shade::FrameSizes opening{10, 10, 150, 120, 250, 80};  // h, g, H, W, C, Z0 of the delivered room
+  const auto sized = [&](float h, float g) {
+    Shade::FrameSizes s = opening;
+    s.frame = h;
+    s.niche = g;
+    return s;
+  };
+  struct Row {
+    const char* what;
+    std::vector<std::string> surface;
+    Shade::FrameSizes sizes;
+    int formBoxes;  // boxes the element form showed
+  };
+  const Row rows[] = {
+      {"a deeper niche and a wider frame", delivered, sized(20, 15), 0},
+      {"a niche of one centimetre", delivered, sized(10, 1), 0},
+      {"no element Window", noWindow, sized(20, 15), 0},
+      {"a frame wider than half the opening: the window refused at OK", delivered, sized(70, 15), 1},
+      {"the first element refused as read", with({{"Floor", 2, "200"}}), sized(20, 15), 15},
+      {"a moved reveal refused when it is left", with({{"Revup", 2, "200"}}), sized(20, 15), 14},
+      {"a frame piece whose construction the library lacks", with({{"WFup", 15, "77"}}), sized(20, 15), 5},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    ASSERT_TRUE(platform::writeFileAtomic(surfaceFile, platform::joinLinesCrlf(row.surface)));
+    const auto before = filesOf(caseDir());
+    for (int k = 0; k < row.formBoxes; ++k) script().answerMessage(Dialogs::vbOK);
+    std::size_t from = script().shown().size();
+    const Shade::MovedFrame formMoved = moveThroughTheForm(row.sizes);
+    // The form shows a refusal again at each later step; the editor once.
+    std::vector<Dialogs::ShownBox> formBoxes;
+    for (std::size_t k = from; k < script().shown().size(); ++k) {
+      const Dialogs::ShownBox& box = script().shown()[k];
+      if (!formBoxes.empty() && formBoxes.back().prompt == box.prompt && formBoxes.back().title == box.title &&
+          box.title == QString::fromLatin1(Surface::kCheckTitle))
+        continue;
+      formBoxes.push_back(box);
+    }
+    const auto formFiles = filesOf(caseDir());
+    EXPECT_EQ(formMoved.written, row.formBoxes == 0);
+    EXPECT_EQ(formFiles != before, formMoved.written);
+
+    for (const auto& [name, bytes] : before) testenv::writeRaw(caseDir() / name, bytes);
+    for (std::size_t k = 0; k < formBoxes.size(); ++k) script().answerMessage(Dialogs::vbOK);
+    from = script().shown().size();
+    SurfaceInput::Editor elements(caseDir(), TORVE1::ProjectPath, SurfaceInput::Show);
+    const Shade::MovedFrame moved = Shade::MoveFrameElements(elements, row.sizes);
+    EXPECT_FALSE(Surface::IsLoaded());
+    EXPECT_EQ(moved.written, formMoved.written);
+    EXPECT_EQ(moved.window, formMoved.window);
+    EXPECT_EQ(filesOf(caseDir()), formFiles);
+    ASSERT_EQ(script().shown().size() - from, formBoxes.size());
+    for (std::size_t k = 0; k < formBoxes.size(); ++k) {
+      const Dialogs::ShownBox& box = script().shown()[from + k];
+      EXPECT_EQ(box.title, formBoxes[k].title);
+      EXPECT_EQ(box.prompt, formBoxes[k].prompt);
+      EXPECT_EQ(box.style, formBoxes[k].style);
+    }
+    for (const auto& [name, bytes] : before) testenv::writeRaw(caseDir() / name, bytes);
+  }
 }
 
 }  // namespace

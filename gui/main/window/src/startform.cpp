@@ -29,6 +29,7 @@
 #include "model/moveins.h"
 #include "model/opaquemtrl.h"
 #include "model/surface.h"
+#include "model/surfaceinput.h"
 #include "model/walls.h"
 #include "model/windtypes.h"
 #include "run/fluidadv.h"
@@ -990,18 +991,12 @@ int StartForm::CheckCorvaneLib() {
     device.productId = 0;
     for (const char* entry : positionEntries(position)) MainMenus::SetChecked(entry, false);
     if (position == 1) {
-      // The exterior device's building elements are named with an "X".
-      Surface& surface = Surface::Load();
-      for (int guard = 0; guard < 1000; ++guard) {
-        const int index = Shade::FindListIndex(*surface.SurfList, QStringLiteral("X"));
-        if (index < 0) break;
-        // Entries read "  3| name".
-        const QString entry = surface.SurfList->item(index)->text();
-        const int bar = entry.indexOf(QLatin1Char('|'));
-        if (!surface.RemoveShade(entry.mid(bar + 1).trimmed())) break;
-      }
-      surface.Command1_Click();
-      if (Surface::IsLoaded()) Surface::Unload();
+      // The exterior device's building elements are named with an "X". The
+      // case's own SURFACE.INP is the start, not an element form left loaded.
+      Surface::Unload();
+      for (const SurfaceInput::Notice& notice :
+           SurfaceInput::RemoveShadingElements(TORVE1::CasePath, TORVE1::ProjectPath).notices)
+        SurfaceInput::Show(notice);
     }
     Dialogs::MsgBox(Shade::LookupText(407) + QStringLiteral("\r") + Shade::LookupText(408) + QStringLiteral("\r\r") +
                         Shade::LookupText(1179, "The product %1 was looked for in %2.")

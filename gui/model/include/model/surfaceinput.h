@@ -157,6 +157,9 @@ class Editor {
   // unless it is that element. False when refused (or no such element).
   bool Select(int element);
   bool SelectContaining(const std::string& name);
+  // The element whose name (trimmed) is exactly `name`, as the form's
+  // callers select one by its name; 0 when none is.
+  int ElementNamed(const std::string& name) const;
   // SurfList_Click run by code on `element`: the shown element is checked
   // (also when it is that element), then `element` is shown again.
   bool Click(int element);
@@ -166,6 +169,12 @@ class Editor {
   // Types `text` into the box of `attribute` (2-6, 9-14, 16-19, 23-26) of
   // the shown element and stores it, as the box's Enter does.
   void SetBox(int attribute, const std::string& text);
+  // Chooses row `row` of the main window-type combo of the shown element (0
+  // the empty row, then Libraries().windows), as code setting the combo
+  // does: nothing when it shows that row already; otherwise the type stored,
+  // the curtain removed and the wall section's rule applied (a window type
+  // drops the construction and resets the faces).
+  void ChooseMainWindow(int row);
   // Removes the element (after selecting it) and shows element 1. False
   // when the selection was refused.
   bool Remove(int element);

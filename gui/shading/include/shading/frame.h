@@ -30,6 +30,7 @@
 #include "foundation/constructionlibs.h"
 #include "foundation/walllibrary.h"
 #include "foundation/loadedform.h"
+#include "model/surfaceinput.h"
 #include "shading/devicesurfaces.h"
 
 #include <QString>
@@ -39,6 +40,32 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+namespace Shade {
+
+// The opening, and the niche depth and frame width wanted, cm.
+struct FrameSizes {
+  float frame = 0;       // h
+  float niche = 0;       // g
+  float height = 0;      // H
+  float width = 0;       // W
+  float centreSpan = 0;  // C
+  float sill = 0;        // Z0
+};
+struct MovedFrame {
+  bool written = false;  // SURFACE.INP written (the check and the write passed)
+  // A and B of "Window" as the element form's boxes show them once moved;
+  // nothing when the case has no such element.
+  std::optional<std::pair<std::string, std::string>> window;
+};
+// What OK does to the element table: the reveals, facade pieces, frame
+// pieces and window of the editor's case moved to the new niche and frame
+// while the opening stays put (each element selected and its boxes typed
+// into in turn, an element the case lacks passed over), then the element
+// form's OK.
+MovedFrame MoveFrameElements(SurfaceInput::Editor& elements, const FrameSizes& sizes);
+
+}  // namespace Shade
 
 class QLabel;
 class QLineEdit;
