@@ -125,19 +125,19 @@ bool Awning::CheckGeometry() {
   syntax.runsAlways = true;
   syntax.rows = TemplateSyntaxRows();
   // The lengths stay within what VAK's shadow polygons hold (FieldLimits).
-  const int most = TORVE1::FieldLimits::kDeviceLengthMaxCm;
+  constexpr int most = TORVE1::FieldLimits::kDeviceLengthMaxCm;
   const QString atMost = QString::number(most);
   CheckPhase ranges;
   ranges.rows = {
       {[a] { return a() <= 0; }, Line({T(108), QStringLiteral(" a "), T(127)}), 9},
-      {[a, most] { return a() > most; }, Line({T(108), QStringLiteral(" a <= "), atMost}), 9},
+      {[a] { return a() > most; }, Line({T(108), QStringLiteral(" a <= "), atMost}), 9},
       {[b] { return b() <= 0 || b() >= 180; }, Line({T(56), QStringLiteral(" > 0 - < 180")}), 10},
       {[c] { return c() < 0; }, Line({T(108), QStringLiteral(" c >= 0 ")}), 11},
-      {[c, most] { return c() > most; }, Line({T(108), QStringLiteral(" c <= "), atMost}), 11},
+      {[c] { return c() > most; }, Line({T(108), QStringLiteral(" c <= "), atMost}), 11},
       {[d] { return d() < 0; }, Line({T(108), QStringLiteral(" d >= 0 ")}), 12},
-      {[d, most] { return d() > most; }, Line({T(108), QStringLiteral(" d <= "), atMost}), 12},
+      {[d] { return d() > most; }, Line({T(108), QStringLiteral(" d <= "), atMost}), 12},
       {[e] { return e() > 0 && e() < 1; }, Line({T(108), QStringLiteral(" e = 0 , e >= 1")}), 13},
-      {[e, most] { return e() > most; }, Line({T(108), QStringLiteral(" e <= "), atMost}), 13},
+      {[e] { return e() > most; }, Line({T(108), QStringLiteral(" e <= "), atMost}), 13},
   };
   for (CheckRow& row : FabricRangeRows(QStringLiteral(" >= 0 - <= 100"), QStringLiteral("  >= 0 - <= 100"), kAbsorptanceText))
     ranges.rows.push_back(std::move(row));

@@ -223,10 +223,10 @@ bool Fixblind::CheckApplyInput() {
   const QString sp = QStringLiteral(" ");
   const QString dLine = QStringLiteral(" d, >= -90 - <= 90");
   // The window model takes a screen tilted less than 87.5 degrees (FieldLimits).
-  const int steepest = TORVE1::FieldLimits::kFixedScreenTiltMaxDeg;
+  constexpr int steepest = TORVE1::FieldLimits::kFixedScreenTiltMaxDeg;
   const QString eLine = QStringLiteral(" e, >= 0 - <= ") + QString::number(steepest);
   // The lengths stay within what VAK's shadow polygons hold.
-  const int most = TORVE1::FieldLimits::kDeviceLengthMaxCm;
+  constexpr int most = TORVE1::FieldLimits::kDeviceLengthMaxCm;
   const QString atMost = QString::number(most);
   CheckTable table;
   table.title = T(111);
@@ -258,15 +258,15 @@ bool Fixblind::CheckApplyInput() {
   CheckPhase ranges;
   ranges.rows = {
       {[a] { return a() < 0; }, Line({T(108), QStringLiteral(" a >= 0")}), 1},
-      {[a, most] { return a() > most; }, Line({T(108), QStringLiteral(" a <= "), atMost}), 1},
+      {[a] { return a() > most; }, Line({T(108), QStringLiteral(" a <= "), atMost}), 1},
       {[b] { return b() < 0; }, Line({T(108), QStringLiteral(" b >= 0")}), 2},
-      {[b, most] { return b() > most; }, Line({T(108), QStringLiteral(" b <= "), atMost}), 2},
+      {[b] { return b() > most; }, Line({T(108), QStringLiteral(" b <= "), atMost}), 2},
       {[d] { return d() < 1; }, Line({T(108), QStringLiteral(" c >= 1  ")}), 4},
-      {[d, most] { return d() > most; }, Line({T(108), QStringLiteral(" c <= "), atMost}), 4},
+      {[d] { return d() > most; }, Line({T(108), QStringLiteral(" c <= "), atMost}), 4},
       {[c] { return c() < -90 || c() > 90; }, Line({T(56), dLine}), 3},
       // One number: "1.2.3" passes the character test but would be written as 1.
       // The angle applied is the whole one (Fixblind::wholeAngle).
-      {[e, steepest, this] { return e() < 0 || vb::Round(e()) > steepest || !IsOneNumber(box_e->text()); },
+      {[e, this] { return e() < 0 || vb::Round(e()) > steepest || !IsOneNumber(box_e->text()); },
        Line({T(56), eLine}), 5},
   };
   for (CheckRow& row : productRangeRows()) ranges.rows.push_back(std::move(row));

@@ -117,21 +117,21 @@ bool Iawning::CheckGeometry() {
   syntax.runsAlways = true;
   syntax.rows = TemplateSyntaxRows();
   // The lengths stay within what VAK's shadow polygons hold (FieldLimits).
-  const int most = TORVE1::FieldLimits::kDeviceLengthMaxCm;
+  constexpr int most = TORVE1::FieldLimits::kDeviceLengthMaxCm;
   const QString atMost = QString::number(most);
   CheckPhase ranges;
   ranges.rows = {
       {[a] { return a() < 1; }, Line({T(108), QStringLiteral(" a >= 1 ")}), 9},
-      {[a, most] { return a() > most; }, Line({T(108), QStringLiteral(" a <= "), atMost}), 9},
+      {[a] { return a() > most; }, Line({T(108), QStringLiteral(" a <= "), atMost}), 9},
       {[b] { return b() <= 0 || b() >= 180; }, Line({T(56), QStringLiteral(" > 0 - < 180")}), 10},
       {[c] { return c() < 0; }, Line({T(108), QStringLiteral(" c >= 0 ")}), 11},
-      {[c, most] { return c() > most; }, Line({T(108), QStringLiteral(" c <= "), atMost}), 11},
+      {[c] { return c() > most; }, Line({T(108), QStringLiteral(" c <= "), atMost}), 11},
       {[d] { return d() < 0; }, Line({T(108), QStringLiteral(" d >= 0")}), 12},
-      {[d, most] { return d() > most; }, Line({T(108), QStringLiteral(" d <= "), atMost}), 12},
+      {[d] { return d() > most; }, Line({T(108), QStringLiteral(" d <= "), atMost}), 12},
       {[e] { return e() > 0 && e() < 1; }, Line({T(108), QStringLiteral(" e = 0, >= 1 ")}), 13},
-      {[e, most] { return e() > most; }, Line({T(108), QStringLiteral(" e <= "), atMost}), 13},
+      {[e] { return e() > most; }, Line({T(108), QStringLiteral(" e <= "), atMost}), 13},
       {[f] { return f() < 1; }, Line({T(108), QStringLiteral(" f >= 1 ")}), 26},
-      {[f, most] { return f() > most; }, Line({T(108), QStringLiteral(" f <= "), atMost}), 26},
+      {[f] { return f() > most; }, Line({T(108), QStringLiteral(" f <= "), atMost}), 26},
   };
   // The sum line names the fabric box's quantity second, as the fabric
   // check does.

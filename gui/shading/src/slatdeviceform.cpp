@@ -189,12 +189,12 @@ std::vector<CheckRow> SlatDeviceForm::productRangeRows() const {
 std::vector<CheckRow> SlatDeviceForm::slatSizeRows() const {
   // A slat beyond a metre is no product's: the fixed screen's front strip,
   // as high as a slat is wide, would leave the room's range (FieldLimits).
-  const int most = TORVE1::FieldLimits::kSlatMaxMm;
+  constexpr int most = TORVE1::FieldLimits::kSlatMaxMm;
   const QString atMost = QStringLiteral(" <= ") + QString::number(most);
   const auto width = NumberIn(eboxWidth), dist = NumberIn(eboxDist);
   return {
-      {[width, most] { return width() > most; }, Line({T(166), atMost}), 9},
-      {[dist, most] { return dist() > most; }, Line({T(167), atMost}), 10},
+      {[width] { return width() > most; }, Line({T(166), atMost}), 9},
+      {[dist] { return dist() > most; }, Line({T(167), atMost}), 10},
   };
 }
 
