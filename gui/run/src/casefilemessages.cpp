@@ -73,6 +73,12 @@ void MarkAllEngines() { reportStore(TORVE1::MarkModulesToRun(TORVE1::CasePath, t
 
 Shade::FormMessage Warning(const QString& text) { return {kTitle, text}; }
 
+void MarkThermalLoadEngine(const std::filesystem::path& caseFolder, std::vector<Shade::FormMessage>& messages) {
+  const TORVE1::StoreResult marked =
+      TORVE1::MarkModulesToRun(caseFolder.string(), false, false, false, false, false, true);
+  if (!marked.ok()) messages.push_back(Warning(MarkProblemText(marked)));
+}
+
 std::vector<std::string> ReadCaseVolumes(const std::filesystem::path& caseFolder,
                                          std::vector<Shade::FormMessage>& messages) {
   std::vector<TORVE1::VolumePair> elementVolumes;

@@ -72,6 +72,10 @@ void MarkAllEngines();
 // A warning as these forms show it, for the procedures that do their work.
 Shade::FormMessage Warning(const QString& text);
 
+// Marks VAK of the case in `caseFolder` to run again; a failure to record it
+// adds the forms' warning to `messages`.
+void MarkThermalLoadEngine(const std::filesystem::path& caseFolder, std::vector<Shade::FormMessage>& messages);
+
 // The volumes the case's element file gives ("1" .. "V"); a part of the file
 // that could not be read adds the forms' warning to `messages`.
 std::vector<std::string> ReadCaseVolumes(const std::filesystem::path& caseFolder,

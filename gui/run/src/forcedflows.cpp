@@ -123,9 +123,7 @@ Outcome SetFlows(const fs::path& caseFolder, const std::vector<std::pair<int, st
     return outcome;
   }
   outcome.written = true;
-  const TORVE1::StoreResult marked =
-      TORVE1::MarkModulesToRun(caseFolder.string(), false, false, false, false, false, true);
-  if (!marked.ok()) outcome.messages.push_back(warning(CaseFileMessages::MarkProblemText(marked)));
+  CaseFileMessages::MarkThermalLoadEngine(caseFolder, outcome.messages);
   return outcome;
 }
 

@@ -64,9 +64,7 @@ Outcome Write(const TORVE1::OutputChoice& choice, const fs::path& caseFolder) {
     return outcome;
   }
   outcome.written = true;
-  const TORVE1::StoreResult marked =
-      TORVE1::MarkModulesToRun(caseFolder.string(), false, false, false, false, false, true);
-  if (!marked.ok()) outcome.messages.push_back(warning(CaseFileMessages::MarkProblemText(marked)));
+  CaseFileMessages::MarkThermalLoadEngine(caseFolder, outcome.messages);
   return outcome;
 }
 
