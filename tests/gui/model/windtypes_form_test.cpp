@@ -1,6 +1,7 @@
 // The window-type form on a copy of the delivered project shade with the
 // working case Temporar copied from base1, the built language table and the
 // built libglazeprops.so.
+#include "element_lines.h"
 #include "layout_check.h"
 #include "model/windtypes.h"
 
@@ -779,13 +780,7 @@ TEST_F(WindTypesForm, ApplyingTheTypeWithoutTheElementFormWritesWhatTheFormWrote
   const std::vector<std::string> delivered = testenv::readLines(caseFolder / "SURFACE.INP");
   // The delivered table with attribute lines of named elements replaced.
   const auto with = [&](std::initializer_list<std::tuple<const char*, int, const char*>> changes) {
-    std::vector<std::string> out = delivered;
-    for (const auto& [name, attribute, text] : changes) {
-      const auto at = std::find(out.begin(), out.end(), name);
-      EXPECT_NE(at, out.end()) << name;
-      if (at != out.end()) *(at + attribute) = std::string("\t") + text;
-    }
-    return out;
+    return testenv::withElementAttributes(delivered, changes);
   };
   std::vector<std::string> renamed = delivered;
   *std::find(renamed.begin(), renamed.end(), "Window") = "Glazing";

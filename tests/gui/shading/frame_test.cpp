@@ -2,6 +2,7 @@
 // niche depth 10 cm, frame width 10 cm, opening 120 x 150 cm at sill 80 cm,
 // the frame construction "Karm 0.1 m, trä" one layer of softwood
 // (0.13 W/mK) 70 mm thick.
+#include "element_lines.h"
 #include "pv_fixture.h"
 
 #include "foundation/constructionlibs.h"
@@ -538,13 +539,7 @@ TEST_F(FrameFormTest, TheMoveWithoutTheElementFormWritesWhatTheFormWrote) {
   const std::vector<std::string> delivered = lines(surfaceFile);
   // The delivered table with attribute lines of named elements replaced.
   const auto with = [&](std::initializer_list<std::tuple<const char*, int, const char*>> changes) {
-    std::vector<std::string> out = delivered;
-    for (const auto& [name, attribute, text] : changes) {
-      const auto at = std::find(out.begin(), out.end(), name);
-      EXPECT_NE(at, out.end()) << name;
-      if (at != out.end()) *(at + attribute) = std::string("\t") + text;
-    }
-    return out;
+    return testenv::withElementAttributes(delivered, changes);
   };
   std::vector<std::string> noWindow = delivered;
   *std::find(noWindow.begin(), noWindow.end(), "Window") = "Glass";
