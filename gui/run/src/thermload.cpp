@@ -1,9 +1,7 @@
-// The calculation form ThermLoad and the engine chain of its Run.
+// The calculation form ThermLoad.
 #include "run/thermload.h"
 
 #include "foundation/casestore.h"
-#include "foundation/dialogs.h"
-#include "foundation/elementfile.h"
 #include "foundation/flexgrid.h"
 #include "foundation/formwidgets.h"
 #include "foundation/grid.h"
@@ -13,11 +11,6 @@
 #include "platform/cp1252_qt.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
-#include "run/dat1.h"
-#include "run/dat2.h"
-#include "run/dat3.h"
-#include "run/dat4.h"
-#include "run/runprogress.h"
 
 #include <QAbstractItemView>
 #include <QEvent>
@@ -29,7 +22,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <optional>
 
 namespace {
 
@@ -37,25 +29,13 @@ using namespace FormWidgets;
 
 constexpr const char* kCaseSeparator = " - ";
 constexpr int kGridWidthTwips = 7500;
-constexpr int kWarningStyle = Dialogs::vbOKOnly + Dialogs::vbExclamation;
 
 QString ansi(std::string_view text) { return platform::fromCp1252(text); }
-QString utf8(const std::string& text) { return QString::fromStdString(text); }
 
 bool sameNameNoCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
          });
-}
-
-// Lines joined with CR LF, the line break of the old message boxes.
-QString joinLines(const std::vector<std::string>& lines) {
-  QString text;
-  for (const auto& line : lines) {
-    if (!text.isEmpty()) text += QStringLiteral("\r\n");
-    text += utf8(line);
-  }
-  return text;
 }
 
 // Records the button of every press on the grid, as the old MouseDown event
@@ -224,9 +204,7 @@ void ThermLoad::SetCell(int row, int col, std::string_view text) {
 std::string ThermLoad::RowCaseName(int row) const {
   // Column 0 is read as it stands: GetGridCell would turn a comma of the
   // headline into a point.
-  const std::string entry = platform::toCp1252(ThermGrid->TextMatrix(row, CaseColumn));
-  const auto cut = entry.find(kCaseSeparator);
-  return TORVE1::Trim(cut == std::string::npos ? entry : entry.substr(0, cut));
+  return ChainRun::CaseName(platform::toCp1252(ThermGrid->TextMatrix(row, CaseColumn)));
 }
 
 std::string ThermLoad::CaseFolderOf(const std::string& caseName) {
@@ -237,276 +215,44 @@ std::string ThermLoad::CaseFolderOf(const std::string& caseName) {
 
 // ---- Run ------------------------------------------------------------------
 
+namespace {
+
+// Shows the run's engine cells on the grid and its boxes as they come.
+class GridCells final : public ChainRun::Observer {
+ public:
+  explicit GridCells(ThermLoad& form) : form_(form) {}
+  void engineCell(std::size_t caseIndex, std::size_t engine, const char* text) override {
+    form_.SetCell(form_.ThermGrid->FixedRows() + static_cast<int>(caseIndex),
+                  ThermLoad::VaspColumn + static_cast<int>(engine), text);
+  }
+
+ private:
+  ThermLoad& form_;
+};
+
+}  // namespace
+
 void ThermLoad::Command1_Click() {
   if (running_) return;
   running_ = true;
-  // Each file is synced as it is written; the folders written into are
-  // synced once each when the calculation ends.
+  // The folders written into are synced once each when the calculation
+  // ends, after the form has gone.
   const platform::FolderSyncBatch folderSyncs;
   // Nothing on the form takes input until the run is over (progress steps
   // let events through); the form unloads itself at the end.
   for (QWidget* w : std::initializer_list<QWidget*>{ThermGrid, Command1, Command2, Command4, Command5})
     w->setEnabled(false);
 
-  lastOutcome_ = {};
-  runNotes_.clear();
-
-  // The window library, once per run and before any case.
-  const auto library = CreateWndw_Lib();
-  if (!library.ok) {
-    // The engines would read an old library: the run stops before its
-    // first engine, as for a window type without panes.
-    Dialogs::MsgBox(QStringLiteral("The window library could not be written:\r\n") + utf8(library.describe()),
-                    kWarningStyle, QString::fromLatin1(kCaseTitle));
-    TORVE1::AbortRequested = true;
-  } else {
-    for (const auto& w : library.warnings) runNotes_.push_back(w);
-  }
-
-  const std::string savedName = TORVE1::CaseName;
-  const std::string savedHeadline = TORVE1::CaseHeadline;
-  const std::string savedPath = TORVE1::CasePath;
-
+  std::vector<ChainRun::Case> cases;
   for (int row = ThermGrid->FixedRows(); row < ThermGrid->Rows(); ++row) {
-    const bool include = Cell(row, IncludeColumn) == kMarked;
-    const bool prepare = Cell(row, PrepareColumn) == kMarked;
-    if (!include && !prepare) continue;
-
-    const std::string name = RowCaseName(row);
-    if (auto problem = TORVE1::NameEscapeProblem(name)) {
-      Dialogs::MsgBox(utf8(*problem), kWarningStyle, QString::fromLatin1(kCaseTitle));
-      lastOutcome_.failedCases.push_back(TORVE1::LowerName(name));
-      continue;
-    }
-    const std::string entry = platform::toCp1252(ThermGrid->TextMatrix(row, CaseColumn));
-    TORVE1::CaseName = TORVE1::LowerName(name);
-    TORVE1::CaseHeadline = TORVE1::Trim(TORVE1::RightOf(entry, kCaseSeparator));
-    TORVE1::CasePath = CaseFolderOf(name);
-
-    if (prepare) PrepareCase();
-
-    std::vector<TORVE1::VolumePair> pairs;
-    TORVE1::ReadSurfaceVolumes(pairs, TORVE1::CasePath);
-    if (TORVE1::ListVolumes(pairs).empty()) {
-      Dialogs::MsgBox(QStringLiteral("There are no volumes for case : ") + utf8(TORVE1::CasePath), kWarningStyle,
-                      QString::fromLatin1(kCaseTitle));
-      continue;
-    }
-    if (!include) continue;
-
-    bool inputOk = PrepareCase();
-    if (inputOk) {
-      std::string error;
-      if (!WriteRunStart(&error)) {
-        Dialogs::MsgBox(QStringLiteral("The run of case ") + ansi(TORVE1::CaseName) +
-                            QStringLiteral(" cannot start:\r\n") + utf8(error),
-                        kWarningStyle, QString::fromLatin1(kCaseTitle));
-        inputOk = false;
-      }
-    }
-    if (!inputOk) {
-      // Stale input: none of the case's engines is started.
-      for (int c = VaspColumn; c <= VakColumn; ++c)
-        if (Cell(row, c) == kMarked) SetCell(row, c, kNotRun);
-      lastOutcome_.failedCases.push_back(TORVE1::CaseName);
-      lastOutcome_.failures.push_back({TORVE1::CaseName, "input files", {}, {}});
-      continue;
-    }
-
-    bool chainBroken = false;
-    if (!RunCaseEngines(row, chainBroken)) {
-      // Abort: the run cases go, THERMAL.INP files stay as they were, the
-      // current case stays the aborted one.
-      lastOutcome_.aborted = true;
-      Shade::DeleteRunCases();
-      ShowChainProblems();
-      ShowRunNotes();
-      Unload();
-      return;
-    }
-    (chainBroken ? lastOutcome_.failedCases : lastOutcome_.completedCases).push_back(TORVE1::CaseName);
+    ChainRun::Case& c = cases.emplace_back();
+    c.entry = platform::toCp1252(ThermGrid->TextMatrix(row, CaseColumn));
+    c.prepare = Cell(row, PrepareColumn) == kMarked;
+    c.include = Cell(row, IncludeColumn) == kMarked;
+    for (std::size_t k = 0; k < ChainRun::kEngineCount; ++k)
+      c.engines[k] = Cell(row, VaspColumn + static_cast<int>(k)) == kMarked;
   }
-
-  TORVE1::CaseName = savedName;
-  TORVE1::CaseHeadline = savedHeadline;
-  TORVE1::CasePath = savedPath;
-  MarkModulesDone();
-  ShowChainProblems();
-  ShowRunNotes();
+  GridCells cells(*this);
+  tables_ = ChainRun::Run(cases, cells, reportsChainProblems_).tables;
   Unload();
-}
-
-bool ThermLoad::RunCaseEngines(int row, bool& chainBroken) {
-  // Once the chain is broken, what broke it; every later marked engine is
-  // added to it as not run.
-  std::optional<std::size_t> failure;  // in lastOutcome_.failures
-  auto breakChain = [&](std::string brokenBy, std::string reason) {
-    failure = lastOutcome_.failures.size();
-    lastOutcome_.failures.push_back({TORVE1::CaseName, std::move(brokenBy), std::move(reason), {}});
-    chainBroken = true;
-  };
-  for (std::size_t k = 0; k < kChainEngines.size(); ++k) {
-    const ChainEngine& engine = kChainEngines[k];
-    const int col = VaspColumn + static_cast<int>(k);
-    if (Cell(row, col) != kMarked) continue;
-
-    std::string recorded;
-    if (!failure && !RunStatusOk(recorded)) {
-      const std::string name = TORVE1::Trim(recorded);
-      breakChain(name.empty() ? "ECM.Dat" : name, {});
-    }
-    if (failure) {
-      lastOutcome_.failures[*failure].notRun.push_back(engine.name);
-      SetCell(row, col, kNotRun);
-      continue;
-    }
-
-    SetCell(row, col, kRunning);
-    Shade::StepProgress();
-    if (TORVE1::AbortRequested) return false;
-    const TORVE1::RunResult result = engine.run();
-    Shade::StepProgress();
-
-    const std::string problem = EngineEndProblem(engine, result);
-    if (problem.empty()) {
-      SetCell(row, col, kDone);
-    } else {
-      SetCell(row, col, kFailed);
-      breakChain(engine.name, problem);
-    }
-  }
-  return true;
-}
-
-std::string ThermLoad::EngineEndProblem(const ChainEngine& engine, const TORVE1::RunResult& result) {
-  if (!result.ok()) return TORVE1::StopReason(result);
-  std::string recorded;
-  const bool codeZero = RunStatusOk(recorded);
-  if (codeZero && sameNameNoCase(TORVE1::Trim(recorded), engine.name)) return {};
-  std::string found = "no ECM.Dat";
-  const auto content = platform::readFile(std::filesystem::path(TORVE1::CasePath) / "ECM.Dat");
-  if (content) {
-    const auto lines = platform::splitLines(*content);
-    found = "\"" + (lines.empty() ? std::string() : TORVE1::Trim(lines.front())) + "\"";
-  }
-  return std::string("It ended without recording its normal end in ECM.Dat (found ") + found + ").";
-}
-
-QString ThermLoad::ChainProblem(const RunOutcome::Failure& failure) {
-  if (failure.brokenBy == "input files") return {};
-  QString text = QStringLiteral("Some problem has occurred in Module : ") + ansi(failure.brokenBy);
-  if (!failure.reason.empty()) text += QStringLiteral("\r\n") + utf8(failure.reason);
-  for (const auto& engine : failure.notRun)
-    text += QStringLiteral("\r\n Module ") + utf8(engine) + QStringLiteral(" will not be run !");
-  return text;
-}
-
-QString ThermLoad::ChainProblems(const std::vector<RunOutcome::Failure>& failures, bool withCases) {
-  // Distinct problems in the order met, with the cases of each.
-  std::vector<std::pair<QString, std::vector<std::string>>> problems;
-  for (const auto& failure : failures) {
-    const QString problem = ChainProblem(failure);
-    if (problem.isEmpty()) continue;
-    auto same = std::find_if(problems.begin(), problems.end(), [&](const auto& p) { return p.first == problem; });
-    if (same == problems.end()) problems.push_back({problem, {failure.caseName}});
-    else same->second.push_back(failure.caseName);
-  }
-  QString text;
-  for (const auto& [problem, cases] : problems) {
-    if (!text.isEmpty()) text += QStringLiteral("\r\n\r\n");
-    if (withCases) {
-      text += cases.size() == 1 ? QStringLiteral("Case ") : QStringLiteral("Cases ");
-      for (std::size_t k = 0; k < cases.size(); ++k) text += (k ? QStringLiteral(", ") : QString()) + ansi(cases[k]);
-      text += QStringLiteral(":\r\n");
-    }
-    text += problem;
-  }
-  return text;
-}
-
-void ThermLoad::ShowChainProblems() const {
-  if (!reportsChainProblems_) return;
-  std::vector<std::string> cases;
-  for (const auto& failure : lastOutcome_.failures)
-    if (!ChainProblem(failure).isEmpty() && std::find(cases.begin(), cases.end(), failure.caseName) == cases.end())
-      cases.push_back(failure.caseName);
-  if (cases.empty()) return;
-  Dialogs::MsgBox(ChainProblems(lastOutcome_.failures, cases.size() > 1), kWarningStyle,
-                  QString::fromLatin1(kProblemsTitle));
-}
-
-bool ThermLoad::PrepareCase() {
-  tables_ = EngineInput::ReadCaseTables(TORVE1::CasePath, TORVE1::ProjectPath, TORVE1::CaseHeadline);
-  for (const auto& p : tables_.problems) runNotes_.push_back(p);
-
-  std::vector<std::string> problems;
-  // Nothing reads the four files until the engines run: they are written as
-  // one group, each whole and synced before it is put in place, and each
-  // still written or not on its own.
-  platform::AtomicFileGroup group;
-  const std::array<EngineInput::WriteResult, 4> written = {
-      EngineInput::WriteDat1(tables_, TORVE1::CasePath, EngineInput::Dat1Variant::Engines, &group),
-      EngineInput::WriteDat2(tables_, TORVE1::CasePath, &group),
-      EngineInput::WriteDat3(tables_, TORVE1::CasePath, &group),
-      EngineInput::WriteDat4(tables_, TORVE1::CasePath, &group)};
-  for (const auto& w : written) {
-    problems.insert(problems.end(), w.problems.begin(), w.problems.end());
-    runNotes_.insert(runNotes_.end(), w.warnings.begin(), w.warnings.end());
-  }
-  for (auto& failure : group.commit()) problems.push_back(std::move(failure.message));
-  if (problems.empty()) return true;
-  // A read problem that keeps the files from being written is told here,
-  // not again among the run's notes.
-  std::erase_if(runNotes_, [&](const std::string& note) {
-    return std::find(problems.begin(), problems.end(), note) != problems.end();
-  });
-  Dialogs::MsgBox(QStringLiteral("The engine input files of case ") + ansi(TORVE1::CaseName) +
-                      QStringLiteral(" could not be written; its engines are not run.\r\n") + joinLines(problems),
-                  kWarningStyle, QString::fromLatin1(kCaseTitle));
-  return false;
-}
-
-void ThermLoad::MarkModulesDone() {
-  std::vector<std::string> problems;
-  // Each case's file on its own, the disk waited for once. A case listed
-  // twice reads back what its first row wrote: the group is committed first.
-  platform::AtomicFileGroup group;
-  std::vector<std::string> grouped;  // the folders in the group, folded
-  const auto commit = [&] {
-    for (auto& failure : group.commit()) problems.push_back(std::move(failure.message));
-    grouped.clear();
-  };
-  for (int row = ThermGrid->FixedRows(); row < ThermGrid->Rows(); ++row) {
-    if (Cell(row, IncludeColumn) != kMarked) continue;
-    bool anyDone = false;
-    for (int c = VaspColumn; c <= VakColumn; ++c) anyDone = anyDone || Cell(row, c) == kDone;
-    if (!anyDone) continue;  // nothing ran properly: the file stays as it is
-
-    const std::string folder = CaseFolderOf(RowCaseName(row));
-    const std::string folded = platform::foldCase(folder);
-    if (std::find(grouped.begin(), grouped.end(), folded) != grouped.end()) commit();
-    grouped.push_back(folded);
-    // A missing or short file: what is not known to have run must run.
-    std::string status = TORVE1::ReadRunStatus(folder).value_or(TORVE1::kAllModulesMarked);
-    if (status.size() < static_cast<std::size_t>(TORVE1::kModuleCount)) status.resize(TORVE1::kModuleCount, 'X');
-    for (int k = 0; k < TORVE1::kModuleCount; ++k)
-      if (Cell(row, VaspColumn + k) == kDone) status[k] = '-';
-    const auto result = TORVE1::WriteRunStatus(folder, status, &group);
-    problems.insert(problems.end(), result.problems.begin(), result.problems.end());
-  }
-  commit();
-  if (!problems.empty())
-    Dialogs::MsgBox(QStringLiteral("The run status could not be recorded:\r\n") + joinLines(problems),
-                    kWarningStyle, QString::fromLatin1(kCaseTitle));
-}
-
-void ThermLoad::ShowRunNotes() {
-  std::vector<std::string> distinct;
-  for (const auto& note : runNotes_)
-    if (std::find(distinct.begin(), distinct.end(), note) == distinct.end()) distinct.push_back(note);
-  runNotes_.clear();
-  if (distinct.empty()) return;
-  Dialogs::MsgBox(QStringLiteral("The calculation went on, but some input was not as expected:\r\n") +
-                      joinLines(distinct),
-                  Dialogs::vbOKOnly + Dialogs::vbInformation, QString::fromLatin1(kCaseTitle));
 }

@@ -20,8 +20,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <sstream>
+#include <tuple>
 
 namespace {
 
@@ -627,3 +629,311 @@ TEST(StepProgress, MovesTheBarsOfTheRunningCalculationUpToTheirMaximum) {
 }
 
 }  // namespace
+
+// ---- The run without the form ---------------------------------------------------
+
+class ChainRunTest;
+
+namespace chainrun {
+
+struct Box {
+  QString title;
+  QString text;
+  int style = 0;
+  bool operator==(const Box&) const = default;
+};
+
+// Answers every message box with OK and keeps what it showed.
+class RecordingSeam final : public Dialogs::Seam {
+ public:
+  explicit RecordingSeam(std::vector<Box>& shown) : shown_(shown) {}
+  int messageBox(const QString& prompt, int style, const QString& title) override {
+    shown_.push_back({title, prompt, style});
+    return Dialogs::vbOK;
+  }
+  QString inputBox(const QString& prompt, const QString&, const QString&) override { return unexpected(prompt); }
+  int showModal(QDialog&) override { return unexpected("a form"), 0; }
+  QString openFileName(const QString& caption, const QString&, const QString&) override { return unexpected(caption); }
+  QString saveFileName(const QString& caption, const QString&, const QString&) override { return unexpected(caption); }
+  QString folderName(const QString& caption, const QString&) override { return unexpected(caption); }
+  std::optional<QColor> color(const QColor&, const QString& caption) override { return unexpected(caption), std::nullopt; }
+  bool print(QPrinter&, const QString& caption) override { return unexpected(caption), false; }
+
+ private:
+  QString unexpected(const QString& what) {
+    ADD_FAILURE() << "unexpected dialog: " << what.toStdString();
+    return {};
+  }
+  std::vector<Box>& shown_;
+};
+
+// A cell of an engine column as it changed: case (grid row - 1), engine, text.
+using CellChange = std::tuple<int, int, std::string>;
+
+// Everything a run left.
+struct Record {
+  std::map<std::string, std::string> files;  // every file of the project, by relative path
+  std::vector<CellChange> changes;            // the engine cells, as they changed
+  std::vector<std::vector<std::string>> cells;  // each case's engine cells at the end
+  std::vector<Box> boxes;
+  ChainRun::Outcome outcome;
+  std::string caseName, casePath;  // current afterwards
+  bool abortRequested = false;
+};
+
+// The marks of one case: "I" include, "P" prepare, "" neither; engines
+// 'X' marked, '-' not, '.' as its THERMAL.INP marks it.
+struct Marks {
+  const char* name;
+  const char* row;
+  const char* engines;
+};
+
+struct RunCase {
+  const char* what;
+  std::function<void(ChainRunTest&)> project;
+  std::vector<Marks> marks;
+  // What shows that the run did what the case is there for.
+  std::function<void(const Record&)> expect;
+  bool reportsChainProblems = true;
+  bool abortAfterFirstEngine = false;
+};
+
+}  // namespace chainrun
+
+class ChainRunTest : public ThermLoadTest {
+ public:
+  using ThermLoadTest::addCase;
+  using ThermLoadTest::behave;
+  using ThermLoadTest::caseDir;
+  using ThermLoadTest::project;
+
+ protected:
+  // The project as the fixture's setup leaves it, then the case's own.
+  void freshProject(const chainrun::RunCase& c) {
+    fs::remove_all(project());
+    fs::create_directories(project());
+    writeRaw(project() / "WALLS.LIB", "1\tConcrete wall\r\n\t1\t150\r\n");
+    writeRaw(project() / "OPAQUE.LIB", "1\tConcrete\t1.7\t0.25\t2300\r\n");
+    c.project(*this);
+    TORVE1::CaseName = "other";
+    TORVE1::CaseHeadline = "current before the run";
+    TORVE1::CasePath = caseDir("other").string();
+    TORVE1::AbortRequested = false;
+    TORVE1::RunningCalculationKind = 1;
+  }
+
+  // Runs `run` on a fresh copy of the case's project, recording what it
+  // shows and leaves; `cells` gives the engine cells at the end.
+  chainrun::Record record(const chainrun::RunCase& c, const std::function<void(chainrun::Record&)>& run) {
+    freshProject(c);
+    chainrun::Record out;
+    // The calculation's progress bar; with an abort the user presses Abort
+    // while the first engine runs, which the step after it lets through.
+    QProgressBar bar;
+    bar.setRange(0, 1000);
+    bar.setValue(0);
+    Shade::RegisterProgressBar(1, &bar);
+    if (c.abortAfterFirstEngine)
+      QObject::connect(&bar, &QProgressBar::valueChanged, [](int value) {
+        if (value == 2) QMetaObject::invokeMethod(qApp, [] { TORVE1::AbortRequested = true; }, Qt::QueuedConnection);
+      });
+    auto previous = Dialogs::install(std::make_unique<chainrun::RecordingSeam>(out.boxes));
+    run(out);
+    Dialogs::install(std::move(previous));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const auto& entry : fs::recursive_directory_iterator(project()))
+      if (entry.is_regular_file()) out.files[fs::relative(entry.path(), project()).string()] = readRaw(entry.path());
+    out.caseName = TORVE1::CaseName;
+    out.casePath = TORVE1::CasePath;
+    out.abortRequested = TORVE1::AbortRequested;
+    return out;
+  }
+
+  // The old way: the form loaded hidden, its cells marked, its Run pressed.
+  chainrun::Record throughTheForm(const chainrun::RunCase& c) {
+    return record(c, [&](chainrun::Record& out) {
+      QPointer<ThermLoad> form = load();
+      for (const auto& m : c.marks) {
+        const int row = form->FindCaseRow(m.name);
+        ASSERT_GT(row, 0) << m.name;
+        form->SetCell(row, ThermLoad::IncludeColumn, std::string(m.row) == "I" ? "X" : "");
+        form->SetCell(row, ThermLoad::PrepareColumn, std::string(m.row) == "P" ? "X" : "");
+        for (int k = 0; k < 6; ++k)
+          if (m.engines[k] != '.') form->SetCell(row, ThermLoad::VaspColumn + k, m.engines[k] == 'X' ? "X" : "");
+      }
+      form->SetReportsChainProblems(c.reportsChainProblems);
+      QObject::connect(form->ThermGrid, &QTableWidget::cellChanged, [&out, form](int row, int col) {
+        if (col >= ThermLoad::VaspColumn)
+          out.changes.emplace_back(row - 1, col - ThermLoad::VaspColumn, form->Cell(row, col));
+      });
+      form->Command1_Click();
+      ASSERT_TRUE(form);
+      for (int row = 1; row < form->ThermGrid->Rows(); ++row) out.cells.push_back(engineCells(*form, row));
+      out.outcome = ThermLoad::LastRunOutcome();
+    });
+  }
+
+  // The procedure: the project's cases, marked, run with an observer.
+  chainrun::Record throughTheProcedure(const chainrun::RunCase& c) {
+    return record(c, [&](chainrun::Record& out) {
+      std::vector<ChainRun::Case> cases = ChainRun::ReadCases();
+      for (const auto& m : c.marks) {
+        const int index = ChainRun::FindCase(cases, m.name);
+        ASSERT_GE(index, 0) << m.name;
+        ChainRun::Case& marked = cases[static_cast<std::size_t>(index)];
+        marked.include = std::string(m.row) == "I";
+        marked.prepare = std::string(m.row) == "P";
+        for (int k = 0; k < 6; ++k)
+          if (m.engines[k] != '.') marked.engines[static_cast<std::size_t>(k)] = m.engines[k] == 'X';
+      }
+      for (const auto& marked : cases) {
+        std::vector<std::string> cells;
+        for (bool engine : marked.engines) cells.push_back(engine ? "X" : "");
+        out.cells.push_back(cells);
+      }
+      struct Cells final : ChainRun::Observer {
+        explicit Cells(chainrun::Record& r) : out(r) {}
+        void engineCell(std::size_t caseIndex, std::size_t engine, const char* text) override {
+          out.changes.emplace_back(static_cast<int>(caseIndex), static_cast<int>(engine), text);
+          out.cells[caseIndex][engine] = text;
+        }
+        chainrun::Record& out;
+      } cells(out);
+      const ChainRun::Result result = ChainRun::Run(cases, cells, c.reportsChainProblems);
+      out.outcome = result.outcome;
+      EXPECT_EQ(ChainRun::LastOutcome(), result.outcome);
+      EXPECT_FALSE(ThermLoad::IsLoaded());
+    });
+  }
+};
+
+// Each case once through the form's Run and once through the procedure on
+// the same project: the same files to the byte (input files, results,
+// ECM.Dat, THERMAL.INP marks, the engines' log), the same cells, boxes and
+// outcome.
+TEST_F(ChainRunTest, TheRunWithoutTheFormDoesWhatTheFormsRunDoes) {
+  using chainrun::RunCase;
+  auto full = [](ChainRunTest& t) {
+    t.addCase("other", "current before the run", "XXXXXX");
+    t.addCase("Temporar", "working case");
+    t.addCase("tnosun", "no sun", "X-XXXX");
+  };
+  const RunCase cases[] = {
+      {"a normal chain", full, {{"temporar", "I", "......"}, {"tnosun", "I", "......"}},
+       [](const chainrun::Record& r) {
+         EXPECT_EQ(r.outcome.completedCases, (std::vector<std::string>{"temporar", "tnosun"}));
+         EXPECT_EQ(r.changes.size(), 2u * (6 + 5));  // ">" and "> <" for each engine run
+         EXPECT_EQ(r.files.at("tnosun/THERMAL.INP"), "------\r\n");
+         EXPECT_EQ(r.files.at("tnosun/ECM.Dat"), " 0        Vak\r\n");
+         EXPECT_EQ(r.caseName, "other");
+       }},
+      {"a chain broken in one engine",
+       [](ChainRunTest& t) {
+         t.addCase("first", "fails", "XX---X");
+         t.addCase("second", "runs", "X-----");
+         t.behave("first", "vasp", "stop");
+       },
+       {{"first", "I", "......"}, {"second", "I", "......"}},
+       [](const chainrun::Record& r) {
+         ASSERT_EQ(r.boxes.size(), 1u);
+         EXPECT_EQ(r.boxes[0].title, QStringLiteral("Problems"));
+         EXPECT_EQ(r.cells[0], (std::vector<std::string>{">!<", "!!", "", "", "", "!!"}));
+         EXPECT_EQ(r.files.at("first/THERMAL.INP"), "XX---X\r\n");
+         EXPECT_EQ(r.files.at("second/THERMAL.INP"), "------\r\n");
+       }},
+      {"chains broken in several cases, told by the caller",
+       [](ChainRunTest& t) {
+         t.addCase("one", "stops", "XX----");
+         t.addCase("two", "stops alike", "XX----");
+         t.addCase("three", "ends without its record", "X-X--X");
+         t.behave("one", "vasp", "stop");
+         t.behave("two", "vasp", "stop");
+         t.behave("three", "vito", "noprotocol");
+       },
+       {{"one", "I", "......"}, {"two", "I", "......"}, {"three", "I", "......"}},
+       [](const chainrun::Record& r) {
+         EXPECT_TRUE(r.boxes.empty());
+         EXPECT_EQ(r.outcome.failedCases, (std::vector<std::string>{"one", "two", "three"}));
+         EXPECT_EQ(r.files.at("three/THERMAL.INP"), "--X--X\r\n");
+       },
+       /*reportsChainProblems=*/false},
+      {"an abort",
+       [](ChainRunTest& t) {
+         t.addCase("Temporar", "working case", "XXXXXX");
+         for (const char* run : Shade::kRunCases) t.addCase(run, "run case", "XXXXXX");
+       },
+       {{"temporar", "I", "XXXXXX"}, {"tnosun", "I", "XXXX--"}},
+       [](const chainrun::Record& r) {
+         EXPECT_TRUE(r.outcome.aborted);
+         EXPECT_EQ(r.cells[0], (std::vector<std::string>{"> <", ">", "X", "X", "X", "X"}));
+         EXPECT_EQ(r.files.at("CASES.LIB"), "temporar - working case\r\n");
+         EXPECT_EQ(r.files.at("Temporar/THERMAL.INP"), "XXXXXX\r\n");
+         EXPECT_EQ(r.caseName, "temporar");
+       },
+       true,
+       /*abortAfterFirstEngine=*/true},
+      {"a window type without panes",
+       [](ChainRunTest& t) {
+         t.addCase("base1", "base", "XXXXXX");
+         writeRaw(t.project() / "Wndtp.LIB", "1\tEmpty\t0\r\n");
+       },
+       {{"base1", "I", "......"}},
+       [](const chainrun::Record& r) {
+         EXPECT_TRUE(r.abortRequested);
+         ASSERT_EQ(r.boxes.size(), 2u);  // the library writer's, and the notes at the end
+         EXPECT_NE(r.boxes[1].text.indexOf(QStringLiteral("pane count")), -1);
+         EXPECT_EQ(r.files.count("base1/StandIn.log"), 0u);
+       }},
+      {"a case with stale input",
+       [](ChainRunTest& t) {
+         t.addCase("wide", "corner far away", "XXXXXX");
+         t.addCase("fine", "runs", "XX-XXX");
+         writeRaw(t.caseDir("wide") / "SURFACE.INP", surfaceInp("12345678.25"));
+         writeRaw(t.caseDir("wide") / "DAT1.DAT", "old\r\n");
+         writeRaw(t.caseDir("wide") / "ECM.Dat", " 0        Vak\r\n");
+       },
+       {{"wide", "I", "......"}, {"fine", "I", "......"}},
+       [](const chainrun::Record& r) {
+         EXPECT_EQ(r.cells[0], std::vector<std::string>(6, "!!"));
+         EXPECT_EQ(r.files.at("wide/DAT1.DAT"), "old\r\n");
+         EXPECT_EQ(r.files.at("wide/ECM.Dat"), " 0        Vak\r\n");
+         EXPECT_EQ(r.files.at("fine/THERMAL.INP"), "------\r\n");
+         EXPECT_GE(r.boxes.size(), 1u);
+       }},
+      {"a prepare-only row, a case without volumes and one without engines",
+       [](ChainRunTest& t) {
+         t.addCase("base1", "input only", "------");
+         t.addCase("prep", "prepare only", "XXXXXX");
+         t.addCase("empty", "no elements", "XXXXXX", /*withVolumes=*/false);
+       },
+       {{"base1", "I", "......"}, {"prep", "P", "......"}, {"empty", "P", "......"}},
+       [](const chainrun::Record& r) {
+         EXPECT_EQ(r.files.count("prep/DAT4.DAT"), 1u);
+         EXPECT_EQ(r.files.count("prep/ECM.Dat"), 0u);
+         EXPECT_EQ(r.files.at("base1/ECM.Dat"), " 0 Start     \r\n");
+         ASSERT_EQ(r.boxes.size(), 1u);
+         EXPECT_EQ(r.boxes[0].text.left(32), QStringLiteral("There are no volumes for case : "));
+       }},
+  };
+  for (const RunCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const chainrun::Record form = throughTheForm(c);
+    const chainrun::Record procedure = throughTheProcedure(c);
+
+    EXPECT_EQ(procedure.files, form.files);
+    EXPECT_EQ(procedure.changes, form.changes);
+    EXPECT_EQ(procedure.cells, form.cells);
+    ASSERT_EQ(procedure.boxes.size(), form.boxes.size());
+    for (std::size_t k = 0; k < form.boxes.size(); ++k) {
+      EXPECT_EQ(procedure.boxes[k].title.toStdString(), form.boxes[k].title.toStdString()) << k;
+      EXPECT_EQ(procedure.boxes[k].text.toStdString(), form.boxes[k].text.toStdString()) << k;
+      EXPECT_EQ(procedure.boxes[k].style, form.boxes[k].style) << k;
+    }
+    EXPECT_EQ(procedure.outcome, form.outcome);
+    EXPECT_EQ(procedure.caseName, form.caseName);
+    EXPECT_EQ(procedure.casePath, form.casePath);
+    EXPECT_EQ(procedure.abortRequested, form.abortRequested);
+    c.expect(form);
+  }
+}

@@ -29,9 +29,9 @@
 // the run at once: the run cases are deleted and no THERMAL.INP changes.
 // Run always ends by unloading the form.
 //
-// The form is driven by code as well: the g-value and detailed calculations
-// load it hidden, mark the cells of their run cases (SetCell, FindCaseRow)
-// and call Command1_Click.
+// Run itself is ChainRun::Run (run/chainrun.h), given the rows of the grid;
+// the form shows its cells and boxes. The g-value and detailed calculations
+// run the same chain on their run cases without the form.
 //
 // Engine cells: "X" marked, "" not marked, ">" about to start or running,
 // "> <" started and ended properly, ">!<" started and failed (it could not
@@ -39,8 +39,8 @@
 // in ECM.Dat), "!!" not started because the case's chain had broken.
 #pragma once
 
-#include "foundation/launcher.h"
 #include "foundation/loadedform.h"
+#include "run/chainrun.h"
 #include "run/inputfiles.h"
 #include "run/runstatus.h"
 #include "run/wndwlib.h"
@@ -73,27 +73,19 @@ class ThermLoad final : public LoadedForm<ThermLoad> {
   };
 
   // The engines of the chain in run order.
-  struct ChainEngine {
-    const char* name;            // as ECM.Dat and the messages spell it: "Vasp"
-    TORVE1::RunResult (*run)();  // its launcher
-  };
-  static constexpr std::array<ChainEngine, 6> kChainEngines = {{{"Vasp", &TORVE1::RunVasp},
-                                                                 {"Vez", &TORVE1::RunVez},
-                                                                 {"Vito", &TORVE1::RunVito},
-                                                                 {"Vorn", &TORVE1::RunVorn},
-                                                                 {"Vuna", &TORVE1::RunVuna},
-                                                                 {"Vak", &TORVE1::RunVak}}};
+  using ChainEngine = ChainRun::Engine;
+  static constexpr const std::array<ChainEngine, 6>& kChainEngines = ChainRun::kEngines;
 
   // Cell texts.
   static constexpr const char* kMarked = "X";
-  static constexpr const char* kRunning = ">";
-  static constexpr const char* kDone = "> <";
-  static constexpr const char* kFailed = ">!<";
-  static constexpr const char* kNotRun = "!!";
+  static constexpr const char* kRunning = ChainRun::kRunning;
+  static constexpr const char* kDone = ChainRun::kDone;
+  static constexpr const char* kFailed = ChainRun::kFailed;
+  static constexpr const char* kNotRun = ChainRun::kNotRun;
 
   // Message titles.
-  static constexpr const char* kCaseTitle = "ThermLoad - Calculation";
-  static constexpr const char* kProblemsTitle = "Problems";
+  static constexpr const char* kCaseTitle = ChainRun::kCaseTitle;
+  static constexpr const char* kProblemsTitle = ChainRun::kProblemsTitle;
 
   FlexGrid* ThermGrid = nullptr;
   QLabel* Label1 = nullptr;       // "Existing cases ( <local folder> )"
@@ -119,8 +111,10 @@ class ThermLoad final : public LoadedForm<ThermLoad> {
   // 1-based index of the product record with the id among the product
   // records read for the case last prepared by Run; 0 when there is none.
   int FindAllShadingType(int productId) const;
-  // Run. While it runs, the form's buttons and grid take no input; a second
-  // Run started meanwhile (from a progress step's events) does nothing.
+  // Run (ChainRun::Run on the rows of the grid, its engine cells set as the
+  // run goes). While it runs, the form's buttons and grid take no input; a
+  // second Run started meanwhile (from a progress step's events) does
+  // nothing.
   void Command1_Click();
   // Reloads the glass, gas and window-type tables and writes Wndw.Lib into
   // the project folder. Shows nothing but the writer's own message for a
@@ -160,74 +154,31 @@ class ThermLoad final : public LoadedForm<ThermLoad> {
 
   // ---- The outcome of the last Run ------------------------------------------
 
-  struct RunOutcome {
-    bool aborted = false;  // the abort flag ended the run
-    // Cases (lower case) whose chain broke or whose input could not be
-    // written, in run order.
-    std::vector<std::string> failedCases;
-    // Cases whose marked engines all ended properly.
-    std::vector<std::string> completedCases;
-    // For each failed case, what broke its chain: the engine that failed
-    // ("Vak"), the engine named in ECM.Dat before the first engine ran, or
-    // "input files" when its engine input could not be written.
-    struct Failure {
-      std::string caseName;
-      std::string brokenBy;
-      // Why (UTF-8, lines joined with CR LF): the engine's own reason
-      // (TORVE1::StopReason), or what ECM.Dat held after an engine that did
-      // not record its normal end there; "" when ECM.Dat stopped the chain
-      // before one of its engines ran, and for "input files".
-      std::string reason;
-      // The marked engines not run because of it, in run order ("Vez").
-      std::vector<std::string> notRun;
-    };
-    std::vector<Failure> failures;
-  };
-  // The message of one broken chain: "Some problem has occurred in Module : "
-  // and the module, the reason's lines, and " Module Vez will not be run !"
-  // for each engine not run; lines joined with CR LF. Empty for "input
-  // files" (that failure has its own message).
-  static QString ChainProblem(const RunOutcome::Failure& failure);
-  // The broken chains of `failures`, each distinct problem once, in the
-  // order met, apart by an empty line; with `withCases` each is preceded by
-  // the cases it applies to ("Case tnoshade:", "Cases temporar, tnosun:").
-  static QString ChainProblems(const std::vector<RunOutcome::Failure>& failures, bool withCases);
+  // What the run ended with (ChainRun::Outcome).
+  using RunOutcome = ChainRun::Outcome;
+  // The message of one broken chain and the box of a run's broken chains
+  // (ChainRun::ChainProblem, ChainRun::ChainProblems).
+  static QString ChainProblem(const RunOutcome::Failure& failure) { return ChainRun::ChainProblem(failure); }
+  static QString ChainProblems(const std::vector<RunOutcome::Failure>& failures, bool withCases) {
+    return ChainRun::ChainProblems(failures, withCases);
+  }
   // Kept after the form has unloaded itself.
-  static const RunOutcome& LastRunOutcome() { return lastOutcome_; }
+  static const RunOutcome& LastRunOutcome() { return ChainRun::LastOutcome(); }
 
  private:
   friend class LoadedForm<ThermLoad>;
   ThermLoad();
 
-  // Reads the case tables and writes DAT1.DAT to DAT4.DAT of the current
-  // case. False, after a message, when a file could not be written.
-  bool PrepareCase();
   // Fills the engine cells of a row from THERMAL.INP of the case.
   void ReadCaseModuleMarks(int row, const std::string& caseName);
-  // "-" into THERMAL.INP for every engine that ended properly.
-  void MarkModulesDone();
 
   // The case's folder in the current project (the spelling found on disk).
   static std::string CaseFolderOf(const std::string& caseName);
   // The case name of a row: column 0 before " - ", trimmed.
   std::string RowCaseName(int row) const;
-  // Runs the marked engines of the current case, row `row`. False when the
-  // run is aborted.
-  bool RunCaseEngines(int row, bool& chainBroken);
-  // Why an engine that has returned did not end properly; "" when it did.
-  static std::string EngineEndProblem(const ChainEngine& engine, const TORVE1::RunResult& result);
-  // The one box of the run's broken chains, unless the caller tells them.
-  void ShowChainProblems() const;
-  // Shows the notes gathered during the run (reader problems, writer
-  // warnings), once, at its end.
-  void ShowRunNotes();
 
   Qt::MouseButton lastButton_ = Qt::LeftButton;
   bool running_ = false;
   bool reportsChainProblems_ = true;
   EngineInput::CaseTables tables_;
-  std::vector<std::string> runNotes_;
-  static RunOutcome lastOutcome_;
 };
-
-inline ThermLoad::RunOutcome ThermLoad::lastOutcome_{};
