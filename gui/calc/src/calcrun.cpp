@@ -150,12 +150,15 @@ bool CopyBaseThermalInp(std::string* problem) {
   return result.ok();
 }
 
-void MarkRunRows(ThermLoad& form, const std::vector<const char*>& names) {
+void MarkRunRows(std::vector<ChainRun::Case>& cases, const std::vector<const char*>& names) {
   for (const char* name : names) {
-    const int row = form.FindCaseRow(name);
-    if (row < 0) continue;
-    for (int col = ThermLoad::IncludeColumn; col <= ThermLoad::VornColumn; ++col)
-      form.SetCell(row, col, ThermLoad::kMarked);
+    const int index = ChainRun::FindCase(cases, name);
+    if (index < 0) continue;
+    ChainRun::Case& c = cases[static_cast<std::size_t>(index)];
+    c.include = true;
+    // VASP, VEZ, VITO and VORN: the columns from "Include case" to VORN.
+    for (int col = ThermLoad::VaspColumn; col <= ThermLoad::VornColumn; ++col)
+      c.engines[static_cast<std::size_t>(col - ThermLoad::VaspColumn)] = true;
   }
 }
 
@@ -296,11 +299,13 @@ RunResult RunEngines(const RunSteps& steps) {
   if (!steps.runCases(result.problem)) return notRun();
   result.prepared = true;
 
-  ThermLoad& calculation = ThermLoad::Load();
-  calculation.SetReportsChainProblems(false);  // told with the run's outcome
-  MarkRunRows(calculation, steps.caseNames);
-  calculation.Command1_Click();
+  // The chain of the calculation form's Run, on the project's cases and
+  // their THERMAL.INP marks, not on a form left loaded.
   ThermLoad::Unload();
+  std::vector<ChainRun::Case> cases = ChainRun::ReadCases();
+  MarkRunRows(cases, steps.caseNames);
+  ChainRun::Observer boxes;  // shown as the form shows them
+  ChainRun::Run(cases, boxes, /*reportsChainProblems=*/false);  // told with the run's outcome
   if (!TORVE1::AbortRequested) result.problem = RunResultsProblem(steps.caseNames, steps.resultFiles);
   return result;
 }

@@ -5,14 +5,14 @@
 // never works on another case's copy.
 #pragma once
 
+#include "run/chainrun.h"
+
 #include <QString>
 
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
-
-class ThermLoad;
 
 class QWidget;
 
@@ -40,11 +40,12 @@ void RemoveShadingElements();
 void SetForcedFlows(const std::vector<std::pair<int, const char*>>& rowFlows);
 // Copies <project>/Base1/Thermal.Inp over the current case's THERMAL.INP.
 bool CopyBaseThermalInp(std::string* problem = nullptr);
-// Marks "Include case" and VASP, VEZ, VITO, VORN (columns 2 to 6) on the
-// grid row of each named case: the case whose name is the name (letter case
-// ignored). A user's case whose name or headline merely holds one of the
-// names ("sunon2", "tnosun - copy") is neither marked nor run.
-void MarkRunRows(ThermLoad& form, const std::vector<const char*>& names);
+// Marks "Include case" and VASP, VEZ, VITO, VORN (columns 2 to 6 of the
+// calculation grid) on each named case: the first case whose name is the
+// name (letter case ignored). A user's case whose name or headline merely
+// holds one of the names ("sunon2", "tnosun - copy") is neither marked nor
+// run.
+void MarkRunRows(std::vector<ChainRun::Case>& cases, const std::vector<const char*>& names);
 // Why the last run of the calculation form left no new results for the
 // named run cases (Windows-1252, lines apart by CR). The broken chains
 // come once, where the first of their cases would: each distinct problem
@@ -102,7 +103,8 @@ struct RunResult {
 };
 // Rewrites the calendar, copies Base1's re-run status, readies the working
 // case and makes the run cases, then runs the engines on the named cases
-// and checks what they left (RunResultsProblem). When a preparation step
+// (ChainRun::Run on the project's cases, as the calculation form's Run,
+// without the form) and checks what they left (RunResultsProblem). When a preparation step
 // fails nothing is run: its reason, which names the file, is told with
 // "The calculation was not run." and comes back in `problem`, and the
 // earlier results stay as they were. An abort leaves `problem` empty.
