@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <tuple>
 
@@ -915,6 +916,23 @@ TEST_F(ChainRunTest, TheRunWithoutTheFormDoesWhatTheFormsRunDoes) {
          ASSERT_EQ(r.boxes.size(), 1u);
          EXPECT_EQ(r.boxes[0].text.left(32), QStringLiteral("There are no volumes for case : "));
        }},
+      {"a case listed twice, marked by name as the calculations mark it, and a headline with a tab",
+       [](ChainRunTest& t) {
+         t.addCase("twice", "first row", "XXXXX-");
+         std::string cases = readRaw(t.project() / "CASES.LIB");
+         // The grid takes the tab as a cell break: "X" lands in Prepare.
+         writeRaw(t.project() / "CASES.LIB", cases + "twice - second row\r\nsunon2 - tab\tX\r\n");
+         fs::create_directories(t.caseDir("sunon2"));
+         writeRaw(t.caseDir("sunon2") / "SURFACE.INP", surfaceInp());
+       },
+       {{"TWICE ", "I", "XXXX.."}},
+       [](const chainrun::Record& r) {
+         ASSERT_EQ(r.cells.size(), 3u);
+         EXPECT_EQ(r.cells[0], (std::vector<std::string>{"> <", "> <", "> <", "> <", "> <", ""}));
+         EXPECT_EQ(r.files.at("twice/THERMAL.INP"), "------\r\n");
+         EXPECT_EQ(r.files.count("sunon2/DAT1.DAT"), 1u);
+         EXPECT_EQ(r.files.count("sunon2/ECM.Dat"), 0u);
+       }},
   };
   for (const RunCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -936,4 +954,33 @@ TEST_F(ChainRunTest, TheRunWithoutTheFormDoesWhatTheFormsRunDoes) {
     EXPECT_EQ(procedure.abortRequested, form.abortRequested);
     c.expect(form);
   }
+}
+
+TEST_F(ChainRunTest, ARunStartedDuringARunDoesNothing) {
+  addCase("base1", "base", "XXXXXX");
+  std::vector<ChainRun::Case> cases = ChainRun::ReadCases();
+  ASSERT_EQ(cases.size(), 1u);
+  cases[0].include = true;
+  TORVE1::RunningCalculationKind = 1;
+  QProgressBar bar;
+  Shade::RegisterProgressBar(1, &bar);
+  // Queued now, it runs in the first progress step, in the middle of the run.
+  std::optional<ChainRun::Result> inner;
+  QMetaObject::invokeMethod(
+      qApp,
+      [&] {
+        ChainRun::Observer quiet;
+        inner = ChainRun::Run(cases, quiet, true);
+      },
+      Qt::QueuedConnection);
+  ChainRun::Observer boxes;
+
+  const ChainRun::Result outer = ChainRun::Run(cases, boxes, true);
+
+  ASSERT_TRUE(inner);
+  EXPECT_EQ(inner->outcome, ChainRun::Outcome{});
+  EXPECT_EQ(outer.outcome.completedCases, std::vector<std::string>{"base1"});
+  EXPECT_EQ(ChainRun::LastOutcome(), outer.outcome);
+  EXPECT_EQ(started("base1"), (std::vector<std::string>{"vasp", "vez", "vito", "vorn", "vuna", "vak"}));
+  EXPECT_EQ(thermal("base1"), "------\r\n");
 }
