@@ -33,6 +33,7 @@
 #include "run/runstatus.h"
 #include "run/thermload.h"
 #include "shading/frame.h"
+#include "shading/frameinput.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -351,14 +352,15 @@ void F_Gvalue::fixRoomModel() {
     walls.bOk_Click();
     OutWall::Unload();
   }
-  // 5: the frame at 2.15.
+  // 5: the frame at 2.15, from the case's files.
   {
-    if (Surface::IsLoaded()) Surface::Unload();  // the frame form reads the table afresh
-    Frame& frame = Frame::Load();
-    SavedFrameUValue = frame.U_Value->text();
-    frame.U_Value->setText(fixed(2.15));
-    frame.bOk_Click();
     Frame::Unload();
+    if (Surface::IsLoaded()) Surface::Unload();
+    const FrameInput::Loaded frame = FrameInput::FromCase(TORVE1::CasePath, TORVE1::ProjectPath);
+    FrameInput::Boxes boxes = FrameInput::Shown(frame);
+    SavedFrameUValue = boxes.u;
+    boxes.u = fixed(2.15);
+    FrameInput::Ok(frame, boxes, TORVE1::CasePath, TORVE1::ProjectPath);
   }
   if (Surface::IsLoaded()) Surface::Unload();
 }
@@ -724,15 +726,16 @@ bool F_Gvalue::makeRunCases(std::string& problem) {
   CalcRun::SetSiteNoSun();
   Shade::WriteSmartWStateT(-1);
 
-  // 21, 22: sunon, a niche 1 cm deep through the frame form, the reveals
+  // 21, 22: sunon, a niche 1 cm deep as the frame form's OK makes it, the reveals
   // and frame pieces absorbing nothing.
   if (!CalcRun::CopyRunCase("tnoshade", "sunon", &problem)) return false;
   if (!CalcRun::OpenRunCase("sunon")) return missing("sunon");
-  if (Surface::IsLoaded()) Surface::Unload();  // the frame form reads sunon's own table
-  Frame& frame = Frame::Load();
-  frame.box_g->setText(QStringLiteral("1"));
-  frame.bOk_Click();
   Frame::Unload();
+  if (Surface::IsLoaded()) Surface::Unload();  // sunon's own table is the start
+  const FrameInput::Loaded frame = FrameInput::FromCase(TORVE1::CasePath, TORVE1::ProjectPath);
+  FrameInput::Boxes boxes = FrameInput::Shown(frame);
+  boxes.g = QStringLiteral("1");
+  FrameInput::Ok(frame, boxes, TORVE1::CasePath, TORVE1::ProjectPath);
   Shade::SetFrontAbsorptance({std::begin(kSunonSurfaces), std::end(kSunonSurfaces)}, 0);
   return true;
 }

@@ -16,7 +16,10 @@ void WriteWindowSizeRecord(Surface& surface) {
 }
 
 void WriteWindowSizeRecord(const std::string& a, const std::string& b) {
-  const std::filesystem::path caseFolder = TORVE1::CasePath;
+  WriteWindowSizeRecord(std::filesystem::path(TORVE1::CasePath), a, b);
+}
+
+void WriteWindowSizeRecord(const std::filesystem::path& caseFolder, const std::string& a, const std::string& b) {
   if (!TORVE1::FileExists(WSState::FilePath(caseFolder))) return;
   // Kind 3 is the one line rewritten; the later of several kind-3 lines
   // gives the room width, every other line is carried in its order.

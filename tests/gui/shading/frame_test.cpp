@@ -11,11 +11,13 @@
 #include "foundation/units.h"
 #include "model/surfaceinput.h"
 #include "run/calcsupport.h"
+#include "platform/vbnum.h"
 
 #include <QLineEdit>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <tuple>
 
@@ -71,7 +73,7 @@ TEST_F(FrameFormTest, LoadingReadsTheOpeningAndTheFrameConstruction) {
   EXPECT_FLOAT_EQ(frame.SillHeightCm, 80.0f);
   EXPECT_FLOAT_EQ(frame.OpeningWidthCm, 120.0f);
   EXPECT_FLOAT_EQ(frame.CentreSpanCm, 250.0f);
-  EXPECT_EQ(frame.WallTypes.names[frame.FrameTypeIndex].rfind("Karm 0.1", 0), 0u);
+  EXPECT_EQ(frame.FrameConstruction.library.walls.names[frame.FrameConstruction.typeIndex].rfind("Karm 0.1", 0), 0u);
   EXPECT_DOUBLE_EQ(frame.Geometry.NicheDepth, 100.0);
   EXPECT_DOUBLE_EQ(frame.Geometry.FrameWidth, 100.0);
   for (double field : {frame.Geometry.RoomWidth, frame.Geometry.RoomHeight, frame.Geometry.RoomDepth,
@@ -295,7 +297,7 @@ TEST_F(FrameFormTest, MissingWallLibraryIsReported) {
   fs::remove(projectWalls());
   script().answerMessage(Dialogs::vbOK, "No file : Walls.lib in projects library");
   Frame& frame = Frame::Load();
-  EXPECT_EQ(frame.FrameTypeIndex, 0);
+  EXPECT_EQ(frame.FrameConstruction.typeIndex, 0);
   EXPECT_TRUE(frame.U_Value->text().isEmpty());
   frame.bCancel_Click();
 }
@@ -309,7 +311,7 @@ TEST_F(FrameFormTest, LibraryWithoutFrameConstructionIsLeftAlone) {
   walls.replace(at, 4, "Balk");
   testenv::writeRaw(projectWalls(), walls);
   Frame& frame = Frame::Load();
-  EXPECT_EQ(frame.FrameTypeIndex, 0);
+  EXPECT_EQ(frame.FrameConstruction.typeIndex, 0);
   EXPECT_TRUE(frame.U_Value->text().isEmpty());
   apply("12", "10", "2.15");
   EXPECT_FALSE(Frame::IsLoaded());
@@ -603,6 +605,199 @@ TEST_F(FrameFormTest, TheMoveWithoutTheElementFormWritesWhatTheFormWrote) {
     }
     for (const auto& [name, bytes] : before) testenv::writeRaw(caseDir() / name, bytes);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// ---- The OK's work without the form ------------------------------------------------------
+
+// Puts a folder's files back as `files` holds them; files added since are removed.
+void restoreFiles(const fs::path& folder, const std::map<std::string, std::string>& files) {
+  std::vector<fs::path> added;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.is_regular_file() && !files.count(entry.path().filename().string())) added.push_back(entry.path());
+  for (const fs::path& file : added) fs::remove(file);
+  for (const auto& [name, bytes] : files) testenv::writeRaw(folder / name, bytes);
+}
+
+// Each row starts from the delivered case changed by `prepare`, then sets the
+// boxes given (nullptr: as loading filled it) once on the loaded form and
+// presses OK, once through FrameInput on the case's files alone; every file
+// of the case and of the project folder and every message must come out the
+// same.
+TEST_F(FrameFormTest, TheOkWithoutTheFormWritesWhatTheFormWrites) {
+  const fs::path surfaceFile = caseDir() / "SURFACE.INP";
+  const fs::path project = projectWalls().parent_path();
+  const std::vector<std::string> delivered = lines(surfaceFile);
+  const auto writeSurface = [&](const std::vector<std::string>& table) {
+    ASSERT_TRUE(platform::writeFileAtomic(surfaceFile, platform::joinLinesCrlf(table)));
+  };
+  const auto renamed = [&](std::initializer_list<std::pair<const char*, const char*>> names) {
+    std::vector<std::string> table = delivered;
+    for (const auto& [from, to] : names) *std::find(table.begin(), table.end(), from) = to;
+    return table;
+  };
+  // U-values as the boxes show them (the system's separator): 2.15 as the
+  // g-value form types it, and the one loading shows.
+  const std::string u215 = Shade::FormatDecimal(vb::Round(2.15, 3), "0.000", "");
+  const std::string uLoaded = Shade::FormatDecimal(1.412, "0.000", "");
+  struct Row {
+    const char* what;
+    std::function<void()> prepare;
+    const char* g;
+    const char* h;
+    const char* u;
+    int boxes;  // message boxes shown
+  };
+  const Row rows[] = {
+      {"the g-value form's frame at 2.15", [] {}, nullptr, nullptr, u215.c_str(), 0},
+      {"the sunon run case's niche of one centimetre", [] {}, "1", nullptr, nullptr, 0},
+      {"a deeper niche and a wider frame", [] {}, "15", "20", nullptr, 0},
+      {"a U-value the check refuses", [] {}, nullptr, nullptr, "9", 1},
+      {"a frame the opening cannot hold", [] {}, "10", "51", nullptr, 1},
+      {"every box set to what loading showed: nothing is done", [] {}, "10", "10", uLoaded.c_str(), 0},
+      {"a window awning with its valance",
+       [&] {
+         setElement("XAwnup", {{DimA, "1.6"}, {DimB, "1"}, {CornerX, "0.6"}, {CornerY, "0.45"}, {CornerZ, "2.3"},
+                               {ZenithAngle, "30"}});
+         setElement("XAwndown", {{DimB, "0.2"}});
+       },
+       "15", nullptr, u215.c_str(), 0},
+      {"a facade blind and an exterior screen",
+       [&] {
+         setElement("XFacve", {{DimA, "1.4"}, {DimB, "1.5"}, {CornerX, "0.1"}, {CornerY, "0.55"}, {CornerZ, "0.9"},
+                               {ZenithAngle, "90"}});
+         setElement("XScree", {{DimA, "1"}, {DimB, "1"}, {CornerX, "0.3"}, {CornerY, "0"}, {CornerZ, "0"},
+                               {ZenithAngle, "90"}});
+       },
+       "1", nullptr, nullptr, 0},
+      {"no reveals but Revleft and no facade pieces",
+       [&] {
+         writeSurface(renamed({{"Revup", "Sideup"}, {"Revdown", "Sidedown"}, {"Revright", "Sideright"},
+                               {"Facup", "Faceup"}, {"Facdown", "Facedown"}, {"Facleft", "Faceleft"},
+                               {"Facright", "Faceright"}}));
+       },
+       "15", nullptr, nullptr, 0},
+      {"no reveal at all: the opening reads 0 and the check refuses",
+       [&] {
+         writeSurface(renamed({{"Revup", "Sideup"}, {"Revdown", "Sidedown"}, {"Revleft", "Sideleft"},
+                               {"Revright", "Sideright"}}));
+       },
+       "1", nullptr, nullptr, 1},
+      {"no element Window: h reads -80 and the check refuses",
+       [&] { writeSurface(renamed({{"Window", "Glass"}})); }, "15", nullptr, nullptr, 1},
+      {"the first element refused as read",
+       [&] { writeSurface(testenv::withElementAttributes(delivered, {{"Floor", 2, "200"}})); }, "15", nullptr,
+       nullptr, 2},
+      {"the first element's construction missing from the library",
+       [&] { writeSurface(testenv::withElementAttributes(delivered, {{"Floor", 15, "77"}})); }, "15", nullptr,
+       nullptr, 2},
+      {"a number out of range in an element not moved",
+       [&] { writeSurface(testenv::withElementAttributes(delivered, {{"OWup", 16, "150"}})); }, "15", nullptr,
+       nullptr, 8},
+      {"WSState.dat lines that do not read",
+       [&] {
+         std::vector<std::string> state = stateLines();
+         state.push_back("0, stray");
+         writeState(state);
+       },
+       "15", "20", nullptr, 1},
+      {"no frame construction in WALLS.LIB",
+       [&] {
+         std::string walls = testenv::readRaw(projectWalls());
+         walls.replace(walls.find("Karm 0.1"), 4, "Balk");
+         testenv::writeRaw(projectWalls(), walls);
+       },
+       nullptr, nullptr, u215.c_str(), 0},
+      {"a frame layer whose material OPAQUE.LIB lacks",
+       [&] {
+         TORVE1::WallsTable table;
+         int highest = 0;
+         ASSERT_TRUE(TORVE1::ReadWallsLib(table, highest, projectWalls().parent_path()).ok());
+         table.layers[10][1].material = "98";
+         ASSERT_TRUE(TORVE1::WriteWallsLib(table, projectWalls().parent_path()));
+       },
+       nullptr, nullptr, u215.c_str(), 1},
+  };
+  const auto caseFiles = filesOf(caseDir());
+  const auto projectFiles = filesOf(project);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    restoreFiles(caseDir(), caseFiles);
+    restoreFiles(project, projectFiles);
+    row.prepare();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const auto before = filesOf(caseDir());
+    const auto projectBefore = filesOf(project);
+
+    // The form, as the g-value form drove it.
+    for (int k = 0; k < row.boxes; ++k) script().answerMessage(Dialogs::vbOK);
+    std::size_t from = script().shown().size();
+    Frame& form = Frame::Load();
+    const FrameInput::Boxes formShown{form.box_g->text(), form.box_h->text(), form.U_Value->text()};
+    const Shade::FrameSizes formOpening{form.FrameWidthCm,   form.NicheDepthCm, form.OpeningHeightCm,
+                                        form.OpeningWidthCm, form.CentreSpanCm, form.SillHeightCm};
+    const Shade::DeviceGeometryRecord formGeometry = form.Geometry;
+    if (row.g) form.box_g->setText(QString::fromLatin1(row.g));
+    if (row.h) form.box_h->setText(QString::fromLatin1(row.h));
+    if (row.u) form.U_Value->setText(QString::fromLatin1(row.u));
+    form.bOk_Click();
+    const bool formStayed = Frame::IsLoaded();
+    Frame::Unload();
+    Surface::Unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const std::vector<Dialogs::ShownBox> formBoxes(script().shown().begin() + static_cast<std::ptrdiff_t>(from),
+                                                   script().shown().end());
+    ASSERT_EQ(formBoxes.size(), static_cast<std::size_t>(row.boxes)) << [&] {
+      QString all;
+      for (const Dialogs::ShownBox& box : formBoxes) all += box.title + QStringLiteral(": ") + box.prompt + '\n';
+      return all.toStdString();
+    }();
+    const auto formFiles = filesOf(caseDir());
+    const auto formProject = filesOf(project);
+
+    // The procedure on the case's files.
+    restoreFiles(caseDir(), before);
+    restoreFiles(project, projectBefore);
+    for (int k = 0; k < row.boxes; ++k) script().answerMessage(Dialogs::vbOK);
+    from = script().shown().size();
+    const FrameInput::Loaded loaded = FrameInput::FromCase(TORVE1::CasePath, TORVE1::ProjectPath);
+    FrameInput::Boxes boxes = FrameInput::Shown(loaded);
+    EXPECT_EQ(boxes, formShown);
+    EXPECT_EQ(std::tie(loaded.opening.frame, loaded.opening.niche, loaded.opening.height, loaded.opening.width,
+                       loaded.opening.centreSpan, loaded.opening.sill),
+              std::tie(formOpening.frame, formOpening.niche, formOpening.height, formOpening.width,
+                       formOpening.centreSpan, formOpening.sill));
+    EXPECT_EQ(loaded.geometry.NicheDepth, formGeometry.NicheDepth);
+    EXPECT_EQ(loaded.geometry.FrameWidth, formGeometry.FrameWidth);
+    if (row.g) boxes.g = QString::fromLatin1(row.g);
+    if (row.h) boxes.h = QString::fromLatin1(row.h);
+    if (row.u) boxes.u = QString::fromLatin1(row.u);
+    const FrameInput::Outcome outcome = FrameInput::Ok(loaded, boxes, TORVE1::CasePath, TORVE1::ProjectPath);
+    EXPECT_FALSE(Frame::IsLoaded());
+    Surface::Unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The form stays open after a refusal: its own check's (title text 111)
+    // or the element table's.
+    const bool checkTitleLast = !formBoxes.empty() && formBoxes.back().title == Shade::LookupText(111);
+    EXPECT_EQ(outcome.checkFailed, formStayed && checkTitleLast);
+    EXPECT_EQ(formStayed, outcome.checkFailed || (formBoxes.size() > 0 && !outcome.written &&
+                                                  formBoxes.back().title == Surface::kCheckTitle));
+    EXPECT_EQ(outcome.written, formFiles != before);
+    EXPECT_EQ(filesOf(caseDir()), formFiles);
+    EXPECT_EQ(filesOf(project), formProject);
+    ASSERT_EQ(script().shown().size() - from, formBoxes.size());
+    for (std::size_t k = 0; k < formBoxes.size(); ++k) {
+      const Dialogs::ShownBox& box = script().shown()[from + k];
+      EXPECT_EQ(box.title, formBoxes[k].title) << k;
+      EXPECT_EQ(box.prompt, formBoxes[k].prompt) << k;
+      EXPECT_EQ(box.style, formBoxes[k].style) << k;
+    }
+  }
+  restoreFiles(caseDir(), caseFiles);
+  restoreFiles(project, projectFiles);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 // passed over.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -79,5 +80,7 @@ void WriteWindowSizeRecord(Surface& surface);
 // form's OK unloads it). Lines of the file that do not read as a record are
 // told before it is written, as every writer of the file tells them.
 void WriteWindowSizeRecord(const std::string& a, const std::string& b);
+// The same on the case of `caseFolder`.
+void WriteWindowSizeRecord(const std::filesystem::path& caseFolder, const std::string& a, const std::string& b);
 
 }  // namespace Shade

@@ -15,57 +15,24 @@
 // whose name contains "Karm 0.1"; U_Value shows its U-value
 // 1 / (0.17 + sum d / (1000 lambda)) with three decimals.
 //
-// OK (bOk_Click), also run by forms that drive Frame hidden: when nothing was
-// typed it only unloads. Otherwise the input is checked (one message with a
-// line per complaint, nothing written, the form stays loaded), then the
-// reveals, facade pieces, frame pieces and window move to the new g and h
-// while the opening stays put, the kind-3 line of WSState.dat follows the
-// window, the element form's OK writes SURFACE.INP, the exterior devices are
-// re-placed (Shade::BuildShadingSurfaces with the geometry of loading), the
-// first layer of the frame construction gets the thickness that gives the
-// U-value typed, WALLS.LIB is rewritten and copied into the case as
-// walls.lib, and the form unloads.
+// OK (bOk_Click): when nothing was typed it only unloads. Otherwise it does
+// the work FrameInput::Apply describes on the current case (the check, the
+// element table moved, WSState.dat, the devices re-placed, the frame
+// construction fitted to the U-value) and unloads unless the check or the
+// element table refused; a refused check puts the focus on its box. Forms
+// that only need that work call FrameInput (FromCase, Ok) instead of
+// driving this form.
 #pragma once
 
-#include "foundation/constructionlibs.h"
-#include "foundation/walllibrary.h"
 #include "foundation/loadedform.h"
-#include "model/surfaceinput.h"
 #include "shading/devicesurfaces.h"
+#include "shading/frameinput.h"
 
 #include <QString>
 
 #include <array>
 #include <optional>
-#include <string>
 #include <utility>
-#include <vector>
-
-namespace Shade {
-
-// The opening, and the niche depth and frame width wanted, cm.
-struct FrameSizes {
-  float frame = 0;       // h
-  float niche = 0;       // g
-  float height = 0;      // H
-  float width = 0;       // W
-  float centreSpan = 0;  // C
-  float sill = 0;        // Z0
-};
-struct MovedFrame {
-  bool written = false;  // SURFACE.INP written (the check and the write passed)
-  // A and B of "Window" as the element form's boxes show them once moved;
-  // nothing when the case has no such element.
-  std::optional<std::pair<std::string, std::string>> window;
-};
-// What OK does to the element table: the reveals, facade pieces, frame
-// pieces and window of the editor's case moved to the new niche and frame
-// while the opening stays put (each element selected and its boxes typed
-// into in turn, an element the case lacks passed over), then the element
-// form's OK.
-MovedFrame MoveFrameElements(SurfaceInput::Editor& elements, const FrameSizes& sizes);
-
-}  // namespace Shade
 
 class QLabel;
 class QLineEdit;
@@ -98,7 +65,7 @@ class Frame final : public LoadedForm<Frame> {
   void FormularHjalp_Click();
 
   // True when the text is not empty and holds only the digits 0 to 9.
-  static bool ValueOk(const QString& text);
+  static bool ValueOk(const QString& text) { return FrameInput::ValueOk(text); }
 
   // ---- Form-level values (cm unless stated) --------------------------------
   float NicheDepthCm = 0;
@@ -110,24 +77,18 @@ class Frame final : public LoadedForm<Frame> {
   Shade::DeviceGeometryRecord Geometry;  // mm, from loading
   bool Changed = false;
 
-  // The project's WALLS.LIB and OPAQUE.LIB as read, and the wall types as
-  // this form changes them.
-  TORVE1::WallLibrary Library;
-  TORVE1::WallsTable WallTypes;
-  // The frame construction's type number in WallTypes; 0 when no type's
-  // name contains "Karm 0.1".
-  int FrameTypeIndex = 0;
+  // The frame construction and the project's WALLS.LIB and OPAQUE.LIB as
+  // read at loading.
+  FrameInput::Construction FrameConstruction;
 
   // U-value of the frame construction from its layers; nothing without a
   // frame construction or when a layer has no usable conductivity.
-  std::optional<double> FrameUValue() const;
-  // The U-values the check takes: 0.10 to 5.80, narrowed (to the hundredth)
-  // to what the frame construction's first layer can give with 1 to 99999 mm
-  // when that layer's conductivity is known.
-  std::pair<double, double> FrameUValueRange() const;
+  std::optional<double> FrameUValue() const { return FrameConstruction.UValue(); }
+  // The U-values the check takes (FrameInput::Construction::UValueRange).
+  std::pair<double, double> FrameUValueRange() const { return FrameConstruction.UValueRange(); }
 
-  static constexpr const char* kFrameTypeName = "Karm 0.1";
-  static constexpr double kSurfaceResistances = 0.17;  // m2K/W, inside + outside
+  static constexpr const char* kFrameTypeName = FrameInput::kFrameTypeName;
+  static constexpr double kSurfaceResistances = FrameInput::kSurfaceResistances;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -137,11 +98,10 @@ class Frame final : public LoadedForm<Frame> {
   Frame();
 
   void LoadFrameConstruction();
-  bool CheckInput();
-  void SaveFrameConstruction();
+  // What the form holds, as FrameInput takes it.
+  FrameInput::Loaded loaded() const;
+  FrameInput::Boxes boxes() const;
   void applyTexts();
 
-  int wallsHighest_ = 0;
-  bool wallsRead_ = false;
   bool resizing_ = false;
 };
