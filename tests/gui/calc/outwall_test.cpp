@@ -8,6 +8,7 @@
 #include "calc/outwallinput.h"
 
 #include "startup_fixture.h"
+#include "layout_check.h"
 
 #include "foundation/dialoglists.h"
 #include "foundation/dialogs.h"
@@ -173,6 +174,13 @@ TEST_F(OutWallForm, LoadingShowsTheCaseConstructionsAndTheOuterUValue) {
   EXPECT_EQ(form.Elements()->Table().names[static_cast<std::size_t>(form.Elements()->Current())], "Floor");
   EXPECT_FALSE(Surface::IsLoaded());
   EXPECT_TRUE(script().shown().empty());
+
+  // A person sees the choices the case's constructions give.
+  form.show();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(form.grab().save(QString::fromStdString((fs::path(CORVANE_BINARY_DIR) / "outwall_form.png").string())));
+  corvane::test::ExpectSoundLayout(form, "outwall_form.png");
+  form.hide();
 }
 
 TEST_F(OutWallForm, TheUValueOfTheChosenTypeUsesTheSystemSeparator) {

@@ -205,8 +205,8 @@ class Editor {
   // After a refusal the form keeps the refused element shown, and a caller
   // going on with that very element (the outer-wall form giving it its
   // construction) works on it: from now on the editor takes steps again,
-  // each checking as the form's would. A refusal the same as the notice
-  // just given is not given again.
+  // each checking as the form's would. A refusal the same as the one told
+  // while the element stays shown is not told again.
   void GoOnWithShown() { refused_ = false; }
 
  private:
