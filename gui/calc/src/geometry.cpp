@@ -12,13 +12,11 @@
 #include "platform/cp1252_qt.h"
 #include "platform/paths.h"
 #include "platform/vbnum.h"
-#include "run/calcsupport.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
 #include <QKeyEvent>

@@ -1,41 +1,23 @@
 #include "calc/outwall.h"
 
-#include "foundation/casestore.h"
-#include "foundation/constructionlibs.h"
-#include "foundation/decimalhint.h"
-#include "foundation/dialoglists.h"
 #include "foundation/dialogs.h"
 #include "foundation/formwidgets.h"
-#include "foundation/fieldlimits.h"
-#include "foundation/grid.h"
 #include "foundation/helpers.h"
 #include "foundation/language.h"
 #include "foundation/settings.h"
-#include "foundation/units.h"
-#include "foundation/walllibrary.h"
 #include "model/surface.h"
 
 #include "platform/cp1252_qt.h"
-#include "platform/vbnum.h"
 
-#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QVBoxLayout>
-
-#include <algorithm>
-#include <cmath>
-#include <filesystem>
-#include <memory>
-
-namespace fs = std::filesystem;
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include "foundation/decimalhint.h"
 #include "foundation/dialogs.h"
 #include "foundation/fieldlimits.h"
-#include "foundation/grid.h"
 #include "foundation/helpers.h"
 #include "foundation/language.h"
 #include "foundation/settings.h"
