@@ -3,7 +3,7 @@
 #include "calc/designsummary.h"
 
 #include "calc/calcrun.h"
-#include "calc/outwall.h"
+#include "calc/outwallinput.h"
 #include "calc/savesimple.h"
 #include "calc/tarlo_corvane.h"
 #include "chart/chartcontrol.h"
@@ -340,17 +340,17 @@ void F_Gvalue::fixRoomModel() {
     return QString::fromStdString(Shade::FormatDecimal(vb::Round(value, 3), "0.000", ""));
   };
 
-  // 4: the outer wall at 0.150 with light constructions.
+  // 4: the outer wall at 0.150 with light constructions, as the outer-wall
+  // form's Load and OK do (what the Load shows is kept first).
   {
-    OutWall& walls = OutWall::Load();
-    SavedUValue = walls.mebUval->text();
-    SavedConstruction = {walls.rbLight[0]->isChecked(), walls.rbmean[3]->isChecked(), walls.rbHeavy[0]->isChecked(),
-                         walls.rbLight[1]->isChecked(), walls.rbLight[3]->isChecked(), walls.rbHeavy[1]->isChecked(),
-                         walls.rbLight[4]->isChecked(), walls.rbLight[2]->isChecked(), walls.rbHeavy[2]->isChecked()};
-    walls.mebUval->setText(fixed(0.15));
-    for (int i : {0, 1, 4}) walls.rbLight[static_cast<std::size_t>(i)]->setChecked(true);
-    walls.bOk_Click();
-    OutWall::Unload();
+    OutWallInput::Walls walls = OutWallInput::Read(OutWallInput::ElementsOfCurrentCase(OutWallInput::Show),
+                                                   TORVE1::ProjectPath, OutWallInput::Show);
+    SavedUValue = walls.uValue;
+    SavedConstruction = OutWallInput::ButtonsOf(walls.choices);
+    if (Surface::IsLoaded()) Surface::Unload();  // the case is written from the reading just made
+    using OutWallInput::Weight;
+    OutWallInput::Apply(walls, fixed(0.15), {Weight::Light, Weight::Light, Weight::Light}, TORVE1::CasePath,
+                        TORVE1::ProjectPath, OutWallInput::Show);
   }
   // 5: the frame at 2.15, from the case's files.
   {

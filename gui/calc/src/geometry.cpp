@@ -1,4 +1,5 @@
 #include "calc/geometry.h"
+#include "calc/quickroom.h"
 
 #include "foundation/dialogs.h"
 #include "foundation/elementfile.h"
@@ -11,13 +12,11 @@
 #include "platform/cp1252_qt.h"
 #include "platform/paths.h"
 #include "platform/vbnum.h"
-#include "run/calcsupport.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
 #include <QKeyEvent>
@@ -27,17 +26,8 @@
 
 namespace {
 
-// Fixed texts of the form's own messages, Swedish for language 1.
-QString fixedText(const char* swedish, const char* english) {
-  return QString::fromUtf8(TORVE1::LanguageIndex == 1 ? swedish : english);
-}
-
 // A box value as the form fills it: whole centimetres, no digits for 0.
 QString wholeCm(double value) { return QString::fromStdString(Shade::FormatDecimal(value, "######", "")); }
-
-// A length in metres as the element table holds it.
-QString metres(double value) { return QString::fromStdString(Shade::FormatDecimal(value, "", ".")); }
-QString metres(float value) { return QString::fromStdString(Shade::FormatDecimal(value, "", ".")); }
 
 // A limit as the messages write it: with the sign blank of a number.
 QString limit(int value) { return QString::fromStdString(vb::Str(static_cast<double>(value))); }
@@ -60,13 +50,7 @@ QPixmap roomSketch() {
 
 }  // namespace
 
-const std::array<const char*, 22>& Geometry::TemplateElements() {
-  static const std::array<const char*, 22> names = {
-      "Floor",   "Ceiling", "LeftW",    "RightW", "OWdown",  "OWleft",  "OWright",  "OWup",
-      "Back",    "Facdown", "Facleft",  "Facright", "Facup", "Revup",   "Revdown",  "Revleft",
-      "Revright", "WFdown", "WFup",     "WFleft", "WFright", "Window"};
-  return names;
-}
+const std::array<const char*, 22>& Geometry::TemplateElements() { return QuickRoom::TemplateElements(); }
 
 Geometry::Geometry() {
   setObjectName(QStringLiteral("Geometry"));
@@ -143,27 +127,36 @@ void Geometry::applyTexts() {
 
 void Geometry::Form_Load() {
   applyTexts();
-  Surface& surface = Surface::Load();
+  // The elements as the element form reads them; with that form loaded,
+  // what reading the file had to say was shown when it loaded.
+  elements_.reset();
+  elements_.emplace(TORVE1::CasePath, TORVE1::ProjectPath,
+                    Surface::IsLoaded() ? QuickRoom::Tell() : QuickRoom::Tell(SurfaceInput::Show));
+  elements_->SetTell(SurfaceInput::Show);
+  const SurfaceInput::Editor& surface = *elements_;
+  auto value = [&surface](int element, int attribute) {
+    return element > 0 ? Shade::ParseDecimal(surface.Attribute(element, attribute)) : 0.0;
+  };
   using namespace TORVE1::SurfaceAttr;
 
   const int floor = surface.ElementContaining("Floor");
   if (floor) {
-    box_a->setText(wholeCm(ShadeUnits::mToCm(surface.AttributeValue(floor, DimA))));
-    box_c->setText(wholeCm(ShadeUnits::mToCm(surface.AttributeValue(floor, DimB))));
+    box_a->setText(wholeCm(ShadeUnits::mToCm(value(floor, DimA))));
+    box_c->setText(wholeCm(ShadeUnits::mToCm(value(floor, DimB))));
   }
   const int right = surface.ElementContaining("Right");
-  if (right) box_b->setText(wholeCm(ShadeUnits::mToCm(surface.AttributeValue(right, DimB))));
+  if (right) box_b->setText(wholeCm(ShadeUnits::mToCm(value(right, DimB))));
   const int wallLeft = surface.ElementContaining("OWleft");
   if (wallLeft) {
-    box_f->setText(wholeCm(ShadeUnits::mToCm(surface.AttributeValue(wallLeft, CornerZ))));
-    box_d->setText(wholeCm(ShadeUnits::mToCm(surface.AttributeValue(wallLeft, DimB))));
+    box_f->setText(wholeCm(ShadeUnits::mToCm(value(wallLeft, CornerZ))));
+    box_d->setText(wholeCm(ShadeUnits::mToCm(value(wallLeft, DimB))));
     const double a = Shade::ParseDecimal(box_a->text().toStdString());
-    const float pieceA = static_cast<float>(surface.AttributeValue(wallLeft, DimA));
+    const float pieceA = static_cast<float>(value(wallLeft, DimA));
     box_e->setText(wholeCm(ShadeUnits::mToCm(ShadeUnits::cmToM(a) - 2.0 * pieceA)));
   }
   const int frameDown = surface.ElementContaining("WFdown");
-  FrameWidthCm = static_cast<float>(ShadeUnits::mToCm(surface.AttributeValue(frameDown, DimB)));
-  if (frameDown) Shade::SelectElementContaining(surface, "WFdown");
+  FrameWidthCm = static_cast<float>(ShadeUnits::mToCm(value(frameDown, DimB)));
+  if (frameDown) elements_->SelectContaining("WFdown");
 
   PreviousWindow = Shade::DeviceGeometryRecord{};
   PreviousWindow.RoomWidth = ShadeUnits::cmToMmByTen(boxValue(box_a));
@@ -258,18 +251,6 @@ bool Geometry::CheckInput() {
   return false;
 }
 
-std::vector<std::string> Geometry::stateLinesAfterOk(const std::string& glazingA, const std::string& glazingB) const {
-  WSState::WindowSize size;
-  size.roomWidth = static_cast<float>(boxValue(box_a));  // a as typed, not w
-  size.a = glazingA;
-  size.b = glazingB;
-  std::vector<std::string> lines = {WSState::WindowSizeLine(size), WSState::WindowLine(WindowType, PaneCount)};
-  for (const WSState::DeviceRecord& device : Devices)
-    if (device.productId > 0) lines.push_back(WSState::CarriedDeviceLine(device));
-  lines.insert(lines.end(), KeptLines.begin(), KeptLines.end());
-  return lines;
-}
-
 void Geometry::bOK_Click() {
   if (!Changed) {
     Unload();
@@ -277,89 +258,30 @@ void Geometry::bOK_Click() {
   }
   if (!CheckInput()) return;
 
-  Surface& surface = Surface::Load();
-  QStringList missing;
-  for (const char* name : TemplateElements())
-    if (surface.ElementContaining(name) == 0) missing << QString::fromLatin1(name);
-  if (!missing.isEmpty()) {
-    Dialogs::MsgBox(fixedText("Rummet saknar byggdelarna ", "The room lacks the building elements ") +
-                        missing.join(QStringLiteral(", ")) +
-                        fixedText(". Inget har ändrats.", ". Nothing has been changed."),
-                    Dialogs::vbExclamation, Shade::LookupText(111));
+  QuickRoom::Room room;
+  room.typedWidth = boxValue(box_a);
+  room.width = AdjustedWidthCm;
+  room.height = boxValue(box_b);
+  room.depth = boxValue(box_c);
+  room.windowHeight = boxValue(box_d);
+  room.windowWidth = boxValue(box_e);
+  room.sill = boxValue(box_f);
+  room.frame = FrameWidthCm;
+  const QuickRoom::State state{WindowType, PaneCount, Devices, KeptLines};
+  // The case is written from the form's own reading: an element form
+  // loaded since would hold a table older than what OK writes.
+  if (Surface::IsLoaded()) Surface::Unload();
+  // Refused or not written (the element form said why): nothing else is,
+  // and the form stays open.
+  if (QuickRoom::Apply(TORVE1::CasePath, TORVE1::ProjectPath, room, state, elements_, SurfaceInput::Show) !=
+      QuickRoom::Result::Written)
     return;
-  }
-
-  const double b = boxValue(box_b), c = boxValue(box_c);
-  const double d = boxValue(box_d), e = boxValue(box_e), f = boxValue(box_f);
-  const double w = AdjustedWidthCm;
-  const double s = (w - e) / 2.0;
-  const double k = FrameWidthCm;
-  const QString widthM = metres(ShadeUnits::cmToM(static_cast<float>(w)));  // single precision
-  auto m = [](double cm) { return metres(ShadeUnits::cmToM(cm)); };
-
-  using namespace TORVE1::SurfaceAttr;
-  struct Write {
-    QLineEdit* box;
-    int attribute;
-    QString value;
-  };
-  const QString none;
-  // A, B, X, Y, Z of one element; an empty value leaves the attribute.
-  auto set = [&](const char* name, const QString& A, const QString& B, const QString& X, const QString& Y,
-                 const QString& Z) {
-    if (!Shade::SelectElementContaining(surface, name)) return false;
-    const Write writes[] = {{surface.A, DimA, A}, {surface.B, DimB, B}, {surface.X, CornerX, X},
-                            {surface.Y, CornerY, Y}, {surface.Z, CornerZ, Z}};
-    for (const Write& write : writes) {
-      if (write.value.isEmpty()) continue;
-      write.box->setText(write.value);
-      surface.DoSurfaceInput(write.box, write.attribute);
-    }
-    return true;
-  };
-  const bool allSet =
-      set("Floor", widthM, m(c), m(-c), none, none) && set("Ceiling", widthM, m(c), none, none, m(b)) &&
-      set("LeftW", m(c), m(b), m(-c), none, none) && set("RightW", m(c), m(b), none, widthM, none) &&
-      set("OWdown", widthM, m(f), none, none, none) && set("OWleft", m(s), m(d), none, none, m(f)) &&
-      set("OWright", m(s), m(d), none, m(e + s), m(f)) && set("OWup", widthM, m(b - d - f), none, none, m(d + f)) &&
-      set("Back", widthM, m(b), m(-c), none, m(b)) && set("Facdown", widthM, m(f), none, none, none) &&
-      set("Facleft", m(s), m(d), none, none, m(f)) && set("Facright", m(s), m(d), none, m(e + s), m(f)) &&
-      set("Facup", widthM, m(b - d - f), none, none, m(d + f)) && set("Revup", m(e), none, none, m(s), m(d + f)) &&
-      set("Revdown", m(e), none, none, m(s), m(f)) && set("Revleft", none, m(d), none, m(s), m(f)) &&
-      set("Revright", none, m(d), none, m(e + s), m(f)) && set("WFdown", m(e), none, none, m(s), m(f)) &&
-      set("WFup", m(e), none, none, m(s), m(f + d - k)) && set("WFleft", none, m(d - 2 * k), none, m(s), m(f + k)) &&
-      set("WFright", none, m(d - 2 * k), none, m(s + e - k), m(f + k)) &&
-      set("Window", m(e - 2 * k), m(d - 2 * k), none, m(s + k), m(f + k));
-  if (!allSet) {
-    // The element form refused an element (its message has been shown):
-    // its changes are dropped and nothing is written.
-    Surface::Unload();
-    return;
-  }
-  const std::string glazingA = surface.A->text().trimmed().toStdString();
-  const std::string glazingB = surface.B->text().trimmed().toStdString();
-  const std::filesystem::path caseFolder = TORVE1::CasePath;
-  const bool hasState = TORVE1::FileExists(WSState::FilePath(caseFolder));
-
-  if (!surface.Command1_Click()) {
-    // Refused or not written (the element form said why): nothing else is.
-    Surface::Unload();
-    return;
-  }
-  if (hasState) {
-    std::string error;
-    if (WSState::WriteLines(caseFolder, stateLinesAfterOk(glazingA, glazingB), {}, &error) != 0)
-      Dialogs::MsgBox(QString::fromStdString(error), Dialogs::vbExclamation, Shade::LookupText(111));
-  }
-  TypedRoomWidth = static_cast<float>(boxValue(box_a));
+  TypedRoomWidth = static_cast<float>(room.typedWidth);
   Shade::BuildShadingSurfaces(PreviousWindow);
   Unload();
 }
 
-void Geometry::bCancel_Click() {
-  Surface::Unload();
-  Unload();
-}
+void Geometry::bCancel_Click() { Unload(); }
 
 void Geometry::Command1_Click() {
   modHTMLHelp::ShowHelpTopic(TORVE1::LanguageIndex, QStringLiteral("msgWindow"), kGlossaryTopic);

@@ -509,6 +509,7 @@ int Editor::ElementContaining(const std::string& name) const {
 
 void Editor::show() {
   typed_.clear();
+  refusalShown_.reset();
   for (QString& message : LookupMessages(elements_, current_, libraries_))
     notice({QString::fromLatin1(kLookupTitle), std::move(message)});
 }
@@ -532,12 +533,21 @@ ElementView Editor::view() const {
 
 bool Editor::checkShown() {
   const CheckResult result = Check(view());
-  if (result.passed()) return true;
+  if (result.passed()) {
+    refusalShown_.reset();
+    return true;
+  }
   const std::optional<QString> asRead =
       !changed_ && current_ >= 1
           ? std::optional<QString>(platform::fromCp1252(Trim(elements_.table->names[static_cast<std::size_t>(current_)])))
           : std::nullopt;
-  notice({QString::fromLatin1(kCheckTitle), CheckMessage(result, asRead)});
+  Notice refusal{QString::fromLatin1(kCheckTitle), CheckMessage(result, asRead)};
+  // The form shows it again at each later step while the element stays
+  // shown: told once.
+  if (refusalShown_ != refusal) {
+    refusalShown_ = refusal;
+    notice(std::move(refusal));
+  }
   refused_ = true;
   return false;
 }
@@ -637,6 +647,44 @@ bool Editor::Ok() {
   if (!written) notice({QString::fromLatin1(kMessageTitle), problem});
   if (!markProblem.isEmpty()) notice({QString::fromLatin1(kMessageTitle), markProblem});
   return written;
+}
+
+// ---- The main construction combo ------------------------------------------------------
+
+int Editor::MainConstructionRowContaining(const std::string& text) const {
+  std::vector<std::string> rows = {std::string(), ScreenEntry()};
+  rows.insert(rows.end(), libraries_.walls.begin(), libraries_.walls.end());
+  return Shade::FindListIndex(rows, text);
+}
+
+std::string Editor::MainConstructionEntry() const {
+  const int row = current_ >= 1 ? view().mainWallRow : -1;
+  if (row <= 0) return {};
+  return row == 1 ? ScreenEntry() : libraries_.walls[static_cast<std::size_t>(row - 2)];
+}
+
+void Editor::ChooseMainConstruction(int row) {
+  if (refused_ || current_ < 1 || row < 0 || row > static_cast<int>(libraries_.walls.size()) + 1) return;
+  if (row == view().mainWallRow) return;  // the combo shows it: no click
+  TORVE1::ElementAttributes& at = elements_.table->attributes[static_cast<std::size_t>(current_)];
+  at[Attr::MainConstruction] =
+      row == 0 ? std::string() : entryNumber(row == 1 ? ScreenEntry() : libraries_.walls[static_cast<std::size_t>(row - 2)]);
+  auto faces = [&at](const char* back) {
+    const char* const values[4] = {"70", back, "87", "87"};
+    for (int i = 0; i < 4; ++i) at[static_cast<std::size_t>(Attr::MainAbsFront + i)] = values[i];
+  };
+  faces(row == 1 ? "20" : "70");
+  std::erase_if(typed_, [](const auto& typed) {
+    return typed.first >= Attr::MainAbsFront && typed.first < Attr::MainAbsFront + 4;
+  });
+  if (!Trim(at[Attr::MainConstruction]).empty()) {
+    at[Attr::MainWindowType].clear();
+    at[Attr::MainCurtainType].clear();
+  } else {
+    if (Trim(at[Attr::MainWindowType]).empty()) at[Attr::MainCurtainType].clear();
+    faces("70");
+  }
+  changed_ = true;
 }
 
 void Show(const Notice& notice) { Dialogs::MsgBox(notice.text, Dialogs::vbExclamation, notice.title); }

@@ -6,6 +6,9 @@
 #include "calcrun_fixture.h"
 
 #include "calc/outwall.h"
+#include "element_lines.h"
+#include "model/surface.h"
+#include "shading/frame.h"
 #include "chart/chartcontrol.h"
 #include "foundation/dialogs.h"
 #include "foundation/casekey.h"
@@ -30,6 +33,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -522,6 +526,100 @@ TEST_F(GValueForm, EveryWayOutPutsTheRoomModelBackExactly) {
     for (const auto& [file, bytes] : before) EXPECT_EQ(after.at(file), bytes) << file;
   }
   EXPECT_TRUE(script().shown().empty());
+}
+
+// The opening holds the wall through the outer-wall form's procedures on
+// the case: the same files and messages as loading that form, typing the
+// fixed U value, choosing the light options and pressing its OK, then the
+// frame step as before.
+TEST_F(GValueForm, TheOpeningsOuterWallIsWhatTheOuterWallFormGave) {
+  const fs::path surfaceFile = *platform::resolve(work() / "SURFACE.INP");
+  const std::vector<std::string> delivered = lines(surfaceFile);
+  std::vector<std::string> withDevice = delivered;
+  for (const char* line : {"XScreen", "\t0", "\t90", "\t0", "\t0.1", "\t0.6", "\t0.7", "\t0", "\t0", "\t1.4",
+                           "\t1.6", "\t", "\t", "\t", "\t", "\t0", "\t70", "\t20", "\t87", "\t87", "\t", "\t", "\t",
+                           "\t", "\t", "\t", "\t", "\t", "\t"})
+    withDevice.emplace_back(line);
+  struct Row {
+    const char* what;
+    std::vector<std::string> surface;
+    int formBoxes;   // message boxes the two forms show
+    int laterBoxes;  // and the opening's later steps
+  };
+  const Row rows[] = {
+      {"the delivered room", delivered, 0, 0},
+      {"an outer wall refused when it is left", testenv::withElementAttributes(delivered, {{"OWup", 2, "200"}}), 11,
+       1},
+      {"a case with a shading device", withDevice, 0, 0},
+  };
+  // The files of the wall; the window-size line of WSState.dat is the
+  // frame step's and the opening's later steps rewrite the file.
+  const auto wallFiles = [&] {
+    auto files = roomModelFiles();
+    files.erase("case WSState.dat");
+    return files;
+  };
+  const fs::path projectWalls = *platform::resolve(project() / "WALLS.LIB");
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    ASSERT_TRUE(platform::writeFileAtomic(surfaceFile, platform::joinLinesCrlf(row.surface)));
+    const auto before = roomModelFiles();
+    const auto putBack = [&] {
+      writeRaw(projectWalls, before.at("WALLS.LIB"));
+      for (const char* name : {"walls.lib", "SURFACE.INP", "WSState.dat"}) {
+        const std::string& bytes = before.at(std::string("case ") + name);
+        if (const auto found = platform::resolve(work() / name)) fs::remove(*found);
+        if (bytes != "(none)") writeRaw(work() / name, bytes);
+      }
+    };
+    for (int k = 0; k < row.formBoxes; ++k) script().answerMessage(Dialogs::vbOK);
+    std::size_t from = script().shown().size();
+    QString uValue;
+    std::array<bool, 9> buttons{};
+    {
+      OutWall& walls = OutWall::Load();
+      uValue = walls.mebUval->text();
+      buttons = {walls.rbLight[0]->isChecked(), walls.rbmean[3]->isChecked(), walls.rbHeavy[0]->isChecked(),
+                 walls.rbLight[1]->isChecked(), walls.rbLight[3]->isChecked(), walls.rbHeavy[1]->isChecked(),
+                 walls.rbLight[4]->isChecked(), walls.rbLight[2]->isChecked(), walls.rbHeavy[2]->isChecked()};
+      walls.mebUval->setText(QStringLiteral("0.150"));
+      for (int i : {0, 1, 4}) walls.rbLight[static_cast<std::size_t>(i)]->setChecked(true);
+      walls.bOk_Click();
+      OutWall::Unload();
+    }
+    {
+      if (Surface::IsLoaded()) Surface::Unload();
+      Frame& frame = Frame::Load();
+      frame.U_Value->setText(QStringLiteral("2.150"));
+      frame.bOk_Click();
+      Frame::Unload();
+    }
+    if (Surface::IsLoaded()) Surface::Unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(static_cast<int>(script().shown().size() - from), row.formBoxes);
+    std::vector<std::pair<QString, QString>> formBoxes;
+    for (std::size_t k = from; k < script().shown().size(); ++k)
+      formBoxes.emplace_back(script().shown()[k].title, script().shown()[k].prompt);
+    const auto formFiles = wallFiles();
+    putBack();
+
+    for (int k = 0; k < row.formBoxes + row.laterBoxes; ++k) script().answerMessage(Dialogs::vbOK);
+    from = script().shown().size();
+    F_Gvalue& form = F_Gvalue::Load();
+    EXPECT_EQ(form.SavedUValue, uValue);
+    EXPECT_EQ(form.SavedConstruction, buttons);
+    std::vector<std::pair<QString, QString>> boxes;
+    for (std::size_t k = from; k < script().shown().size(); ++k)
+      boxes.emplace_back(script().shown()[k].title, script().shown()[k].prompt);
+    ASSERT_EQ(boxes.size(), formBoxes.size() + static_cast<std::size_t>(row.laterBoxes));
+    boxes.resize(formBoxes.size());
+    EXPECT_TRUE(boxes == formBoxes);
+    EXPECT_TRUE(wallFiles() == formFiles) << "the wall as the outer-wall form gave it";
+    F_Gvalue::Unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(roomModelFiles() == before) << "and put back on leaving";
+    putBack();
+  }
 }
 
 TEST_F(GValueForm, AfterARunTheWallsComeBackAndTheRunsPreparationStays) {

@@ -5,6 +5,14 @@
 #include "../shading/pv_fixture.h"
 
 #include "calc/geometry.h"
+#include "calc/quickroom.h"
+#include "element_lines.h"
+#include "foundation/dialogs.h"
+#include "foundation/helpers.h"
+#include "foundation/units.h"
+#include "foundation/wsstate.h"
+#include "model/surfaceinput.h"
+#include "run/calcsupport.h"
 #include "foundation/elementfile.h"
 #include "platform/textfile.h"
 
@@ -12,6 +20,12 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <optional>
+#include <tuple>
 
 namespace {
 
@@ -189,11 +203,12 @@ TEST_F(GeometryFormTest, CheckLinesAndTheirFocus) {
 
 TEST_F(GeometryFormTest, OkWithoutAChangeAndCancelWriteNothing) {
   const Snapshot before = files();
+  const bool elementFormLoaded = Surface::IsLoaded();
   Geometry& g = Geometry::Load();
   EXPECT_FALSE(g.Changed);
   g.bOK_Click();
   EXPECT_FALSE(Geometry::IsLoaded());
-  EXPECT_TRUE(Surface::IsLoaded()) << "the element form stays loaded and hidden";
+  EXPECT_EQ(Surface::IsLoaded(), elementFormLoaded) << "the element form is left as it was";
   Surface::Unload();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   typed({"400", nullptr, nullptr, nullptr, nullptr, nullptr}).bCancel_Click();
@@ -324,6 +339,185 @@ TEST_F(GeometryFormTest, StateLinesThatDoNotReadAreToldWhenTheFormOpens) {
   Geometry::Load();
   ASSERT_EQ(script().shown().size(), 1u);
   EXPECT_TRUE(script().shown().front().prompt.contains("\"no record\"")) << script().shown().front().prompt.toStdString();
+}
+
+// ---- OK's work without the element form ------------------------------------------------
+
+// OK's work as it drove the hidden element form, loaded as the form's Load
+// left it: each element selected in its list, the values typed into its
+// boxes, then its OK and the state file.
+QuickRoom::Result applyThroughTheForm(const QuickRoom::Room& room, const QuickRoom::State& state) {
+  Surface& surface = Surface::Load();
+  QStringList missing;
+  for (const char* name : QuickRoom::TemplateElements())
+    if (surface.ElementContaining(name) == 0) missing << QString::fromLatin1(name);
+  if (!missing.isEmpty()) {
+    Dialogs::MsgBox(QStringLiteral("The room lacks the building elements ") + missing.join(QStringLiteral(", ")) +
+                        QStringLiteral(". Nothing has been changed."),
+                    Dialogs::vbExclamation, Shade::LookupText(111));
+    return QuickRoom::Result::MissingElements;
+  }
+  const double b = room.height, c = room.depth, d = room.windowHeight, e = room.windowWidth, f = room.sill;
+  const double w = room.width, s = (w - e) / 2.0, k = room.frame;
+  auto metres = [](auto value) { return QString::fromStdString(Shade::FormatDecimal(value, "", ".")); };
+  const QString widthM = metres(ShadeUnits::cmToM(static_cast<float>(w)));
+  auto m = [&](double cm) { return metres(ShadeUnits::cmToM(cm)); };
+  const QString none;
+  auto set = [&](const char* name, const QString& A, const QString& B, const QString& X, const QString& Y,
+                 const QString& Z) {
+    if (!Shade::SelectElementContaining(surface, name)) return false;
+    const std::tuple<QLineEdit*, int, QString> writes[] = {
+        {surface.A, DimA, A}, {surface.B, DimB, B}, {surface.X, CornerX, X}, {surface.Y, CornerY, Y},
+        {surface.Z, CornerZ, Z}};
+    for (const auto& [box, attribute, value] : writes) {
+      if (value.isEmpty()) continue;
+      box->setText(value);
+      surface.DoSurfaceInput(box, attribute);
+    }
+    return true;
+  };
+  const bool allSet =
+      set("Floor", widthM, m(c), m(-c), none, none) && set("Ceiling", widthM, m(c), none, none, m(b)) &&
+      set("LeftW", m(c), m(b), m(-c), none, none) && set("RightW", m(c), m(b), none, widthM, none) &&
+      set("OWdown", widthM, m(f), none, none, none) && set("OWleft", m(s), m(d), none, none, m(f)) &&
+      set("OWright", m(s), m(d), none, m(e + s), m(f)) && set("OWup", widthM, m(b - d - f), none, none, m(d + f)) &&
+      set("Back", widthM, m(b), m(-c), none, m(b)) && set("Facdown", widthM, m(f), none, none, none) &&
+      set("Facleft", m(s), m(d), none, none, m(f)) && set("Facright", m(s), m(d), none, m(e + s), m(f)) &&
+      set("Facup", widthM, m(b - d - f), none, none, m(d + f)) && set("Revup", m(e), none, none, m(s), m(d + f)) &&
+      set("Revdown", m(e), none, none, m(s), m(f)) && set("Revleft", none, m(d), none, m(s), m(f)) &&
+      set("Revright", none, m(d), none, m(e + s), m(f)) && set("WFdown", m(e), none, none, m(s), m(f)) &&
+      set("WFup", m(e), none, none, m(s), m(f + d - k)) && set("WFleft", none, m(d - 2 * k), none, m(s), m(f + k)) &&
+      set("WFright", none, m(d - 2 * k), none, m(s + e - k), m(f + k)) &&
+      set("Window", m(e - 2 * k), m(d - 2 * k), none, m(s + k), m(f + k));
+  if (!allSet) {
+    Surface::Unload();
+    return QuickRoom::Result::Refused;
+  }
+  const std::string glazingA = surface.A->text().trimmed().toStdString();
+  const std::string glazingB = surface.B->text().trimmed().toStdString();
+  const bool hasState = TORVE1::FileExists(WSState::FilePath(TORVE1::CasePath));
+  if (!surface.Command1_Click()) {
+    Surface::Unload();
+    return QuickRoom::Result::Refused;
+  }
+  if (hasState) {
+    std::string error;
+    if (WSState::WriteLines(TORVE1::CasePath, QuickRoom::StateLines(room, state, glazingA, glazingB), {}, &error) != 0)
+      Dialogs::MsgBox(QString::fromStdString(error), Dialogs::vbExclamation, Shade::LookupText(111));
+  }
+  return QuickRoom::Result::Written;
+}
+
+// The room of the boxes a..f (cm) with the frame k, w as the check widens a.
+QuickRoom::Room roomOf(double a, double b, double c, double d, double e, double f, float k) {
+  const double half = (a - e) / 2.0;
+  return {a, half == std::trunc(half) ? a : 2.0 * std::trunc(half) + e + 2.0, b, c, d, e, f, k};
+}
+
+TEST_F(GeometryFormTest, OkWithoutTheElementFormWritesWhatTheFormWrote) {
+  const fs::path surfaceFile = caseDir() / "SURFACE.INP";
+  Surface::Unload();  // start-up leaves it loaded
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  const std::vector<std::string> delivered = lines(surfaceFile);
+  using testenv::withElementAttributes;
+  std::vector<std::string> noFacup = delivered;
+  *std::find(noFacup.begin(), noFacup.end(), "Facup") = "Facade";
+  // The window awning's two elements, as its form adds them.
+  std::vector<std::string> withAwning = delivered;
+  for (const char* name : {"XAwnup", "XAwndown"})
+    for (const char* line : {name, "\t0", "\t30", "\t0", "\t0.6", "\t0.45", "\t2.3", "\t0", "\t0", "\t1.6", "\t1",
+                             "\t", "\t", "\t", "\t", "\t0", "\t70", "\t20", "\t87", "\t87", "\t", "\t", "\t", "\t",
+                             "\t", "\t", "\t", "\t", "\t"})
+      withAwning.emplace_back(line);
+  const QuickRoom::State noDevices{7, 2, {}, {"54,1,0,50,50,0,0,10,0,0,0,0,0"}};
+  QuickRoom::State awning = noDevices;
+  awning.devices[0].productId = 1002;
+  awning.devices[0].kind = 1;
+  awning.devices[0].position = 1;
+  struct Row {
+    const char* what;
+    std::vector<std::string> surface;
+    QuickRoom::Room room;
+    QuickRoom::State state;
+    bool stateFile;
+    int formBoxes;  // message boxes the form shows
+  };
+  const Row rows[] = {
+      {"a larger room", delivered, roomOf(300, 280, 500, 160, 140, 70, 10), noDevices, true, 0},
+      {"an odd window widens the room", delivered, roomOf(120, 270, 450, 150, 101, 80, 10), noDevices, true, 0},
+      {"no state file", delivered, roomOf(300, 280, 500, 160, 140, 70, 10), noDevices, false, 0},
+      {"the frame piece current since the Load refused as read",
+       withElementAttributes(delivered, {{"WFdown", 9, "1099.98"}}), roomOf(300, 270, 450, 150, 120, 80, 10),
+       noDevices, true, 1},
+      {"an element refused when it is left", withElementAttributes(delivered, {{"Facleft", 2, "200"}}),
+       roomOf(300, 270, 450, 150, 120, 80, 10), noDevices, true, 2},
+      {"a window type the library lacks", withElementAttributes(delivered, {{"Window", 20, "42"}}),
+       roomOf(300, 270, 450, 150, 120, 80, 10), noDevices, true, 1},
+      {"a template element missing", noFacup, roomOf(300, 270, 450, 150, 120, 80, 10), noDevices, true, 1},
+      {"a case with an exterior device", withAwning, roomOf(300, 270, 450, 150, 120, 90, 10), awning, true, 0},
+  };
+  const auto files = [&] {
+    std::map<std::string, std::string> all;
+    for (const auto& entry : fs::directory_iterator(caseDir()))
+      if (entry.is_regular_file()) all[entry.path().filename().string()] = testenv::readRaw(entry.path());
+    return all;
+  };
+  const auto restore = [&](const std::map<std::string, std::string>& all) {
+    for (const auto& entry : fs::directory_iterator(caseDir()))
+      if (entry.is_regular_file() && !all.count(entry.path().filename().string())) fs::remove(entry.path());
+    for (const auto& [name, bytes] : all) testenv::writeRaw(caseDir() / name, bytes);
+  };
+  const fs::path stateFile = WSState::FilePath(caseDir());
+  const std::string deliveredState = testenv::readRaw(stateFile);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    ASSERT_TRUE(platform::writeFileAtomic(surfaceFile, platform::joinLinesCrlf(row.surface)));
+    if (row.stateFile)
+      testenv::writeRaw(stateFile, deliveredState);
+    else
+      fs::remove(stateFile);
+    const auto before = files();
+    for (int k = 0; k < row.formBoxes; ++k) script().answerMessage(Dialogs::vbOK);
+    const std::size_t from = script().shown().size();
+    // As the form's Load leaves the element form: "WFdown" current.
+    Shade::SelectElementContaining(Surface::Load(), "WFdown");
+    const QuickRoom::Result formResult = applyThroughTheForm(row.room, row.state);
+    Surface::Unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(static_cast<int>(script().shown().size() - from), row.formBoxes);
+    // The form shows a refusal again at each later step; the editor once.
+    std::vector<Dialogs::ShownBox> formBoxes;
+    for (std::size_t k = from; k < script().shown().size(); ++k) {
+      const Dialogs::ShownBox& box = script().shown()[k];
+      if (!formBoxes.empty() && formBoxes.back().prompt == box.prompt && formBoxes.back().title == box.title &&
+          box.title == QString::fromLatin1(Surface::kCheckTitle))
+        continue;
+      formBoxes.push_back(box);
+    }
+    const auto formFiles = files();
+
+    restore(before);
+    std::vector<SurfaceInput::Notice> notices;
+    const QuickRoom::Tell collect = [&notices](const SurfaceInput::Notice& n) { notices.push_back(n); };
+    std::optional<SurfaceInput::Editor> elements;
+    elements.emplace(caseDir(), project(), collect);
+    elements->SelectContaining("WFdown");
+    const QuickRoom::Result result = QuickRoom::Apply(caseDir(), project(), row.room, row.state, elements, collect);
+    EXPECT_EQ(result, formResult);
+    EXPECT_EQ(elements.has_value(), result == QuickRoom::Result::MissingElements) << "kept only when nothing was set";
+    std::string shownByTheForm;
+    for (const auto& box : formBoxes) shownByTheForm += "[" + box.title.toStdString() + "] " + box.prompt.toStdString() + "\n";
+    ASSERT_EQ(notices.size(), formBoxes.size()) << shownByTheForm;
+    for (std::size_t k = 0; k < notices.size(); ++k) {
+      EXPECT_EQ(notices[k].title, formBoxes[k].title) << k;
+      EXPECT_EQ(notices[k].text, formBoxes[k].prompt) << k;
+      EXPECT_EQ(formBoxes[k].style, Dialogs::vbExclamation) << k;
+    }
+    const auto after = files();
+    EXPECT_EQ(after, formFiles);
+    EXPECT_EQ(after != before, result == QuickRoom::Result::Written);
+    restore(before);
+  }
 }
 
 }  // namespace

@@ -5,11 +5,16 @@
 // which drives it hidden when it opens and when it closes.
 #include "calc/fgvalue.h"
 #include "calc/outwall.h"
+#include "calc/outwallinput.h"
 
 #include "startup_fixture.h"
+#include "layout_check.h"
 
+#include "foundation/dialoglists.h"
 #include "foundation/dialogs.h"
+#include "element_lines.h"
 #include "foundation/elementfile.h"
+#include "foundation/grid.h"
 #include "foundation/language.h"
 #include "foundation/settings.h"
 #include "language_table.h"
@@ -28,7 +33,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -161,11 +168,19 @@ TEST_F(OutWallForm, LoadingShowsTheCaseConstructionsAndTheOuterUValue) {
   EXPECT_EQ(form.Types[1].layerCount, 4);
   EXPECT_DOUBLE_EQ(form.Types[1].layers[1].conductivity, 0.038);
 
-  // The element form stays loaded and hidden, "Floor" current.
-  ASSERT_TRUE(Surface::IsLoaded());
-  EXPECT_EQ(Surface::Loaded()->ElementName(Surface::Loaded()->CurrentElement()), "Floor");
-  EXPECT_FALSE(Surface::Loaded()->isVisible());
+  // The form keeps the element form's work, "Floor" current; the element
+  // form itself is not loaded.
+  ASSERT_NE(form.Elements(), nullptr);
+  EXPECT_EQ(form.Elements()->Table().names[static_cast<std::size_t>(form.Elements()->Current())], "Floor");
+  EXPECT_FALSE(Surface::IsLoaded());
   EXPECT_TRUE(script().shown().empty());
+
+  // A person sees the choices the case's constructions give.
+  form.show();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(form.grab().save(QString::fromStdString((fs::path(CORVANE_BINARY_DIR) / "outwall_form.png").string())));
+  corvane::test::ExpectSoundLayout(form, "outwall_form.png");
+  form.hide();
 }
 
 TEST_F(OutWallForm, TheUValueOfTheChosenTypeUsesTheSystemSeparator) {
@@ -179,7 +194,7 @@ TEST_F(OutWallForm, TheUValueOfTheChosenTypeUsesTheSystemSeparator) {
   }
   EXPECT_EQ(readRaw(walls()), wallsBefore) << "Cancel writes nothing";
   EXPECT_EQ(readRaw(caseDir() / "SURFACE.INP"), surfaceBefore);
-  EXPECT_TRUE(Surface::IsLoaded()) << "Cancel leaves the element form loaded";
+  EXPECT_FALSE(Surface::IsLoaded()) << "nor loads the element form";
 }
 
 TEST_F(OutWallForm, WithoutTheMaterialsNoWallIsFittedOrShown) {
@@ -453,7 +468,7 @@ TEST_F(OutWallForm, TheCommaSettingReadsAndWritesTheSameWall) {
 TEST_F(OutWallForm, SetWallNamesWhatItCannotFind) {
   OutWall& form = OutWall::Load();
   EXPECT_TRUE(form.SetWall("OWup", "Ytter tung"));
-  EXPECT_EQ(Surface::Loaded()->ElementName(Surface::Loaded()->CurrentElement()), "OWup");
+  EXPECT_EQ(form.Elements()->Table().names[static_cast<std::size_t>(form.Elements()->Current())], "OWup");
   EXPECT_FALSE(form.SetWall("NoSuchWall", "Ytter tung"));
   EXPECT_FALSE(form.SetWall("OWup", "No such type"));
 
@@ -564,3 +579,178 @@ TEST_F(OutWallDriven, TheGValueFormHoldsTheWallFixedAndPutsItBack) {
 }
 
 }  // namespace
+
+// ---- The form's work without the form ------------------------------------------------
+
+namespace {
+
+using OutWallInput::Weight;
+
+// The element form's part as the form did it: the element's list entry
+// clicked (again, when it is selected already), then the type chosen in
+// the construction combo.
+bool setWallThroughTheForm(const QString& element, const QString& typeName) {
+  Surface& surface = Surface::Load();
+  const int row = Shade::FindListIndex(*surface.SurfList, element);
+  if (row < 0) return false;
+  const bool alreadySelected = DialogLists::FirstSelectedRow(*surface.SurfList) == row;
+  surface.SurfList->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+  if (alreadySelected) surface.SurfList_Click();
+  if (surface.CurrentElement() != row + 1) return false;
+  if (typeName.isEmpty()) return true;
+  const int entry = Shade::FindListIndex(*surface.M_Wall, typeName);
+  if (entry < 0) return false;
+  surface.M_Wall->setCurrentIndex(entry);
+  return true;
+}
+
+struct FormRun {
+  QString shownUValue;
+  OutWallInput::Choices shownChoices{};
+  OutWallInput::Outcome outcome;
+};
+
+// The outer-wall form's Load and OK as they drove the hidden element form:
+// the same library work, the elements through the form's list and combo,
+// then its OK.
+FormRun throughTheForm(const QString& uValue, const OutWallInput::Choices& choices) {
+  FormRun run;
+  Surface::Load();
+  OutWallInput::Walls walls;
+  const char* const read[3] = {"OWleft", "LeftW", "Floor"};
+  for (std::size_t g = 0; g < 3; ++g)
+    run.shownChoices[g] = OutWallInput::WeightOf(
+        setWallThroughTheForm(QString::fromLatin1(read[g]), QString())
+            ? platform::toCp1252(Surface::Loaded()->M_Wall->currentText())
+            : std::string());
+  OutWallInput::ReadLibrary(walls, TORVE1::ProjectPath, OutWallInput::Show);
+  run.shownUValue = OutWallInput::ShownUValue(walls.types, run.shownChoices[0]);
+
+  const std::optional<OutWallInput::Fitting> fitting =
+      OutWallInput::Fit(walls, uValue, choices, OutWallInput::Show, &run.outcome);
+  if (!fitting) {
+    Surface::Unload();
+    return run;
+  }
+  const char* const names[3][3] = {{"Ytter lett", "Ytter mellan", "Ytter tung"},
+                                   {"Insida lett", "Insida mellan", "Insida tung"},
+                                   {"Golv lett", "Golv mellan", "Golv tung"}};
+  const std::vector<std::vector<const char*>> groups = {
+      {"OWleft", "OWright", "OWdown", "OWup"}, {"LeftW", "RightW", "Back"}, {"Floor", "Ceiling"}};
+  QStringList notFound;
+  for (std::size_t g = 0; g < 3; ++g) {
+    const QString type = QString::fromLatin1(names[g][static_cast<int>(choices[g])]);
+    for (const char* element : groups[g])
+      if (!setWallThroughTheForm(QString::fromLatin1(element), type))
+        notFound << QString::fromLatin1(element) + QStringLiteral(" - ") + type;
+  }
+  if (!notFound.isEmpty()) OutWallInput::Show(OutWallInput::NotFoundNotice(notFound));
+  if (!Surface::Load().Command1_Click()) {
+    Surface::Unload();
+    return run;
+  }
+  run.outcome.done = OutWallInput::WriteLibrary(walls, *fitting, TORVE1::CasePath, TORVE1::ProjectPath,
+                                                OutWallInput::Show);
+  return run;
+}
+
+}  // namespace
+
+TEST_F(OutWallForm, TheWorkWithoutTheFormWritesWhatTheFormWrote) {
+  const fs::path surfaceFile = caseDir() / "SURFACE.INP";
+  const std::vector<std::string> delivered = lines(surfaceFile);
+  using testenv::withElementAttributes;
+  std::vector<std::string> noBack = delivered;
+  *std::find(noBack.begin(), noBack.end(), "Back") = "Rear";
+  // A shading screen in front of the window, as the device forms add it.
+  std::vector<std::string> withDevice = delivered;
+  for (const char* line : {"XScreen", "\t0", "\t90", "\t0", "\t0.1", "\t0.6", "\t0.7", "\t0", "\t0", "\t1.4",
+                           "\t1.6", "\t", "\t", "\t", "\t", "\t0", "\t70", "\t20", "\t87", "\t87", "\t", "\t", "\t",
+                           "\t", "\t", "\t", "\t", "\t", "\t"})
+    withDevice.emplace_back(line);
+  const OutWallInput::Choices medium = {Weight::Medium, Weight::Medium, Weight::Medium};
+  const OutWallInput::Choices mixed = {Weight::Heavy, Weight::Light, Weight::Heavy};
+  struct Row {
+    const char* what;
+    std::vector<std::string> surface;
+    const char* uValue;
+    OutWallInput::Choices choices;
+    int formBoxes;  // message boxes the form shows
+  };
+  const Row rows[] = {
+      {"the delivered room, heavy outer and light inner walls", delivered, "0.25", mixed, 0},
+      {"the delivered room as it stands", delivered, "0.234", medium, 0},
+      {"a U value the check refuses", delivered, "1.51", mixed, 1},
+      {"the least U value", delivered, "0.05", mixed, 0},
+      {"an element without its construction in the library", withElementAttributes(delivered, {{"OWleft", 15, "77"}}),
+       "0.25", mixed, 4},
+      {"the first element refused as read", withElementAttributes(delivered, {{"Floor", 2, "200"}}), "0.25", mixed, 15},
+      {"an outer wall refused when it is left", withElementAttributes(delivered, {{"OWup", 2, "200"}}), "0.25",
+       mixed, 8},
+      {"the ceiling refused by the element form's OK", withElementAttributes(delivered, {{"Ceiling", 9, "0"}}),
+       "0.25", mixed, 1},
+      {"an inner wall missing", noBack, "0.25", mixed, 1},
+      {"a case with a shading device", withDevice, "0.2", mixed, 0},
+  };
+  const auto files = [&] {
+    std::map<std::string, std::string> all;
+    for (const auto& entry : fs::directory_iterator(caseDir()))
+      if (entry.is_regular_file()) all[entry.path().filename().string()] = readRaw(entry.path());
+    all["project WALLS.LIB"] = readRaw(walls());
+    return all;
+  };
+  const auto restore = [&](const std::map<std::string, std::string>& all) {
+    for (const auto& entry : fs::directory_iterator(caseDir()))
+      if (entry.is_regular_file() && !all.count(entry.path().filename().string())) fs::remove(entry.path());
+    for (const auto& [name, bytes] : all)
+      writeRaw(name == "project WALLS.LIB" ? walls() : caseDir() / name, bytes);
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    writeRaw(walls(), wallsBefore);
+    ASSERT_TRUE(platform::writeFileAtomic(surfaceFile, platform::joinLinesCrlf(row.surface)));
+    const auto before = files();
+    for (int k = 0; k < row.formBoxes; ++k) script().answerMessage(Dialogs::vbOK);
+    std::size_t from = script().shown().size();
+    const FormRun form = throughTheForm(QString::fromLatin1(row.uValue), row.choices);
+    Surface::Unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The form shows a refusal again at each later step; the editor once.
+    std::vector<OutWallInput::Notice> formNotices;
+    std::optional<OutWallInput::Notice> refusal;
+    for (std::size_t k = from; k < script().shown().size(); ++k) {
+      const Dialogs::ShownBox& box = script().shown()[k];
+      const OutWallInput::Notice notice{box.title, box.prompt, box.style};
+      if (box.title == QString::fromLatin1(Surface::kCheckTitle)) {
+        if (refusal == notice) continue;
+        refusal = notice;
+      }
+      formNotices.push_back(notice);
+    }
+    EXPECT_EQ(static_cast<int>(script().shown().size() - from), row.formBoxes);
+    const auto formFiles = files();
+
+    restore(before);
+    std::vector<OutWallInput::Notice> notices;
+    const OutWallInput::Tell collect = [&notices](const OutWallInput::Notice& n) { notices.push_back(n); };
+    OutWallInput::Walls walls = OutWallInput::Read(caseDir(), project(), collect);
+    EXPECT_EQ(walls.uValue, form.shownUValue);
+    EXPECT_EQ(walls.choices, form.shownChoices);
+    const OutWallInput::Outcome outcome =
+        OutWallInput::Apply(walls, QString::fromLatin1(row.uValue), row.choices, caseDir(), project(), collect);
+    EXPECT_EQ(outcome.done, form.outcome.done);
+    EXPECT_EQ(outcome.focusUValue, form.outcome.focusUValue);
+    std::string shownByTheForm;
+    for (const auto& n : formNotices) shownByTheForm += "[" + n.title.toStdString() + "] " + n.text.toStdString() + "\n";
+    ASSERT_EQ(notices.size(), formNotices.size()) << shownByTheForm;
+    for (std::size_t k = 0; k < notices.size(); ++k) {
+      EXPECT_EQ(notices[k].title, formNotices[k].title) << k;
+      EXPECT_EQ(notices[k].text, formNotices[k].text) << k;
+      EXPECT_EQ(notices[k].style, formNotices[k].style) << k;
+    }
+    const auto after = files();
+    EXPECT_EQ(after, formFiles);
+    EXPECT_EQ(after != before, outcome.done) << "written only when done";
+    restore(before);
+  }
+}

@@ -3,8 +3,9 @@
 // height and e window width including the frame, f sill height), shown
 // beside a sketch with the letters a to f.
 //
-// Loading it loads the element form Surface (hidden; it stays loaded with
-// "WFdown" current) and fills the boxes from the working case's elements:
+// Loading it reads the working case's elements as the element form does
+// (the form keeps that work, a SurfaceInput::Editor, with "WFdown" current
+// until OK or Cancel) and fills the boxes from them:
 //   a = 100 x A of "Floor", c = 100 x B of "Floor", b = 100 x B of "Right",
 //   f = 100 x Z of "OWleft", d = 100 x B of "OWleft",
 //   e = 100 x (a / 100 - 2 x A of "OWleft"), k = 100 x B of "WFdown";
@@ -15,7 +16,8 @@
 //
 // OK (bOK_Click), also pressed by code: nothing but closing while no box
 // changed. Otherwise the check (one message, a line per broken rule, focus
-// in the first offending box) and then, when all 22 template elements are
+// in the first offending box) and then (QuickRoom::Apply) when all 22
+// template elements are
 // there, the elements are set in the element form (room width w adjusted so
 // both wall pieces beside the window are whole centimetres), the element
 // form's OK writes SURFACE.INP, the state file is rewritten in one go (the
@@ -32,11 +34,13 @@
 
 #include "foundation/loadedform.h"
 #include "foundation/wsstate.h"
+#include "model/surfaceinput.h"
 #include "shading/devicesurfaces.h"
 
 #include <QString>
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,7 +74,7 @@ class Geometry final : public LoadedForm<Geometry> {
   void Form_Load();
   // OK: check, set the elements, write, re-place the devices, close.
   void bOK_Click();
-  // Cancel: unloads the element form, then this form; writes nothing.
+  // Cancel: unloads the form (and its work on the elements); writes nothing.
   void bCancel_Click();
   void Command1_Click();
   void FormularHjalp_Click();
@@ -113,7 +117,7 @@ class Geometry final : public LoadedForm<Geometry> {
   Geometry();
   void applyTexts();
   bool CheckInput();
-  // The lines of WSState.dat after OK, the window-size line first.
-  std::vector<std::string> stateLinesAfterOk(const std::string& glazingA, const std::string& glazingB) const;
   bool resizing_ = false;
+  // The element form's work from the Load on; none once its OK ran.
+  std::optional<SurfaceInput::Editor> elements_;
 };

@@ -15,12 +15,13 @@
 //   floor/ceil. rbLight[4]  rbLight[2] rbHeavy[2]
 // (rbmean has only index 3; rbmean[0..2] are null.)
 //
-// Loading (also hidden) loads the element form Surface, sets the options
+// Loading (also hidden) reads the case's elements as the element form does
+// (an editor of them the form keeps, "Floor" current), sets the options
 // from the constructions of "OWleft", "LeftW" and "Floor" ("lett" light,
-// "mellan" medium, anything else heavy; Surface stays loaded with "Floor"
-// current), reads the project's OPAQUE.LIB and WALLS.LIB and shows the U
-// value of the chosen outer type, 1 / (0.17 + sum thickness / (k x 1000)),
-// with three decimals.
+// "mellan" medium, anything else heavy), reads the project's OPAQUE.LIB and
+// WALLS.LIB and shows the U value of the chosen outer type, 1 / (0.17 + sum
+// thickness / (k x 1000)), with three decimals. The work of the Load and
+// the OK are OutWallInput's, which the g-value form uses without this form.
 //
 // OK (bOk_Click): checks the U box (0 < U <= 1.5); fits the insulating layer
 // (the last layer with k <= 0.048 W/mK) of each of the three outer types to
@@ -41,7 +42,7 @@
 // named in one message and left as it was.
 #pragma once
 
-#include "foundation/walllibrary.h"
+#include "calc/outwallinput.h"
 #include "foundation/loadedform.h"
 
 #include <QString>
@@ -60,36 +61,19 @@ class QResizeEvent;
 class OutWall final : public LoadedForm<OutWall> {
  public:
   // ---- Tables (rebuilt by every load) --------------------------------------
-  struct WallLayer {
-    int material = 0;           // OPAQUE.LIB material number
-    double thickness = 0;       // millimetres
-    double conductivity = 0;    // W/mK; 0 when no material has the number
-  };
-  struct WallType {
-    int number = 0;
-    std::string name;           // Windows-1252, as in the file
-    int layerCount = 0;
-    std::vector<WallLayer> layers;  // layers[0..layerCount-1] are layers 1..layerCount
-  };
-  struct OpaqueMaterial {
-    int number = 0;
-    std::string name;
-    double conductivity = 0;
-  };
+  using WallLayer = OutWallInput::WallLayer;
+  using WallType = OutWallInput::WallType;
+  using OpaqueMaterial = OutWallInput::OpaqueMaterial;
   std::vector<WallType> Types;          // WALLS.LIB in type-number order
   std::vector<OpaqueMaterial> Materials;  // OPAQUE.LIB in file order
   // Index (1..layerCount) of the insulating layer of the type fitted last;
   // 0 when it had none.
   int InsulatingLayer = 0;
 
-  static constexpr double kMaxUValue = 1.5;
-  // The wall engine's response to the daily swing comes out as no number
-  // for some insulating layers metres thick (U-values of 0.005 to 0.023
-  // with the delivered walls); twice the worst is still below any wall
-  // that is built.
-  static constexpr double kMinUValue = 0.05;
-  static constexpr double kInsulatingConductivity = 0.048;
-  static constexpr double kSurfaceResistance = 0.17;
+  static constexpr double kMaxUValue = OutWallInput::kMaxUValue;
+  static constexpr double kMinUValue = OutWallInput::kMinUValue;
+  static constexpr double kInsulatingConductivity = OutWallInput::kInsulatingConductivity;
+  static constexpr double kSurfaceResistance = OutWallInput::kSurfaceResistance;
 
   // ---- Controls (design names) --------------------------------------------
   QGroupBox* Frame1 = nullptr;  // outer wall
@@ -114,30 +98,27 @@ class OutWall final : public LoadedForm<OutWall> {
   // digits and separators (several separators pass).
   bool ValueOk(const QString& text) const;
   // Makes the first element whose list entry contains `element` current in
-  // the element form and selects in its construction list the first entry
-  // containing `typeName`. False, with nothing chosen, when either is not
-  // found or the element form refuses the selection.
+  // the element form's work and selects in its construction list the first
+  // entry containing `typeName`. False, with nothing chosen, when either is
+  // not found or the element form refuses the selection.
   bool SetWall(const QString& element, const QString& typeName);
+  // The element form's work as the form holds it (OutWallInput::Walls);
+  // none after its OK ran.
+  const SurfaceInput::Editor* Elements() const { return walls_.elements.get(); }
   // OK, as described above.
   void bOk_Click();
 
   // ---- Events ----------------------------------------------------------------
-  // Unloads the form; nothing is written (the element form stays loaded).
+  // Unloads the form; nothing is written.
   void bCancel_Click();
   void Command1_Click();
   void FormulärHjälp_Click();
 
-  // ---- Calculations (no controls) ------------------------------------------
-  // 1 / (0.17 + sum of the layers' resistances); 0 when a layer's
-  // conductivity is 0 (its material unknown).
-  static double TypeUValue(const WallType& type);
-  // Fits the type's last insulating layer to `uValue` (step C); returns the
-  // index (1..) of the fitted layer, 0 when the type has none or its
-  // conductivity is unknown (the type is then left as it was).
-  static int FitInsulation(WallType& type, double uValue);
-
+  // ---- Calculations (no controls; OutWallInput's) ----------------------------
+  static double TypeUValue(const WallType& type) { return OutWallInput::TypeUValue(type); }
+  static int FitInsulation(WallType& type, double uValue) { return OutWallInput::FitInsulation(type, uValue); }
   // The first type whose name contains the word (exact case); nullptr if none.
-  WallType* FindType(const std::string& word);
+  WallType* FindType(const std::string& word) { return OutWallInput::FindType(Types, word); }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -145,14 +126,8 @@ class OutWall final : public LoadedForm<OutWall> {
  private:
   friend class LoadedForm<OutWall>;
   OutWall();
-  bool CheckUValue();
-  void readLibrary();
-  void showOuterUValue();
-  // The chosen type name of a group: light, medium or heavy word.
-  static QString chosen(const QRadioButton* light, const QRadioButton* medium, const char* lightName,
-                        const char* mediumName, const char* heavyName);
+  // The groups' choices as the buttons show them.
+  OutWallInput::Choices choices() const;
 
-  TORVE1::WallLibrary library_;  // WALLS.LIB and OPAQUE.LIB as read by the load
-  bool wallsReadWhole_ = true;  // false when WALLS.LIB lost entries on reading
-  bool wallsFound_ = false;
+  OutWallInput::Walls walls_;  // what the Load read: libraries, the element form's work
 };

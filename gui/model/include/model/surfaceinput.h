@@ -188,6 +188,27 @@ class Editor {
   // The messages the form would have shown, in order, a refusal once.
   const std::vector<Notice>& Notices() const { return notices_; }
 
+  // ---- The main construction combo (the outer-wall form's constructions) ----
+  // Its rows: the empty row 0, the shading screen's row 1, then
+  // Libraries().walls. The first row whose entry contains `text` (exact
+  // case), as the form's callers find a type; -1 when none does.
+  int MainConstructionRowContaining(const std::string& text) const;
+  // The entry the combo shows for the shown element; empty when it shows
+  // no row (no element, or a number the library lacks).
+  std::string MainConstructionEntry() const;
+  // Chooses row `row` of the combo for the shown element, as code setting
+  // the combo does: nothing when it shows that row already; otherwise the
+  // construction stored, the faces' boxes showing and holding 70, 70 (20
+  // behind the screen), 87, 87, and the section's rule applied (a
+  // construction drops the window type and the curtain).
+  void ChooseMainConstruction(int row);
+  // After a refusal the form keeps the refused element shown, and a caller
+  // going on with that very element (the outer-wall form giving it its
+  // construction) works on it: from now on the editor takes steps again,
+  // each checking as the form's would. A refusal the same as the one told
+  // while the element stays shown is not told again.
+  void GoOnWithShown() { refused_ = false; }
+
  private:
   ElementView view() const;
   bool checkShown();
@@ -203,6 +224,8 @@ class Editor {
   bool refused_ = false;
   std::vector<std::pair<int, std::string>> typed_;  // box texts typed into the shown element
   std::vector<Notice> notices_;
+  // The refusal told for the shown element (for GoOnWithShown).
+  std::optional<Notice> refusalShown_;
 };
 
 // Shows a notice as the form shows its message boxes.
