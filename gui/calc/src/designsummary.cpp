@@ -444,6 +444,10 @@ void DesignSummary::readInputForms() {
   // The room from the quick-room form.
   setCaption("G_heading", capitalised(Shade::LookupText(32)) + QStringLiteral(" - ") + Shade::LookupText(19).toLower());
   {
+    // The quick-room form reads SURFACE.INP itself and tells what reading it
+    // had to say only while no element form is loaded; the element form
+    // loaded here serves the frame form next, so a damaged file is told once.
+    if (!Surface::IsLoaded()) Surface::Load();
     Geometry& g = Geometry::Load();
     const std::array<int, 6> labels = {0, 7, 6, 5, 4, 3};
     const std::array<QLineEdit*, 6> boxes = g.Boxes();

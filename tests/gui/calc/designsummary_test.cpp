@@ -13,6 +13,8 @@
 #include "foundation/flexgrid.h"
 #include "foundation/language.h"
 #include "foundation/shadedefs.h"
+#include "model/surface.h"
+#include "model/windtypes.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -23,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -112,6 +115,33 @@ class Summary : public StartedCase {
 };
 
 // ---- The case's ventilated window -------------------------------------------------------
+
+// A SURFACE.INP that cannot be read whole is told once where the forms read
+// for the summary, and for the glazed height, follow each other: the
+// quick-room form and then the frame form.
+TEST_F(Summary, ADamagedElementFileIsToldOnceByTheFormsReadInTurn) {
+  const fs::path file = *platform::resolve(work() / "SURFACE.INP");
+  writeRaw(file, readRaw(file) + "Last\r\n\t0\r\n\t180\r\n");
+  const QString told = QStringLiteral("SURFACE.INP could not be read whole");
+  auto timesTold = [&] {
+    return std::count_if(script().shown().begin(), script().shown().end(),
+                         [&](const Dialogs::ShownBox& box) { return box.prompt.contains(told); });
+  };
+
+  Surface::Unload();
+  script().answerMessage(Dialogs::vbOK, told);
+  openSummary(1, 0);
+  EXPECT_EQ(timesTold(), 1);
+  DesignSummary::Unload();
+  Surface::Unload();
+
+  ASSERT_TRUE(Wind_Types::WindowHeightText && Wind_Types::FrameWidthText);
+  script().answerMessage(Dialogs::vbOK, told);
+  Wind_Types::WindowHeightText();
+  Wind_Types::FrameWidthText();
+  EXPECT_EQ(timesTold(), 2);
+  Surface::Unload();
+}
 
 TEST_F(Summary, TheVentilatedWindowIsReadAfreshForEveryCase) {
   writeState({"2, 3 , 1 , 3001 ,0,-1,0,0,0,0,0,0,0,0", "2, 3 , 3 , 3008 ,0,-1,0,0,0,0,0,0,0,0", "53, 0, 12",

@@ -136,6 +136,10 @@ void registerBuiltForms() {
   };
   Wind_Types::WindowHeightText = [] {
     const bool loaded = Geometry::IsLoaded();
+    // The element form stays loaded for the frame width read next (see
+    // FrameWidthText), so what reading a damaged SURFACE.INP had to say is
+    // told once: the quick-room form tells it only without that form.
+    if (!Surface::IsLoaded()) Surface::Load();
     const QString height = Geometry::Load().box_d->text();
     if (!loaded) Geometry::Unload();
     return height;
