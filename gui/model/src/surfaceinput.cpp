@@ -690,8 +690,11 @@ void Editor::ChooseMainConstruction(int row) {
 void Show(const Notice& notice) { Dialogs::MsgBox(notice.text, Dialogs::vbExclamation, notice.title); }
 
 Editor EditCurrentCase() {
+  const bool toldByTheForm = Surface::IsLoaded();
   Surface::Unload();
-  return Editor(TORVE1::CasePath, TORVE1::ProjectPath, Show);
+  Editor editor(TORVE1::CasePath, TORVE1::ProjectPath, toldByTheForm ? std::function<void(const Notice&)>() : Show);
+  editor.SetTell(Show);
+  return editor;
 }
 
 Outcome RemoveShadingElements(const fs::path& caseFolder, const fs::path& projectFolder) {

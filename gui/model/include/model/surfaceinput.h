@@ -232,7 +232,9 @@ class Editor {
 void Show(const Notice& notice);
 // An editor on the current case (TORVE1::CasePath, libraries of
 // TORVE1::ProjectPath) showing its notices as they come. An element form
-// left loaded is dropped first: the case's file is the start.
+// left loaded is dropped first: the case's file is the start. What reading
+// the file and showing element 1 had to say that form told when it loaded,
+// so the editor then keeps it among its notices without telling it again.
 Editor EditCurrentCase();
 
 // The case without its shading device: every element whose name holds an
