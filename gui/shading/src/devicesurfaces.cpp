@@ -155,8 +155,6 @@ class Builder {
 
   bool commit() { return s_.Ok(); }
 
-  DeviceElements& elements() { return s_; }
-
  private:
   std::string store(int attribute, double value) {
     std::string text = FormatDecimal(value, "", ".");
@@ -230,7 +228,8 @@ void BuildShadingSurfaces(const DeviceGeometryRecord& record) {
     std::unique_ptr<EditedElements> elements =
         handedOn ? std::move(handedOn) : std::make_unique<EditedElements>();
     std::vector<bool> present;
-    for (const DeviceBuilder& other : kDeviceBuilders) present.push_back(elements->ElementContaining(other.element) != 0);
+    for (const DeviceBuilder& other : kDeviceBuilders)
+      present.push_back(elements->ElementContaining(other.element) != 0);
     const bool written = step.build(*elements, record);
     if (!written) handedOn = std::move(elements);
     const bool unchanged = !present[k] && written && Dialogs::AskedCount() == asked && !files.empty() &&
