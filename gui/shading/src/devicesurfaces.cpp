@@ -241,6 +241,8 @@ void BuildShadingSurfaces(const DeviceGeometryRecord& record) {
   }
 }
 
+std::unique_ptr<DeviceElements> EditCurrentCaseElements() { return std::make_unique<EditedElements>(); }
+
 void BuildWindowAwningSurfaces(const DeviceGeometryRecord& record) { buildAlone(windowAwning, record); }
 void BuildArmAwningSurfaces(const DeviceGeometryRecord& record) { buildAlone(armAwning, record); }
 void BuildItalianAwningSurfaces(const DeviceGeometryRecord& record) { buildAlone(italianAwning, record); }

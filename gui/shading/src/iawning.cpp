@@ -1,11 +1,12 @@
 #include "shading/iawning.h"
 #include "foundation/units.h"
 
+#include "foundation/elementfile.h"
 #include "foundation/fieldlimits.h"
 #include "foundation/helpers.h"
 #include "foundation/settings.h"
-#include "model/surface.h"
 #include "platform/vbnum.h"
+#include "shading/devicesurfaces.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -80,7 +81,7 @@ void Iawning::Form_Load() {
 
 void Iawning::readBack() {
   DeviceFormState& st = State();
-  Surface& s = elements();
+  const Shade::DeviceElements& s = elements();
   using namespace TORVE1::SurfaceAttr;
   const int vertical = elementNumber("XIAwnupV");
   if (vertical == 0) {

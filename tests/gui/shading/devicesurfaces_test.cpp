@@ -2,6 +2,7 @@
 // of niche, frame or room: the facade venetian blind, the fixed slat screen,
 // the exterior screen and the PV awning, and the rounding rules the awning
 // builders share with them.
+#include "form_elements.h"
 #include "pv_fixture.h"
 
 #include "shading/devicesurfaces.h"
@@ -278,37 +279,6 @@ TEST_F(DeviceSurfacesTest, EveryBuilderReportsAnUnlistedLibraryNumberOfItsOwn) {
   EXPECT_EQ(script().shown().size(), 7u);
   EXPECT_TRUE(script().allAnswered());
 }
-
-// The builders' table as they had it before the editor: the element form,
-// loaded hidden, left loaded when its OK refused. Kept as the reference the
-// builders on the editor are compared with.
-class FormElements final : public Shade::DeviceElements {
- public:
-  FormElements() : s_(Surface::Load()) {}
-  int ElementContaining(const char* name) const override { return s_.ElementContaining(name); }
-  int ElementNamed(const char* name) const override { return s_.FindElement(QString::fromLatin1(name)) + 1; }
-  const std::string& Attribute(int element, int attribute) const override { return s_.Attribute(element, attribute); }
-  double AttributeValue(int element, int attribute) const override { return s_.AttributeValue(element, attribute); }
-  bool SelectContaining(const char* name) override { return Shade::SelectElementContaining(s_, name); }
-  bool SelectNamed(const char* name) override { return s_.SelectElement(QString::fromLatin1(name)); }
-  bool Add(const char* name) override { return s_.AddShade(QString::fromLatin1(name)); }
-  bool RemoveNamed(const char* name) override { return s_.RemoveShade(QString::fromLatin1(name)); }
-  void SetBox(int attribute, const std::string& text) override {
-    QLineEdit* const boxes[] = {s_.Zenith, s_.X, s_.Y, s_.Z, s_.A, s_.B};
-    const int attributes[] = {ZenithAngle, CornerX, CornerY, CornerZ, DimA, DimB};
-    for (int i = 0; i < 6; ++i)
-      if (attributes[i] == attribute) {
-        boxes[i]->setText(QString::fromStdString(text));
-        s_.DoSurfaceInput(boxes[i], attribute);
-        return;
-      }
-    ADD_FAILURE() << "no box for attribute " << attribute;
-  }
-  bool Ok() override { return s_.Command1_Click(); }
-
- private:
-  Surface& s_;
-};
 
 // The builders in turn as they ran on the element form: each loads it (or
 // takes the one a refusal left loaded); a round that asked nothing and left

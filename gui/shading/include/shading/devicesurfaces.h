@@ -23,6 +23,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 
 namespace Shade {
@@ -65,6 +66,11 @@ class DeviceElements {
   // The table checked and written, the engines marked; true when written.
   virtual bool Ok() = 0;
 };
+
+// The element form's editor on the current case (SurfaceInput::
+// EditCurrentCase: an element form left loaded is dropped first) as such a
+// table, its notices shown as message boxes as they come.
+std::unique_ptr<DeviceElements> EditCurrentCaseElements();
 
 // One builder on a table, ending with its OK (true when written), and the
 // element that makes its device present.
