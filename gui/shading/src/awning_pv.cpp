@@ -178,7 +178,6 @@ void Awning_PV::Form_Load() {
   st.Y0 = mToMm(s.AttributeValue(revup, CornerY));
   st.Z0 = mToMm(s.AttributeValue(revup, CornerZ));
   readBack();
-  // Loading the element form may have taken the remembered size.
   Shade::RememberFormSize(*this);
 }
 

@@ -75,7 +75,6 @@ void Iawning::Form_Load() {
   reloadElements();
   takeFacadeReferences();
   readBack();
-  // Loading the element form may have taken the remembered size.
   Shade::RememberFormSize(*this);
 }
 
