@@ -687,6 +687,46 @@ void Editor::ChooseMainConstruction(int row) {
   changed_ = true;
 }
 
+// ---- Adding, removing by name and numbers (the shading-device builders) ----------
+
+bool Editor::Add(const std::string& name) {
+  const std::string trimmed = Trim(name);
+  if (trimmed.empty() || refused_) return false;
+  if (elements_.count >= TORVE1::kMaxElements) {
+    notice({QString::fromLatin1(kMessageTitle), QString::fromLatin1(Surface::kLimitMessage)});
+    return false;
+  }
+  if (current_ >= 1 && !checkShown()) return false;
+  TORVE1::ElementTable& table = *elements_.table;
+  const int element = ++elements_.count;
+  table.names[static_cast<std::size_t>(element)] = trimmed;
+  TORVE1::ResetSurfaceRecord(table, element);
+  current_ = element;
+  show();
+  // Front and back outdoor (volume code 0), then the shading screen chosen
+  // as main construction: its faces' defaults stored and the window
+  // section's choices dropped.
+  TORVE1::ElementAttributes& at = table.attributes[static_cast<std::size_t>(element)];
+  at[Attr::FrontVolume] = "0";
+  at[Attr::BackVolume] = "0";
+  at[Attr::MainConstruction] = entryNumber(ScreenEntry());
+  const char* const faces[4] = {"70", "20", "87", "87"};
+  for (int i = 0; i < 4; ++i) at[static_cast<std::size_t>(Attr::MainAbsFront + i)] = faces[i];
+  at[Attr::MainWindowType].clear();
+  at[Attr::MainCurtainType].clear();
+  changed_ = true;
+  return true;
+}
+
+bool Editor::RemoveNamed(const std::string& name) {
+  const int element = ElementNamed(name);
+  return element != 0 && Remove(element);
+}
+
+double Editor::AttributeValue(int element, int attribute) const {
+  return element > 0 ? Shade::ParseDecimal(Attribute(element, attribute)) : 0.0;
+}
+
 void Show(const Notice& notice) { Dialogs::MsgBox(notice.text, Dialogs::vbExclamation, notice.title); }
 
 Editor EditCurrentCase() {

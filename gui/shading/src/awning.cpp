@@ -2,11 +2,12 @@
 #include "foundation/units.h"
 
 #include "foundation/dialogs.h"
+#include "foundation/elementfile.h"
 #include "foundation/fieldlimits.h"
 #include "foundation/helpers.h"
 #include "foundation/settings.h"
-#include "model/surface.h"
 #include "platform/vbnum.h"
+#include "shading/devicesurfaces.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -92,7 +93,7 @@ void Awning::Form_Load() {
 
 void Awning::readBack() {
   DeviceFormState& st = State();
-  Surface& s = elements();
+  const Shade::DeviceElements& s = elements();
   using namespace TORVE1::SurfaceAttr;
   const int fabric = elementNumber("XAwnup");
   if (fabric == 0 || st.layer(1).productId <= 0) {

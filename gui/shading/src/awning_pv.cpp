@@ -2,15 +2,16 @@
 #include "foundation/units.h"
 
 #include "foundation/dialogs.h"
+#include "foundation/elementfile.h"
 #include "foundation/fieldlimits.h"
 #include "foundation/helpers.h"
 #include "foundation/language.h"
 #include "foundation/mainmenus.h"
 #include "foundation/settings.h"
 #include "foundation/shadedefs.h"
-#include "model/surface.h"
 #include "platform/cp1252_qt.h"
 #include "platform/vbnum.h"
+#include "shading/devicesurfaces.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -171,13 +172,12 @@ void Awning_PV::Form_Load() {
 
   takeGroupRollback();
   LoadTypeList();
-  Surface& s = reloadElements();
+  const Shade::DeviceElements& s = reloadElements();
   const int revup = elementNumber("Revup");
   using namespace TORVE1::SurfaceAttr;
   st.Y0 = mToMm(s.AttributeValue(revup, CornerY));
   st.Z0 = mToMm(s.AttributeValue(revup, CornerZ));
   readBack();
-  // Loading the element form may have taken the remembered size.
   Shade::RememberFormSize(*this);
 }
 
@@ -201,7 +201,7 @@ void Awning_PV::SetPVFields() {
 
 void Awning_PV::readBack() {
   DeviceFormState& st = State();
-  Surface& s = elements();
+  const Shade::DeviceElements& s = elements();
   using namespace TORVE1::SurfaceAttr;
   const int up = elementNumber("XPVup");
   if (up == 0 || st.layer(1).productId <= 0) {
@@ -391,7 +391,7 @@ ShadingDeviceForm::ApplySteps Awning_PV::applySteps() {
 bool Awning_PV::placePanels(double& pvArea) {
   DeviceFormState& st = State();
 
-  Surface& s = elements();
+  const Shade::DeviceElements& s = elements();
   using namespace TORVE1::SurfaceAttr;
   const int revup = elementNumber("Revup");
   const int revdown = elementNumber("Revdown");
@@ -415,38 +415,41 @@ bool Awning_PV::placePanels(double& pvArea) {
   const std::string frontAbsorptance = FileNumber(decimalOf(eboxabs));
   const std::string emittance = Shade::ToPointDecimal(boxText(eboxemitt));
   const double width = mmToM(2.0 * c) + mmToM(st.W);
-  auto area = [&s] { return Shade::ParseDecimal(toAnsi(s.A->text())) * Shade::ParseDecimal(toAnsi(s.B->text())); };
 
   // The PV plate: its corner is the left end of the outer edge; it rises
-  // from there to its upper edge at the wall.
+  // from there to its upper edge at the wall. The PV area is that of the
+  // sides as typed.
   if (!makeCurrent("XPVup")) return false;
-  setAttribute(s.A, DimA, FileNumber(width));
-  setAttribute(s.B, DimB, FileNumber(mmToM(a)));
-  pvArea = area();
-  setAttribute(s.X, CornerX, FileNumber(mmToM(xr + sine)));
-  setAttribute(s.Y, CornerY, FileNumber(mmToM(yr) - mmToM(c)));
-  setAttribute(s.Z, CornerZ, FileNumber(mmToM(d + zr - cosine)));
-  setAttribute(s.Zenith, ZenithAngle, FileNumber(90.0 - b));
-  setAttribute(s.M_AbsB, MainAbsBack, transmittance);
-  setAttribute(s.M_AbsF, MainAbsFront, frontAbsorptance);
-  setAttribute(s.M_EmmF, MainEmmFront, emittance);
-  setAttribute(s.M_EmmB, MainEmmBack, emittance);
+  const std::string widthText = FileNumber(width);
+  const std::string lengthText = FileNumber(mmToM(a));
+  setAttribute(DimA, widthText);
+  setAttribute(DimB, lengthText);
+  pvArea = Shade::ParseDecimal(widthText) * Shade::ParseDecimal(lengthText);
+  setAttribute(CornerX, FileNumber(mmToM(xr + sine)));
+  setAttribute(CornerY, FileNumber(mmToM(yr) - mmToM(c)));
+  setAttribute(CornerZ, FileNumber(mmToM(d + zr - cosine)));
+  setAttribute(ZenithAngle, FileNumber(90.0 - b));
+  setAttribute(MainAbsBack, transmittance);
+  setAttribute(MainAbsFront, frontAbsorptance);
+  setAttribute(MainEmmFront, emittance);
+  setAttribute(MainEmmBack, emittance);
 
   // The extra panel, standing in the plane of the lower reveal.
   if (elementNumber("XPVdown") > 0 && e < 1 && !removeElements({"XPVdown"})) return false;
   if (e >= 1) {
     if (!makeCurrent("XPVdown")) return false;
-    setAttribute(s.A, DimA, FileNumber(width));
-    setAttribute(s.B, DimB, FileNumber(mmToM(e)));
-    pvArea = area() + pvArea;
-    setAttribute(s.X, CornerX, FileNumber(mmToM(xd)));
-    setAttribute(s.Y, CornerY, FileNumber(mmToM(st.Y0 - c)));
-    setAttribute(s.Z, CornerZ, FileNumber(mmToM(zd - e)));
-    setAttribute(s.Zenith, ZenithAngle, FileNumber(90.0));
-    setAttribute(s.M_AbsB, MainAbsBack, FileNumber(decimalOf(eboxTrans)));
-    setAttribute(s.M_AbsF, MainAbsFront, frontAbsorptance);
-    setAttribute(s.M_EmmF, MainEmmFront, emittance);
-    setAttribute(s.M_EmmB, MainEmmBack, emittance);
+    const std::string heightText = FileNumber(mmToM(e));
+    setAttribute(DimA, widthText);
+    setAttribute(DimB, heightText);
+    pvArea = Shade::ParseDecimal(widthText) * Shade::ParseDecimal(heightText) + pvArea;
+    setAttribute(CornerX, FileNumber(mmToM(xd)));
+    setAttribute(CornerY, FileNumber(mmToM(st.Y0 - c)));
+    setAttribute(CornerZ, FileNumber(mmToM(zd - e)));
+    setAttribute(ZenithAngle, FileNumber(90.0));
+    setAttribute(MainAbsBack, FileNumber(decimalOf(eboxTrans)));
+    setAttribute(MainAbsFront, frontAbsorptance);
+    setAttribute(MainEmmFront, emittance);
+    setAttribute(MainEmmBack, emittance);
   }
   return true;
 }

@@ -1,9 +1,11 @@
 #include "shading/deviceform.h"
 
 #include "foundation/formwidgets.h"
+#include "shading/devicesurfaces.h"
 #include "shading/veltranefabrics.h"
 
 #include "foundation/dialogs.h"
+#include "foundation/elementfile.h"
 #include "foundation/glazinglibs.h"
 #include "foundation/grid.h"
 #include "foundation/helpers.h"
@@ -13,7 +15,6 @@
 #include "foundation/shadedefs.h"
 #include "foundation/shadelibrary.h"
 #include "foundation/units.h"
-#include "model/surface.h"
 #include "platform/cp1252_qt.h"
 #include "platform/paths.h"
 #include "platform/vbnum.h"
@@ -49,6 +50,11 @@ int wholeOf(double value) {
   } catch (const std::exception&) {
     return 0;
   }
+}
+
+ShadingDeviceForm::ElementSource& elementSource() {
+  static ShadingDeviceForm::ElementSource source;
+  return source;
 }
 
 // The exterior device elements, in the order Apply removes them.
@@ -140,6 +146,10 @@ double ShadingDeviceForm::decimalOf(const QLineEdit* b) { return Shade::ParseDec
 
 ShadingDeviceForm::ShadingDeviceForm(const DeviceFormTable& table, DeviceFormState& state)
     : table_(table), state_(state) {}
+
+ShadingDeviceForm::~ShadingDeviceForm() = default;
+
+void ShadingDeviceForm::SetElementSource(ElementSource source) { elementSource() = std::move(source); }
 
 void ShadingDeviceForm::buildTemplate(const std::vector<const char*>& boxNames, QWidget* ownArea,
                                       QWidget* lowerArea) {
@@ -461,13 +471,13 @@ void ShadingDeviceForm::LoadTypeList() {
   }
 }
 
-Surface& ShadingDeviceForm::reloadElements() {
-  Surface::Unload();
-  return Surface::Load();
+Shade::DeviceElements& ShadingDeviceForm::reloadElements() {
+  elements_.reset();
+  return elements();
 }
 
 void ShadingDeviceForm::takeFacadeReferences() {
-  Surface& s = elements();
+  const Shade::DeviceElements& s = elements();
   using namespace TORVE1::SurfaceAttr;
   const int wall = elementNumber("OWleft");
   state_.X0 = ShadeUnits::mToMm(s.AttributeValue(wall, CornerX));
@@ -1113,31 +1123,25 @@ void ShadingDeviceForm::resizeEvent(QResizeEvent* event) {
 
 // ---- Apply and Remove helpers ------------------------------------------------------------
 
-Surface& ShadingDeviceForm::elements() { return Surface::Load(); }
-
-int ShadingDeviceForm::elementNumber(const char* name) {
-  const int row = elements().FindElement(QString::fromLatin1(name));
-  return row < 0 ? 0 : row + 1;
+Shade::DeviceElements& ShadingDeviceForm::elements() {
+  if (!elements_) elements_ = elementSource() ? elementSource()() : Shade::EditCurrentCaseElements();
+  return *elements_;
 }
+
+int ShadingDeviceForm::elementNumber(const char* name) { return elements().ElementNamed(name); }
 
 bool ShadingDeviceForm::makeCurrent(const char* name) {
-  Surface& s = elements();
-  const QString element = QString::fromLatin1(name);
-  if (s.FindElement(element) >= 0) return s.SelectElement(element);
-  return s.AddShade(element);
+  Shade::DeviceElements& s = elements();
+  if (s.ElementNamed(name) != 0) return s.SelectNamed(name);
+  return s.Add(name);
 }
 
-void ShadingDeviceForm::setAttribute(QLineEdit* surfaceBox, int n, const std::string& text) {
-  surfaceBox->setText(ansi(text));
-  elements().DoSurfaceInput(surfaceBox, n);
-}
+void ShadingDeviceForm::setAttribute(int n, const std::string& text) { elements().SetBox(n, text); }
 
 bool ShadingDeviceForm::removeElements(const std::vector<const char*>& names) {
-  Surface& s = elements();
-  for (const char* name : names) {
-    const QString element = QString::fromLatin1(name);
-    if (s.FindElement(element) >= 0 && !s.RemoveShade(element)) return false;
-  }
+  Shade::DeviceElements& s = elements();
+  for (const char* name : names)
+    if (s.ElementNamed(name) != 0 && !s.RemoveNamed(name)) return false;
   return true;
 }
 
@@ -1167,7 +1171,11 @@ void ShadingDeviceForm::dropGroupRollback() {
   if (!Shade::DropGroupRollback(&error)) Dialogs::MsgBox(ansi(error), Dialogs::vbExclamation, T(table_.captionText));
 }
 
-bool ShadingDeviceForm::confirmElements() { return elements().Command1_Click(); }
+bool ShadingDeviceForm::confirmElements() {
+  if (!elements().Ok()) return false;
+  elements_.reset();
+  return true;
+}
 
 void ShadingDeviceForm::rebuildShadingLibrary() {
   std::vector<std::string> problems;
@@ -1178,7 +1186,7 @@ void ShadingDeviceForm::rebuildShadingLibrary() {
   Dialogs::MsgBox(text, Dialogs::vbExclamation, T(table_.captionText));
 }
 
-void ShadingDeviceForm::abandonElements() { Surface::Unload(); }
+void ShadingDeviceForm::abandonElements() { elements_.reset(); }
 
 bool ShadingDeviceForm::referenceElementsPresent(const std::vector<const char*>& names) {
   QStringList missing;
@@ -1213,18 +1221,17 @@ ShadingDeviceForm::ElementOptics ShadingDeviceForm::fabricOptics() const {
 
 bool ShadingDeviceForm::placeElement(const char* name, const ElementPlace& place, const ElementOptics& optics) {
   if (!makeCurrent(name)) return false;
-  Surface& s = elements();
   using namespace TORVE1::SurfaceAttr;
-  setAttribute(s.A, DimA, FileNumber(place.a));
-  setAttribute(s.B, DimB, FileNumber(place.b));
-  setAttribute(s.X, CornerX, FileNumber(place.x));
-  setAttribute(s.Y, CornerY, FileNumber(place.y));
-  setAttribute(s.Z, CornerZ, FileNumber(place.z));
-  setAttribute(s.Zenith, ZenithAngle, FileNumber(place.zenith));
-  setAttribute(s.M_AbsB, MainAbsBack, optics.backAbsorptance);
-  setAttribute(s.M_AbsF, MainAbsFront, optics.frontAbsorptance);
-  setAttribute(s.M_EmmF, MainEmmFront, optics.emittance);
-  setAttribute(s.M_EmmB, MainEmmBack, optics.emittance);
+  setAttribute(DimA, FileNumber(place.a));
+  setAttribute(DimB, FileNumber(place.b));
+  setAttribute(CornerX, FileNumber(place.x));
+  setAttribute(CornerY, FileNumber(place.y));
+  setAttribute(CornerZ, FileNumber(place.z));
+  setAttribute(ZenithAngle, FileNumber(place.zenith));
+  setAttribute(MainAbsBack, optics.backAbsorptance);
+  setAttribute(MainAbsFront, optics.frontAbsorptance);
+  setAttribute(MainEmmFront, optics.emittance);
+  setAttribute(MainEmmBack, optics.emittance);
   return true;
 }
 

@@ -5,13 +5,11 @@
 #include "foundation/dialogs.h"
 #include "foundation/settings.h"
 #include "foundation/units.h"
-#include "model/surface.h"
+#include "model/surfaceinput.h"
 #include "platform/paths.h"
-#include "run/calcsupport.h"
-
-#include <QLineEdit>
 
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -39,10 +37,11 @@ struct References {
   double valance = 0;    // V: valance height
 };
 
-// One builder's access to the element table through the hidden element form.
+// One builder's work on the element table: the measures and writes the
+// builders share.
 class Builder {
  public:
-  Builder() : s_(Surface::Load()) {}
+  explicit Builder(DeviceElements& elements) : s_(elements) {}
 
   bool has(const char* name) const { return s_.ElementContaining(name) != 0; }
   // Attribute of the first element containing the name, times 1000 (mm).
@@ -119,89 +118,122 @@ class Builder {
   // Selects the element (first entry containing the name, or the exact name
   // when `exact`), appending it when the table lacks it.
   bool place(const char* name, bool exact = false) {
-    const bool found = exact ? s_.SelectElement(QString::fromLatin1(name)) : SelectElementContaining(s_, name);
+    const bool found = exact ? s_.SelectNamed(name) : s_.SelectContaining(name);
     if (found) return true;
-    const bool present = exact ? s_.FindElement(QString::fromLatin1(name)) >= 0 : has(name);
-    return !present && s_.AddShade(QString::fromLatin1(name));
+    const bool present = exact ? s_.ElementNamed(name) != 0 : has(name);
+    return !present && s_.Add(name);
   }
 
   // Writes A, B, X, Y, Z (metres) and the zenith (degrees), in this order,
   // leaving out B and the zenith when they are not given. Returns the text written for Z;
-  // nothing when the element could not be made current (the element form
-  // refused the one shown before), so no value lands on another element.
-  std::optional<QString> write(const char* name, double a, std::optional<double> b, double x, double y, double z,
-                               std::optional<double> zenith, bool exact = false) {
+  // nothing when the element could not be made current (the element form's
+  // check refused the one shown before), so no value lands on another element.
+  std::optional<std::string> write(const char* name, double a, std::optional<double> b, double x, double y,
+                                   double z, std::optional<double> zenith, bool exact = false) {
     using namespace TORVE1::SurfaceAttr;
     if (!place(name, exact)) return std::nullopt;
-    store(s_.A, DimA, a);
-    if (b) store(s_.B, DimB, *b);
-    store(s_.X, CornerX, x);
-    store(s_.Y, CornerY, y);
-    store(s_.Z, CornerZ, z);
-    const QString zText = s_.Z->text();
-    if (zenith) store(s_.Zenith, ZenithAngle, *zenith);
+    store(DimA, a);
+    if (b) store(DimB, *b);
+    store(CornerX, x);
+    store(CornerY, y);
+    const std::string zText = store(CornerZ, z);
+    if (zenith) store(ZenithAngle, *zenith);
     return zText;
   }
   // Stores a text as it stands (the fixed screen's own zenith).
-  void storeText(QLineEdit* box, int attribute, const QString& text) {
-    box->setText(text);
-    s_.DoSurfaceInput(box, attribute);
-  }
+  void storeText(int attribute, const std::string& text) { s_.SetBox(attribute, text); }
 
   // The valance rule: below 1 mm it goes, above 1 mm it hangs from the
   // fabric's outer edge, exactly 1 mm it stays as it is.
   void valance(const char* name, double v, double a, double x, double y, double z) {
     if (v < 1.0) {
-      if (has(name)) s_.RemoveShade(QString::fromLatin1(name));
+      if (has(name)) s_.RemoveNamed(name);
     } else if (v > 1.0) {
       write(name, a, mmToM(v), x, y, z, -90.0);
     }
   }
 
-  void commit() { s_.Command1_Click(); }
-
-  Surface& surface() { return s_; }
+  bool commit() { return s_.Ok(); }
 
  private:
-  void store(QLineEdit* box, int attribute, double value) {
-    box->setText(QString::fromStdString(FormatDecimal(value, "", ".")));
-    s_.DoSurfaceInput(box, attribute);
+  std::string store(int attribute, double value) {
+    std::string text = FormatDecimal(value, "", ".");
+    s_.SetBox(attribute, text);
+    return text;
   }
 
-  Surface& s_;
+  DeviceElements& s_;
 };
+
+// The builders' table: the element form's editor on the current case.
+class EditedElements final : public DeviceElements {
+ public:
+  EditedElements() : e_(SurfaceInput::EditCurrentCase()) {}
+
+  int ElementContaining(const char* name) const override { return e_.ElementContaining(name); }
+  int ElementNamed(const char* name) const override { return e_.ElementNamed(name); }
+  const std::string& Attribute(int element, int attribute) const override {
+    return e_.Attribute(element, attribute);
+  }
+  double AttributeValue(int element, int attribute) const override { return e_.AttributeValue(element, attribute); }
+  bool SelectContaining(const char* name) override { return e_.SelectContaining(name); }
+  bool SelectNamed(const char* name) override { return e_.SelectNamed(name); }
+  bool Add(const char* name) override { return e_.Add(name); }
+  bool RemoveNamed(const char* name) override { return e_.RemoveNamed(name); }
+  void SetBox(int attribute, const std::string& text) override { e_.SetBox(attribute, text); }
+  bool Ok() override { return e_.Ok(); }
+
+ private:
+  SurfaceInput::Editor e_;
+};
+
+bool windowAwning(DeviceElements& elements, const DeviceGeometryRecord& record);
+bool armAwning(DeviceElements& elements, const DeviceGeometryRecord& record);
+bool italianAwning(DeviceElements& elements, const DeviceGeometryRecord& record);
+bool facadeBlind(DeviceElements& elements, const DeviceGeometryRecord& record);
+bool fixedScreen(DeviceElements& elements, const DeviceGeometryRecord& record);
+bool exteriorScreen(DeviceElements& elements, const DeviceGeometryRecord& record);
+bool pvAwning(DeviceElements& elements, const DeviceGeometryRecord& record);
+
+void buildAlone(bool (*build)(DeviceElements&, const DeviceGeometryRecord&), const DeviceGeometryRecord& record) {
+  EditedElements elements;
+  build(elements, record);
+}
 
 }  // namespace
 
+const std::array<DeviceBuilder, 7> kDeviceBuilders = {{{windowAwning, "XAwnup"},
+                                                       {armAwning, "XAAwnup"},
+                                                       {italianAwning, "XIAwnupV"},
+                                                       {facadeBlind, "XFacve"},
+                                                       {fixedScreen, "XFixve"},
+                                                       {exteriorScreen, "XScree"},
+                                                       {pvAwning, "XPVup"}}};
+
 void BuildShadingSurfaces(const DeviceGeometryRecord& record) {
-  // Each builder, and the element its work starts from: without it the
-  // builder only loads the element table and writes it back.
-  struct Step {
-    void (*build)(const DeviceGeometryRecord&);
-    const char* element;
-  };
-  static constexpr Step kSteps[] = {{BuildWindowAwningSurfaces, "XAwnup"}, {BuildArmAwningSurfaces, "XAAwnup"},
-                                    {BuildItalianAwningSurfaces, "XIAwnupV"}, {BuildFacadeBlindSurfaces, "XFacve"},
-                                    {BuildFixedScreenSurfaces, "XFixve"}, {BuildScreenSurfaces, "XScree"},
-                                    {BuildPvAwningSurfaces, "XPVup"}};
-  // Such a round that asked nothing and left the case's files as they were
-  // is what every later such round does while the files stay the same (the
-  // table and its form are loaded from them): those rounds are left out.
+  // Such a round that asked nothing, wrote the table and left the case's
+  // files as they were is what every later such round does while the files
+  // stay the same (each starts from them): those rounds are left out.
   // The elements present, as the last quiet round's table had them.
   std::optional<std::vector<bool>> quiet;
   const std::filesystem::path caseFolder = platform::resolve(TORVE1::CasePath).value_or(TORVE1::CasePath);
-  for (const Step& step : kSteps) {
-    const std::size_t k = static_cast<std::size_t>(&step - kSteps);
+  // A table whose OK did not write goes on to the next builder with what
+  // was typed into it.
+  std::unique_ptr<EditedElements> handedOn;
+  for (const DeviceBuilder& step : kDeviceBuilders) {
+    const std::size_t k = static_cast<std::size_t>(&step - kDeviceBuilders.data());
     if (quiet && !(*quiet)[k]) continue;
     const auto files = platform::folderStamps(caseFolder);
     const std::uint64_t asked = Dialogs::AskedCount();
-    // The builder takes this loaded form.
-    const Surface& table = Surface::Load();
+    std::unique_ptr<EditedElements> elements =
+        handedOn ? std::move(handedOn) : std::make_unique<EditedElements>();
     std::vector<bool> present;
-    for (const Step& other : kSteps) present.push_back(table.ElementContaining(other.element) != 0);
-    step.build(record);
-    const bool unchanged = !present[k] && !Surface::IsLoaded() && Dialogs::AskedCount() == asked &&
-                           !files.empty() && platform::folderStamps(caseFolder) == files;
+    for (const DeviceBuilder& other : kDeviceBuilders)
+      present.push_back(elements->ElementContaining(other.element) != 0);
+    const bool written = step.build(*elements, record);
+    if (!written) handedOn = std::move(elements);
+    const bool unchanged = !present[k] && written && Dialogs::AskedCount() == asked && !files.empty() &&
+                           platform::folderStamps(caseFolder) == files;
     if (unchanged)
       quiet = std::move(present);
     else
@@ -209,9 +241,21 @@ void BuildShadingSurfaces(const DeviceGeometryRecord& record) {
   }
 }
 
-void BuildWindowAwningSurfaces(const DeviceGeometryRecord& record) {
-  Builder b;
-  const int fabric = b.surface().ElementContaining("XAwnup");
+std::unique_ptr<DeviceElements> EditCurrentCaseElements() { return std::make_unique<EditedElements>(); }
+
+void BuildWindowAwningSurfaces(const DeviceGeometryRecord& record) { buildAlone(windowAwning, record); }
+void BuildArmAwningSurfaces(const DeviceGeometryRecord& record) { buildAlone(armAwning, record); }
+void BuildItalianAwningSurfaces(const DeviceGeometryRecord& record) { buildAlone(italianAwning, record); }
+void BuildFacadeBlindSurfaces(const DeviceGeometryRecord& record) { buildAlone(facadeBlind, record); }
+void BuildFixedScreenSurfaces(const DeviceGeometryRecord& record) { buildAlone(fixedScreen, record); }
+void BuildScreenSurfaces(const DeviceGeometryRecord& record) { buildAlone(exteriorScreen, record); }
+void BuildPvAwningSurfaces(const DeviceGeometryRecord& record) { buildAlone(pvAwning, record); }
+
+namespace {
+
+bool windowAwning(DeviceElements& elements, const DeviceGeometryRecord& record) {
+  Builder b(elements);
+  const int fabric = elements.ElementContaining("XAwnup");
   if (fabric != 0 && b.referencesPresent(record)) {
     References old;
     b.oldReferences(record, old);
@@ -222,13 +266,13 @@ void BuildWindowAwningSurfaces(const DeviceGeometryRecord& record) {
     if (b.write("XAwnup", p.a, mmToM(o.length), p.x, p.y, p.z, o.z2 / 2.0))
       b.valance("XAwndown", now.valance, p.a, p.x, p.y, p.z);
   }
-  b.commit();
+  return b.commit();
 }
 
-void BuildArmAwningSurfaces(const DeviceGeometryRecord& record) {
+bool armAwning(DeviceElements& elements, const DeviceGeometryRecord& record) {
   using namespace TORVE1::SurfaceAttr;
-  Builder b;
-  const int fabric = b.surface().ElementContaining("XAAwnup");
+  Builder b(elements);
+  const int fabric = elements.ElementContaining("XAAwnup");
   if (fabric != 0 && b.referencesPresent(record)) {
     References old;
     b.oldReferences(record, old);
@@ -246,19 +290,17 @@ void BuildArmAwningSurfaces(const DeviceGeometryRecord& record) {
     if (b.write("XAAwnup", p.a, mmToM(length), p.x, p.y, p.z, zs - 90.0))
       b.valance("XAAwndown", now.valance, p.a, p.x, p.y, p.z);
   }
-  b.commit();
+  return b.commit();
 }
 
-void BuildItalianAwningSurfaces(const DeviceGeometryRecord& record) {
+bool italianAwning(DeviceElements& elements, const DeviceGeometryRecord& record) {
   using namespace TORVE1::SurfaceAttr;
-  Builder b;
-  Surface& s = b.surface();
-  const int vertical = s.ElementContaining("XIAwnupV");
+  Builder b(elements);
+  const int vertical = elements.ElementContaining("XIAwnupV");
   // The projecting part by its whole name: "XIAwnup" is also contained in
   // "XIAwnupV", which may stand first in the list.
-  const int row = s.FindElement(QStringLiteral("XIAwnup"));
-  if (vertical != 0 && row >= 0 && b.referencesPresent(record)) {
-    const int fabric = row + 1;
+  const int fabric = elements.ElementNamed("XIAwnup");
+  if (vertical != 0 && fabric != 0 && b.referencesPresent(record)) {
     const double verticalHeight = b.mmOf(vertical, DimB);
     References old;
     b.oldReferences(record, old);
@@ -276,21 +318,21 @@ void BuildItalianAwningSurfaces(const DeviceGeometryRecord& record) {
     const double x = mmToM(now.facade + dX);
     const double y = mmToM(now.leftEdge - dY);
     const double z = mmToM(now.topEdge - rise + dZ - verticalHeight);
-    const std::optional<QString> zText = b.write("XIAwnup", a, mmToM(length), x, y, z, zs - 90.0, true);
+    const std::optional<std::string> zText = b.write("XIAwnup", a, mmToM(length), x, y, z, zs - 90.0, true);
     if (zText) {
-      const double zWritten = mToMm(ParseDecimal(zText->toStdString()));
+      const double zWritten = mToMm(ParseDecimal(*zText));
       b.valance("XIAwndown", now.valance, a, x, y, z);
       b.write("XIAwnupV", a, mmToM(verticalHeight), mmToM(now.facade), y, mmToM(rise + zWritten), 90.0,
               true);
     }
   }
-  b.commit();
+  return b.commit();
 }
 
-void BuildFacadeBlindSurfaces(const DeviceGeometryRecord& record) {
+bool facadeBlind(DeviceElements& elements, const DeviceGeometryRecord& record) {
   using namespace TORVE1::SurfaceAttr;
-  Builder b;
-  const int blind = b.surface().ElementContaining("XFacve");
+  Builder b(elements);
+  const int blind = elements.ElementContaining("XFacve");
   if (blind != 0 && b.present({"OWleft", "Revleft", "Revdown", "Window"})) {
     References old;
     b.oldReferences(record, old);
@@ -304,14 +346,13 @@ void BuildFacadeBlindSurfaces(const DeviceGeometryRecord& record) {
     b.write("XFacve", mmToM(2.0 * dY) + mmToM(now.width), mmToM(dZ + now.topEdge - glazingBottom),
             mmToM(now.facade), mmToM(now.leftEdge - dY), mmToM(glazingBottom), 90.0);
   }
-  b.commit();
+  return b.commit();
 }
 
-void BuildFixedScreenSurfaces(const DeviceGeometryRecord& record) {
+bool fixedScreen(DeviceElements& elements, const DeviceGeometryRecord& record) {
   using namespace TORVE1::SurfaceAttr;
-  Builder b;
-  Surface& s = b.surface();
-  const int screen = s.ElementContaining("XFixve");
+  Builder b(elements);
+  const int screen = elements.ElementContaining("XFixve");
   if (screen != 0 && b.referencesPresent(record)) {
     References old;
     b.oldReferences(record, old);
@@ -320,7 +361,7 @@ void BuildFixedScreenSurfaces(const DeviceGeometryRecord& record) {
     // out from the old facade plane, not rounded.
     const double dZ = b.mmOf(screen, CornerZ) - old.topEdge;
     const double dX = b.mmOf(screen, CornerX) - old.niche;
-    const QString zenith = QString::fromStdString(s.Attribute(screen, ZenithAngle));
+    const std::string zenith = elements.Attribute(screen, ZenithAngle);
 
     References now;
     b.newReferences(nullptr, now);
@@ -328,28 +369,28 @@ void BuildFixedScreenSurfaces(const DeviceGeometryRecord& record) {
     // stored again as it stands.
     if (b.write("XFixve", mmToM(2.0 * dY) + mmToM(now.width), std::nullopt, mmToM(dX + now.facade),
                 mmToM(now.leftEdge - dY), mmToM(dZ + now.topEdge), std::nullopt)) {
-      b.storeText(s.Zenith, ZenithAngle, zenith);
+      b.storeText(ZenithAngle, zenith);
     }
   }
-  b.commit();
+  return b.commit();
 }
 
-void BuildScreenSurfaces(const DeviceGeometryRecord&) {
+bool exteriorScreen(DeviceElements& elements, const DeviceGeometryRecord&) {
   using namespace TORVE1::SurfaceAttr;
-  Builder b;
+  Builder b(elements);
   if (b.has("XScree") && b.present({"Revdown", "Revleft"})) {
     // Laid over the opening: the lower reveal's corner and width, the left
     // reveal's height, whatever the screen had before.
     b.write("XScree", mmToM(b.mm("Revdown", DimA)), mmToM(b.mm("Revleft", DimB)), mmToM(b.mm("Revdown", CornerX)),
             mmToM(b.mm("Revdown", CornerY)), mmToM(b.mm("Revdown", CornerZ)), 90.0);
   }
-  b.commit();
+  return b.commit();
 }
 
-void BuildPvAwningSurfaces(const DeviceGeometryRecord& record) {
+bool pvAwning(DeviceElements& elements, const DeviceGeometryRecord& record) {
   using namespace TORVE1::SurfaceAttr;
-  Builder b;
-  const int plate = b.surface().ElementContaining("XPVup");
+  Builder b(elements);
+  const int plate = elements.ElementContaining("XPVup");
   if (plate != 0 && b.referencesPresent(record)) {
     References old;
     b.oldReferences(record, old);
@@ -366,13 +407,15 @@ void BuildPvAwningSurfaces(const DeviceGeometryRecord& record) {
       // The extra panel hangs from the lower reveal, as wide as the plate;
       // exactly 1 mm is neither removed nor moved.
       if (panel < 1.0) {
-        if (b.has("XPVdown")) b.surface().RemoveShade(QStringLiteral("XPVdown"));
+        if (b.has("XPVdown")) elements.RemoveNamed("XPVdown");
       } else if (panel > 1.0) {
         b.write("XPVdown", p.a, mmToM(panel), mmToM(revealX), mmToM(revealY - o.dY), mmToM(panelTop), 90.0);
       }
     }
   }
-  b.commit();
+  return b.commit();
 }
+
+}  // namespace
 
 }  // namespace Shade

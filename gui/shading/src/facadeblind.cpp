@@ -7,8 +7,8 @@
 #include "foundation/helpers.h"
 #include "foundation/language.h"
 #include "foundation/settings.h"
-#include "model/surface.h"
 #include "platform/cp1252_qt.h"
+#include "shading/devicesurfaces.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -111,7 +111,7 @@ void Facadeblind::readBack() {
   const int blind = elementNumber("XFacve");
   cbDelete->setEnabled(blind != 0);
   if (blind == 0) return;
-  Surface& s = elements();
+  const Shade::DeviceElements& s = elements();
   using namespace TORVE1::SurfaceAttr;
   box_b->setText(Centimetres(mToMm(s.AttributeValue(blind, CornerZ) + s.AttributeValue(blind, DimB)) -
                              State().Z0));
@@ -175,7 +175,7 @@ ShadingDeviceForm::ApplySteps Facadeblind::applySteps() {
 
 bool Facadeblind::placeBlind() {
   DeviceFormState& st = State();
-  Surface& s = elements();
+  const Shade::DeviceElements& s = elements();
   using namespace TORVE1::SurfaceAttr;
   const double a = cmToMmByTen(valOf(box_a));
   const double b = cmToMmByTen(valOf(box_b));

@@ -6,8 +6,8 @@
 #include "foundation/helpers.h"
 #include "foundation/settings.h"
 #include "foundation/shadedefs.h"
-#include "model/surface.h"
 #include "platform/vbnum.h"
+#include "shading/devicesurfaces.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -154,7 +154,7 @@ void Fixblind::Form_Load() {
 }
 
 void Fixblind::readBack() {
-  Surface& s = elements();
+  const Shade::DeviceElements& s = elements();
   using namespace TORVE1::SurfaceAttr;
   Chkkappa->setChecked(elementNumber("XVFixve") != 0);
   const int screen = elementNumber("XFixve");
@@ -294,7 +294,7 @@ ShadingDeviceForm::ApplySteps Fixblind::applySteps() {
 
 bool Fixblind::placeBlind(double& pvArea) {
   DeviceFormState& st = State();
-  Surface& s = elements();
+  const Shade::DeviceElements& s = elements();
   using namespace TORVE1::SurfaceAttr;
   const double a = cmToMmByTen(valOf(box_a));
   const double b = cmToMmByTen(valOf(box_b));
@@ -311,7 +311,7 @@ bool Fixblind::placeBlind(double& pvArea) {
                     optics))
     return false;
   // The PV area of the screen as written, whether or not the option is on.
-  pvArea = percentToFraction(Shade::ParseDecimal(boxText(s.A)) * Shade::ParseDecimal(boxText(s.B)) *
+  pvArea = percentToFraction(Shade::ParseDecimal(FileNumber(width)) * Shade::ParseDecimal(FileNumber(mmToM(u))) *
                              Shade::ParseDecimal(boxText(PVShare)));
 
   // The front strip, as high as the slat width of the chosen type.

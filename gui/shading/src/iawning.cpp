@@ -1,11 +1,12 @@
 #include "shading/iawning.h"
 #include "foundation/units.h"
 
+#include "foundation/elementfile.h"
 #include "foundation/fieldlimits.h"
 #include "foundation/helpers.h"
 #include "foundation/settings.h"
-#include "model/surface.h"
 #include "platform/vbnum.h"
+#include "shading/devicesurfaces.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -74,13 +75,12 @@ void Iawning::Form_Load() {
   reloadElements();
   takeFacadeReferences();
   readBack();
-  // Loading the element form may have taken the remembered size.
   Shade::RememberFormSize(*this);
 }
 
 void Iawning::readBack() {
   DeviceFormState& st = State();
-  Surface& s = elements();
+  const Shade::DeviceElements& s = elements();
   using namespace TORVE1::SurfaceAttr;
   const int vertical = elementNumber("XIAwnupV");
   if (vertical == 0) {

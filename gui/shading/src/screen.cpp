@@ -3,8 +3,8 @@
 #include "foundation/elementfile.h"
 #include "foundation/helpers.h"
 #include "foundation/settings.h"
-#include "model/surface.h"
 #include "platform/vbnum.h"
+#include "shading/devicesurfaces.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -194,7 +194,7 @@ ShadingDeviceForm::ApplySteps Screen::applySteps() {
 }
 
 bool Screen::placeScreen() {
-  Surface& s = elements();
+  const Shade::DeviceElements& s = elements();
   using namespace TORVE1::SurfaceAttr;
   const int revdown = elementNumber("Revdown");
   const int revleft = elementNumber("Revleft");

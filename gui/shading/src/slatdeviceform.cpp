@@ -4,8 +4,8 @@
 #include "foundation/elementfile.h"
 #include "foundation/fieldlimits.h"
 #include "foundation/helpers.h"
-#include "model/surface.h"
 #include "platform/vbnum.h"
+#include "shading/devicesurfaces.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -204,7 +204,7 @@ std::vector<std::pair<int, QWidget*>> SlatDeviceForm::productFocus() const {
 }
 
 void SlatDeviceForm::readElementOptics(int element) {
-  Surface& s = elements();
+  const Shade::DeviceElements& s = elements();
   using namespace TORVE1::SurfaceAttr;
   eboxAbs->setText(LocalNumber(vb::Round(s.AttributeValue(element, MainAbsFront))));
   eboxEmitt->setText(LocalNumber(vb::Round(s.AttributeValue(element, MainEmmFront))));

@@ -2,13 +2,20 @@
 // of niche, frame or room: the facade venetian blind, the fixed slat screen,
 // the exterior screen and the PV awning, and the rounding rules the awning
 // builders share with them.
+#include "form_elements.h"
 #include "pv_fixture.h"
 
 #include "shading/devicesurfaces.h"
 
+#include "foundation/helpers.h"
+#include "model/surface.h"
 #include "platform/textfile.h"
+#include "run/calcsupport.h"
 
 #include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace TORVE1::SurfaceAttr;
@@ -271,6 +278,214 @@ TEST_F(DeviceSurfacesTest, EveryBuilderReportsAnUnlistedLibraryNumberOfItsOwn) {
   build(Shade::BuildShadingSurfaces, frameRecord(100));
   EXPECT_EQ(script().shown().size(), 7u);
   EXPECT_TRUE(script().allAnswered());
+}
+
+// The builders in turn as they ran on the element form: each loads it (or
+// takes the one a refusal left loaded); a round that asked nothing and left
+// the files as they were is not repeated while they stay so.
+void buildThroughTheForm(const Shade::DeviceGeometryRecord& record) {
+  std::optional<std::vector<bool>> quiet;
+  const fs::path caseFolder = platform::resolve(TORVE1::CasePath).value_or(TORVE1::CasePath);
+  for (const Shade::DeviceBuilder& step : Shade::kDeviceBuilders) {
+    const std::size_t k = static_cast<std::size_t>(&step - Shade::kDeviceBuilders.data());
+    if (quiet && !(*quiet)[k]) continue;
+    const auto files = platform::folderStamps(caseFolder);
+    const std::uint64_t asked = Dialogs::AskedCount();
+    const Surface& table = Surface::Load();
+    std::vector<bool> present;
+    for (const Shade::DeviceBuilder& other : Shade::kDeviceBuilders)
+      present.push_back(table.ElementContaining(other.element) != 0);
+    FormElements form;
+    step.build(form, record);
+    const bool unchanged = !present[k] && !Surface::IsLoaded() && Dialogs::AskedCount() == asked &&
+                           !files.empty() && platform::folderStamps(caseFolder) == files;
+    if (unchanged)
+      quiet = std::move(present);
+    else
+      quiet.reset();
+  }
+  Surface::Unload();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Every file of a folder, by name.
+std::map<std::string, std::string> folderFiles(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.is_regular_file()) files[entry.path().filename().string()] = testenv::readRaw(entry.path());
+  return files;
+}
+void restoreFolder(const fs::path& folder, const std::map<std::string, std::string>& files) {
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.is_regular_file() && !files.count(entry.path().filename().string())) fs::remove(entry.path());
+  for (const auto& [name, bytes] : files) testenv::writeRaw(folder / name, bytes);
+}
+
+// The builders on the element form's editor write, to the byte, every file
+// the builders on the form itself wrote, and show the same messages in the
+// same order (a refusal the form repeated at each later step once).
+TEST_F(DeviceSurfacesTest, BuildersOnTheEditorWriteWhatTheyWroteOnTheForm) {
+  Shade::DeviceGeometryRecord room;  // the room-geometry form's record: a narrower room, a lower sill
+  room.RoomWidth = 4000;
+  room.OpeningWidth = 1200;
+  room.SillHeight = 800;
+  room.OpeningHeight = 1500;
+  room.RoomHeight = 2700;
+  room.RoomDepth = 4500;
+  const auto changedRoom = [this] {
+    setElement("OWleft", {{CornerX, "0"}, {DimA, "1.6"}, {DimB, "1.5"}, {CornerZ, "0.9"}});
+    setElement("Revleft", {{DimA, "0.15"}, {DimB, "1.5"}});
+    setElement("Revdown", {{DimA, "1.2"}, {CornerX, "0.15"}, {CornerY, "1.6"}, {CornerZ, "0.9"}});
+    setElement("Window", {{CornerZ, "0.95"}});
+  };
+  const auto awning = [this](const char* zenith, const char* valance) {
+    setElement("XAwnup", {{DimA, "1.6"}, {DimB, "1"}, {CornerX, "0.6"}, {CornerY, "1"}, {CornerZ, "2.3"},
+                          {ZenithAngle, zenith}});
+    if (valance) setElement("XAwndown", {{DimA, "1.6"}, {DimB, valance}, {CornerX, "0.7"}});
+  };
+  const auto italian = [this](const char* vertical) {
+    setElement("XIAwnup", {{DimA, "1.6"}, {DimB, "0.5"}, {CornerX, "0.5"}, {CornerY, "1"}, {CornerZ, "2.1"},
+                           {ZenithAngle, "17.5"}});
+    setElement(vertical, {{DimA, "1.6"}, {DimB, "0.3"}, {CornerX, "0.1"}, {CornerY, "1"}, {CornerZ, "2.2"},
+                          {ZenithAngle, "90"}});
+    setElement("XIAwndown", {{DimA, "1.6"}, {DimB, "0.25"}, {CornerX, "0.5"}});
+  };
+  // Element 1 of SURFACE.INP with a value the element form refuses.
+  const auto firstElement = [this](int attribute, const char* value) {
+    std::vector<std::string> lines = platform::splitLines(testenv::readRaw(caseDir() / "SURFACE.INP"));
+    ASSERT_GT(lines.size(), 28u);
+    lines[static_cast<std::size_t>(attribute)] = std::string("\t") + value;
+    testenv::writeRaw(caseDir() / "SURFACE.INP", platform::joinLinesCrlf(lines));
+  };
+  struct Row {
+    const char* what;
+    std::function<void()> prepare;
+    Shade::DeviceGeometryRecord record;
+    int formBoxes;  // message boxes the builders on the form show
+  };
+  const Row rows[] = {
+      {"no device: every builder still writes the table", [] {}, frameRecord(100), 0},
+      {"window awning and valance, deeper niche", [&] { useDeeperNiche(); awning("17.3", "0.2"); },
+       frameRecord(100), 0},
+      {"window awning on a changed room", [&] { changedRoom(); awning("30", "0.2"); }, room, 0},
+      {"window awning whose valance goes", [&] { useDeeperNiche(); awning("30", "0.0005"); }, frameRecord(100), 0},
+      {"arm awning and valance",
+       [&] {
+         useDeeperNiche();
+         setElement("XAAwnup", {{DimA, "1.6"}, {DimB, "0.5"}, {CornerX, "0.5"}, {CornerY, "1"}, {CornerZ, "2.1"},
+                                {ZenithAngle, "16.5"}});
+         setElement("XAAwndown", {{DimA, "1.6"}, {DimB, "0.2"}, {CornerX, "0.5"}});
+       },
+       frameRecord(100), 0},
+      {"Italian awning", [&] { useDeeperNiche(); italian("XIAwnupV"); }, frameRecord(100), 0},
+      {"Italian awning whose vertical part is added by its whole name",
+       [&] { useDeeperNiche(); italian("XIAwnupV1"); }, frameRecord(100), 0},
+      {"facade blind on a changed room",
+       [&] {
+         changedRoom();
+         setElement("XFacve", {{DimA, "1.4"}, {DimB, "1.55"}, {CornerX, "0.1"}, {CornerY, "1.3"},
+                               {CornerZ, "0.85"}, {ZenithAngle, "90"}});
+       },
+       room, 0},
+      {"fixed screen",
+       [&] {
+         useDeeperNiche();
+         setElement("XFixve", {{DimA, "1.5"}, {DimB, "0.3"}, {CornerX, "0.65"}, {CornerY, "1"},
+                               {CornerZ, "2.4"}, {ZenithAngle, "45.5"}});
+       },
+       frameRecord(100), 0},
+      {"exterior screen",
+       [&] {
+         setElement("XScree", {{DimA, "3"}, {DimB, "3"}, {CornerX, "1"}, {CornerY, "0"}, {CornerZ, "0"},
+                               {ZenithAngle, "0"}});
+       },
+       frameRecord(100), 0},
+      {"PV awning and panel", [&] { useDeeperNiche(); usePvAwning(); }, frameRecord(100), 0},
+      {"every device at once",
+       [&] {
+         useDeeperNiche();
+         awning("30", "0.2");
+         italian("XIAwnupV");
+         setElement("XScree", {{DimA, "3"}, {DimB, "3"}});
+         usePvAwning();
+       },
+       frameRecord(100), 0},
+      {"references missing", [&] {
+         usePvAwning();
+         Surface& s = Surface::Load();
+         ASSERT_TRUE(s.RemoveShade("Revleft"));
+         ASSERT_TRUE(s.Command1_Click());
+         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+       },
+       frameRecord(100), 0},
+      {"a library number the element form does not list", [&] {
+         usePvAwning();
+         firstElement(MainConstruction, "");
+         firstElement(MainWindowType, "77");
+       },
+       frameRecord(100), 7},
+      {"element 1 refused as read, devices present", [&] {
+         useDeeperNiche();
+         awning("30", "0.2");
+         usePvAwning();
+         firstElement(ZenithAngle, "200");
+       },
+       frameRecord(100), 10},
+      {"a re-placed awning refused, handed on to the PV builder", [&] {
+         useDeeperNiche();
+         setElement("XAwnup", {{DimA, "1.6"}, {DimB, "1"}, {CornerX, "0.6"}, {CornerY, "-99.5"}, {CornerZ, "2.3"},
+                               {ZenithAngle, "30"}});
+         usePvAwning();
+       },
+       [] {
+         Shade::DeviceGeometryRecord wider;  // the opening's left edge was 700 mm further in
+         wider.RoomWidth = 5000;
+         wider.OpeningWidth = 1200;
+         wider.SillHeight = 800;
+         wider.OpeningHeight = 1500;
+         return wider;
+       }(),
+       8},
+  };
+  const std::map<std::string, std::string> delivered = folderFiles(caseDir());
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    restoreFolder(caseDir(), delivered);
+    row.prepare();
+    testenv::writeRaw(*platform::resolve(caseDir() / "THERMAL.INP"), "------\r\n");
+    const std::map<std::string, std::string> start = folderFiles(caseDir());
+
+    for (int k = 0; k < row.formBoxes; ++k) script().answerMessage(Dialogs::vbOK);
+    std::size_t from = script().shown().size();
+    buildThroughTheForm(row.record);
+    ASSERT_EQ(script().shown().size() - from, static_cast<std::size_t>(row.formBoxes));
+    std::vector<std::pair<QString, QString>> byTheForm;
+    for (std::size_t k = from; k < script().shown().size(); ++k) {
+      const Dialogs::ShownBox& box = script().shown()[k];
+      if (!byTheForm.empty() && box.title == QString::fromLatin1(Surface::kCheckTitle) &&
+          byTheForm.back() == std::pair(box.title, box.prompt))
+        continue;
+      byTheForm.emplace_back(box.title, box.prompt);
+    }
+    const std::map<std::string, std::string> formFiles = folderFiles(caseDir());
+
+    restoreFolder(caseDir(), start);
+    for (std::size_t k = 0; k < byTheForm.size(); ++k) script().answerMessage(Dialogs::vbOK);
+    from = script().shown().size();
+    Shade::BuildShadingSurfaces(row.record);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(Surface::IsLoaded());
+    std::vector<std::pair<QString, QString>> byTheEditor;
+    for (std::size_t k = from; k < script().shown().size(); ++k)
+      byTheEditor.emplace_back(script().shown()[k].title, script().shown()[k].prompt);
+    std::string shown;
+    for (const auto& [title, text] : byTheForm) shown += "[" + title.toStdString() + "] " + text.toStdString() + "\n";
+    EXPECT_EQ(byTheEditor, byTheForm) << shown;
+    EXPECT_EQ(folderFiles(caseDir()), formFiles);
+    if (row.formBoxes == 0) {
+      EXPECT_NE(formFiles, start) << "the engines are marked";
+    }
+  }
 }
 
 // A builder whose reference elements are missing leaves its device as it is.

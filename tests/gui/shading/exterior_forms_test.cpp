@@ -661,12 +661,18 @@ class ExteriorRefusals : public ExteriorFormTest {
          [] { return Shutter::IsLoaded(); }, [] { Shutter::Unload(); }},
     };
   }
-  // The element form holds a corner X it refuses, not yet stored, on a
-  // reference element: its next check (switching elements or its OK) fails.
-  void spoilElementForm() {
-    Surface& s = Surface::Load();
-    ASSERT_TRUE(s.SelectElement(QStringLiteral("Revleft")));
-    s.X->setText(QStringLiteral("5000"));
+  // SURFACE.INP's first element with a corner X the element table's check
+  // refuses (its reading reports it and keeps it): a form's table shows that
+  // element, and its next check (switching elements or its OK) fails. Gives
+  // the file as it was.
+  std::string spoilElementFile() {
+    const fs::path file = caseDir() / "SURFACE.INP";
+    const std::string kept = testenv::readRaw(file);
+    std::vector<std::string> lines = platform::splitLines(kept);
+    lines.at(CornerX) = "\t5000";
+    testenv::writeRaw(file, platform::joinLinesCrlf(lines));
+    script().answerMessage(Dialogs::vbOK, QStringLiteral("could not be read whole"));
+    return kept;
   }
   // The last message is the element form's refusal of the spoilt corner.
   void expectElementFormRefused() {
@@ -687,16 +693,16 @@ TEST_F(ExteriorRefusals, ApplyAndRemoveWriteNothingWhenTheElementFormRefuses) {
     SCOPED_TRACE(c.what);
     ShadeDefs::PVData[0] = 7.0;
     {
+      const std::string surface = spoilElementFile();
       ShadingDeviceForm& form = c.open();
       const Files before = files();
-      spoilElementForm();
       script().answerMessage(Dialogs::vbOK, QStringLiteral("X"));
       press(form);
       expectElementFormRefused();
       expectNothingWritten(c, before, false);
       c.unload();
-      Surface::Unload();
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      testenv::writeRaw(caseDir() / "SURFACE.INP", surface);
     }
     // Applied, then a refused Remove (the shutter's Remove has no element
     // to take out and leaves the element form alone).
@@ -708,16 +714,16 @@ TEST_F(ExteriorRefusals, ApplyAndRemoveWriteNothingWhenTheElementFormRefuses) {
       continue;
     }
     ShadeDefs::PVData[0] = 7.0;
+    const std::string surface = spoilElementFile();
     ShadingDeviceForm& again = c.open();
     const Files before = files();
-    spoilElementForm();
     script().answerMessage(Dialogs::vbOK, QStringLiteral("X"));
     remove(again);
     expectElementFormRefused();
     expectNothingWritten(c, before, true);
     c.unload();
-    Surface::Unload();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    testenv::writeRaw(caseDir() / "SURFACE.INP", surface);
     remove(c.open());
     ASSERT_FALSE(c.loaded());
   }

@@ -182,6 +182,23 @@ class Editor {
   // modules of the case marked to run again. True when written.
   bool Ok();
 
+  // ---- Adding, removing by name and numbers (the shading-device builders) ----
+  // The element form's AddShade: a new element `name` (trimmed) at the end,
+  // after the shown element passed its check, shown, facing the outdoors on
+  // both sides and of the shading screen with its default faces. False (and
+  // nothing added) for an empty name, a full table (with the form's
+  // message) or a refused check.
+  bool Add(const std::string& name);
+  // The element form's RemoveShade: the element named exactly `name`
+  // removed as Remove does. False when none is or the selection was refused.
+  bool RemoveNamed(const std::string& name);
+  // The element named exactly `name` selected, as Select does; false when
+  // none is.
+  bool SelectNamed(const std::string& name) { return Select(ElementNamed(name)); }
+  // The form's AttributeValue: an attribute read as a number (point or
+  // comma), 0 for element 0 or an empty value.
+  double AttributeValue(int element, int attribute) const;
+
   // From now on each notice goes to `tell` as it comes.
   void SetTell(std::function<void(const Notice&)> tell) { tell_ = std::move(tell); }
   bool Refused() const { return refused_; }

@@ -30,7 +30,7 @@
 //                   removeDevice): every check first (the form's own, a
 //                   reference element missing, the position still holding
 //                   another kind's device, no state file), then the form's
-//                   elements written through the element form's boxes and
+//                   elements written through the element table's boxes and
 //                   the element table confirmed, and only then the form's
 //                   own writes, the type list, the menu marks, the state
 //                   file and Corvane.LIB; a refusal writes nothing;
@@ -41,10 +41,14 @@
 // the program run; an opening refills only what it sets itself, so
 // FormChanged, once set, stays set for every later opening.
 //
-// Elements are found by their whole name (the element form's FindElement),
-// so "XIAwnup" never finds "XIAwnupV". Everything works on a hidden form:
-// code loads the form, sets boxes and calls the handlers; message boxes go
-// through the dialog seam.
+// The element table is the element form's editor on the case
+// (SurfaceInput::Editor, through Shade::DeviceElements), read when the form
+// opens: the form selects, adds and removes elements, types into their
+// boxes and confirms as the element form does, and the element form's
+// messages are shown as they come; the element form itself is not loaded.
+// Elements are found by their whole name, so "XIAwnup" never finds
+// "XIAwnupV". Everything works on a hidden form: code loads the form, sets
+// boxes and calls the handlers; message boxes go through the dialog seam.
 #pragma once
 
 #include "foundation/shadetypes.h"
@@ -55,6 +59,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -70,7 +75,10 @@ class QPlainTextEdit;
 class QPushButton;
 class QResizeEvent;
 class QWidget;
-class Surface;
+
+namespace Shade {
+class DeviceElements;
+}
 
 // One device position as the form holds it: the device line's fields plus
 // what the panel shows.
@@ -329,8 +337,15 @@ class ShadingDeviceForm : public QDialog {
   // form with a decimal point.
   static std::string FileNumber(double value);
 
+  // Where every device form takes its element table from: by default the
+  // element form's editor on the current case (Shade::EditCurrentCaseElements);
+  // an empty source restores it. A test gives another table to compare.
+  using ElementSource = std::function<std::unique_ptr<Shade::DeviceElements>()>;
+  static void SetElementSource(ElementSource source);
+
  protected:
   ShadingDeviceForm(const DeviceFormTable& table, DeviceFormState& state);
+  ~ShadingDeviceForm() override;
 
   // Builds the template's controls, the given geometry boxes and the
   // layout; a concrete form adds its own controls to `ownArea` first (above
@@ -349,8 +364,8 @@ class ShadingDeviceForm : public QDialog {
     std::function<bool()> check;
     // The building elements the device is placed against.
     std::vector<const char*> references;
-    // The form's elements written into the element form; false when the
-    // element form refused one (its changes are dropped).
+    // The form's elements written into the element table; false when its
+    // check refused one (its changes are dropped).
     std::function<bool()> placeElements;
     // The form's own changes of state and files, run once every check has
     // passed and the element table is confirmed, before the type list and
@@ -446,8 +461,9 @@ class ShadingDeviceForm : public QDialog {
   // Fills the supplier and type lists for the form's kind and position and
   // selects the case's type; a missing library shows the table's box.
   void LoadTypeList();
-  // The element form unloaded and loaded again from the case's file.
-  Surface& reloadElements();
+  // The element table read again from the case's files (a table the form
+  // held is dropped).
+  Shade::DeviceElements& reloadElements();
   // X0, Y0, Z0 of the facade (mm): X0 = 1000 x (X of "OWleft" + A of
   // "Revleft"), Y0 = 1000 x A of "OWleft", Z0 = 1000 x (B + Z of "OWleft");
   // a missing element counts 0 (Apply refuses without them).
@@ -491,16 +507,17 @@ class ShadingDeviceForm : public QDialog {
   CheckTable TemplateFabricChecks(bool rangesAlways, const QString& transmittanceRange) const;
 
   // ---- Apply and Remove helpers ---------------------------------------------
-  // The element form (loaded hidden when needed).
-  Surface& elements();
+  // The form's element table (read from the case's files when the form
+  // holds none).
+  Shade::DeviceElements& elements();
   // The element (1..) named exactly `name`; 0 when absent.
   int elementNumber(const char* name);
   // Makes the element current, adding it when missing; false (after the
   // element form's message) when the element shown before is refused.
   bool makeCurrent(const char* name);
-  // Puts the text into a box of the element form and stores it as
-  // attribute n of the current element.
-  void setAttribute(QLineEdit* surfaceBox, int n, const std::string& text);
+  // Types the text into the box of attribute n of the current element and
+  // stores it.
+  void setAttribute(int n, const std::string& text);
   // Removes each named element that is present, in order.
   bool removeElements(const std::vector<const char*>& names);
   // Removes the elements of every other exterior device.
@@ -510,12 +527,13 @@ class ShadingDeviceForm : public QDialog {
   // Saves the type list into the current supplier library (reported on failure).
   void saveTypeList();
   void dropGroupRollback();
-  // The element form's OK, then the form unloads. False when the element
-  // form refused (it stays loaded, this form open).
+  // The element table's OK (checked, SURFACE.INP written, the engines
+  // marked), then the table is dropped. False when it refused or was not
+  // written (the table is kept, this form open).
   bool confirmElements();
   // Rebuilds the project's Corvane.LIB; problems are reported.
   void rebuildShadingLibrary();
-  // Drops what Apply has changed in the element form when it cannot go on.
+  // Drops what Apply has changed in the element table when it cannot go on.
   void abandonElements();
 
   // Apply: without a change the form unloads and nothing is written.
@@ -592,6 +610,7 @@ class ShadingDeviceForm : public QDialog {
 
   const DeviceFormTable& table_;
   DeviceFormState& state_;
+  std::unique_ptr<Shade::DeviceElements> elements_;
   CheckResult lastCheck_;
   std::vector<QLabel*> unitLabels_;
   QGridLayout* geometryGrid_ = nullptr;

@@ -14,11 +14,17 @@
 // neighbour; elements hold metres and degrees as written by
 // Shade::FormatDecimal(value, "", ".").
 //
-// Every builder loads the element form hidden, works when its device's key
-// element is present, and in every case ends with the element form's OK
+// Every builder works on the case's element table as the element form's
+// editor (SurfaceInput::Editor) reads it, works when its device's key
+// element is present, and in every case ends with the editor's OK
 // (SURFACE.INP rewritten, engines marked), so a model without devices is
-// written again unchanged. Builders show no messages and return nothing.
+// written again unchanged. Builders show only the element form's own
+// messages and return nothing.
 #pragma once
+
+#include <array>
+#include <memory>
+#include <string>
 
 namespace Shade {
 
@@ -37,10 +43,50 @@ struct DeviceGeometryRecord {
   double FrameWidth = -1000;
 };
 
+// What a builder does with the element table: find elements by a part of
+// their name or by their whole name, read attributes, select, add and
+// remove elements, type into the shown element's boxes and press OK, with
+// the element form's rules and messages (SurfaceInput::Editor's).
+class DeviceElements {
+ public:
+  virtual ~DeviceElements() = default;
+  // The element (1..) of the first list entry containing `name`; 0 none.
+  virtual int ElementContaining(const char* name) const = 0;
+  // The element whose trimmed name is `name`; 0 none.
+  virtual int ElementNamed(const char* name) const = 0;
+  virtual const std::string& Attribute(int element, int attribute) const = 0;
+  // The attribute as a number; 0 for element 0.
+  virtual double AttributeValue(int element, int attribute) const = 0;
+  virtual bool SelectContaining(const char* name) = 0;
+  virtual bool SelectNamed(const char* name) = 0;
+  virtual bool Add(const char* name) = 0;
+  virtual bool RemoveNamed(const char* name) = 0;
+  // Types `text` into the shown element's box of `attribute` and stores it.
+  virtual void SetBox(int attribute, const std::string& text) = 0;
+  // The table checked and written, the engines marked; true when written.
+  virtual bool Ok() = 0;
+};
+
+// The element form's editor on the current case (SurfaceInput::
+// EditCurrentCase: an element form left loaded is dropped first) as such a
+// table, its notices shown as message boxes as they come.
+std::unique_ptr<DeviceElements> EditCurrentCaseElements();
+
+// One builder on a table, ending with its OK (true when written), and the
+// element that makes its device present.
+struct DeviceBuilder {
+  bool (*build)(DeviceElements& elements, const DeviceGeometryRecord& record);
+  const char* element;
+};
+// The seven builders in the order BuildShadingSurfaces runs them.
+extern const std::array<DeviceBuilder, 7> kDeviceBuilders;
+
 // Re-places every exterior device that is present: the window, arm and
 // Italian awnings, the facade venetian blind, the fixed slat screen, the
 // exterior screen and the PV awning, in that order, each committing the
-// element table. A builder whose reference elements ("OWleft", "Revleft",
+// element table. A builder whose OK does not write (refused by the check,
+// or the file not written) hands its table on to the next one, as the
+// element form it replaces stayed loaded with what was typed. A builder whose reference elements ("OWleft", "Revleft",
 // "Revdown", "Revup" when the record has no niche depth; "Window" for the
 // facade blind) are missing leaves its device as it is.
 void BuildShadingSurfaces(const DeviceGeometryRecord& record);
