@@ -1,6 +1,7 @@
 // The quick-room form on the working case made from base1 (room 250 x 270 x
 // 450 cm, opening 120 x 150 cm at sill 80 cm, frame 10 cm), driven as the
 // user and the other forms drive it.
+#include "shown_boxes.h"
 #include "layout_check.h"
 #include "../shading/pv_fixture.h"
 
@@ -486,14 +487,8 @@ TEST_F(GeometryFormTest, OkWithoutTheElementFormWritesWhatTheFormWrote) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(static_cast<int>(script().shown().size() - from), row.formBoxes);
     // The form shows a refusal again at each later step; the editor once.
-    std::vector<Dialogs::ShownBox> formBoxes;
-    for (std::size_t k = from; k < script().shown().size(); ++k) {
-      const Dialogs::ShownBox& box = script().shown()[k];
-      if (!formBoxes.empty() && formBoxes.back().prompt == box.prompt && formBoxes.back().title == box.title &&
-          box.title == QString::fromLatin1(Surface::kCheckTitle))
-        continue;
-      formBoxes.push_back(box);
-    }
+    const std::vector<Dialogs::ShownBox> formBoxes =
+        testenv::withRepeatedRefusalsOnce(script().shown(), from, QString::fromLatin1(Surface::kCheckTitle));
     const auto formFiles = files();
 
     restore(before);

@@ -1,5 +1,6 @@
 // The main window: menu tree, panel state, device menus, the state records
 // and the device check.
+#include "shown_boxes.h"
 #include "window/startform.h"
 
 #include "foundation/grid.h"
@@ -445,14 +446,8 @@ TEST_F(DeviceCheckTest, MissingExteriorProductRemovesItsElementsAsTheElementForm
     std::size_t from = script().shown().size();
     removeThroughTheForm();
     // The form shows a refusal again at OK; the check shows it once.
-    std::vector<Dialogs::ShownBox> formBoxes;
-    for (std::size_t k = from; k < script().shown().size(); ++k) {
-      const Dialogs::ShownBox& box = script().shown()[k];
-      if (!formBoxes.empty() && formBoxes.back().prompt == box.prompt && formBoxes.back().title == box.title &&
-          box.title == QString::fromLatin1(Surface::kCheckTitle))
-        continue;
-      formBoxes.push_back(box);
-    }
+    const std::vector<Dialogs::ShownBox> formBoxes =
+        testenv::withRepeatedRefusalsOnce(script().shown(), from, QString::fromLatin1(Surface::kCheckTitle));
     const auto formSurface = platform::readFile(case_ / "SURFACE.INP");
     const auto formThermal = platform::readFile(case_ / "THERMAL.INP");
 

@@ -1,6 +1,7 @@
 // The window-type form on a copy of the delivered project shade with the
 // working case Temporar copied from base1, the built language table and the
 // built libglazeprops.so.
+#include "shown_boxes.h"
 #include "element_lines.h"
 #include "layout_check.h"
 #include "model/windtypes.h"
@@ -812,14 +813,8 @@ TEST_F(WindTypesForm, ApplyingTheTypeWithoutTheElementFormWritesWhatTheFormWrote
     const int formResult = applyThroughTheForm();
     Surface::Unload();
     // The form shows a refusal again at each later step; the editor once.
-    std::vector<Dialogs::ShownBox> formBoxes;
-    for (std::size_t k = from; k < script().shown().size(); ++k) {
-      const Dialogs::ShownBox& box = script().shown()[k];
-      if (!formBoxes.empty() && formBoxes.back().prompt == box.prompt && formBoxes.back().title == box.title &&
-          box.title == QString::fromLatin1(Surface::kCheckTitle))
-        continue;
-      formBoxes.push_back(box);
-    }
+    const std::vector<Dialogs::ShownBox> formBoxes =
+        testenv::withRepeatedRefusalsOnce(script().shown(), from, QString::fromLatin1(Surface::kCheckTitle));
     const auto formFiles = filesOf(caseFolder);
 
     for (const auto& [name, bytes] : before) writeRaw(caseFolder / name, bytes);

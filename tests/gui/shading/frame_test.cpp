@@ -2,6 +2,7 @@
 // niche depth 10 cm, frame width 10 cm, opening 120 x 150 cm at sill 80 cm,
 // the frame construction "Karm 0.1 m, trä" one layer of softwood
 // (0.13 W/mK) 70 mm thick.
+#include "shown_boxes.h"
 #include "element_lines.h"
 #include "pv_fixture.h"
 
@@ -575,14 +576,8 @@ TEST_F(FrameFormTest, TheMoveWithoutTheElementFormWritesWhatTheFormWrote) {
     std::size_t from = script().shown().size();
     const Shade::MovedFrame formMoved = moveThroughTheForm(row.sizes);
     // The form shows a refusal again at each later step; the editor once.
-    std::vector<Dialogs::ShownBox> formBoxes;
-    for (std::size_t k = from; k < script().shown().size(); ++k) {
-      const Dialogs::ShownBox& box = script().shown()[k];
-      if (!formBoxes.empty() && formBoxes.back().prompt == box.prompt && formBoxes.back().title == box.title &&
-          box.title == QString::fromLatin1(Surface::kCheckTitle))
-        continue;
-      formBoxes.push_back(box);
-    }
+    const std::vector<Dialogs::ShownBox> formBoxes =
+        testenv::withRepeatedRefusalsOnce(script().shown(), from, QString::fromLatin1(Surface::kCheckTitle));
     const auto formFiles = filesOf(caseDir());
     EXPECT_EQ(formMoved.written, row.formBoxes == 0);
     EXPECT_EQ(formFiles != before, formMoved.written);
