@@ -280,6 +280,17 @@ TEST_F(PvRebuildTest, TheProcedureDoesWhatTheHiddenFormsOpeningAndApplyDid) {
            if (entry.path().filename().string().find("Varnolt") != std::string::npos) fs::remove(entry.path());
        },
        1, false},
+      // The user's library is offered first and is gone too: the opening
+      // tells so, then the check refuses.
+      {"no supplier library at all",
+       [&] {
+         for (const auto& entry : fs::directory_iterator(project())) {
+           const std::string name = entry.path().filename().string();
+           if (name.find("Varnolt") != std::string::npos || name.find("!My_sunshades") != std::string::npos)
+             fs::remove(entry.path());
+         }
+       },
+       2, false, 1},
       // The element file's problem as it is read, then the refusal.
       {"a refused element", [&] { spoilFirstElement(CornerX, "5000"); }, 2, false, 1},
       {"a case without the PV awning, its PV line kept",
