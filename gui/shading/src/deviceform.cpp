@@ -130,7 +130,7 @@ QString ShadingDeviceForm::LocalNumber(float value) {
 
 std::string ShadingDeviceForm::FileNumber(double value) { return Shade::FormatDecimal(value, "", "."); }
 
-QString ShadingDeviceForm::T(int n) { return TORVE1::GetText(TORVE1::LanguageIndex, n); }
+QString DeviceCase::T(int n) { return TORVE1::GetText(TORVE1::LanguageIndex, n); }
 
 int ShadingDeviceForm::WholeOf(double value) { return wholeOf(value); }
 
@@ -144,8 +144,12 @@ double ShadingDeviceForm::decimalOf(const QLineEdit* b) { return Shade::ParseDec
 
 // ---- Construction -------------------------------------------------------------------
 
+DeviceCase::DeviceCase(const DeviceFormTable& table, DeviceFormState& state) : table_(table), state_(state) {}
+
+DeviceCase::~DeviceCase() = default;
+
 ShadingDeviceForm::ShadingDeviceForm(const DeviceFormTable& table, DeviceFormState& state)
-    : table_(table), state_(state) {}
+    : DeviceCase(table, state) {}
 
 ShadingDeviceForm::~ShadingDeviceForm() = default;
 
@@ -430,7 +434,7 @@ void ShadingDeviceForm::setTemplateCaptions(bool fabricLabels) {
   setApplyCaptions(QStringLiteral("S") + T(34).mid(1).toLower());
 }
 
-void ShadingDeviceForm::takeGroupRollback() {
+void DeviceCase::takeGroupRollback() {
   std::string error;
   if (!Shade::SaveGroupRollback(&error))
     Dialogs::MsgBox(T(1115) + QLatin1Char('\r') + ansi(error), Dialogs::vbExclamation, T(table_.captionText));
@@ -471,7 +475,7 @@ void ShadingDeviceForm::LoadTypeList() {
   }
 }
 
-Shade::DeviceElements& ShadingDeviceForm::reloadElements() {
+Shade::DeviceElements& DeviceCase::reloadElements() {
   elements_.reset();
   return elements();
 }
@@ -533,7 +537,7 @@ void ShadingDeviceForm::selectLayerType() {
 
 // ---- State file -------------------------------------------------------------------------
 
-void ShadingDeviceForm::GetWSSTATE() {
+void DeviceCase::GetWSSTATE() {
   state_.ActiveWindowId = 0;
   state_.KeptLines.clear();
   for (int p = 1; p <= 3; ++p) state_.layer(p).productId = 0;
@@ -560,12 +564,12 @@ void ShadingDeviceForm::GetWSSTATE() {
     Dialogs::MsgBox(ansi(WSState::LeftOutMessage(contents)), Dialogs::vbExclamation, T(table_.captionText));
 }
 
-std::string ShadingDeviceForm::ownDeviceLine(const LayerRecord& record) const {
+std::string DeviceCase::ownDeviceLine(const LayerRecord& record) const {
   return "2," + vb::PrintForm(record.kind) + "," + vb::PrintForm(record.position) + "," +
          vb::PrintForm(record.productId) + ",0,-1,0,0,0,0,0,0,0,0";
 }
 
-int ShadingDeviceForm::SaveWSSTATE() {
+int DeviceCase::SaveWSSTATE() {
   if (!TORVE1::FileExists(WSState::FilePath(TORVE1::CasePath))) return -1;
   std::vector<std::string> lines = {WSState::WindowLine(state_.ActiveWindowId, state_.ActiveWindowPanes)};
   for (int p = 1; p <= 3; ++p) {
@@ -583,7 +587,7 @@ int ShadingDeviceForm::SaveWSSTATE() {
   return 0;
 }
 
-void ShadingDeviceForm::GetActiveWindow() {
+void DeviceCase::GetActiveWindow() {
   const int row = state_.ActiveWindowId;
   if (row < 1 || row > TORVE2::kMaxWindowTypes) return;
   const double panes = TORVE1::SafeVal(TORVE2::WindowTypeTable.at(row, 2)).value_or(0.0);
@@ -605,11 +609,17 @@ void ShadingDeviceForm::ShowPanelRow(QLabel* windowHeading, QLabel* ventilated, 
   if (on) gapValue->setText(QString::number(gapWidth));
 }
 
-void ShadingDeviceForm::ShowActiveSystem(int kind, int position, ShadingDeviceForm& form) {
+void DeviceCase::readActiveSystem() {
   GetWSSTATE();
-  ShowPanelRow(TASWindow, DF, TDFGAP, DFGap, state_.VentilatedGap);
   TORVE2::ReadWindowTypes();
   GetActiveWindow();
+  for (int p = 1; p <= 3; ++p)
+    if (state_.layer(p).productId > 0) readLayerProduct(p);
+}
+
+void ShadingDeviceForm::ShowActiveSystem(int kind, int position, ShadingDeviceForm& form) {
+  readActiveSystem();
+  ShowPanelRow(TASWindow, DF, TDFGAP, DFGap, state_.VentilatedGap);
   form.ASWNAME->setText(ansi(state_.ActiveWindowName));
   form.ASWID->setText(QString::number(state_.ActiveWindowId));
   form.ASWNG->setText(QString::number(state_.ActiveWindowPanes));
@@ -623,11 +633,6 @@ void ShadingDeviceForm::ShowActiveSystem(int kind, int position, ShadingDeviceFo
   for (int p = 1; p <= 3; ++p) {
     LayerRecord& record = state_.layer(p);
     if (record.productId <= 0) continue;
-    Shade::SelectSupplierLibrary(std::string_view(), record.productId);
-    int all = -1;
-    Shade::ReadShadeTypes(all, p, state_.AllShadeTypes);
-    const int k = FindAllShadingType(record);
-    record.Name = k > 0 ? state_.AllShadeTypes[static_cast<std::size_t>(k - 1)].Name : std::string();
     const QString function = functionName(record.kind, p);
     if (p == 1) {
       form.ASUSSKNAME->setText(ansi(record.Name));
@@ -646,7 +651,6 @@ void ShadingDeviceForm::ShowActiveSystem(int kind, int position, ShadingDeviceFo
       if (record.kind == 3 || record.kind == 4) {
         form.TASMSSKWIDTH->show();
         form.ASMSSKWidth->show();
-        record.SlatWidth = k > 0 ? wholeOf(state_.AllShadeTypes[static_cast<std::size_t>(k - 1)].Geometry[1]) : 0;
         form.ASMSSKWidth->setText(QString::number(record.SlatWidth));
       }
       form.betweenPaneDeviceShown(record);
@@ -659,6 +663,20 @@ void ShadingDeviceForm::ShowActiveSystem(int kind, int position, ShadingDeviceFo
   own->setPalette(palette);
 }
 
+void DeviceCase::readLayerProduct(int p) {
+  LayerRecord& record = state_.layer(p);
+  Shade::SelectSupplierLibrary(std::string_view(), record.productId);
+  int all = -1;
+  Shade::ReadShadeTypes(all, p, state_.AllShadeTypes);
+  int k = 0;
+  if (record.productId >= 0)
+    for (std::size_t i = 0; i < state_.AllShadeTypes.size() && k == 0; ++i)
+      if (state_.AllShadeTypes[i].Id == record.productId) k = static_cast<int>(i + 1);
+  record.Name = k > 0 ? state_.AllShadeTypes[static_cast<std::size_t>(k - 1)].Name : std::string();
+  if (p == 2 && (record.kind == 3 || record.kind == 4))
+    record.SlatWidth = k > 0 ? wholeOf(state_.AllShadeTypes[static_cast<std::size_t>(k - 1)].Geometry[1]) : 0;
+}
+
 int ShadingDeviceForm::FindAllShadingType(const LayerRecord& record) const {
   if (record.productId < 0) return 0;
   for (std::size_t i = 0; i < state_.AllShadeTypes.size(); ++i)
@@ -668,7 +686,7 @@ int ShadingDeviceForm::FindAllShadingType(const LayerRecord& record) const {
 
 // ---- Texts ---------------------------------------------------------------------------------
 
-void ShadingDeviceForm::SetFunctionNames() {
+void DeviceCase::SetFunctionNames() {
   auto& names = state_.FunctionNames;
   names[1] = T(25);
   names[2] = T(26);
@@ -816,6 +834,11 @@ CheckTable ShadingDeviceForm::TemplateFabricChecks(bool rangesAlways, const QStr
 }
 
 bool ShadingDeviceForm::RunCheck(const CheckTable& table) {
+  lastCheck_ = ShowCheck(table, this);
+  return lastCheck_.ok;
+}
+
+CheckResult ShadingDeviceForm::ShowCheck(const CheckTable& table, const QWidget* owner) {
   CheckResult result;
   for (const CheckPhase& phase : table.phases) {
     if (!phase.runsAlways && result.focusCode != 0) continue;
@@ -831,10 +854,10 @@ bool ShadingDeviceForm::RunCheck(const CheckTable& table) {
     for (const auto& [code, control] : table.focus)
       if (code == result.focusCode) result.focus = control;
     Dialogs::MsgBox(result.message, Dialogs::vbExclamation, table.title);
-    if (result.focus && result.focus->isVisibleTo(this) && result.focus->isEnabled()) result.focus->setFocus();
+    if (owner && result.focus && result.focus->isVisibleTo(owner) && result.focus->isEnabled())
+      result.focus->setFocus();
   }
-  lastCheck_ = result;
-  return result.ok;
+  return result;
 }
 
 // ---- Product types ----------------------------------------------------------------------
@@ -863,13 +886,17 @@ void ShadingDeviceForm::selectTypeEntry(int index) {
   if (index >= 0) cmbType_Click();
 }
 
+bool DeviceCase::readTypeList(std::string_view supplierEntry) {
+  Shade::SelectSupplierLibrary(supplierEntry, 0);
+  int kind = table_.kind;
+  return Shade::ReadShadeTypes(kind, table_.position, state_.ShadeTypes);
+}
+
 void ShadingDeviceForm::Companies_Click() {
-  Shade::SelectSupplierLibrary(*Companies, 0);
+  libraryFound_ = readTypeList(toAnsi(Companies->currentText()));
   const bool own = Shade::CurrentLibrary.find(std::string(Shade::kOwnLibraryName)) != std::string::npos;
   newTypeButton->setEnabled(own);
   deleteTypeButton->setEnabled(own);
-  int kind = table_.kind;
-  libraryFound_ = Shade::ReadShadeTypes(kind, table_.position, state_.ShadeTypes);
   if (supplierListLoading_) return;
   cmbType->clear();
   if (libraryFound_ && !state_.ShadeTypes.empty()) fillTypeEntries();
@@ -1123,29 +1150,29 @@ void ShadingDeviceForm::resizeEvent(QResizeEvent* event) {
 
 // ---- Apply and Remove helpers ------------------------------------------------------------
 
-Shade::DeviceElements& ShadingDeviceForm::elements() {
+Shade::DeviceElements& DeviceCase::elements() {
   if (!elements_) elements_ = elementSource() ? elementSource()() : Shade::EditCurrentCaseElements();
   return *elements_;
 }
 
-int ShadingDeviceForm::elementNumber(const char* name) { return elements().ElementNamed(name); }
+int DeviceCase::elementNumber(const char* name) { return elements().ElementNamed(name); }
 
-bool ShadingDeviceForm::makeCurrent(const char* name) {
+bool DeviceCase::makeCurrent(const char* name) {
   Shade::DeviceElements& s = elements();
   if (s.ElementNamed(name) != 0) return s.SelectNamed(name);
   return s.Add(name);
 }
 
-void ShadingDeviceForm::setAttribute(int n, const std::string& text) { elements().SetBox(n, text); }
+void DeviceCase::setAttribute(int n, const std::string& text) { elements().SetBox(n, text); }
 
-bool ShadingDeviceForm::removeElements(const std::vector<const char*>& names) {
+bool DeviceCase::removeElements(const std::vector<const char*>& names) {
   Shade::DeviceElements& s = elements();
   for (const char* name : names)
     if (s.ElementNamed(name) != 0 && !s.RemoveNamed(name)) return false;
   return true;
 }
 
-bool ShadingDeviceForm::removeOtherExteriorDevices() {
+bool DeviceCase::removeOtherExteriorDevices() {
   std::vector<const char*> others;
   for (const char* name : exteriorElements()) {
     bool own = false;
@@ -1155,29 +1182,29 @@ bool ShadingDeviceForm::removeOtherExteriorDevices() {
   return removeElements(others);
 }
 
-void ShadingDeviceForm::clearOtherExteriorMarks() {
+void DeviceCase::clearOtherExteriorMarks() {
   for (const char* entry : exteriorMenuEntries())
     if (std::string_view(entry) != table_.menuEntry) MainMenus::SetChecked(entry, false);
 }
 
-void ShadingDeviceForm::saveTypeList() {
+void DeviceCase::saveTypeList() {
   std::string error;
   if (!Shade::SaveShadeTypes(table_.kind, table_.position, state_.ShadeTypes, &error) && !error.empty())
     Dialogs::MsgBox(T(1113) + QLatin1Char('\r') + ansi(error), Dialogs::vbExclamation, T(table_.captionText));
 }
 
-void ShadingDeviceForm::dropGroupRollback() {
+void DeviceCase::dropGroupRollback() {
   std::string error;
   if (!Shade::DropGroupRollback(&error)) Dialogs::MsgBox(ansi(error), Dialogs::vbExclamation, T(table_.captionText));
 }
 
-bool ShadingDeviceForm::confirmElements() {
+bool DeviceCase::confirmElements() {
   if (!elements().Ok()) return false;
   elements_.reset();
   return true;
 }
 
-void ShadingDeviceForm::rebuildShadingLibrary() {
+void DeviceCase::rebuildShadingLibrary() {
   std::vector<std::string> problems;
   const bool written = Shade::RebuildCorvaneLib(&problems);
   if (problems.empty()) return;
@@ -1186,9 +1213,9 @@ void ShadingDeviceForm::rebuildShadingLibrary() {
   Dialogs::MsgBox(text, Dialogs::vbExclamation, T(table_.captionText));
 }
 
-void ShadingDeviceForm::abandonElements() { elements_.reset(); }
+void DeviceCase::abandonElements() { elements_.reset(); }
 
-bool ShadingDeviceForm::referenceElementsPresent(const std::vector<const char*>& names) {
+bool DeviceCase::referenceElementsPresent(const std::vector<const char*>& names) {
   QStringList missing;
   for (const char* name : names)
     if (elementNumber(name) == 0) missing << QStringLiteral("\"%1\"").arg(QString::fromLatin1(name));
@@ -1198,7 +1225,7 @@ bool ShadingDeviceForm::referenceElementsPresent(const std::vector<const char*>&
   return false;
 }
 
-bool ShadingDeviceForm::ownDeviceChosen() {
+bool DeviceCase::ownDeviceChosen() {
   const LayerRecord& record = state_.layer(table_.position);
   if (record.kind == table_.kind && record.position == table_.position) return true;
   const QString other = record.kind >= 1 && record.kind < static_cast<int>(state_.FunctionNames.size())
@@ -1207,8 +1234,12 @@ bool ShadingDeviceForm::ownDeviceChosen() {
   Dialogs::MsgBox(T(1110).arg(other.toLower(), QString::number(record.productId), ansi(record.Name).trimmed(),
                            T(table_.captionText).toLower()),
                   Dialogs::vbExclamation, T(table_.captionText));
-  if (cmbType->isVisibleTo(this) && cmbType->isEnabled()) cmbType->setFocus();
+  productAsked();
   return false;
+}
+
+void ShadingDeviceForm::productAsked() {
+  if (cmbType->isVisibleTo(this) && cmbType->isEnabled()) cmbType->setFocus();
 }
 
 ShadingDeviceForm::ElementOptics ShadingDeviceForm::fabricOptics() const {
@@ -1239,12 +1270,12 @@ void ShadingDeviceForm::bOK_Click() { applyDevice(applySteps()); }
 
 void ShadingDeviceForm::cbDelete_Click() { removeDevice(removeSteps()); }
 
-void ShadingDeviceForm::setAppliedMarks() {
+void DeviceCase::setAppliedMarks() {
   clearOtherExteriorMarks();
   MainMenus::SetChecked(table_.menuEntry, true);
 }
 
-bool ShadingDeviceForm::stateFilePresent() {
+bool DeviceCase::stateFilePresent() {
   const auto file = WSState::FilePath(TORVE1::CasePath);
   if (TORVE1::FileExists(file)) return true;
   Dialogs::MsgBox(T(1112).arg(ansi(file.string())),
@@ -1252,7 +1283,7 @@ bool ShadingDeviceForm::stateFilePresent() {
   return false;
 }
 
-bool ShadingDeviceForm::applyDevice(const ApplySteps& steps) {
+bool DeviceCase::applyDevice(const ApplySteps& steps) {
   if (!state_.FormChanged) {
     unloadForm();
     return false;
@@ -1277,7 +1308,7 @@ bool ShadingDeviceForm::applyDevice(const ApplySteps& steps) {
   return true;
 }
 
-bool ShadingDeviceForm::removeDevice(const RemoveSteps& steps) {
+bool DeviceCase::removeDevice(const RemoveSteps& steps) {
   if (!stateFilePresent()) return false;
   // A form without elements of its own (the shutter) leaves the element
   // table alone: there is nothing of its device there to confirm.

@@ -332,11 +332,7 @@ void StartForm::fetchModel() {
 
   // 11: the PV awning's elements, state line and shading library are built
   // again for the fetched case from what the form's opening reads back.
-  if (pv) {
-    Awning_PV::Load();
-    if (Awning_PV* form = Awning_PV::Loaded()) form->bOk_Click();
-    Awning_PV::Unload();
-  }
+  if (pv) PvAwning::RebuildOnCase();
 
   // 12, 13: the between-pane and interior entries from the state file.
   MainMenus::SetChecked({"BeVenetianBlind", "mnuBeScreen", "mnuBeBlind", "mnuBeUnattached", "mnuBeSolarFilmOnGlas",

@@ -17,13 +17,17 @@
 // area written by Apply (element 0, m2) and the extra panel's height
 // (element 1, cm; 50 at every opening).
 //
-// The main window's fetch-model action drives the form without the user:
-//   Awning_PV::Load();              // the opening reads the case back
-//   Awning_PV::Loaded()->bOk_Click();
-//   Awning_PV::Unload();            // when Apply has not unloaded it
-// An opening over a case with "XPVup" and a PV product fills the boxes back,
-// which marks the form changed, so that Apply rebuilds the elements, the
-// state line and Corvane.LIB from them.
+// The form's work without the form (namespace PvAwning below): the box
+// texts as a struct (Values), the opening's reading of the case into it
+// (ReadOpening) and Apply on it (ApplyStepsFor, with the check and the state
+// line of those texts); the form's Apply reads its boxes into Values and
+// runs the same steps. The main window's fetch-model action rebuilds the
+// PV awning of a fetched case with RebuildOnCase, which does what opening
+// the form hidden and pressing its Apply did: an opening over a case with
+// "XPVup" and a PV product fills the boxes back, which marks the form
+// changed, so that Apply rebuilds the elements, the state line and
+// Corvane.LIB from them (the cm and degree texts read back as the boxes
+// show them).
 //
 // Sound behaviour where the old form relied on luck: Apply refuses with a
 // message when the case has no "Revup" or "Revdown" (the opening then takes
@@ -37,9 +41,78 @@
 #include "foundation/loadedform.h"
 #include "shading/deviceform.h"
 
+#include <functional>
+#include <optional>
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+
+namespace PvAwning {
+
+// The texts of the form's boxes, as its opening fills them and its Apply
+// reads them (the user's decimal separator where the form shows one).
+struct Values {
+  QString a, b, c, d;  // box_a .. box_d: depth (cm), tilt (degrees), side and height (cm)
+  QString e = QStringLiteral("0");  // box_e: height of the extra panel (cm)
+  QString transmittance, absorptance, emittance;  // eboxTrans, eboxabs, eboxemitt (%)
+  QString efficiency, coefficient;                // PVMEV (%), PVTDV (% per degree C)
+  QString type;                                   // cmbType's text
+  bool operator==(const Values&) const = default;
+};
+
+// The decimal test of the PV boxes: not empty, not a lone separator, "-" or
+// "+", only digits and the separator of TORVE1::DecimalFlag.
+bool ValueOk(const QString& text);
+// The digit test of the geometry and optics boxes (empty passes).
+bool ValueOkInteger(const QString& text);
+// The checks of Apply on the texts; `focus` names the control of each
+// focus code (none without a form). The table reads `values` when it runs.
+CheckTable GeometryChecks(const Values& values, std::vector<std::pair<int, QWidget*>> focus);
+// The state line of the PV device of `record` with the texts' PV data.
+std::string DeviceLine(const LayerRecord& record, const Values& values);
+// The text of the extra panel's height the form proposes (ShadeDefs::PVData[1]).
+QString PanelHeightText();
+// The PV data the opening shows for the exterior device: its line's (in
+// percent) when the line holds PV data (`stored`), else 10 % and 0.04 % per
+// degree C.
+struct PvFields {
+  QString efficiency, coefficient;
+  bool stored = false;
+};
+PvFields PvFieldsOf(const LayerRecord& exterior);
+
+// The geometry the opening reads back from "XPVup" and "XPVdown" against
+// the reference values Y0, Z0 of the form state: the texts of box_a ..
+// box_d (box_d from the tilt as box_b shows it) and of box_e when the
+// extra panel is there. None without "XPVup" or a product in position 1.
+struct ReadBack {
+  QString a, b, c, d;
+  std::optional<QString> panel;
+};
+std::optional<ReadBack> ReadBackGeometry(DeviceCase& work);
+
+// The opening of the form without its controls, on the case's files and
+// the form's kept state in `work`: the state file, the window type, the
+// products' names, the PV data, the rollback copy of the group library,
+// the supplier's type list (a missing library told as the form tells it),
+// the element table and the read-back, with the form's global settings
+// (new-type mode, fabric-class texts, type-list guard). The texts are
+// those the form's boxes show after its opening; FormChanged is set as the
+// boxes' changes set it.
+Values ReadOpening(DeviceCase& work);
+
+// Apply's steps on the texts: the check given, the plate and the extra
+// panel placed against "Revup" and "Revdown", the PV area kept once
+// applied. `values` must outlive the steps.
+DeviceCase::ApplySteps ApplyStepsFor(DeviceCase& work, const Values& values, std::function<bool()> check);
+
+// The PV awning of the current case built again as opening the form and
+// pressing its Apply do, without the form: ReadOpening and Apply on the
+// form's kept state. True when applied.
+bool RebuildOnCase();
+
+}  // namespace PvAwning
 
 class Awning_PV final : public LoadedForm<Awning_PV, ShadingDeviceForm> {
  public:
@@ -47,6 +120,10 @@ class Awning_PV final : public LoadedForm<Awning_PV, ShadingDeviceForm> {
   // Forgets what the form object kept from earlier openings (FormChanged,
   // the layer records, ...), as at the start of a program run.
   static void ForgetKeptState();
+  // What the form object keeps from one opening to the next.
+  static DeviceFormState& KeptState();
+  // The texts of the form's boxes.
+  PvAwning::Values BoxValues() const;
 
   // Geometry boxes a..e (also box[0..4]); box_ex is hidden and never read.
   QLineEdit* box_a = nullptr;
@@ -100,8 +177,6 @@ class Awning_PV final : public LoadedForm<Awning_PV, ShadingDeviceForm> {
  protected:
   void unloadForm() override { Unload(); }
   ApplySteps applySteps() override;
-  // The PV elements; their area into pvArea. False when the element form refused.
-  bool placePanels(double& pvArea);
   RemoveSteps removeSteps() override;
   // Esc is Cancel: the group library is put back.
   void reject() override { bCancel_Click(); }
@@ -112,7 +187,8 @@ class Awning_PV final : public LoadedForm<Awning_PV, ShadingDeviceForm> {
   Awning_PV();
   void SetPVFields();
   void readBack();
-  CheckTable geometryChecks();
+  // The texts Apply works on, read from the boxes when it starts.
+  PvAwning::Values applied_;
   CheckTable fabricChecks();
   // The picture Image1: the plate and the extra panel with their letters.
 

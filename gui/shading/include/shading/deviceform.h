@@ -41,6 +41,12 @@
 // the program run; an opening refills only what it sets itself, so
 // FormChanged, once set, stays set for every later opening.
 //
+// The engine's work on the case (state lines, the element table, the
+// type list's reading and saving, the rollback copy, Apply and Remove)
+// needs no controls: it is DeviceCase, which the form is, and which a
+// caller can build on a form's table and kept state to do that form's
+// work without loading it (the PV awning of a fetched model).
+//
 // The element table is the element form's editor on the case
 // (SurfaceInput::Editor, through Shade::DeviceElements), read when the form
 // opens: the form selects, adds and removes elements, types into their
@@ -196,11 +202,173 @@ struct CheckResult {
   QWidget* focus = nullptr;  // the control of the focus code (it takes the focus when shown and enabled)
 };
 
-class ShadingDeviceForm : public QDialog {
+// The case work of a device form, without its controls: the form's kept
+// state, its element table on the case and the steps of its Apply and
+// Remove (the state file, the elements, the type list, the rollback copy
+// of the group library, the menu marks, Corvane.LIB). ShadingDeviceForm is
+// a DeviceCase; a caller that needs a form's work without the form (the
+// PV awning rebuilt on a fetched model) builds one on the form's table and
+// kept state. Messages go through the dialog seam as the form shows them.
+class DeviceCase {
  public:
+  DeviceCase(const DeviceFormTable& table, DeviceFormState& state);
+  virtual ~DeviceCase();
+  DeviceCase(const DeviceCase&) = delete;
+  DeviceCase& operator=(const DeviceCase&) = delete;
+
   const DeviceFormTable& Table() const { return table_; }
   DeviceFormState& State() { return state_; }
   const DeviceFormState& State() const { return state_; }
+
+  // Language text n.
+  static QString T(int n);
+
+  // ---- State file -----------------------------------------------------------
+  // Reads the case's state file into the form state: window line, the
+  // device of each position (Id 0 where there is no line; the other members
+  // of such a record stay), kept lines, VentilatedGap. Problems of the file
+  // are reported once in a message box (file and line).
+  void GetWSSTATE();
+  // 0 written; -1 without a state file (nothing written). A failed write is
+  // reported.
+  int SaveWSSTATE();
+  // The window type of the state file's window line from the window-type
+  // table (panes, name, gap width).
+  void GetActiveWindow();
+  // The name of the product of position p (and the slat width of a
+  // between-pane venetian blind) from its supplier's library, which becomes
+  // the current library.
+  void readLayerProduct(int p);
+  // What the active-system panel shows, read: the state file, the window
+  // type and the product of each position that holds one.
+  void readActiveSystem();
+  // The supplier of a supplier-list entry made the current library and the
+  // form's products of its kind and position read from it; false when the
+  // library is missing (the list is then empty).
+  bool readTypeList(std::string_view supplierEntry);
+  void SetFunctionNames();
+  // The state-file kinds the form owns (read into the state, not carried);
+  // readOwnRecords takes what GetWSSTATE does not (kinds beyond 1 and 2),
+  // appendOwnLines writes them after the device lines.
+  virtual WSState::KindSet ownedKinds() const { return WSState::KindSet{1, 2}; }
+  virtual void readOwnRecords(const WSState::Contents&) {}
+  virtual void appendOwnLines(std::vector<std::string>&) const {}
+  // The line of a layer record of the form's own kind in its position.
+  virtual std::string ownDeviceLine(const LayerRecord& record) const;
+
+  // ---- The element table --------------------------------------------------------
+  // The form's element table (read from the case's files when the form
+  // holds none).
+  Shade::DeviceElements& elements();
+  // The element table read again from the case's files (a table the form
+  // held is dropped).
+  Shade::DeviceElements& reloadElements();
+  // The element (1..) named exactly `name`; 0 when absent.
+  int elementNumber(const char* name);
+  // Makes the element current, adding it when missing; false (after the
+  // element form's message) when the element shown before is refused.
+  bool makeCurrent(const char* name);
+  // Types the text into the box of attribute n of the current element and
+  // stores it.
+  void setAttribute(int n, const std::string& text);
+  // Removes each named element that is present, in order.
+  bool removeElements(const std::vector<const char*>& names);
+  // Removes the elements of every other exterior device.
+  bool removeOtherExteriorDevices();
+  // The element table's OK (checked, SURFACE.INP written, the engines
+  // marked), then the table is dropped. False when it refused or was not
+  // written (the table is kept, this form open).
+  bool confirmElements();
+  // Drops what Apply has changed in the element table when it cannot go on.
+  void abandonElements();
+
+  // ---- Libraries and marks ----------------------------------------------------------
+  // Copies CorvaneGrp.Lib to CorvaneGrpC.Lib when it exists.
+  void takeGroupRollback();
+  // Saves the type list into the current supplier library (reported on failure).
+  void saveTypeList();
+  void dropGroupRollback();
+  // Rebuilds the project's Corvane.LIB; problems are reported.
+  void rebuildShadingLibrary();
+  // Clears the check marks of the exterior entries other than the form's.
+  void clearOtherExteriorMarks();
+  // The menu marks of an applied device: the form's entry on, the other
+  // exterior entries off.
+  virtual void setAppliedMarks();
+
+  // ---- Apply and Remove ---------------------------------------------------------------
+  // What the form's Apply does beyond the engine's steps.
+  struct ApplySteps {
+    // The form's checks; false refuses (they have shown their message).
+    std::function<bool()> check;
+    // The building elements the device is placed against.
+    std::vector<const char*> references;
+    // The form's elements written into the element table; false when its
+    // check refused one (its changes are dropped).
+    std::function<bool()> placeElements;
+    // The form's own changes of state and files, run once every check has
+    // passed and the element table is confirmed, before the type list and
+    // the state file are written.
+    std::function<void()> commit;
+  };
+  // What the form's Remove does beyond the engine's steps.
+  struct RemoveSteps {
+    std::vector<const char*> elementsInOrder;  // the form's elements, removed in this order
+    std::function<void()> commit;              // the form's own files, once the device is out
+  };
+  // Apply: without a change the form unloads and nothing is written.
+  // Otherwise every check runs first, and a refusal writes nothing and
+  // leaves the form open: the form's checks, a product chosen (no
+  // message), the position's device of the form's own kind, the reference
+  // elements present, the case's state file present. Then the form's
+  // elements are placed, the other exterior devices' elements go and the
+  // element table is confirmed (a refusal of the element form drops its
+  // changes, writes nothing and leaves the form open); only then the form's
+  // commit, the type list, the menu marks, the rollback copy dropped, the
+  // state file, Corvane.LIB, and the form unloads. True when applied.
+  bool applyDevice(const ApplySteps& steps);
+  // Remove: refused (nothing written) without the case's state file; the
+  // elements removed in order and the element table confirmed (a refusal
+  // writes nothing); then the type list, the rollback copy dropped, the
+  // position's device cleared from the state file, the form's menu entry
+  // unchecked, the form's commit, and the form unloads. True when removed.
+  bool removeDevice(const RemoveSteps& steps);
+  // True when the case has its state file; otherwise a message says the
+  // device cannot be stored and nothing is written.
+  bool stateFilePresent();
+  // True when the case has every named element; otherwise a message names
+  // the missing ones (the device is placed against them) and nothing is
+  // written.
+  bool referenceElementsPresent(const std::vector<const char*>& names);
+  // True when the device of the form's position is of the form's own kind.
+  // The layer keeps the state file's device until a product is chosen; Apply
+  // over another kind's line would write this device's elements under that
+  // device's state line, so a message asks for a product and Apply stops.
+  bool ownDeviceChosen();
+  // False for a form that places no building elements (the element table
+  // is neither changed nor confirmed by its Apply and Remove).
+  virtual bool placesElements() const { return true; }
+  // The title of the engine's own messages of Apply and Remove.
+  virtual QString messageTitle() const { return T(table_.captionText); }
+  // The form unloads itself (LoadedForm::Unload); nothing without a form.
+  virtual void unloadForm() {}
+  // ownDeviceChosen has asked for a product (the form puts the focus on
+  // its type list).
+  virtual void productAsked() {}
+
+ protected:
+  const DeviceFormTable& table_;
+  DeviceFormState& state_;
+
+ private:
+  std::unique_ptr<Shade::DeviceElements> elements_;
+};
+
+class ShadingDeviceForm : public QDialog, protected DeviceCase {
+ public:
+  using DeviceCase::State;
+  using DeviceCase::Table;
+  using DeviceCase::GetWSSTATE;
 
   // ---- Controls of the template (design names) ------------------------------
   std::vector<QLineEdit*> box;       // geometry boxes box_a, box_b, ... of the form
@@ -283,11 +451,6 @@ class ShadingDeviceForm : public QDialog {
   void SetSvEnText();
   // Reads the state file and fills the panel of `form` (the form itself).
   void ShowActiveSystem(int kind, int position, ShadingDeviceForm& form);
-  // Reads the case's state file into the form state: window line, the
-  // device of each position (Id 0 where there is no line; the other members
-  // of such a record stay), kept lines, VentilatedGap. Problems of the file
-  // are reported once in a message box (file and line).
-  void GetWSSTATE();
   // Index (from 1) of the record's product in AllShadeTypes; 0 when none or
   // when the id is negative.
   int FindAllShadingType(const LayerRecord& record) const;
@@ -327,6 +490,10 @@ class ShadingDeviceForm : public QDialog {
 
   // The last run of a check (CheckGeometry, CheckFabric).
   const CheckResult& LastCheck() const { return lastCheck_; }
+  // Runs the table's phases; when a row fails, its lines are shown in one
+  // warning box and the control of the focus code takes the focus when it
+  // is shown on `owner` and enabled (no control without an owner).
+  static CheckResult ShowCheck(const CheckTable& table, const QWidget* owner);
 
   // The plain local text of a number (the user's decimal separator, a
   // leading zero before a fraction, 7 digits for a single, 15 for a double),
@@ -356,41 +523,17 @@ class ShadingDeviceForm : public QDialog {
   QGridLayout* GeometryGrid() const { return geometryGrid_; }
   // The unit label ("cm", "°") beside geometry box i.
   QLabel* UnitLabel(std::size_t i) const { return i < unitLabels_.size() ? unitLabels_[i] : nullptr; }
+  // The element table's setAttribute beside the widget's.
+  using QDialog::setAttribute;
+  using DeviceCase::setAttribute;
   // The concrete form unloads itself (LoadedForm::Unload).
-  virtual void unloadForm() = 0;
-  // What the form's Apply does beyond the engine's steps.
-  struct ApplySteps {
-    // The form's checks; false refuses (they have shown their message).
-    std::function<bool()> check;
-    // The building elements the device is placed against.
-    std::vector<const char*> references;
-    // The form's elements written into the element table; false when its
-    // check refused one (its changes are dropped).
-    std::function<bool()> placeElements;
-    // The form's own changes of state and files, run once every check has
-    // passed and the element table is confirmed, before the type list and
-    // the state file are written.
-    std::function<void()> commit;
-  };
+  void unloadForm() override = 0;
+  // The type list takes the focus when it is shown and enabled.
+  void productAsked() override;
   virtual ApplySteps applySteps() = 0;
-  // What the form's Remove does beyond the engine's steps.
-  struct RemoveSteps {
-    std::vector<const char*> elementsInOrder;  // the form's elements, removed in this order
-    std::function<void()> commit;              // the form's own files, once the device is out
-  };
   virtual RemoveSteps removeSteps() = 0;
-  // False for a form that places no building elements (the element table
-  // is neither changed nor confirmed by its Apply and Remove).
-  virtual bool placesElements() const { return true; }
-  // The menu marks of an applied device: the form's entry on, the other
-  // exterior entries off.
-  virtual void setAppliedMarks();
-  // The title of the engine's own messages of Apply and Remove.
-  virtual QString messageTitle() const { return T(table_.captionText); }
   // The fabric check of a new type.
   virtual bool CheckFabric() = 0;
-  // The line of a layer record of the form's own kind in its position.
-  virtual std::string ownDeviceLine(const LayerRecord& record) const;
   // A product's values into the form's boxes; the template's shows the
   // fabric boxes (transmittance, absorptance, emittance) whatever the use.
   virtual void showTypeValues(const Shade::ShadeType& type, TypeValues use);
@@ -403,12 +546,6 @@ class ShadingDeviceForm : public QDialog {
   virtual void fillNewType(Shade::ShadeType& type) const;
 
   // ---- Hooks of the shared handlers (the defaults are the exterior forms') --
-  // The state-file kinds the form owns (read into the state, not carried);
-  // readOwnRecords takes what GetWSSTATE does not (kinds beyond 1 and 2),
-  // appendOwnLines writes them after the device lines.
-  virtual WSState::KindSet ownedKinds() const { return WSState::KindSet{1, 2}; }
-  virtual void readOwnRecords(const WSState::Contents&) {}
-  virtual void appendOwnLines(std::vector<std::string>&) const {}
   // The type choice: placementAccepted runs first (false stops the choice
   // after its own message); afterTypeChosen runs once a listed type has been
   // entered as the form's device (the trial property calculation).
@@ -456,14 +593,9 @@ class ShadingDeviceForm : public QDialog {
   // The apply and remove captions: `word` followed by " på"/" av" (Swedish)
   // or " on"/" off".
   void setApplyCaptions(const QString& word);
-  // Copies CorvaneGrp.Lib to CorvaneGrpC.Lib when it exists.
-  void takeGroupRollback();
   // Fills the supplier and type lists for the form's kind and position and
   // selects the case's type; a missing library shows the table's box.
   void LoadTypeList();
-  // The element table read again from the case's files (a table the form
-  // held is dropped).
-  Shade::DeviceElements& reloadElements();
   // X0, Y0, Z0 of the facade (mm): X0 = 1000 x (X of "OWleft" + A of
   // "Revleft"), Y0 = 1000 x A of "OWleft", Z0 = 1000 x (B + Z of "OWleft");
   // a missing element counts 0 (Apply refuses without them).
@@ -471,15 +603,11 @@ class ShadingDeviceForm : public QDialog {
   // The product of the exterior layer selected back (opening read-back).
   void selectLayerType();
 
-  // ---- State file -----------------------------------------------------------
-  // 0 written; -1 without a state file (nothing written). A failed write is
-  // reported.
-  int SaveWSSTATE();
-  void GetActiveWindow();
+  // ---- Active-system panel ---------------------------------------------------
   void ShowPanelRow(QLabel* windowHeading, QLabel* ventilated, QLabel* gapHeading, QLabel* gapValue, int gapWidth);
-  void SetFunctionNames();
 
   // ---- Checks ---------------------------------------------------------------
+  // Runs the check (ShowCheck with this form) and keeps its outcome (LastCheck).
   bool RunCheck(const CheckTable& table);
   // Row helpers: the texts joined into a message line; a box that is empty
   // (trimmed) or fails the digit test; a box that fails the digit test
@@ -507,64 +635,6 @@ class ShadingDeviceForm : public QDialog {
   CheckTable TemplateFabricChecks(bool rangesAlways, const QString& transmittanceRange) const;
 
   // ---- Apply and Remove helpers ---------------------------------------------
-  // The form's element table (read from the case's files when the form
-  // holds none).
-  Shade::DeviceElements& elements();
-  // The element (1..) named exactly `name`; 0 when absent.
-  int elementNumber(const char* name);
-  // Makes the element current, adding it when missing; false (after the
-  // element form's message) when the element shown before is refused.
-  bool makeCurrent(const char* name);
-  // Types the text into the box of attribute n of the current element and
-  // stores it.
-  void setAttribute(int n, const std::string& text);
-  // Removes each named element that is present, in order.
-  bool removeElements(const std::vector<const char*>& names);
-  // Removes the elements of every other exterior device.
-  bool removeOtherExteriorDevices();
-  // Clears the check marks of the exterior entries other than the form's.
-  void clearOtherExteriorMarks();
-  // Saves the type list into the current supplier library (reported on failure).
-  void saveTypeList();
-  void dropGroupRollback();
-  // The element table's OK (checked, SURFACE.INP written, the engines
-  // marked), then the table is dropped. False when it refused or was not
-  // written (the table is kept, this form open).
-  bool confirmElements();
-  // Rebuilds the project's Corvane.LIB; problems are reported.
-  void rebuildShadingLibrary();
-  // Drops what Apply has changed in the element table when it cannot go on.
-  void abandonElements();
-
-  // Apply: without a change the form unloads and nothing is written.
-  // Otherwise every check runs first, and a refusal writes nothing and
-  // leaves the form open: the form's checks, a product chosen (no
-  // message), the position's device of the form's own kind, the reference
-  // elements present, the case's state file present. Then the form's
-  // elements are placed, the other exterior devices' elements go and the
-  // element table is confirmed (a refusal of the element form drops its
-  // changes, writes nothing and leaves the form open); only then the form's
-  // commit, the type list, the menu marks, the rollback copy dropped, the
-  // state file, Corvane.LIB, and the form unloads. True when applied.
-  bool applyDevice(const ApplySteps& steps);
-  // Remove: refused (nothing written) without the case's state file; the
-  // elements removed in order and the element table confirmed (a refusal
-  // writes nothing); then the type list, the rollback copy dropped, the
-  // position's device cleared from the state file, the form's menu entry
-  // unchecked, the form's commit, and the form unloads. True when removed.
-  bool removeDevice(const RemoveSteps& steps);
-  // True when the case has its state file; otherwise a message says the
-  // device cannot be stored and nothing is written.
-  bool stateFilePresent();
-  // True when the case has every named element; otherwise a message names
-  // the missing ones (the device is placed against them) and nothing is
-  // written.
-  bool referenceElementsPresent(const std::vector<const char*>& names);
-  // True when the device of the form's position is of the form's own kind.
-  // The layer keeps the state file's device until a product is chosen; Apply
-  // over another kind's line would write this device's elements under that
-  // device's state line, so a message asks for a product and Apply stops.
-  bool ownDeviceChosen();
   // The fabric boxes as element attributes: back absorptance the
   // transmittance (a shading screen's transmittance), front absorptance the
   // product's absorptance, emittance on both sides; all with a decimal point.
@@ -583,8 +653,6 @@ class ShadingDeviceForm : public QDialog {
   // Shows the table's picture in Image1 (nothing when the file is missing).
   void showPicture();
 
-  // Language text n.
-  static QString T(int n);
   // The whole number of a value, halves to even; 0 for a value beyond the
   // range of whole numbers.
   static int WholeOf(double value);
@@ -608,9 +676,6 @@ class ShadingDeviceForm : public QDialog {
   void fillTypeEntries();
   void showLayerOptics(int index, TypeValues use);
 
-  const DeviceFormTable& table_;
-  DeviceFormState& state_;
-  std::unique_ptr<Shade::DeviceElements> elements_;
   CheckResult lastCheck_;
   std::vector<QLabel*> unitLabels_;
   QGridLayout* geometryGrid_ = nullptr;
