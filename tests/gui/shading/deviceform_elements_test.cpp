@@ -5,6 +5,7 @@
 // comparing every file of the project, the menu marks, the PV area and
 // every message shown (title and text, in order) byte for byte.
 #include "exterior_fixture.h"
+#include "project_tree.h"
 #include "form_elements.h"
 
 #include "platform/textfile.h"
@@ -25,25 +26,10 @@ std::unique_ptr<Shade::DeviceElements> formElements() {
   return std::make_unique<FormElements>();
 }
 
-// Every file under a folder, by its path below it.
-using Tree = std::map<std::string, std::string>;
-Tree treeFiles(const fs::path& folder) {
-  Tree files;
-  for (const auto& entry : fs::recursive_directory_iterator(folder))
-    if (entry.is_regular_file()) files[fs::relative(entry.path(), folder).string()] = testenv::readRaw(entry.path());
-  return files;
-}
-void restoreTree(const fs::path& folder, const Tree& files) {
-  std::vector<fs::path> extra;
-  for (const auto& entry : fs::recursive_directory_iterator(folder))
-    if (entry.is_regular_file() && !files.count(fs::relative(entry.path(), folder).string()))
-      extra.push_back(entry.path());
-  for (const fs::path& path : extra) fs::remove(path);
-  for (const auto& [name, bytes] : files) testenv::writeRaw(folder / name, bytes);
-}
-
-const char* const kMenuEntries[] = {"mnuAwning",   "mnuItalianAwning", "mnuFacadeVenetBlind", "mnuOverhang",
-                                    "mnuExtScreen", "mnuextShutter",    "mnuextPV"};
+using devicetests::kMenuEntries;
+using devicetests::restoreTree;
+using devicetests::Tree;
+using devicetests::treeFiles;
 
 class DeviceFormElements : public ExteriorFormTest {
  protected:

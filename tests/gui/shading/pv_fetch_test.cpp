@@ -2,6 +2,7 @@
 // Apply do; the procedure that does it without the form against the form
 // itself loaded hidden with its Apply pressed.
 #include "pv_fixture.h"
+#include "project_tree.h"
 
 #include "foundation/mainmenus.h"
 #include "platform/textfile.h"
@@ -121,25 +122,10 @@ TEST_F(PvFetchTest, ModelWithoutPvAwningDoesNotRunTheForm) {
   EXPECT_FALSE(MainMenus::Checked("mnuextPV").value_or(false));
 }
 
-// Every file under a folder, by its path below it.
-using Tree = std::map<std::string, std::string>;
-Tree treeFiles(const fs::path& folder) {
-  Tree files;
-  for (const auto& entry : fs::recursive_directory_iterator(folder))
-    if (entry.is_regular_file()) files[fs::relative(entry.path(), folder).string()] = testenv::readRaw(entry.path());
-  return files;
-}
-void restoreTree(const fs::path& folder, const Tree& files) {
-  std::vector<fs::path> extra;
-  for (const auto& entry : fs::recursive_directory_iterator(folder))
-    if (entry.is_regular_file() && !files.count(fs::relative(entry.path(), folder).string()))
-      extra.push_back(entry.path());
-  for (const fs::path& path : extra) fs::remove(path);
-  for (const auto& [name, bytes] : files) testenv::writeRaw(folder / name, bytes);
-}
-
-const char* const kMenuEntries[] = {"mnuAwning",   "mnuItalianAwning", "mnuFacadeVenetBlind", "mnuOverhang",
-                                    "mnuExtScreen", "mnuextShutter",    "mnuextPV"};
+using devicetests::kMenuEntries;
+using devicetests::restoreTree;
+using devicetests::Tree;
+using devicetests::treeFiles;
 
 // What the form keeps for its next opening and the settings its opening
 // leaves, in a form that compares.
