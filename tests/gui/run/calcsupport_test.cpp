@@ -2,6 +2,7 @@
 // each procedure gives, to the byte, the SURFACE.INP and engine marks that
 // driving the loaded form gives, with the messages the form shows.
 #include "run/calcsupport.h"
+#include "recording_seam.h"
 
 #include "foundation/dialogs.h"
 #include "foundation/dllinput.h"
@@ -29,35 +30,8 @@ namespace fs = std::filesystem;
 using testenv::readRaw;
 using testenv::writeRaw;
 
-struct Box {
-  QString title;
-  QString text;
-  bool operator==(const Box&) const = default;
-};
-
-// Answers every message box with OK and keeps what it showed.
-class RecordingSeam final : public Dialogs::Seam {
- public:
-  explicit RecordingSeam(std::vector<Box>& shown) : shown_(shown) {}
-  int messageBox(const QString& prompt, int, const QString& title) override {
-    shown_.push_back({title, prompt});
-    return Dialogs::vbOK;
-  }
-  QString inputBox(const QString& prompt, const QString&, const QString&) override { return unexpected(prompt); }
-  int showModal(QDialog&) override { return unexpected("a form"), 0; }
-  QString openFileName(const QString& caption, const QString&, const QString&) override { return unexpected(caption); }
-  QString saveFileName(const QString& caption, const QString&, const QString&) override { return unexpected(caption); }
-  QString folderName(const QString& caption, const QString&) override { return unexpected(caption); }
-  std::optional<QColor> color(const QColor&, const QString& caption) override { return unexpected(caption), std::nullopt; }
-  bool print(QPrinter&, const QString& caption) override { return unexpected(caption), false; }
-
- private:
-  QString unexpected(const QString& what) {
-    ADD_FAILURE() << "unexpected dialog: " << what.toStdString();
-    return {};
-  }
-  std::vector<Box>& shown_;
-};
+using Box = testenv::RecordedBox;
+using testenv::RecordingSeam;
 
 // The boxes shown, a check's refusal repeated in a row counted once.
 std::vector<Box> once(const std::vector<Box>& shown) {

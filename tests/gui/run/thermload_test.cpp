@@ -2,6 +2,7 @@
 // against stand-in engines (standin_engine.cpp) that keep the ECM.Dat
 // protocol through the engine library and log every start.
 #include "run/thermload.h"
+#include "recording_seam.h"
 
 #include "foundation/flexgrid.h"
 #include "foundation/settings.h"
@@ -637,36 +638,8 @@ class ChainRunTest;
 
 namespace chainrun {
 
-struct Box {
-  QString title;
-  QString text;
-  int style = 0;
-  bool operator==(const Box&) const = default;
-};
-
-// Answers every message box with OK and keeps what it showed.
-class RecordingSeam final : public Dialogs::Seam {
- public:
-  explicit RecordingSeam(std::vector<Box>& shown) : shown_(shown) {}
-  int messageBox(const QString& prompt, int style, const QString& title) override {
-    shown_.push_back({title, prompt, style});
-    return Dialogs::vbOK;
-  }
-  QString inputBox(const QString& prompt, const QString&, const QString&) override { return unexpected(prompt); }
-  int showModal(QDialog&) override { return unexpected("a form"), 0; }
-  QString openFileName(const QString& caption, const QString&, const QString&) override { return unexpected(caption); }
-  QString saveFileName(const QString& caption, const QString&, const QString&) override { return unexpected(caption); }
-  QString folderName(const QString& caption, const QString&) override { return unexpected(caption); }
-  std::optional<QColor> color(const QColor&, const QString& caption) override { return unexpected(caption), std::nullopt; }
-  bool print(QPrinter&, const QString& caption) override { return unexpected(caption), false; }
-
- private:
-  QString unexpected(const QString& what) {
-    ADD_FAILURE() << "unexpected dialog: " << what.toStdString();
-    return {};
-  }
-  std::vector<Box>& shown_;
-};
+using Box = testenv::RecordedBox;
+using testenv::RecordingSeam;
 
 // A cell of an engine column as it changed: case (grid row - 1), engine, text.
 using CellChange = std::tuple<int, int, std::string>;
