@@ -402,20 +402,20 @@ CheckTable GeometryChecks(const Values& v, std::vector<std::pair<int, QWidget*>>
       {pvRange(v.coefficient, 1.0), line({coefficientLine}), 19, false, 19},
   };
   // The lengths stay within what VAK's shadow polygons hold (FieldLimits).
-  const int most = TORVE1::FieldLimits::kDeviceLengthMaxCm;
+  constexpr int most = TORVE1::FieldLimits::kDeviceLengthMaxCm;
   const QString atMost = QString::number(most);
   CheckPhase rangePhase;
   rangePhase.rows = {
       {[values] { return valOf(values->a) <= 0; }, line({T(108), QStringLiteral(" a "), T(127)}), 9},
-      {[values, most] { return valOf(values->a) > most; }, line({T(108), QStringLiteral(" a <= "), atMost}), 9},
+      {[values] { return valOf(values->a) > most; }, line({T(108), QStringLiteral(" a <= "), atMost}), 9},
       {[values] { return valOf(values->b) < 0 || valOf(values->b) > 90; },
        line({T(108), QStringLiteral(" b "), QStringLiteral(" >= 0 ; <= 90")}), 10},
       {[values] { return valOf(values->c) < 0; }, line({T(108), QStringLiteral(" c >= 0 ")}), 11},
-      {[values, most] { return valOf(values->c) > most; }, line({T(108), QStringLiteral(" c <= "), atMost}), 11},
+      {[values] { return valOf(values->c) > most; }, line({T(108), QStringLiteral(" c <= "), atMost}), 11},
       {[values] { return valOf(values->d) < 0; }, line({T(108), QStringLiteral(" d >= 0 ")}), 12},
-      {[values, most] { return valOf(values->d) > most; }, line({T(108), QStringLiteral(" d <= "), atMost}), 12},
+      {[values] { return valOf(values->d) > most; }, line({T(108), QStringLiteral(" d <= "), atMost}), 12},
       {[values] { return valOf(values->e) < 0; }, line({T(503)}), 13},
-      {[values, most] { return valOf(values->e) > most; }, line({T(108), QStringLiteral(" e <= "), atMost}), 13},
+      {[values] { return valOf(values->e) > most; }, line({T(108), QStringLiteral(" e <= "), atMost}), 13},
       {[values] { return valOf(values->transmittance) < 0 || valOf(values->transmittance) > 100; },
        line({T(77), QStringLiteral(" >= 0 - <= 100")}), 14},
       {[values] { return valOf(values->absorptance) < 0 || valOf(values->absorptance) > 100; },
