@@ -130,9 +130,7 @@ void Geometry::Form_Load() {
   // The elements as the element form reads them; with that form loaded,
   // what reading the file had to say was shown when it loaded.
   elements_.reset();
-  elements_.emplace(TORVE1::CasePath, TORVE1::ProjectPath,
-                    Surface::IsLoaded() ? QuickRoom::Tell() : QuickRoom::Tell(SurfaceInput::Show));
-  elements_->SetTell(SurfaceInput::Show);
+  elements_.emplace(SurfaceInput::EditCurrentCaseBesideTheForm(SurfaceInput::Show));
   const SurfaceInput::Editor& surface = *elements_;
   auto value = [&surface](int element, int attribute) {
     return element > 0 ? Shade::ParseDecimal(surface.Attribute(element, attribute)) : 0.0;

@@ -8,7 +8,6 @@
 #include "foundation/language.h"
 #include "foundation/settings.h"
 #include "foundation/units.h"
-#include "model/surface.h"
 #include "platform/cp1252_qt.h"
 #include "platform/vbnum.h"
 
@@ -271,9 +270,7 @@ QString ShownUValue(std::vector<WallType>& types, Weight outer) {
 }
 
 std::unique_ptr<SurfaceInput::Editor> ElementsOfCurrentCase(const Tell& tell) {
-  return std::make_unique<SurfaceInput::Editor>(TORVE1::CasePath, TORVE1::ProjectPath,
-                                                Surface::IsLoaded() ? std::function<void(const SurfaceInput::Notice&)>()
-                                                                    : forward(tell));
+  return std::make_unique<SurfaceInput::Editor>(SurfaceInput::EditCurrentCaseBesideTheForm(forward(tell)));
 }
 
 // ---- OK ----------------------------------------------------------------------------------

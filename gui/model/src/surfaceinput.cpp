@@ -729,12 +729,26 @@ double Editor::AttributeValue(int element, int attribute) const {
 
 void Show(const Notice& notice) { Dialogs::MsgBox(notice.text, Dialogs::vbExclamation, notice.title); }
 
+namespace {
+
+// An editor on the current case telling `tell`; what its reading had to say
+// is only kept when a loaded element form told it already.
+Editor onCurrentCase(bool toldByTheForm, std::function<void(const Notice&)> tell) {
+  Editor editor(TORVE1::CasePath, TORVE1::ProjectPath, toldByTheForm ? std::function<void(const Notice&)>() : tell);
+  editor.SetTell(std::move(tell));
+  return editor;
+}
+
+}  // namespace
+
 Editor EditCurrentCase() {
   const bool toldByTheForm = Surface::IsLoaded();
   Surface::Unload();
-  Editor editor(TORVE1::CasePath, TORVE1::ProjectPath, toldByTheForm ? std::function<void(const Notice&)>() : Show);
-  editor.SetTell(Show);
-  return editor;
+  return onCurrentCase(toldByTheForm, Show);
+}
+
+Editor EditCurrentCaseBesideTheForm(std::function<void(const Notice&)> tell) {
+  return onCurrentCase(Surface::IsLoaded(), std::move(tell));
 }
 
 Outcome RemoveShadingElements(const fs::path& caseFolder, const fs::path& projectFolder) {

@@ -253,6 +253,9 @@ void Show(const Notice& notice);
 // the file and showing element 1 had to say that form told when it loaded,
 // so the editor then keeps it among its notices without telling it again.
 Editor EditCurrentCase();
+// The same editor with its notices going to `tell`, an element form left
+// loaded left as it is (the caller drops it when it writes).
+Editor EditCurrentCaseBesideTheForm(std::function<void(const Notice&)> tell);
 
 // The case without its shading device: every element whose name holds an
 // 'X' removed from SURFACE.INP of `caseFolder`, as the form's Load, its
