@@ -92,7 +92,7 @@ TEST_F(InstalledSystem, TheWorkingCaseRunsThroughEveryEngineAndComfort) {
 
   // Every engine ended with status 0 and left code 0 with its name: the
   // form then marks it done in THERMAL.INP, and VAK's record stays last.
-  EXPECT_TRUE(ThermLoad::LastRunOutcome().failedCases.empty());
+  EXPECT_TRUE(ChainRun::LastOutcome().failedCases.empty());
   EXPECT_EQ(lines(work / "THERMAL.INP"), std::vector<std::string>{"------"});
   EXPECT_EQ(lines(work / "ECM.Dat"), std::vector<std::string>{" 0        Vak"});
   for (const char* listing : {"Vasp.lis", "Vez.lis", "Vito.lis", "Vorn.lis", "Vuna.lis", "Vak.lis"})

@@ -127,7 +127,7 @@ class InstalledControl : public InstalledSystem {
     for (int col = ThermLoad::VaspColumn; col <= ThermLoad::VakColumn; ++col)
       if (allEngines || col == ThermLoad::VakColumn) calculation.SetCell(row, col, ThermLoad::kMarked);
     calculation.Command1_Click();
-    const auto& outcome = ThermLoad::LastRunOutcome();
+    const auto& outcome = ChainRun::LastOutcome();
     ASSERT_EQ(outcome.completedCases, std::vector<std::string>{"temporar"});
     ASSERT_EQ(lines(work() / "ECM.Dat"), std::vector<std::string>{" 0        Vak"});
   }

@@ -66,7 +66,7 @@ TEST_F(InstalledRefusal, VaspRefusingDamagedInputIsToldOnceWithItsOwnReason) {
                                                           "\r\n Module Vorn will not be run !"
                                                           "\r\n Module Vuna will not be run !"
                                                           "\r\n Module Vak will not be run !");
-  const auto& outcome = ThermLoad::LastRunOutcome();
+  const auto& outcome = ChainRun::LastOutcome();
   EXPECT_EQ(outcome.failedCases, std::vector<std::string>{"temporar"});
   ASSERT_EQ(outcome.failures.size(), 1u);
   EXPECT_EQ(outcome.failures[0].brokenBy, "Vasp");
@@ -120,7 +120,7 @@ TEST_F(InstalledRefusal, AKilledEngineIsToldAsKilled) {
   EXPECT_EQ(script().shown()[0].prompt.toStdString(),
             "Some problem has occurred in Module : Vak\r\nThe program " + vak +
                 " was ended by signal 9 (Killed) before it gave a reason.");
-  EXPECT_EQ(ThermLoad::LastRunOutcome().failedCases, std::vector<std::string>{"temporar"});
+  EXPECT_EQ(ChainRun::LastOutcome().failedCases, std::vector<std::string>{"temporar"});
 }
 
 }  // namespace

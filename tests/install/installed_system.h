@@ -84,7 +84,7 @@ class InstalledSystem : public ScriptedDialogTest {
     StartForm::Load();
     ASSERT_EQ(Startup::LastStartUpProblem(), "");
     runChainOnWorkingCase();
-    ASSERT_TRUE(ThermLoad::LastRunOutcome().failedCases.empty());
+    ASSERT_TRUE(ChainRun::LastOutcome().failedCases.empty());
     const TORVE1::RunResult comfortRun = TORVE1::RunAndWait(Startup::ComfortCommand(), TORVE1::kShowMinimizedNoActivate);
     ASSERT_TRUE(comfortRun.ok()) << comfortRun.message;
   }
@@ -111,8 +111,8 @@ class InstalledSystem : public ScriptedDialogTest {
   // The same, and the run must complete.
   void runChainOnWorkingCase() {
     pressRunOnWorkingCase();
-    EXPECT_FALSE(ThermLoad::LastRunOutcome().aborted);
-    EXPECT_EQ(ThermLoad::LastRunOutcome().completedCases, std::vector<std::string>{"temporar"});
+    EXPECT_FALSE(ChainRun::LastOutcome().aborted);
+    EXPECT_EQ(ChainRun::LastOutcome().completedCases, std::vector<std::string>{"temporar"});
   }
 
   // Puts a shell script in the place of an installed engine of VEDORA: the

@@ -48,16 +48,16 @@ bool OpenRunCase(const char* name) { return OpenCase::OpenByName(name); }
 
 std::string RunResultsProblem(const std::vector<const char*>& caseNames,
                               const std::vector<const char*>& resultFiles) {
-  const ThermLoad::RunOutcome& outcome = ThermLoad::LastRunOutcome();
+  const ChainRun::Outcome& outcome = ChainRun::LastOutcome();
   auto listed = [](const std::vector<std::string>& names, const char* name) {
     return std::find(names.begin(), names.end(), name) != names.end();
   };
   // The broken chains of the named cases are told once, together, where
   // the first of them comes: each distinct problem with its cases.
-  std::vector<ThermLoad::RunOutcome::Failure> chains;
+  std::vector<ChainRun::Outcome::Failure> chains;
   for (const char* name : caseNames)
     for (const auto& failure : outcome.failures)
-      if (failure.caseName == name && !ThermLoad::ChainProblem(failure).isEmpty()) chains.push_back(failure);
+      if (failure.caseName == name && !ChainRun::ChainProblem(failure).isEmpty()) chains.push_back(failure);
   std::string problem;
   bool chainsTold = false;
   for (const char* name : caseNames) {
@@ -66,7 +66,7 @@ std::string RunResultsProblem(const std::vector<const char*>& caseNames,
     if (chainBroken) {
       if (chainsTold) continue;
       chainsTold = true;
-      QString text = ThermLoad::ChainProblems(chains, true);
+      QString text = ChainRun::ChainProblems(chains, true);
       text.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
       line = platform::toCp1252(text);
     } else if (listed(outcome.failedCases, name)) {

@@ -252,8 +252,8 @@ TEST_F(ThermLoadTest, FullRunWritesTheInputRunsEveryEngineInOrderAndMarksThemDon
   // The case current before the run is current again.
   EXPECT_EQ(TORVE1::CaseName, "other");
   EXPECT_EQ(TORVE1::CasePath, caseDir("other").string());
-  EXPECT_EQ(ThermLoad::LastRunOutcome().completedCases, (std::vector<std::string>{"temporar", "tnosun"}));
-  EXPECT_FALSE(ThermLoad::LastRunOutcome().aborted);
+  EXPECT_EQ(ChainRun::LastOutcome().completedCases, (std::vector<std::string>{"temporar", "tnosun"}));
+  EXPECT_FALSE(ChainRun::LastOutcome().aborted);
 }
 
 TEST_F(ThermLoadTest, EngineStoppingOnAnErrorEndsItsCaseButNotTheRun) {
@@ -289,7 +289,7 @@ TEST_F(ThermLoadTest, EngineStoppingOnAnErrorEndsItsCaseButNotTheRun) {
   // The next case starts with a fresh start record.
   EXPECT_EQ(started("second"), std::vector<std::string>{"vasp"});
   EXPECT_EQ(thermal("second"), "------\r\n");
-  const auto& outcome = ThermLoad::LastRunOutcome();
+  const auto& outcome = ChainRun::LastOutcome();
   EXPECT_EQ(outcome.failedCases, std::vector<std::string>{"first"});
   ASSERT_EQ(outcome.failures.size(), 1u);
   EXPECT_EQ(outcome.failures[0].brokenBy, "Vasp");
@@ -378,7 +378,7 @@ TEST_F(ThermLoadTest, ChainsBrokenInSeveralCasesAreToldInOneBox) {
             "Some problem has occurred in Module : Vasp\r\n"
             "The program " + TORVE1::EnginePath + "/vasp ended with exit status 1 without giving a reason.\r\n"
             " Module Vak will not be run !");
-  EXPECT_EQ(ThermLoad::LastRunOutcome().failedCases, (std::vector<std::string>{"one", "two", "three"}));
+  EXPECT_EQ(ChainRun::LastOutcome().failedCases, (std::vector<std::string>{"one", "two", "three"}));
 }
 
 TEST_F(ThermLoadTest, IncludedCaseWithoutMarkedEnginesGetsItsInputOnly) {
@@ -445,7 +445,7 @@ TEST_F(ThermLoadTest, InputThatDoesNotFitItsColumnsRunsNoEngineOfTheCase) {
   EXPECT_EQ(engineCells(*form, 1), std::vector<std::string>(6, "!!"));
   EXPECT_EQ(thermal("wide"), "XXXXXX\r\n");
   EXPECT_EQ(started("fine").size(), 6u);
-  EXPECT_EQ(ThermLoad::LastRunOutcome().failedCases, std::vector<std::string>{"wide"});
+  EXPECT_EQ(ChainRun::LastOutcome().failedCases, std::vector<std::string>{"wide"});
 }
 
 TEST_F(ThermLoadTest, AnInputFileThatCannotBeWrittenRunsNoEngineOfItsCaseAndTheOthersAreStillWritten) {
@@ -469,7 +469,7 @@ TEST_F(ThermLoadTest, AnInputFileThatCannotBeWrittenRunsNoEngineOfItsCaseAndTheO
   EXPECT_EQ(thermal("blocked"), "XXXXXX\r\n");
   EXPECT_EQ(started("fine").size(), 6u);
   EXPECT_EQ(thermal("fine"), "------\r\n");
-  EXPECT_EQ(ThermLoad::LastRunOutcome().failedCases, std::vector<std::string>{"blocked"});
+  EXPECT_EQ(ChainRun::LastOutcome().failedCases, std::vector<std::string>{"blocked"});
   for (const auto& file : fs::directory_iterator(caseDir("blocked")))
     EXPECT_FALSE(platform::isAtomicTemporary(file.path().filename().string())) << file.path();
 }
@@ -525,7 +525,7 @@ TEST_F(ThermLoadTest, AbortDuringTheFirstCaseChangesNoRunStatusAndDeletesTheRunC
 
   form->Command1_Click();
 
-  EXPECT_TRUE(ThermLoad::LastRunOutcome().aborted);
+  EXPECT_TRUE(ChainRun::LastOutcome().aborted);
   EXPECT_FALSE(ThermLoad::IsLoaded());
   EXPECT_EQ(started("Temporar"), std::vector<std::string>{"vasp"});
   EXPECT_EQ(thermal("Temporar"), "XXXXXX\r\n");
@@ -568,7 +568,7 @@ TEST_F(ThermLoadTest, WindowTypeWithoutPanesStopsTheRunBeforeItsFirstEngine) {
   form->Command1_Click();
 
   EXPECT_TRUE(TORVE1::AbortRequested);
-  EXPECT_TRUE(ThermLoad::LastRunOutcome().aborted);
+  EXPECT_TRUE(ChainRun::LastOutcome().aborted);
   EXPECT_TRUE(fs::exists(project() / "Wndw.Lib"));
   EXPECT_TRUE(started("base1").empty());
   EXPECT_EQ(thermal("base1"), "XXXXXX\r\n");
@@ -744,7 +744,7 @@ class ChainRunTest : public ThermLoadTest {
       form->Command1_Click();
       ASSERT_TRUE(form);
       for (int row = 1; row < form->ThermGrid->Rows(); ++row) out.cells.push_back(engineCells(*form, row));
-      out.outcome = ThermLoad::LastRunOutcome();
+      out.outcome = ChainRun::LastOutcome();
     });
   }
 

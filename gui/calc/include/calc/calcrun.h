@@ -50,7 +50,7 @@ void MarkRunRows(std::vector<ChainRun::Case>& cases, const std::vector<const cha
 // named run cases (Windows-1252, lines apart by CR). The broken chains
 // come once, where the first of their cases would: each distinct problem
 // after the cases it applies to, as the calculation form tells them
-// (ThermLoad::ChainProblems: the module that stopped, its own reason, the
+// (ChainRun::ChainProblems: the module that stopped, its own reason, the
 // modules not run). Other cases get a line each ("case tnoshade: input
 // files did not end properly, so it has no results"; "... its engines were
 // not run"; "... Vak ended without writing Vol_load.txt"): each case must

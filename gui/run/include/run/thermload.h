@@ -19,8 +19,9 @@
 //    Module Vak will not be run !
 //
 // (with the case names before each problem when the run broke more than
-// one chain). A form that drives a run and reports its outcome itself
-// leaves this box out (SetReportsChainProblems) and uses ChainProblems.
+// one chain). A caller that reports the outcome itself leaves this box out
+// (SetReportsChainProblems; ChainRun::Run's reportsChainProblems) and uses
+// ChainRun::ChainProblems.
 //
 // At a normal end each case's THERMAL.INP gets "-" at the position of
 // every engine that ended properly; an engine that failed, was not started
@@ -72,20 +73,9 @@ class ThermLoad final : public LoadedForm<ThermLoad> {
     ColumnCount
   };
 
-  // The engines of the chain in run order.
-  using ChainEngine = ChainRun::Engine;
-  static constexpr const std::array<ChainEngine, 6>& kChainEngines = ChainRun::kEngines;
-
-  // Cell texts.
+  // A marked cell; the cells of a run are ChainRun's (kRunning, kDone,
+  // kFailed, kNotRun).
   static constexpr const char* kMarked = "X";
-  static constexpr const char* kRunning = ChainRun::kRunning;
-  static constexpr const char* kDone = ChainRun::kDone;
-  static constexpr const char* kFailed = ChainRun::kFailed;
-  static constexpr const char* kNotRun = ChainRun::kNotRun;
-
-  // Message titles.
-  static constexpr const char* kCaseTitle = ChainRun::kCaseTitle;
-  static constexpr const char* kProblemsTitle = ChainRun::kProblemsTitle;
 
   FlexGrid* ThermGrid = nullptr;
   QLabel* Label1 = nullptr;       // "Existing cases ( <local folder> )"
@@ -140,7 +130,7 @@ class ThermLoad final : public LoadedForm<ThermLoad> {
   // when it is not listed. The name is the text before " - " of column 0.
   int FindCaseRow(std::string_view caseName) const;
   // False: the run shows no box for broken chains; the caller tells them
-  // (ChainProblems of LastRunOutcome().failures). True after loading.
+  // (ChainRun::ChainProblems of ChainRun::LastOutcome().failures). True after loading.
   void SetReportsChainProblems(bool reports) { reportsChainProblems_ = reports; }
   // Cell text of the grid (Windows-1252), and setting it, for the forms that
   // drive a run.
@@ -152,18 +142,8 @@ class ThermLoad final : public LoadedForm<ThermLoad> {
   static bool WriteRunStart(std::string* error = nullptr) { return RunStatus::WriteRunStart(error); }
   static bool RunStatusOk(std::string& name) { return RunStatus::RunStatusOk(name); }
 
-  // ---- The outcome of the last Run ------------------------------------------
-
-  // What the run ended with (ChainRun::Outcome).
-  using RunOutcome = ChainRun::Outcome;
-  // The message of one broken chain and the box of a run's broken chains
-  // (ChainRun::ChainProblem, ChainRun::ChainProblems).
-  static QString ChainProblem(const RunOutcome::Failure& failure) { return ChainRun::ChainProblem(failure); }
-  static QString ChainProblems(const std::vector<RunOutcome::Failure>& failures, bool withCases) {
-    return ChainRun::ChainProblems(failures, withCases);
-  }
-  // Kept after the form has unloaded itself.
-  static const RunOutcome& LastRunOutcome() { return ChainRun::LastOutcome(); }
+  // The outcome of the last Run, kept after the form has unloaded itself:
+  // ChainRun::LastOutcome().
 
  private:
   friend class LoadedForm<ThermLoad>;
