@@ -225,7 +225,7 @@ TEST_F(EdgeChainContract, TheQuickRoomsEdgesRunThroughTheChainWithTheAwningRepla
 TEST_F(EdgeChainContract, TheEmbrasureAndFrameEdgesRunThroughTheChainOrAreRefusedByTheirBox) {
   applyWindowExample();
   Frame& probe = Frame::Load();
-  const auto [lowestU, highestU] = probe.FrameUValueRange();
+  const auto [lowestU, highestU] = probe.FrameConstruction.UValueRange();
   // The widest frame leaves the glazing 30 cm either way.
   const int widest = static_cast<int>(std::floor((std::min(probe.OpeningWidthCm, probe.OpeningHeightCm) - 30) / 2));
   Frame::Unload();

@@ -138,8 +138,6 @@ void OutWall::Form_Load() {
   // U value of the chosen outer type.
   walls_ = OutWallInput::Read(OutWallInput::ElementsOfCurrentCase(OutWallInput::Show), TORVE1::ProjectPath,
                               OutWallInput::Show);
-  Types = walls_.types;
-  Materials = walls_.materials;
   const OutWallInput::Buttons buttons = OutWallInput::ButtonsOf(walls_.choices);
   QRadioButton* const order[9] = {rbLight[0], rbmean[3], rbHeavy[0], rbLight[1], rbLight[3],
                                   rbHeavy[1], rbLight[4], rbLight[2], rbHeavy[2]};
@@ -165,11 +163,8 @@ void OutWall::bOk_Click() {
   // The case is written from the form's own reading: an element form
   // loaded since would hold a table older than what OK writes.
   if (Surface::IsLoaded()) Surface::Unload();
-  walls_.types = Types;
   const OutWallInput::Outcome outcome = OutWallInput::Apply(walls_, mebUval->text(), choices(), TORVE1::CasePath,
                                                             TORVE1::ProjectPath, OutWallInput::Show);
-  Types = walls_.types;
-  InsulatingLayer = walls_.insulatingLayer;
   if (outcome.focusUValue && isVisible()) mebUval->setFocus();
   if (outcome.done) Unload();
 }

@@ -163,10 +163,10 @@ TEST_F(OutWallForm, LoadingShowsTheCaseConstructionsAndTheOuterUValue) {
   const double r = 0.17 + 0.015 + 0.1 / 0.038 + 0.2 / 0.14 + 0.01 / 0.4;
   EXPECT_NEAR(1 / r, 0.2342, 1e-4);
   EXPECT_EQ(form.mebUval->text(), "0.234");
-  ASSERT_EQ(form.Types.size(), 13u);
-  EXPECT_EQ(form.Types[1].number, 2);
-  EXPECT_EQ(form.Types[1].layerCount, 4);
-  EXPECT_DOUBLE_EQ(form.Types[1].layers[1].conductivity, 0.038);
+  ASSERT_EQ(form.Types().size(), 13u);
+  EXPECT_EQ(form.Types()[1].number, 2);
+  EXPECT_EQ(form.Types()[1].layerCount, 4);
+  EXPECT_DOUBLE_EQ(form.Types()[1].layers[1].conductivity, 0.038);
 
   // The form keeps the element form's work, "Floor" current; the element
   // form itself is not loaded.
@@ -202,8 +202,8 @@ TEST_F(OutWallForm, WithoutTheMaterialsNoWallIsFittedOrShown) {
   script().answerMessage(Dialogs::vbOK, "No file : Opaque.lib in projects library");
   OutWall& form = OutWall::Load();
   EXPECT_EQ(script().shown().back().prompt, "No file : Opaque.lib in projects library");
-  EXPECT_EQ(form.Types.size(), 13u);
-  EXPECT_TRUE(form.Materials.empty());
+  EXPECT_EQ(form.Types().size(), 13u);
+  EXPECT_TRUE(form.Materials().empty());
   EXPECT_TRUE(form.mebUval->text().isEmpty()) << "no conductivities, no U value";
   form.mebUval->setText("0.3");
   form.bOk_Click();
@@ -248,9 +248,9 @@ TEST_F(OutWallForm, AConductivityWithADecimalCommaIsNotRead) {
   ASSERT_EQ(script().shown().size(), 2u);
   EXPECT_NE(script().shown()[0].prompt.indexOf(QStringLiteral("OPAQUE.LIB line 20")), -1)
       << script().shown()[0].prompt.toStdString();
-  ASSERT_GE(form.Types.size(), 3u);
-  EXPECT_EQ(form.Types[2].layers[1].material, 20);
-  EXPECT_EQ(form.Types[2].layers[1].conductivity, 0);
+  ASSERT_GE(form.Types().size(), 3u);
+  EXPECT_EQ(form.Types()[2].layers[1].material, 20);
+  EXPECT_EQ(form.Types()[2].layers[1].conductivity, 0);
 }
 
 // The types the form rewrites are written whole; lines that are no type of
@@ -405,8 +405,8 @@ TEST_F(OutWallForm, NothingIsWrittenWhenTheElementFormCannotBeConfirmed) {
 }
 
 TEST_F(OutWallForm, FittingTheInsulatingLayer) {
-  using Type = OutWall::WallType;
-  auto type = [](std::vector<OutWall::WallLayer> layers) {
+  using Type = OutWallInput::WallType;
+  auto type = [](std::vector<OutWallInput::WallLayer> layers) {
     Type t;
     t.layerCount = static_cast<int>(layers.size());
     t.layers = std::move(layers);
@@ -437,17 +437,17 @@ TEST_F(OutWallForm, FittingTheInsulatingLayer) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Type t = c.type;
-    EXPECT_EQ(OutWall::FitInsulation(t, c.u), c.fitted);
+    EXPECT_EQ(OutWallInput::FitInsulation(t, c.u), c.fitted);
     ASSERT_EQ(t.layers.size(), c.thicknesses.size());
     for (std::size_t k = 0; k < t.layers.size(); ++k) EXPECT_DOUBLE_EQ(t.layers[k].thickness, c.thicknesses[k]) << k;
     if (c.fitted) {
-      EXPECT_LE(OutWall::TypeUValue(t), 1.5);
+      EXPECT_LE(OutWallInput::TypeUValue(t), 1.5);
     }
   }
   // The load step's U formula: 2.33 m2K/W of layers gives 0.4; an unknown
   // material gives no value instead of a division by zero.
-  EXPECT_DOUBLE_EQ(OutWall::TypeUValue(type({{6, 93.2, 0.04}})), 1 / 2.5);
-  EXPECT_EQ(OutWall::TypeUValue(type({{6, 93.2, 0.0}})), 0);
+  EXPECT_DOUBLE_EQ(OutWallInput::TypeUValue(type({{6, 93.2, 0.04}})), 1 / 2.5);
+  EXPECT_EQ(OutWallInput::TypeUValue(type({{6, 93.2, 0.0}})), 0);
 }
 
 TEST_F(OutWallForm, TheCommaSettingReadsAndWritesTheSameWall) {

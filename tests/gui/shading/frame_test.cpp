@@ -426,9 +426,9 @@ TEST_F(FrameFormTest, DeeperNicheMovesTheFacadeDevicesAndThePvAwning) {
 }
 
 TEST_F(FrameFormTest, ValueOkTakesDigitsOnly) {
-  EXPECT_TRUE(Frame::ValueOk("0"));
-  EXPECT_TRUE(Frame::ValueOk("120"));
-  for (const char* bad : {"", " 1", "1.5", "1,5", "-1", "1e2"}) EXPECT_FALSE(Frame::ValueOk(bad)) << bad;
+  EXPECT_TRUE(FrameInput::ValueOk("0"));
+  EXPECT_TRUE(FrameInput::ValueOk("120"));
+  for (const char* bad : {"", " 1", "1.5", "1,5", "-1", "1e2"}) EXPECT_FALSE(FrameInput::ValueOk(bad)) << bad;
 }
 
 }  // namespace

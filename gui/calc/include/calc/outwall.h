@@ -60,20 +60,13 @@ class QResizeEvent;
 
 class OutWall final : public LoadedForm<OutWall> {
  public:
-  // ---- Tables (rebuilt by every load) --------------------------------------
-  using WallLayer = OutWallInput::WallLayer;
-  using WallType = OutWallInput::WallType;
-  using OpaqueMaterial = OutWallInput::OpaqueMaterial;
-  std::vector<WallType> Types;          // WALLS.LIB in type-number order
-  std::vector<OpaqueMaterial> Materials;  // OPAQUE.LIB in file order
-  // Index (1..layerCount) of the insulating layer of the type fitted last;
-  // 0 when it had none.
-  int InsulatingLayer = 0;
-
-  static constexpr double kMaxUValue = OutWallInput::kMaxUValue;
-  static constexpr double kMinUValue = OutWallInput::kMinUValue;
-  static constexpr double kInsulatingConductivity = OutWallInput::kInsulatingConductivity;
-  static constexpr double kSurfaceResistance = OutWallInput::kSurfaceResistance;
+  // ---- Tables (rebuilt by every load; OutWallInput::Walls) -----------------
+  // WALLS.LIB in type-number order, OPAQUE.LIB in file order, and the index
+  // (1..layerCount) of the insulating layer of the type fitted last (0 when
+  // it had none).
+  const std::vector<OutWallInput::WallType>& Types() const { return walls_.types; }
+  const std::vector<OutWallInput::OpaqueMaterial>& Materials() const { return walls_.materials; }
+  int InsulatingLayer() const { return walls_.insulatingLayer; }
 
   // ---- Controls (design names) --------------------------------------------
   QGroupBox* Frame1 = nullptr;  // outer wall
@@ -114,11 +107,6 @@ class OutWall final : public LoadedForm<OutWall> {
   void Command1_Click();
   void FormulärHjälp_Click();
 
-  // ---- Calculations (no controls; OutWallInput's) ----------------------------
-  static double TypeUValue(const WallType& type) { return OutWallInput::TypeUValue(type); }
-  static int FitInsulation(WallType& type, double uValue) { return OutWallInput::FitInsulation(type, uValue); }
-  // The first type whose name contains the word (exact case); nullptr if none.
-  WallType* FindType(const std::string& word) { return OutWallInput::FindType(Types, word); }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

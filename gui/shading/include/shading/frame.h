@@ -64,9 +64,6 @@ class Frame final : public LoadedForm<Frame> {
   void Command1_Click();
   void FormularHjalp_Click();
 
-  // True when the text is not empty and holds only the digits 0 to 9.
-  static bool ValueOk(const QString& text) { return FrameInput::ValueOk(text); }
-
   // ---- Form-level values (cm unless stated) --------------------------------
   float NicheDepthCm = 0;
   float OpeningHeightCm = 0;
@@ -78,17 +75,8 @@ class Frame final : public LoadedForm<Frame> {
   bool Changed = false;
 
   // The frame construction and the project's WALLS.LIB and OPAQUE.LIB as
-  // read at loading.
+  // read at loading (its UValue and the check's UValueRange).
   FrameInput::Construction FrameConstruction;
-
-  // U-value of the frame construction from its layers; nothing without a
-  // frame construction or when a layer has no usable conductivity.
-  std::optional<double> FrameUValue() const { return FrameConstruction.UValue(); }
-  // The U-values the check takes (FrameInput::Construction::UValueRange).
-  std::pair<double, double> FrameUValueRange() const { return FrameConstruction.UValueRange(); }
-
-  static constexpr const char* kFrameTypeName = FrameInput::kFrameTypeName;
-  static constexpr double kSurfaceResistances = FrameInput::kSurfaceResistances;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
