@@ -47,13 +47,6 @@ QString joinLines(const std::vector<std::string>& lines) {
   return text;
 }
 
-// The case's folder in the current project (the spelling found on disk).
-std::string caseFolderOf(const std::string& caseName) {
-  const std::string folder = TORVE1::CaseFolder(caseName);
-  if (auto found = platform::resolve(folder)) return found->string();
-  return folder;
-}
-
 Outcome lastOutcome;
 bool running = false;
 
@@ -131,7 +124,7 @@ Result ChainRunner::run() {
     }
     TORVE1::CaseName = TORVE1::LowerName(name);
     TORVE1::CaseHeadline = TORVE1::Trim(TORVE1::RightOf(c.entry, kCaseSeparator));
-    TORVE1::CasePath = caseFolderOf(name);
+    TORVE1::CasePath = CaseFolderOf(name);
 
     if (c.prepare) prepareCase();
 
@@ -300,7 +293,7 @@ void ChainRunner::markModulesDone() {
     if (std::none_of(done.begin(), done.end(), [](bool d) { return d; }))
       continue;  // nothing ran properly: the file stays as it is
 
-    const std::string folder = caseFolderOf(CaseName(cases_[index].entry));
+    const std::string folder = CaseFolderOf(CaseName(cases_[index].entry));
     const std::string folded = platform::foldCase(folder);
     if (std::find(grouped.begin(), grouped.end(), folded) != grouped.end()) commit();
     grouped.push_back(folded);
@@ -353,7 +346,7 @@ std::vector<Case> ReadCases() {
     c.include = marked(2);
     for (std::size_t k = 0; k < kEngineCount; ++k) c.engines[k] = marked(3 + k);
     // A case without THERMAL.INP gets no marks.
-    if (const auto status = TORVE1::ReadRunStatus(caseFolderOf(entry.name)))
+    if (const auto status = TORVE1::ReadRunStatus(CaseFolderOf(entry.name)))
       for (std::size_t k = 0; k < kEngineCount && k < status->size(); ++k)
         if ((*status)[k] == 'X') c.engines[k] = true;
     cases.push_back(std::move(c));
@@ -364,6 +357,12 @@ std::vector<Case> ReadCases() {
 std::string CaseName(std::string_view entry) {
   const auto cut = entry.find(kCaseSeparator);
   return TORVE1::Trim(cut == std::string_view::npos ? entry : entry.substr(0, cut));
+}
+
+std::string CaseFolderOf(const std::string& caseName) {
+  const std::string folder = TORVE1::CaseFolder(caseName);
+  if (auto found = platform::resolve(folder)) return found->string();
+  return folder;
 }
 
 int FindCase(const std::vector<Case>& cases, std::string_view caseName) {

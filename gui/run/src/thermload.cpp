@@ -132,7 +132,7 @@ void ThermLoad::Form_Load() {
 }
 
 void ThermLoad::ReadCaseModuleMarks(int row, const std::string& caseName) {
-  const auto status = TORVE1::ReadRunStatus(CaseFolderOf(caseName));
+  const auto status = TORVE1::ReadRunStatus(ChainRun::CaseFolderOf(caseName));
   if (!status) return;  // a case without THERMAL.INP gets no marks
   for (int k = 0; k < TORVE1::kModuleCount && k < static_cast<int>(status->size()); ++k)
     if ((*status)[k] == 'X') SetCell(row, VaspColumn + k, kMarked);
@@ -205,12 +205,6 @@ std::string ThermLoad::RowCaseName(int row) const {
   // Column 0 is read as it stands: GetGridCell would turn a comma of the
   // headline into a point.
   return ChainRun::CaseName(platform::toCp1252(ThermGrid->TextMatrix(row, CaseColumn)));
-}
-
-std::string ThermLoad::CaseFolderOf(const std::string& caseName) {
-  const std::string folder = TORVE1::CaseFolder(caseName);
-  if (auto found = platform::resolve(folder)) return found->string();
-  return folder;
 }
 
 // ---- Run ------------------------------------------------------------------

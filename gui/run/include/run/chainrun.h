@@ -69,6 +69,8 @@ struct Case {
 std::vector<Case> ReadCases();
 // The case name of an entry: the text before " - ", trimmed.
 std::string CaseName(std::string_view entry);
+// The case's folder in the current project (the spelling found on disk).
+std::string CaseFolderOf(const std::string& caseName);
 // Index of the first case with exactly this name (letter case ignored), -1
 // when none has it.
 int FindCase(const std::vector<Case>& cases, std::string_view caseName);

@@ -152,8 +152,6 @@ class ThermLoad final : public LoadedForm<ThermLoad> {
   // Fills the engine cells of a row from THERMAL.INP of the case.
   void ReadCaseModuleMarks(int row, const std::string& caseName);
 
-  // The case's folder in the current project (the spelling found on disk).
-  static std::string CaseFolderOf(const std::string& caseName);
   // The case name of a row: column 0 before " - ", trimmed.
   std::string RowCaseName(int row) const;
 
