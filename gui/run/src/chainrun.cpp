@@ -31,12 +31,6 @@ constexpr int kWarningStyle = Dialogs::vbOKOnly + Dialogs::vbExclamation;
 QString ansi(std::string_view text) { return platform::fromCp1252(text); }
 QString utf8(const std::string& text) { return QString::fromStdString(text); }
 
-bool sameNameNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
 // Lines joined with CR LF, the line break of the old message boxes.
 QString joinLines(const std::vector<std::string>& lines) {
   QString text;
@@ -226,7 +220,7 @@ std::string ChainRunner::engineEndProblem(const Engine& engine, const TORVE1::Ru
   if (!result.ok()) return TORVE1::StopReason(result);
   std::string recorded;
   const bool codeZero = RunStatus::RunStatusOk(recorded);
-  if (codeZero && sameNameNoCase(TORVE1::Trim(recorded), engine.name)) return {};
+  if (codeZero && SameNameNoCase(TORVE1::Trim(recorded), engine.name)) return {};
   std::string found = "no ECM.Dat";
   const auto content = platform::readFile(std::filesystem::path(TORVE1::CasePath) / "ECM.Dat");
   if (content) {
@@ -359,6 +353,12 @@ std::string CaseName(std::string_view entry) {
   return TORVE1::Trim(cut == std::string_view::npos ? entry : entry.substr(0, cut));
 }
 
+bool SameNameNoCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
 std::string CaseFolderOf(const std::string& caseName) {
   const std::string folder = TORVE1::CaseFolder(caseName);
   if (auto found = platform::resolve(folder)) return found->string();
@@ -368,7 +368,7 @@ std::string CaseFolderOf(const std::string& caseName) {
 int FindCase(const std::vector<Case>& cases, std::string_view caseName) {
   const std::string wanted = TORVE1::Trim(caseName);
   for (std::size_t k = 0; k < cases.size(); ++k)
-    if (sameNameNoCase(CaseName(cases[k].entry), wanted)) return static_cast<int>(k);
+    if (SameNameNoCase(CaseName(cases[k].entry), wanted)) return static_cast<int>(k);
   return -1;
 }
 

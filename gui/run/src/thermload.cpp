@@ -20,8 +20,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
-#include <cctype>
 
 namespace {
 
@@ -31,12 +29,6 @@ constexpr const char* kCaseSeparator = " - ";
 constexpr int kGridWidthTwips = 7500;
 
 QString ansi(std::string_view text) { return platform::fromCp1252(text); }
-
-bool sameNameNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
 
 // Records the button of every press on the grid, as the old MouseDown event
 // did, before the click acts.
@@ -187,7 +179,7 @@ void ThermLoad::Command5_Click() {
 int ThermLoad::FindCaseRow(std::string_view caseName) const {
   const std::string wanted = TORVE1::Trim(caseName);
   for (int r = ThermGrid->FixedRows(); r < ThermGrid->Rows(); ++r)
-    if (sameNameNoCase(RowCaseName(r), wanted)) return r;
+    if (ChainRun::SameNameNoCase(RowCaseName(r), wanted)) return r;
   return -1;
 }
 

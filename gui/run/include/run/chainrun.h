@@ -71,6 +71,9 @@ std::vector<Case> ReadCases();
 std::string CaseName(std::string_view entry);
 // The case's folder in the current project (the spelling found on disk).
 std::string CaseFolderOf(const std::string& caseName);
+// Two names equal but for the case of their ASCII letters, as the run
+// matches case and engine names.
+bool SameNameNoCase(std::string_view a, std::string_view b);
 // Index of the first case with exactly this name (letter case ignored), -1
 // when none has it.
 int FindCase(const std::vector<Case>& cases, std::string_view caseName);
