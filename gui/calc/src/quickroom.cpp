@@ -15,11 +15,6 @@ namespace QuickRoom {
 
 namespace {
 
-// Fixed texts of the form's own messages, Swedish for language 1.
-QString fixedText(const char* swedish, const char* english) {
-  return QString::fromUtf8(TORVE1::LanguageIndex == 1 ? swedish : english);
-}
-
 // A length in metres as the element table holds it.
 QString metres(double value) { return QString::fromStdString(Shade::FormatDecimal(value, "", ".")); }
 QString metres(float value) { return QString::fromStdString(Shade::FormatDecimal(value, "", ".")); }
@@ -99,9 +94,9 @@ Result Apply(const fs::path& caseFolder, const fs::path& projectFolder, const Ro
   for (const char* name : TemplateElements())
     if (elements->ElementContaining(name) == 0) missing << QString::fromLatin1(name);
   if (!missing.isEmpty()) {
-    tellOf(tell, fixedText("Rummet saknar byggdelarna ", "The room lacks the building elements ") +
+    tellOf(tell, Shade::FixedText("Rummet saknar byggdelarna ", "The room lacks the building elements ") +
                      missing.join(QStringLiteral(", ")) +
-                     fixedText(". Inget har ändrats.", ". Nothing has been changed."));
+                     Shade::FixedText(". Inget har ändrats.", ". Nothing has been changed."));
     return Result::MissingElements;
   }
   // The element form's changes are dropped when it refuses an element (its

@@ -42,11 +42,6 @@ QString languageText(int number, const char* designer) {
   return text.isEmpty() ? QString::fromUtf8(designer) : text;
 }
 
-// A fixed text in the user's language (Swedish for 1, else English).
-QString localText(const char* swedish, const char* english) {
-  return QString::fromUtf8(TORVE1::LanguageIndex == 1 ? swedish : english);
-}
-
 std::string rowName(const QListWidget& list, int row) { return TORVE1::LeftOf(toAnsi(list.item(row)->text()), kNameEnd); }
 std::string rowHeadline(const QListWidget& list, int row) {
   return TORVE1::RightOf(toAnsi(list.item(row)->text()), kHeadlineStart);
@@ -289,18 +284,18 @@ void CopyCase::Command1_Click() {
   } else if (!TORVE1::CheckCaseName(target)) {
     refuse(languageText(252, "Namnet får inte innehålla mellanslag eller punkt!"));
   } else if (TORVE1::NameEscapeProblem(target)) {
-    refuse(localText("Namnet får inte innehålla / eller \\ eller styrtecken!",
+    refuse(Shade::FixedText("Namnet får inte innehålla / eller \\ eller styrtecken!",
                      "The name must not contain / or \\ or control characters!"));
   } else if (const auto problem = TORVE1::FolderNameProblem(target, TORVE1::ProjectPath)) {
     refuse(QString::fromStdString(*problem));  // its folder is a link out of the project
   } else if (user && TORVE1::IsReservedCase(target)) {
-    refuse(localText("Namnet %1 är reserverat för arbetsfallet, beräkningsfallen och grundfallet. Välj ett annat namn!",
+    refuse(Shade::FixedText("Namnet %1 är reserverat för arbetsfallet, beräkningsfallen och grundfallet. Välj ett annat namn!",
                      "The name %1 is reserved for the working case, the run cases and the base case. Choose another "
                      "name!")
                .arg(fromAnsi(target)));
   } else if (TORVE1::LowerName(target) == TORVE1::LowerName(source)) {
     // Copying a case onto itself would only delete its result files.
-    refuse(localText("Modellen kan inte sparas över sig själv: välj ett annat namn!",
+    refuse(Shade::FixedText("Modellen kan inte sparas över sig själv: välj ett annat namn!",
                      "A case cannot be saved onto itself: choose another name!"));
   } else {
     // The case is saved whole or not at all; a new one is listed only then.
@@ -391,7 +386,7 @@ namespace {
 // The working case, the run cases and the base case are the program's own.
 bool refuseReservedDelete(const std::string& name) {
   if (!TORVE1::IsReservedCase(name)) return false;
-  Dialogs::MsgBox(localText("Fallet %1 används av programmet och kan inte tas bort.",
+  Dialogs::MsgBox(Shade::FixedText("Fallet %1 används av programmet och kan inte tas bort.",
                             "The case %1 is used by the program and cannot be deleted.")
                       .arg(fromAnsi(TORVE1::Trim(name))),
                   Dialogs::vbExclamation, kMessageTitle);

@@ -1,6 +1,7 @@
 #include "foundation/language.h"
 
 #include "foundation/dialogs.h"
+#include "foundation/settings.h"
 #include "platform/cp1252_qt.h"
 #include "platform/helpviewer.h"
 #include "platform/paths.h"
@@ -122,6 +123,10 @@ QString LookupText(int number) { return platform::fromCp1252(LookupTextAnsi(numb
 QString LookupText(int number, const char* fallback) {
   const QString t = LookupText(number);
   return t.isEmpty() ? QString::fromUtf8(fallback) : t;
+}
+
+QString FixedText(const char* swedish, const char* english) {
+  return QString::fromUtf8(TORVE1::LanguageIndex == 1 ? swedish : english);
 }
 
 }  // namespace Shade

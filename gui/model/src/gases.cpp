@@ -27,11 +27,6 @@ using namespace FormWidgets;
 
 namespace {
 
-// Fixed texts of the checks this form adds, Swedish for language 1.
-QString fixedText(const char* swedish, const char* english) {
-  return TORVE1::LanguageIndex == 1 ? QString::fromUtf8(swedish) : QString::fromUtf8(english);
-}
-
 
 QString trimBlanks(const QString& s) { return TORVE1::TrimBlanks(s); }
 
@@ -283,7 +278,7 @@ void Gases::Command1_Click() {
   StoreGrid();
   QString error;
   if (!WriteGastpInp(&error)) {
-    Dialogs::MsgBox(fixedText("Gasbiblioteket kunde inte sparas:\r", "The gas library could not be saved:\r") + error,
+    Dialogs::MsgBox(Shade::FixedText("Gasbiblioteket kunde inte sparas:\r", "The gas library could not be saved:\r") + error,
                     Dialogs::vbExclamation, Shade::LookupText(12));
     return;
   }
@@ -374,7 +369,7 @@ bool Addgas::CheckInput() {
     namegas->selectAll();
     lastFailed = namegas;
   } else if (const QString problem = GasNameProblem(name); !problem.isEmpty()) {
-    message += fixedText("Gasens namn får inte innehålla ", "The gas name must not contain ") + problem +
+    message += Shade::FixedText("Gasens namn får inte innehålla ", "The gas name must not contain ") + problem +
                QLatin1Char('\r');
     namegas->selectAll();
     lastFailed = namegas;
@@ -384,7 +379,7 @@ bool Addgas::CheckInput() {
     // would never be used, and edits to it would have no effect.
     const int twin = Gases::Loaded() ? Gases::Loaded()->FindGas(toPoint(name), Mode == Gases::Operation::Edit ? EditRow : 0) : 0;
     if (twin > 0) {
-      message += fixedText("Det finns redan en gas med namnet ", "There is already a gas named ") + name +
+      message += Shade::FixedText("Det finns redan en gas med namnet ", "There is already a gas named ") + name +
                  QLatin1Char('\r');
       namegas->selectAll();
       lastFailed = namegas;
@@ -428,7 +423,7 @@ void Addgas::OK_Click() {
     const bool unused = TORVE2::LayerNameUnused(platform::toCp1252(OriginalName), 2);
     TORVE2::PaneCount = keptPaneCount;
     if (!unused) {
-      Dialogs::MsgBox(fixedText("Gasen används i en fönstertyp och kan inte byta namn. Behåll namnet ",
+      Dialogs::MsgBox(Shade::FixedText("Gasen används i en fönstertyp och kan inte byta namn. Behåll namnet ",
                                 "The gas is used in a window type and cannot be renamed. Keep the name ") +
                           OriginalName + QLatin1Char('.'),
                       Dialogs::vbExclamation, Shade::LookupText(92));

@@ -41,11 +41,6 @@ namespace {
 constexpr int kAngleGridRows = 11;
 constexpr const char* kSmartStatesFile = "SmartWState.dat";
 
-// A fixed text in the user's language (Swedish for 1, else English).
-QString localText(const char* swedish, const char* english) {
-  return QString::fromUtf8(TORVE1::LanguageIndex == 1 ? swedish : english);
-}
-
 QString separator() { return TORVE1::DecimalFlag == 1 ? QStringLiteral(",") : QStringLiteral("."); }
 
 QString shown(const std::string& stored) { return platform::fromCp1252(Shade::ToLocalDecimal(stored)); }
@@ -531,7 +526,7 @@ void Glass_types::Command1_Click() {
   if (typed.isEmpty()) return;
   const std::string name = platform::toCp1252(typed, '\x01');
   if (!GlassNameOk(name) || name.find('\x01') != std::string::npos) {
-    Dialogs::MsgBox(localText("Glasnamnet \"%1\" kan inte användas: ett namn får inte innehålla ! ' \" eller "
+    Dialogs::MsgBox(Shade::FixedText("Glasnamnet \"%1\" kan inte användas: ett namn får inte innehålla ! ' \" eller "
                               "tabulatortecken, och bara tecken som biblioteksfilerna kan lagra.",
                               "The glass name \"%1\" cannot be used: a name may not hold ! ' \" or a TAB, and only "
                               "characters the library files can hold.")
@@ -544,7 +539,7 @@ void Glass_types::Command1_Click() {
   // to it would have no effect.
   for (int g = 1; g <= GlassCount; ++g) {
     if (TORVE1::UpperAscii(TORVE1::Trim(GlassTable.at(g, 1))) != TORVE1::UpperAscii(name)) continue;
-    Dialogs::MsgBox(localText("Det finns redan ett glas med namnet \"%1\". Välj ett annat namn.",
+    Dialogs::MsgBox(Shade::FixedText("Det finns redan ett glas med namnet \"%1\". Välj ett annat namn.",
                               "There is already a glass named \"%1\". Choose another name.")
                         .arg(typed),
                     Dialogs::vbExclamation, Shade::LookupText(11));
@@ -585,7 +580,7 @@ void Glass_types::Command2_Click() {
     std::error_code error;
     const fs::path file = *platform::resolve(*spectral);
     if (!fs::remove(file, error) || error) {
-      Dialogs::MsgBox(localText("Spektralfilen kunde inte tas bort: ", "The spectral file could not be deleted: ") +
+      Dialogs::MsgBox(Shade::FixedText("Spektralfilen kunde inte tas bort: ", "The spectral file could not be deleted: ") +
                           QString::fromStdString(file.string() + " (" + error.message() + ")"),
                       Dialogs::vbExclamation, Shade::LookupText(82));
       return;

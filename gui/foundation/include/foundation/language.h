@@ -48,6 +48,9 @@ QString LookupText(int number);
 QString LookupText(int number, const char* fallback);
 // The same as Windows-1252 bytes, for texts written to files.
 std::string LookupTextAnsi(int number);
+// A text the program holds itself in both languages (UTF-8): Swedish while
+// the language (TORVE1::LanguageIndex) is 1, else English.
+QString FixedText(const char* swedish, const char* english);
 
 // Characters `first` to `last` of a text, counted from 1, as captions cut
 // words out of a language text at fixed places; shorter or empty past the
